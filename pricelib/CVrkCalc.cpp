@@ -12,6 +12,7 @@
 #include "pricelib/VrkCalcSiki.h"
 #include "pricelib/VrkSqlFunc.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -371,7 +372,21 @@ bool CVrkCalc::Recalc(const CSekou& Orgdata, CSekou& ResultData)
         msg = outer.error().text;
         return false;
     }
+    // The basic prices are read under one read transaction too: the whole
+    // recalculation sees one state of Tan.ktd, and the file is locked once
+    // instead of once per price read.
+    std::optional<db::Transaction> basicRead;
+    if (db1 && db1 != db2) {
+        auto begun = db1->transaction();
+        if (!begun) {
+            msg = begun.error().text;
+            return false;
+        }
+        basicRead.emplace(std::move(*begun));
+    }
     const bool done = recalcTop(Orgdata, ResultData);
+    if (basicRead)
+        (void)basicRead->commit();
     const db::Error committed = outer->commit();
     if (!committed.ok()) {
         msg = committed.text;

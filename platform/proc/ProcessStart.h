@@ -1,0 +1,25 @@
+#pragma once
+
+namespace proc {
+
+// The environment variable through which the C library takes its tunables.
+inline constexpr char TunablesVariable[] = "GLIBC_TUNABLES";
+// What the programs ask of the C library's allocator: heap memory backed by
+// transparent huge pages.
+inline constexpr char LargePagesTunable[] = "glibc.malloc.hugetlb=1";
+
+// The value GLIBC_TUNABLES should have for a program that asks for large
+// heap pages, given its current value (null when unset); null when it
+// already asks for them and nothing has to change.
+[[nodiscard]] const char* tunablesWithLargePages(const char* current, char* buffer, int size);
+
+// Called first thing in main(): when the allocator has not been told yet,
+// starts the program over in the same process with the tunable set. A design
+// document of thousands of sheets is hundreds of thousands of small strings,
+// and on virtual machines that trap every first touch of a 4 KiB page,
+// filling fresh heap page by page costs seconds; huge pages make it a few
+// hundred faults. Returns when the tunable is already in place, or when the
+// restart is not possible (the program then simply runs with small pages).
+void useLargeHeapPages(char** argv);
+
+} // namespace proc
