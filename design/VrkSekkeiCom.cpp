@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
+#include "pricelib/CVrkKitei.h"
 #include "shell/base/VrkDBIO.h"
 #include "shell/core/CVrkKojiTitle.h"
 #include "shell/core/VrkDec.h"
@@ -178,10 +179,9 @@ bool ExploreTanka(int mode, int kind, const QString& code, const QString& kisota
     explorer.Tinf = VrkTblFileIO::GetTblPath(16, tableName);
     explorer.EModeFlag = 0;
 
-    // The library's defaults object is made by the explorer itself until the
-    // library offers one to its callers.
+    CVrkKitei kit;
     const bool shown = explorer.ExploreDoModal(
-        nullptr, paths::locateFixedName(kisotanfol, QStringLiteral("Tan.ktd")),
+        &kit, paths::locateFixedName(kisotanfol, QStringLiteral("Tan.ktd")),
         paths::locateFixedName(sekotanfol, QStringLiteral("Tan.std")), QString(),
         paths::locateFixedName(corvanfol, QStringLiteral("Tan.jkd")), mode,
         exploreFlags(mode, kind));

@@ -144,6 +144,8 @@ TEST_F(ExploreTankaTest, CallCarriesTheSettingsAndHandsBackTheChoice)
     EXPECT_EQ(seenCall.Fname2, QString());
     EXPECT_EQ(seenCall.Fname3, QStringLiteral("/elsewhere/corvan/Tan.jkd"));
     EXPECT_EQ(seenCall.TanMode, 3);
+    // The explorer gets a defaults object of its own to read and save.
+    EXPECT_NE(seenCall.kit, nullptr);
     EXPECT_EQ(seenCall.flags, 167);
 }
 
