@@ -21,11 +21,6 @@ const QStringView rowFields[20] = {
     FldSiki,    u"費目0", u"費目1",      u"費目2", u"費目3",  u"費目4",
 };
 
-QString noDatabase()
-{
-    return QStringLiteral("データベースが開かれていません。");
-}
-
 } // namespace
 
 CGyo::CGyo() = default;
@@ -53,19 +48,7 @@ int CGyo::OpenDB(const QString& fname)
 
 int CGyo::runQuery(const QString& sql, const QVariantList& values)
 {
-    rs.close();
-    if (!db_ || !db_->isOpen()) {
-        msg = noDatabase();
-        return -1;
-    }
-    auto statement = db_->prepare(sql);
-    if (!statement)
-        return support::fail(statement.error(), msg);
-    statement->bindAll(values);
-    const db::Error error = rs.open(std::move(*statement));
-    if (!error.ok())
-        return support::fail(error, msg);
-    return rs.atEnd() ? -1 : 0;
+    return support::runQuery(db_, rs, sql, values, msg);
 }
 
 int CGyo::OpenTable()
@@ -111,7 +94,7 @@ int CGyo::Add()
 {
     msg.clear();
     if (!db_ || !db_->isOpen()) {
-        msg = noDatabase();
+        msg = support::noDatabase();
         return -1;
     }
     return insertInto(*db_, msg);
@@ -254,7 +237,7 @@ int CGyo::Delete(qint32 kanriNo, const QString& parentCode)
 {
     msg.clear();
     if (!db_ || !db_->isOpen()) {
-        msg = noDatabase();
+        msg = support::noDatabase();
         return -1;
     }
     const db::Error error = db_->execute(

@@ -70,19 +70,7 @@ int CKisotan::OpenTable()
 
 int CKisotan::runQuery(const QString& sql, const QVariantList& values)
 {
-    rs.close();
-    if (!db_ || !db_->isOpen()) {
-        msg = QStringLiteral("データベースが開かれていません。");
-        return -1;
-    }
-    auto statement = db_->prepare(sql);
-    if (!statement)
-        return support::fail(statement.error(), msg);
-    statement->bindAll(values);
-    const db::Error error = rs.open(std::move(*statement));
-    if (!error.ok())
-        return support::fail(error, msg);
-    return rs.atEnd() ? -1 : 0;
+    return support::runQuery(db_, rs, sql, values, msg);
 }
 
 int CKisotan::QueryCode(const QString& code, qint32 kanriNo)

@@ -22,11 +22,6 @@ const QStringView headerFields[13] = {
     FldSuryo,   FldSogaku, FldTekiyo, FldMemo, FldSaibetu, FldHyojunSuryo,
 };
 
-QString noDatabase()
-{
-    return QStringLiteral("データベースが開かれていません。");
-}
-
 const QString& headerByCodeSql()
 {
     static const QString sql = TanRecordSupport::selectAll(TblSekouH) +
@@ -104,19 +99,7 @@ int CSekou::OpenDB(const QString& fname)
 
 int CSekou::runQuery(const QString& sql, const QVariantList& values)
 {
-    rs.close();
-    if (!db_ || !db_->isOpen()) {
-        msg = noDatabase();
-        return -1;
-    }
-    auto statement = db_->prepare(sql);
-    if (!statement)
-        return support::fail(statement.error(), msg);
-    statement->bindAll(values);
-    const db::Error error = rs.open(std::move(*statement));
-    if (!error.ok())
-        return support::fail(error, msg);
-    return rs.atEnd() ? -1 : 0;
+    return support::runQuery(db_, rs, sql, values, msg);
 }
 
 int CSekou::OpenTable()
@@ -164,7 +147,7 @@ int CSekou::Add()
 {
     msg.clear();
     if (!db_ || !db_->isOpen()) {
-        msg = noDatabase();
+        msg = support::noDatabase();
         return -1;
     }
     return insertInto(*db_, msg);

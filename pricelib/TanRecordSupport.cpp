@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
+#include "pricelib/TanRecordset.h"
 
 #include <QSet>
 
@@ -16,6 +17,29 @@ int openOwn(const QString& path, std::shared_ptr<db::Database>& own, db::Databas
     own = std::make_shared<db::Database>(std::move(*opened));
     database = own.get();
     return 0;
+}
+
+QString noDatabase()
+{
+    return QStringLiteral("データベースが開かれていません。");
+}
+
+int runQuery(db::Database* database, TanRecordset& rs, const QString& sql,
+             const QVariantList& values, QString& msg)
+{
+    rs.close();
+    if (!database || !database->isOpen()) {
+        msg = noDatabase();
+        return -1;
+    }
+    auto statement = database->prepare(sql);
+    if (!statement)
+        return fail(statement.error(), msg);
+    statement->bindAll(values);
+    const db::Error error = rs.open(std::move(*statement));
+    if (!error.ok())
+        return fail(error, msg);
+    return rs.atEnd() ? -1 : 0;
 }
 
 bool fieldExists(db::Database* database, QStringView table, QStringView field)

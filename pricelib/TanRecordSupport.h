@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtCore/qcontainerfwd.h>
 
 #include <memory>
+
+class TanRecordset;
 
 namespace db {
 class Database;
@@ -39,6 +42,15 @@ void upgradeUseFlag(db::Database* database, QStringView table);
 // Result of a failed step as the classes return it: the error number, its
 // text in msg.
 int fail(const db::Error& error, QString& msg);
+
+// The text of a class that has no open database.
+[[nodiscard]] QString noDatabase();
+
+// Runs a query with its values bound into the class's recordset (closed
+// first). 0 with the cursor on the first record, -1 when there is none (msg
+// untouched) or no database is open (msg says so), or the error number.
+[[nodiscard]] int runQuery(db::Database* database, TanRecordset& rs, const QString& sql,
+                           const QVariantList& values, QString& msg);
 
 [[nodiscard]] QString selectAll(QStringView table);
 // The key (単価管理番号, コード) of the current record of a statement. The
