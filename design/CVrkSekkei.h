@@ -9,6 +9,9 @@
 #include <QList>
 #include <QString>
 
+class CSekou;
+class SekkeiPriceSources;
+
 // The design document (設計書) of one job in memory: the folder tree with its
 // unit-price sheets, and the job's own copies of the basic and construction
 // unit prices the sheets use, once per design side (0 当初設計 "Gen", 1
@@ -69,8 +72,90 @@ public:
     // a job database made before it existed.
     [[nodiscard]] int WriteSekkei();
 
+    // 1-based position of the first basic unit price of the code (compared
+    // without regard to case); -1 when none.
+    [[nodiscard]] static int CheckKisotan_inCollection(const QList<CVrkKisoTan>& collection,
+                                                       const QString& code);
+    // 1-based position of the construction unit price of the code taken in
+    // under this labour surcharge: with a surcharge, the same rate as a number
+    // and the same wage-ratio flag; without one, a copy without a surcharge
+    // (whatever its flag). -1 when none.
+    [[nodiscard]] static int CheckSekoutan_inCollection(const QList<CVrkSekouTan>& collection,
+                                                        const QString& code, const QString& RWari,
+                                                        qint32 RWariHyo);
+    // Makes sure the side holds the unit price of the code, with everything a
+    // construction unit price uses; houhou 1 refreshes it from the job's
+    // unit-price databases even when the side has it. 0, -1 with Func_errmsg,
+    // or the error number of a database that cannot be opened.
+    [[nodiscard]] int Get1Tanka_fromTankaDB(int sekkei, int houhou, const QString& code,
+                                            const QString& RWari, qint32 RWariHyo);
+    // The same for every row of a construction unit price that is not in the
+    // job. Every row is tried; the status of the last failing row, or 0.
+    [[nodiscard]] int GetSomeTanka_fromTankaDB(int sekkei, int houhou, const CSekou& sekou,
+                                               const QString& RWari, qint32 RWariHyo);
+    // A new operation unit-price code "KS" + eight digits for the side, one
+    // above the highest the side holds. "" for another side, and "" with
+    // Func_errmsg when the side already holds "KS99999999".
+    [[nodiscard]] QString CreateUntenTankaCode(int sekkei);
+    // Removes the side's unit prices that no row reaches, directly or through
+    // construction unit prices. 0, or -1 with Func_errmsg and nothing removed.
+    [[nodiscard]] int DeleteUnusedTanka(int sekkei);
+    // Makes side 1 of every sheet not yet changed (flgHenko false) a copy of
+    // side 0 with the unit prices it needs, marks it and recalculates it.
+    void CopyGentoHen();
+
+    // Recalculates every folder of kind 1 to 4 of the side and stores the
+    // side's direct cost and built-up overhead amounts ("" after a failure).
+    // houhou 0 uses the job's copies and fetches only what the job lacks, 1
+    // refreshes every used unit price from the job's unit-price databases.
+    [[nodiscard]] int ReCalc(int sekkei, int houhou);
+    // ReCalc of the overhead folders (kind 2 to 4) only, for printing; the
+    // side's amounts are left alone.
+    [[nodiscard]] int ReCalc_forPrint(int sekkei, int houhou);
+    // Recalculates one side of a sheet in place; on failure the sheet is left
+    // as it was. gokei, when given, receives the side's amount either way.
+    [[nodiscard]] int ReCalcSekkeiTanka(int sekkei, int houhou, CVrkTanka& sekkeitanka,
+                                        double* gokei = nullptr);
+    // Recalculates a job construction unit price, after every construction
+    // unit price it uses, from the side's collections.
+    [[nodiscard]] int ReCalcSekouTan(int sekkei, CVrkSekouTan& sekkeisekou);
+    // Finds the side's copy by code and labour surcharge, recalculates it and
+    // points sekkeisekou at it (the copy in the collection itself).
+    [[nodiscard]] int ReCalcSekouTanbyCode(int sekkei, const QString& code, const QString& RWari,
+                                           qint32 RWariHyo, CVrkSekouTan*& sekkeisekou);
+    // result = orgdata with the side's rows, formulas and totals calculated
+    // as the rows stand (no unit price is looked up). -1 when a row formula
+    // failed (the evaluator has shown why) or the side has more rows than a
+    // calculation holds; result must then not be used.
+    [[nodiscard]] int CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka& result);
+    // The same for a construction unit price.
+    [[nodiscard]] int CalcSekouTan(const CSekou& orgdata, CSekou& result);
+
+    // Puts both sides' direct cost and built-up amounts into Keihi and clears
+    // its computed amounts: the overhead must be computed again.
+    void SetKeihi();
+    // Takes the five amounts of both sides back from Keihi.
+    void GetKeihi();
+    // Numbers the side's construction unit prices in order of first use
+    // (HasseijunToshiNo) and in hierarchy order (KaisojunToshiNo, KaisoLevel).
+    [[nodiscard]] int SetToshiNo_SekouTan(int sekkei);
+
 private:
+    friend class SekkeiWalk;
+
     QString kojiFol_;
     QString kojiHozonmei_;
     QString errmsg_;
+    // Nesting level of construction unit prices in the walk under way.
+    qint32 nest_ = 0;
+    // The unit-price databases of the recalculation under way, opened once
+    // for all of it; null between calls. Not owned, and never handed on to a
+    // copy of the document, whose collections it does not index.
+    struct SourcesRef
+    {
+        SekkeiPriceSources* sources = nullptr;
+        SourcesRef() = default;
+        SourcesRef(const SourcesRef&) {}
+        SourcesRef& operator=(const SourcesRef&) { return *this; }
+    } sources_;
 };

@@ -32,4 +32,8 @@ public:
 
     // Every amount "0".
     void InitHimokuGaku();
+    // The five cost items from the rows' items scaled by quantity / base
+    // quantity, each cut to whole yen; the rounding difference to kingaku
+    // goes to その他, so the items always add up to the side's amount.
+    void CalcHimoku();
 };

@@ -3,9 +3,18 @@
 #include "explorer/Interface.h"
 
 #include <QString>
+#include <QStringList>
 
+class CGyo;
+class CKisotan;
+class CSekou;
+class CVrkFol;
+class CVrkKisoTan;
 class CVrkKojiTitle;
 class CVrkSekkei;
+class CVrkSekouTan;
+class CVrkTanka;
+class CVrkTankaGyo;
 
 // Routines of the design document that stand between it and its
 // surroundings: the skeleton of a new document, the unit-price explorer over
@@ -39,5 +48,70 @@ void InitSekkeiFol(CVrkSekkei& document);
 
 // The explorer flags of a mode and kind (see ExploreTanka).
 [[nodiscard]] qint32 exploreFlags(int mode, int kind);
+
+// Every copy makes new objects for every element: nothing is shared between
+// source and target afterwards. A copy that replaces a collection empties the
+// target's first.
+
+// CopySekkeiTanka, then the folders, then the ten side amounts.
+void CopySekkei(const CVrkSekkei& source, CVrkSekkei& target);
+// The title's three unit-price folders (no other title field), 設計対象,
+// 設計区分 and the four unit-price collections.
+void CopySekkeiTanka(const CVrkSekkei& source, CVrkSekkei& target);
+// The folder's fields; sub-folders and sheets are appended to the target's.
+void CopyFol(const CVrkFol& source, CVrkFol& target);
+// JKTParam's answers only while its flag is set (a target's lines otherwise
+// stay); both sides with their rows replaced.
+void CopyTanka(const CVrkTanka& source, CVrkTanka& target);
+void CopyTankaGyo(const CVrkTankaGyo& source, CVrkTankaGyo& target);
+void CopyKisoTan(const CVrkKisoTan& source, CVrkKisoTan& target);
+// Neither the attribute nor the usage flag.
+void CopyKisotan(const CKisotan& source, CKisotan& target);
+void CopySekouTan(const CVrkSekouTan& source, CVrkSekouTan& target);
+// The header and the rows (replaced).
+void CopySekou(const CSekou& source, CSekou& target);
+// The target side's unit prices become copies of the source side's, and each
+// sheet's target side the source sheet's source side, sheet by sheet in the
+// same positions; both documents must have the same tree.
+void CopyKisoSekouTan(const CVrkSekkei& source, CVrkSekkei& target, int sourceSide, int targetSide);
+// One folder's sheets and sub-folders, side to side, as CopyKisoSekouTan.
+void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int targetSide);
+// Multiplies the prices of the document's current side (Sekkeikubun) by the
+// factor, cut to whole yen, and recalculates that side from the job's copies.
+// The recalculation's status; its message is in the document's Func_errmsg.
+[[nodiscard]] int ScaleAllTanka(CVrkSekkei& document, double factor);
+// 設計対象 and 設計区分 of the stored document. 0; -1 "設計書データがありません";
+// -2 "工事データファイルが開けません"; or the error number with its text.
+[[nodiscard]] int ReadSekkeiHeader(const QString& kojiFol, const QString& kojiHozonmei,
+                                   qint32& sekkeitaisyo, qint32& sekkeikubun, QString& message);
+
+// "当初設計" / "変更・予算" for side 0 / 1 ("実行予算" / "客出見積" in the budget
+// variant); "" for any other side.
+[[nodiscard]] QString SekkeiKubunName(int sekkei);
+// "（労務費割増  15％    賃金比表使用）" and the like; "" without a rate.
+[[nodiscard]] QString RWariCaption(const QString& rwari, const QString& rwariHyo);
+[[nodiscard]] QString GaicyuCaption(qint32 gaicyu);
+// 1 basic code, 2 construction code, 3 a 諸雑費 row, 4 any other row.
+[[nodiscard]] int GetGyoType(const CGyo& gyo);
+// "KS" (any case) and eight characters that read as a number.
+[[nodiscard]] bool IsUntenTankaCode(const QString& code);
+// 1-based position of the side's first row with an operation unit-price
+// code; 0 when none.
+[[nodiscard]] int FindUntenTankaGyo(int sekkei, const CVrkTanka& tanka);
+// gou + gouHyomei of the side's construction unit price of the code and
+// surcharge; "" for another code or when the job lacks it.
+[[nodiscard]] QString GetSekouGouLabel(int sekkei, const CVrkSekkei& document, const QString& code,
+                                       const QString& rwari, qint32 rwariHyo);
+// The price floored to whole yen; a labour price (cost code "02") under a
+// surcharge is first raised by it and, with rwariHyo 1, by the code's
+// premium-wage ratio in the folder's Tan.jkd.
+[[nodiscard]] double CalcRWariTanka(const QString& himokuCode, const QString& code,
+                                    const QString& price, const QString& rwari, qint32 rwariHyo,
+                                    const QString& corvanfol);
+// Without trailing blanks and cut to n code-page-932 bytes, never inside a
+// double-byte character.
+[[nodiscard]] QString LeftByteSjis(const QString& text, int n);
+// The text split at each CR LF, at least three entries (entry 1 at index 0).
+void SplitLines(const QString& text, QStringList& lines);
 
 } // namespace VrkSekkeiCom

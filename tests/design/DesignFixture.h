@@ -2,6 +2,9 @@
 
 #include "design/CVrkSekkei.h"
 #include "platform/db/Database.h"
+#include "shell/core/CVrkKiteiIO.h"
+#include "shell/core/VrkDec.h"
+#include "tests/pricelib/UnitPriceFixture.h"
 #include "tests/shell/core/JobFixture.h"
 
 #include <QStringList>
@@ -199,6 +202,202 @@ inline CVrkSekkei richDocument()
                        sekou(QStringLiteral("A0020"), QString())};
     doc.SekouTanHen = {sekou(QStringLiteral("A0020"), QString())};
     return doc;
+}
+
+// The defaults the calculation tests are written for: quantities rounded to
+// two decimals, unit prices and amounts whole, rounded half up, built-up unit
+// prices by the unit-price rounding (four significant digits with
+// tsumiage 1), nesting depth 8.
+inline void setCalculationKit(int tsumiage = 0)
+{
+    KiteiRec& kit = VrkDec::gKit;
+    kit.sketa = 2;
+    kit.tketa = 0;
+    kit.kketa = 0;
+    kit.hstype = 0;
+    kit.dep = 8;
+    kit.SketaFlag = true;
+    kit.TketaFlag = true;
+    kit.TumiageFlag = tsumiage;
+    CVrkKiteiIO::SetFormat();
+}
+
+// The three unit-price databases of a job in one folder (Tan.ktd, Tan.std,
+// Tan.jkd), empty until prices are added.
+class PriceFolder
+{
+public:
+    struct Row
+    {
+        QString code;
+        QString amount;
+        QString tanka = QString();
+        QString siki = QString();
+        QString name = QString();
+    };
+
+    explicit PriceFolder(const QString& folder) : folder_(folder)
+    {
+        QString error;
+        for (const auto& [file, script] :
+             {std::pair{QStringLiteral("Tan.ktd"), QStringLiteral("Tan.ktd.sql")},
+              std::pair{QStringLiteral("Tan.std"), QStringLiteral("Tan.std.sql")}}) {
+            db::Database made = UnitPriceFixture::make(folder + u'/' + file, {script},
+                                                       QStringLiteral("dozoruz"), error);
+            EXPECT_TRUE(made.isOpen()) << error.toStdString();
+        }
+        QFile jkd(QFileInfo(QString::fromUtf8(__FILE__))
+                      .absoluteDir()
+                      .absoluteFilePath(QStringLiteral("../../data/conditional/Tan.jkd.sql")));
+        EXPECT_TRUE(jkd.open(QIODevice::ReadOnly));
+        auto conditional = db::Database::create(jkdPath(), QStringLiteral("dozoruz"));
+        EXPECT_TRUE(conditional.ok());
+        if (conditional) {
+            EXPECT_TRUE(conditional->executeScript(QString::fromUtf8(jkd.readAll())).ok());
+        }
+    }
+
+    [[nodiscard]] const QString& folder() const { return folder_; }
+    [[nodiscard]] QString jkdPath() const { return folder_ + QStringLiteral("/Tan.jkd"); }
+
+    void addBasic(const QString& code, const QString& himoku, const QString& price,
+                  const QString& name = QStringLiteral("資材"))
+    {
+        run(QStringLiteral("Tan.ktd"),
+            QStringLiteral("INSERT INTO \"D_基礎単価\" (\"単価管理番号\", \"コード\", \"分類\", "
+                           "\"名称\", \"規格\", \"単位\", \"単価\", \"摘要\", \"メモ\", "
+                           "\"費目\") VALUES (0, ?1, 'DB分類', ?2, 'DB規格', '個', ?3, "
+                           "'DB摘要', 'DBメモ', ?4)"),
+            {code, name, price, himoku});
+    }
+
+    void addConstruction(const QString& code, const QString& amount, const QList<Row>& rows)
+    {
+        run(QStringLiteral("Tan.std"),
+            QStringLiteral("INSERT INTO \"D_施工単価H\" (\"単価管理番号\", \"コード\", \"分類\", "
+                           "\"名称\", \"規格\", \"単位\", \"単価\", \"数量\", \"総額\", "
+                           "\"摘要\", \"メモ\", \"細別\", \"標準数量\") VALUES (0, ?1, 'A01', "
+                           "'DB施工', '', 'm3', '0', ?2, '0', '', '', '', '')"),
+            {code, amount});
+        int line = 0;
+        for (const Row& row : rows) {
+            run(QStringLiteral("Tan.std"),
+                QStringLiteral("INSERT INTO \"D_施工単価G\" (\"単価管理番号\", \"行番号\", "
+                               "\"親コード\", \"コード\", \"名称\", \"数量\", \"単価\", "
+                               "\"総額\", \"式\") VALUES (0, ?1, ?2, ?3, ?4, ?5, ?6, '', ?7)"),
+                {++line, code, row.code, row.name, row.amount, row.tanka, row.siki});
+        }
+    }
+
+    void addWageRatio(const QString& code, double ratio)
+    {
+        auto database = db::Database::open(jkdPath(), QStringLiteral(";pwd=dozoruz"));
+        ASSERT_TRUE(database.ok());
+        auto insert = database->prepare(
+            QStringLiteral("INSERT INTO \"割増対象賃金比\" VALUES (?1, '職種', ?2)"));
+        ASSERT_TRUE(insert.ok());
+        insert->bind(1, code);
+        insert->bind(2, ratio);
+        EXPECT_TRUE(insert->exec().ok());
+    }
+
+    void setFolders(CVrkSekkei& doc) const
+    {
+        doc.Title.kisotanfol = folder_;
+        doc.Title.sekotanfol = folder_;
+        doc.Title.corvanfol = folder_;
+    }
+
+private:
+    void run(const QString& file, const QString& sql, const QVariantList& values)
+    {
+        auto database = db::Database::open(folder_ + u'/' + file, QStringLiteral(";pwd=dozoruz"));
+        ASSERT_TRUE(database.ok()) << database.error().text.toStdString();
+        auto statement = database->prepare(sql);
+        ASSERT_TRUE(statement.ok()) << statement.error().text.toStdString();
+        for (int i = 0; i < values.size(); ++i)
+            statement->bind(i + 1, values[i]);
+        const db::Error error = statement->exec();
+        EXPECT_TRUE(error.ok()) << error.text.toStdString();
+    }
+
+    QString folder_;
+};
+
+// A job basic unit price.
+inline CVrkKisoTan jobBasic(const QString& code, const QString& himoku, const QString& price)
+{
+    CVrkKisoTan k;
+    k.kisotan.CODE = code;
+    k.kisotan.Kubun = QStringLiteral("分類") + code;
+    k.kisotan.Name = QStringLiteral("名称") + code;
+    k.kisotan.kikaku = QStringLiteral("規格");
+    k.kisotan.Tani = QStringLiteral("個");
+    k.kisotan.tanka = price;
+    k.kisotan.HimokuCode = himoku;
+    k.kisotan.Tekiyou = QStringLiteral("摘要") + code;
+    k.kisotan.memo = QStringLiteral("メモ") + code;
+    return k;
+}
+
+// A row of a job construction unit price.
+inline CGyo jobRow(const QString& code, const QString& amount, const QString& tanka = QString(),
+                   const QString& siki = QString())
+{
+    CGyo g;
+    g.CODE = code;
+    g.amount = amount;
+    g.tanka = tanka;
+    g.siki = siki;
+    return g;
+}
+
+// A job construction unit price of base quantity amount.
+inline CVrkSekouTan jobConstruction(const QString& code, const QString& amount,
+                                    const QList<CGyo>& rows, const QString& rwari = QString(),
+                                    qint32 rwariHyo = 0)
+{
+    CVrkSekouTan s;
+    s.Sekou.CODE = code;
+    s.Sekou.Name = QStringLiteral("施工") + code;
+    s.Sekou.Tani = QStringLiteral("m3");
+    s.Sekou.amount = amount;
+    s.Sekou.gyo = rows;
+    for (CGyo& g : s.Sekou.gyo)
+        g.pCode = code;
+    s.RWari = rwari;
+    s.RWariHyo = rwariHyo;
+    return s;
+}
+
+// A row of a sheet side.
+inline CVrkTankaGyo sheetRow(int gyotype, const QString& code, const QString& suryo,
+                             const QString& tanka = QString(), const QString& siki = QString())
+{
+    CVrkTankaGyo g;
+    g.gyotype = gyotype;
+    g.Code = code;
+    g.Suryo = suryo;
+    g.tanka = tanka;
+    g.siki = siki;
+    return g;
+}
+
+// A sheet made of rows (作成区分 3) with the same rows, quantity and base
+// quantity on both sides.
+inline CVrkTanka rowSheet(const QList<CVrkTankaGyo>& rows,
+                          const QString& suryo = QStringLiteral("1"),
+                          const QString& ksuryo = QStringLiteral("1"))
+{
+    CVrkTanka t;
+    t.sakuseikubun = 3;
+    t.meisyo = QStringLiteral("一位単価");
+    for (CVrkTankaS* side : {&t.Gen, &t.Hen}) {
+        side->Suryo = suryo;
+        side->Ksuryo = ksuryo;
+        side->gyo = rows;
+    }
+    return t;
 }
 
 } // namespace designfixture

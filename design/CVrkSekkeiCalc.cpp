@@ -1,0 +1,699 @@
+#include "design/CVrkCal.h"
+#include "design/CVrkSekkei.h"
+#include "design/SekkeiNumber.h"
+#include "design/SekkeiWalk.h"
+#include "design/VrkSekkeiCom.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+#include "pricelib/CKisotan.h"
+#include "pricelib/RowFormulaCore.h"
+#include "shell/core/VrkDec.h"
+#include "shell/core/VrkKiteiDec.h"
+#include "shell/core/VrkSubFromVrk4.h"
+
+using namespace sekkeinum;
+
+namespace {
+
+bool validSide(int sekkei)
+{
+    return sekkei == 0 || sekkei == 1;
+}
+
+CVrkTankaS& sideOf(CVrkTanka& sheet, int sekkei)
+{
+    return sekkei == 0 ? sheet.Gen : sheet.Hen;
+}
+
+const CVrkTankaS& sideOf(const CVrkTanka& sheet, int sekkei)
+{
+    return sekkei == 0 ? sheet.Gen : sheet.Hen;
+}
+
+QString& amountOf(CVrkFol& folder, int sekkei)
+{
+    return sekkei == 0 ? folder.kingakuGen : folder.kingakuHen;
+}
+
+QString tooManyRows()
+{
+    return QStringLiteral("行数が%1行を超えるため計算できません").arg(RowFormulaRecord::MaxRows);
+}
+
+// A quantity rounded by the defaults. A value beyond Currency's range comes
+// out as the rounding of 0, as the original's four-decimal step made it.
+QString roundedSuryo(double value)
+{
+    const auto rounded = VrkKiteiDec::RoundSuryoStr(value);
+    if (rounded)
+        return rounded.value();
+    return VrkKiteiDec::RoundSuryoStr(0).valueOr(QStringLiteral("0"));
+}
+
+QString productText(QStringView a, QStringView b)
+{
+    return text(intCurProduct(a, b));
+}
+
+// An amount scaled by quantity / base quantity, as the plain text of at most
+// 15 characters the cost items hold.
+QString scaledItem(const QString& item, const QString& quantity, const QString& base)
+{
+    const double divisor = num(base);
+    const Exact amount = exact(item);
+    if (divisor == 0 || amount.mantissa == 0)
+        return QStringLiteral("0");
+    Exact product;
+    const double numerator = multiply(amount, exact(quantity), product)
+                                 ? toDouble(product)
+                                 : toDouble(amount) * num(quantity);
+    return fitText(numerator / divisor, 15);
+}
+
+// 摘要 and メモ of a row by RecalcGetMode: 0 always taken, 1 only into an empty
+// text, any other value never.
+void takeRemarks(QString& tekiyo, QString& memo, const QString& fromTekiyo, const QString& fromMemo,
+                 qint32 mode)
+{
+    if (mode == 0) {
+        tekiyo = fromTekiyo;
+        memo = fromMemo;
+    } else if (mode == 1) {
+        if (tekiyo.isEmpty())
+            tekiyo = fromTekiyo;
+        if (memo.isEmpty())
+            memo = fromMemo;
+    }
+}
+
+bool isComment(const QString& kubun)
+{
+    return vb::RTrim(kubun) == u"00";
+}
+
+// Every formula of the rows in order, each row's values refreshed for the
+// rows after it; the amount of a quantity formula's row is recomputed at
+// once, so the sum and later rows see the new quantity's amount. False when
+// a formula failed.
+template <typename Row, typename Values, typename Apply>
+bool evaluateFormulas(QList<Row>& rows, const QString& baseQuantity, Values valuesOf, Apply apply)
+{
+    RowFormulaRecord record;
+    if (!record.setRowCount(qint32(rows.size())))
+        return false;
+    QList<RowFormulaInput> inputs;
+    inputs.reserve(rows.size());
+    bool anyFormula = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto& [code, name, siki] = valuesOf.context(rows[i]);
+        inputs.append({siki, code, name});
+        anyFormula = anyFormula || !siki.isEmpty();
+    }
+    if (!anyFormula)
+        return true;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        record.setRow(qint32(i + 1), valuesOf.row(rows[i]));
+    record.Ksuryo = float(num(baseQuantity));
+    CVrkCal cal(record);
+    const RowFormulaSheetResult result =
+        cal.CalcRows(inputs, [&](const RowFormulaOutcome& outcome) {
+            Row& row = rows[outcome.GyoNo - 1];
+            apply(row, outcome);
+            return valuesOf.row(row);
+        });
+    return result.completed;
+}
+
+struct SheetRowValues
+{
+    std::tuple<const QString&, const QString&, const QString&>
+    context(const CVrkTankaGyo& row) const
+    {
+        return {row.Code, row.meisyo, row.siki};
+    }
+    RowFormulaRow row(const CVrkTankaGyo& row) const
+    {
+        return {row.Code, row.Kubun, cur(row.Suryo), cur(row.tanka), cur(row.kingaku)};
+    }
+};
+
+struct SekouRowValues
+{
+    std::tuple<const QString&, const QString&, const QString&> context(const CGyo& row) const
+    {
+        return {row.CODE, row.Name, row.siki};
+    }
+    RowFormulaRow row(const CGyo& row) const
+    {
+        return {row.CODE, row.Kubun, cur(row.amount), cur(row.tanka), cur(row.total)};
+    }
+};
+
+// The built-up unit price of a sum over a base quantity.
+double builtUpPrice(vb::Currency sum, double base)
+{
+    return VrkKiteiDec::RoundTsumiage(sum.toDouble() / base).valueOr(0);
+}
+
+} // namespace
+
+namespace {
+
+// The calculation of a sheet side in place (CalcSekkeiTanka without the
+// copy). baseQuantity and quantity are the side's before the calculation.
+int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
+                  const QString& quantity)
+{
+    if (s.gyo.isEmpty()) {
+        s.tanka = QStringLiteral("0");
+        s.kingaku = QStringLiteral("0");
+        s.Ktanka = QStringLiteral("0");
+        s.Kkingaku = QStringLiteral("0");
+        s.InitHimokuGaku();
+        return 0;
+    }
+    if (s.gyo.size() > RowFormulaRecord::MaxRows) {
+        errmsg = tooManyRows();
+        return -1;
+    }
+
+    for (CVrkTankaGyo& row : s.gyo)
+        row.kingaku = productText(row.Suryo, row.tanka);
+    const bool evaluated =
+        evaluateFormulas(s.gyo, baseQuantity, SheetRowValues(),
+                         [](CVrkTankaGyo& row, const RowFormulaOutcome& outcome) {
+                             if (outcome.KeiKbn == RowFormulaAmount) {
+                                 row.Tani = QStringLiteral("式");
+                                 row.Suryo = QStringLiteral("1");
+                                 row.tanka = text(intCur(exact(outcome.Kekka)));
+                                 row.kingaku = row.tanka;
+                             } else {
+                                 row.Suryo = roundedSuryo(num(outcome.Kekka));
+                                 row.kingaku = productText(row.Suryo, row.tanka);
+                             }
+                             row.siki =
+                                 joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
+                         });
+    if (!evaluated)
+        return -1;
+
+    vb::Currency sum;
+    for (CVrkTankaGyo& row : s.gyo) {
+        if (isComment(row.Kubun)) {
+            row.Suryo.clear();
+            row.tanka.clear();
+            row.kingaku.clear();
+        } else {
+            add(sum, cur(row.kingaku));
+        }
+    }
+    s.Kkingaku = text(sum);
+    double base = num(baseQuantity);
+    if (base == 0) {
+        base = 1;
+        s.Ksuryo = roundedSuryo(1);
+    }
+    s.tanka = text(builtUpPrice(sum, base));
+    s.Ktanka = s.tanka;
+    s.kingaku = productText(quantity, s.tanka);
+    s.CalcHimoku();
+    return 0;
+}
+
+// The calculation of a construction unit price in place.
+int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
+{
+    if (result.gyo.isEmpty()) {
+        result.total = QStringLiteral("0");
+        result.tanka = QStringLiteral("0");
+        result.InitHimoku();
+        return 0;
+    }
+    if (result.gyo.size() > RowFormulaRecord::MaxRows) {
+        errmsg = tooManyRows();
+        return -1;
+    }
+
+    for (CGyo& row : result.gyo)
+        row.total = productText(row.amount, row.tanka);
+    const bool evaluated = evaluateFormulas(result.gyo, baseQuantity, SekouRowValues(),
+                                            [](CGyo& row, const RowFormulaOutcome& outcome) {
+                                                if (outcome.KeiKbn == RowFormulaAmount) {
+                                                    row.Tani = QStringLiteral("式");
+                                                    row.amount = QStringLiteral("1");
+                                                    row.tanka = text(intCur(exact(outcome.Kekka)));
+                                                    row.total = row.tanka;
+                                                } else {
+                                                    row.amount = roundedSuryo(num(outcome.Kekka));
+                                                    row.total = productText(row.amount, row.tanka);
+                                                }
+                                                row.siki = joinStoredRowFormula(
+                                                    outcome.KeiKbn, outcome.Siki, outcome.Suuti);
+                                            });
+    if (!evaluated)
+        return -1;
+
+    vb::Currency sum;
+    for (CGyo& row : result.gyo) {
+        if (isComment(row.Kubun)) {
+            row.amount.clear();
+            row.tanka.clear();
+            row.total.clear();
+        } else {
+            add(sum, cur(row.total));
+        }
+    }
+    result.total = text(sum);
+    double base = num(baseQuantity);
+    if (base == 0) {
+        base = 1;
+        result.amount = roundedSuryo(1);
+    }
+    result.tanka = text(builtUpPrice(sum, base));
+    result.CalcHimoku();
+    return 0;
+}
+
+} // namespace
+
+int CVrkSekkei::CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka& result)
+{
+    VrkSekkeiCom::CopyTanka(orgdata, result);
+    if (!validSide(sekkei))
+        return 0;
+    const CVrkTankaS& source = sideOf(orgdata, sekkei);
+    return calcSheetSide(errmsg_, sideOf(result, sekkei), source.Ksuryo, source.Suryo);
+}
+
+int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
+{
+    VrkSekkeiCom::CopySekou(orgdata, result);
+    return calcSekou(errmsg_, result, orgdata.amount);
+}
+
+int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& target,
+                                   qsizetype position, int& height)
+{
+    using namespace sekkeiwalk;
+    QString& errmsg = doc.errmsg_;
+    errmsg.clear();
+    height = 1;
+    const qint32 level = ++doc.nest_;
+    const qint32 depth = VrkDec::gKit.dep;
+    if (level > depth) {
+        errmsg = tooDeep();
+        return -1;
+    }
+    SourcesScope scope(doc);
+    SekkeiPriceSources& sources = scope.sources();
+    // Brought up to date already, and a second walk would stay within the
+    // depth: it would give the same unit price again.
+    const int done = sources.doneHeight(sekkei, position);
+    if (done > 0 && level + done - 1 <= depth) {
+        height = done;
+        return 0;
+    }
+
+    QList<CVrkKisoTan>& basics = kiso(doc, sekkei);
+    QList<CVrkSekouTan>& constructions = sekou(doc, sekkei);
+    CSekou work;
+    VrkSekkeiCom::CopySekou(target.Sekou, work);
+    for (CGyo& row : work.gyo) {
+        const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+        if (kind == 1) {
+            const qsizetype at = sources.kisoIndex(sekkei, basics, row.CODE);
+            if (at < 0) {
+                errmsg = basicMissing(row.CODE);
+                return -1;
+            }
+            const CKisotan& price = basics[at].kisotan;
+            row.Kubun = price.Kubun;
+            row.Name = price.Name;
+            row.kikaku = price.kikaku;
+            row.Tani = price.Tani;
+            row.Tekiyou = price.Tekiyou;
+            row.memo = price.memo;
+            const double ratio = usesWageRatio(price.HimokuCode, target.RWari, target.RWariHyo)
+                                     ? sources.wageRatio(row.CODE)
+                                     : 1;
+            row.tanka = text(rwariPrice(price.HimokuCode, price.tanka, target.RWari, ratio));
+            row.siki.clear();
+            row.saibetu.clear();
+            row.AmountKj.clear();
+            row.InitHimoku();
+            row.Himokus[himokuIndex(price.HimokuCode)].Gaku = productText(row.tanka, row.amount);
+        } else if (kind == 2) {
+            const qsizetype at =
+                sources.sekouIndex(sekkei, constructions, row.CODE, target.RWari, target.RWariHyo);
+            if (at < 0) {
+                errmsg = constructionMissing(row.CODE);
+                return -1;
+            }
+            int below = 0;
+            const int status = recalcConstruction(doc, sekkei, constructions[at], at, below);
+            --doc.nest_;
+            if (status != 0)
+                return status;
+            height = std::max(height, below + 1);
+            const CSekou& used = constructions[at].Sekou;
+            row.Kubun = used.Kubun;
+            row.Name = used.Name;
+            row.kikaku = used.kikaku;
+            row.Tani = used.Tani;
+            row.tanka = used.tanka;
+            row.Tekiyou = used.Tekiyou;
+            row.memo = used.memo;
+            row.saibetu = used.saibetu;
+            row.siki.clear();
+            row.AmountKj = num(used.amount) == 0 ? QStringLiteral("1") : used.amount;
+            row.InitHimoku();
+            for (int j = 0; j < CHimoku::Count(); ++j)
+                row.Himokus[j].Gaku = scaledItem(used.Himokus[j].Gaku, row.amount, row.AmountKj);
+        } else {
+            row.InitHimoku();
+            row.Himokus[kind == 4 ? 4 : 0].Gaku = productText(row.amount, row.tanka);
+        }
+    }
+    // The working copy is calculated in place and then becomes the unit
+    // price: the same as calculating into a further copy and copying that
+    // back, without two more copies of every row.
+    const QString baseQuantity = work.amount;
+    if (calcSekou(errmsg, work, baseQuantity) != 0)
+        return -1;
+    VrkSubFromVrk4::CopySekou(work, target.Sekou);
+    target.Sekou.gyo = std::move(work.gyo);
+    sources.markDone(sekkei, position, height);
+    return 0;
+}
+
+int CVrkSekkei::ReCalcSekouTan(int sekkei, CVrkSekouTan& sekkeisekou)
+{
+    if (!validSide(sekkei))
+        return 0;
+    const QList<CVrkSekouTan>& list = sekkei == 0 ? SekouTanGen : SekouTanHen;
+    qsizetype position = -1;
+    if (&sekkeisekou >= list.constData() && &sekkeisekou < list.constData() + list.size())
+        position = &sekkeisekou - list.constData();
+    nest_ = KaisoFukasa_Start - 1;
+    int height = 0;
+    const int status = SekkeiWalk::recalcConstruction(*this, sekkei, sekkeisekou, position, height);
+    --nest_;
+    return status;
+}
+
+int CVrkSekkei::ReCalcSekouTanbyCode(int sekkei, const QString& code, const QString& RWari,
+                                     qint32 RWariHyo, CVrkSekouTan*& sekkeisekou)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    QList<CVrkSekouTan>& list = SekkeiWalk::sekou(*this, sekkei);
+    const qsizetype at = scope.sources().sekouIndex(sekkei, list, code, RWari, RWariHyo);
+    if (at < 0) {
+        errmsg_ = sekkeiwalk::constructionMissing(code);
+        return -1;
+    }
+    nest_ = KaisoFukasa_Start;
+    int height = 0;
+    const int status = SekkeiWalk::recalcConstruction(*this, sekkei, list[at], at, height);
+    --nest_;
+    if (status == 0)
+        sekkeisekou = &list[at];
+    return status;
+}
+
+namespace {
+
+// A sheet without rows (market price, price entered directly).
+int recalcWithoutRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
+{
+    QString& errmsg = SekkeiWalk::errmsg(doc);
+    errmsg.clear();
+    CVrkTankaS& s = sideOf(sheet, sekkei);
+    QString price = s.tanka;
+    if (!sheet.ShijoTankaCode.isEmpty() && houhou == 1) {
+        SourcesScope scope(doc);
+        QString message;
+        const int opened = scope.sources().openBasic(message);
+        if (opened != 0) {
+            errmsg = message;
+            return opened;
+        }
+        const CKisotan* found = scope.sources().basic(sheet.ShijoTankaCode);
+        if (!found) {
+            errmsg = QStringLiteral("基礎単価が取り込めません");
+            return -1;
+        }
+        sheet.meisyo = found->Name;
+        sheet.Kikaku = found->kikaku;
+        sheet.Tani = found->Tani;
+        takeRemarks(sheet.Tekiyo, sheet.memo, found->Tekiyou, found->memo, doc.RecalcGetMode);
+        price =
+            vb::IsNumeric(found->tanka) ? text(intCur(exact(found->tanka))) : QStringLiteral("0");
+        s.tanka = price;
+        s.Ktanka = price;
+    }
+    s.kingaku = productText(price, s.Suryo);
+    s.Kkingaku = productText(price, s.Ksuryo);
+    s.InitHimokuGaku();
+    s.Himokus[0].Gaku = s.kingaku;
+    return 0;
+}
+
+// A sheet with rows: the import pass, the price pass, the calculation.
+int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
+{
+    using namespace sekkeiwalk;
+    QString& errmsg = SekkeiWalk::errmsg(doc);
+    errmsg.clear();
+    // Only the side changes, and only as a whole: it is worked on as a copy
+    // that replaces it on success.
+    CVrkTankaS s = sideOf(sheet, sekkei);
+    qint32& nest = SekkeiWalk::nest(doc);
+    nest = doc.KaisoFukasa_Start;
+
+    for (const CVrkTankaGyo& row : std::as_const(s.gyo)) {
+        if ((row.gyotype == 1 || row.gyotype == 2) && !VrkSekkeiCom::IsUntenTankaCode(row.Code)) {
+            const int status =
+                doc.Get1Tanka_fromTankaDB(sekkei, houhou, row.Code, s.RWari, s.RWariHyo);
+            if (status != 0)
+                return status;
+        }
+    }
+
+    SourcesScope scope(doc);
+    SekkeiPriceSources& sources = scope.sources();
+    QList<CVrkKisoTan>& basics = SekkeiWalk::kiso(doc, sekkei);
+    QList<CVrkSekouTan>& constructions = SekkeiWalk::sekou(doc, sekkei);
+    for (CVrkTankaGyo& row : s.gyo) {
+        switch (row.gyotype) {
+        case 1: {
+            const qsizetype at = sources.kisoIndex(sekkei, basics, row.Code);
+            if (at < 0) {
+                errmsg = basicMissing(row.Code);
+                return -1;
+            }
+            const CKisotan& price = basics[at].kisotan;
+            row.Kubun = price.Kubun;
+            row.meisyo = price.Name;
+            row.Kikaku = price.kikaku;
+            row.Tani = price.Tani;
+            const double ratio = usesWageRatio(price.HimokuCode, s.RWari, s.RWariHyo)
+                                     ? sources.wageRatio(row.Code)
+                                     : 1;
+            row.tanka = text(rwariPrice(price.HimokuCode, price.tanka, s.RWari, ratio));
+            row.siki.clear();
+            takeRemarks(row.Tekiyo, row.memo, price.Tekiyou, price.memo, doc.RecalcGetMode);
+            row.saibetu.clear();
+            row.Ksuryo.clear();
+            row.HimokuCode = price.HimokuCode;
+            row.InitHimokuGaku();
+            row.Himokus[himokuIndex(price.HimokuCode)].Gaku = productText(row.tanka, row.Suryo);
+            break;
+        }
+        case 2: {
+            const qsizetype at =
+                sources.sekouIndex(sekkei, constructions, row.Code, s.RWari, s.RWariHyo);
+            if (at < 0) {
+                errmsg = constructionMissing(row.Code);
+                return -1;
+            }
+            nest = doc.KaisoFukasa_Start;
+            int height = 0;
+            const int status =
+                SekkeiWalk::recalcConstruction(doc, sekkei, constructions[at], at, height);
+            --nest;
+            if (status != 0)
+                return status;
+            const CSekou& used = constructions[at].Sekou;
+            row.Kubun = used.Kubun;
+            row.meisyo = used.Name;
+            row.Kikaku = used.kikaku;
+            row.Tani = used.Tani;
+            row.tanka = used.tanka;
+            row.siki.clear();
+            takeRemarks(row.Tekiyo, row.memo, used.Tekiyou, used.memo, doc.RecalcGetMode);
+            row.saibetu = used.saibetu;
+            row.Ksuryo = num(used.amount) == 0 ? QStringLiteral("1") : used.amount;
+            row.InitHimokuGaku();
+            for (int j = 0; j < CHimoku::Count(); ++j)
+                row.Himokus[j].Gaku = scaledItem(used.Himokus[j].Gaku, row.Suryo, row.Ksuryo);
+            break;
+        }
+        case 3:
+            row.InitHimokuGaku();
+            row.Himokus[0].Gaku = productText(row.tanka, row.Suryo);
+            break;
+        case 4:
+            row.InitHimokuGaku();
+            row.Himokus[himokuIndex(row.HimokuCode)].Gaku = productText(row.tanka, row.Suryo);
+            break;
+        default:
+            break;
+        }
+    }
+
+    const QString baseQuantity = s.Ksuryo;
+    const QString quantity = s.Suryo;
+    if (calcSheetSide(errmsg, s, baseQuantity, quantity) != 0)
+        return -1;
+    sideOf(sheet, sekkei) = std::move(s);
+    return 0;
+}
+
+} // namespace
+
+int CVrkSekkei::ReCalcSekkeiTanka(int sekkei, int houhou, CVrkTanka& sekkeitanka, double* gokei)
+{
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    const int status = sekkeitanka.sakuseikubun == 4 || sekkeitanka.sakuseikubun == 5
+                           ? recalcWithoutRows(*this, sekkei, houhou, sekkeitanka)
+                           : recalcWithRows(*this, sekkei, houhou, sekkeitanka);
+    if (gokei)
+        *gokei = num(sideOf(sekkeitanka, sekkei).kingaku);
+    return status;
+}
+
+namespace {
+
+int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::Currency& amount)
+{
+    QString& stored = amountOf(folder, sekkei);
+    if (folder.Kubun < 1 || folder.Kubun > 4) {
+        amount = cur(stored);
+        return 0;
+    }
+    vb::Currency sum;
+    int status = 0;
+    for (CVrkTanka& sheet : folder.tanka) {
+        doc.KaisoFukasa_Start = 1;
+        status = doc.ReCalcSekkeiTanka(sekkei, houhou, sheet);
+        if (status != 0)
+            break;
+        add(sum, cur(sideOf(sheet, sekkei).kingaku));
+    }
+    if (status == 0) {
+        for (CVrkFol& sub : folder.fol) {
+            vb::Currency part;
+            status = recalcFolder(doc, sub, sekkei, houhou, part);
+            if (status != 0)
+                break;
+            add(sum, part);
+        }
+    }
+    if (status != 0) {
+        stored.clear();
+        amount = vb::Currency();
+        return status;
+    }
+    stored = text(sum);
+    amount = sum;
+    return 0;
+}
+
+const CVrkFol* childTitled(const QList<CVrkFol>& folders, QStringView title)
+{
+    for (const CVrkFol& f : folders) {
+        if (f.Title == title)
+            return &f;
+    }
+    return nullptr;
+}
+
+QString imageUpAmount(const CVrkSekkei& doc, int sekkei)
+{
+    for (const CVrkFol& top : doc.fol) {
+        if (top.Kubun != 2)
+            continue;
+        const CVrkFol* tsumiage = childTitled(top.fol, u"共通仮設費(積上)");
+        const CVrkFol* image =
+            tsumiage ? childTitled(tsumiage->fol, u"イメージアップ経費") : nullptr;
+        if (!image)
+            return QString();
+        return sekkei == 0 ? image->kingakuGen : image->kingakuHen;
+    }
+    return QString();
+}
+
+} // namespace
+
+int CVrkSekkei::ReCalc(int sekkei, int houhou)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    vb::Currency sums[5];
+    int status = 0;
+    for (CVrkFol& top : fol) {
+        if (top.Kubun < 1 || top.Kubun > 4)
+            continue;
+        vb::Currency amount;
+        status = recalcFolder(*this, top, sekkei, houhou, amount);
+        if (status != 0)
+            break;
+        add(sums[top.Kubun], amount);
+    }
+    QString cyokko, kyotu, genba, ippan, image;
+    if (status == 0) {
+        cyokko = text(sums[1]);
+        kyotu = text(sums[2]);
+        genba = text(sums[3]);
+        ippan = text(sums[4]);
+        image = imageUpAmount(*this, sekkei);
+    }
+    if (sekkei == 0) {
+        cyokkoGen = cyokko;
+        KKyotuGen = kyotu;
+        KGenbaGen = genba;
+        KIppanGen = ippan;
+        KImageGen = image;
+    } else {
+        cyokkoHen = cyokko;
+        KKyotuHen = kyotu;
+        KGenbaHen = genba;
+        KIppanHen = ippan;
+        KImageHen = image;
+    }
+    return status;
+}
+
+int CVrkSekkei::ReCalc_forPrint(int sekkei, int houhou)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    for (CVrkFol& top : fol) {
+        if (top.Kubun < 2 || top.Kubun > 4)
+            continue;
+        vb::Currency amount;
+        const int status = recalcFolder(*this, top, sekkei, houhou, amount);
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}

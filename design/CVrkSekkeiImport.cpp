@@ -1,0 +1,509 @@
+#include "design/CVrkSekkei.h"
+#include "design/SekkeiNumber.h"
+#include "design/SekkeiWalk.h"
+#include "design/VrkSekkeiCom.h"
+#include "platform/text/TextCompare.h"
+#include "platform/vb/VbFormat.h"
+#include "platform/vb/VbNumber.h"
+#include "pricelib/CKisotan.h"
+#include "pricelib/CSekou.h"
+#include "shell/core/VrkDec.h"
+#include "shell/core/VrkSubFromVrk4.h"
+
+#include <utility>
+
+namespace {
+
+bool validSide(int sekkei)
+{
+    return sekkei == 0 || sekkei == 1;
+}
+
+const QString& noBasicPrice()
+{
+    static const QString text = QStringLiteral("基礎単価が取り込めません");
+    return text;
+}
+
+// A basic unit price as the job keeps it: a cost code is always set and the
+// price always reads as a number.
+void normalize(CKisotan& price)
+{
+    if (price.HimokuCode.isEmpty())
+        price.HimokuCode = QStringLiteral("00");
+    if (!vb::IsNumeric(price.tanka))
+        price.tanka = QStringLiteral("0");
+}
+
+// What one construction unit price brings from the databases: itself and all
+// it uses, in reading order.
+struct WorkLists
+{
+    QList<CKisotan> basic;
+    QList<CSekou> construction;
+};
+
+class Importer
+{
+public:
+    Importer(CVrkSekkei& doc, int sekkei, int houhou)
+        : doc_(doc), sekkei_(sekkei), houhou_(houhou), scope_(doc), sources_(scope_.sources()),
+          basics_(SekkeiWalk::kiso(doc, sekkei)), constructions_(SekkeiWalk::sekou(doc, sekkei)),
+          nest_(SekkeiWalk::nest(doc)), errmsg_(SekkeiWalk::errmsg(doc))
+    {}
+
+    int fetchBasic(const QString& code)
+    {
+        const qsizetype at = sources_.kisoIndex(sekkei_, basics_, code);
+        if (at >= 0 && houhou_ == 0)
+            return 0;
+        const CKisotan* found = sources_.basic(code);
+        if (!found) {
+            errmsg_ = noBasicPrice();
+            return -1;
+        }
+        CKisotan price;
+        VrkSekkeiCom::CopyKisotan(*found, price);
+        normalize(price);
+        keepBasic(price);
+        return 0;
+    }
+
+    int fetchConstruction(const QString& code, const QString& rwari, qint32 rwariHyo)
+    {
+        nest_ = doc_.KaisoFukasa_Start;
+        WorkLists work;
+        heights_.clear();
+        int height = 0;
+        const int status = readTree(code, rwari, rwariHyo, work, height);
+        --nest_;
+        if (status != 0)
+            return status;
+        for (const CKisotan& price : std::as_const(work.basic))
+            keepBasic(price);
+        for (const CSekou& price : std::as_const(work.construction)) {
+            const qsizetype at =
+                sources_.sekouIndex(sekkei_, constructions_, price.CODE, rwari, rwariHyo);
+            if (at >= 0) {
+                VrkSekkeiCom::CopySekou(price, constructions_[at].Sekou);
+                sources_.forgetDone();
+            } else {
+                CVrkSekouTan& added = constructions_.emplaceBack();
+                VrkSekkeiCom::CopySekou(price, added.Sekou);
+                added.RWari = rwari;
+                added.RWariHyo = rwariHyo;
+            }
+        }
+        return 0;
+    }
+
+private:
+    void keepBasic(const CKisotan& price)
+    {
+        const qsizetype at = sources_.kisoIndex(sekkei_, basics_, price.CODE);
+        if (at < 0) {
+            VrkSekkeiCom::CopyKisotan(price, basics_.emplaceBack().kisotan);
+        } else {
+            VrkSekkeiCom::CopyKisotan(price, basics_[at].kisotan);
+            sources_.forgetDone();
+        }
+    }
+
+    // Reads the unit price and everything it uses from the databases. The
+    // nesting counter is raised here and lowered by the caller. A unit price
+    // met again reads and lists the same again; so when a second reading
+    // would stay within the depth it is skipped, since the merge keeps one
+    // copy of each anyway.
+    int readTree(const QString& code, const QString& rwari, qint32 rwariHyo, WorkLists& out,
+                 int& height)
+    {
+        height = 1;
+        const qint32 level = ++nest_;
+        const qint32 depth = VrkDec::gKit.dep;
+        if (level > depth) {
+            errmsg_ = QStringLiteral("取り込み中の施工単価の階層が深すぎます");
+            return -1;
+        }
+        if (houhou_ == 0 &&
+            sources_.sekouIndex(sekkei_, constructions_, code, rwari, rwariHyo) >= 0)
+            return 0;
+        const auto known = heights_.constFind(code);
+        if (known != heights_.cend() && level + *known - 1 <= depth) {
+            height = *known;
+            return 0;
+        }
+        const CSekou* found = sources_.construction(code);
+        if (!found) {
+            // A job copy ("~" and a serial) exists only in the job.
+            if (code.contains(u'~'))
+                return 0;
+            errmsg_ = QStringLiteral("施工単価が取り込めません");
+            return -1;
+        }
+        VrkSekkeiCom::CopySekou(*found, out.construction.emplaceBack());
+        for (const CGyo& row : found->gyo) {
+            const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+            if (kind == 1) {
+                if (houhou_ != 0 || sources_.kisoIndex(sekkei_, basics_, row.CODE) < 0) {
+                    const CKisotan* basic = sources_.basic(row.CODE);
+                    if (!basic) {
+                        errmsg_ = noBasicPrice();
+                        return -1;
+                    }
+                    CKisotan& price = out.basic.emplaceBack();
+                    VrkSekkeiCom::CopyKisotan(*basic, price);
+                    normalize(price);
+                }
+            } else if (kind == 2) {
+                int below = 0;
+                const int status = readTree(row.CODE, rwari, rwariHyo, out, below);
+                --nest_;
+                if (status != 0)
+                    return status;
+                height = std::max(height, below + 1);
+            }
+        }
+        heights_.insert(code, height);
+        return 0;
+    }
+
+    CVrkSekkei& doc_;
+    const int sekkei_;
+    const int houhou_;
+    SourcesScope scope_;
+    SekkeiPriceSources& sources_;
+    QList<CVrkKisoTan>& basics_;
+    QList<CVrkSekouTan>& constructions_;
+    qint32& nest_;
+    QString& errmsg_;
+    QHash<QString, int> heights_;
+};
+
+// The job's unit-price databases a fetch needs; 0 or the open's error.
+int openSources(CVrkSekkei& doc, bool construction)
+{
+    SekkeiPriceSources& sources = *SekkeiWalk::sources(doc);
+    QString message;
+    int status = sources.openBasic(message);
+    if (status == 0 && construction)
+        status = sources.openConstruction(message);
+    if (status != 0)
+        SekkeiWalk::errmsg(doc) = message;
+    return status;
+}
+
+} // namespace
+
+int CVrkSekkei::CheckKisotan_inCollection(const QList<CVrkKisoTan>& collection, const QString& code)
+{
+    for (qsizetype i = 0; i < collection.size(); ++i) {
+        if (text::equalsText(collection[i].kisotan.CODE, code))
+            return int(i + 1);
+    }
+    return -1;
+}
+
+int CVrkSekkei::CheckSekoutan_inCollection(const QList<CVrkSekouTan>& collection,
+                                           const QString& code, const QString& RWari,
+                                           qint32 RWariHyo)
+{
+    for (qsizetype i = 0; i < collection.size(); ++i) {
+        if (text::equalsText(collection[i].Sekou.CODE, code) &&
+            sekkeiwalk::surchargeMatches(collection[i], RWari, RWariHyo))
+            return int(i + 1);
+    }
+    return -1;
+}
+
+int CVrkSekkei::Get1Tanka_fromTankaDB(int sekkei, int houhou, const QString& code,
+                                      const QString& RWari, qint32 RWariHyo)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    const int kind = VrkSubFromVrk4::GetCodeKind(code);
+    const int opened = openSources(*this, kind == 2);
+    if (opened != 0)
+        return opened;
+    Importer importer(*this, sekkei, houhou);
+    if (kind == 1)
+        return importer.fetchBasic(code);
+    if (kind == 2)
+        return importer.fetchConstruction(code, RWari, RWariHyo);
+    return 0;
+}
+
+int CVrkSekkei::GetSomeTanka_fromTankaDB(int sekkei, int houhou, const CSekou& sekou,
+                                         const QString& RWari, qint32 RWariHyo)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    const bool construction = std::any_of(sekou.gyo.cbegin(), sekou.gyo.cend(), [](const CGyo& g) {
+        return VrkSubFromVrk4::GetCodeKind(g.CODE) == 2;
+    });
+    const int opened = openSources(*this, construction);
+    if (opened != 0)
+        return opened;
+    Importer importer(*this, sekkei, houhou);
+    int last = 0;
+    for (const CGyo& row : sekou.gyo) {
+        int status = 0;
+        switch (VrkSubFromVrk4::GetCodeKind(row.CODE)) {
+        case 1:
+            status = importer.fetchBasic(row.CODE);
+            break;
+        case 2:
+            status = importer.fetchConstruction(row.CODE, RWari, RWariHyo);
+            break;
+        default:
+            break;
+        }
+        if (status != 0)
+            last = status;
+    }
+    return last;
+}
+
+QString CVrkSekkei::CreateUntenTankaCode(int sekkei)
+{
+    if (!validSide(sekkei))
+        return QString();
+    double largest = 0;
+    for (const CVrkSekouTan& entry : SekkeiWalk::sekou(*this, sekkei)) {
+        if (VrkSekkeiCom::IsUntenTankaCode(entry.Sekou.CODE))
+            largest = std::max(largest, sekkeinum::num(QStringView(entry.Sekou.CODE).right(8)));
+    }
+    const QString digits = vb::Format(largest + 1, u"00000000");
+    if (digits.size() > 8) {
+        errmsg_ = QStringLiteral("運転単価のコードが上限に達したため、これ以上作成できません");
+        return QString();
+    }
+    return QStringLiteral("KS") + digits;
+}
+
+namespace {
+
+// The clean-up's marking walk over one side.
+class UsageMarker
+{
+public:
+    UsageMarker(CVrkSekkei& doc, int sekkei)
+        : sekkei_(sekkei), scope_(doc), sources_(scope_.sources()),
+          basics_(SekkeiWalk::kiso(doc, sekkei)), constructions_(SekkeiWalk::sekou(doc, sekkei)),
+          nest_(SekkeiWalk::nest(doc)), errmsg_(SekkeiWalk::errmsg(doc))
+    {}
+
+    int markFolder(const CVrkFol& folder)
+    {
+        for (const CVrkTanka& sheet : folder.tanka) {
+            const CVrkTankaS& side = sekkei_ == 0 ? sheet.Gen : sheet.Hen;
+            for (const CVrkTankaGyo& row : side.gyo) {
+                int status = 0;
+                if (row.gyotype == 1) {
+                    status = markBasic(row.Code);
+                } else if (row.gyotype == 2) {
+                    nest_ = 1;
+                    int height = 0;
+                    status = markConstruction(row.Code, side.RWari, side.RWariHyo, height);
+                }
+                if (status != 0)
+                    return status;
+            }
+        }
+        for (const CVrkFol& sub : folder.fol) {
+            const int status = markFolder(sub);
+            if (status != 0)
+                return status;
+        }
+        return 0;
+    }
+
+    void removeUnmarked()
+    {
+        for (qsizetype i = basics_.size() - 1; i >= 0; --i) {
+            if (!basics_[i].syoriflg)
+                basics_.removeAt(i);
+        }
+        for (qsizetype i = constructions_.size() - 1; i >= 0; --i) {
+            if (!constructions_[i].syoriflg)
+                constructions_.removeAt(i);
+        }
+        sources_.forgetIndexes();
+    }
+
+private:
+    int markBasic(const QString& code)
+    {
+        const qsizetype at = sources_.kisoIndex(sekkei_, basics_, code);
+        if (at < 0) {
+            errmsg_ = QStringLiteral("工事内に基礎単価が見つかりません");
+            return -1;
+        }
+        basics_[at].syoriflg = true;
+        return 0;
+    }
+
+    // Marking again what was marked changes nothing, so a unit price met
+    // again is walked only when the walk could now go too deep.
+    int markConstruction(const QString& code, const QString& rwari, qint32 rwariHyo, int& height)
+    {
+        height = 1;
+        const qint32 level = ++nest_;
+        const qint32 depth = VrkDec::gKit.dep;
+        if (level > depth) {
+            errmsg_ = sekkeiwalk::tooDeep();
+            return -1;
+        }
+        const qsizetype at = sources_.sekouIndex(sekkei_, constructions_, code, rwari, rwariHyo);
+        if (at < 0) {
+            errmsg_ = QStringLiteral("工事内に施工単価が見つかりません");
+            return -1;
+        }
+        const auto known = heights_.constFind(at);
+        if (known != heights_.cend() && level + *known - 1 <= depth) {
+            height = *known;
+            return 0;
+        }
+        constructions_[at].syoriflg = true;
+        for (const CGyo& row : constructions_[at].Sekou.gyo) {
+            const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+            if (kind == 1) {
+                const int status = markBasic(row.CODE);
+                if (status != 0)
+                    return status;
+            } else if (kind == 2) {
+                int below = 0;
+                const int status = markConstruction(row.CODE, rwari, rwariHyo, below);
+                --nest_;
+                if (status != 0)
+                    return status;
+                height = std::max(height, below + 1);
+            }
+        }
+        heights_.insert(at, height);
+        return 0;
+    }
+
+    const int sekkei_;
+    SourcesScope scope_;
+    SekkeiPriceSources& sources_;
+    QList<CVrkKisoTan>& basics_;
+    QList<CVrkSekouTan>& constructions_;
+    qint32& nest_;
+    QString& errmsg_;
+    QHash<qsizetype, int> heights_;
+};
+
+} // namespace
+
+int CVrkSekkei::DeleteUnusedTanka(int sekkei)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    UsageMarker marker(*this, sekkei);
+    for (CVrkKisoTan& entry : SekkeiWalk::kiso(*this, sekkei))
+        entry.syoriflg = false;
+    for (CVrkSekouTan& entry : SekkeiWalk::sekou(*this, sekkei))
+        entry.syoriflg = false;
+    for (const CVrkFol& top : std::as_const(fol)) {
+        if (marker.markFolder(top) != 0)
+            return -1;
+    }
+    marker.removeUnmarked();
+    return 0;
+}
+
+namespace {
+
+// Side 1 gets the unit prices its copied rows use, from side 0.
+class SideCopier
+{
+public:
+    explicit SideCopier(CVrkSekkei& doc) : doc_(doc), scope_(doc), sources_(scope_.sources()) {}
+
+    void copyFolder(CVrkFol& folder)
+    {
+        for (CVrkFol& sub : folder.fol)
+            copyFolder(sub);
+        for (CVrkTanka& sheet : folder.tanka) {
+            if (sheet.flgHenko)
+                continue;
+            const CVrkTankaS& gen = sheet.Gen;
+            CVrkTankaS& hen = sheet.Hen;
+            hen.RWari = gen.RWari;
+            hen.RWariHyo = gen.RWariHyo;
+            hen.Suryo = gen.Suryo;
+            hen.Ksuryo = gen.Ksuryo;
+            hen.tanka = gen.tanka;
+            hen.Ktanka = gen.Ktanka;
+            hen.kingaku = gen.kingaku;
+            hen.Kkingaku = gen.Kkingaku;
+            hen.Gaicyu = gen.Gaicyu;
+            hen.Gyosyamei = gen.Gyosyamei;
+            hen.gyo.clear();
+            hen.gyo.reserve(gen.gyo.size());
+            for (const CVrkTankaGyo& row : gen.gyo)
+                VrkSekkeiCom::CopyTankaGyo(row, hen.gyo.emplaceBack());
+            for (const CVrkTankaGyo& row : std::as_const(hen.gyo)) {
+                if (row.gyotype == 1)
+                    ensureBasic(row.Code);
+                else if (row.gyotype == 2)
+                    ensureConstruction(row.Code, gen.RWari, gen.RWariHyo);
+            }
+            sheet.flgHenko = true;
+            doc_.KaisoFukasa_Start = 1;
+            (void)doc_.ReCalcSekkeiTanka(1, 0, sheet);
+        }
+    }
+
+private:
+    void ensureBasic(const QString& code)
+    {
+        if (sources_.kisoIndex(1, doc_.KisoTanHen, code) >= 0)
+            return;
+        const qsizetype at = sources_.kisoIndex(0, doc_.KisoTanGen, code);
+        if (at < 0)
+            return;
+        CVrkKisoTan copy;
+        VrkSekkeiCom::CopyKisoTan(doc_.KisoTanGen[at], copy);
+        doc_.KisoTanHen.append(std::move(copy));
+    }
+
+    void ensureConstruction(const QString& code, const QString& rwari, qint32 rwariHyo)
+    {
+        if (sources_.sekouIndex(1, doc_.SekouTanHen, code, rwari, rwariHyo) >= 0)
+            return;
+        const qsizetype at = sources_.sekouIndex(0, doc_.SekouTanGen, code, rwari, rwariHyo);
+        if (at < 0)
+            return;
+        CVrkSekouTan copy;
+        VrkSekkeiCom::CopySekouTan(doc_.SekouTanGen[at], copy);
+        // Held before its rows are followed, so a unit price that uses itself
+        // is found and not copied again.
+        doc_.SekouTanHen.append(copy);
+        for (const CGyo& row : std::as_const(copy.Sekou.gyo)) {
+            const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+            if (kind == 1)
+                ensureBasic(row.CODE);
+            else if (kind == 2)
+                ensureConstruction(row.CODE, rwari, rwariHyo);
+        }
+    }
+
+    CVrkSekkei& doc_;
+    SourcesScope scope_;
+    SekkeiPriceSources& sources_;
+};
+
+} // namespace
+
+void CVrkSekkei::CopyGentoHen()
+{
+    SideCopier copier(*this);
+    for (CVrkFol& top : fol)
+        copier.copyFolder(top);
+}

@@ -1,0 +1,335 @@
+#include "design/VrkSekkeiCom2.h"
+
+#include "design/CVrkSekkei.h"
+#include "design/SekkeiNumber.h"
+#include "design/VrkSekkeiCom.h"
+#include "platform/msg/MessageService.h"
+#include "platform/text/TextCompare.h"
+#include "shell/core/VrkDec.h"
+#include "shell/core/VrkKiteiDec.h"
+#include "shell/core/VrkSubFromVrk4.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace VrkSekkeiCom2 {
+
+namespace {
+
+// Text a reference in a row formula may begin with.
+bool isReferenceMark(QChar c)
+{
+    return c == u'#' || c == u'$' || c == u'&' || c == u'!' || c == u'%';
+}
+
+bool isEnding(QChar c)
+{
+    const QChar upper = c.toUpper();
+    return upper == u'K' || upper == u'S' || upper == u'T';
+}
+
+// Rewrites the code references of a row formula as the evaluator reads them:
+// a reference opens at a mark, a mark inside it opens a new one, and it is
+// complete at the first "_" followed by K, S or T. replace(ending) gives the
+// new text of a "$" reference whose code (blanks around it trimmed) equals
+// code without regard to case, or a null text to keep it. The formula ends
+// at the first "|"; the numeric form after it holds no references.
+QString rewriteCodeRefs(const QString& siki, const QString& code,
+                        const std::function<QString(QChar ending)>& replace)
+{
+    const qsizetype bar = siki.indexOf(u'|');
+    const qsizetype end = bar < 0 ? siki.size() : bar;
+    QString out;
+    out.reserve(siki.size());
+    qsizetype copied = 0;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = siki.at(i);
+        if (isReferenceMark(c)) {
+            open = i;
+            continue;
+        }
+        if (open < 0 || !isEnding(c) || i - 1 <= open || siki.at(i - 1) != u'_')
+            continue;
+        if (siki.at(open) == u'$') {
+            const QString refCode = siki.mid(open + 1, i - 2 - open).trimmed();
+            if (text::equalsText(refCode, code)) {
+                const QString replacement = replace(c.toUpper());
+                if (!replacement.isNull()) {
+                    out += QStringView(siki).mid(copied, open - copied);
+                    out += replacement;
+                    copied = i + 1;
+                }
+            }
+        }
+        open = -1;
+    }
+    if (copied == 0)
+        return siki;
+    out += QStringView(siki).mid(copied);
+    return out;
+}
+
+QString renamed(const QString& siki, const QString& oldCode, const QString& newCode)
+{
+    return rewriteCodeRefs(siki, oldCode,
+                           [&](QChar ending) { return u'$' + newCode + u'_' + ending; });
+}
+
+QString toRowRef(const QString& siki, const QString& code, int rowNo)
+{
+    return rewriteCodeRefs(
+        siki, code, [&](QChar ending) { return u'#' + QString::number(rowNo) + u'_' + ending; });
+}
+
+template <typename Rows, typename Rewrite> void rewriteRows(Rows& rows, Rewrite rewrite)
+{
+    for (auto& row : rows) {
+        const QString siki = rewrite(row.siki);
+        if (siki != row.siki)
+            row.siki = siki;
+    }
+}
+
+void fail(const QString& message, const QString& caption)
+{
+    MsgBox(message, vbCritical, caption);
+}
+
+int copyNewCode(const CVrkSekouTan& source, QList<CVrkSekouTan>& collection, const QString& rwari,
+                qint32 rwariHyo, QString& copyCode, CodeMap& map, const QString& caption,
+                int level);
+
+// The copy code of a construction unit price under the surcharge: the one
+// made before, or a copy made now. A code the collection lacks under the
+// surcharge gives an empty copy code and 0: its rows stay as they are.
+int copyFor(const QString& code, QList<CVrkSekouTan>& collection, const QString& rwari,
+            qint32 rwariHyo, QString& copyCode, CodeMap& map, const QString& caption, int level)
+{
+    copyCode.clear();
+    if (const int pair = FindCodePair(code, map); pair >= 0) {
+        copyCode = map.at(pair).copyCode;
+        return 0;
+    }
+    const int position = CVrkSekkei::CheckSekoutan_inCollection(collection, code, rwari, rwariHyo);
+    if (position < 0)
+        return 0;
+    // A copy, not a reference: the collection grows while it is copied.
+    const CVrkSekouTan original = collection.at(position - 1);
+    if (const int result =
+            copyNewCode(original, collection, rwari, rwariHyo, copyCode, map, caption, level);
+        result != 0)
+        return result;
+    map.append({code, copyCode});
+    return 0;
+}
+
+int copyNewCode(const CVrkSekouTan& source, QList<CVrkSekouTan>& collection, const QString& rwari,
+                qint32 rwariHyo, QString& copyCode, CodeMap& map, const QString& caption, int level)
+{
+    // Unit prices that use each other would otherwise be copied without end.
+    if (level > VrkDec::gKit.dep) {
+        fail(QStringLiteral("施工単価の階層が深すぎます"), caption);
+        return -1;
+    }
+    CVrkSekouTan copy;
+    VrkSekkeiCom::CopySekouTan(source, copy);
+    for (CGyo& row : copy.Sekou.gyo) {
+        if (VrkSubFromVrk4::GetCodeKind(row.CODE) != 2)
+            continue;
+        QString nested;
+        if (const int result =
+                copyFor(row.CODE, collection, rwari, rwariHyo, nested, map, caption, level + 1);
+            result != 0)
+            return result;
+        if (nested.isEmpty())
+            continue;
+        const QString old = row.CODE;
+        row.CODE = nested;
+        ReplaceSikiRefs(copy.Sekou, old, nested);
+    }
+    if (CVrkSekkei::CheckSekoutan_inCollection(collection, copy.Sekou.CODE, rwari, rwariHyo) < 0) {
+        fail(QStringLiteral("施工単価を複写することができません(複写元の施工単価が見つかりません)"),
+             caption);
+        return -1;
+    }
+    const QString code = GetCopyCode(collection, copy.Sekou.CODE);
+    if (code.isEmpty()) {
+        fail(QStringLiteral("施工単価を複写することができません(通番が99を越えました)"), caption);
+        return -1;
+    }
+    copy.Sekou.CODE = code;
+    collection.append(copy);
+    copyCode = code;
+    return 0;
+}
+
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    return text.left(n);
+}
+
+// false when the user refused a difference.
+bool checkFolder(const CVrkFol& folder, bool changedSide, ShijoTankaList& list,
+                 const QString& caption)
+{
+    for (const CVrkTanka& sheet : folder.tanka) {
+        if (sheet.ShijoTankaCode.isEmpty())
+            continue;
+        const QString code = withoutTrailingBlanks(sheet.ShijoTankaCode);
+        const double price = sekkeinum::num(changedSide ? sheet.Hen.tanka : sheet.Gen.tanka);
+        const auto known = std::find_if(list.cbegin(), list.cend(), [&](const ShijoTankaEntry& e) {
+            return withoutTrailingBlanks(e.code) == code;
+        });
+        if (known == list.cend()) {
+            list.append({sheet.ShijoTankaCode, VrkKiteiDec::FormatNum(price), price});
+            continue;
+        }
+        if (known->value == price)
+            continue;
+        const QString question =
+            QStringLiteral("同じ市場単価が指定されている一位単価で、単価が異なるものがあります。"
+                           "\r\n\r\n市場単価コード ： ") +
+            sheet.ShijoTankaCode + QStringLiteral("\r\n\r\n単価を ") + known->price +
+            QStringLiteral(" とします。よろしいですか？");
+        if (MsgBox(question, vbYesNo + vbExclamation + vbDefaultButton2, caption) != vbYes)
+            return false;
+        break;
+    }
+    for (const CVrkFol& sub : folder.fol) {
+        if (!checkFolder(sub, changedSide, list, caption))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ReplaceSikiRefs(CVrkTankaS& tanka, const QString& oldCode, const QString& newCode)
+{
+    if (oldCode.isEmpty())
+        return;
+    rewriteRows(tanka.gyo, [&](const QString& siki) { return renamed(siki, oldCode, newCode); });
+}
+
+void ReplaceSikiRefs(CSekou& tanka, const QString& oldCode, const QString& newCode)
+{
+    if (oldCode.isEmpty())
+        return;
+    rewriteRows(tanka.gyo, [&](const QString& siki) { return renamed(siki, oldCode, newCode); });
+}
+
+void SikiCodeRefToRowRef(CVrkTankaS& tanka, const QString& code, int rowNo)
+{
+    if (code.isEmpty())
+        return;
+    rewriteRows(tanka.gyo, [&](const QString& siki) { return toRowRef(siki, code, rowNo); });
+}
+
+void SikiCodeRefToRowRef(CSekou& tanka, const QString& code, int rowNo)
+{
+    if (code.isEmpty())
+        return;
+    rewriteRows(tanka.gyo, [&](const QString& siki) { return toRowRef(siki, code, rowNo); });
+}
+
+int CopyTankaWithSekou(CVrkSekkei& document, const CVrkTanka& source, CVrkTanka& target,
+                       const QString& caption)
+{
+    VrkSekkeiCom::CopyTanka(source, target);
+    CVrkSekkei work;
+    VrkSekkeiCom::CopySekkeiTanka(document, work);
+    // Each side its own map: a unit price used on both sides is copied once
+    // into each side's collection.
+    CodeMap genMap;
+    int result = CopySekouRefs(work, target.Gen, work.SekouTanGen, genMap, caption);
+    if (result != 0)
+        return result;
+    CodeMap henMap;
+    result = CopySekouRefs(work, target.Hen, work.SekouTanHen, henMap, caption);
+    if (result != 0)
+        return result;
+    // A side that cannot be recalculated leaves the copy half made: the
+    // document keeps none of it.
+    for (const int side : {0, 1}) {
+        result = work.ReCalcSekkeiTanka(side, 0, target);
+        if (result != 0) {
+            // A failed formula has shown its own message and left none.
+            if (!work.Func_errmsg().isEmpty())
+                fail(work.Func_errmsg(), caption);
+            return result;
+        }
+    }
+    VrkSekkeiCom::CopySekkeiTanka(work, document);
+    return 0;
+}
+
+int CopySekouRefs(CVrkSekkei& work, CVrkTankaS& side, QList<CVrkSekouTan>& collection, CodeMap& map,
+                  const QString& caption)
+{
+    Q_UNUSED(work);
+    for (qsizetype i = 0; i < side.gyo.size(); ++i) {
+        if (side.gyo.at(i).gyotype != 2)
+            continue;
+        const QString old = side.gyo.at(i).Code;
+        QString copyCode;
+        if (const int result =
+                copyFor(old, collection, side.RWari, side.RWariHyo, copyCode, map, caption, 2);
+            result != 0)
+            return result;
+        if (copyCode.isEmpty())
+            continue;
+        side.gyo[i].Code = copyCode;
+        ReplaceSikiRefs(side, old, copyCode);
+    }
+    return 0;
+}
+
+int CopySekouNewCode(const CVrkSekouTan& source, QList<CVrkSekouTan>& collection, CVrkSekkei& work,
+                     const QString& rwari, qint32 rwariHyo, QString& copyCode, CodeMap& map,
+                     const QString& caption)
+{
+    Q_UNUSED(work);
+    copyCode.clear();
+    return copyNewCode(source, collection, rwari, rwariHyo, copyCode, map, caption, 2);
+}
+
+QString GetCopyCode(const QList<CVrkSekouTan>& collection, const QString& code)
+{
+    const QString head = code.left(12);
+    for (int n = 1; n <= 99; ++n) {
+        const QString candidate =
+            head + u'~' + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        const bool taken =
+            std::any_of(collection.cbegin(), collection.cend(), [&](const CVrkSekouTan& entry) {
+                return text::equalsText(entry.Sekou.CODE, candidate);
+            });
+        if (!taken)
+            return candidate;
+    }
+    return {};
+}
+
+int FindCodePair(const QString& code, const CodeMap& map)
+{
+    for (qsizetype i = 0; i < map.size(); ++i) {
+        if (text::equalsText(map.at(i).oldCode, code))
+            return int(i);
+    }
+    return -1;
+}
+
+bool CheckShijoTanka(const CVrkSekkei& document, ShijoTankaList& list, const QString& caption)
+{
+    list.clear();
+    for (const CVrkFol& folder : document.fol) {
+        if (!checkFolder(folder, document.Sekkeikubun == 1, list, caption))
+            return false;
+    }
+    return true;
+}
+
+} // namespace VrkSekkeiCom2

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QListWidget;
+struct TblList;
+
+// The history lists of the design document's dialogs: most recently used
+// entries first, in a combo box or a list box.
+namespace VrkSekkeiCom {
+
+// Puts the text at the top of the control's entries and selects it: entries
+// equal to it (exact comparison) go, and the oldest go so that at most
+// maximum remain. An empty text changes nothing.
+void PushHistoryItem(const QString& text, QComboBox& control, int maximum);
+void PushHistoryItem(const QString& text, QListWidget& control, int maximum);
+
+// mode 1: the control's entries become the first maximum entries of the
+// list; mode 2: the list becomes the first maximum entries of the control.
+// Any other mode does nothing.
+void TransferHistoryList(int mode, TblList& list, QComboBox& control, int maximum);
+void TransferHistoryList(int mode, TblList& list, QListWidget& control, int maximum);
+
+} // namespace VrkSekkeiCom

@@ -1,0 +1,303 @@
+#include "DesignFixture.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "design/CVrkSekkei.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using designfixture::jobBasic;
+using designfixture::jobConstruction;
+using designfixture::jobRow;
+using designfixture::PriceFolder;
+using designfixture::rowSheet;
+using designfixture::sheetRow;
+
+class ImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        designfixture::setCalculationKit();
+        prices.setFolders(doc);
+        prices.addBasic(QStringLiteral("T0001"), QStringLiteral(""), QStringLiteral("20000"),
+                        QStringLiteral("普通作業員"));
+        prices.addBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("高い"));
+        prices.addConstruction(QStringLiteral("A0001"), QStringLiteral("10"),
+                               {{QStringLiteral("T0001"), QStringLiteral("1")},
+                                {QStringLiteral("A0002"), QStringLiteral("1")}});
+        prices.addConstruction(QStringLiteral("A0002"), QStringLiteral("1"),
+                               {{QStringLiteral("Z0001"), QStringLiteral("1")}});
+    }
+
+    static QStringList codes(const QList<CVrkSekouTan>& list)
+    {
+        QStringList out;
+        for (const CVrkSekouTan& s : list)
+            out << s.Sekou.CODE + u'/' + s.RWari;
+        return out;
+    }
+
+    ProgramState state;
+    ScriptedMessages messages;
+    PriceFolder prices{state.folders().workDir()};
+    CVrkSekkei doc;
+};
+
+TEST_F(ImportTest, FetchedBasicPriceGetsACostCodeAndANumericPrice)
+{
+    ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("T0001"), QString(), 0), 0);
+    ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("Z0001"), QString(), 0), 0);
+    ASSERT_EQ(doc.KisoTanGen.size(), 2);
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.HimokuCode, u"00");
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.Name, u"普通作業員");
+    EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka, u"0");
+    EXPECT_TRUE(doc.KisoTanHen.isEmpty());
+}
+
+TEST_F(ImportTest, RefreshOverwritesThePriceButKeepsTheJobsOwnFields)
+{
+    CVrkKisoTan own = jobBasic(QStringLiteral("t0001"), QStringLiteral("02"), QStringLiteral("1"));
+    own.NijiSeihin = QStringLiteral("1");
+    own.gou = QStringLiteral("基1");
+    doc.KisoTanGen = {own};
+    ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("T0001"), QString(), 0), 0);
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, u"1") << "houhou 0 keeps the job's copy";
+
+    ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 1, QStringLiteral("T0001"), QString(), 0), 0);
+    ASSERT_EQ(doc.KisoTanGen.size(), 1);
+    const CVrkKisoTan& k = doc.KisoTanGen[0];
+    EXPECT_EQ(k.kisotan.tanka, u"20000");
+    EXPECT_EQ(k.kisotan.Name, u"普通作業員");
+    EXPECT_EQ(k.kisotan.HimokuCode, u"00");
+    EXPECT_EQ(k.NijiSeihin, u"1");
+    EXPECT_EQ(k.gou, u"基1");
+}
+
+TEST_F(ImportTest, ConstructionPriceComesWithEverythingItUsesUnderTheSurcharge)
+{
+    ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("A0001"), QString(), 0), 0);
+    ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("A0001"), QStringLiteral("10"), 1), 0);
+    EXPECT_EQ(codes(doc.SekouTanGen),
+              (QStringList{QStringLiteral("A0001/"), QStringLiteral("A0002/"),
+                           QStringLiteral("A0001/10"), QStringLiteral("A0002/10")}));
+    EXPECT_EQ(doc.SekouTanGen[2].RWariHyo, 1);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.gyo.size(), 2);
+    EXPECT_EQ(doc.KisoTanGen.size(), 2);
+
+    // A copy taken in under the surcharge is refreshed in place, keeping its
+    // numbering.
+    doc.SekouTanGen[2].gou = QStringLiteral("施1");
+    doc.SekouTanGen[2].Sekou.Name = QStringLiteral("changed");
+    ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 1, QStringLiteral("A0001"), QStringLiteral("10.0"), 1),
+              0);
+    EXPECT_EQ(doc.SekouTanGen.size(), 4);
+    EXPECT_EQ(doc.SekouTanGen[2].Sekou.Name, u"DB施工");
+    EXPECT_EQ(doc.SekouTanGen[2].gou, u"施1");
+}
+
+TEST_F(ImportTest, JobCopyCodesNeedNotBeInTheDatabase)
+{
+    EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("A0003~01"), QString(), 0), 0);
+    EXPECT_TRUE(doc.SekouTanGen.isEmpty());
+    EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("A0003"), QString(), 0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"施工単価が取り込めません");
+    EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("QA001"), QString(), 0), 0)
+        << "neither basic nor construction";
+}
+
+TEST_F(ImportTest, FailingTreeMergesNothing)
+{
+    prices.addConstruction(QStringLiteral("B0001"), QStringLiteral("1"),
+                           {{QStringLiteral("A0002"), QStringLiteral("1")},
+                            {QStringLiteral("Z9999"), QStringLiteral("1")}});
+    EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("B0001"), QString(), 0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"基礎単価が取り込めません");
+    EXPECT_TRUE(doc.SekouTanGen.isEmpty());
+    EXPECT_TRUE(doc.KisoTanGen.isEmpty());
+}
+
+TEST_F(ImportTest, DatabaseNestingBeyondTheDepthIsRefused)
+{
+    prices.addConstruction(QStringLiteral("B0001"), QStringLiteral("1"),
+                           {{QStringLiteral("B0001"), QStringLiteral("1")}});
+    EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 1, QStringLiteral("B0001"), QString(), 0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"取り込み中の施工単価の階層が深すぎます");
+    EXPECT_TRUE(doc.SekouTanGen.isEmpty());
+}
+
+TEST_F(ImportTest, UnopenableDatabaseGivesTheOpensError)
+{
+    doc.Title.sekotanfol = state.folders().workDir() + QStringLiteral("/none");
+    EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("T0001"), QString(), 0), 0)
+        << "a basic code opens only the basic database";
+    const int status = doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("A0001"), QString(), 0);
+    EXPECT_GT(status, 0);
+    EXPECT_FALSE(doc.Func_errmsg().isEmpty());
+}
+
+TEST_F(ImportTest, SomeTankaTriesEveryRowAndGivesTheLastFailure)
+{
+    CSekou sekou;
+    sekou.gyo = {jobRow(QStringLiteral("T0001"), QStringLiteral("1")),
+                 jobRow(QStringLiteral("Z9999"), QStringLiteral("1")),
+                 jobRow(QStringLiteral("A0002"), QStringLiteral("1")),
+                 jobRow(QStringLiteral("A9999"), QStringLiteral("1"))};
+    EXPECT_EQ(doc.GetSomeTanka_fromTankaDB(1, 0, sekou, QString(), 0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"施工単価が取り込めません");
+    EXPECT_EQ(codes(doc.SekouTanHen), QStringList{QStringLiteral("A0002/")});
+    EXPECT_EQ(doc.KisoTanHen.size(), 2);
+}
+
+TEST(CheckCollectionTest, ConstructionMatchesCodeAndSurcharge)
+{
+    const QList<CVrkSekouTan> list = {
+        jobConstruction(QStringLiteral("A1"), QStringLiteral("1"), {}, QStringLiteral("10"), 1),
+        jobConstruction(QStringLiteral("A1"), QStringLiteral("1"), {}, QString(), 1),
+        jobConstruction(QStringLiteral("Ａ2"), QStringLiteral("1"), {}, QStringLiteral("10"), 0)};
+    const struct
+    {
+        const char* code;
+        const char* rwari;
+        qint32 hyo;
+        int found;
+    } cases[] = {{"a1", "", 0, 2},   {"A1", "10.0", 1, 1}, {"A1", "10", 0, -1},
+                 {"A2", "10", 0, 3}, {"A1", "5", 1, -1},   {"B1", "", 0, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CVrkSekkei::CheckSekoutan_inCollection(list, QString::fromUtf8(c.code),
+                                                         QString::fromLatin1(c.rwari), c.hyo),
+                  c.found)
+            << c.code << " " << c.rwari;
+    }
+    const QList<CVrkKisoTan> basics = {jobBasic(QStringLiteral("T1"), {}, {}),
+                                       jobBasic(QStringLiteral("t1"), {}, {})};
+    EXPECT_EQ(CVrkSekkei::CheckKisotan_inCollection(basics, QStringLiteral("t1")), 1);
+    EXPECT_EQ(CVrkSekkei::CheckKisotan_inCollection(basics, QStringLiteral("T2")), -1);
+}
+
+TEST(CreateUntenTankaCodeTest, NextCodeFollowsTheHighestOfTheSide)
+{
+    CVrkSekkei doc;
+    EXPECT_EQ(doc.CreateUntenTankaCode(0), u"KS00000001");
+    doc.SekouTanGen = {jobConstruction(QStringLiteral("KS00000007"), {}, {}),
+                       jobConstruction(QStringLiteral("ks00000012"), {}, {}),
+                       jobConstruction(QStringLiteral("KSABCDEFGH"), {}, {}),
+                       jobConstruction(QStringLiteral("KS000000099"), {}, {})};
+    EXPECT_EQ(doc.CreateUntenTankaCode(0), u"KS00000013");
+    EXPECT_EQ(doc.CreateUntenTankaCode(1), u"KS00000001");
+    EXPECT_EQ(doc.CreateUntenTankaCode(2), QString());
+
+    doc.SekouTanGen.append(jobConstruction(QStringLiteral("KS99999999"), {}, {}));
+    EXPECT_EQ(doc.CreateUntenTankaCode(0), QString());
+    EXPECT_FALSE(doc.Func_errmsg().isEmpty());
+}
+
+class CleanUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        designfixture::setCalculationKit();
+        doc.KisoTanGen = {jobBasic(QStringLiteral("Z0001"), {}, {}),
+                          jobBasic(QStringLiteral("Z0002"), {}, {}),
+                          jobBasic(QStringLiteral("Z0003"), {}, {})};
+        doc.SekouTanGen = {jobConstruction(QStringLiteral("A0001"), QStringLiteral("1"),
+                                           {jobRow(QStringLiteral("Z0002"), QStringLiteral("1")),
+                                            jobRow(QStringLiteral("A0002"), QStringLiteral("1"))},
+                                           QStringLiteral("10"), 1),
+                           jobConstruction(QStringLiteral("A0002"), QStringLiteral("1"), {},
+                                           QStringLiteral("10"), 1),
+                           jobConstruction(QStringLiteral("A0002"), QStringLiteral("1"), {})};
+        CVrkTanka sheet = rowSheet({sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("1")),
+                                    sheetRow(2, QStringLiteral("A0001"), QStringLiteral("1"))});
+        sheet.Gen.RWari = QStringLiteral("10");
+        sheet.Gen.RWariHyo = 1;
+        CVrkFol top;
+        CVrkFol sub;
+        sub.tanka = {sheet};
+        top.fol = {sub};
+        doc.fol = {top};
+    }
+
+    ProgramState state;
+    CVrkSekkei doc;
+};
+
+TEST_F(CleanUpTest, KeepsWhatRowsReachDirectlyOrThroughConstructionPrices)
+{
+    ASSERT_EQ(doc.DeleteUnusedTanka(0), 0) << doc.Func_errmsg().toStdString();
+    QStringList basics;
+    for (const CVrkKisoTan& k : doc.KisoTanGen)
+        basics << k.kisotan.CODE;
+    EXPECT_EQ(basics, (QStringList{QStringLiteral("Z0001"), QStringLiteral("Z0002")}));
+    ASSERT_EQ(doc.SekouTanGen.size(), 2);
+    EXPECT_EQ(doc.SekouTanGen[1].RWari, u"10");
+}
+
+TEST_F(CleanUpTest, MissingUnitPriceRemovesNothing)
+{
+    doc.SekouTanGen.removeAt(1);
+    EXPECT_EQ(doc.DeleteUnusedTanka(0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"工事内に施工単価が見つかりません");
+    EXPECT_EQ(doc.KisoTanGen.size(), 3);
+    EXPECT_EQ(doc.SekouTanGen.size(), 2);
+
+    doc.KisoTanGen.removeFirst();
+    EXPECT_EQ(doc.DeleteUnusedTanka(0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"工事内に基礎単価が見つかりません");
+}
+
+TEST_F(CleanUpTest, SelfUseIsTooDeep)
+{
+    doc.SekouTanGen[1].Sekou.gyo = {jobRow(QStringLiteral("A0001"), QStringLiteral("1"))};
+    EXPECT_EQ(doc.DeleteUnusedTanka(0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"施工単価の階層が深すぎます");
+    EXPECT_EQ(doc.SekouTanGen.size(), 3);
+}
+
+class CopyGentoHenTest : public CleanUpTest
+{
+protected:
+    void SetUp() override
+    {
+        CleanUpTest::SetUp();
+        PriceFolder(state.folders().workDir()).setFolders(doc);
+        for (CVrkKisoTan& k : doc.KisoTanGen)
+            k.kisotan.tanka = QStringLiteral("100");
+        CVrkTanka done = rowSheet({sheetRow(1, QStringLiteral("Z0003"), QStringLiteral("1"))});
+        done.flgHenko = true;
+        done.Hen.gyo.clear();
+        doc.fol[0].tanka = {done};
+    }
+};
+
+TEST_F(CopyGentoHenTest, SideOneBecomesACopyWithItsUnitPrices)
+{
+    doc.CopyGentoHen();
+    const CVrkTanka& copied = doc.fol[0].fol[0].tanka[0];
+    EXPECT_TRUE(copied.flgHenko);
+    EXPECT_EQ(copied.Hen.RWari, u"10");
+    ASSERT_EQ(copied.Hen.gyo.size(), 2);
+    // Z0001 100 and A0001 (Z0002 100 and an A0002 without rows).
+    EXPECT_EQ(copied.Hen.gyo[1].tanka, u"100") << "side 1 is recalculated";
+    EXPECT_EQ(copied.Hen.kingaku, u"200");
+
+    const CVrkTanka& untouched = doc.fol[0].tanka[0];
+    EXPECT_TRUE(untouched.Hen.gyo.isEmpty());
+
+    QStringList basics;
+    for (const CVrkKisoTan& k : doc.KisoTanHen)
+        basics << k.kisotan.CODE;
+    EXPECT_EQ(basics, (QStringList{QStringLiteral("Z0001"), QStringLiteral("Z0002")}));
+    QStringList constructions;
+    for (const CVrkSekouTan& s : doc.SekouTanHen)
+        constructions << s.Sekou.CODE + u'/' + s.RWari;
+    EXPECT_EQ(constructions, (QStringList{QStringLiteral("A0001/10"), QStringLiteral("A0002/10")}));
+
+    // The copies are the side's own.
+    doc.SekouTanHen[0].Sekou.gyo[0].CODE = QStringLiteral("X");
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.gyo[0].CODE, u"Z0002");
+}
+
+} // namespace
