@@ -19,8 +19,15 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The main program on the build's program folder. Without a display it says
+# how to run it on a virtual one instead.
 run: build
-	@if [ -x $(BUILD)/program/Vrk5 ]; then $(BUILD)/program/Vrk5; else echo "Vrk5 is not built yet: the main program arrives with its start-up."; fi
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+		VRK_PROGDIR="$(abspath $(BUILD))/program" "$(abspath $(BUILD))/program/Vrk5"; \
+	else \
+		echo "run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)."; \
+		echo "run: to start Vrk5 on a virtual display:  xvfb-run -a make run"; \
+	fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

@@ -1,0 +1,18 @@
+#include "platform/proc/ProcessStart.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/QtMessageService.h"
+#include "shell/app/VrkMainStart.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    proc::useLargeHeapPages(argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vrk5"));
+    // Lets the desktop find the program's icon through its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vrk5"));
+    ui::installQtMessageService();
+    ui::setDefaultApplicationFont();
+    return VrkMain::Main();
+}

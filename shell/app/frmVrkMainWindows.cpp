@@ -1,0 +1,100 @@
+#include "shell/app/frmVrkMainWindows.h"
+
+#include "design/VrkSekkeiCom.h"
+#include "shell/app/mdlExeUrl.h"
+#include "shell/app/mdlExec.h"
+#include "shell/core/VrkDec.h"
+#include "shell/forms/frmFolTable.h"
+#include "shell/forms/frmVrkFolderSet.h"
+#include "shell/forms/frmVrkKaisya.h"
+#include "shell/forms/frmVrkKiteiInp.h"
+#include "shell/forms/frmVrkKojiSet.h"
+#include "shell/forms/frmVrkSyosai.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kManual = QStringLiteral("Vrk5.pdf");
+
+bool isProgram(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+frmVrkMainWindows frmVrkMainWindows::available()
+{
+    using Call = frmVrkMainWindows::Call;
+    frmVrkMainWindows windows;
+    windows.add(Id::frmVrkKojiSet, [](QWidget* parent, Call& call) {
+        return frmVrkKojiSet::FormShow(parent, call.kojiFol, call.hozonmei);
+    });
+    windows.add(Id::frmVrkSyosai, [](QWidget* parent, Call& call) {
+        return frmVrkSyosai::FormShow(parent, call.kojiFol, call.hozonmei, call.kind);
+    });
+    windows.add(Id::ExploreTanka, [](QWidget*, Call& call) {
+        TankaObject tanka;
+        return VrkSekkeiCom::ExploreTanka(call.kind, 1, QString(), call.kisotanfol, call.sekotanfol,
+                                          call.corvanfol, tanka)
+                   ? 1
+                   : 0;
+    });
+    windows.add(Id::frmVrkFolderSet, [](QWidget* parent, Call& call) {
+        return frmVrkFolderSet::FormShow(parent, call.kojiFol, QStringLiteral("工事ﾌｫﾙﾀﾞ変更"),
+                                         QStringLiteral("変更先ﾌｫﾙﾀﾞ :"), 0);
+    });
+    windows.add(Id::frmVrkKaisya, [](QWidget* parent, Call&) {
+        frmVrkKaisya form(parent);
+        return form.showModal();
+    });
+    windows.add(Id::frmFolTable, [](QWidget* parent, Call&) {
+        frmFolTable form(parent);
+        form.Initdata(-1);
+        return form.showModal();
+    });
+    windows.add(Id::frmVrkKiteiInp, [](QWidget* parent, Call&) {
+        frmVrkKiteiInp form(parent);
+        return form.showModal();
+    });
+
+    // The companion programs and the manual are offered when they are
+    // installed in the program folder.
+    if (isProgram(mdlExec::QuilletCommand().program)) {
+        windows.add(Id::Quillet, [](QWidget* parent, Call&) {
+            return mdlExec::RunAndWait(mdlExec::QuilletCommand(), parent);
+        });
+    }
+    if (isProgram(mdlExec::OstrelCommand().program)) {
+        windows.add(Id::Ostrel, [](QWidget* parent, Call&) {
+            return mdlExec::RunAndWait(mdlExec::OstrelCommand(), parent);
+        });
+    }
+    if (QFileInfo(VrkDec::gProgPath + u'/' + kManual).isFile()) {
+        windows.add(Id::Manual, [](QWidget*, Call&) { return mdlExeUrl::OpenWithShell(kManual); });
+    }
+    return windows;
+}
+
+void frmVrkMainWindows::add(Id id, Opener opener)
+{
+    openers_[id] = std::move(opener);
+}
+
+void frmVrkMainWindows::remove(Id id)
+{
+    openers_.erase(id);
+}
+
+bool frmVrkMainWindows::has(Id id) const
+{
+    return openers_.count(id) != 0;
+}
+
+int frmVrkMainWindows::open(Id id, QWidget* parent, Call& call) const
+{
+    const auto found = openers_.find(id);
+    return found == openers_.end() ? 0 : found->second(parent, call);
+}
