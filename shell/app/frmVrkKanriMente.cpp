@@ -1,15 +1,12 @@
 #include "shell/app/frmVrkKanriMente.h"
 
-#include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
 #include "platform/ui/WindowPlacement.h"
 #include "shell/app/frmVrkPwSelect.h"
-#include "shell/base/VrkDBIO.h"
 #include "shell/core/CVrkKojiListRead.h"
 #include "shell/core/CVrkKojiTitle.h"
-#include "shell/core/KojiDbNames.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkSubFol.h"
 
@@ -42,63 +39,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-enum class WriteResult { Written, ChangedElsewhere, Failed };
-
-// What the user changed in one job, and what the dialog read before.
-struct Change
-{
-    QString readPassword;
-    QString password;
-    bool flagChanged = false;
-    QString readFlag;
-    QString flag;
-};
-
-// Writes the changed values of one job, each only while the job still holds
-// the value read when the dialog opened: a flag that another machine set
-// after that, or a password changed meanwhile, is left as it stands.
-WriteResult writeChanged(const QString& kojiFol, const QString& hozonmei, const Change& change,
-                         QString& message)
-{
-    using namespace KojiDbNames;
-    message.clear();
-    db::Database database;
-    QString description;
-    if (VrkSubFol::kojiFilePath(kojiFol, hozonmei).isEmpty() ||
-        VrkDBIO::OpenDB(2, kojiFol, hozonmei, database, description) != 0) {
-        message = QStringLiteral("工事データファイルが開けません");
-        return WriteResult::Failed;
-    }
-    QStringList sets;
-    QStringList conditions;
-    QVariantList values;
-    if (change.password != change.readPassword) {
-        values << change.password << change.readPassword;
-        sets << QStringLiteral("%1 = ?%2").arg(FldPassword).arg(values.size() - 1);
-        conditions << QStringLiteral("COALESCE(%1, '') = ?%2").arg(FldPassword).arg(values.size());
-    }
-    if (change.flagChanged) {
-        // A missing flag reads as "0", as the title record reads it.
-        values << change.flag << change.readFlag;
-        sets << QStringLiteral("%1 = ?%2").arg(FldUsedFlag).arg(values.size() - 1);
-        conditions << QStringLiteral("COALESCE(%1, '0') = ?%2").arg(FldUsedFlag).arg(values.size());
-    }
-    if (sets.isEmpty())
-        return WriteResult::Written;
-    // The title is the first row, as the title record reads it.
-    const db::Error error = database.execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 ORDER BY rowid "
-                       "LIMIT 1) AND %3")
-            .arg(TblTitle, sets.join(QStringLiteral(", ")),
-                 conditions.join(QStringLiteral(" AND "))),
-        values);
-    if (!error.ok()) {
-        message = error.text;
-        return WriteResult::Failed;
-    }
-    return database.changes() == 1 ? WriteResult::Written : WriteResult::ChangedElsewhere;
-}
 
 } // namespace
 
@@ -326,20 +266,19 @@ bool frmVrkKanriMente::save()
         const CVrkKojiListRec& rec = list_->gyo[r - 1];
         // A flag written is "0" or "1"; one read as anything else counts as
         // clear and is compared as it was read.
-        Change change;
-        change.readPassword = data.readPassword;
-        change.password = data.password;
-        change.flag = gridFlag(r);
-        change.readFlag = data.readFlag;
-        change.flagChanged = isSet(change.flag) != isSet(data.readFlag);
-        QString message;
-        const WriteResult result = writeChanged(kojiFol_, rec.Hozonmei, change, message);
-        if (result == WriteResult::Failed) {
-            MsgBox(QStringLiteral("パスワード、使用フラグを保存できませんでした\n") + message,
+        const QString flag = gridFlag(r);
+        const bool flagChanged = isSet(flag) != isSet(data.readFlag);
+        CVrkKojiTitle written;
+        written.KojiFol = kojiFol_;
+        written.KojiHozonmei = rec.Hozonmei;
+        const int result = written.SetPasswordUsedFlagIfUnchanged(data.readPassword, data.password,
+                                                                  flagChanged, data.readFlag, flag);
+        if (result != 0 && result != -1) {
+            MsgBox(QStringLiteral("パスワード、使用フラグを保存できませんでした\n") + written.msg,
                    vbCritical, kCaption);
             return false;
         }
-        if (result == WriteResult::ChangedElsewhere) {
+        if (result == -1) {
             // Shown again as the job now stands, so that the user decides
             // anew on what another machine did meanwhile.
             CVrkKojiTitle title;
@@ -360,8 +299,8 @@ bool frmVrkKanriMente::save()
             return false;
         }
         data.readPassword = data.password;
-        if (change.flagChanged)
-            data.readFlag = change.flag;
+        if (flagChanged)
+            data.readFlag = flag;
     }
     return true;
 }

@@ -305,6 +305,49 @@ int CVrkKojiTitle::takeUsedFlag()
     return -1;
 }
 
+int CVrkKojiTitle::SetPasswordUsedFlagIfUnchanged(const QString& readPassword,
+                                                  const QString& newPassword, bool flagChanged,
+                                                  const QString& readFlag, const QString& newFlag)
+{
+    msg.clear();
+    QStringList sets;
+    QStringList conditions;
+    QVariantList values;
+    if (newPassword != readPassword) {
+        values << newPassword << readPassword;
+        sets << QStringLiteral("%1 = ?%2").arg(FldPassword).arg(values.size() - 1);
+        conditions << QStringLiteral("COALESCE(%1, '') = ?%2").arg(FldPassword).arg(values.size());
+    }
+    if (flagChanged) {
+        values << newFlag << readFlag;
+        sets << QStringLiteral("%1 = ?%2").arg(FldUsedFlag).arg(values.size() - 1);
+        conditions << QStringLiteral("COALESCE(%1, '0') = ?%2").arg(FldUsedFlag).arg(values.size());
+    }
+    if (sets.isEmpty())
+        return 0;
+    db::Database database;
+    if (!openJob(*this, database)) {
+        msg = kOpenFailed;
+        return -2;
+    }
+    // The first row is the one ReadTitle reports; test and change are one
+    // statement, as in takeUsedFlag.
+    const db::Error error = database.execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 ORDER BY rowid "
+                       "LIMIT 1) AND %3")
+            .arg(TblTitle, sets.join(QStringLiteral(", ")),
+                 conditions.join(QStringLiteral(" AND "))),
+        values);
+    if (!error.ok()) {
+        msg = error.text;
+        return error.number;
+    }
+    if (database.changes() == 1)
+        return 0;
+    msg = QStringLiteral("他で変更されています");
+    return -1;
+}
+
 int CVrkKojiTitle::editCheckMode(bool masterRights, const QString& loginPassword)
 {
     return (masterRights ? 0 : 1) + (loginPassword.isEmpty() ? 0 : 4);

@@ -28,6 +28,17 @@ public:
     // Sets パスワード and 使用フラグ only.
     [[nodiscard]] int SetPasswordUsedFlagTitle(const QString& newPassword, int flag);
 
+    // Sets パスワード to newPassword (when it differs from readPassword) and
+    // 使用フラグ to newFlag (when flagChanged), each only while the record
+    // still holds the value read before: what another machine changed
+    // meanwhile is never overwritten. A missing flag counts as "0". 0 when
+    // written (or nothing was to be written), -1 with
+    // "他で変更されています" when the record changed meanwhile.
+    [[nodiscard]] int SetPasswordUsedFlagIfUnchanged(const QString& readPassword,
+                                                     const QString& newPassword, bool flagChanged,
+                                                     const QString& readFlag,
+                                                     const QString& newFlag);
+
     // Takes the in-use flag in one conditional update, so of two machines
     // that try at once exactly one gets the job. -1 with
     // "指定工事は他で使用中です" when it is taken already.

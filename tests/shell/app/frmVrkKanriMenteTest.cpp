@@ -44,8 +44,9 @@ protected:
             rec.Kojimei = name + QStringLiteral("工事");
             list.gyo.append(rec);
         }
-        if (!QFileInfo::exists(jobFol + QStringLiteral("/VrkKoji.lst")))
+        if (!QFileInfo::exists(jobFol + QStringLiteral("/VrkKoji.lst"))) {
             ASSERT_EQ(jobfixture::makeList(jobFol), QString());
+        }
         ASSERT_EQ(list.WriteList(), 0) << list.msg.toStdString();
     }
 
