@@ -1,9 +1,11 @@
+#include "platform/paths/Paths.h"
 #include "platform/proc/ProcessStart.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
 #include "shell/app/VrkMainStart.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Vrk5"));
     // Lets the desktop find the program's icon through its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("vrk5"));
+    QApplication::setWindowIcon(QIcon(paths::programDir() + QStringLiteral("/desktop/vrk5.svg")));
     ui::installQtMessageService();
     ui::setDefaultApplicationFont();
     return VrkMain::Main();
