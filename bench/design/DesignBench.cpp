@@ -1,3 +1,4 @@
+#include "bench/design/DesignDocuments.h"
 #include "design/CVrkSekkei.h"
 #include "design/VrkSekkeiCom.h"
 #include "platform/db/Database.h"
@@ -15,115 +16,7 @@
 
 namespace {
 
-// The full size: 2,000 sheets of 25 rows on both sides and 3,000 job unit
-// prices; smaller sizes scale everything alike.
-constexpr int kSheets = 2'000;
-constexpr int kRows = 25;
-constexpr int kSheetsPerFolder = 20;
-
-QString schema(const QString& name)
-{
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("../../data/jobs/") + name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing schema %s", qPrintable(name));
-    return QString::fromUtf8(file.readAll());
-}
-
-void makeJob(const QString& path)
-{
-    auto database = db::Database::create(path, QStringLiteral("dozoruz"));
-    if (!database)
-        qFatal("create: %s", qPrintable(database.error().text));
-    for (const char* script : {"title.sql", "sekkei.sql", "keihi.sql"}) {
-        if (!database->executeScript(schema(QString::fromLatin1(script))).ok())
-            qFatal("schema %s", script);
-    }
-}
-
-CVrkTankaGyo row(int n)
-{
-    CVrkTankaGyo g;
-    g.gyotype = n % 4 + 1;
-    g.Code = QStringLiteral("T%1").arg(n % 1000, 6, 10, QChar(u'0'));
-    g.Kubun = QStringLiteral("T0101");
-    g.meisyo = QStringLiteral("普通作業員");
-    g.Kikaku = QStringLiteral("規格 %1").arg(n);
-    g.Suryo = QStringLiteral("1.25");
-    g.Tani = QStringLiteral("人");
-    g.tanka = QStringLiteral("21500");
-    g.kingaku = QStringLiteral("26875");
-    g.siki = QStringLiteral("<S>1.25|1.25");
-    g.HimokuCode = QStringLiteral("02");
-    g.Himokus[2].Gaku = g.kingaku;
-    return g;
-}
-
-CVrkSekkei makeDocument(int sheets)
-{
-    CVrkSekkei doc;
-    doc.sekkeitaisyo = 1;
-    CVrkFol top;
-    top.Title = QStringLiteral("工事区分１");
-    top.Level = 1;
-    for (int s = 0; s < sheets;) {
-        CVrkFol folder;
-        folder.Title = QStringLiteral("種別%1").arg(s);
-        folder.Level = 2;
-        folder.tankaflg = 1;
-        for (int i = 0; i < kSheetsPerFolder && s < sheets; ++i, ++s) {
-            CVrkTanka t;
-            t.sakuseikubun = 3;
-            t.meisyo = QStringLiteral("一位単価%1").arg(s);
-            t.Tani = QStringLiteral("m3");
-            for (CVrkTankaS* side : {&t.Gen, &t.Hen}) {
-                side->Suryo = QStringLiteral("100");
-                side->tanka = QStringLiteral("1500");
-                side->kingaku = QStringLiteral("150000");
-                for (int r = 0; r < kRows; ++r)
-                    side->gyo.append(row(r));
-            }
-            folder.tanka.append(std::move(t));
-        }
-        top.fol.append(std::move(folder));
-    }
-    doc.fol.append(std::move(top));
-
-    // 3,000 unit prices at the full size: per side, 1,000 basic and 500
-    // construction prices of 8 rows.
-    const int basic = sheets / 2;
-    const int construction = sheets / 4;
-    for (auto* list : {&doc.KisoTanGen, &doc.KisoTanHen}) {
-        for (int i = 0; i < basic; ++i) {
-            CVrkKisoTan k;
-            k.kisotan.CODE = QStringLiteral("T%1").arg(i, 6, 10, QChar(u'0'));
-            k.kisotan.Name = QStringLiteral("資材");
-            k.kisotan.tanka = QStringLiteral("1200");
-            k.kisotan.HimokuCode = QStringLiteral("01");
-            list->append(std::move(k));
-        }
-    }
-    for (auto* list : {&doc.SekouTanGen, &doc.SekouTanHen}) {
-        for (int i = 0; i < construction; ++i) {
-            CVrkSekouTan s;
-            s.Sekou.CODE = QStringLiteral("A%1").arg(i, 6, 10, QChar(u'0'));
-            s.Sekou.Name = QStringLiteral("掘削");
-            s.Sekou.amount = QStringLiteral("100");
-            for (int r = 0; r < 8; ++r) {
-                CGyo g;
-                g.pCode = s.Sekou.CODE;
-                g.CODE = QStringLiteral("T%1").arg(r, 6, 10, QChar(u'0'));
-                g.amount = QStringLiteral("2");
-                g.tanka = QStringLiteral("1200");
-                g.total = QStringLiteral("2400");
-                s.Sekou.gyo.append(std::move(g));
-            }
-            list->append(std::move(s));
-        }
-    }
-    return doc;
-}
+using namespace designbench;
 
 struct Job
 {
