@@ -124,30 +124,91 @@ bool evaluateFormulas(QList<Row>& rows, const QString& baseQuantity, Values valu
     return result.completed;
 }
 
-struct SheetRowValues
+// Where the figures of a row stand: the sheet rows and the library rows of a
+// construction unit price name them differently.
+template <typename Row> struct RowFields;
+
+template <> struct RowFields<CVrkTankaGyo>
 {
-    std::tuple<const QString&, const QString&, const QString&>
-    context(const CVrkTankaGyo& row) const
+    static constexpr QString CVrkTankaGyo::*Code = &CVrkTankaGyo::Code;
+    static constexpr QString CVrkTankaGyo::*Name = &CVrkTankaGyo::meisyo;
+    static constexpr QString CVrkTankaGyo::*Quantity = &CVrkTankaGyo::Suryo;
+    static constexpr QString CVrkTankaGyo::*Amount = &CVrkTankaGyo::kingaku;
+};
+
+template <> struct RowFields<CGyo>
+{
+    static constexpr QString CGyo::*Code = &CGyo::CODE;
+    static constexpr QString CGyo::*Name = &CGyo::Name;
+    static constexpr QString CGyo::*Quantity = &CGyo::amount;
+    static constexpr QString CGyo::*Amount = &CGyo::total;
+};
+
+template <typename Row> struct RowValues
+{
+    using F = RowFields<Row>;
+    std::tuple<const QString&, const QString&, const QString&> context(const Row& row) const
     {
-        return {row.Code, row.meisyo, row.siki};
+        return {row.*F::Code, row.*F::Name, row.siki};
     }
-    RowFormulaRow row(const CVrkTankaGyo& row) const
+    RowFormulaRow row(const Row& row) const
     {
-        return {row.Code, row.Kubun, cur(row.Suryo), cur(row.tanka), cur(row.kingaku)};
+        return {row.*F::Code, row.Kubun, cur(row.*F::Quantity), cur(row.tanka),
+                cur(row.*F::Amount)};
     }
 };
 
-struct SekouRowValues
+// Every row's amount from its quantity and price, then every formula: an
+// amount formula makes a lump row of unit "式", a quantity formula gives the
+// row its rounded quantity and the amount of it. False when a formula failed.
+template <typename Row> bool calculateRows(QList<Row>& rows, const QString& baseQuantity)
 {
-    std::tuple<const QString&, const QString&, const QString&> context(const CGyo& row) const
-    {
-        return {row.CODE, row.Name, row.siki};
+    using F = RowFields<Row>;
+    for (Row& row : rows)
+        row.*F::Amount = productText(row.*F::Quantity, row.tanka);
+    return evaluateFormulas(
+        rows, baseQuantity, RowValues<Row>(), [](Row& row, const RowFormulaOutcome& outcome) {
+            if (outcome.KeiKbn == RowFormulaAmount) {
+                row.Tani = QStringLiteral("式");
+                row.*F::Quantity = QStringLiteral("1");
+                row.tanka = text(intCur(exact(outcome.Kekka)));
+                row.*F::Amount = row.tanka;
+            } else {
+                row.*F::Quantity = roundedSuryo(num(outcome.Kekka));
+                row.*F::Amount = productText(row.*F::Quantity, row.tanka);
+            }
+            row.siki = joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
+        });
+}
+
+// The sum of the rows' amounts; comment rows ("00") are left out and lose
+// their quantity, price and amount.
+template <typename Row> vb::Currency sumRows(QList<Row>& rows)
+{
+    using F = RowFields<Row>;
+    vb::Currency sum;
+    for (Row& row : rows) {
+        if (isComment(row.Kubun)) {
+            (row.*F::Quantity).clear();
+            row.tanka.clear();
+            (row.*F::Amount).clear();
+        } else {
+            add(sum, cur(row.*F::Amount));
+        }
     }
-    RowFormulaRow row(const CGyo& row) const
-    {
-        return {row.CODE, row.Kubun, cur(row.amount), cur(row.tanka), cur(row.total)};
-    }
-};
+    return sum;
+}
+
+// The base quantity to divide by: 1 when it reads as 0, and the stored base
+// quantity then becomes the rounded text of 1.
+double divisorOf(const QString& baseQuantity, QString& storedBase)
+{
+    const double base = num(baseQuantity);
+    if (base != 0)
+        return base;
+    storedBase = roundedSuryo(1);
+    return 1;
+}
 
 // The built-up unit price of a sum over a base quantity.
 double builtUpPrice(vb::Currency sum, double base)
@@ -177,42 +238,11 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
         return -1;
     }
 
-    for (CVrkTankaGyo& row : s.gyo)
-        row.kingaku = productText(row.Suryo, row.tanka);
-    const bool evaluated =
-        evaluateFormulas(s.gyo, baseQuantity, SheetRowValues(),
-                         [](CVrkTankaGyo& row, const RowFormulaOutcome& outcome) {
-                             if (outcome.KeiKbn == RowFormulaAmount) {
-                                 row.Tani = QStringLiteral("式");
-                                 row.Suryo = QStringLiteral("1");
-                                 row.tanka = text(intCur(exact(outcome.Kekka)));
-                                 row.kingaku = row.tanka;
-                             } else {
-                                 row.Suryo = roundedSuryo(num(outcome.Kekka));
-                                 row.kingaku = productText(row.Suryo, row.tanka);
-                             }
-                             row.siki =
-                                 joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
-                         });
-    if (!evaluated)
+    if (!calculateRows(s.gyo, baseQuantity))
         return -1;
-
-    vb::Currency sum;
-    for (CVrkTankaGyo& row : s.gyo) {
-        if (isComment(row.Kubun)) {
-            row.Suryo.clear();
-            row.tanka.clear();
-            row.kingaku.clear();
-        } else {
-            add(sum, cur(row.kingaku));
-        }
-    }
+    const vb::Currency sum = sumRows(s.gyo);
     s.Kkingaku = text(sum);
-    double base = num(baseQuantity);
-    if (base == 0) {
-        base = 1;
-        s.Ksuryo = roundedSuryo(1);
-    }
+    const double base = divisorOf(baseQuantity, s.Ksuryo);
     s.tanka = text(builtUpPrice(sum, base));
     s.Ktanka = s.tanka;
     s.kingaku = productText(quantity, s.tanka);
@@ -234,41 +264,11 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
         return -1;
     }
 
-    for (CGyo& row : result.gyo)
-        row.total = productText(row.amount, row.tanka);
-    const bool evaluated = evaluateFormulas(result.gyo, baseQuantity, SekouRowValues(),
-                                            [](CGyo& row, const RowFormulaOutcome& outcome) {
-                                                if (outcome.KeiKbn == RowFormulaAmount) {
-                                                    row.Tani = QStringLiteral("式");
-                                                    row.amount = QStringLiteral("1");
-                                                    row.tanka = text(intCur(exact(outcome.Kekka)));
-                                                    row.total = row.tanka;
-                                                } else {
-                                                    row.amount = roundedSuryo(num(outcome.Kekka));
-                                                    row.total = productText(row.amount, row.tanka);
-                                                }
-                                                row.siki = joinStoredRowFormula(
-                                                    outcome.KeiKbn, outcome.Siki, outcome.Suuti);
-                                            });
-    if (!evaluated)
+    if (!calculateRows(result.gyo, baseQuantity))
         return -1;
-
-    vb::Currency sum;
-    for (CGyo& row : result.gyo) {
-        if (isComment(row.Kubun)) {
-            row.amount.clear();
-            row.tanka.clear();
-            row.total.clear();
-        } else {
-            add(sum, cur(row.total));
-        }
-    }
+    const vb::Currency sum = sumRows(result.gyo);
     result.total = text(sum);
-    double base = num(baseQuantity);
-    if (base == 0) {
-        base = 1;
-        result.amount = roundedSuryo(1);
-    }
+    const double base = divisorOf(baseQuantity, result.amount);
     result.tanka = text(builtUpPrice(sum, base));
     result.CalcHimoku();
     return 0;
