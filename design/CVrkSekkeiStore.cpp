@@ -509,6 +509,12 @@ public:
     }
     void bind(int index, qint32 value) { statement_.bind(index, value); }
     void bind(int index, bool value) { statement_.bind(index, value); }
+    // Binds the values to the parameters from index on, in order, and leaves
+    // index at the parameter after them.
+    template <typename... Values> void bindFrom(int& index, const Values&... values)
+    {
+        (bind(index++, values), ...);
+    }
     void run() { ::run(statement_); }
 
 private:
@@ -643,20 +649,8 @@ public:
     {
         const qint32 no = ++folderCount_;
         int i = 1;
-        folder_.bind(i++, no);
-        folder_.bind(i++, parent);
-        folder_.bind(i++, f.Kubun);
-        folder_.bind(i++, f.Title);
-        folder_.bind(i++, f.editflg);
-        folder_.bind(i++, f.folflg);
-        folder_.bind(i++, f.tankaflg);
-        folder_.bind(i++, f.Level);
-        folder_.bind(i++, f.Tani);
-        folder_.bind(i++, f.Suryo);
-        folder_.bind(i++, f.gou);
-        folder_.bind(i++, f.gouHyomei);
-        folder_.bind(i++, f.kingakuGen);
-        folder_.bind(i++, f.kingakuHen);
+        folder_.bindFrom(i, no, parent, f.Kubun, f.Title, f.editflg, f.folflg, f.tankaflg, f.Level,
+                         f.Tani, f.Suryo, f.gou, f.gouHyomei, f.kingakuGen, f.kingakuHen);
         folder_.run();
         for (const CVrkTanka& t : f.tanka)
             writeSheet(t, no);
@@ -667,16 +661,8 @@ public:
 private:
     void bindSide(int& i, const CVrkTankaS& s)
     {
-        sheet_.bind(i++, s.RWari);
-        sheet_.bind(i++, s.RWariHyo);
-        sheet_.bind(i++, s.Suryo);
-        sheet_.bind(i++, s.tanka);
-        sheet_.bind(i++, s.kingaku);
-        sheet_.bind(i++, s.Ksuryo);
-        sheet_.bind(i++, s.Ktanka);
-        sheet_.bind(i++, s.Kkingaku);
-        sheet_.bind(i++, s.Gaicyu);
-        sheet_.bind(i++, s.Gyosyamei);
+        sheet_.bindFrom(i, s.RWari, s.RWariHyo, s.Suryo, s.tanka, s.kingaku, s.Ksuryo, s.Ktanka,
+                        s.Kkingaku, s.Gaicyu, s.Gyosyamei);
     }
 
     void writeRows(qint32 sheet, int side, const QList<CVrkTankaGyo>& rows)
@@ -684,24 +670,9 @@ private:
         qint32 line = 0;
         for (const CVrkTankaGyo& g : rows) {
             int i = 1;
-            row_.bind(i++, sheet);
-            row_.bind(i++, side);
-            row_.bind(i++, ++line);
-            row_.bind(i++, g.gyotype);
-            row_.bind(i++, g.Code);
-            row_.bind(i++, g.Kubun);
-            row_.bind(i++, g.meisyo);
-            row_.bind(i++, g.Kikaku);
-            row_.bind(i++, g.Tani);
-            row_.bind(i++, g.Suryo);
-            row_.bind(i++, g.tanka);
-            row_.bind(i++, g.kingaku);
-            row_.bind(i++, g.Tekiyo);
-            row_.bind(i++, g.siki);
-            row_.bind(i++, g.memo);
-            row_.bind(i++, g.saibetu);
-            row_.bind(i++, g.Ksuryo);
-            row_.bind(i++, g.HimokuCode);
+            row_.bindFrom(i, sheet, side, ++line, g.gyotype, g.Code, g.Kubun, g.meisyo, g.Kikaku,
+                          g.Tani, g.Suryo, g.tanka, g.kingaku, g.Tekiyo, g.siki, g.memo, g.saibetu,
+                          g.Ksuryo, g.HimokuCode);
             for (const CHimoku& h : g.Himokus)
                 row_.bind(i++, h.Gaku);
             for (int unused = 0; unused < 5; ++unused)
@@ -714,18 +685,8 @@ private:
     {
         const qint32 no = ++sheetCount_;
         int i = 1;
-        sheet_.bind(i++, no);
-        sheet_.bind(i++, folder);
-        sheet_.bind(i++, t.sakuseikubun);
-        sheet_.bind(i++, t.meisyo);
-        sheet_.bind(i++, t.Kikaku);
-        sheet_.bind(i++, t.Tani);
-        sheet_.bind(i++, t.Tekiyo);
-        sheet_.bind(i++, t.memo);
-        sheet_.bind(i++, t.SuryoDay);
-        sheet_.bind(i++, t.flgHenko);
-        sheet_.bind(i++, t.gou);
-        sheet_.bind(i++, t.gouHyomei);
+        sheet_.bindFrom(i, no, folder, t.sakuseikubun, t.meisyo, t.Kikaku, t.Tani, t.Tekiyo, t.memo,
+                        t.SuryoDay, t.flgHenko, t.gou, t.gouHyomei);
         bindSide(i, t.Gen);
         bindSide(i, t.Hen);
         sheet_.bind(i++, t.ShijoTankaCode);
@@ -743,27 +704,13 @@ private:
             return;
         }
         i = 1;
-        condition_.bind(i++, no);
-        condition_.bind(i++, true);
-        condition_.bind(i++, p.kno);
-        condition_.bind(i++, p.RWari);
-        condition_.bind(i++, p.RWariHyo);
-        condition_.bind(i++, p.KikaiHosei1);
-        condition_.bind(i++, p.KikaiHosei2);
-        condition_.bind(i++, p.meisyo);
-        condition_.bind(i++, p.Kikaku);
-        condition_.bind(i++, p.Tekiyo);
-        condition_.bind(i++, p.memo);
-        condition_.bind(i++, p.Suryo);
-        condition_.bind(i++, p.KohoJoken);
+        condition_.bindFrom(i, no, true, p.kno, p.RWari, p.RWariHyo, p.KikaiHosei1, p.KikaiHosei2,
+                            p.meisyo, p.Kikaku, p.Tekiyo, p.memo, p.Suryo, p.KohoJoken);
         condition_.run();
         for (const CVrkJKTParamGyo& line : p.gyo) {
-            conditionLine_.bind(1, no);
-            conditionLine_.bind(2, line.HyoKubun);
-            conditionLine_.bind(3, line.JokenMei);
-            conditionLine_.bind(4, line.GyoKubun);
-            conditionLine_.bind(5, line.SelectChr);
-            conditionLine_.bind(6, line.siki);
+            int n = 1;
+            conditionLine_.bindFrom(n, no, line.HyoKubun, line.JokenMei, line.GyoKubun,
+                                    line.SelectChr, line.siki);
             conditionLine_.run();
         }
     }
@@ -786,20 +733,8 @@ void writeKisoTan(db::Database& database, const QList<CVrkKisoTan>& gen,
         for (const CVrkKisoTan& k : side == 0 ? gen : hen) {
             const CKisotan& t = k.kisotan;
             int i = 1;
-            insert.bind(i++, side);
-            insert.bind(i++, t.KanriNo);
-            insert.bind(i++, t.CODE);
-            insert.bind(i++, t.Kubun);
-            insert.bind(i++, t.HimokuCode);
-            insert.bind(i++, t.Name);
-            insert.bind(i++, t.kikaku);
-            insert.bind(i++, t.Tani);
-            insert.bind(i++, t.tanka);
-            insert.bind(i++, t.Tekiyou);
-            insert.bind(i++, t.memo);
-            insert.bind(i++, k.NijiSeihin);
-            insert.bind(i++, k.gou);
-            insert.bind(i++, k.gouHyomei);
+            insert.bindFrom(i, side, t.KanriNo, t.CODE, t.Kubun, t.HimokuCode, t.Name, t.kikaku,
+                            t.Tani, t.tanka, t.Tekiyou, t.memo, k.NijiSeihin, k.gou, k.gouHyomei);
             insert.run();
         }
     }
@@ -816,47 +751,17 @@ void writeSekouTan(db::Database& database, const QList<CVrkSekouTan>& gen,
             const CSekou& t = s.Sekou;
             const qint32 no = ++count;
             int i = 1;
-            header.bind(i++, no);
-            header.bind(i++, side);
-            header.bind(i++, t.KanriNo);
-            header.bind(i++, t.CODE);
-            header.bind(i++, t.Kubun);
-            header.bind(i++, t.Name);
-            header.bind(i++, t.kikaku);
-            header.bind(i++, t.saibetu);
-            header.bind(i++, t.Tani);
-            header.bind(i++, t.tanka);
-            header.bind(i++, t.amount);
-            header.bind(i++, t.SekouRyou);
-            header.bind(i++, t.total);
-            header.bind(i++, t.Tekiyou);
-            header.bind(i++, t.memo);
-            header.bind(i++, s.gou);
-            header.bind(i++, s.gouHyomei);
-            header.bind(i++, s.RWari);
-            header.bind(i++, s.RWariHyo);
+            header.bindFrom(i, no, side, t.KanriNo, t.CODE, t.Kubun, t.Name, t.kikaku, t.saibetu,
+                            t.Tani, t.tanka, t.amount, t.SekouRyou, t.total, t.Tekiyou, t.memo,
+                            s.gou, s.gouHyomei, s.RWari, s.RWariHyo);
             header.run();
 
             qint32 line = 0;
             for (const CGyo& g : t.gyo) {
                 i = 1;
-                rows.bind(i++, ++line);
-                rows.bind(i++, no);
-                rows.bind(i++, side);
-                rows.bind(i++, g.KanriNo);
-                rows.bind(i++, g.pCode);
-                rows.bind(i++, g.CODE);
-                rows.bind(i++, g.Kubun);
-                rows.bind(i++, g.Name);
-                rows.bind(i++, g.kikaku);
-                rows.bind(i++, g.Tani);
-                rows.bind(i++, g.tanka);
-                rows.bind(i++, g.amount);
-                rows.bind(i++, g.total);
-                rows.bind(i++, g.Tekiyou);
-                rows.bind(i++, g.saibetu);
-                rows.bind(i++, g.siki);
-                rows.bind(i++, g.memo);
+                rows.bindFrom(i, ++line, no, side, g.KanriNo, g.pCode, g.CODE, g.Kubun, g.Name,
+                              g.kikaku, g.Tani, g.tanka, g.amount, g.total, g.Tekiyou, g.saibetu,
+                              g.siki, g.memo);
                 for (const CHimoku& h : g.Himokus)
                     rows.bind(i++, h.Gaku);
                 for (int unused = 0; unused < 5; ++unused)
