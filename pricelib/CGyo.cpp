@@ -40,9 +40,7 @@ void CGyo::setDb(db::Database* database)
 int CGyo::OpenDB(const QString& fname)
 {
     msg.clear();
-    rs.close();
-    ownDb_.reset();
-    db_ = nullptr;
+    setDb(nullptr);
     return support::openOwn(fname, ownDb_, db_, msg);
 }
 

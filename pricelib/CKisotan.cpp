@@ -49,10 +49,7 @@ void CKisotan::setDb(db::Database* database)
 int CKisotan::OpenDB(const QString& fname)
 {
     msg.clear();
-    rs.close();
-    cache_.clear();
-    ownDb_.reset();
-    db_ = nullptr;
+    setDb(nullptr);
     return support::openOwn(fname, ownDb_, db_, msg);
 }
 

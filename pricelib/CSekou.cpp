@@ -90,10 +90,7 @@ void CSekou::setDb(db::Database* database)
 int CSekou::OpenDB(const QString& fname)
 {
     msg.clear();
-    rs.close();
-    cache_.clear();
-    ownDb_.reset();
-    db_ = nullptr;
+    setDb(nullptr);
     return support::openOwn(fname, ownDb_, db_, msg);
 }
 
