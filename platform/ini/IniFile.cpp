@@ -1,10 +1,10 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/io/FileWrite.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/Cp932.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -249,16 +249,7 @@ bool writeValue(const QString& fileName, const QString& section, const QString& 
     out.reserve(data->size() + valueBytes->size() + keyBytes->size() + sectionBytes->size() + 8);
     for (const Line& line : std::as_const(lines))
         out += line.bytes + line.end;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() does not notice a short write while it flushes (a full disk), and
-    // would put the cut file in place; flushing first catches it.
-    if (file.write(out) != out.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return io::replaceFile(fileName, out).ok();
 }
 
 QStringList readSection(const QString& fileName, const QString& section)

@@ -1,11 +1,11 @@
 #include "platform/text/TextFile.h"
 
+#include "platform/io/FileWrite.h"
 #include "platform/text/Cp932.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -128,16 +128,9 @@ FileResult writeLines(const QString& path, const QStringList& lines)
         bytes.append("\r\n");
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const QFileInfo parent(QFileInfo(path).absolutePath());
-        return failure(FileStatus::Failed, parent.isDir() ? 75 : 76);
-    }
-    // An unfinished QSaveFile removes its temporary file; the target is untouched.
-    if (file.write(bytes) != bytes.size())
-        return ioFailure(file.error());
-    if (!file.commit())
-        return ioFailure(file.error());
+    const io::WriteResult written = io::replaceFile(path, bytes);
+    if (!written.ok())
+        return failure(FileStatus::Failed, written.errorNumber);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "shell/app/VrkMainStart.h"
 
 #include "conditional/core/JKTEditCom.h"
+#include "platform/io/FileWrite.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Cp932.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -79,18 +79,6 @@ std::optional<QByteArray> seedBytes(const QString& name, const QByteArray& bytes
     return text::toCp932Strict(text);
 }
 
-bool writeNewFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 void seedFile(const QString& source, const QString& clientFolder, const QString& programFolder)
 {
     const QString name = QFileInfo(source).fileName();
@@ -107,8 +95,9 @@ void seedFile(const QString& source, const QString& clientFolder, const QString&
         qWarning("Vrk5: the program folder cannot be written into %s", qPrintable(name));
         return;
     }
-    if (!writeNewFile(target, *bytes))
-        qWarning("Vrk5: cannot write %s", qPrintable(target));
+    const io::WriteResult written = io::replaceFile(target, *bytes);
+    if (!written.ok())
+        qWarning("Vrk5: cannot write %s: %s", qPrintable(target), qPrintable(written.detail));
 }
 
 // The exit code that ends the start, or -1 once the user is logged in.

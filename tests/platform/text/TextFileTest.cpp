@@ -1,10 +1,12 @@
 #include "platform/text/TextFile.h"
 
+#include "FailingDisk.h"
 #include "TestFolders.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,32 @@ TEST(TextFile, FailedReplaceLeavesEverythingAsItWas)
     const QStringList left =
         QDir(folders.workDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(left, QStringList({"busy", "plain"}));
+}
+
+TEST(TextFile, FullOrFailingDiskIsReportedAndTheOldFileKept)
+{
+    const struct
+    {
+        int errorCode;
+        FailingDisk::Call call;
+        int number;
+        const char* error;
+    } cases[] = {
+        {ENOSPC, FailingDisk::Call::Write, 61, "ディスクの空き容量が不足しています。"},
+        {EIO, FailingDisk::Call::Write, 57, "デバイス I/O エラーです。"},
+        {ENOSPC, FailingDisk::Call::Sync, 61, "ディスクの空き容量が不足しています。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        TestFolders folders;
+        const QString path = folders.writeFile("Tekiyo.tb", "old\r\n");
+        const FailingDisk disk(folders.workDir(), c.errorCode, 4, c.call);
+        const text::FileResult r = text::writeLines(path, {"first", "second", "third"});
+        EXPECT_EQ(r.status, text::FileStatus::Failed);
+        EXPECT_EQ(r.errorNumber, c.number);
+        EXPECT_EQ(r.error, QString::fromUtf8(c.error));
+        EXPECT_EQ(TestFolders::readFile(path), "old\r\n");
+    }
 }
 
 TEST(TextFile, FixedByteFieldsAreDecodedSliceBySlice)

@@ -1,5 +1,6 @@
 #include "shell/core/VrkTblFileIO.h"
 
+#include "FailingDisk.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "platform/text/Cp932.h"
@@ -9,7 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <functional>
+
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace VrkTblFileIO;
@@ -213,6 +218,58 @@ TEST(VrkTblFileIO, FailedWriteKeepsFileAndTable)
     EXPECT_TRUE(QuotedFieldError(QStringLiteral("ok"), QStringLiteral("パスワード")).isEmpty());
     EXPECT_EQ(QuotedFieldError(QStringLiteral("a\""), QStringLiteral("パスワード")),
               QStringLiteral("パスワードに「\"」は使用できません"));
+}
+
+TEST(VrkTblFileIO, FullOrFailingDiskKeepsEveryTableFile)
+{
+    ProgramState state;
+    ScriptedMessages messages;
+    QString description;
+    TblPassword passwords{{{QStringLiteral("first"), 1}, {QStringLiteral("second"), 0}}};
+    TblKaisha kaisha{{TblKaishaRec{}}};
+    kaisha.Rec[0].Keiyakumei = QStringLiteral("株式会社 見積");
+    CFolTbl fol;
+    fol.gyo << row(1, 1, QStringLiteral("本庁"), QStringLiteral("/f"));
+    TblList tekiyo{{QStringLiteral("摘要")}};
+    const struct
+    {
+        int kind;
+        std::function<int()> write;
+        std::function<void()> change;
+    } tables[] = {
+        // A third password on a full disk once emptied Password.tb, and the
+        // next login asked for a new first master password.
+        {1, [&] { return TblPasswordIO(4, 1, passwords, description); },
+         [&] { passwords.Rec.append({QStringLiteral("third"), 0}); }},
+        {11, [&] { return TblKaishaIO(4, 11, kaisha, description); },
+         [&] { kaisha.Rec[0].Keiyakumei = QStringLiteral("有限会社 見積"); }},
+        {16, [&] { return TblFolIO(4, 16, fol, description); },
+         [&] { fol.gyo << row(2, 2, QStringLiteral("出張所"), QStringLiteral("/g")); }},
+        {4, [&] { return TblListIO(4, 4, tekiyo, description); },
+         [&] { tekiyo.Item << QStringLiteral("追加"); }},
+    };
+    const struct
+    {
+        int errorCode;
+        int number;
+        const char* text;
+    } disks[] = {{ENOSPC, 61, "ディスクの空き容量が不足しています。"},
+                 {EIO, 57, "デバイス I/O エラーです。"}};
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.kind);
+        ASSERT_EQ(table.write(), 0);
+        QString name;
+        const QString file = GetTblPath(table.kind, name);
+        const QByteArray before = TestFolders::readFile(file);
+        table.change();
+        for (const auto& disk : disks) {
+            const FailingDisk failing(QFileInfo(file).absolutePath(), disk.errorCode, 10);
+            EXPECT_EQ(table.write(), disk.number);
+            EXPECT_EQ(description, QString::fromUtf8(disk.text));
+            EXPECT_EQ(TestFolders::readFile(file), before);
+        }
+    }
+    EXPECT_EQ(messages.count(), 8);
 }
 
 TEST(VrkTblFileIO, FindingRowsOfTheSetTable)
