@@ -1,13 +1,17 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/Connection_p.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -232,22 +236,55 @@ void removeDatabaseFiles(const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
+// A database is built as ".<name>.xxxxxxxx.tmp" beside its target. Names
+// users type leave room for these and the journal (see paths::fileNameError).
+constexpr qsizetype kTemporaryPrefixLength = 1;
+constexpr qsizetype kTemporarySuffixLength = 13;
+constexpr qsizetype kJournalSuffixLength = 8;
+static_assert(kTemporaryPrefixLength + kTemporarySuffixLength + kJournalSuffixLength <=
+              paths::kDatabaseNameReserve);
+
+QString temporaryPathFor(const QFileInfo& target)
+{
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+           QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                         QLatin1Char('0'));
+}
+
+// A build that was killed leaves its temporary database, and perhaps its
+// journal, behind. One that nothing has written to for this long is no build
+// still running on another machine of the shared folder.
+constexpr qint64 kStaleTemporarySeconds = 10 * 60;
+
+void removeStaleTemporaries(const QString& folder)
+{
+    static const QRegularExpression temporary(
+        QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp(-journal)?$)"));
+    const QDateTime staleBefore =
+        QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
+    const QFileInfoList candidates = QDir(folder).entryInfoList(
+        {QStringLiteral(".*.tmp"), QStringLiteral(".*.tmp-journal")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& info : candidates) {
+        if (temporary.match(info.fileName()).hasMatch() && info.lastModified() < staleBefore)
+            QFile::remove(info.filePath());
+    }
+}
+
 // Builds a new database in a temporary file beside the target and renames it
 // into place only when complete, so a failure leaves nothing at the target and
 // a target that appeared meanwhile is never replaced.
-Error buildBeside(const QString& target, const std::function<Error(sqlite3*)>& fill)
+Error buildBeside(const QString& target,
+                  const std::function<Error(const std::shared_ptr<Connection>&)>& fill)
 {
     const QFileInfo info(target);
     if (info.exists())
         return databaseExists(target);
+    removeStaleTemporaries(info.absolutePath());
     // Created as any new file is (not private like a QTemporaryFile), since
     // the finished database is shared by every user of the folder.
     QString temporaryPath;
     for (int attempt = 0; attempt < 16 && temporaryPath.isEmpty(); ++attempt) {
-        const QString candidate =
-            info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-            QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                          QLatin1Char('0'));
+        const QString candidate = temporaryPathFor(info);
         QFile file(candidate);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             temporaryPath = candidate;
@@ -266,7 +303,7 @@ Error buildBeside(const QString& target, const std::function<Error(sqlite3*)>& f
         } else {
             // No transaction: a failed fill leaves only the temporary file,
             // which goes.
-            error = fill((*connection)->handle);
+            error = fill(*connection);
         }
     }
     if (error.ok() && !QFile::rename(temporaryPath, target)) {
@@ -349,7 +386,8 @@ Result<Database> Database::open(const QString& path, const QString& connect)
 
 Result<Database> Database::create(const QString& path, const QString& password)
 {
-    Error error = buildBeside(path, [&](sqlite3* handle) {
+    Error error = buildBeside(path, [&](const std::shared_ptr<Connection>& connection) {
+        sqlite3* handle = connection->handle;
         // The header is written at once, so the new file is a database
         // even before anything is put into it.
         Error e = detail::exec(handle, "PRAGMA user_version = 1; PRAGMA user_version = 0");
@@ -364,7 +402,8 @@ Result<Database> Database::create(const QString& path, const QString& password)
 }
 
 Result<Database> Database::createFromTemplate(const QString& templatePath, const QString& newPath,
-                                              const QString& password)
+                                              const QString& password,
+                                              const std::function<Error(Database&)>& prepare)
 {
     if (QFileInfo::exists(newPath))
         return databaseExists(newPath);
@@ -372,7 +411,8 @@ Result<Database> Database::createFromTemplate(const QString& templatePath, const
     if (!source)
         return source.error();
     sqlite3* from = (*source)->handle;
-    Error error = buildBeside(newPath, [&](sqlite3* to) -> Error {
+    Error error = buildBeside(newPath, [&](const std::shared_ptr<Connection>& connection) -> Error {
+        sqlite3* to = connection->handle;
         sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
         if (!backup)
             return detail::lastError(to, sqlite3_errcode(to));
@@ -380,17 +420,28 @@ Result<Database> Database::createFromTemplate(const QString& templatePath, const
         const int rc = sqlite3_backup_finish(backup);
         if (rc != SQLITE_OK)
             return detail::lastError(to, rc);
-        if (password.isEmpty())
+        if (!password.isEmpty()) {
+            // The template's own password stays; one without gets the given
+            // one.
+            auto has = prepareRaw(to, QStringLiteral("SELECT count(*) FROM sqlite_schema "
+                                                     "WHERE type = 'table' AND name = '%1'")
+                                          .arg(QLatin1String(kSecurityTable)));
+            if (!has)
+                return has.error();
+            const int step = sqlite3_step(has->get());
+            if (step != SQLITE_ROW)
+                return detail::lastError(to, step);
+            if (sqlite3_column_int64(has->get(), 0) == 0) {
+                has.value().reset();
+                Error written = writePassword(to, password);
+                if (!written.ok())
+                    return written;
+            }
+        }
+        if (!prepare)
             return {};
-        // The template's own password stays; one without gets the given one.
-        auto has = prepareRaw(to, QStringLiteral("SELECT count(*) FROM sqlite_schema "
-                                                 "WHERE type = 'table' AND name = '%1'")
-                                      .arg(QLatin1String(kSecurityTable)));
-        if (!has)
-            return has.error();
-        if (sqlite3_step(has->get()) == SQLITE_ROW && sqlite3_column_int64(has->get(), 0) > 0)
-            return {};
-        return writePassword(to, password);
+        Database copy(connection);
+        return prepare(copy);
     });
     if (!error.ok())
         return error;

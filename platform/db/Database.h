@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -59,11 +60,14 @@ public:
     [[nodiscard]] static Result<Database> create(const QString& path, const QString& password = {});
     // Makes a new database as a copy of a template that opens with the
     // password; the copy keeps the template's password, or gets the given one
-    // when the template has none. Refused when the new path exists; on
-    // failure nothing is left at the new path.
-    [[nodiscard]] static Result<Database> createFromTemplate(const QString& templatePath,
-                                                             const QString& newPath,
-                                                             const QString& password = {});
+    // when the template has none. prepare, when given, writes into the copy
+    // before it appears at the new path, so a database that appears there
+    // holds what prepare wrote. Refused when the new path exists; on failure
+    // (prepare's included) nothing is left at the new path.
+    [[nodiscard]] static Result<Database>
+    createFromTemplate(const QString& templatePath, const QString& newPath,
+                       const QString& password = {},
+                       const std::function<Error(Database&)>& prepare = {});
     // Rewrites the file in place, atomically through SQLite's journal. Refused
     // while another connection reads or writes the file, and when the file is
     // damaged (the report's problems come back as the error text).

@@ -115,7 +115,7 @@ bool isInsideFolder(const QString& path, const QString& folder)
     return true;
 }
 
-QString fileNameError(const QString& name, const QString& extension)
+QString fileNameError(const QString& name, const QString& extension, qsizetype reserve)
 {
     if (name.isEmpty())
         return QStringLiteral("ファイル名が入力されていません");
@@ -130,7 +130,7 @@ QString fileNameError(const QString& name, const QString& extension)
             return QStringLiteral("ファイル名に使用できない文字が含まれています");
     }
     // Linux file systems limit one name to 255 bytes of its UTF-8 form.
-    if ((name + extension).toUtf8().size() > 255)
+    if ((name + extension).toUtf8().size() + reserve > 255)
         return QStringLiteral("ファイル名が長すぎます");
     return QString();
 }

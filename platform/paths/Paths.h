@@ -28,10 +28,18 @@ namespace paths {
 // part of a path that does not exist yet is only cleaned).
 [[nodiscard]] bool isInsideFolder(const QString& path, const QString& folder);
 
+// Bytes the database layer adds to a database's file name for the files it
+// keeps beside it: a new database is built as ".<name>.xxxxxxxx.tmp" and that
+// file gets its "-journal" while it is written.
+inline constexpr qsizetype kDatabaseNameReserve = 22;
+
 // Why a name the user typed cannot become a file name, or an empty text when
 // it can. extension is what the caller will add (".qe5") and counts towards
-// the file system's length limit.
-[[nodiscard]] QString fileNameError(const QString& name, const QString& extension = QString());
+// the file system's length limit, as does reserve: what the file's writer adds
+// to the name for its own files (kDatabaseNameReserve for a database), so a
+// name that passes can be made and written.
+[[nodiscard]] QString fileNameError(const QString& name, const QString& extension = QString(),
+                                    qsizetype reserve = 0);
 
 // Makes the folder and any missing parents; true when it exists afterwards.
 [[nodiscard]] bool ensureFolder(const QString& folder);

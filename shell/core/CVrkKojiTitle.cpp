@@ -97,13 +97,18 @@ const std::array<Field, 46> kFields = {{
 
 // Opens the job database; a save name that is no plain file name opens
 // nothing, so no path outside the job folder is ever reached through it.
-bool openJob(const CVrkKojiTitle& title, db::Database& database)
+// 0 when open, otherwise the database error number (-1 for such a name).
+int openJob(const CVrkKojiTitle& title, db::Database& database)
 {
     if (!paths::fileNameError(title.KojiHozonmei, KojiExt.toString()).isEmpty())
-        return false;
+        return -1;
     QString description;
-    return VrkDBIO::OpenDB(2, title.KojiFol, title.KojiHozonmei, database, description) == 0;
+    return VrkDBIO::OpenDB(2, title.KojiFol, title.KojiHozonmei, database, description);
 }
+
+// The engine's number (SQLITE_BUSY) for a file another connection kept locked
+// for longer than the busy timeout.
+constexpr int kEngineBusy = 5;
 
 QString insertSql()
 {
@@ -125,7 +130,7 @@ QString insertSql()
 int CVrkKojiTitle::ReadTitle()
 {
     db::Database database;
-    if (!openJob(*this, database)) {
+    if (openJob(*this, database) != 0) {
         msg = kOpenFailed;
         return -2;
     }
@@ -185,11 +190,8 @@ void CVrkKojiTitle::runReadCheck()
     }
 }
 
-int CVrkKojiTitle::WriteTitle()
+int CVrkKojiTitle::checkLengths()
 {
-    msg.clear();
-    // Checked before anything is opened: a value that does not fit changes
-    // nothing.
     for (const Field& field : kFields) {
         if (field.kind != Kind::Text || field.limit == kNoLimit)
             continue;
@@ -200,12 +202,34 @@ int CVrkKojiTitle::WriteTitle()
             return kFieldTooSmall;
         }
     }
+    return 0;
+}
 
+int CVrkKojiTitle::WriteTitle()
+{
+    msg.clear();
+    // Checked before anything is opened: a value that does not fit changes
+    // nothing.
+    if (const int status = checkLengths(); status != 0)
+        return status;
     db::Database database;
-    if (!openJob(*this, database)) {
+    if (openJob(*this, database) != 0) {
         msg = kOpenFailed;
         return -2;
     }
+    return writeRow(database);
+}
+
+int CVrkKojiTitle::writeTitleTo(db::Database& database)
+{
+    msg.clear();
+    if (const int status = checkLengths(); status != 0)
+        return status;
+    return writeRow(database);
+}
+
+int CVrkKojiTitle::writeRow(db::Database& database)
+{
     auto transaction = database.transaction();
     if (!transaction) {
         msg = transaction.error().text;
@@ -249,7 +273,7 @@ int CVrkKojiTitle::SetUsedFlagTitle(int flag)
 {
     msg.clear();
     db::Database database;
-    if (!openJob(*this, database)) {
+    if (openJob(*this, database) != 0) {
         msg = kOpenFailed;
         return -2;
     }
@@ -264,7 +288,7 @@ int CVrkKojiTitle::SetPasswordUsedFlagTitle(const QString& newPassword, int flag
 {
     msg.clear();
     db::Database database;
-    if (!openJob(*this, database)) {
+    if (openJob(*this, database) != 0) {
         msg = kOpenFailed;
         return -2;
     }
@@ -279,7 +303,14 @@ int CVrkKojiTitle::takeUsedFlag()
 {
     msg.clear();
     db::Database database;
-    if (!openJob(*this, database)) {
+    // Another program that keeps the job locked past the busy timeout has it
+    // in use as surely as one that set the flag; the file itself is fine.
+    const int opened = openJob(*this, database);
+    if (opened == kEngineBusy) {
+        msg = kInUse;
+        return -1;
+    }
+    if (opened != 0) {
         msg = kOpenFailed;
         return -2;
     }
@@ -290,6 +321,10 @@ int CVrkKojiTitle::takeUsedFlag()
         QStringLiteral("UPDATE %1 SET %2 = '1' WHERE rowid = (SELECT rowid FROM %1 ORDER BY "
                        "rowid LIMIT 1) AND (%2 IS NULL OR %2 <> '1')")
             .arg(TblTitle, FldUsedFlag));
+    if (error.number == kEngineBusy) {
+        msg = kInUse;
+        return -1;
+    }
     if (!error.ok()) {
         msg = error.text;
         return error.number;
@@ -326,7 +361,7 @@ int CVrkKojiTitle::SetPasswordUsedFlagIfUnchanged(const QString& readPassword,
     if (sets.isEmpty())
         return 0;
     db::Database database;
-    if (!openJob(*this, database)) {
+    if (openJob(*this, database) != 0) {
         msg = kOpenFailed;
         return -2;
     }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace db {
+class Database;
+}
+
 // The title record of a job: the one row of タイトル in "<KojiHozonmei>.qe5"
 // of the job folder KojiFol, and the only way to it. Every method opens the
 // job database and closes it before it returns, and returns 0, -2 when the
@@ -39,9 +43,14 @@ public:
                                                      const QString& readFlag,
                                                      const QString& newFlag);
 
+    // WriteTitle into a job database the caller has open, such as one still
+    // being made; the caller closes it.
+    [[nodiscard]] int writeTitleTo(db::Database& database);
+
     // Takes the in-use flag in one conditional update, so of two machines
     // that try at once exactly one gets the job. -1 with
-    // "指定工事は他で使用中です" when it is taken already.
+    // "指定工事は他で使用中です" when it is taken already, or when another
+    // program keeps the job locked for longer than the busy timeout.
     [[nodiscard]] int takeUsedFlag();
 
     // The ReadChkMode of the edit check before a job task: without master
@@ -109,4 +118,6 @@ public:
 
 private:
     void runReadCheck();
+    int checkLengths();
+    int writeRow(db::Database& database);
 };

@@ -133,7 +133,8 @@ QString saveNameError(const QString& folder, const QString& saveName)
 {
     if (saveName.isEmpty())
         return QStringLiteral("データ名を入力してください");
-    const QString fileError = paths::fileNameError(saveName, KojiExt.toString());
+    const QString fileError =
+        paths::fileNameError(saveName, KojiExt.toString(), paths::kDatabaseNameReserve);
     if (!fileError.isEmpty())
         return fileError;
     QStringList names;
@@ -151,17 +152,21 @@ CreateResult createKojiFile(const QString& source, CVrkKojiTitle& title)
     if (!title.msg.isEmpty())
         return CreateResult::NameRefused;
 
+    // The title goes into the copy before the copy appears under the job's
+    // name: a job without its title row would break the folder's job list.
     const QString path = QDir(title.KojiFol).filePath(title.KojiHozonmei + KojiExt.toString());
-    {
-        auto created = db::Database::createFromTemplate(source, path, VrkDBIO::SharedPassword());
-        if (!created) {
-            title.msg = created.error().text;
-            return CreateResult::CopyFailed;
-        }
-    }
-    if (title.WriteTitle() != 0) {
-        removeDatabaseFile(path);
-        return CreateResult::TitleFailed;
+    bool titleFailed = false;
+    auto created = db::Database::createFromTemplate(
+        source, path, VrkDBIO::SharedPassword(), [&](db::Database& copy) -> db::Error {
+            const int status = title.writeTitleTo(copy);
+            if (status == 0)
+                return {};
+            titleFailed = true;
+            return db::Error{status, title.msg};
+        });
+    if (!created) {
+        title.msg = created.error().text;
+        return titleFailed ? CreateResult::TitleFailed : CreateResult::CopyFailed;
     }
     return CreateResult::Created;
 }

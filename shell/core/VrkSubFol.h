@@ -16,7 +16,8 @@ namespace VrkSubFol {
 
 // Replaces names by the save names of the job databases "*.qe5" (extension in
 // any letter case) of the folder, by name, and returns their number. A file
-// whose save name could not be typed as one (see saveNameError) is no job.
+// whose save name is no plain file name is no job, nor is a hidden file, such
+// as a job still being made (or left half made) under a temporary name.
 int ListKojiFiles(QStringList& names, const QString& folder);
 
 // Rewrites the folder's job list "VrkKoji.lst" from the titles of its job
@@ -40,16 +41,17 @@ int ListKojiFiles(QStringList& names, const QString& folder);
 [[nodiscard]] QString kojiTemplatePath(int variantMode);
 
 // Why a typed save name cannot name a new job of the folder, or an empty
-// text: it is empty, no plain file name, or a job of that name exists
-// (letter case aside).
+// text: it is empty, no plain file name (counting what the database adds to
+// the name while it writes), or a job of that name exists (letter case aside).
 [[nodiscard]] QString saveNameError(const QString& folder, const QString& saveName);
 
 enum class CreateResult { Created, NameRefused, CopyFailed, TitleFailed };
 
 // Makes the job (title.KojiFol, title.KojiHozonmei) as a copy of source, the
-// template or another job's database, and writes the title into it. The
-// reason of a failure is in title.msg. A job whose title could not be written
-// is removed again, so the name stays free.
+// template or another job's database, with the title written into it. The
+// job appears whole or not at all: the copy gets its title beside the folder's
+// jobs and only then its name, so a failure (or a program killed meanwhile)
+// leaves the name free. The reason of a failure is in title.msg.
 [[nodiscard]] CreateResult createKojiFile(const QString& source, CVrkKojiTitle& title);
 
 // The database file of a job of the folder, found whatever its letter case;

@@ -130,6 +130,7 @@ TEST(Paths, TypedFileNamesAreChecked)
         QString extension;
         bool ok;
         const char* reason;
+        qsizetype reserve = 0;
     };
     const QString kanji85 = QString(85, QChar(0x6F22)); // 255 bytes in UTF-8
     const Case cases[] = {
@@ -147,9 +148,14 @@ TEST(Paths, TypedFileNamesAreChecked)
         {kanji85, "", true, ""},
         {kanji85, ".qe5", false, "ファイル名が長すぎます"},
         {QString(251, u'a'), ".qe5", true, ""},
+        {QString(229, u'a'), ".qe5", true, "", paths::kDatabaseNameReserve},
+        {QString(230, u'a'), ".qe5", false, "ファイル名が長すぎます", paths::kDatabaseNameReserve},
+        {QString(76, QChar(0x6F22)), ".qe5", true, "", paths::kDatabaseNameReserve},
+        {QString(77, QChar(0x6F22)), ".qe5", false, "ファイル名が長すぎます",
+         paths::kDatabaseNameReserve},
     };
     for (const Case& c : cases) {
-        const QString error = paths::fileNameError(c.name, c.extension);
+        const QString error = paths::fileNameError(c.name, c.extension, c.reserve);
         EXPECT_EQ(error.isEmpty(), c.ok) << c.name.toStdString();
         EXPECT_EQ(error, QString::fromUtf8(c.reason)) << c.name.toStdString();
     }

@@ -299,3 +299,34 @@ TEST_F(CVrkKojiTitleTest, MissingJobEmptyTableAndForeignPathsAreReported)
 }
 
 } // namespace
+
+TEST_F(CVrkKojiTitleTest, JobLockedElsewherePastTheBusyTimeoutIsInUse)
+{
+    // One program holds the whole file (nothing can even be read), another
+    // only its write lock; both outlast the busy timeout.
+    store(QString(), QStringLiteral("0"));
+    ASSERT_EQ(jobfixture::makeJob(folder(), QStringLiteral("JOB2")), QString());
+    CVrkKojiTitle second = title();
+    second.KojiHozonmei = QStringLiteral("JOB2");
+    ASSERT_EQ(second.WriteTitle(), 0);
+
+    db::Database holder1 = jobfixture::open(jobPath());
+    db::Database holder2 = jobfixture::open(QDir(folder()).filePath(QStringLiteral("JOB2.qe5")));
+    ASSERT_TRUE(holder1.executeScript(QStringLiteral("BEGIN EXCLUSIVE")).ok());
+    ASSERT_TRUE(holder2.executeScript(QStringLiteral("BEGIN IMMEDIATE")).ok());
+    CVrkKojiTitle first = title();
+    int firstStatus = 0;
+    int secondStatus = 0;
+    std::thread other([&] { secondStatus = second.takeUsedFlag(); });
+    firstStatus = first.takeUsedFlag();
+    other.join();
+    EXPECT_EQ(firstStatus, -1);
+    EXPECT_EQ(first.msg, QStringLiteral("指定工事は他で使用中です"));
+    EXPECT_EQ(secondStatus, -1);
+    EXPECT_EQ(second.msg, QStringLiteral("指定工事は他で使用中です"));
+
+    ASSERT_TRUE(holder1.executeScript(QStringLiteral("ROLLBACK")).ok());
+    ASSERT_TRUE(holder2.executeScript(QStringLiteral("ROLLBACK")).ok());
+    EXPECT_EQ(first.takeUsedFlag(), 0) << first.msg.toStdString();
+    EXPECT_EQ(second.takeUsedFlag(), 0) << second.msg.toStdString();
+}

@@ -6,6 +6,7 @@
 #include "shell/core/CVrkKojiListRead.h"
 #include "shell/core/CVrkKojiTitle.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -228,6 +229,58 @@ TEST_F(VrkSubFolTest, HalfMadeJobIsRemovedSoItsNameStaysFree)
               VrkSubFol::CreateResult::CopyFailed);
     EXPECT_FALSE(missing.msg.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("JOB2.qe5"))));
+}
+
+TEST_F(VrkSubFolTest, LongestNameTheDatabaseCanWriteUnderIsTheLimit)
+{
+    // The job is made as ".<name>.qe5.xxxxxxxx.tmp" with a journal beside
+    // it, so a name the file system takes for the job alone may still fail.
+    const QString source = makeTemplate(QStringLiteral("qe5.def"));
+    CVrkKojiTitle longest = newTitle(QString(229, u'a'));
+    longest.MituNo = QStringLiteral("R6-001");
+    ASSERT_EQ(VrkSubFol::createKojiFile(source, longest), VrkSubFol::CreateResult::Created)
+        << longest.msg.toStdString();
+    CVrkKojiTitle read = newTitle(QString(229, u'a'));
+    ASSERT_EQ(read.ReadTitle(), 0) << read.msg.toStdString();
+    EXPECT_EQ(read.WriteTitle(), 0) << read.msg.toStdString();
+
+    CVrkKojiTitle tooLong = newTitle(QString(230, u'a'));
+    EXPECT_EQ(VrkSubFol::createKojiFile(source, tooLong), VrkSubFol::CreateResult::NameRefused);
+    EXPECT_EQ(tooLong.msg, QStringLiteral("ファイル名が長すぎます"));
+}
+
+TEST_F(VrkSubFolTest, LeftoversOfAnInterruptedCreationAreNoJobsAndGoWithTheNext)
+{
+    const QString source = makeTemplate(QStringLiteral("qe5.def"));
+    makeJob(QStringLiteral("JOB1"), QStringLiteral("1"));
+    ASSERT_EQ(jobfixture::makeList(folder()), QString());
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const auto leave = [&](const QString& name, bool old) {
+        const QString path = folders.writeFile(name, "half");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (old)
+            ASSERT_TRUE(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    };
+    leave(QStringLiteral(".JOB2.qe5.0123abcd.tmp"), true);
+    leave(QStringLiteral(".JOB2.qe5.0123abcd.tmp-journal"), true);
+    // Another machine may be making this one right now.
+    leave(QStringLiteral(".JOB3.qe5.89abcdef.tmp"), false);
+    // Not of this kind.
+    leave(QStringLiteral(".notes.tmp"), true);
+
+    QStringList names;
+    EXPECT_EQ(VrkSubFol::ListKojiFiles(names, folder()), 1);
+    EXPECT_EQ(names, QStringList{QStringLiteral("JOB1")});
+    EXPECT_TRUE(VrkSubFol::RebuildKojiList(folder()));
+    EXPECT_EQ(listedNames(), QStringList{QStringLiteral("JOB1")});
+    EXPECT_EQ(messages.count(), 0);
+
+    CVrkKojiTitle t = newTitle(QStringLiteral("JOB4"));
+    ASSERT_EQ(VrkSubFol::createKojiFile(source, t), VrkSubFol::CreateResult::Created);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".JOB3.qe5.89abcdef.tmp", ".notes.tmp", "JOB1.qe5", "JOB4.qe5",
+                           "VrkKoji.lst"}));
 }
 
 TEST_F(VrkSubFolTest, CopiedJobKeepsTheSourceDataUnderItsNewTitle)
