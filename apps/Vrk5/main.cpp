@@ -2,6 +2,7 @@
 #include "platform/proc/ProcessStart.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
+#include "platform/ui/QtTranslations.h"
 #include "shell/app/VrkMainStart.h"
 
 #include <QApplication>
@@ -16,6 +17,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("vrk5"));
     QApplication::setWindowIcon(QIcon(paths::programDir() + QStringLiteral("/desktop/vrk5.svg")));
     ui::installQtMessageService();
+    // Without the translations installed Qt's dialogs stay in English; the
+    // program works all the same, so a failure is not reported.
+    ui::installQtTranslations();
     ui::setDefaultApplicationFont();
     return VrkMain::Main();
 }

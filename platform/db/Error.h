@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <utility>
@@ -38,15 +39,30 @@ public:
     explicit operator bool() const { return ok(); }
     [[nodiscard]] const Error& error() const { return error_; }
 
-    [[nodiscard]] T& value() & { return *value_; }
-    [[nodiscard]] const T& value() const& { return *value_; }
-    [[nodiscard]] T&& value() && { return std::move(*value_); }
-    T& operator*() & { return *value_; }
-    const T& operator*() const& { return *value_; }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
+    // Reading the value of a failed result is a programming error; it stops
+    // the program in every build rather than reading an empty optional.
+    [[nodiscard]] T& value() & { return held(); }
+    [[nodiscard]] const T& value() const& { return held(); }
+    [[nodiscard]] T&& value() && { return std::move(held()); }
+    T& operator*() & { return held(); }
+    const T& operator*() const& { return held(); }
+    T* operator->() { return &held(); }
+    const T* operator->() const { return &held(); }
 
 private:
+    T& held()
+    {
+        if (!value_)
+            qFatal("db::Result read without a value: %s", qUtf8Printable(error_.text));
+        return *value_;
+    }
+    const T& held() const
+    {
+        if (!value_)
+            qFatal("db::Result read without a value: %s", qUtf8Printable(error_.text));
+        return *value_;
+    }
+
     std::optional<T> value_;
     Error error_;
 };

@@ -24,6 +24,21 @@ unsigned short encodeUnit(char16_t c)
     return it->bytes;
 }
 
+int trailIndex(unsigned char t);
+int leadIndex(unsigned char l);
+
+// The character the code page's bytes of one unit read back as.
+char16_t decodeUnit(unsigned short bytes)
+{
+    if (bytes < 0x80)
+        return bytes;
+    if (bytes <= 0xFF)
+        return cp932tables::kSingleHigh[bytes - 0x80];
+    const auto lead = static_cast<unsigned char>(bytes >> 8);
+    const auto trail = static_cast<unsigned char>(bytes & 0xFF);
+    return cp932tables::kDoubleByte[leadIndex(lead) * 188 + trailIndex(trail)];
+}
+
 int trailIndex(unsigned char t)
 {
     if (t >= 0x40 && t <= 0x7E)
@@ -89,6 +104,17 @@ qsizetype firstUnencodable(QStringView s)
             return i;
     }
     return -1;
+}
+
+QString asCp932Text(QStringView s)
+{
+    QString out = s.toString();
+    for (QChar& c : out) {
+        const unsigned short b = encodeUnit(c.unicode());
+        if (b != 0)
+            c = QChar(decodeUnit(b));
+    }
+    return out;
 }
 
 QString fromCp932(QByteArrayView bytes)

@@ -8,6 +8,15 @@
 // Code page 932 (windows-31j), the encoding of every text file, ini file and
 // byte-counted field of the system. Conversions are stateless, so any byte
 // slice can be decoded on its own.
+//
+// Encoding writes what Windows writes, since the files are shared with it:
+// a character the code page holds twice goes to the row Windows picks (the
+// IBM extension rows 0xFA-0xFC, so 髙 is 0xFBFC), and the characters Windows
+// writes by best fit are encodable and read back as the code page's own:
+// the wave dash 〜 U+301C as ～ (0x8160), the minus sign − U+2212 as －
+// (0x817C), ‖ U+2016, — U+2014, ¢, £, ¬, and the yen sign ¥ U+00A5 and the
+// overline ‾ U+203E as the one-byte "\" and "~". Linux input methods
+// produce the wave dash and the minus sign.
 namespace text {
 
 // Encodes with '?' in place of a character the code page cannot hold, as the
@@ -20,6 +29,12 @@ namespace text {
 
 // Index of the first character the code page cannot hold, or -1.
 [[nodiscard]] qsizetype firstUnencodable(QStringView s);
+
+// The text as it reads back once encoded: each best-fit character replaced
+// by the code page's own (〜 by ～, ¥ by "\"); characters the code page
+// cannot hold stay as they are. Text boxes store typed text in this form,
+// as the original boxes held code page text.
+[[nodiscard]] QString asCp932Text(QStringView s);
 
 // Decodes bytes. An undefined double-byte pair becomes U+30FB, the code page's
 // default character; a lead byte cut off at the end of the slice is dropped,

@@ -59,6 +59,8 @@ QValidator::State GridTextValidator::validate(QString& input, int& pos) const
 {
     Q_UNUSED(pos);
     convertCase(m_type, input);
+    // One character for one, so the cursor stays where it was.
+    input = text::asCp932Text(input);
     if (text::firstUnencodable(input) >= 0)
         return Invalid;
     if (!charsAllowed(m_type, input))
@@ -80,6 +82,7 @@ std::optional<QString> GridTextValidator::fitted(const GridCellType& type, QStri
             return std::nullopt;
         return normalizedNumber(type, plain);
     }
+    text = text::asCp932Text(text);
     if (!charsAllowed(type, text) || text::firstUnencodable(text) >= 0)
         return std::nullopt;
     if (type.kind == GridCellType::ComboBox && !type.editable && !text.isEmpty() &&

@@ -10,7 +10,8 @@
 // character filter, characters code page 932 cannot hold, and the length
 // limits, the byte limit counted in code-page-932 bytes. An input that would
 // break a rule is refused whole, so a double-byte character that does not fit
-// is never half taken.
+// is never half taken. A character the code page writes by best fit is
+// taken as the code page's own (〜 as ～).
 class GridTextValidator : public QValidator
 {
     Q_OBJECT

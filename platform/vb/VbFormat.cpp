@@ -345,6 +345,10 @@ QString formatText(QStringView text, QStringView pattern)
         else if (t.text.front() == u'@')
             out += u' ';
     }
+    // A pattern of "<", ">" or literals alone has no place to put the text
+    // in; the text follows it whole rather than being lost.
+    if (places == 0)
+        out += source;
     return out;
 }
 

@@ -19,6 +19,7 @@
 //
 // Text: "@" shows a character or a blank, "&" a character or nothing, filled
 // from the right unless "!" is given; "<" and ">" lower or raise the case.
+// A text pattern without "@" or "&" shows the whole text after its literals.
 // Text that is a number, formatted with a number pattern, is formatted as
 // that number; other text comes back as it is.
 namespace vb {

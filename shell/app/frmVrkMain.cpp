@@ -242,7 +242,7 @@ frmVrkMain::frmVrkMain(frmVrkMainWindows windows, QWidget* parent)
     resize(ui::twipsToPixels(QSize(9600, 0), this).width(), sizeHint().height());
     ui::centreOnScreen(this);
     if (!VrkDec::gKojiHozonmei.isEmpty())
-        (void)ReadKojiTitle();
+        ReadKojiTitle();
     ShowKojiSummary();
 }
 
@@ -285,8 +285,7 @@ void frmVrkMain::buildMenus()
         connect(action, &QAction::triggered, this, [this, index] { cmdTask_Click(index); });
     };
     auto open = [this](QAction* action, Id id, int kind = 0) {
-        connect(action, &QAction::triggered, this,
-                [this, id, kind] { (void)openWindow(id, kind); });
+        connect(action, &QAction::triggered, this, [this, id, kind] { showWindow(id, kind); });
     };
 
     QMenu* mnuFile = addMenu(bar, QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("mnuFile"));
@@ -314,7 +313,7 @@ void frmVrkMain::buildMenus()
     connect(addWindowAction(mnuTable, QStringLiteral("団体・会社(&D)"), QStringLiteral("mnuKaisya"),
                             Id::frmVrkKaisya),
             &QAction::triggered, this, [this] {
-                (void)openWindow(Id::frmVrkKaisya);
+                showWindow(Id::frmVrkKaisya);
                 update();
             });
     const char* const itemTables[] = {"担当者(&A)",   "単位名(&T)",     "摘要(&Y)",      "式(&S)",
@@ -438,6 +437,18 @@ int frmVrkMain::openWindow(Id id, int kind)
     frmVrkMainWindows::Call call;
     call.kind = kind;
     return openWindow(id, call);
+}
+
+void frmVrkMain::showWindow(Id id, frmVrkMainWindows::Call& call)
+{
+    windows_.open(id, this, call);
+}
+
+void frmVrkMain::showWindow(Id id, int kind)
+{
+    frmVrkMainWindows::Call call;
+    call.kind = kind;
+    showWindow(id, call);
 }
 
 int frmVrkMain::ReadKojiTitle()
@@ -598,7 +609,7 @@ void frmVrkMain::runJobTask(int task, Id id, const QString& caption, int mode)
     QCoreApplication::processEvents();
     // Printing changes nothing of the job, so its title is not read again.
     if (task != TaskPrint && result == 6) {
-        (void)ReadKojiTitle();
+        ReadKojiTitle();
         ShowKojiSummary();
     }
 }
@@ -620,7 +631,7 @@ void frmVrkMain::runTankaTask(int task, const QString& caption)
                    caption);
             return;
         }
-        (void)openWindow(Id::Quillet);
+        showWindow(Id::Quillet);
         return;
     }
     frmVrkMainWindows::Call call;
@@ -628,7 +639,7 @@ void frmVrkMain::runTankaTask(int task, const QString& caption)
     call.corvanfol = title_->corvanfol;
     call.sekotanfol = title_->sekotanfol;
     call.kisotanfol = title_->kisotanfol;
-    (void)openWindow(Id::ExploreTanka, call);
+    showWindow(Id::ExploreTanka, call);
 }
 
 void frmVrkMain::cmdTask_Click(int index)
@@ -689,7 +700,7 @@ void frmVrkMain::changeCurrentJob(const QString& kojiFol, const QString& hozonme
     VrkDec::gKojiHozonmei = hozonmei;
     VrkDec::gKekkaTyoku = {};
     if (!hozonmei.isEmpty())
-        (void)ReadKojiTitle();
+        ReadKojiTitle();
     ShowKojiSummary();
     writeCurrentJob();
 }
@@ -698,7 +709,11 @@ void frmVrkMain::writeCurrentJob()
 {
     QString folder = VrkDec::gKojiFol;
     QString hozonmei = VrkDec::gKojiHozonmei;
-    (void)VrkIniFileIO::CurrentKoji(VrkIniFileIO::ModeWrite, folder, hozonmei);
+    // The job stays current for this session; only the next start would
+    // open another one, so the user is told and nothing else is undone.
+    if (!VrkIniFileIO::CurrentKoji(VrkIniFileIO::ModeWrite, folder, hozonmei))
+        MsgBox(QStringLiteral("処理対象工事を設定ファイルに書き込めません"), vbExclamation,
+               windowTitle());
 }
 
 void frmVrkMain::openKankyoMenu()
@@ -766,7 +781,7 @@ void frmVrkMain::mnuBunrui_Click()
                QStringLiteral("テーブル登録"));
         return;
     }
-    (void)openWindow(Id::ShowBunruiDlg, 2);
+    showWindow(Id::ShowBunruiDlg, 2);
 }
 
 void frmVrkMain::mnuDBHosyu_Click()
@@ -784,7 +799,7 @@ void frmVrkMain::mnuDBHosyu_Click()
     frmVrkMainWindows::Call call;
     call.kind = 1;
     call.kojiFol = VrkDec::gKojiFol;
-    (void)openWindow(Id::frmVrkDBHosyu, call);
+    showWindow(Id::frmVrkDBHosyu, call);
 }
 
 void frmVrkMain::mnuFmtEdit_Click()
@@ -793,7 +808,7 @@ void frmVrkMain::mnuFmtEdit_Click()
         MsgBox(kMasterOnly, vbCritical, QStringLiteral("帳表様式編集"));
         return;
     }
-    (void)openWindow(Id::Ostrel);
+    showWindow(Id::Ostrel);
 }
 
 void frmVrkMain::mnuTankaConvert_Click(int exetype)
@@ -803,7 +818,7 @@ void frmVrkMain::mnuTankaConvert_Click(int exetype)
     call.kojiFol = exetype == 11   ? VrkDec::gKit.corvanfol
                    : exetype == 12 ? VrkDec::gKit.sekotanfol
                                    : VrkDec::gKit.kisotanfol;
-    (void)openWindow(Id::frmVrkTankaConvert, call);
+    showWindow(Id::frmVrkTankaConvert, call);
 }
 
 void frmVrkMain::mnuDBMerge_Click()
@@ -813,7 +828,7 @@ void frmVrkMain::mnuDBMerge_Click()
     call.corvanfol = current ? title_->corvanfol : VrkDec::gKit.corvanfol;
     call.sekotanfol = current ? title_->sekotanfol : VrkDec::gKit.sekotanfol;
     call.kisotanfol = current ? title_->kisotanfol : VrkDec::gKit.kisotanfol;
-    (void)openWindow(Id::frmVrkDBMerge, call);
+    showWindow(Id::frmVrkDBMerge, call);
 }
 
 void frmVrkMain::mnuNetInfo_Click()
@@ -821,7 +836,7 @@ void frmVrkMain::mnuNetInfo_Click()
     if (MsgBox(QStringLiteral("インターネットに接続します。よろしいですか"), vbYesNo + vbQuestion,
                QStringLiteral("お知らせ")) != vbYes)
         return;
-    (void)openWindow(Id::frmVrkNetTankaInfo);
+    showWindow(Id::frmVrkNetTankaInfo);
 }
 
 void frmVrkMain::mnuVersion_Click()

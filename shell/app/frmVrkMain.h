@@ -60,7 +60,10 @@ private:
     QAction* addWindowAction(QMenu* menu, const QString& caption, const QString& name, Id id);
     void disableUnavailable(QPushButton* button, bool available);
 
-    [[nodiscard]] int ReadKojiTitle();
+    // Reads the current job's title. A failure is shown here and drops the
+    // job (gKojiHozonmei empty), so callers go on with the summary as it then
+    // is; the status is for callers that want it.
+    int ReadKojiTitle();
     void ShowKojiSummary();
     [[nodiscard]] bool CheckKojiEditable(const QString& caption);
     [[nodiscard]] bool CheckTankaDB(int task, const QString& caption);
@@ -85,8 +88,15 @@ private:
     void mnuDBMerge_Click();
     void mnuNetInfo_Click();
     void mnuVersion_Click();
-    int openWindow(Id id, frmVrkMainWindows::Call& call);
-    int openWindow(Id id, int kind = 0);
+    // The window's result: what the user chose in it (changed or not, OK or
+    // cancel, a unit price adopted), never a failure; every window and
+    // companion program shows its own failures.
+    [[nodiscard]] int openWindow(Id id, frmVrkMainWindows::Call& call);
+    [[nodiscard]] int openWindow(Id id, int kind = 0);
+    // For windows whose choice this window does not act on: what they change
+    // they save themselves, and it is read afresh where it is used.
+    void showWindow(Id id, frmVrkMainWindows::Call& call);
+    void showWindow(Id id, int kind = 0);
     void changeCurrentJob(const QString& kojiFol, const QString& hozonmei);
     void writeCurrentJob();
 

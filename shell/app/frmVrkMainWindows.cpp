@@ -1,6 +1,7 @@
 #include "shell/app/frmVrkMainWindows.h"
 
 #include "design/VrkSekkeiCom.h"
+#include "platform/msg/MessageService.h"
 #include "shell/app/mdlExeUrl.h"
 #include "shell/app/mdlExec.h"
 #include "shell/core/VrkDec.h"
@@ -73,7 +74,16 @@ frmVrkMainWindows frmVrkMainWindows::available()
         });
     }
     if (QFileInfo(VrkDec::gProgPath + u'/' + kManual).isFile()) {
-        windows.add(Id::Manual, [](QWidget*, Call&) { return mdlExeUrl::OpenWithShell(kManual); });
+        windows.add(Id::Manual, [](QWidget*, Call&) {
+            // Without a viewer for the file the menu entry would do nothing
+            // at all; the user is told why.
+            const int code = mdlExeUrl::OpenWithShell(kManual);
+            if (code <= 32)
+                MsgBox(QStringLiteral("マニュアル( ") + VrkDec::gProgPath + u'/' + kManual +
+                           QStringLiteral(" )が開けませんでした"),
+                       vbExclamation, QStringLiteral("オンラインマニュアル"));
+            return code;
+        });
     }
     return windows;
 }

@@ -196,13 +196,16 @@ QString CCText::acceptable(QStringView input) const
         }
         if (!passesLimitFlag(c, limitFlag_) || text::firstUnencodable(QStringView(&c, 1)) >= 0)
             continue;
+        // The box holds what the code page holds: a wave dash from the input
+        // method becomes ～, a yen sign "\", as they would read back from a file.
+        const QChar held = text::asCp932Text(QStringView(&c, 1)).front();
         if (room >= 0) {
             const int width = text::cp932Width(c);
             if (width > room)
                 break;
             room -= width;
         }
-        kept.append(QChar(c));
+        kept.append(held);
     }
     return kept;
 }
@@ -229,7 +232,12 @@ bool CCText::keyPressed(QKeyEvent* event)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
     }
-    return acceptable(typed) != typed;
+    const QString kept = acceptable(typed);
+    if (kept == typed)
+        return false;
+    if (!kept.isEmpty())
+        box_->insert(kept);
+    return true;
 }
 
 bool CCText::inputMethod(QInputMethodEvent* event)

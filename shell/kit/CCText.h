@@ -20,7 +20,9 @@ class QLineEdit;
 //
 // Whatever the filter, a box never takes a character that code page 932
 // cannot hold, and the byte limit holds for typed, pasted and converted
-// input alike; input that does not fit is cut at a character boundary.
+// input alike; input that does not fit is cut at a character boundary. A
+// character the code page writes by best fit is taken as the code page's
+// own (〜 as ～, − as －).
 //
 // Properties are read by calling the member without an argument and set by
 // calling it with one.

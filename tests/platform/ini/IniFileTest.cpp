@@ -114,6 +114,17 @@ TEST(IniFile, JapaneseValuesRoundTrip)
     EXPECT_EQ(TestFolders::readFile(file), sjis("[クライアント]\r\n処理対象工事=a,b , c\r\n"));
 }
 
+// Written as Windows writes them, they read back as the code page's own.
+TEST(IniFile, BestFitCharactersAreWrittenAsTheCodePageHoldsThem)
+{
+    TestFolders folders;
+    const QString file = folders.workDir() + "/vrk5cli.ini";
+    ASSERT_TRUE(ini::writeValue(file, "S", "k", QString::fromUtf8("1〜5−¥髙")));
+    EXPECT_EQ(TestFolders::readFile(file), QByteArray("[S]\r\nk=1\x81\x60"
+                                                      "5\x81\x7c\\\xfb\xfc\r\n"));
+    EXPECT_EQ(ini::readValue(file, "S", "k"), QString::fromUtf8("1～5－\\髙"));
+}
+
 TEST(IniFile, WritesCreateWhatIsMissingAndKeepEveryOtherByte)
 {
     TestFolders folders;

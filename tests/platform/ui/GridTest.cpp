@@ -130,6 +130,14 @@ TEST_F(GridTest, UnencodableCharacterIsRefused)
     EXPECT_EQ(grid->text(1, 1), u"ab"_qs);
 }
 
+// Linux input methods give the wave dash and the minus sign, which the code
+// page writes as its own ～ and －.
+TEST_F(GridTest, BestFitCharactersAreTakenAsTheCodePagesOwn)
+{
+    typeInto(1, 1, u"1\u301C5 \u22123 \u00A5"_qs);
+    EXPECT_EQ(grid->text(1, 1), u"1\uFF5E5 \uFF0D3 \\"_qs);
+}
+
 TEST_F(GridTest, LockedCellIsNotEditableWhileProtectedAndShowsLockedColours)
 {
     grid->setLockedColors(QColor(255, 255, 192), Qt::blue);

@@ -146,17 +146,13 @@ TEST(VbFormat, TextPatternsAndNumericText)
         const char16_t* expected;
     };
     const TextCase cases[] = {
-        {u"1234", u"@@@@@@", u"  1234"},
-        {u"abc", u"@", u"abc"},
-        {u"ab", u"!@@@@", u"ab  "},
-        {u"ab", u"&&&&", u"ab"},
-        {u"abc", u">@@@", u"ABC"},
-        {u"a", u"\\@@", u"@a"},
-        {u"", u"@;\"なし\"", u"なし"},
-        {u"1234.5", u"#,##0", u"1,235"},
-        {u" 1,234 ", u"0.00", u"1234.00"},
-        {u"abc", u"#,##0", u"abc"},
-        {u"", u"#,##0", u""},
+        {u"1234", u"@@@@@@", u"  1234"}, {u"abc", u"@", u"abc"},
+        {u"ab", u"!@@@@", u"ab  "},      {u"ab", u"&&&&", u"ab"},
+        {u"abc", u">@@@", u"ABC"},       {u"abc", u">", u"ABC"},
+        {u"ABC", u"<", u"abc"},          {u"Ab", u"!", u"Ab"},
+        {u"a", u"\\@@", u"@a"},          {u"", u"@;\"なし\"", u"なし"},
+        {u"1234.5", u"#,##0", u"1,235"}, {u" 1,234 ", u"0.00", u"1234.00"},
+        {u"abc", u"#,##0", u"abc"},      {u"", u"#,##0", u""},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(Format(c.text, c.pattern), QString::fromUtf16(c.expected))

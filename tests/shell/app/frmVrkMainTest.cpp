@@ -518,6 +518,47 @@ TEST_F(MainWindowTest, JobSelectionChangesTheCurrentJobAndTheClientIni)
     EXPECT_EQ(iniJob(), std::make_pair(jobFol, QStringLiteral("job1")));
 }
 
+TEST_F(MainWindowTest, ACurrentJobTheClientIniCannotTakeIsReported)
+{
+    const auto window = makeWindow();
+    ASSERT_EQ(messages.count(), 0);
+    // A folder in the client ini's place: no write can replace it.
+    QFile::remove(state.clientIni());
+    ASSERT_TRUE(QDir().mkpath(state.clientIni()));
+
+    action(*window, "mnuKojiClose")->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理対象工事を設定ファイルに書き込めません"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("土木工事積算システム"));
+    EXPECT_EQ(VrkDec::gKojiHozonmei, QString());
+
+    // Closing still closes, and says so again.
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(messages.count(), 2);
+}
+
+// Without a viewer for the manual (none in the tests' offscreen session) the
+// menu entry says why nothing opens.
+TEST_F(MainWindowTest, AManualThatCannotBeOpenedIsReported)
+{
+    frmVrkMainWindows none = frmVrkMainWindows::available();
+    EXPECT_FALSE(none.has(Id::Manual));
+
+    QFile pdf(state.programDir() + QStringLiteral("/Vrk5.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    const frmVrkMainWindows windows = frmVrkMainWindows::available();
+    ASSERT_TRUE(windows.has(Id::Manual));
+    Call call;
+    EXPECT_LE(windows.open(Id::Manual, nullptr, call), 32);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("マニュアル( ") + state.programDir() +
+                                         QStringLiteral("/Vrk5.pdf )が開けませんでした"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("オンラインマニュアル"));
+}
+
 TEST_F(MainWindowTest, FolderChangeOffersAJobListAndSwitchesEvenWithout)
 {
     const QString other = state.folders().workDir() + QStringLiteral("/other");

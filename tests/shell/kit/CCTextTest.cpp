@@ -89,6 +89,27 @@ TEST_F(CCTextTest, CharactersOutsideCodePage932AreRefused)
     EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("abｶ髙"));
 }
 
+// The wave dash and the minus sign of Linux input methods, and the yen sign,
+// are held as the code page holds them, by key, conversion and paste alike,
+// and count the code page's bytes.
+TEST_F(CCTextTest, BestFitCharactersAreTakenAsTheCodePagesOwn)
+{
+    type(boxes[0], QString::fromUtf8("1〜5−¥‾"));
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("1～5－\\~"));
+
+    boxes[0]->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("〜−"));
+    QApplication::sendEvent(boxes[0], &commit);
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("～－"));
+
+    text.MaxLength(5);
+    boxes[0]->clear();
+    QApplication::clipboard()->setText(QString::fromUtf8("〜−¥¥"));
+    QTest::keySequence(boxes[0], QKeySequence::Paste);
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("～－\\"));
+}
+
 TEST_F(CCTextTest, ByteLimitHoldsForTypingPastingAndConversion)
 {
     text.MaxLength(5);
