@@ -181,6 +181,8 @@ void frmVrkExplore::buildControls()
     tree_->setIndentation(16);
     tree_->setImages(pictures());
     tree_->setFrameShape(QFrame::Box);
+    // A double click adds unit-price nodes and opens the node itself.
+    tree_->setExpandsOnDoubleClick(false);
     connect(tree_, &ui::KeyedTree::nodeClicked, this, &frmVrkExplore::NodeClick);
     connect(tree_, &ui::KeyedTree::nodeDoubleClicked, this, &frmVrkExplore::AddUnitNodes);
     connect(tree_, &ui::KeyedTree::popupRequested, this, &frmVrkExplore::treeMenu);

@@ -30,7 +30,9 @@ frmVrkSFlag::frmVrkSFlag(QWidget* parent) : QDialog(parent)
 
     auto* text = new QLabel(
         QStringLiteral("条件単価が使用している単価（施工単価、基礎単価）にﾌﾗｸﾞを付与します。"), this);
-    text->move(px(473), px(240));
+    text->setWordWrap(true);
+    text->setGeometry(px(473), px(240), px(6000 - 2 * 473), px(560));
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     chkCurrent_ = new QCheckBox(QStringLiteral("現在使用している条件単価()"), this);
     chkCurrent_->setObjectName(QStringLiteral("chkCurrent"));
     chkCurrent_->setChecked(true);

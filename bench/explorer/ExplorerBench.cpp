@@ -234,19 +234,33 @@ void BM_AllBasic20000(benchmark::State& state)
 }
 BENCHMARK(BM_AllBasic20000)->Unit(benchmark::kMillisecond);
 
+// Reading the 20,000 rows alone, without the grid.
+void BM_AllBasic20000ReadOnly(benchmark::State& state)
+{
+    ensureApplication();
+    ShownExplorer shown;
+    ExploreController& controller = shown.window->controller;
+    for (auto _ : state) {
+        controller.CurKey.clear();
+        controller.NodeClick(QStringLiteral("$KISOTAN_ALL"), QStringLiteral("全て"));
+    }
+}
+BENCHMARK(BM_AllBasic20000ReadOnly)->Unit(benchmark::kMillisecond);
+
 // A text search of 名称, 規格 and 摘要 over 20,000 rows that finds nothing, on a
 // list just filled (nothing folded yet).
 void BM_TextSearch20000(benchmark::State& state)
 {
     ensureApplication();
     ShownExplorer shown;
-    shown.click(QStringLiteral("$KISOTAN_ALL"));
-    const std::vector<QStringList> rows = shown.window->controller.ListData;
+    ExploreController& controller = shown.window->controller;
     for (auto _ : state) {
         state.PauseTiming();
-        shown.window->controller.ListData = rows; // drops what the last search folded
+        // A list read afresh: nothing of it folded for comparing yet.
+        controller.CurKey.clear();
+        controller.NodeClick(QStringLiteral("$KISOTAN_ALL"), QStringLiteral("全て"));
         state.ResumeTiming();
-        const int row = shown.window->controller.findRow(1, 20000, 9, QStringLiteral("どこにもない"));
+        const int row = controller.findRow(1, 20000, 9, QStringLiteral("どこにもない"));
         benchmark::DoNotOptimize(row);
     }
 }
