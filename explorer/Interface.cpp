@@ -1,24 +1,150 @@
 #include "explorer/Interface.h"
 
+#include "explorer/frmVrkExplore.h"
+#include "platform/db/Database.h"
+#include "platform/ini/CIni.h"
 #include "platform/msg/MessageService.h"
+#include "platform/paths/Paths.h"
+#include "platform/ui/WindowPlacement.h"
+#include "platform/vb/VbNumber.h"
+#include "pricelib/CVrkKitei.h"
+#include "pricelib/JktSub.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
 const QString ExplorerTitle = QStringLiteral("単価エクスプローラ");
 
-bool notAvailable(Interface& object, const Interface::ExploreCall&)
+// Failures before the window shows end the call here: the message, and
+// nothing written anywhere.
+bool refuse(const QString& message)
 {
-    object.RtStatus = GCRTVAL_CANCEL;
-    MsgBox(QStringLiteral("単価エクスプローラはまだ使用できません。"), vbExclamation,
-           ExplorerTitle);
+    MsgBox(message, vbExclamation, ExplorerTitle);
     return false;
+}
+
+db::Database openOrThrow(const QString& path, const QString& password, bool readOnly)
+{
+    const QString connect = QStringLiteral(";pwd=") + password;
+    auto opened =
+        readOnly ? db::Database::openReadOnly(path, connect) : db::Database::open(path, connect);
+    if (!opened)
+        throw std::runtime_error(opened.error().text.toStdString());
+    return std::move(*opened);
+}
+
+void handOver(frmVrkExplore& window, Interface& object, const Interface::ExploreCall& call)
+{
+    window.controller.TanMode = call.TanMode;
+    window.controller.flags = call.flags;
+    window.controller.EModeFlag = object.EModeFlag;
+    window.controller.PrtMode = object.PrtMode;
+    window.controller.kit = call.kit;
+    window.Cancel = object.Cancel;
+    window.PropertyName = object.PropertyName;
+    window.SanshoFlag = object.SanshoFlag;
+    window.Tinf = object.Tinf;
+    window.TbPathC = object.TbPathC;
+    window.pass0 = object.pass0;
+    if (!call.caption.isEmpty())
+        window.setWindowTitle(call.caption);
+}
+
+bool builtInExplorer(Interface& object, const Interface::ExploreCall& call)
+{
+    if (object.SanshoFlag >= 2)
+        return refuse(QStringLiteral("既に単価エクスプローラが複数開かれています。"));
+    const QString required[] = {
+        object.CIni,
+        object.Sini,
+        paths::locateFixedName(object.TbPathA, QStringLiteral("Bunrui.tb")),
+        paths::locateFixedName(object.TbPathC, QStringLiteral("TaniMei.tb")),
+        paths::locateFixedName(object.TbPathC, QStringLiteral("Tekiyo.tb")),
+        object.Tinf,
+        call.Fname3,
+    };
+    for (const QString& path : required) {
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            return refuse(path + QStringLiteral("が見つかりません"));
+    }
+
+    db::Database db0 = openOrThrow(call.Fname0, object.pass0, false);
+    db::Database db1 = openOrThrow(call.Fname1, object.pass1, false);
+    // The conditional database is only read here; its machine-loss table is
+    // what the construction editor's recalculation looks up.
+    db::Database db3 = openOrThrow(call.Fname3, object.pass1, true);
+    QString message;
+    if (!JktSub::LoadSonryoTable(db3, message))
+        throw std::runtime_error(message.toStdString());
+
+    CVrkKitei ownKit;
+    CVrkKitei* kit = call.kit ? call.kit : &ownKit;
+    kit->Filename = object.CIni;
+    (void)kit->ReadT();
+    kit->SetFormat();
+
+    frmVrkExplore window(QApplication::activeWindow());
+    Interface::ExploreCall handed = call;
+    handed.kit = kit;
+    handOver(window, object, handed);
+    window.controller.db0 = &db0;
+    window.controller.db1 = &db1;
+    window.controller.db3 = &db3;
+    window.controller.cdhdr.FileName = object.Sini;
+    (void)window.controller.cdhdr.Read();
+    window.controller.DefaultCodeK = kit->DefCodeK;
+    window.controller.DefaultCodeS = kit->DefCodeS;
+    window.controller.DefaultCodeC = kit->DefCodeC;
+    if (!object.DefaultCode.isEmpty())
+        window.controller.DefaultCode = object.DefaultCode;
+    else if (call.TanMode == 5)
+        window.controller.DefaultCode = kit->DefCodeC;
+    else if (call.TanMode == 0)
+        window.controller.DefaultCode = kit->DefCodeK;
+    else
+        window.controller.DefaultCode = kit->DefCodeS;
+    window.sTandep = kit->dep;
+    window.controller.SFlagDspMode = int(vb::Val(kit->SFlagDspMode));
+    Interface::GetCodeKetasu(object.Sini, window.kCodeKetasu, window.sCodeKetasu);
+    window.Initialise();
+    ui::restoreWindowRectTwips(
+        &window, QRect(kit->winLeft, kit->winTop, kit->winWidth, kit->winHeight));
+    if (kit->winState == 2)
+        window.setWindowState(Qt::WindowMaximized);
+    window.exec();
+
+    object.RtStatus = window.controller.RtStatus;
+    if (object.RtStatus == GCRTVAL_OK)
+        object.tanka = window.controller.tanka;
+    const QRect place = window.placementTwips();
+    kit->winState = window.placementState();
+    kit->winLeft = place.x();
+    kit->winTop = place.y();
+    kit->winWidth = place.width();
+    kit->winHeight = place.height();
+    window.Unload();
+    kit->DefCode = window.controller.DefaultCode;
+    kit->DefCodeK = window.controller.DefaultCodeK;
+    kit->DefCodeS = window.controller.DefaultCodeS;
+    kit->DefCodeC = window.controller.DefaultCodeC;
+    kit->SFlagDspMode = QString::number(window.controller.SFlagDspMode);
+    // Does nothing when the client ini has gone meanwhile.
+    kit->SaveT();
+    return true;
 }
 
 Interface::Explorer& installed()
 {
-    static Interface::Explorer explorer = notAvailable;
+    static Interface::Explorer explorer = builtInExplorer;
     return explorer;
 }
 
@@ -36,7 +162,7 @@ int tankaAttrib(const TankaObject& tanka)
 Interface::Explorer Interface::setExplorer(Explorer explorer)
 {
     Explorer previous = std::move(installed());
-    installed() = explorer ? std::move(explorer) : Explorer(notAvailable);
+    installed() = explorer ? std::move(explorer) : Explorer(builtInExplorer);
     return previous;
 }
 
@@ -52,4 +178,62 @@ bool Interface::ExploreDoModal(CVrkKitei* kit, const QString& Fname0, const QStr
         MsgBox(QString::fromUtf8(error.what()), vbExclamation, ExplorerTitle);
         return false;
     }
+}
+
+bool Interface::ExploreDoModal2(CVrkKitei* kit, db::Database* db0, db::Database* db1,
+                                db::Database*, qint32 TanMode, qint32 flags, double* X, double* Y,
+                                const QString& caption)
+{
+    if (!kit || kit->Filename.isEmpty() || !db0 || !db1 || !kit->Read())
+        return false;
+    frmVrkExplore window(QApplication::activeWindow());
+    handOver(window, *this, {kit, {}, {}, {}, {}, TanMode, flags, caption});
+    window.controller.db0 = db0;
+    window.controller.db1 = db1;
+    window.controller.cdhdr.FileName = paths::locateFixedName(paths::programDir(), QStringLiteral("Vrk.ini"));
+    (void)window.controller.cdhdr.Read();
+    window.controller.DefaultCode = DefaultCode;
+    window.Initialise();
+
+    const QSize size(int(std::lround(ExW)), int(std::lround(ExH)));
+    ui::resizeTwips(&window, std::max(size.width(), 1), std::max(size.height(), 1));
+    const QRect current = window.placementTwips();
+    QRect screen = QGuiApplication::primaryScreen()
+                       ? ui::pixelsToTwips(QGuiApplication::primaryScreen()->availableGeometry())
+                       : QRect();
+    const int left = X ? int(std::lround(*X)) : (screen.width() - current.width()) / 2;
+    const int top = Y ? int(std::lround(*Y)) : (screen.height() - current.height()) / 2;
+    ui::restoreWindowRectTwips(&window, QRect(left, top, current.width(), current.height()));
+    window.exec();
+
+    const QRect place = window.placementTwips();
+    window.Unload();
+    DefaultCode = window.controller.DefaultCode;
+    if (X)
+        *X = place.x();
+    if (Y)
+        *Y = place.y();
+    ExW = place.width();
+    ExH = place.height();
+    RtStatus = window.controller.RtStatus;
+    if (RtStatus == GCRTVAL_OK)
+        tanka = window.controller.tanka;
+    return true;
+}
+
+void Interface::GetCodeKetasu(const QString& iniPath, qint32& kisoDigits, qint32& sekouDigits)
+{
+    if (!QFileInfo::exists(iniPath))
+        return;
+    ::CIni ini;
+    ini.setFileName(iniPath);
+    ini.setSection(QStringLiteral("system"));
+    const auto read = [&](const QString& key) {
+        ini.setKey(key);
+        ini.GetBuffer();
+        const QString value = ini.Buffer();
+        return value.isEmpty() ? 7 : vb::CLng(vb::Val(value)).valueOr(0);
+    };
+    kisoDigits = read(QStringLiteral("基礎単価コード最低桁数"));
+    sekouDigits = read(QStringLiteral("施工単価コード最低桁数"));
 }

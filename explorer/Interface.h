@@ -11,6 +11,10 @@
 
 class CVrkKitei;
 
+namespace db {
+class Database;
+}
+
 // Bit numbers of the explorer's flags: a flags value is the sum of 2 to the
 // power of each chosen bit.
 enum Enum_DoModal_Flags : qint32 {
@@ -114,6 +118,21 @@ public:
                                       qint32 flags, std::optional<double> X = {},
                                       std::optional<double> Y = {}, const QString& caption = {});
 
+    // Opens the explorer over the caller's open basic and construction
+    // databases (db2 is not read), without a conditional database, and
+    // writes nothing to the ini files. X and Y (left and top) and ExW and ExH
+    // (width and height), in twips, go in and come back; without X or Y the
+    // window is centred. True when the explorer was shown.
+    [[nodiscard]] bool ExploreDoModal2(CVrkKitei* kit, db::Database* db0, db::Database* db1,
+                                       db::Database* db2, qint32 TanMode, qint32 flags,
+                                       double* X = nullptr, double* Y = nullptr,
+                                       const QString& caption = {});
+
+    // The minimum digits of basic and construction codes from the system
+    // ini's [system]: 7 for an empty key; both left alone when the file does
+    // not exist.
+    static void GetCodeKetasu(const QString& iniPath, qint32& kisoDigits, qint32& sekouDigits);
+
     // What an explorer window receives from ExploreDoModal.
     struct ExploreCall
     {
@@ -131,7 +150,7 @@ public:
     // reported as a run-time error of the call.
     using Explorer = std::function<bool(Interface&, const ExploreCall&)>;
     // Installs the explorer ExploreDoModal shows and returns the one it
-    // replaces; an empty function restores the built-in one, which tells the
-    // user that the explorer is not available and chooses nothing.
+    // replaces; an empty function restores the built-in one, the library's
+    // own explorer window.
     static Explorer setExplorer(Explorer explorer);
 };

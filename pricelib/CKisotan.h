@@ -63,6 +63,9 @@ public:
     // The records of one generation whose classification begins with the
     // given text (all for ""), by code; -1 when there are none.
     [[nodiscard]] int QueryBunrui(const QString& bunruiPrefix, qint32 kanriNo = 0);
+    // The records of one generation whose code begins with the letter, by
+    // code; -1 when there are none.
+    [[nodiscard]] int QueryLetter(QChar letter, qint32 kanriNo = 0);
     // Inserts the properties as a new record.
     [[nodiscard]] int Add();
     // Writes the properties over the current record of rs.

@@ -119,6 +119,18 @@ int CSekou::QueryCode(const QString& code, qint32 kanriNo)
                     {kanriNo, code});
 }
 
+int CSekou::QueryLetter(QChar letter, qint32 kanriNo)
+{
+    msg.clear();
+    // A range of the key rather than substr(), so that the look-up walks the
+    // key's index; in the binary order the range is exactly the codes whose
+    // first character is the letter.
+    return runQuery(support::selectAll(TblSekouH) +
+                        QStringLiteral(" WHERE \"単価管理番号\" = ?1 AND \"コード\" >= ?2 AND "
+                                       "\"コード\" < ?3 ORDER BY \"コード\""),
+                    {kanriNo, QString(letter), QString(QChar(letter.unicode() + 1))});
+}
+
 int CSekou::QueryBunrui(const QString& bunruiPrefix, qint32 kanriNo)
 {
     msg.clear();

@@ -73,6 +73,9 @@ public:
     // Headers of one generation whose classification begins with the text
     // (all for ""), by code; -1 when there are none.
     [[nodiscard]] int QueryBunrui(const QString& bunruiPrefix, qint32 kanriNo = 0);
+    // The records of one generation whose code begins with the letter, by
+    // code; -1 when there are none.
+    [[nodiscard]] int QueryLetter(QChar letter, qint32 kanriNo = 0);
     // Inserts the header properties as a new record (rows are not written).
     [[nodiscard]] int Add();
     // Writes the header properties over the current record of rs.

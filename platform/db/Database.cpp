@@ -161,13 +161,14 @@ Error writePassword(sqlite3* handle, const QString& password)
     return {};
 }
 
-Result<std::shared_ptr<Connection>> openConnection(const QString& path)
+Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool readOnly = false)
 {
     sqlite3* handle = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, never an empty
     // new file. No URI flag either, so any file name is taken as it stands.
+    const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         Error error = detail::lastError(handle, rc);
         sqlite3_close_v2(handle);
@@ -205,17 +206,21 @@ void useRollbackJournal(sqlite3* handle)
         (void)detail::exec(handle, "PRAGMA journal_mode = DELETE");
 }
 
-Result<std::shared_ptr<Connection>> openChecked(const QString& path, const QString& password)
+Result<std::shared_ptr<Connection>> openChecked(const QString& path, const QString& password,
+                                                bool readOnly = false)
 {
     if (!QFileInfo(path).isFile())
         return detail::fileNotFound(path);
-    auto connection = openConnection(path);
+    auto connection = openConnection(path, readOnly);
     if (!connection)
         return connection.error();
     Error error = checkPassword((*connection)->handle, QStringLiteral("main"), password);
     if (!error.ok())
         return error;
-    useRollbackJournal((*connection)->handle);
+    // A reader cannot change the journal mode; it reads whatever mode the
+    // writers keep.
+    if (!readOnly)
+        useRollbackJournal((*connection)->handle);
     return connection;
 }
 
@@ -379,6 +384,14 @@ Database::Database(std::shared_ptr<Connection> connection) : connection_(std::mo
 Result<Database> Database::open(const QString& path, const QString& connect)
 {
     auto connection = openChecked(path, passwordOf(connect));
+    if (!connection)
+        return connection.error();
+    return Database(std::move(*connection));
+}
+
+Result<Database> Database::openReadOnly(const QString& path, const QString& connect)
+{
+    auto connection = openChecked(path, passwordOf(connect), true);
     if (!connection)
         return connection.error();
     return Database(std::move(*connection));

@@ -56,6 +56,10 @@ public:
     // The connect string is the original's (";pwd=secret"); only its password
     // is used.
     [[nodiscard]] static Result<Database> open(const QString& path, const QString& connect = {});
+    // As open(), for reading only: every write through the connection fails,
+    // and the file is never changed by it.
+    [[nodiscard]] static Result<Database> openReadOnly(const QString& path,
+                                                       const QString& connect = {});
     // Makes a new, empty database; refused when the path exists.
     [[nodiscard]] static Result<Database> create(const QString& path, const QString& password = {});
     // Makes a new database as a copy of a template that opens with the

@@ -3,7 +3,7 @@
 #include "platform/paths/Paths.h"
 #include "pricelib/CVrkBunrui.h"
 #include "shell/base/VrkDBIO.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/CVrkKiteiIO.h"
 #include "shell/core/VrkIniFileIO.h"
 

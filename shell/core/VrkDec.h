@@ -68,7 +68,7 @@ extern TblList gKosWordTbl;
 extern TblList gJKTWordTbl;
 extern TblList gUntWordTbl;
 extern TblKaisha gKaishaTbl;
-extern CFolTbl gFolTbl;       // complete type: shell/core/CFolTbl.h
+extern CFolTbl gFolTbl;       // complete type: shell/base/CFolTbl.h
 extern CVrkBunrui gBunruiTbl; // complete type: pricelib/CVrkBunrui.h
 
 // Sets gWinPath.

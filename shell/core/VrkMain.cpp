@@ -5,7 +5,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
 

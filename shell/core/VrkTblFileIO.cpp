@@ -8,7 +8,8 @@
 #include "platform/vb/VbNumber.h"
 #include "pricelib/CVrkBunrui.h"
 #include "shell/base/VrkDBIO.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/VrkFolTblFile.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTables.h"
 
@@ -177,33 +178,15 @@ int TblFolIO(int mode, int kind, CFolTbl& table, QString& description)
         return -1;
     description.clear();
     if (mode == ModeWrite) {
-        QList<QList<text::SeqValue>> records;
-        for (const CFolTblRec& rec : table.gyo)
-            records.append({text::SeqValue::number(rec.no), text::SeqValue::number(rec.dispno),
-                            text::SeqValue::text(rec.Title), text::SeqValue::text(rec.corvanfol),
-                            text::SeqValue::text(rec.sekotanfol),
-                            text::SeqValue::text(rec.kisotanfol)});
-        const text::FileResult written = text::writeRecords(path, records);
+        const text::FileResult written = VrkFolTblFile::Write(path, table);
         return written.ok() ? 0 : reportFailure(written, path, description);
     }
     if (mode != ModeRead)
         return 0;
-    table.gyo.clear();
-    const text::RecordsResult read = text::readRecords(path, 6);
+    const text::FileResult read = VrkFolTblFile::Read(path, table);
     if (read.notFound()) {
         description = read.error;
         return 0;
-    }
-    // The rows before a record cut short are kept.
-    for (const QStringList& f : read.records) {
-        CFolTblRec rec;
-        rec.no = wholeField(f.value(0));
-        rec.dispno = wholeField(f.value(1));
-        rec.Title = f.value(2);
-        rec.corvanfol = paths::fromStoredPath(f.value(3));
-        rec.sekotanfol = paths::fromStoredPath(f.value(4));
-        rec.kisotanfol = paths::fromStoredPath(f.value(5));
-        table.gyo.append(rec);
     }
     return read.ok() ? 0 : reportFailure(read, path, description);
 }

@@ -1,8 +1,8 @@
 #include "shell/forms/TankaFolderPick.h"
 
 #include "platform/ui/Pickers.h"
-#include "shell/core/CFolTbl.h"
-#include "shell/core/CFolTblRec.h"
+#include "shell/base/CFolTbl.h"
+#include "shell/base/CFolTblRec.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
 #include "shell/forms/frmFolTable.h"

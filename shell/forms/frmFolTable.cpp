@@ -3,7 +3,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
 #include "shell/forms/frmFolTableEdit.h"

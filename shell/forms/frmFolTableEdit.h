@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/core/CFolTbl.h"
-#include "shell/core/CFolTblRec.h"
+#include "shell/base/CFolTbl.h"
+#include "shell/base/CFolTblRec.h"
 #include "shell/forms/FormDialog.h"
 
 #include <array>

@@ -7,7 +7,7 @@
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/CVrkKojiListRec.h"
 #include "shell/core/CVrkKojiTitle.h"
 #include "shell/core/KojiDbNames.h"

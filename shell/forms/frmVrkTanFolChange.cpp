@@ -4,7 +4,7 @@
 #include "platform/text/TextCompare.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkSubFol.h"
 #include "shell/core/VrkTblFileIO.h"

@@ -15,7 +15,7 @@ protected:
     ScriptedMessages messages;
 };
 
-TEST_F(InterfaceTest, WithoutAnExplorerNothingIsChosen)
+TEST_F(InterfaceTest, TheBuiltInExplorerWithoutItsFilesChoosesNothingAndKeepsTheLastChoice)
 {
     Interface object;
     object.RtStatus = GCRTVAL_OK;
@@ -24,11 +24,11 @@ TEST_F(InterfaceTest, WithoutAnExplorerNothingIsChosen)
     object.tanka = earlier;
     EXPECT_FALSE(object.ExploreDoModal(nullptr, QStringLiteral("k"), QStringLiteral("s"), QString(),
                                        QStringLiteral("j"), 0, 18));
-    EXPECT_EQ(object.RtStatus, GCRTVAL_CANCEL);
+    EXPECT_EQ(object.RtStatus, GCRTVAL_OK);
     EXPECT_EQ(tankaAttrib(object.tanka), 0);
     EXPECT_EQ(std::get<CSekou>(object.tanka).CODE, QStringLiteral("A1"));
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.anyContains(QStringLiteral("使用できません")));
+    EXPECT_TRUE(messages.anyContains(QStringLiteral("が見つかりません")));
 }
 
 TEST_F(InterfaceTest, InstalledExplorerReceivesTheCallAndHandsBackItsChoice)

@@ -3,7 +3,7 @@
 #include "TestFolders.h"
 #include "platform/text/Cp932.h"
 #include "pricelib/CVrkBunrui.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 
 #include <QDir>

@@ -103,6 +103,37 @@ TEST_F(DatabaseTest, PasswordGate)
     EXPECT_TRUE(db::Database::open(pathOf("p.qe5"), ";pwd=whatever").ok());
 }
 
+TEST_F(DatabaseTest, ReadOnlyOpenReadsAndNeverWrites)
+{
+    {
+        db::Database writer = make("r.ktd", "dozoruz");
+        ASSERT_TRUE(writer.execute("CREATE TABLE t (a TEXT)").ok());
+        ASSERT_TRUE(writer.execute("INSERT INTO t VALUES ('x')").ok());
+    }
+    const QByteArray before = [&] {
+        QFile file(pathOf("r.ktd"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    EXPECT_EQ(db::Database::openReadOnly(pathOf("r.ktd"), ";pwd=other").error().number,
+              db::InvalidPassword);
+    EXPECT_EQ(db::Database::openReadOnly(pathOf("none.ktd"), ";pwd=dozoruz").error().number,
+              db::FileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(pathOf("none.ktd")));
+
+    auto reader = db::Database::openReadOnly(pathOf("r.ktd"), ";pwd=dozoruz");
+    ASSERT_TRUE(reader.ok()) << reader.error().text.toStdString();
+    EXPECT_EQ(column(*reader, "SELECT a FROM t"), QStringList{"x"});
+    EXPECT_FALSE(reader->execute("INSERT INTO t VALUES ('y')").ok());
+    EXPECT_FALSE(reader->execute("CREATE TABLE u (b TEXT)").ok());
+    EXPECT_EQ(column(*reader, "SELECT a FROM t"), QStringList{"x"});
+    reader->close();
+
+    QFile file(pathOf("r.ktd"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST_F(DatabaseTest, AttachChecksPasswordOfAttachedFile)
 {
     {

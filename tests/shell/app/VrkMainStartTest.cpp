@@ -3,7 +3,7 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "shell/app/LoginPasswordStore.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/CVrkKojiTitle.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkIniFileIO.h"

@@ -1,7 +1,7 @@
 #include "shell/app/frmVrkMain.h"
 
 #include "platform/db/Database.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkIniFileIO.h"
 #include "tests/shell/forms/FormTesting.h"

@@ -1,8 +1,8 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "shell/base/VrkDBIO.h"
-#include "shell/core/CCodeHdr.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CCodeHdr.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkIniFileIO.h"
 #include "shell/core/VrkTblFileIO.h"
@@ -53,8 +53,17 @@ TEST(ShippedSettings, ProgramAndClientFilesReadAsIntended)
     CCodeHdr captions;
     VrkIniFileIO::GetIniFileName(0, captions.FileName);
     ASSERT_TRUE(captions.Read());
-    EXPECT_EQ(captions.GetComment(QStringLiteral("S0000001")), QStringLiteral("労務"));
+    // The letters as the starter prices and the price book use them.
+    EXPECT_EQ(captions.GetComment(QStringLiteral("S0000001")), QStringLiteral("建設物価"));
+    EXPECT_EQ(captions.GetComment(QStringLiteral("T000000010")), QStringLiteral("労務"));
+    EXPECT_EQ(captions.GetComment(QStringLiteral("U000000010")), QStringLiteral("資材"));
+    EXPECT_TRUE(captions.GetComment(QStringLiteral("V000000010")).startsWith(u"機械"));
+    EXPECT_EQ(captions.GetComment(QStringLiteral("Z1")), QStringLiteral("市場単価"));
     EXPECT_EQ(captions.GetComment(QStringLiteral("A0000001")), QStringLiteral("土工"));
+    for (const QChar letter : QStringLiteral("STUVWXYZABCDEFGHIJKLMNOP")) {
+        const QString caption = captions.GetComment(QString(letter));
+        EXPECT_FALSE(caption.isEmpty() || caption == u"****") << letter.toLatin1();
+    }
 
     // The seed's current job names the first sample job under the placeholder
     // that the first run replaces.

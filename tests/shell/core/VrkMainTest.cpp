@@ -2,7 +2,7 @@
 
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkIniFileIO.h"
 #include "shell/core/VrkTblFileIO.h"

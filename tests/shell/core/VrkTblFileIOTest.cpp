@@ -4,7 +4,7 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "platform/text/Cp932.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTables.h"
 

@@ -5,7 +5,7 @@
 #include "TestFolders.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
 #include "shell/forms/frmFolTableEdit.h"

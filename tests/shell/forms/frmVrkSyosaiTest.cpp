@@ -2,7 +2,7 @@
 
 #include "FormTesting.h"
 #include "JobWindowFixture.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/CVrkKojiListRec.h"
 #include "shell/core/VrkDec.h"
 

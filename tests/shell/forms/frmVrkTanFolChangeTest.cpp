@@ -3,7 +3,7 @@
 #include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "shell/core/CFolTbl.h"
+#include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
 

@@ -1,7 +1,6 @@
-#include "shell/core/CCodeHdr.h"
+#include "shell/base/CCodeHdr.h"
 
 #include "platform/ini/CIni.h"
-#include "shell/core/VrkSubFromVrk4.h"
 
 #include <QFileInfo>
 
@@ -37,8 +36,9 @@ bool CCodeHdr::Read()
 
 QString CCodeHdr::GetComment(const QString& code) const
 {
-    const int kind = VrkSubFromVrk4::GetCodeKind(code);
-    if (kind != 1 && kind != 2)
-        return QString();
-    return captions_[code.front().unicode() - u'A'];
+    // Only basic (S to Z) and construction (A to P) codes have a caption;
+    // both code classifiers of the system agree on these two ranges.
+    const char16_t first = code.isEmpty() ? u' ' : code.front().unicode();
+    const bool captioned = (first >= u'S' && first <= u'Z') || (first >= u'A' && first <= u'P');
+    return captioned ? captions_[first - u'A'] : QString();
 }

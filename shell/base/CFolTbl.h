@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/CFolTblRec.h"
+#include "shell/base/CFolTblRec.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "shell/core/CCodeHdr.h"
+#include "shell/base/CCodeHdr.h"
 
 #include "ScriptedMessages.h"
 #include "TestFolders.h"

@@ -1,0 +1,295 @@
+#include "explorer/Interface.h"
+#include "explorer/SFlagRun.h"
+#include "explorer/frmVrkExplore.h"
+#include "platform/db/Database.h"
+#include "platform/msg/MessageService.h"
+#include "platform/text/Cp932.h"
+#include "platform/ui/KeyedTree.h"
+#include "pricelib/CVrkKitei.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const QString Password = QStringLiteral("dozoruz");
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_explorer";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+}
+
+// Messages are answered with their default button and otherwise ignored.
+class SilentMessages final : public msg::MessageService
+{
+public:
+    int show(const msg::Message&) override { return vbOK; }
+};
+
+QString script(const QString& name)
+{
+    QFile file(QStringLiteral(VRK_SOURCE_DIR "/data/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void makeDb(const QString& path, const QString& schema, const QString& rows)
+{
+    auto created = db::Database::create(path, Password);
+    if (!created)
+        qFatal("%s", qPrintable(created.error().text));
+    for (const QString& sql : {script(schema), rows}) {
+        const db::Error error = created->executeScript(sql);
+        if (!error.ok())
+            qFatal("%s", qPrintable(error.text));
+    }
+}
+
+void writeText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text::toCp932(text));
+}
+
+// 20,000 basic prices, 5,000 under each of T, U, V and W; 10,000 construction
+// prices of 20 rows each (15 basic, 5 construction), 1,000 under each of A to
+// J; a conditional database of 3,000 detail rows.
+class Folder
+{
+public:
+    Folder()
+    {
+        const QString base = dir.path();
+        for (const char* sub : {"Kisotan", "Sekotan", "Corvan", "Sys", "Cli"})
+            QDir(base).mkpath(QString::fromLatin1(sub));
+        makeDb(ktd(), QStringLiteral("unitprice/Tan.ktd.sql"), QStringLiteral(R"(
+            WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)
+            INSERT INTO D_基礎単価 (単価管理番号, コード, 分類, 名称, 規格, 単位, 単価, 摘要, 費目)
+            SELECT 0, char(84 + i / 5000) || printf('%09d', i), printf('%02d', i % 50),
+                   '資材名称' || i, '規格' || (i % 97), 'm3', (i * 37) % 100000,
+                   '摘要' || (i % 13), '01' FROM n;)"));
+        makeDb(std_(), QStringLiteral("unitprice/Tan.std.sql"), QStringLiteral(R"(
+            WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999)
+            INSERT INTO D_施工単価H (単価管理番号, コード, 分類, 名称, 規格, 単位, 単価, 数量, 総額)
+            SELECT 0, char(65 + i / 1000) || printf('%09d', i), printf('%02d', i % 40),
+                   '施工名称' || i, '規格' || (i % 31), 'm2', '1,234', '10', '12,340' FROM n;
+            WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199999)
+            INSERT INTO D_施工単価G (単価管理番号, 行番号, 親コード, コード, 名称, 単位, 数量)
+            SELECT 0, i % 20 + 1, char(65 + (i / 20) / 1000) || printf('%09d', i / 20),
+                   CASE WHEN i % 20 < 15
+                        THEN char(84 + ((i / 20 * 15 + i % 20) % 20000) / 5000)
+                             || printf('%09d', (i / 20 * 15 + i % 20) % 20000)
+                        ELSE char(65 + ((i / 20 + (i % 20) * 7) % 10000) / 1000)
+                             || printf('%09d', (i / 20 + (i % 20) * 7) % 10000) END,
+                   '行', 'm3', '1' FROM n;)"));
+        makeDb(jkd(), QStringLiteral("conditional/Tan.jkd.sql"), QStringLiteral(R"(
+            WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999)
+            INSERT INTO 条件単価表明細 (管理番号, 行管理番号, 単価コード)
+            SELECT i / 10, i % 10,
+                   CASE WHEN i < 1500 THEN char(65 + ((i * 3) % 10000) / 1000)
+                                           || printf('%09d', (i * 3) % 10000)
+                        ELSE char(84 + ((i * 7) % 20000) / 5000) || printf('%09d', (i * 7) % 20000)
+                   END FROM n;)"));
+        writeText(sini(), QStringLiteral("[CodeTable]\r\nT=労務\r\nA=土工\r\n"));
+        writeText(path("Sys/Bunrui.tb"), QString());
+        writeText(cini(), QStringLiteral("[既定値2]\r\n階層深さ=3\r\n[単価エクスプローラ]\r\n"
+                                         "施工単価コード=B000001500\r\n"));
+        writeText(path("Cli/TaniMei.tb"), QStringLiteral("m3\r\n"));
+        writeText(path("Cli/Tekiyo.tb"), QString());
+        writeText(tinf(), QStringLiteral("1,1,\"標準\",\"%1\",\"%2\",\"%3\"\r\n")
+                              .arg(path("Corvan"), path("Sekotan"), path("Kisotan")));
+    }
+
+    QString path(const QString& relative) const { return dir.path() + u'/' + relative; }
+    QString ktd() const { return path(QStringLiteral("Kisotan/Tan.ktd")); }
+    QString std_() const { return path(QStringLiteral("Sekotan/Tan.std")); }
+    QString jkd() const { return path(QStringLiteral("Corvan/Tan.jkd")); }
+    QString sini() const { return path(QStringLiteral("Sys/Vrk.ini")); }
+    QString cini() const { return path(QStringLiteral("Cli/vrk5cli.ini")); }
+    QString tinf() const { return path(QStringLiteral("Cli/TanFol.inf")); }
+
+    QTemporaryDir dir;
+};
+
+Folder& folder()
+{
+    static Folder made;
+    return made;
+}
+
+db::Database open(const QString& path, bool readOnly = false)
+{
+    const QString connect = QStringLiteral(";pwd=") + Password;
+    auto opened =
+        readOnly ? db::Database::openReadOnly(path, connect) : db::Database::open(path, connect);
+    if (!opened)
+        qFatal("%s", qPrintable(opened.error().text));
+    return std::move(*opened);
+}
+
+// From the call to a shown window with the tree and the remembered code's
+// list selected; the window is closed as soon as it shows.
+void BM_ExploreDoModalToShownWindow(benchmark::State& state)
+{
+    ensureApplication();
+    SilentMessages silent;
+    msg::ScopedMessageService scoped(&silent);
+    Folder& f = folder();
+    for (auto _ : state) {
+        Interface object;
+        object.Sini = f.sini();
+        object.CIni = f.cini();
+        object.Tinf = f.tinf();
+        object.TbPathA = f.path(QStringLiteral("Sys"));
+        object.TbPathC = f.path(QStringLiteral("Cli"));
+        object.pass0 = object.pass1 = object.pass2 = Password;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<frmVrkExplore*>(QApplication::activeModalWidget());
+            if (window && window->isVisible() && window->grid()) {
+                state.PauseTiming();
+                if (window->controller.ListCnt() != 1000)
+                    state.SkipWithError("the remembered code's list is not on show");
+                poll.stop();
+                window->close();
+            }
+        });
+        poll.start();
+        CVrkKitei kit;
+        if (!object.ExploreDoModal(&kit, f.ktd(), f.std_(), QString(), f.jkd(), 1, 181))
+            state.SkipWithError("the explorer did not open");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExploreDoModalToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct ShownExplorer
+{
+    ShownExplorer()
+        : db0(open(folder().ktd())), db1(open(folder().std_())), db3(open(folder().jkd(), true))
+    {
+        window = std::make_unique<frmVrkExplore>();
+        window->controller.TanMode = 1;
+        window->controller.flags = 181;
+        window->controller.db0 = &db0;
+        window->controller.db1 = &db1;
+        window->controller.db3 = &db3;
+        window->controller.kit = &kit;
+        kit.SetFormat();
+        window->Initialise();
+        window->show();
+    }
+    void click(const QString& key)
+    {
+        window->controller.CurKey.clear();
+        window->NodeClick(window->tree()->node(key));
+    }
+
+    CVrkKitei kit;
+    db::Database db0;
+    db::Database db1;
+    db::Database db3;
+    std::unique_ptr<frmVrkExplore> window;
+};
+
+// A letter node of 5,000 basic prices: read, filled into the grid, first
+// row selected.
+void BM_LetterNode5000(benchmark::State& state)
+{
+    ensureApplication();
+    ShownExplorer shown;
+    for (auto _ : state) {
+        shown.click(QStringLiteral("$T"));
+        QApplication::processEvents();
+        if (shown.window->controller.ListCnt() != 5000)
+            state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_LetterNode5000)->Unit(benchmark::kMillisecond);
+
+// "全て" of 20,000 basic prices.
+void BM_AllBasic20000(benchmark::State& state)
+{
+    ensureApplication();
+    ShownExplorer shown;
+    for (auto _ : state) {
+        shown.click(QStringLiteral("$KISOTAN_ALL"));
+        QApplication::processEvents();
+        if (shown.window->controller.ListCnt() != 20000)
+            state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_AllBasic20000)->Unit(benchmark::kMillisecond);
+
+// Reading the 20,000 rows alone, without the grid.
+void BM_AllBasic20000ReadOnly(benchmark::State& state)
+{
+    ensureApplication();
+    ShownExplorer shown;
+    ExploreController& controller = shown.window->controller;
+    for (auto _ : state) {
+        controller.CurKey.clear();
+        controller.NodeClick(QStringLiteral("$KISOTAN_ALL"), QStringLiteral("全て"));
+    }
+}
+BENCHMARK(BM_AllBasic20000ReadOnly)->Unit(benchmark::kMillisecond);
+
+// A text search of 名称, 規格 and 摘要 over 20,000 rows that finds nothing, on a
+// list just filled (nothing folded yet).
+void BM_TextSearch20000(benchmark::State& state)
+{
+    ensureApplication();
+    ShownExplorer shown;
+    ExploreController& controller = shown.window->controller;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A list read afresh: nothing of it folded for comparing yet.
+        controller.CurKey.clear();
+        controller.NodeClick(QStringLiteral("$KISOTAN_ALL"), QStringLiteral("全て"));
+        state.ResumeTiming();
+        const int row = controller.findRow(1, 20000, 9, QStringLiteral("どこにもない"));
+        benchmark::DoNotOptimize(row);
+    }
+}
+BENCHMARK(BM_TextSearch20000)->Unit(benchmark::kMillisecond);
+
+// A usage-flag run at depth 3 over the whole folder.
+void BM_UsageFlagsDepth3(benchmark::State& state)
+{
+    ensureApplication();
+    SilentMessages silent;
+    msg::ScopedMessageService scoped(&silent);
+    db::Database db0 = open(folder().ktd());
+    db::Database db1 = open(folder().std_());
+    db::Database db3 = open(folder().jkd(), true);
+    SFlagRun run;
+    run.db0 = &db0;
+    run.db1 = &db1;
+    run.db3 = &db3;
+    run.pass = Password;
+    run.Tinf = folder().tinf();
+    run.sTandep = 3;
+    if (!run.LoadSets())
+        state.SkipWithError("no set");
+    for (auto _ : state) {
+        if (!run.ApplyFlags(true, {}))
+            state.SkipWithError("the run failed");
+    }
+    state.counters["codes"] = run.gathered();
+}
+BENCHMARK(BM_UsageFlagsDepth3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
