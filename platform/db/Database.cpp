@@ -397,6 +397,18 @@ Result<Database> Database::openReadOnly(const QString& path, const QString& conn
     return Database(std::move(*connection));
 }
 
+Result<Database> Database::openMade(const QString& path, const QString& password)
+{
+    // A database that cannot be opened once made is reported as not made, so
+    // it must not stay behind under its name either.
+    auto connection = openChecked(path, password);
+    if (!connection) {
+        removeDatabaseFiles(path);
+        return connection.error();
+    }
+    return Database(std::move(*connection));
+}
+
 Result<Database> Database::create(const QString& path, const QString& password)
 {
     Error error = buildBeside(path, [&](const std::shared_ptr<Connection>& connection) {
@@ -408,10 +420,7 @@ Result<Database> Database::create(const QString& path, const QString& password)
     });
     if (!error.ok())
         return error;
-    auto connection = openChecked(path, password);
-    if (!connection)
-        return connection.error();
-    return Database(std::move(*connection));
+    return openMade(path, password);
 }
 
 Result<Database> Database::createFromTemplate(const QString& templatePath, const QString& newPath,
@@ -458,10 +467,7 @@ Result<Database> Database::createFromTemplate(const QString& templatePath, const
     });
     if (!error.ok())
         return error;
-    auto connection = openChecked(newPath, password);
-    if (!connection)
-        return connection.error();
-    return Database(std::move(*connection));
+    return openMade(newPath, password);
 }
 
 Error Database::compact(const QString& path, const QString& connect)

@@ -116,6 +116,8 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connection> connection);
+    // Opens a database this program has just made, or removes it again.
+    [[nodiscard]] static Result<Database> openMade(const QString& path, const QString& password);
 
     std::shared_ptr<Connection> connection_;
 };
