@@ -108,8 +108,12 @@ int CKisotan::Add()
         return -1;
     }
     // A table without 使用フラグ (opened without OpenTable) takes every other
-    // field all the same.
-    const bool withFlag = support::fieldExists(db_, TblKisotan, FldUseFlag);
+    // field all the same. A look-up that fails is no answer: writing on
+    // without the flag would drop it from a table that has one.
+    const auto flagged = db_->hasField(TblKisotan.toString(), FldUseFlag.toString());
+    if (!flagged)
+        return support::fail(flagged.error(), msg);
+    const bool withFlag = *flagged;
     QString sql = QStringLiteral("INSERT INTO \"D_基礎単価\" (\"単価管理番号\", \"コード\", "
                                  "\"分類\", \"名称\", \"規格\", \"単位\", \"単価\", \"摘要\", "
                                  "\"メモ\", \"費目\"%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
@@ -138,7 +142,10 @@ int CKisotan::Update()
         msg = QStringLiteral("項目がありません。");
         return -1;
     }
-    const bool withFlag = support::fieldExists(db_, TblKisotan, FldUseFlag);
+    const auto flagged = db_->hasField(TblKisotan.toString(), FldUseFlag.toString());
+    if (!flagged)
+        return support::fail(flagged.error(), msg);
+    const bool withFlag = *flagged;
     QString sql = QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価管理番号\" = ?, \"コード\" = ?, "
                                  "\"分類\" = ?, \"名称\" = ?, \"規格\" = ?, \"単位\" = ?, "
                                  "\"単価\" = ?, \"摘要\" = ?, \"メモ\" = ?, \"費目\" = ?%1 "

@@ -67,6 +67,10 @@ db::Result<db::Statement> headerStatement(db::Database& database, bool update, b
     withFlag = flagged.ok();
     if (withFlag)
         return flagged;
+    // Only a missing column means an older table; a busy or failing file
+    // must fail the write rather than store the price without its flag.
+    if (!flagged.error().text.contains(QLatin1String("no such column")))
+        return flagged;
     return database.prepare(sqls[update][0]);
 }
 

@@ -186,9 +186,6 @@ TEST_P(DiskFault, EveryFailedStepIsReportedAndLeavesTheFileAsItWas)
     const Operation& op = kOperations[std::get<0>(GetParam())];
     const Fault& fault = kFaults[std::get<1>(GetParam())];
     SCOPED_TRACE(testing::Message() << op.name << ", " << fault.name);
-    if (std::string_view(op.name) == "unit-price write" && fault.call == FaultVfs::Call::Lock)
-        GTEST_SKIP() << "a failed look-up of the column 使用フラグ is taken for a missing "
-                        "column, and the price is then written without its flag";
     bool reachedTheEnd = false;
     int faults = 0;
     for (int nth = 1; nth <= 1000 && !reachedTheEnd; ++nth) {
