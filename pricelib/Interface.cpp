@@ -1,4 +1,4 @@
-#include "explorer/Interface.h"
+#include "pricelib/Interface.h"
 
 #include "platform/msg/MessageService.h"
 

@@ -54,7 +54,9 @@ using TankaObject = std::variant<std::monostate, CKisotan, CSekou>;
 
 // The library's entry class: a caller sets the properties, calls one dialog
 // method, then reads RtStatus and tanka. The object keeps nothing but its
-// properties, so it can be called again.
+// properties, so it can be called again. It belongs to the library's data
+// half, so that code without windows can call the explorer without loading
+// any; the explorer window itself is installed through setExplorer.
 class Interface
 {
 public:
