@@ -293,7 +293,8 @@ public:
     {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
+                                                      run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -317,18 +318,25 @@ public:
         for (const auto& pair : pairs) {
             const auto ours = times_.find(pair.ours);
             const auto raw = times_.find(pair.raw);
-            if (ours == times_.end() || raw == times_.end() || raw->second <= 0) {
+            if (ours == times_.end() || raw == times_.end() || raw->second.real <= 0 ||
+                raw->second.cpu <= 0) {
                 std::printf("  %s  not measured\n", pair.what);
                 all = false;
                 continue;
             }
-            std::printf("  %s  %.2f x raw\n", pair.what, ours->second / raw->second);
+            std::printf("  %s  %.2f x raw in real time, %.2f x raw in CPU time\n", pair.what,
+                        ours->second.real / raw->second.real, ours->second.cpu / raw->second.cpu);
         }
         return all;
     }
 
 private:
-    std::map<std::string, double> times_;
+    struct Times
+    {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> times_;
 };
 
 } // namespace
