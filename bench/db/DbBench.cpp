@@ -130,7 +130,7 @@ void BM_InsertInOneTransaction(benchmark::State& state)
     }
     setRowsPerSecond(state);
 }
-BENCHMARK(BM_InsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 // Reads every column of every row by its name, the names resolved once.
 void BM_ReadByColumnName(benchmark::State& state)
@@ -160,7 +160,7 @@ void BM_ReadByColumnName(benchmark::State& state)
     benchmark::DoNotOptimize(checksum);
     setRowsPerSecond(state);
 }
-BENCHMARK(BM_ReadByColumnName)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadByColumnName)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 // The same read with every name looked up on every row.
 void BM_ReadByColumnNameEachRow(benchmark::State& state)
@@ -254,7 +254,7 @@ void BM_RawInsertInOneTransaction(benchmark::State& state)
     }
     setRowsPerSecond(state);
 }
-BENCHMARK(BM_RawInsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawInsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 void BM_RawRead(benchmark::State& state)
 {
@@ -283,7 +283,7 @@ void BM_RawRead(benchmark::State& state)
     benchmark::DoNotOptimize(checksum);
     setRowsPerSecond(state);
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 // Shows the runs as usual and keeps each benchmark's time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -291,8 +291,12 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // The median of repeated runs, which come after the runs themselves;
+        // else the one run.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            const bool median =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred)
                 times_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
                                                       run.GetAdjustedCPUTime()};
         }
