@@ -40,7 +40,11 @@ test-asan: deps
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVRK_BUILD_TESTS=OFF -DVRK_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	for b in $(BENCH_BUILD)/bench/bench_*; do QT_QPA_PLATFORM=offscreen $$b; done
+	@for b in $(BENCH_BUILD)/bench/bench_*; do \
+		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
+		echo "== $$b"; \
+		QT_QPA_PLATFORM=offscreen "$$b" || { echo "bench: $$b failed (exit status $$?)" >&2; exit 1; }; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -8,8 +8,9 @@
 #include <QHash>
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -48,25 +49,333 @@ QString sql(QStringView text, QStringView table)
     return text.toString().arg(db::quoteName(table));
 }
 
-// Column positions of one query, resolved once; a column the table lacks is
-// an error of the read, except where a caller allows it.
-class Columns
+// ---- the tables' columns ----------------------------------------------------
+
+// Each table's columns are declared once, by a function that names every
+// column beside the field that holds it; reading and writing both walk that
+// declaration, each with an Io of its own:
+//   io(name, field)            read into the field, written from it;
+//   io.optional(name, field)   the same, but jobs made before the column
+//                              existed lack it, and the field is then left
+//                              as it is;
+//   io.writeOnly(name, value)  written as the value, never read.
+// The order of the calls is the order of the INSERT's parameters.
+
+constexpr std::array<QStringView, 10> CostItemColumns = {
+    u"費目0", u"費目1", u"費目2", u"費目3", u"費目4",
+    u"費目5", u"費目6", u"費目7", u"費目8", u"費目9"};
+const QString Zero = QStringLiteral("0");
+
+// The amounts of the five cost items; the table has room for ten, and the five
+// it does not use are written "0".
+void costItemColumns(auto& io, auto& items)
+{
+    for (int i = 0; i < CHimoku::Count(); ++i)
+        io(CostItemColumns[std::size_t(i)], items[std::size_t(i)].Gaku);
+    for (std::size_t i = CHimoku::Count(); i < CostItemColumns.size(); ++i)
+        io.writeOnly(CostItemColumns[i], Zero);
+}
+
+struct HeaderTable
+{
+    static constexpr QStringView Name = TblSekkeiHeader;
+    using Record = std::tuple<CVrkSekkei>;
+    static void columns(auto& io, auto& document)
+    {
+        io(u"設計対象", document.sekkeitaisyo);
+        io(u"設計区分", document.Sekkeikubun);
+    }
+};
+
+struct FolderTable
+{
+    static constexpr QStringView Name = TblSekkeiKaiso;
+    using Record = std::tuple<qint32, qint32, CVrkFol>;
+    static void columns(auto& io, auto& no, auto& parent, auto& f)
+    {
+        io(u"no", no);
+        io(u"親no", parent);
+        io(u"区分", f.Kubun);
+        io(u"タイトル", f.Title);
+        io(u"編集フラグ", f.editflg);
+        io(u"フォルダ設定フラグ", f.folflg);
+        io(u"単価設定フラグ", f.tankaflg);
+        io(u"階層", f.Level);
+        io(u"単位", f.Tani);
+        io(u"数量", f.Suryo);
+        io(u"号", f.gou);
+        io(u"号表名", f.gouHyomei);
+        io(u"当初設計金額", f.kingakuGen);
+        io(u"変更・予算金額", f.kingakuHen);
+    }
+};
+
+struct SheetTable
+{
+    static constexpr QStringView Name = TblTankaHeader;
+    using Record = std::tuple<qint32, qint32, CVrkTanka>;
+    using SideNames = std::array<QStringView, 10>;
+    static constexpr SideNames Gen = {
+        u"当初労務費割増率", u"当初賃金比表使用", u"当初数量",     u"当初単価",
+        u"当初金額",         u"当初基準数量",     u"当初基準単価", u"当初基準金額",
+        u"当初外注区分",     u"当初外注業者名"};
+    static constexpr SideNames Hen = {
+        u"変更労務費割増率", u"変更賃金比表使用", u"変更数量",     u"変更単価",
+        u"変更金額",         u"変更基準数量",     u"変更基準単価", u"変更基準金額",
+        u"変更外注区分",     u"変更外注業者名"};
+
+    static void side(auto& io, const SideNames& names, auto& s)
+    {
+        io(names[0], s.RWari);
+        io(names[1], s.RWariHyo);
+        io(names[2], s.Suryo);
+        io(names[3], s.tanka);
+        io(names[4], s.kingaku);
+        io(names[5], s.Ksuryo);
+        io(names[6], s.Ktanka);
+        io(names[7], s.Kkingaku);
+        io(names[8], s.Gaicyu);
+        io(names[9], s.Gyosyamei);
+    }
+    static void columns(auto& io, auto& no, auto& folder, auto& t)
+    {
+        io(u"no", no);
+        io(u"親no", folder);
+        io(u"作成区分", t.sakuseikubun);
+        io(u"名称", t.meisyo);
+        io(u"規格", t.Kikaku);
+        io(u"単位", t.Tani);
+        io(u"摘要", t.Tekiyo);
+        io(u"メモ", t.memo);
+        io(u"日当り数量", t.SuryoDay);
+        io(u"変更フラグ", t.flgHenko);
+        io(u"号", t.gou);
+        io(u"号表名", t.gouHyomei);
+        side(io, Gen, t.Gen);
+        side(io, Hen, t.Hen);
+        io.optional(FldShijoTankaCode, t.ShijoTankaCode);
+    }
+};
+
+struct RowTable
+{
+    static constexpr QStringView Name = TblTankaMeisai;
+    using Record = std::tuple<qint32, qint32, qint32, CVrkTankaGyo>;
+    static void columns(auto& io, auto& sheet, auto& side, auto& line, auto& g)
+    {
+        io(u"親no", sheet);
+        io(u"設計区分", side);
+        io(u"行番号", line);
+        io(u"行タイプ", g.gyotype);
+        io(u"コード", g.Code);
+        io(u"分類", g.Kubun);
+        io(u"名称", g.meisyo);
+        io(u"規格", g.Kikaku);
+        io(u"単位", g.Tani);
+        io(u"数量", g.Suryo);
+        io(u"単価", g.tanka);
+        io(u"金額", g.kingaku);
+        io(u"摘要", g.Tekiyo);
+        io(u"式", g.siki);
+        io(u"メモ", g.memo);
+        io(u"細別", g.saibetu);
+        io(u"基準数量", g.Ksuryo);
+        io(u"費目コード", g.HimokuCode);
+        costItemColumns(io, g.Himokus);
+    }
+};
+
+struct ConditionTable
+{
+    static constexpr QStringView Name = TblJokenHeader;
+    using Record = std::tuple<qint32, CVrkJKTParam>;
+    // A sheet whose conditions are off stores only the first two columns.
+    static constexpr int OffColumns = 2;
+    static void columns(auto& io, auto& sheet, auto& p)
+    {
+        io(u"親no", sheet);
+        io(u"有効フラグ", p.flg);
+        io(u"条件単価管理番号", p.kno);
+        io(u"労務費割増率", p.RWari);
+        io(u"賃金比表使用", p.RWariHyo);
+        io(u"機械損料補正値１", p.KikaiHosei1);
+        io(u"機械損料補正値２", p.KikaiHosei2);
+        io(u"名称", p.meisyo);
+        io(u"規格", p.Kikaku);
+        io(u"摘要", p.Tekiyo);
+        io(u"メモ", p.memo);
+        io(u"数量", p.Suryo);
+        io(u"工法条件", p.KohoJoken);
+    }
+};
+
+struct ConditionLineTable
+{
+    static constexpr QStringView Name = TblJokenMeisai;
+    using Record = std::tuple<qint32, CVrkJKTParamGyo>;
+    static void columns(auto& io, auto& sheet, auto& line)
+    {
+        io(u"親no", sheet);
+        io(u"表区分", line.HyoKubun);
+        io(u"条件名", line.JokenMei);
+        io(u"行区分", line.GyoKubun);
+        io(u"コンボの選択名称", line.SelectChr);
+        io(u"データ", line.siki);
+    }
+};
+
+struct KisoTable
+{
+    static constexpr QStringView Name = TblKisoTan;
+    using Record = std::tuple<qint32, CVrkKisoTan>;
+    static void columns(auto& io, auto& side, auto& k)
+    {
+        auto& t = k.kisotan;
+        io(u"設計区分", side);
+        io(u"単価管理番号", t.KanriNo);
+        io(u"コード", t.CODE);
+        io(u"分類", t.Kubun);
+        io(u"費目", t.HimokuCode);
+        io(u"名称", t.Name);
+        io(u"規格", t.kikaku);
+        io(u"単位", t.Tani);
+        io(u"単価", t.tanka);
+        io(u"摘要", t.Tekiyou);
+        io(u"メモ", t.memo);
+        io(u"二次製品", k.NijiSeihin);
+        io(u"号", k.gou);
+        io(u"号表名", k.gouHyomei);
+    }
+};
+
+struct SekouHeaderTable
+{
+    static constexpr QStringView Name = TblSekouTanH;
+    using Record = std::tuple<qint32, qint32, CVrkSekouTan>;
+    static void columns(auto& io, auto& no, auto& side, auto& s)
+    {
+        auto& t = s.Sekou;
+        io(u"no", no);
+        io(u"設計区分", side);
+        io(u"単価管理番号", t.KanriNo);
+        io(u"コード", t.CODE);
+        io(u"分類", t.Kubun);
+        io(u"名称", t.Name);
+        io(u"規格", t.kikaku);
+        io(u"細別", t.saibetu);
+        io(u"単位", t.Tani);
+        io(u"単価", t.tanka);
+        io(u"数量", t.amount);
+        io(u"標準数量", t.SekouRyou);
+        io(u"総額", t.total);
+        io(u"摘要", t.Tekiyou);
+        io(u"メモ", t.memo);
+        io(u"号", s.gou);
+        io(u"号表名", s.gouHyomei);
+        io(u"労務費割増率", s.RWari);
+        io(u"賃金比表使用", s.RWariHyo);
+    }
+};
+
+struct SekouRowTable
+{
+    static constexpr QStringView Name = TblSekouTanG;
+    using Record = std::tuple<qint32, qint32, qint32, CGyo>;
+    static void columns(auto& io, auto& header, auto& side, auto& line, auto& g)
+    {
+        io(u"行番号", line);
+        io(u"親no", header);
+        // The header's side is the one that counts when reading.
+        io.writeOnly(u"設計区分", side);
+        io(u"単価管理番号", g.KanriNo);
+        io(u"親コード", g.pCode);
+        io(u"コード", g.CODE);
+        io(u"分類", g.Kubun);
+        io(u"名称", g.Name);
+        io(u"規格", g.kikaku);
+        io(u"単位", g.Tani);
+        io(u"単価", g.tanka);
+        io(u"数量", g.amount);
+        io(u"総額", g.total);
+        io(u"摘要", g.Tekiyou);
+        io(u"細別", g.saibetu);
+        io(u"式", g.siki);
+        io(u"メモ", g.memo);
+        costItemColumns(io, g.Himokus);
+    }
+};
+
+// The names of a table's columns in declaration order, with how each is used.
+struct Layout
+{
+    enum class Use { Both, Optional, WriteOnly };
+    QStringList names;
+    QList<Use> uses;
+
+    void operator()(QStringView name, const auto&) { add(name, Use::Both); }
+    void optional(QStringView name, const auto&) { add(name, Use::Optional); }
+    void writeOnly(QStringView name, const auto&) { add(name, Use::WriteOnly); }
+    void add(QStringView name, Use use)
+    {
+        names.append(name.toString());
+        uses.append(use);
+    }
+};
+
+template <typename Table> const Layout& layoutOf()
+{
+    static const Layout layout = [] {
+        Layout gathered;
+        typename Table::Record record;
+        std::apply([&gathered](auto&... fields) { Table::columns(gathered, fields...); }, record);
+        return gathered;
+    }();
+    return layout;
+}
+
+// Reads the records of a query on a table by the table's columns, their
+// positions resolved once; a column the table lacks is an error of the read,
+// unless it is optional.
+template <typename Table> class Load
 {
 public:
-    Columns(db::Statement& query, std::initializer_list<QStringView> names)
+    explicit Load(db::Statement& query) : q_(query)
     {
-        for (QStringView name : names) {
-            const int index = query.columnIndex(name);
-            if (index < 0)
-                throw StoreFailure(
-                    {db::ItemNotFound, QStringLiteral("項目 '%1' がありません").arg(name)});
-            index_.append(index);
+        const Layout& layout = layoutOf<Table>();
+        for (int i = 0; i < layout.names.size(); ++i) {
+            const Layout::Use use = layout.uses[i];
+            const int index =
+                use == Layout::Use::WriteOnly ? -1 : query.columnIndex(layout.names[i]);
+            if (index < 0 && use == Layout::Use::Both)
+                throw StoreFailure({db::ItemNotFound,
+                                    QStringLiteral("項目 '%1' がありません").arg(layout.names[i])});
+            at_.push_back(index);
         }
     }
-    [[nodiscard]] int operator[](int i) const { return index_[i]; }
+
+    // The current record into the fields.
+    void read(auto&... fields)
+    {
+        next_ = 0;
+        Table::columns(*this, fields...);
+    }
+
+    void operator()(QStringView, QString& field) { field = q_.text(at_[next_++]); }
+    void operator()(QStringView, qint32& field) { field = qint32(q_.integer(at_[next_++])); }
+    void operator()(QStringView, bool& field) { field = q_.boolean(at_[next_++]); }
+    void optional(QStringView name, auto& field)
+    {
+        if (at_[next_] >= 0)
+            (*this)(name, field);
+        else
+            ++next_;
+    }
+    void writeOnly(QStringView, const auto&) { ++next_; }
 
 private:
-    QList<int> index_;
+    db::Statement& q_;
+    std::vector<int> at_;
+    std::size_t next_ = 0;
 };
 
 // Every record of a query, stepped to the end; a failed step is an error.
@@ -75,11 +384,6 @@ template <typename F> void each(db::Statement& query, F&& onRecord)
     while (query.next())
         onRecord();
     check(query.error());
-}
-
-qint32 longOf(db::Statement& q, int column)
-{
-    return qint32(q.integer(column));
 }
 
 // ---- reading ----------------------------------------------------------------
@@ -139,13 +443,12 @@ public:
     bool read(CVrkSekkei& into)
     {
         auto header = take(db_.prepare(sql(u"SELECT * FROM %1 ORDER BY rowid", TblSekkeiHeader)));
-        const Columns h(header, {u"設計対象", u"設計区分"});
+        Load<HeaderTable> load(header);
         if (!header.next()) {
             check(header.error());
             return false;
         }
-        into.sekkeitaisyo = longOf(header, h[0]);
-        into.Sekkeikubun = longOf(header, h[1]);
+        load.read(into);
         check(header.error());
 
         readFolders();
@@ -162,73 +465,24 @@ private:
     void readFolders()
     {
         auto q = take(db_.prepare(sql(u"SELECT * FROM %1 ORDER BY [No], rowid", TblSekkeiKaiso)));
-        const Columns c(q, {u"no", u"親no", u"区分", u"タイトル", u"編集フラグ",
-                            u"フォルダ設定フラグ", u"単価設定フラグ", u"階層", u"単位", u"数量",
-                            u"号", u"号表名", u"当初設計金額", u"変更・予算金額"});
+        Load<FolderTable> load(q);
         each(q, [&] {
             FolderRecord r;
-            r.no = longOf(q, c[0]);
-            CVrkFol& f = r.fol;
-            f.Kubun = longOf(q, c[2]);
-            f.Title = q.text(c[3]);
-            f.editflg = longOf(q, c[4]);
-            f.folflg = longOf(q, c[5]);
-            f.tankaflg = longOf(q, c[6]);
-            f.Level = longOf(q, c[7]);
-            f.Tani = q.text(c[8]);
-            f.Suryo = q.text(c[9]);
-            f.gou = q.text(c[10]);
-            f.gouHyomei = q.text(c[11]);
-            f.kingakuGen = q.text(c[12]);
-            f.kingakuHen = q.text(c[13]);
-            folders_[longOf(q, c[1])].append(std::move(r));
+            qint32 parent = 0;
+            load.read(r.no, parent, r.fol);
+            folders_[parent].append(std::move(r));
         });
     }
 
     void readSheets()
     {
         auto q = take(db_.prepare(sql(u"SELECT * FROM %1 ORDER BY [No], rowid", TblTankaHeader)));
-        const Columns c(q, {u"no", u"親no", u"作成区分", u"名称", u"規格", u"単位", u"摘要",
-                            u"メモ", u"日当り数量", u"変更フラグ", u"号", u"号表名"});
-        const Columns gen(q, {u"当初労務費割増率", u"当初賃金比表使用", u"当初数量", u"当初単価",
-                              u"当初金額", u"当初基準数量", u"当初基準単価", u"当初基準金額",
-                              u"当初外注区分", u"当初外注業者名"});
-        const Columns hen(q, {u"変更労務費割増率", u"変更賃金比表使用", u"変更数量", u"変更単価",
-                              u"変更金額", u"変更基準数量", u"変更基準単価", u"変更基準金額",
-                              u"変更外注区分", u"変更外注業者名"});
-        // Jobs made before the column existed lack it.
-        const int shijo = q.columnIndex(FldShijoTankaCode);
-        const auto side = [&q](CVrkTankaS& s, const Columns& c) {
-            s.RWari = q.text(c[0]);
-            s.RWariHyo = longOf(q, c[1]);
-            s.Suryo = q.text(c[2]);
-            s.tanka = q.text(c[3]);
-            s.kingaku = q.text(c[4]);
-            s.Ksuryo = q.text(c[5]);
-            s.Ktanka = q.text(c[6]);
-            s.Kkingaku = q.text(c[7]);
-            s.Gaicyu = longOf(q, c[8]);
-            s.Gyosyamei = q.text(c[9]);
-        };
+        Load<SheetTable> load(q);
         each(q, [&] {
             SheetRecord r;
-            r.no = longOf(q, c[0]);
-            CVrkTanka& t = r.tanka;
-            t.sakuseikubun = longOf(q, c[2]);
-            t.meisyo = q.text(c[3]);
-            t.Kikaku = q.text(c[4]);
-            t.Tani = q.text(c[5]);
-            t.Tekiyo = q.text(c[6]);
-            t.memo = q.text(c[7]);
-            t.SuryoDay = q.text(c[8]);
-            t.flgHenko = q.boolean(c[9]);
-            t.gou = q.text(c[10]);
-            t.gouHyomei = q.text(c[11]);
-            side(t.Gen, gen);
-            side(t.Hen, hen);
-            if (shijo >= 0)
-                t.ShijoTankaCode = q.text(shijo);
-            sheets_[longOf(q, c[1])].append(std::move(r));
+            qint32 folder = 0;
+            load.read(r.no, folder, r.tanka);
+            sheets_[folder].append(std::move(r));
         });
     }
 
@@ -238,74 +492,40 @@ private:
     {
         auto q = take(db_.prepare(
             sql(u"SELECT * FROM %1 WHERE [設計区分] IN (0, 1) ORDER BY rowid", TblTankaMeisai)));
-        const Columns c(q,
-                        {u"親no",  u"設計区分", u"行番号", u"行タイプ", u"コード",   u"分類",
-                         u"名称",  u"規格",     u"単位",   u"数量",     u"単価",     u"金額",
-                         u"摘要",  u"式",       u"メモ",   u"細別",     u"基準数量", u"費目コード",
-                         u"費目0", u"費目1",    u"費目2",  u"費目3",    u"費目4"});
+        Load<RowTable> load(q);
         each(q, [&] {
             CVrkTankaGyo g;
-            g.gyotype = longOf(q, c[3]);
-            g.Code = q.text(c[4]);
-            g.Kubun = q.text(c[5]);
-            g.meisyo = q.text(c[6]);
-            g.Kikaku = q.text(c[7]);
-            g.Tani = q.text(c[8]);
-            g.Suryo = q.text(c[9]);
-            g.tanka = q.text(c[10]);
-            g.kingaku = q.text(c[11]);
-            g.Tekiyo = q.text(c[12]);
-            g.siki = q.text(c[13]);
-            g.memo = q.text(c[14]);
-            g.saibetu = q.text(c[15]);
-            g.Ksuryo = q.text(c[16]);
-            g.HimokuCode = q.text(c[17]);
+            qint32 sheet = 0;
+            qint32 side = 0;
+            qint32 line = 0;
+            load.read(sheet, side, line, g);
             if (g.HimokuCode.isEmpty())
                 g.HimokuCode = QStringLiteral("00");
-            for (int i = 0; i < CHimoku::Count(); ++i)
-                g.Himokus[i].Gaku = q.text(c[18 + i]);
-            rows_[rowKey(longOf(q, c[0]), longOf(q, c[1]))].add(longOf(q, c[2]), std::move(g));
+            rows_[rowKey(sheet, side)].add(line, std::move(g));
         });
     }
 
     void readConditions()
     {
         auto h = take(db_.prepare(sql(u"SELECT * FROM %1 ORDER BY rowid", TblJokenHeader)));
-        const Columns c(h, {u"親no", u"有効フラグ", u"条件単価管理番号", u"労務費割増率",
-                            u"賃金比表使用", u"機械損料補正値１", u"機械損料補正値２", u"名称",
-                            u"規格", u"摘要", u"メモ", u"数量", u"工法条件"});
+        Load<ConditionTable> conditions(h);
         each(h, [&] {
-            const qint32 parent = longOf(h, c[0]);
-            if (conditions_.contains(parent))
-                return;
+            qint32 sheet = 0;
             CVrkJKTParam p;
-            p.flg = h.boolean(c[1]);
-            p.kno = longOf(h, c[2]);
-            p.RWari = h.text(c[3]);
-            p.RWariHyo = longOf(h, c[4]);
-            p.KikaiHosei1 = h.text(c[5]);
-            p.KikaiHosei2 = h.text(c[6]);
-            p.meisyo = h.text(c[7]);
-            p.Kikaku = h.text(c[8]);
-            p.Tekiyo = h.text(c[9]);
-            p.memo = h.text(c[10]);
-            p.Suryo = h.text(c[11]);
-            p.KohoJoken = longOf(h, c[12]);
-            conditions_.insert(parent, std::move(p));
+            conditions.read(sheet, p);
+            // The first record of a sheet counts.
+            if (!conditions_.contains(sheet))
+                conditions_.insert(sheet, std::move(p));
         });
 
         // No line number: the lines come back in the order they were written.
         auto g = take(db_.prepare(sql(u"SELECT * FROM %1 ORDER BY rowid", TblJokenMeisai)));
-        const Columns l(g,
-                        {u"親no", u"表区分", u"条件名", u"行区分", u"コンボの選択名称", u"データ"});
+        Load<ConditionLineTable> lines(g);
         each(g, [&] {
+            qint32 sheet = 0;
             CVrkJKTParamGyo line;
-            line.HyoKubun = longOf(g, l[1]);
-            line.JokenMei = g.text(l[2]);
-            line.GyoKubun = longOf(g, l[3]);
-            line.SelectChr = g.text(l[4]);
-            line.siki = g.text(l[5]);
-            conditionLines_[longOf(g, l[0])].append(std::move(line));
+            lines.read(sheet, line);
+            conditionLines_[sheet].append(std::move(line));
         });
     }
 
@@ -360,31 +580,18 @@ private:
     {
         auto q = take(db_.prepare(
             sql(u"SELECT * FROM %1 WHERE [設計区分] IN (0, 1) ORDER BY rowid", TblKisoTan)));
-        const Columns c(q, {u"設計区分", u"単価管理番号", u"コード", u"分類", u"費目", u"名称",
-                            u"規格", u"単位", u"単価", u"摘要", u"メモ", u"二次製品", u"号",
-                            u"号表名"});
+        Load<KisoTable> load(q);
         each(q, [&] {
             CVrkKisoTan k;
+            qint32 side = 0;
+            load.read(side, k);
             CKisotan& t = k.kisotan;
             t.Attrib = 0;
-            t.KanriNo = longOf(q, c[1]);
-            t.CODE = q.text(c[2]);
-            t.Kubun = q.text(c[3]);
-            t.HimokuCode = q.text(c[4]);
             if (t.HimokuCode.isEmpty())
                 t.HimokuCode = QStringLiteral("00");
-            t.Name = q.text(c[5]);
-            t.kikaku = q.text(c[6]);
-            t.Tani = q.text(c[7]);
-            t.tanka = q.text(c[8]);
             if (!vb::IsNumeric(t.tanka))
                 t.tanka = QStringLiteral("0");
-            t.Tekiyou = q.text(c[9]);
-            t.memo = q.text(c[10]);
-            k.NijiSeihin = q.text(c[11]);
-            k.gou = q.text(c[12]);
-            k.gouHyomei = q.text(c[13]);
-            (longOf(q, c[0]) == 0 ? gen : hen).append(std::move(k));
+            (side == 0 ? gen : hen).append(std::move(k));
         });
     }
 
@@ -392,15 +599,13 @@ private:
     {
         QHash<qint32, Ordered<CGyo>> rows;
         auto g = take(db_.prepare(sql(u"SELECT * FROM %1 ORDER BY rowid", TblSekouTanG)));
-        const Columns r(g, {u"親no",  u"行番号", u"単価管理番号", u"親コード", u"コード", u"分類",
-                            u"名称",  u"規格",   u"単位",         u"単価",     u"数量",   u"総額",
-                            u"摘要",  u"細別",   u"式",           u"メモ",     u"費目0",  u"費目1",
-                            u"費目2", u"費目3",  u"費目4"});
+        Load<SekouRowTable> loadRow(g);
         each(g, [&] {
             CGyo row;
-            row.KanriNo = longOf(g, r[2]);
-            row.pCode = g.text(r[3]);
-            row.CODE = g.text(r[4]);
+            qint32 header = 0;
+            qint32 side = 0;
+            qint32 line = 0;
+            loadRow.read(header, side, line, row);
             switch (VrkSubFromVrk4::GetCodeKind(row.CODE)) {
             case 1:
                 row.Attrib = 0;
@@ -411,50 +616,21 @@ private:
             default:
                 row.Attrib = -1;
             }
-            row.Kubun = g.text(r[5]);
-            row.Name = g.text(r[6]);
-            row.kikaku = g.text(r[7]);
-            row.Tani = g.text(r[8]);
-            row.tanka = g.text(r[9]);
-            row.amount = g.text(r[10]);
-            row.total = g.text(r[11]);
-            row.Tekiyou = g.text(r[12]);
-            row.saibetu = g.text(r[13]);
-            row.siki = g.text(r[14]);
-            row.memo = g.text(r[15]);
-            for (int i = 0; i < CHimoku::Count(); ++i)
-                row.Himokus[i].Gaku = g.text(r[16 + i]);
-            rows[longOf(g, r[0])].add(longOf(g, r[1]), std::move(row));
+            rows[header].add(line, std::move(row));
         });
 
         auto q = take(db_.prepare(
             sql(u"SELECT * FROM %1 WHERE [設計区分] IN (0, 1) ORDER BY rowid", TblSekouTanH)));
-        const Columns c(q, {u"no", u"設計区分", u"単価管理番号", u"コード", u"分類", u"名称",
-                            u"規格", u"細別", u"単位", u"単価", u"数量", u"標準数量", u"総額",
-                            u"摘要", u"メモ", u"号", u"号表名", u"労務費割増率", u"賃金比表使用"});
+        Load<SekouHeaderTable> load(q);
         each(q, [&] {
             CVrkSekouTan s;
+            qint32 no = 0;
+            qint32 side = 0;
+            load.read(no, side, s);
             CSekou& t = s.Sekou;
             t.Attrib = 0;
-            t.KanriNo = longOf(q, c[2]);
-            t.CODE = q.text(c[3]);
-            t.Kubun = q.text(c[4]);
-            t.Name = q.text(c[5]);
-            t.kikaku = q.text(c[6]);
-            t.saibetu = q.text(c[7]);
-            t.Tani = q.text(c[8]);
-            t.tanka = q.text(c[9]);
-            t.amount = q.text(c[10]);
-            t.SekouRyou = q.text(c[11]);
-            t.total = q.text(c[12]);
-            t.Tekiyou = q.text(c[13]);
-            t.memo = q.text(c[14]);
-            s.gou = q.text(c[15]);
-            s.gouHyomei = q.text(c[16]);
-            s.RWari = q.text(c[17]);
-            s.RWariHyo = longOf(q, c[18]);
-            t.gyo = rows.value(longOf(q, c[0])).sorted();
-            (longOf(q, c[1]) == 0 ? gen : hen).append(std::move(s));
+            t.gyo = rows.value(no).sorted();
+            (side == 0 ? gen : hen).append(std::move(s));
         });
     }
 
@@ -481,23 +657,39 @@ db::Statement insertInto(db::Database& database, QStringView table, const QStrin
                              .arg(db::quoteName(table), names.join(u','), marks.join(u','))));
 }
 
-void run(db::Statement& insert)
-{
-    check(insert.exec());
-    insert.reset();
-}
-
-// An INSERT whose text values are bound only when they differ from the
-// value the parameter already holds: a binding outlives the reset after each
-// row, and most columns repeat from row to row (empty texts, units, cost
-// codes), while every text bound costs a conversion and copies.
-class Insert
+// Writes records into a table by the table's columns, as an INSERT whose text
+// values are bound only when they differ from the value the parameter already
+// holds: a binding outlives the reset after each row, and most columns repeat
+// from row to row (empty texts, units, cost codes), while every text bound
+// costs a conversion. Given a count, it writes only the table's first columns.
+template <typename Table> class Store
 {
 public:
-    explicit Insert(db::Statement statement) : statement_(std::move(statement)) {}
+    explicit Store(db::Database& database, int count = -1)
+    {
+        const QStringList& names = layoutOf<Table>().names;
+        count_ = count < 0 ? int(names.size()) : count;
+        statement_ = insertInto(database, Table::Name, names.mid(0, count_));
+    }
 
+    // One record from the fields.
+    void write(const auto&... fields)
+    {
+        next_ = 0;
+        Table::columns(*this, fields...);
+        check(statement_.exec());
+        statement_.reset();
+    }
+
+    void operator()(QStringView, const auto& value) { bind(++next_, value); }
+    void optional(QStringView, const auto& value) { bind(++next_, value); }
+    void writeOnly(QStringView, const auto& value) { bind(++next_, value); }
+
+private:
     void bind(int index, const QString& value)
     {
+        if (index > count_)
+            return;
         if (std::size_t(index) >= texts_.size())
             texts_.resize(std::size_t(index) + 1);
         Text& last = texts_[std::size_t(index)];
@@ -507,151 +699,40 @@ public:
         last.value = value;
         last.bound = true;
     }
-    void bind(int index, qint32 value) { statement_.bind(index, value); }
-    void bind(int index, bool value) { statement_.bind(index, value); }
-    // Binds the values to the parameters from index on, in order, and leaves
-    // index at the parameter after them.
-    template <typename... Values> void bindFrom(int& index, const Values&... values)
+    void bind(int index, qint32 value)
     {
-        (bind(index++, values), ...);
+        if (index <= count_)
+            statement_.bind(index, value);
     }
-    void run() { ::run(statement_); }
+    void bind(int index, bool value)
+    {
+        if (index <= count_)
+            statement_.bind(index, value);
+    }
 
-private:
     struct Text
     {
         QString value;
         bool bound = false;
     };
     db::Statement statement_;
+    int count_ = 0;
+    int next_ = 0;
     std::vector<Text> texts_;
 };
-
-const QStringList FolderColumns = {QStringLiteral("no"),
-                                   QStringLiteral("親no"),
-                                   QStringLiteral("区分"),
-                                   QStringLiteral("タイトル"),
-                                   QStringLiteral("編集フラグ"),
-                                   QStringLiteral("フォルダ設定フラグ"),
-                                   QStringLiteral("単価設定フラグ"),
-                                   QStringLiteral("階層"),
-                                   QStringLiteral("単位"),
-                                   QStringLiteral("数量"),
-                                   QStringLiteral("号"),
-                                   QStringLiteral("号表名"),
-                                   QStringLiteral("当初設計金額"),
-                                   QStringLiteral("変更・予算金額")};
-
-const QStringList SheetColumns = {QStringLiteral("no"),
-                                  QStringLiteral("親no"),
-                                  QStringLiteral("作成区分"),
-                                  QStringLiteral("名称"),
-                                  QStringLiteral("規格"),
-                                  QStringLiteral("単位"),
-                                  QStringLiteral("摘要"),
-                                  QStringLiteral("メモ"),
-                                  QStringLiteral("日当り数量"),
-                                  QStringLiteral("変更フラグ"),
-                                  QStringLiteral("号"),
-                                  QStringLiteral("号表名"),
-                                  QStringLiteral("当初労務費割増率"),
-                                  QStringLiteral("当初賃金比表使用"),
-                                  QStringLiteral("当初数量"),
-                                  QStringLiteral("当初単価"),
-                                  QStringLiteral("当初金額"),
-                                  QStringLiteral("当初基準数量"),
-                                  QStringLiteral("当初基準単価"),
-                                  QStringLiteral("当初基準金額"),
-                                  QStringLiteral("当初外注区分"),
-                                  QStringLiteral("当初外注業者名"),
-                                  QStringLiteral("変更労務費割増率"),
-                                  QStringLiteral("変更賃金比表使用"),
-                                  QStringLiteral("変更数量"),
-                                  QStringLiteral("変更単価"),
-                                  QStringLiteral("変更金額"),
-                                  QStringLiteral("変更基準数量"),
-                                  QStringLiteral("変更基準単価"),
-                                  QStringLiteral("変更基準金額"),
-                                  QStringLiteral("変更外注区分"),
-                                  QStringLiteral("変更外注業者名"),
-                                  QStringLiteral("市場単価コード")};
-
-const QStringList RowColumns = {
-    QStringLiteral("親no"),     QStringLiteral("設計区分"), QStringLiteral("行番号"),
-    QStringLiteral("行タイプ"), QStringLiteral("コード"),   QStringLiteral("分類"),
-    QStringLiteral("名称"),     QStringLiteral("規格"),     QStringLiteral("単位"),
-    QStringLiteral("数量"),     QStringLiteral("単価"),     QStringLiteral("金額"),
-    QStringLiteral("摘要"),     QStringLiteral("式"),       QStringLiteral("メモ"),
-    QStringLiteral("細別"),     QStringLiteral("基準数量"), QStringLiteral("費目コード"),
-    QStringLiteral("費目0"),    QStringLiteral("費目1"),    QStringLiteral("費目2"),
-    QStringLiteral("費目3"),    QStringLiteral("費目4"),    QStringLiteral("費目5"),
-    QStringLiteral("費目6"),    QStringLiteral("費目7"),    QStringLiteral("費目8"),
-    QStringLiteral("費目9")};
-
-const QStringList ConditionColumns = {QStringLiteral("親no"),
-                                      QStringLiteral("有効フラグ"),
-                                      QStringLiteral("条件単価管理番号"),
-                                      QStringLiteral("労務費割増率"),
-                                      QStringLiteral("賃金比表使用"),
-                                      QStringLiteral("機械損料補正値１"),
-                                      QStringLiteral("機械損料補正値２"),
-                                      QStringLiteral("名称"),
-                                      QStringLiteral("規格"),
-                                      QStringLiteral("摘要"),
-                                      QStringLiteral("メモ"),
-                                      QStringLiteral("数量"),
-                                      QStringLiteral("工法条件")};
-
-const QStringList ConditionLineColumns = {
-    QStringLiteral("親no"),   QStringLiteral("表区分"),           QStringLiteral("条件名"),
-    QStringLiteral("行区分"), QStringLiteral("コンボの選択名称"), QStringLiteral("データ")};
-
-const QStringList KisoColumns = {
-    QStringLiteral("設計区分"), QStringLiteral("単価管理番号"), QStringLiteral("コード"),
-    QStringLiteral("分類"),     QStringLiteral("費目"),         QStringLiteral("名称"),
-    QStringLiteral("規格"),     QStringLiteral("単位"),         QStringLiteral("単価"),
-    QStringLiteral("摘要"),     QStringLiteral("メモ"),         QStringLiteral("二次製品"),
-    QStringLiteral("号"),       QStringLiteral("号表名")};
-
-const QStringList SekouHColumns = {
-    QStringLiteral("no"),          QStringLiteral("設計区分"), QStringLiteral("単価管理番号"),
-    QStringLiteral("コード"),      QStringLiteral("分類"),     QStringLiteral("名称"),
-    QStringLiteral("規格"),        QStringLiteral("細別"),     QStringLiteral("単位"),
-    QStringLiteral("単価"),        QStringLiteral("数量"),     QStringLiteral("標準数量"),
-    QStringLiteral("総額"),        QStringLiteral("摘要"),     QStringLiteral("メモ"),
-    QStringLiteral("号"),          QStringLiteral("号表名"),   QStringLiteral("労務費割増率"),
-    QStringLiteral("賃金比表使用")};
-
-const QStringList SekouGColumns = {
-    QStringLiteral("行番号"),       QStringLiteral("親no"),     QStringLiteral("設計区分"),
-    QStringLiteral("単価管理番号"), QStringLiteral("親コード"), QStringLiteral("コード"),
-    QStringLiteral("分類"),         QStringLiteral("名称"),     QStringLiteral("規格"),
-    QStringLiteral("単位"),         QStringLiteral("単価"),     QStringLiteral("数量"),
-    QStringLiteral("総額"),         QStringLiteral("摘要"),     QStringLiteral("細別"),
-    QStringLiteral("式"),           QStringLiteral("メモ"),     QStringLiteral("費目0"),
-    QStringLiteral("費目1"),        QStringLiteral("費目2"),    QStringLiteral("費目3"),
-    QStringLiteral("費目4"),        QStringLiteral("費目5"),    QStringLiteral("費目6"),
-    QStringLiteral("費目7"),        QStringLiteral("費目8"),    QStringLiteral("費目9")};
 
 class Writer
 {
 public:
     explicit Writer(db::Database& database)
-        : folder_(insertInto(database, TblSekkeiKaiso, FolderColumns)),
-          sheet_(insertInto(database, TblTankaHeader, SheetColumns)),
-          row_(insertInto(database, TblTankaMeisai, RowColumns)),
-          condition_(insertInto(database, TblJokenHeader, ConditionColumns)),
-          conditionOff_(insertInto(database, TblJokenHeader, ConditionColumns.mid(0, 2))),
-          conditionLine_(insertInto(database, TblJokenMeisai, ConditionLineColumns))
+        : folder_(database), sheet_(database), row_(database), condition_(database),
+          conditionOff_(database, ConditionTable::OffColumns), conditionLine_(database)
     {}
 
     void writeFolder(const CVrkFol& f, qint32 parent)
     {
         const qint32 no = ++folderCount_;
-        int i = 1;
-        folder_.bindFrom(i, no, parent, f.Kubun, f.Title, f.editflg, f.folflg, f.tankaflg, f.Level,
-                         f.Tani, f.Suryo, f.gou, f.gouHyomei, f.kingakuGen, f.kingakuHen);
-        folder_.run();
+        folder_.write(no, parent, f);
         for (const CVrkTanka& t : f.tanka)
             writeSheet(t, no);
         for (const CVrkFol& sub : f.fol)
@@ -659,38 +740,17 @@ public:
     }
 
 private:
-    void bindSide(int& i, const CVrkTankaS& s)
-    {
-        sheet_.bindFrom(i, s.RWari, s.RWariHyo, s.Suryo, s.tanka, s.kingaku, s.Ksuryo, s.Ktanka,
-                        s.Kkingaku, s.Gaicyu, s.Gyosyamei);
-    }
-
-    void writeRows(qint32 sheet, int side, const QList<CVrkTankaGyo>& rows)
+    void writeRows(qint32 sheet, qint32 side, const QList<CVrkTankaGyo>& rows)
     {
         qint32 line = 0;
-        for (const CVrkTankaGyo& g : rows) {
-            int i = 1;
-            row_.bindFrom(i, sheet, side, ++line, g.gyotype, g.Code, g.Kubun, g.meisyo, g.Kikaku,
-                          g.Tani, g.Suryo, g.tanka, g.kingaku, g.Tekiyo, g.siki, g.memo, g.saibetu,
-                          g.Ksuryo, g.HimokuCode);
-            for (const CHimoku& h : g.Himokus)
-                row_.bind(i++, h.Gaku);
-            for (int unused = 0; unused < 5; ++unused)
-                row_.bind(i++, QStringLiteral("0"));
-            row_.run();
-        }
+        for (const CVrkTankaGyo& g : rows)
+            row_.write(sheet, side, ++line, g);
     }
 
     void writeSheet(const CVrkTanka& t, qint32 folder)
     {
         const qint32 no = ++sheetCount_;
-        int i = 1;
-        sheet_.bindFrom(i, no, folder, t.sakuseikubun, t.meisyo, t.Kikaku, t.Tani, t.Tekiyo, t.memo,
-                        t.SuryoDay, t.flgHenko, t.gou, t.gouHyomei);
-        bindSide(i, t.Gen);
-        bindSide(i, t.Hen);
-        sheet_.bind(i++, t.ShijoTankaCode);
-        sheet_.run();
+        sheet_.write(no, folder, t);
         writeRows(no, 0, t.Gen.gyo);
         writeRows(no, 1, t.Hen.gyo);
 
@@ -698,29 +758,20 @@ private:
             return;
         const CVrkJKTParam& p = t.JKTParam;
         if (!p.flg) {
-            conditionOff_.bind(1, no);
-            conditionOff_.bind(2, false);
-            conditionOff_.run();
+            conditionOff_.write(no, p);
             return;
         }
-        i = 1;
-        condition_.bindFrom(i, no, true, p.kno, p.RWari, p.RWariHyo, p.KikaiHosei1, p.KikaiHosei2,
-                            p.meisyo, p.Kikaku, p.Tekiyo, p.memo, p.Suryo, p.KohoJoken);
-        condition_.run();
-        for (const CVrkJKTParamGyo& line : p.gyo) {
-            int n = 1;
-            conditionLine_.bindFrom(n, no, line.HyoKubun, line.JokenMei, line.GyoKubun,
-                                    line.SelectChr, line.siki);
-            conditionLine_.run();
-        }
+        condition_.write(no, p);
+        for (const CVrkJKTParamGyo& line : p.gyo)
+            conditionLine_.write(no, line);
     }
 
-    Insert folder_;
-    Insert sheet_;
-    Insert row_;
-    Insert condition_;
-    Insert conditionOff_;
-    Insert conditionLine_;
+    Store<FolderTable> folder_;
+    Store<SheetTable> sheet_;
+    Store<RowTable> row_;
+    Store<ConditionTable> condition_;
+    Store<ConditionTable> conditionOff_;
+    Store<ConditionLineTable> conditionLine_;
     qint32 folderCount_ = 0;
     qint32 sheetCount_ = 0;
 };
@@ -728,46 +779,26 @@ private:
 void writeKisoTan(db::Database& database, const QList<CVrkKisoTan>& gen,
                   const QList<CVrkKisoTan>& hen)
 {
-    Insert insert(insertInto(database, TblKisoTan, KisoColumns));
-    for (int side = 0; side < 2; ++side) {
-        for (const CVrkKisoTan& k : side == 0 ? gen : hen) {
-            const CKisotan& t = k.kisotan;
-            int i = 1;
-            insert.bindFrom(i, side, t.KanriNo, t.CODE, t.Kubun, t.HimokuCode, t.Name, t.kikaku,
-                            t.Tani, t.tanka, t.Tekiyou, t.memo, k.NijiSeihin, k.gou, k.gouHyomei);
-            insert.run();
-        }
+    Store<KisoTable> insert(database);
+    for (qint32 side = 0; side < 2; ++side) {
+        for (const CVrkKisoTan& k : side == 0 ? gen : hen)
+            insert.write(side, k);
     }
 }
 
 void writeSekouTan(db::Database& database, const QList<CVrkSekouTan>& gen,
                    const QList<CVrkSekouTan>& hen)
 {
-    Insert header(insertInto(database, TblSekouTanH, SekouHColumns));
-    Insert rows(insertInto(database, TblSekouTanG, SekouGColumns));
+    Store<SekouHeaderTable> header(database);
+    Store<SekouRowTable> rows(database);
     qint32 count = 0;
-    for (int side = 0; side < 2; ++side) {
+    for (qint32 side = 0; side < 2; ++side) {
         for (const CVrkSekouTan& s : side == 0 ? gen : hen) {
-            const CSekou& t = s.Sekou;
             const qint32 no = ++count;
-            int i = 1;
-            header.bindFrom(i, no, side, t.KanriNo, t.CODE, t.Kubun, t.Name, t.kikaku, t.saibetu,
-                            t.Tani, t.tanka, t.amount, t.SekouRyou, t.total, t.Tekiyou, t.memo,
-                            s.gou, s.gouHyomei, s.RWari, s.RWariHyo);
-            header.run();
-
+            header.write(no, side, s);
             qint32 line = 0;
-            for (const CGyo& g : t.gyo) {
-                i = 1;
-                rows.bindFrom(i, ++line, no, side, g.KanriNo, g.pCode, g.CODE, g.Kubun, g.Name,
-                              g.kikaku, g.Tani, g.tanka, g.amount, g.total, g.Tekiyou, g.saibetu,
-                              g.siki, g.memo);
-                for (const CHimoku& h : g.Himokus)
-                    rows.bind(i++, h.Gaku);
-                for (int unused = 0; unused < 5; ++unused)
-                    rows.bind(i++, QStringLiteral("0"));
-                rows.run();
-            }
+            for (const CGyo& g : s.Sekou.gyo)
+                rows.write(no, side, ++line, g);
         }
     }
 }
@@ -827,12 +858,7 @@ int CVrkSekkei::WriteSekkei()
                                     QStringLiteral("2000.08 add")));
 
         {
-            db::Statement header =
-                insertInto(database, TblSekkeiHeader,
-                           {QStringLiteral("設計対象"), QStringLiteral("設計区分")});
-            header.bind(1, sekkeitaisyo);
-            header.bind(2, Sekkeikubun);
-            run(header);
+            Store<HeaderTable>(database).write(*this);
 
             Writer writer(database);
             for (const CVrkFol& f : fol)

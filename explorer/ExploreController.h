@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explorer/Interface.h"
+#include "pricelib/Interface.h"
 #include "shell/base/CCodeHdr.h"
 
 #include <QList>

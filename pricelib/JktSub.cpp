@@ -16,18 +16,29 @@ QList<SonryoRec>& table()
     return records;
 }
 
-QString textOf(db::Statement& s, QStringView name)
+// One column of the table, its position resolved once for all records; a
+// column the table lacks reads as empty or 0.
+class Column
 {
-    return s.hasColumn(name) ? s.text(name) : QString();
-}
-qint32 longOf(db::Statement& s, QStringView name)
-{
-    return s.hasColumn(name) ? qint32(s.integer(name)) : 0;
-}
-float singleOf(db::Statement& s, QStringView name)
-{
-    return s.hasColumn(name) ? float(s.real(name)) : 0.0f;
-}
+public:
+    Column(const db::Statement& s, QStringView name) : index_(s.columnIndex(name)) {}
+    [[nodiscard]] QString text(db::Statement& s) const
+    {
+        return index_ >= 0 ? s.text(index_) : QString();
+    }
+    [[nodiscard]] qint32 integer(db::Statement& s) const
+    {
+        return index_ >= 0 ? qint32(s.integer(index_)) : 0;
+    }
+    [[nodiscard]] float single(db::Statement& s) const
+    {
+        return index_ >= 0 ? float(s.real(index_)) : 0.0f;
+    }
+    [[nodiscard]] bool boolean(db::Statement& s) const { return index_ >= 0 && s.boolean(index_); }
+
+private:
+    int index_;
+};
 
 } // namespace
 
@@ -41,32 +52,41 @@ bool LoadSonryoTable(db::Database& database, QString& msg)
         msg = query.error().text;
         return false;
     }
+    db::Statement& q = *query;
+    const Column code(q, u"コード"), kikaiMei(q, u"機械名"), kikaku(q, u"規格"),
+        tani(q, u"単位"), haisyutu(q, u"排出ガス対策型"), kw(q, u"kW"), ps(q, u"PS"),
+        situryo(q, u"機械質量"), kisoKakaku(q, u"基礎価格"), siyoNensu(q, u"標準使用年数"),
+        untenJikan(q, u"年間標準運転時間"), untenNissu(q, u"年間標準運転日数"),
+        kyoyoNissu(q, u"年間標準供用日数"), hiKubun(q, u"日区分"),
+        unten1JikanSonryo(q, u"運転1時間損料"), kyoyo1NichiSonryo(q, u"供用1日損料"),
+        unten1JikanKansan(q, u"運転1時間換算値"), kyoyo1NichiKansan(q, u"供用1日換算値"),
+        tekiyo(q, u"摘要"), keiyu(q, u"軽油"), denryoku(q, u"電力"), gasoline(q, u"ガソリン");
     QList<SonryoRec> records;
     // A failure while reading keeps the records read so far.
-    while (query->next()) {
+    while (q.next()) {
         SonryoRec r;
-        r.code = textOf(*query, u"コード");
-        r.kikaiMei = textOf(*query, u"機械名");
-        r.kikaku = textOf(*query, u"規格");
-        r.tani = textOf(*query, u"単位");
-        r.haisyutu = query->hasColumn(u"排出ガス対策型") && query->boolean(u"排出ガス対策型");
-        r.kw = singleOf(*query, u"kW");
-        r.ps = singleOf(*query, u"PS");
-        r.situryo = singleOf(*query, u"機械質量");
-        r.kisoKakaku = longOf(*query, u"基礎価格");
-        r.siyoNensu = singleOf(*query, u"標準使用年数");
-        r.untenJikan = longOf(*query, u"年間標準運転時間");
-        r.untenNissu = longOf(*query, u"年間標準運転日数");
-        r.kyoyoNissu = longOf(*query, u"年間標準供用日数");
-        r.hiKubun = longOf(*query, u"日区分");
-        r.unten1JikanSonryo = longOf(*query, u"運転1時間損料");
-        r.kyoyo1NichiSonryo = longOf(*query, u"供用1日損料");
-        r.unten1JikanKansan = longOf(*query, u"運転1時間換算値");
-        r.kyoyo1NichiKansan = longOf(*query, u"供用1日換算値");
-        r.tekiyo = textOf(*query, u"摘要");
-        r.keiyu = singleOf(*query, u"軽油");
-        r.denryoku = singleOf(*query, u"電力");
-        r.gasoline = singleOf(*query, u"ガソリン");
+        r.code = code.text(q);
+        r.kikaiMei = kikaiMei.text(q);
+        r.kikaku = kikaku.text(q);
+        r.tani = tani.text(q);
+        r.haisyutu = haisyutu.boolean(q);
+        r.kw = kw.single(q);
+        r.ps = ps.single(q);
+        r.situryo = situryo.single(q);
+        r.kisoKakaku = kisoKakaku.integer(q);
+        r.siyoNensu = siyoNensu.single(q);
+        r.untenJikan = untenJikan.integer(q);
+        r.untenNissu = untenNissu.integer(q);
+        r.kyoyoNissu = kyoyoNissu.integer(q);
+        r.hiKubun = hiKubun.integer(q);
+        r.unten1JikanSonryo = unten1JikanSonryo.integer(q);
+        r.kyoyo1NichiSonryo = kyoyo1NichiSonryo.integer(q);
+        r.unten1JikanKansan = unten1JikanKansan.integer(q);
+        r.kyoyo1NichiKansan = kyoyo1NichiKansan.integer(q);
+        r.tekiyo = tekiyo.text(q);
+        r.keiyu = keiyu.single(q);
+        r.denryoku = denryoku.single(q);
+        r.gasoline = gasoline.single(q);
         records.append(r);
     }
     table() = std::move(records);

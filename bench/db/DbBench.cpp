@@ -1,11 +1,17 @@
 #include "platform/db/Database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,14 +24,66 @@ const std::array<QString, 10> kColumns = {
     QStringLiteral("金額"),
 };
 
+const char* const kSchema =
+    "CREATE TABLE 明細 (コード TEXT, 名称 TEXT, 規格 TEXT, 単位 TEXT, 行番号 INTEGER,"
+    " 単価管理番号 INTEGER, 使用フラグ INTEGER, 数量 REAL, 率 REAL, 金額 INTEGER)";
+const char* const kInsert = "INSERT INTO 明細 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+const char* const kSelect = "SELECT * FROM 明細 ORDER BY rowid";
+
+// One row as the program holds it and, for raw sqlite3, as UTF-8.
+struct Row
+{
+    std::array<QString, 4> texts;
+    std::array<std::string, 4> utf8;
+    qint64 line = 0;
+    qint64 kanri = 0;
+    bool used = false;
+    double quantity = 0;
+    double rate = 0;
+    qint64 amount = 0;
+};
+
+// The same rows for every run: a code of its own per row, names, standards
+// and units that repeat as a design document's do.
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> all = [] {
+        const std::array<QString, 5> names = {
+            QStringLiteral("コンクリート舗装版取壊し"), QStringLiteral("掘削"),
+            QStringLiteral("埋戻し"), QStringLiteral("型枠"), QStringLiteral("鉄筋工")};
+        const std::array<QString, 3> standards = {QStringLiteral("厚さ15cm以下"), QString(),
+                                                  QStringLiteral("SD345 D13")};
+        const std::array<QString, 4> units = {QStringLiteral("m2"), QStringLiteral("m3"),
+                                              QStringLiteral("t"), QStringLiteral("式")};
+        std::vector<Row> result(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            Row& r = result[std::size_t(i)];
+            r.texts = {QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')),
+                       names[std::size_t(i / 7) % names.size()],
+                       standards[std::size_t(i / 3) % standards.size()],
+                       units[std::size_t(i / 11) % units.size()]};
+            for (std::size_t t = 0; t < r.texts.size(); ++t)
+                r.utf8[t] = r.texts[t].toStdString();
+            r.line = i + 1;
+            r.kanri = i / 25;
+            r.used = i % 2 == 0;
+            r.quantity = i * 0.25;
+            r.rate = 1.05;
+            r.amount = qint64(i) * 10000;
+        }
+        return result;
+    }();
+    return all;
+}
+
+// ---- platform/db ------------------------------------------------------------
+
 db::Database createTable(const QString& path)
 {
     auto database = db::Database::create(path);
     if (!database)
         qFatal("create: %s", qPrintable(database.error().text));
-    const db::Error error = database->execute(
-        "CREATE TABLE 明細 (コード TEXT, 名称 TEXT, 規格 TEXT, 単位 TEXT, 行番号 INTEGER,"
-        " 単価管理番号 INTEGER, 使用フラグ INTEGER, 数量 REAL, 率 REAL, 金額 INTEGER)");
+    const db::Error error = database->execute(kSchema);
     if (!error.ok())
         qFatal("schema: %s", qPrintable(error.text));
     return std::move(*database);
@@ -34,24 +92,18 @@ db::Database createTable(const QString& path)
 void insertRows(db::Database& database)
 {
     auto transaction = database.transaction();
-    auto insert =
-        database.prepare("INSERT INTO 明細 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    auto insert = database.prepare(kInsert);
     if (!transaction || !insert)
         qFatal("prepare failed");
-    const QString name = QStringLiteral("コンクリート舗装版取壊し");
-    const QString standard = QStringLiteral("厚さ15cm以下");
-    const QString unit = QStringLiteral("m2");
-    for (int i = 0; i < kRows; ++i) {
-        insert->bind(1, QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')));
-        insert->bind(2, name);
-        insert->bind(3, standard);
-        insert->bind(4, unit);
-        insert->bind(5, i + 1);
-        insert->bind(6, 0);
-        insert->bind(7, i % 2 == 0);
-        insert->bind(8, i * 0.25);
-        insert->bind(9, 1.05);
-        insert->bind(10, qint64(i) * 10000);
+    for (const Row& r : rows()) {
+        for (int t = 0; t < 4; ++t)
+            insert->bind(t + 1, r.texts[std::size_t(t)]);
+        insert->bind(5, r.line);
+        insert->bind(6, r.kanri);
+        insert->bind(7, r.used);
+        insert->bind(8, r.quantity);
+        insert->bind(9, r.rate);
+        insert->bind(10, r.amount);
         if (!insert->exec().ok())
             qFatal("insert failed");
     }
@@ -59,8 +111,15 @@ void insertRows(db::Database& database)
         qFatal("commit failed");
 }
 
+void setRowsPerSecond(benchmark::State& state)
+{
+    state.counters["rows/s"] =
+        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_InsertInOneTransaction(benchmark::State& state)
 {
+    rows();
     QTemporaryDir dir;
     int round = 0;
     for (auto _ : state) {
@@ -69,10 +128,9 @@ void BM_InsertInOneTransaction(benchmark::State& state)
         state.ResumeTiming();
         insertRows(database);
     }
-    state.counters["rows/s"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    setRowsPerSecond(state);
 }
-BENCHMARK(BM_InsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 // Reads every column of every row by its name, the names resolved once.
 void BM_ReadByColumnName(benchmark::State& state)
@@ -82,7 +140,7 @@ void BM_ReadByColumnName(benchmark::State& state)
     insertRows(database);
     qint64 checksum = 0;
     for (auto _ : state) {
-        auto query = database.prepare("SELECT * FROM 明細 ORDER BY rowid");
+        auto query = database.prepare(kSelect);
         if (!query)
             qFatal("prepare failed");
         std::array<int, kColumns.size()> at{};
@@ -100,10 +158,9 @@ void BM_ReadByColumnName(benchmark::State& state)
             qFatal("read failed");
     }
     benchmark::DoNotOptimize(checksum);
-    state.counters["rows/s"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    setRowsPerSecond(state);
 }
-BENCHMARK(BM_ReadByColumnName)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadByColumnName)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 // The same read with every name looked up on every row.
 void BM_ReadByColumnNameEachRow(benchmark::State& state)
@@ -113,7 +170,7 @@ void BM_ReadByColumnNameEachRow(benchmark::State& state)
     insertRows(database);
     qint64 checksum = 0;
     for (auto _ : state) {
-        auto query = database.prepare("SELECT * FROM 明細 ORDER BY rowid");
+        auto query = database.prepare(kSelect);
         if (!query)
             qFatal("prepare failed");
         while (query->next()) {
@@ -128,9 +185,175 @@ void BM_ReadByColumnNameEachRow(benchmark::State& state)
             qFatal("read failed");
     }
     benchmark::DoNotOptimize(checksum);
-    state.counters["rows/s"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    setRowsPerSecond(state);
 }
 BENCHMARK(BM_ReadByColumnNameEachRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- raw sqlite3, the same rows -----------------------------------------------
+
+void must(int rc, sqlite3* handle, const char* what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        qFatal("%s: %s", what, sqlite3_errmsg(handle));
+}
+
+// Opened with the settings platform/db gives every connection, so that the two
+// differ only in how values go in and come out.
+sqlite3* rawCreate(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    must(sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                         nullptr),
+         handle, "open");
+    must(sqlite3_exec(handle,
+                      "PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;"
+                      " PRAGMA temp_store = MEMORY",
+                      nullptr, nullptr, nullptr),
+         handle, "settings");
+    must(sqlite3_exec(handle, kSchema, nullptr, nullptr, nullptr), handle, "schema");
+    return handle;
+}
+
+void rawInsertRows(sqlite3* handle)
+{
+    must(sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr), handle, "begin");
+    sqlite3_stmt* insert = nullptr;
+    must(sqlite3_prepare_v2(handle, kInsert, -1, &insert, nullptr), handle, "prepare");
+    for (const Row& r : rows()) {
+        for (int t = 0; t < 4; ++t) {
+            const std::string& text = r.utf8[std::size_t(t)];
+            sqlite3_bind_text(insert, t + 1, text.data(), int(text.size()), SQLITE_STATIC);
+        }
+        sqlite3_bind_int64(insert, 5, r.line);
+        sqlite3_bind_int64(insert, 6, r.kanri);
+        sqlite3_bind_int64(insert, 7, r.used ? 1 : 0);
+        sqlite3_bind_double(insert, 8, r.quantity);
+        sqlite3_bind_double(insert, 9, r.rate);
+        sqlite3_bind_int64(insert, 10, r.amount);
+        must(sqlite3_step(insert), handle, "insert");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    must(sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr), handle, "commit");
+}
+
+void BM_RawInsertInOneTransaction(benchmark::State& state)
+{
+    rows();
+    QTemporaryDir dir;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* handle = rawCreate(dir.filePath(QStringLiteral("ri%1.qe5").arg(round++)));
+        state.ResumeTiming();
+        rawInsertRows(handle);
+        state.PauseTiming();
+        sqlite3_close_v2(handle);
+        state.ResumeTiming();
+    }
+    setRowsPerSecond(state);
+}
+BENCHMARK(BM_RawInsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+
+void BM_RawRead(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    sqlite3* handle = rawCreate(dir.filePath(QStringLiteral("rr.qe5")));
+    rawInsertRows(handle);
+    qint64 checksum = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* query = nullptr;
+        must(sqlite3_prepare_v2(handle, kSelect, -1, &query, nullptr), handle, "prepare");
+        int rc;
+        while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
+            for (int t = 0; t < 4; ++t) {
+                benchmark::DoNotOptimize(sqlite3_column_text(query, t));
+                checksum += sqlite3_column_bytes(query, t);
+            }
+            checksum += sqlite3_column_int64(query, 4) + sqlite3_column_int64(query, 5);
+            checksum += sqlite3_column_int64(query, 6) != 0 ? 1 : 0;
+            checksum += qint64(sqlite3_column_double(query, 7) + sqlite3_column_double(query, 8));
+            checksum += sqlite3_column_int64(query, 9);
+        }
+        must(rc, handle, "read");
+        sqlite3_finalize(query);
+    }
+    sqlite3_close_v2(handle);
+    benchmark::DoNotOptimize(checksum);
+    setRowsPerSecond(state);
+}
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+
+// Shows the runs as usual and keeps each benchmark's time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // The median of repeated runs, which come after the runs themselves;
+        // else the one run.
+        for (const Run& run : runs) {
+            const bool median =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred)
+                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
+                                                      run.GetAdjustedCPUTime()};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Each pair's time through platform/db over its time through raw sqlite3;
+    // false when a pair did not run.
+    bool printRatios() const
+    {
+        const struct
+        {
+            const char* what;
+            const char* ours;
+            const char* raw;
+        } pairs[] = {
+            {"insert", "BM_InsertInOneTransaction", "BM_RawInsertInOneTransaction"},
+            {"read  ", "BM_ReadByColumnName", "BM_RawRead"},
+        };
+        std::printf("\nplatform/db against raw sqlite3, %d rows of ten columns (target <= 1.20):\n",
+                    kRows);
+        bool all = true;
+        for (const auto& pair : pairs) {
+            const auto ours = times_.find(pair.ours);
+            const auto raw = times_.find(pair.raw);
+            if (ours == times_.end() || raw == times_.end() || raw->second.real <= 0 ||
+                raw->second.cpu <= 0) {
+                std::printf("  %s  not measured\n", pair.what);
+                all = false;
+                continue;
+            }
+            std::printf("  %s  %.2f x raw in real time, %.2f x raw in CPU time\n", pair.what,
+                        ours->second.real / raw->second.real, ours->second.cpu / raw->second.cpu);
+        }
+        return all;
+    }
+
+private:
+    struct Times
+    {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> times_;
+};
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    // A run filtered to some benchmarks has no ratios to show.
+    reporter.printRatios();
+    return 0;
+}

@@ -6,18 +6,6 @@
 
 namespace {
 
-// benchmark_main owns main(); the widgets need an application object before
-// the first grid is made.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_grid";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 void fill(Grid& grid, int rows, int cols)
 {
     Grid::LoadingGuard loading(grid);
@@ -36,7 +24,6 @@ void fill(Grid& grid, int rows, int cols)
 // Filling 10,000 rows of 10 columns and painting the first screen.
 void BM_FillAndShow(benchmark::State& state)
 {
-    ensureApplication();
     const int rows = int(state.range(0));
     for (auto _ : state) {
         Grid grid;
@@ -55,7 +42,6 @@ BENCHMARK(BM_FillAndShow)->Arg(10000)->Unit(benchmark::kMillisecond);
 // Refilling a grid that is already shown, as a window does when it redisplays.
 void BM_Refill(benchmark::State& state)
 {
-    ensureApplication();
     Grid grid;
     grid.resize(1000, 700);
     grid.show();
@@ -69,7 +55,6 @@ BENCHMARK(BM_Refill)->Unit(benchmark::kMillisecond);
 
 void BM_SortNumeric(benchmark::State& state)
 {
-    ensureApplication();
     Grid grid;
     grid.setCellType(GridRange::column(1), GridCellType::numeric(0, 0, 1e9));
     fill(grid, 10000, 10);

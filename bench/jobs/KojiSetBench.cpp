@@ -17,16 +17,6 @@ namespace {
 
 constexpr int kJobs = 2'000;
 
-// benchmark_main owns main(); the window needs an application object.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_jobforms";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
 
 QString schema(const QString& name)
 {
@@ -83,7 +73,6 @@ const QString& jobFolder()
 // again: the list read, the grid filled and the first screen painted.
 void BM_OpenJobSelection(benchmark::State& state)
 {
-    ensureApplication();
     const QString folder = jobFolder();
     for (auto _ : state) {
         QTimer::singleShot(0, [] {

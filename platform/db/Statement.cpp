@@ -3,6 +3,8 @@
 #include "platform/db/Connection_p.h"
 #include "platform/vb/Currency.h"
 
+#include <QStringEncoder>
+
 #include <cmath>
 
 namespace db {
@@ -76,7 +78,7 @@ Statement::Statement(Statement&& other) noexcept
       columnCount_(std::exchange(other.columnCount_, 0)),
       hasRow_(std::exchange(other.hasRow_, false)), error_(std::move(other.error_)),
       columnNames_(std::move(other.columnNames_)), lastTexts_(std::move(other.lastTexts_)),
-      cacheKey_(std::move(other.cacheKey_)), reprepared_(other.reprepared_)
+      boundTexts_(std::move(other.boundTexts_)), cacheKey_(std::move(other.cacheKey_)), reprepared_(other.reprepared_)
 {}
 
 Statement& Statement::operator=(Statement&& other) noexcept
@@ -91,6 +93,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         error_ = std::move(other.error_);
         columnNames_ = std::move(other.columnNames_);
         lastTexts_ = std::move(other.lastTexts_);
+        boundTexts_ = std::move(other.boundTexts_);
         cacheKey_ = std::move(other.cacheKey_);
         reprepared_ = other.reprepared_;
     }
@@ -132,13 +135,36 @@ void Statement::bind(int index, QStringView value)
 {
     if (!stmt_)
         return;
-    // An empty text is bound as "" and never as Null: a null QString still
-    // means a zero-length text to every caller.
     // Bound as UTF-8, the files' own encoding: SQLite's conversion of UTF-16
     // text is much slower than Qt's and dominated saving large documents.
-    const QByteArray utf8 = value.toUtf8();
-    checkBind(sqlite3_bind_text(stmt_, index, utf8.isNull() ? "" : utf8.constData(),
-                                int(utf8.size()), SQLITE_TRANSIENT));
+    // The bytes go into a buffer of the parameter's own that the statement
+    // keeps until the parameter is bound again or the bindings are cleared,
+    // so SQLite reads them where they are instead of copying them, and a
+    // buffer that is large enough is used again without an allocation.
+    const int count = sqlite3_bind_parameter_count(stmt_);
+    if (index < 1 || index > count || sqlite3_stmt_busy(stmt_)) {
+        // SQLite refuses the binding in its own words (an index out of range,
+        // a statement still stepping), and the bytes a running statement may
+        // still read stay as they are.
+        checkBind(sqlite3_bind_text(stmt_, index, "", 0, SQLITE_STATIC));
+        return;
+    }
+    if (boundTexts_.empty())
+        boundTexts_.resize(std::size_t(count));
+    BoundText& buffer = boundTexts_[std::size_t(index) - 1];
+    // At most three bytes for every UTF-16 unit; one more keeps an empty text
+    // from binding a null pointer, which SQLite would take for Null.
+    const std::size_t needed = std::size_t(value.size()) * 3 + 1;
+    if (buffer.capacity < needed) {
+        buffer.bytes = std::make_unique<char[]>(needed);
+        buffer.capacity = needed;
+    }
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const char* const end = encoder.appendToBuffer(buffer.bytes.get(), value);
+    // An empty text is bound as "" and never as Null: a null QString still
+    // means a zero-length text to every caller.
+    checkBind(sqlite3_bind_text(stmt_, index, buffer.bytes.get(), int(end - buffer.bytes.get()),
+                                SQLITE_STATIC));
 }
 
 void Statement::bind(int index, qint64 value)

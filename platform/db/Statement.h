@@ -124,6 +124,16 @@ private:
         QString text;
     };
     std::vector<LastText> lastTexts_;
+    // The UTF-8 bytes of each parameter's bound text. SQLite reads them in
+    // place (they are bound without a copy), so a buffer lives until its
+    // parameter is bound again or the statement goes; a buffer never moves
+    // once bound, whatever happens to the list or the statement.
+    struct BoundText
+    {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+    };
+    std::vector<BoundText> boundTexts_;
     // Empty for a statement that is finalized when it goes.
     QString cacheKey_;
     // How often SQLite compiled the statement again after a schema change; a

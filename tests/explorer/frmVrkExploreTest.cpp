@@ -1,4 +1,4 @@
-#include "explorer/Interface.h"
+#include "pricelib/Interface.h"
 #include "explorer/frmVrkExplore.h"
 
 #include "ExplorerFixture.h"

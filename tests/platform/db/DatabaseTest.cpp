@@ -287,6 +287,47 @@ TEST_F(DatabaseTest, BoundValuesArriveUnchanged)
     EXPECT_EQ(database.prepare("SELECT 1; SELECT 2").error().number, 21);
 }
 
+// Texts are bound from buffers the statement keeps: each must hold its text
+// for as long as the binding lasts, whatever happened to the caller's string,
+// to the parameter's earlier texts or to the statement object.
+TEST_F(DatabaseTest, BoundTextsLastUntilReboundWhateverHappensAround)
+{
+    db::Database database = make("bound.qe5");
+    ASSERT_TRUE(database.execute("CREATE TABLE t (a TEXT, b TEXT)").ok());
+    auto insert = database.prepare("INSERT INTO t VALUES (?1, ?2)");
+    ASSERT_TRUE(insert.ok());
+    // Bound from texts that are gone before the row is written.
+    insert->bind(1, QStringLiteral("掘削工") + QString::number(1));
+    insert->bind(2, QString::number(12345678));
+    ASSERT_TRUE(insert->exec().ok());
+    // The first parameter shorter, then much longer than before; the second
+    // keeps its text through both rows.
+    insert->bind(1, QStringLiteral("m"));
+    ASSERT_TRUE(insert->exec().ok());
+    const QString wide(300, QChar(u'土'));
+    insert->bind(1, wide);
+    db::Statement moved = std::move(*insert);
+    ASSERT_TRUE(moved.exec().ok());
+    moved.bind(2, QString());
+    ASSERT_TRUE(moved.exec().ok());
+    moved.bind(3, QStringLiteral("no such parameter"));
+    EXPECT_EQ(moved.exec().number, 25); // out of range
+
+    EXPECT_EQ(column(database, "SELECT a || '|' || b FROM t ORDER BY rowid"),
+              QStringList({QStringLiteral("掘削工1|12345678"), QStringLiteral("m|12345678"),
+                           wide + QStringLiteral("|12345678"), wide + QStringLiteral("|")}));
+
+    // A statement that is still stepping refuses a new text and goes on
+    // reading the one it has.
+    auto query = database.prepare("SELECT ?1 FROM t");
+    ASSERT_TRUE(query.ok());
+    query->bind(1, QStringLiteral("前"));
+    ASSERT_TRUE(query->next());
+    query->bind(1, QStringLiteral("後から"));
+    EXPECT_EQ(query->text(0), QStringLiteral("前"));
+    EXPECT_EQ(query->error().number, 21); // misuse
+}
+
 TEST_F(DatabaseTest, VbTextCollationFoldsCaseWidthAndKana)
 {
     db::Database database = make("c.qe5");

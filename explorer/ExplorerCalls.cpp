@@ -1,13 +1,11 @@
-#include "explorer/Interface.h"
-
 #include "explorer/frmVrkExplore.h"
 #include "platform/db/Database.h"
-#include "platform/ini/CIni.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/CVrkKitei.h"
+#include "pricelib/Interface.h"
 #include "pricelib/JktSub.h"
 
 #include <QApplication>
@@ -17,8 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
+
+// The explorer window behind the library's entry class. Loading the library
+// installs it, so every program that links the window half opens it through
+// Interface, and code without windows never reaches it.
 
 namespace {
 
@@ -142,98 +143,43 @@ bool builtInExplorer(Interface& object, const Interface::ExploreCall& call)
     return true;
 }
 
-Interface::Explorer& installed()
+bool builtInExplorer2(Interface& object, const Interface::ExploreCall2& call)
 {
-    static Interface::Explorer explorer = builtInExplorer;
-    return explorer;
-}
-
-} // namespace
-
-int tankaAttrib(const TankaObject& tanka)
-{
-    if (const auto* kisotan = std::get_if<CKisotan>(&tanka))
-        return kisotan->Attrib;
-    if (const auto* sekou = std::get_if<CSekou>(&tanka))
-        return sekou->Attrib;
-    return -1;
-}
-
-Interface::Explorer Interface::setExplorer(Explorer explorer)
-{
-    Explorer previous = std::move(installed());
-    installed() = explorer ? std::move(explorer) : Explorer(builtInExplorer);
-    return previous;
-}
-
-bool Interface::ExploreDoModal(CVrkKitei* kit, const QString& Fname0, const QString& Fname1,
-                               const QString& Fname2, const QString& Fname3, qint32 TanMode,
-                               qint32 flags, std::optional<double>, std::optional<double>,
-                               const QString& caption)
-{
-    const ExploreCall call{kit, Fname0, Fname1, Fname2, Fname3, TanMode, flags, caption};
-    try {
-        return installed()(*this, call);
-    } catch (const std::exception& error) {
-        MsgBox(QString::fromUtf8(error.what()), vbExclamation, ExplorerTitle);
-        return false;
-    }
-}
-
-bool Interface::ExploreDoModal2(CVrkKitei* kit, db::Database* db0, db::Database* db1,
-                                db::Database*, qint32 TanMode, qint32 flags, double* X, double* Y,
-                                const QString& caption)
-{
-    if (!kit || kit->Filename.isEmpty() || !db0 || !db1 || !kit->Read())
-        return false;
     frmVrkExplore window(QApplication::activeWindow());
-    handOver(window, *this, {kit, {}, {}, {}, {}, TanMode, flags, caption});
-    window.controller.db0 = db0;
-    window.controller.db1 = db1;
+    handOver(window, object, {call.kit, {}, {}, {}, {}, call.TanMode, call.flags, call.caption});
+    window.controller.db0 = call.db0;
+    window.controller.db1 = call.db1;
     window.controller.cdhdr.FileName = paths::locateFixedName(paths::programDir(), QStringLiteral("Vrk.ini"));
     (void)window.controller.cdhdr.Read();
-    window.controller.DefaultCode = DefaultCode;
+    window.controller.DefaultCode = object.DefaultCode;
     window.Initialise();
 
-    const QSize size(int(std::lround(ExW)), int(std::lround(ExH)));
+    const QSize size(int(std::lround(object.ExW)), int(std::lround(object.ExH)));
     ui::resizeTwips(&window, std::max(size.width(), 1), std::max(size.height(), 1));
     const QRect current = window.placementTwips();
     QRect screen = QGuiApplication::primaryScreen()
                        ? ui::pixelsToTwips(QGuiApplication::primaryScreen()->availableGeometry())
                        : QRect();
-    const int left = X ? int(std::lround(*X)) : (screen.width() - current.width()) / 2;
-    const int top = Y ? int(std::lround(*Y)) : (screen.height() - current.height()) / 2;
+    const int left = call.X ? int(std::lround(*call.X)) : (screen.width() - current.width()) / 2;
+    const int top = call.Y ? int(std::lround(*call.Y)) : (screen.height() - current.height()) / 2;
     ui::restoreWindowRectTwips(&window, QRect(left, top, current.width(), current.height()));
     window.exec();
 
     const QRect place = window.placementTwips();
     window.Unload();
-    DefaultCode = window.controller.DefaultCode;
-    if (X)
-        *X = place.x();
-    if (Y)
-        *Y = place.y();
-    ExW = place.width();
-    ExH = place.height();
-    RtStatus = window.controller.RtStatus;
-    if (RtStatus == GCRTVAL_OK)
-        tanka = window.controller.tanka;
+    object.DefaultCode = window.controller.DefaultCode;
+    if (call.X)
+        *call.X = place.x();
+    if (call.Y)
+        *call.Y = place.y();
+    object.ExW = place.width();
+    object.ExH = place.height();
+    object.RtStatus = window.controller.RtStatus;
+    if (object.RtStatus == GCRTVAL_OK)
+        object.tanka = window.controller.tanka;
     return true;
 }
 
-void Interface::GetCodeKetasu(const QString& iniPath, qint32& kisoDigits, qint32& sekouDigits)
-{
-    if (!QFileInfo::exists(iniPath))
-        return;
-    ::CIni ini;
-    ini.setFileName(iniPath);
-    ini.setSection(QStringLiteral("system"));
-    const auto read = [&](const QString& key) {
-        ini.setKey(key);
-        ini.GetBuffer();
-        const QString value = ini.Buffer();
-        return value.isEmpty() ? 7 : vb::CLng(vb::Val(value)).valueOr(0);
-    };
-    kisoDigits = read(QStringLiteral("基礎単価コード最低桁数"));
-    sekouDigits = read(QStringLiteral("施工単価コード最低桁数"));
-}
+[[maybe_unused]] const bool installed = (Interface::installBuiltIn(builtInExplorer, builtInExplorer2), true);
+
+} // namespace

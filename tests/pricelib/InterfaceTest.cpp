@@ -1,4 +1,4 @@
-#include "explorer/Interface.h"
+#include "pricelib/Interface.h"
 
 #include "ScriptedMessages.h"
 
@@ -15,7 +15,7 @@ protected:
     ScriptedMessages messages;
 };
 
-TEST_F(InterfaceTest, TheBuiltInExplorerWithoutItsFilesChoosesNothingAndKeepsTheLastChoice)
+TEST_F(InterfaceTest, WithoutAnExplorerNothingIsChosen)
 {
     Interface object;
     object.RtStatus = GCRTVAL_OK;
@@ -24,11 +24,11 @@ TEST_F(InterfaceTest, TheBuiltInExplorerWithoutItsFilesChoosesNothingAndKeepsThe
     object.tanka = earlier;
     EXPECT_FALSE(object.ExploreDoModal(nullptr, QStringLiteral("k"), QStringLiteral("s"), QString(),
                                        QStringLiteral("j"), 0, 18));
-    EXPECT_EQ(object.RtStatus, GCRTVAL_OK);
+    EXPECT_EQ(object.RtStatus, GCRTVAL_CANCEL);
     EXPECT_EQ(tankaAttrib(object.tanka), 0);
     EXPECT_EQ(std::get<CSekou>(object.tanka).CODE, QStringLiteral("A1"));
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.anyContains(QStringLiteral("が見つかりません")));
+    EXPECT_TRUE(messages.anyContains(QStringLiteral("使用できません")));
 }
 
 TEST_F(InterfaceTest, InstalledExplorerReceivesTheCallAndHandsBackItsChoice)

@@ -58,7 +58,9 @@ using TankaObject = std::variant<std::monostate, CKisotan, CSekou>;
 
 // The library's entry class: a caller sets the properties, calls one dialog
 // method, then reads RtStatus and tanka. The object keeps nothing but its
-// properties, so it can be called again.
+// properties, so it can be called again. It belongs to the library's data
+// half, so that code without windows can call the explorer without loading
+// any; the explorer window itself is installed through setExplorer.
 class Interface
 {
 public:
@@ -153,4 +155,22 @@ public:
     // replaces; an empty function restores the built-in one, the library's
     // own explorer window.
     static Explorer setExplorer(Explorer explorer);
+
+    // What an explorer window receives from ExploreDoModal2.
+    struct ExploreCall2
+    {
+        CVrkKitei* kit = nullptr;
+        db::Database* db0 = nullptr;
+        db::Database* db1 = nullptr;
+        qint32 TanMode = 0;
+        qint32 flags = 0;
+        double* X = nullptr;
+        double* Y = nullptr;
+        QString caption;
+    };
+    using Explorer2 = std::function<bool(Interface&, const ExploreCall2&)>;
+    // The library's window half installs its explorer window here when it is
+    // loaded. Without it (code that links only the data half) both calls
+    // answer that the explorer is not available.
+    static void installBuiltIn(Explorer explorer, Explorer2 explorer2);
 };

@@ -1,0 +1,107 @@
+#include "pricelib/Interface.h"
+
+#include "platform/ini/CIni.h"
+#include "platform/msg/MessageService.h"
+#include "platform/vb/VbNumber.h"
+#include "pricelib/CVrkKitei.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+const QString ExplorerTitle = QStringLiteral("単価エクスプローラ");
+
+// A program without the library's window half has no explorer to show.
+bool notAvailable(Interface& object)
+{
+    object.RtStatus = GCRTVAL_CANCEL;
+    MsgBox(QStringLiteral("単価エクスプローラはまだ使用できません。"), vbExclamation,
+           ExplorerTitle);
+    return false;
+}
+
+struct Explorers
+{
+    Interface::Explorer builtIn = [](Interface& object, const Interface::ExploreCall&) {
+        return notAvailable(object);
+    };
+    Interface::Explorer2 builtIn2 = [](Interface& object, const Interface::ExploreCall2&) {
+        return notAvailable(object);
+    };
+    Interface::Explorer installed;
+};
+
+Explorers& explorers()
+{
+    static Explorers all;
+    return all;
+}
+
+} // namespace
+
+int tankaAttrib(const TankaObject& tanka)
+{
+    if (const auto* kisotan = std::get_if<CKisotan>(&tanka))
+        return kisotan->Attrib;
+    if (const auto* sekou = std::get_if<CSekou>(&tanka))
+        return sekou->Attrib;
+    return -1;
+}
+
+Interface::Explorer Interface::setExplorer(Explorer explorer)
+{
+    Explorers& all = explorers();
+    Explorer previous = all.installed ? std::move(all.installed) : all.builtIn;
+    all.installed = std::move(explorer);
+    return previous;
+}
+
+void Interface::installBuiltIn(Explorer explorer, Explorer2 explorer2)
+{
+    Explorers& all = explorers();
+    all.builtIn = std::move(explorer);
+    all.builtIn2 = std::move(explorer2);
+}
+
+bool Interface::ExploreDoModal(CVrkKitei* kit, const QString& Fname0, const QString& Fname1,
+                               const QString& Fname2, const QString& Fname3, qint32 TanMode,
+                               qint32 flags, std::optional<double>, std::optional<double>,
+                               const QString& caption)
+{
+    const ExploreCall call{kit, Fname0, Fname1, Fname2, Fname3, TanMode, flags, caption};
+    try {
+        const Explorers& all = explorers();
+        return all.installed ? all.installed(*this, call) : all.builtIn(*this, call);
+    } catch (const std::exception& error) {
+        MsgBox(QString::fromUtf8(error.what()), vbExclamation, ExplorerTitle);
+        return false;
+    }
+}
+
+bool Interface::ExploreDoModal2(CVrkKitei* kit, db::Database* db0, db::Database* db1,
+                                db::Database*, qint32 TanMode, qint32 flags, double* X, double* Y,
+                                const QString& caption)
+{
+    if (!kit || kit->Filename.isEmpty() || !db0 || !db1 || !kit->Read())
+        return false;
+    return explorers().builtIn2(*this, {kit, db0, db1, TanMode, flags, X, Y, caption});
+}
+
+void Interface::GetCodeKetasu(const QString& iniPath, qint32& kisoDigits, qint32& sekouDigits)
+{
+    if (!QFileInfo::exists(iniPath))
+        return;
+    ::CIni ini;
+    ini.setFileName(iniPath);
+    ini.setSection(QStringLiteral("system"));
+    const auto read = [&](const QString& key) {
+        ini.setKey(key);
+        ini.GetBuffer();
+        const QString value = ini.Buffer();
+        return value.isEmpty() ? 7 : vb::CLng(vb::Val(value)).valueOr(0);
+    };
+    kisoDigits = read(QStringLiteral("基礎単価コード最低桁数"));
+    sekouDigits = read(QStringLiteral("施工単価コード最低桁数"));
+}

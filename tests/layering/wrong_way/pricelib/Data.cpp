@@ -1,0 +1,1 @@
+#include "pricelib/ui/Helper.h"

@@ -1,0 +1,3 @@
+#include "pricelib/Data.h"
+#include "shell/kit/Grid.h"
+#include <QWidget>

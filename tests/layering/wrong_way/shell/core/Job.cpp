@@ -1,0 +1,2 @@
+#include "shell/core/Job.h"
+#include "shell/forms/FormDialog.h"
