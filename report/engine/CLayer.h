@@ -70,6 +70,12 @@ public:
     QWidget* hParentWnd = nullptr;
     bool PrtSettingHidden = false;
     bool DocuWorksIcon = false;
+    // How a click zooms the preview: the main program's three steps
+    // (×1, ×1.8, ×2.5, the clicked point brought to the middle), or the
+    // library's and the format editor's two states (fitted, doubled at the
+    // top left).
+    enum class Zoom { Steps, Double };
+    Zoom PreviewZoom = Zoom::Steps;
 
     // 0 while the document has no page; a set before the first page is
     // ignored.

@@ -134,11 +134,37 @@ QFont qtFont(const MakeMeta::Font& f, bool* vertical)
     return font;
 }
 
-void drawText(QPainter& painter, const MakeMeta::Op& op)
+bool sameFont(const MakeMeta::Font& a, const MakeMeta::Font& b)
 {
+    return a.face == b.face && a.height == b.height && a.width == b.width && a.bold == b.bold &&
+           a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut;
+}
+
+// A page repeats a handful of fonts many times; making the font and its
+// metrics once per change keeps a long document quick to play.
+struct FontCache
+{
+    std::optional<MakeMeta::Font> spec;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
     bool vertical = false;
-    const QFont font = qtFont(op.font, &vertical);
-    const QFontMetricsF fm(font);
+
+    void select(const MakeMeta::Font& f)
+    {
+        if (spec && sameFont(*spec, f))
+            return;
+        spec = f;
+        font = qtFont(f, &vertical);
+        metrics.emplace(font);
+    }
+};
+
+void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
+{
+    cache.select(op.font);
+    const bool vertical = cache.vertical;
+    const QFont& font = cache.font;
+    const QFontMetricsF& fm = *cache.metrics;
     painter.save();
     if (op.clip)
         painter.setClipRect(*op.clip, Qt::IntersectClip);
@@ -148,17 +174,24 @@ void drawText(QPainter& painter, const MakeMeta::Op& op)
     if (op.font.escapement != 0)
         painter.rotate(-op.font.escapement / 10.0);
 
-    // Advance of each character: its own, or the fixed cell per byte.
+    // Advance of each character: its own, or the fixed cell per byte. Plain
+    // text is measured whole.
+    const bool perCharacter = op.fixedCell > 0 || vertical;
     QList<double> advances;
     double width = 0;
-    for (qsizetype i = 0; i < op.text.size(); ++i) {
-        const qsizetype n = op.text.at(i).isHighSurrogate() && i + 1 < op.text.size() ? 2 : 1;
-        const QString ch = op.text.mid(i, n);
-        const double a = op.fixedCell > 0 ? double(op.fixedCell) * text::byteLength(ch)
-                                          : fm.horizontalAdvance(ch);
-        advances.append(a);
-        width += a;
-        i += n - 1;
+    if (!perCharacter) {
+        width = fm.horizontalAdvance(op.text);
+    } else {
+        for (qsizetype i = 0; i < op.text.size(); ++i) {
+            const qsizetype n =
+                op.text.at(i).isHighSurrogate() && i + 1 < op.text.size() ? 2 : 1;
+            const QString ch = op.text.mid(i, n);
+            const double a = op.fixedCell > 0 ? double(op.fixedCell) * text::byteLength(ch)
+                                              : fm.horizontalAdvance(ch);
+            advances.append(a);
+            width += a;
+            i += n - 1;
+        }
     }
     double x = 0;
     switch (op.align & 6) {
@@ -180,7 +213,7 @@ void drawText(QPainter& painter, const MakeMeta::Op& op)
         painter.fillRect(QRectF(x, baseline - fm.ascent(), width, fm.height()),
                          colorOf(op.backColor));
 
-    if (op.fixedCell <= 0 && !vertical) {
+    if (!perCharacter) {
         painter.drawText(QPointF(x, baseline), op.text);
     } else {
         qsizetype k = 0;
@@ -645,6 +678,7 @@ void MakeMeta::play(QPainter& painter, const QRectF& viewport) const
     };
     const QTransform base = painter.worldTransform();
     apply();
+    FontCache fonts;
     for (const Op& op : ops_) {
         switch (op.kind) {
         case Op::Kind::WindowOrg:
@@ -696,7 +730,7 @@ void MakeMeta::play(QPainter& painter, const QRectF& viewport) const
             break;
         }
         case Op::Kind::Text:
-            drawText(painter, op);
+            drawText(painter, op, fonts);
             break;
         }
     }

@@ -11,7 +11,7 @@
 namespace report {
 
 bool OutputPages(const std::vector<std::shared_ptr<MakeMeta>>& pages, int orientation,
-                 Output how, QWidget* parent)
+                 Output how, QWidget* parent, bool twoStateZoom)
 {
     if (pages.empty())
         return false;
@@ -25,6 +25,7 @@ bool OutputPages(const std::vector<std::shared_ptr<MakeMeta>>& pages, int orient
         layer.PrintEndDoc = true;
         layer.DocuWorksIcon = false;
         layer.PrtSettingHidden = true;
+        layer.PreviewZoom = twoStateZoom ? CLayer::Zoom::Double : CLayer::Zoom::Steps;
         for (int k = 1; k <= int(pages.size()); ++k) {
             const std::shared_ptr<MakeMeta>& page = pages[k - 1];
             if (page->isRecording())

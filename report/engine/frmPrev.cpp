@@ -31,8 +31,10 @@ constexpr int kFrameLeft = 6;
 constexpr int kRightGap = 20;
 constexpr int kBottomGap = 47;
 
-double zoomOf(int step)
+double zoomOf(int step, CLayer::Zoom style)
 {
+    if (style == CLayer::Zoom::Double)
+        return step == 2 ? 2.0 : 1.0;
     switch (step) {
     case 2:
         return 1.8;
@@ -128,6 +130,7 @@ frmPrev::frmPrev(CLayer* layer, QWidget* parent) : QDialog(parent), layer_(layer
     hsbPicture = new QScrollBar(Qt::Horizontal, this);
     hsbPicture->setObjectName(QStringLiteral("hsbPicture"));
     for (QScrollBar* sb : {vsbPicture, hsbPicture}) {
+        sb->setRange(0, 0);
         sb->setSingleStep(20);
         sb->setPageStep(67);
         sb->setEnabled(false);
@@ -247,8 +250,12 @@ void frmPrev::SetPictureSize(int orientation, int step)
             y = 0.025 * fh;
         }
     }
-    w *= zoomOf(step);
-    h *= zoomOf(step);
+    w *= zoomOf(step, layer_->PreviewZoom);
+    h *= zoomOf(step, layer_->PreviewZoom);
+    if (layer_->PreviewZoom == CLayer::Zoom::Double && step == 2) {
+        x = 0;
+        y = 0;
+    }
     picHyo->setGeometry(int(std::lround(x)), int(std::lround(y)), std::max(1, int(std::lround(w))),
                         std::max(1, int(std::lround(h))));
 }
@@ -264,11 +271,9 @@ void frmPrev::LayoutScrollBars()
     const bool tall = picHyo->height() > frame.height();
     scrolling_ = true;
     hsbPicture->setEnabled(wide);
-    if (wide)
-        hsbPicture->setRange(0, picHyo->width() - frame.width());
+    hsbPicture->setRange(0, wide ? picHyo->width() - frame.width() : 0);
     vsbPicture->setEnabled(tall);
-    if (tall)
-        vsbPicture->setRange(0, picHyo->height() - frame.height());
+    vsbPicture->setRange(0, tall ? picHyo->height() - frame.height() : 0);
     scrolling_ = false;
 }
 
@@ -368,6 +373,14 @@ void frmPrev::sheetReleased(QPoint pos, Qt::MouseButton button, Qt::MouseButtons
         return;
     const double rx = double(pos.x()) / std::max(1, picHyo->width());
     const double ry = double(pos.y()) / std::max(1, picHyo->height());
+    if (layer_->PreviewZoom == CLayer::Zoom::Double) {
+        // Fitted and doubled; the view stays at the top left.
+        zoomStep_ = zoomStep_ == 1 ? 2 : 1;
+        SetPictureSize(orientation(), zoomStep_);
+        Redisp();
+        LayoutScrollBars();
+        return;
+    }
     zoomStep_ = zoomStep_ % 3 + 1;
     SetPictureSize(orientation(), zoomStep_);
     const int fw = picWaku->width();

@@ -104,7 +104,7 @@ void cover(FmtRecord& f, float w, float h)
     t.append(item(QStringLiteral("工期自年月日"), left + 38, y, 10.5f));
     t.append(fixed(QStringLiteral("から"), left + 88, y, 10.5f));
     t.append(item(QStringLiteral("工期至年月日"), left + 100, y, 10.5f));
-    t.append(fixed(QStringLiteral("まで"), left + 150, y, 10.5f));
+    t.append(fixed(QStringLiteral("まで"), right - 20, y, 10.5f));
     g.append(line(left, y - 6 + step, right, y - 6 + step));
     y += step;
     t.append(fixed(QStringLiteral("工事概要"), left + 4, y, 12));

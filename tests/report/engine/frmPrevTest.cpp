@@ -135,6 +135,25 @@ TEST_F(PreviewTest, SheetHasIsoProportionsAndClicksCycleTheZoom)
     EXPECT_EQ(form.sheetImage().size(), fit);
 }
 
+TEST_F(PreviewTest, TwoStateZoomDoublesAtTheTopLeftAndFitsAgain)
+{
+    addPages(1);
+    doc.PreviewZoom = CLayer::Zoom::Double;
+    frmPrev form(&doc);
+    form.resize(900, 700);
+    form.show();
+    auto* sheet = child<QWidget>(form, "picHyo");
+    const QSize fit = sheet->size();
+    form.sheetReleased(QPoint(10, 10), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(sheet->size(), fit);
+    form.sheetReleased(QPoint(fit.width() - 5, fit.height() - 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(sheet->width(), fit.width() * 2, 2);
+    EXPECT_EQ(sheet->pos(), QPoint(0, 0));
+    EXPECT_EQ(child<QScrollBar>(form, "vsbPicture")->value(), 0);
+    form.sheetReleased(QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(sheet->size(), fit);
+}
+
 TEST_F(PreviewTest, RangePanelRefusesBadRangesAndPrintsGoodOnes)
 {
     addPages(3);
