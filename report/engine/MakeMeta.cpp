@@ -166,8 +166,6 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
     const QFont& font = cache.font;
     const QFontMetricsF& fm = *cache.metrics;
     painter.save();
-    if (op.clip)
-        painter.setClipRect(*op.clip, Qt::IntersectClip);
     painter.setFont(font);
     painter.setPen(colorOf(op.textColor));
     painter.translate(op.points.front());
@@ -209,6 +207,22 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
         baseline = 0;
     else if ((op.align & 24) == MakeMeta::TA_BOTTOM)
         baseline = -fm.descent();
+    // Wrapped text is clipped to its box only where it would cross it: a
+    // clip per line costs a long document dearly in PDF and on paper.
+    if (op.clip) {
+        const QPoint ref = op.points.front();
+        const QRectF ink(ref.x() + x, ref.y() + baseline - fm.ascent(), width, fm.height());
+        if (op.font.escapement != 0 || !QRectF(*op.clip).contains(ink)) {
+            painter.restore();
+            painter.save();
+            painter.setClipRect(*op.clip, Qt::IntersectClip);
+            painter.setFont(font);
+            painter.setPen(colorOf(op.textColor));
+            painter.translate(ref);
+            if (op.font.escapement != 0)
+                painter.rotate(-op.font.escapement / 10.0);
+        }
+    }
     if (op.opaque)
         painter.fillRect(QRectF(x, baseline - fm.ascent(), width, fm.height()),
                          colorOf(op.backColor));
