@@ -2,9 +2,14 @@
 
 #include "design/VrkSekkeiCom.h"
 #include "platform/msg/MessageService.h"
+#include "report/engine/PrtDlgApi.h"
+#include "report/format/frmVrkFmtSel.h"
+#include "report/frmVrkPageOptInp.h"
+#include "report/frmVrkPrtHyomeiFootInp.h"
 #include "shell/app/mdlExeUrl.h"
 #include "shell/app/mdlExec.h"
 #include "shell/core/VrkDec.h"
+#include "shell/core/VrkIniFileIO.h"
 #include "shell/forms/frmFolTable.h"
 #include "shell/forms/frmVrkFolderSet.h"
 #include "shell/forms/frmVrkKaisya.h"
@@ -59,6 +64,24 @@ frmVrkMainWindows frmVrkMainWindows::available()
     windows.add(Id::frmVrkKiteiInp, [](QWidget* parent, Call&) {
         frmVrkKiteiInp form(parent);
         return form.showModal();
+    });
+    windows.add(Id::PrinterSetup, [](QWidget* parent, Call&) {
+        PrtDlgApi::ShowPrinterSetup(parent);
+        return 0;
+    });
+    windows.add(Id::frmVrkPrtHyomeiFootInp, [](QWidget* parent, Call&) {
+        frmVrkPrtHyomeiFootInp form(parent);
+        return form.exec();
+    });
+    windows.add(Id::frmVrkPageOptInp, [](QWidget* parent, Call&) {
+        frmVrkPageOptInp form(parent);
+        return form.exec();
+    });
+    windows.add(Id::frmVrkFmtSel, [](QWidget* parent, Call&) {
+        QString fmtIni;
+        VrkIniFileIO::GetIniFileName(3, fmtIni);
+        frmVrkFmtSel form(fmtIni, VrkDec::gFmtPath, parent);
+        return form.exec();
     });
 
     // The companion programs and the manual are offered when they are

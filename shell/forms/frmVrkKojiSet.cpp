@@ -1,5 +1,7 @@
 #include "shell/forms/frmVrkKojiSet.h"
 
+#include "report/engine/PrtDlgApi.h"
+
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
@@ -207,10 +209,9 @@ frmVrkKojiSet::frmVrkKojiSet(QWidget* parent)
     QAction* mnuFolChange =
         makeAction(mnuFile, QStringLiteral("工事ﾌｫﾙﾀﾞ変更(&F)"), QStringLiteral("mnuFolChange"));
     mnuFile->addSeparator();
-    // Printing the job list and the printer set-up are not part of this
-    // window yet.
-    makeAction(mnuFile, QStringLiteral("ﾌﾟﾘﾝﾀ設定(&S)"), QStringLiteral("mnuPrtSet"))
-        ->setEnabled(false);
+    connect(makeAction(mnuFile, QStringLiteral("ﾌﾟﾘﾝﾀ設定(&S)"), QStringLiteral("mnuPrtSet")),
+            &QAction::triggered, this, [this] { PrtDlgApi::ShowPrinterSetup(this); });
+    // Printing the job list is not part of this window yet.
     makeAction(mnuFile, QStringLiteral("見積工事一覧表印刷(&P)"), QStringLiteral("mnuMituKojiPrt"))
         ->setEnabled(false);
     mnuFile->addSeparator();

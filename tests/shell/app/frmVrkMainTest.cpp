@@ -222,7 +222,8 @@ TEST_F(MainWindowTest, TasksWithoutTheirWindowAreShownUnavailable)
     frmVrkMain real;
     for (int task : {frmVrkMain::TaskKojiSet, frmVrkMain::TaskSekotan, frmVrkMain::TaskKisotan})
         EXPECT_TRUE(button(real, task)->isEnabled());
-    for (const char* name : {"mnuFolChange", "mnuKaisya", "mnuFolTable", "mnuKiteiInp"})
+    for (const char* name : {"mnuFolChange", "mnuKaisya", "mnuFolTable", "mnuKiteiInp", "mnuPrtSet",
+                             "mnuHyomeiFoot", "mnuPageOpt", "mnuFmtSel"})
         EXPECT_TRUE(action(real, name)->isEnabled()) << name;
     // Neither companion program is installed in the test's program folder.
     EXPECT_FALSE(action(real, "mnuCorvan")->isEnabled());

@@ -93,7 +93,8 @@ TEST_F(KojiSetTest, OpeningShowsTheListAndAFolderWithoutOneGetsItFromItsJobs)
                 EXPECT_EQ(grid(d)->activeRow(), 2) << "the current job is active";
                 EXPECT_EQ(child<QLabel>(d, "lblCurKojiFol")->text(), jobFol);
                 EXPECT_TRUE(child<QWidget>(d, "cmdTanto")->isHidden());
-                for (const char* later : {"mnuPrtSet", "mnuMituKojiPrt", "mnuBackUp", "mnuRestore"})
+                EXPECT_TRUE(child<QAction>(d, "mnuPrtSet")->isEnabled());
+                for (const char* later : {"mnuMituKojiPrt", "mnuBackUp", "mnuRestore"})
                     EXPECT_FALSE(child<QAction>(d, later)->isEnabled()) << later;
                 press(d, "cmdCancel");
             },

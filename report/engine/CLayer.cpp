@@ -1,0 +1,413 @@
+#include "report/engine/CLayer.h"
+
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Beep.h"
+#include "report/engine/MakeMeta.h"
+#include "report/engine/PrtDlgApi.h"
+#include "report/engine/frmPrev.h"
+
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+const QString kBadRange = QStringLiteral("ページ指定が不正です");
+const QString kNoPage = QStringLiteral("出力ページがありません");
+const QString kPrinterFailed = QStringLiteral("プリンタに出力できませんでした");
+
+// The paper of a PDF: A4 with the unprintable border of a common printer, so
+// that a 2000 × 2850 page stands at actual size as it does on paper.
+QPageLayout pdfLayout(int orientation)
+{
+    const bool lying = orientation == 2;
+    const QMarginsF margins = lying ? QMarginsF(6, 5, 6, 5) : QMarginsF(5, 6, 5, 6);
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       lying ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                       QPageLayout::Millimeter);
+}
+
+QSizeF tenthsOf(const QPageLayout& layout)
+{
+    const QRectF r = layout.paintRect(QPageLayout::Millimeter);
+    return QSizeF(std::round(r.width() * 10), std::round(r.height() * 10));
+}
+
+} // namespace
+
+PagePlacement placePage(int outType, double w, double h, double a, double b, double merginX,
+                        double merginY)
+{
+    PagePlacement p;
+    if (a <= 0 || b <= 0 || w <= 0 || h <= 0)
+        return p;
+    switch (outType) {
+    case 0:
+        p.ox = merginX / a * 100;
+        p.oy = merginY / b * 100;
+        p.zw = w / a * 100;
+        p.zh = h / b * 100;
+        break;
+    case 2:
+        p.ox = merginX / a * 100;
+        p.oy = merginY / b * 100;
+        if (h / w > b / a) {
+            p.zw = 100 * (b * w) / (a * h);
+            p.zh = 100;
+            p.ox += (100 - p.zw) / 2;
+        } else {
+            p.zw = 100;
+            p.zh = 100 * (a * h) / (b * w);
+            p.oy += (100 - p.zh) / 2;
+        }
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+CLayer::CLayer() = default;
+CLayer::~CLayer() = default;
+
+int CLayer::PaperSize() const
+{
+    return pages_.empty() ? 0 : paperSize_;
+}
+
+void CLayer::PaperSize(int size)
+{
+    if (!pages_.empty())
+        paperSize_ = size;
+}
+
+void CLayer::OutType(int type)
+{
+    if (type < 0 || type > 2) {
+        MsgBox(QStringLiteral("値が不正です"), vbCritical, QStringLiteral("OutType"));
+        return;
+    }
+    outType_ = type;
+}
+
+bool CLayer::AddPage(std::optional<int> page, std::optional<int> orientation)
+{
+    Page p;
+    p.orientation = orientation == 2 ? 2 : 1;
+    if (!page)
+        pages_.push_back(std::move(p));
+    else if (validPage(*page))
+        pages_.insert(pages_.begin() + (*page - 1), std::move(p));
+    return false;
+}
+
+bool CLayer::DeletePage(int page)
+{
+    if (!validPage(page))
+        return false;
+    pages_.erase(pages_.begin() + (page - 1));
+    return true;
+}
+
+int CLayer::GetLayerCount(int page) const
+{
+    return validPage(page) ? int(pages_[page - 1].layers.size()) : 0;
+}
+
+bool CLayer::validLayer(int page, int layer) const
+{
+    return validPage(page) && layer >= 1 && layer <= GetLayerCount(page);
+}
+
+bool CLayer::AddLayer(int page, std::optional<int> layer)
+{
+    if (!validPage(page))
+        return false;
+    auto& layers = pages_[page - 1].layers;
+    if (!layer) {
+        layers.emplace_back();
+        return true;
+    }
+    if (*layer < 1 || *layer > int(layers.size()) + 1)
+        return false;
+    Layer fresh;
+    if (*layer <= int(layers.size())) {
+        // The new layer keeps the labels of the one whose place it takes.
+        const Layer& old = layers[*layer - 1];
+        fresh.LayerName = old.LayerName;
+        fresh.LayerKey = old.LayerKey;
+        fresh.RealWidth = old.RealWidth;
+        fresh.RealHeight = old.RealHeight;
+    }
+    layers.insert(layers.begin() + (*layer - 1), std::move(fresh));
+    return true;
+}
+
+bool CLayer::DeleteLayer(int page, int layer)
+{
+    if (!validLayer(page, layer))
+        return false;
+    auto& layers = pages_[page - 1].layers;
+    layers.erase(layers.begin() + (layer - 1));
+    return true;
+}
+
+bool CLayer::MoveLayer(int page, int layer, int movePageNo, bool copyFlag)
+{
+    if (!validLayer(page, layer) || !validPage(movePageNo) || movePageNo == page)
+        return false;
+    pages_[movePageNo - 1].layers.push_back(pages_[page - 1].layers[layer - 1]);
+    if (!copyFlag)
+        (void)DeleteLayer(page, layer);
+    return true;
+}
+
+bool CLayer::SetLayer(int page, int layer, std::shared_ptr<MakeMeta> meta)
+{
+    if (!validLayer(page, layer))
+        return false;
+    Layer& l = pages_[page - 1].layers[layer - 1];
+    l.meta = std::move(meta);
+    l.metaFlag = l.meta != nullptr;
+    return true;
+}
+
+bool CLayer::GetLayer(int page, int layer, std::shared_ptr<MakeMeta>& meta, bool& metaFlag) const
+{
+    if (!validLayer(page, layer))
+        return false;
+    const Layer& l = pages_[page - 1].layers[layer - 1];
+    meta = l.meta;
+    metaFlag = l.metaFlag;
+    return true;
+}
+
+bool CLayer::ExsitMeta(int page, int layer) const
+{
+    return validLayer(page, layer) && pages_[page - 1].layers[layer - 1].metaFlag;
+}
+
+bool CLayer::ReleaseLayer(int page, int layer)
+{
+    if (!validLayer(page, layer))
+        return false;
+    Layer& l = pages_[page - 1].layers[layer - 1];
+    if (!l.metaFlag) {
+        MsgBox(QStringLiteral("指定レイヤにメタファイルは存在しません"), vbCritical);
+        return false;
+    }
+    l.meta.reset();
+    l.metaFlag = false;
+    return true;
+}
+
+bool CLayer::SetLayerMapping(int page, int layer, std::optional<bool> sojiFlag,
+                             std::optional<double> ox, std::optional<double> oy,
+                             std::optional<double> zw, std::optional<double> zh,
+                             std::optional<bool> visible)
+{
+    if (!validLayer(page, layer)) {
+        MsgBox(QStringLiteral("レイヤ指定が不正です"), vbCritical,
+               QStringLiteral("SetLayerMappingErr 設定エラー"));
+        return false;
+    }
+    Layer& l = pages_[page - 1].layers[layer - 1];
+    l.SojiFlag = sojiFlag.value_or(l.SojiFlag);
+    l.ox = ox.value_or(l.ox);
+    l.oy = oy.value_or(l.oy);
+    l.zw = zw.value_or(l.zw);
+    l.zh = zh.value_or(l.zh);
+    l.VISIBLE = visible.value_or(l.VISIBLE);
+    return true;
+}
+
+const CLayer::Layer* CLayer::layerAt(int page, int layer) const
+{
+    return validLayer(page, layer) ? &pages_[page - 1].layers[layer - 1] : nullptr;
+}
+
+int CLayer::PageOrientation(int page) const
+{
+    return validPage(page) ? pages_[page - 1].orientation : 0;
+}
+
+void CLayer::PageOrientation(int page, int orientation)
+{
+    if (!validPage(page)) {
+        ui::beep();
+        return;
+    }
+    pages_[page - 1].orientation = orientation;
+}
+
+int CLayer::outputOrientation() const
+{
+    return MappingFlag ? PaperOrientation : MetaArea::PrinterOrientation();
+}
+
+bool CLayer::Disp(int page, QPainter& painter, const QSizeF& target) const
+{
+    return Disp(page, painter, target, MetaArea::PrintableArea());
+}
+
+bool CLayer::Disp(int page, QPainter& painter, const QSizeF& target, const QSizeF& printable) const
+{
+    if (!validPage(page))
+        return false;
+    // Pending events run first, so that a long redraw does not freeze the
+    // window; the preview guards itself against re-entry.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (const Layer& layer : pages_[page - 1].layers) {
+        if (!layer.VISIBLE || !layer.meta || !layer.meta->hasPage())
+            continue;
+        const MakeMeta& meta = *layer.meta;
+        PagePlacement p;
+        bool keepAspect = false;
+        if (MappingFlag) {
+            p = {layer.ox, layer.oy, layer.zw, layer.zh};
+            keepAspect = layer.SojiFlag;
+        } else {
+            p = placePage(outType_, meta.MetaWidth(), meta.MetaHeight(), printable.width(),
+                          printable.height(), MerginX, MerginY);
+        }
+        if (p.zw <= 0 || p.zh <= 0) {
+            MsgBox(QStringLiteral("倍率が不正です"), vbCritical);
+            return false;
+        }
+        const double vw = p.zw / 100 * target.width();
+        const double vh = keepAspect ? vw * meta.MetaHeight() / meta.MetaWidth()
+                                     : p.zh / 100 * target.height();
+        meta.play(painter, QRectF(p.ox / 100 * target.width(), p.oy / 100 * target.height(), vw, vh));
+    }
+    return true;
+}
+
+bool CLayer::checkRange(int start, int end) const
+{
+    if (pages_.empty()) {
+        MsgBox(kNoPage, vbCritical, QStringLiteral("エラー"));
+        return false;
+    }
+    if (end < start || !validPage(start) || !validPage(end)) {
+        MsgBox(kBadRange, vbCritical, QStringLiteral("エラー"));
+        return false;
+    }
+    return true;
+}
+
+bool CLayer::Preview(const QString& caption, std::optional<int> start, std::optional<int> end)
+{
+    if (pages_.empty()) {
+        MsgBox(kNoPage, vbCritical, QStringLiteral("エラー"));
+        return false;
+    }
+    if (!checkRange(start.value_or(1), end.value_or(GetPageCount())))
+        return false;
+    m_StartPage = start.value_or(1);
+    m_EndPage = end.value_or(GetPageCount());
+    frmPrev preview(this, hParentWnd);
+    preview.DocuWorksIcon(DocuWorksIcon);
+    preview.setWindowTitle(caption);
+    preview.exec();
+    return true;
+}
+
+bool CLayer::PrintOut(bool message, std::optional<int> start, std::optional<int> end)
+{
+    if (!hParentWnd) {
+        MsgBox(QStringLiteral("ウィンドウハンドルが設定されていません"), vbCritical,
+               QStringLiteral("PrintOut"));
+        return false;
+    }
+    if (message && MsgBox(QStringLiteral("印刷を開始します"), vbOKCancel | vbInformation,
+                          QStringLiteral("印刷")) != vbOK)
+        return false;
+    const int first = start.value_or(1);
+    const int last = end.value_or(GetPageCount());
+    if (!checkRange(first, last))
+        return false;
+    if (MappingFlag) {
+        const bool set = MetaArea::SetPrinterOrientation(PaperOrientation);
+        if (PrtDlgType == 1 && (!set || MetaArea::PrinterOrientation() != PaperOrientation)) {
+            MsgBox(QStringLiteral("用紙方向を自動に変更できませんでした\nプリンタ設定方式を変えてや"
+                                  "り直してください"),
+                   vbCritical, QStringLiteral("ｴﾗｰ"));
+            return false;
+        }
+    }
+    return printPages(PrtDlgApi::currentPrinter(), first, last);
+}
+
+bool CLayer::printPages(QPrinter& printer, int start, int end)
+{
+    const QSizeF printable = MetaArea::PrintableArea();
+    auto target = [&printer] {
+        return QSizeF(printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    };
+    auto refused = [] {
+        MsgBox(kPrinterFailed, vbCritical, QStringLiteral("印刷"));
+        return false;
+    };
+    // A job per page, as the reports ask; but a printer that writes a file
+    // takes every page in one job, or each page would replace the last.
+    if (PrintEndDoc && printer.outputFileName().isEmpty()) {
+        for (int page = start; page <= end; ++page) {
+            QPainter painter;
+            if (!painter.begin(&printer))
+                return refused();
+            (void)Disp(page, painter, target(), printable);
+            if (!painter.end())
+                return refused();
+        }
+        return true;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return refused();
+    for (int page = start; page <= end; ++page) {
+        if (page > start && !printer.newPage())
+            return refused();
+        (void)Disp(page, painter, target(), printable);
+    }
+    if (!painter.end())
+        return refused();
+    return true;
+}
+
+bool CLayer::WritePdf(const QString& path, int start, int end) const
+{
+    if (!checkRange(start, end))
+        return false;
+    const QPageLayout layout = pdfLayout(outputOrientation());
+    // Written beside the file and put in its place only when complete, so a
+    // failure leaves an earlier file of that name as it was.
+    QSaveFile file(path);
+    auto failed = [&path] {
+        MsgBox(QStringLiteral("ﾌｧｲﾙに書き込めませんでした") + u'\n' + path, vbCritical,
+               QStringLiteral("PDF"));
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Vrk5"));
+    (void)writer.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return failed();
+    const QSizeF target(layout.paintRectPixels(writer.resolution()).size());
+    for (int page = start; page <= end; ++page) {
+        if (page > start)
+            (void)writer.newPage();
+        (void)Disp(page, painter, target, tenthsOf(layout));
+    }
+    if (!painter.end() || !file.commit())
+        return failed();
+    return true;
+}
