@@ -1,6 +1,7 @@
 #include "shell/app/frmVrkMainWindows.h"
 
 #include "design/VrkSekkeiCom.h"
+#include "overhead/windows/VrkKeihiShow.h"
 #include "shell/app/mdlExeUrl.h"
 #include "shell/app/mdlExec.h"
 #include "shell/core/VrkDec.h"
@@ -34,6 +35,9 @@ frmVrkMainWindows frmVrkMainWindows::available()
     });
     windows.add(Id::frmVrkSyosai, [](QWidget* parent, Call& call) {
         return frmVrkSyosai::FormShow(parent, call.kojiFol, call.hozonmei, call.kind);
+    });
+    windows.add(Id::ShowKeihiKeisan, [](QWidget* parent, Call& call) {
+        return VrkKeihi::ShowKeihiKeisan(parent, call.kojiFol, call.hozonmei);
     });
     windows.add(Id::ExploreTanka, [](QWidget*, Call& call) {
         TankaObject tanka;

@@ -185,26 +185,46 @@ void CVrkKojiTitle::runReadCheck()
     }
 }
 
+namespace {
+
+// Why a text does not fit its field, or an empty text.
+QString lengthError(const CVrkKojiTitle& title)
+{
+    for (const Field& field : kFields) {
+        if (field.kind != Kind::Text || field.limit == kNoLimit)
+            continue;
+        if (text::cp932Length(title.*field.text) > field.limit)
+            return QStringLiteral("「%1」が長すぎます（%2バイトまで）").arg(field.name).arg(field.limit);
+    }
+    return QString();
+}
+
+} // namespace
+
 int CVrkKojiTitle::WriteTitle()
 {
     msg.clear();
     // Checked before anything is opened: a value that does not fit changes
     // nothing.
-    for (const Field& field : kFields) {
-        if (field.kind != Kind::Text || field.limit == kNoLimit)
-            continue;
-        if (text::cp932Length(this->*field.text) > field.limit) {
-            msg = QStringLiteral("「%1」が長すぎます（%2バイトまで）")
-                      .arg(field.name)
-                      .arg(field.limit);
-            return kFieldTooSmall;
-        }
+    if (const QString tooLong = lengthError(*this); !tooLong.isEmpty()) {
+        msg = tooLong;
+        return kFieldTooSmall;
     }
 
     db::Database database;
     if (!openJob(*this, database)) {
         msg = kOpenFailed;
         return -2;
+    }
+    return WriteTitle(database);
+}
+
+int CVrkKojiTitle::WriteTitle(db::Database& database)
+{
+    msg.clear();
+    if (const QString tooLong = lengthError(*this); !tooLong.isEmpty()) {
+        msg = tooLong;
+        return kFieldTooSmall;
     }
     auto transaction = database.transaction();
     if (!transaction) {
