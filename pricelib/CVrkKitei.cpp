@@ -52,12 +52,6 @@ vb::Currency cutTo(vb::Currency c, int decimals, double add)
     return vb::Currency::fromRaw(static_cast<qint64>(scaled));
 }
 
-// A Single as the original's CStr shows it: seven significant digits.
-QString singleText(float value)
-{
-    return vb::CStr(QString::number(double(value), 'g', 7).toDouble());
-}
-
 QString boolText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
@@ -236,7 +230,7 @@ void CVrkKitei::Save() const
     io.write(QStringLiteral("金額桁"), vb::CStr(kketa));
     io.write(QStringLiteral("端数処理ﾀｲﾌﾟ"), vb::CStr(hstype));
     io.write(QStringLiteral("階層深さ"), vb::CStr(dep));
-    io.write(QStringLiteral("税率"), singleText(zeiritu));
+    io.write(QStringLiteral("税率"), vb::CStrSingle(zeiritu));
     io.write(QStringLiteral("数量丸め"), boolText(SketaFlag));
     io.write(QStringLiteral("単価丸め"), boolText(TketaFlag));
     io.write(QStringLiteral("Templete"), TempleteName);
@@ -366,7 +360,7 @@ void CVrkKitei::SaveP() const
         return;
     SectionIo io(Filename, kSectionExplorer);
     io.write(QStringLiteral("頁付与スタイル"), IPageStyle1 + u',' + IPageStyle2);
-    io.write(QStringLiteral("頁付与位置"), vb::CStr(IPagePoint) + u',' + singleText(IPagePoint_V) +
+    io.write(QStringLiteral("頁付与位置"), vb::CStr(IPagePoint) + u',' + vb::CStrSingle(IPagePoint_V) +
                                                u',' + vb::CStr(IPagePoint_H));
 }
 

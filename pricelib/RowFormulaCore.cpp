@@ -119,22 +119,6 @@ std::optional<vb::Currency> roundByKind(vb::Currency v, qint32 kind,
     return back ? std::optional(back.value()) : std::nullopt;
 }
 
-// The general text of a single-precision value (7 significant digits), whose
-// length sets the library's significant-digit base.
-QString singleText(float value)
-{
-    QString text = QString::number(static_cast<double>(value), 'g', 7);
-    const qsizetype e = text.indexOf(u'e');
-    if (e >= 0) {
-        // 1E+07 as the original writes it: capital E and two exponent digits.
-        QString exponent = text.mid(e + 2);
-        while (exponent.size() < 2)
-            exponent.prepend(u'0');
-        text = text.left(e) + u'E' + text.at(e + 1) + exponent;
-    }
-    return text;
-}
-
 struct Entry
 {
     QString text;
@@ -516,7 +500,7 @@ void RowFormulaCore::evaluate(RowFormulaRecord& record) const
                 return;
             }
             if (policy_.significantStep == RowFormulaPolicy::SignificantStep::FromBaseQuantity) {
-                const int exponent = static_cast<int>(singleText(record.Ksuryo).size()) - 1;
+                const int exponent = static_cast<int>(vb::CStrSingle(record.Ksuryo).size()) - 1;
                 const auto b = vb::Currency::fromInteger(powerOfTen(std::clamp(exponent, 0, 14)));
                 step = b.value();
             }

@@ -21,15 +21,6 @@ namespace {
 
 const QString Password = QStringLiteral("dozoruz");
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_explorer";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
 
 // Messages are answered with their default button and otherwise ignored.
 class SilentMessages final : public msg::MessageService
@@ -143,7 +134,6 @@ db::Database open(const QString& path, bool readOnly = false)
 // list selected; the window is closed as soon as it shows.
 void BM_ExploreDoModalToShownWindow(benchmark::State& state)
 {
-    ensureApplication();
     SilentMessages silent;
     msg::ScopedMessageService scoped(&silent);
     Folder& f = folder();
@@ -209,7 +199,6 @@ struct ShownExplorer
 // row selected.
 void BM_LetterNode5000(benchmark::State& state)
 {
-    ensureApplication();
     ShownExplorer shown;
     for (auto _ : state) {
         shown.click(QStringLiteral("$T"));
@@ -223,7 +212,6 @@ BENCHMARK(BM_LetterNode5000)->Unit(benchmark::kMillisecond);
 // "全て" of 20,000 basic prices.
 void BM_AllBasic20000(benchmark::State& state)
 {
-    ensureApplication();
     ShownExplorer shown;
     for (auto _ : state) {
         shown.click(QStringLiteral("$KISOTAN_ALL"));
@@ -237,7 +225,6 @@ BENCHMARK(BM_AllBasic20000)->Unit(benchmark::kMillisecond);
 // Reading the 20,000 rows alone, without the grid.
 void BM_AllBasic20000ReadOnly(benchmark::State& state)
 {
-    ensureApplication();
     ShownExplorer shown;
     ExploreController& controller = shown.window->controller;
     for (auto _ : state) {
@@ -251,7 +238,6 @@ BENCHMARK(BM_AllBasic20000ReadOnly)->Unit(benchmark::kMillisecond);
 // list just filled (nothing folded yet).
 void BM_TextSearch20000(benchmark::State& state)
 {
-    ensureApplication();
     ShownExplorer shown;
     ExploreController& controller = shown.window->controller;
     for (auto _ : state) {
@@ -269,7 +255,6 @@ BENCHMARK(BM_TextSearch20000)->Unit(benchmark::kMillisecond);
 // A usage-flag run at depth 3 over the whole folder.
 void BM_UsageFlagsDepth3(benchmark::State& state)
 {
-    ensureApplication();
     SilentMessages silent;
     msg::ScopedMessageService scoped(&silent);
     db::Database db0 = open(folder().ktd());

@@ -249,6 +249,12 @@ int CVrkKeihi::WriteKeihi()
         msg = NoDatabase;
         return -2;
     }
+    return WriteKeihi(database);
+}
+
+int CVrkKeihi::WriteKeihi(db::Database& database)
+{
+    msg.clear();
     const QString table = db::quoteName(KojiDbNames::TblKeihi);
     const auto fail = [this](const db::Error& error) {
         msg = error.text;

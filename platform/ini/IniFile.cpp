@@ -13,12 +13,6 @@ namespace {
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
-struct Line
-{
-    QByteArray bytes; // without its line end
-    QByteArray end;   // "\r\n", "\n", or empty for a last line that has none
-};
-
 enum class Kind { Blank, Section, Entry, Other };
 
 struct ParsedLine
@@ -90,24 +84,6 @@ ParsedLine parse(const QByteArray& bytes)
     return p;
 }
 
-QList<Line> splitLines(const QByteArray& data)
-{
-    QList<Line> lines;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        const qsizetype lf = data.indexOf('\n', start);
-        if (lf < 0) {
-            lines.append({data.mid(start), QByteArray()});
-            break;
-        }
-        const bool cr = lf > start && data[lf - 1] == '\r';
-        const qsizetype contentEnd = cr ? lf - 1 : lf;
-        lines.append({data.mid(start, contentEnd - start), cr ? kLineEnd : QByteArray("\n")});
-        start = lf + 1;
-    }
-    return lines;
-}
-
 // The file's bytes; nothing when it exists but cannot be read.
 std::optional<QByteArray> readFile(const QString& fileName)
 {
@@ -117,39 +93,6 @@ std::optional<QByteArray> readFile(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
-}
-
-// Index of the header of the first section of that name, or -1.
-qsizetype findSection(const QList<Line>& lines, const QString& section)
-{
-    const QStringView wanted = trimmed(section);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const ParsedLine p = parse(lines[i].bytes);
-        if (p.kind == Kind::Section && equalIgnoringAsciiCase(p.name, wanted))
-            return i;
-    }
-    return -1;
-}
-
-// Index just past the last line of the section whose header is at header.
-qsizetype sectionEnd(const QList<Line>& lines, qsizetype header)
-{
-    for (qsizetype i = header + 1; i < lines.size(); ++i) {
-        if (parse(lines[i].bytes).kind == Kind::Section)
-            return i;
-    }
-    return lines.size();
-}
-
-qsizetype findEntry(const QList<Line>& lines, qsizetype header, qsizetype end, const QString& key)
-{
-    const QStringView wanted = trimmed(key);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const ParsedLine p = parse(lines[i].bytes);
-        if (p.kind == Kind::Entry && equalIgnoringAsciiCase(p.name, wanted))
-            return i;
-    }
-    return -1;
 }
 
 QString withoutQuotes(const QString& value)
@@ -191,26 +134,97 @@ QByteArray storedKey(const QByteArray& line)
 
 } // namespace
 
-QString readValue(const QString& fileName, const QString& section, const QString& key,
-                  int bufferSize)
+bool Document::load(const QString& fileName)
+{
+    lines_.clear();
+    const std::optional<QByteArray> data = readFile(fileName);
+    if (!data)
+        return false;
+    qsizetype start = 0;
+    while (start < data->size()) {
+        const qsizetype lf = data->indexOf('\n', start);
+        Line line;
+        if (lf < 0) {
+            line.bytes = data->mid(start);
+            start = data->size();
+        } else {
+            const bool cr = lf > start && data->at(lf - 1) == '\r';
+            const qsizetype contentEnd = cr ? lf - 1 : lf;
+            line.bytes = data->mid(start, contentEnd - start);
+            line.end = cr ? kLineEnd : QByteArray("\n");
+            start = lf + 1;
+        }
+        ParsedLine p = parse(line.bytes);
+        line.kind = int(p.kind);
+        line.name = std::move(p.name);
+        line.value = std::move(p.value);
+        lines_.append(std::move(line));
+    }
+    return true;
+}
+
+// Index of the header of the first section of that name, or -1.
+qsizetype Document::findSection(const QString& section) const
+{
+    const QStringView wanted = trimmed(section);
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind == int(Kind::Section) && equalIgnoringAsciiCase(lines_[i].name, wanted))
+            return i;
+    }
+    return -1;
+}
+
+// Index just past the last line of the section whose header is at header.
+qsizetype Document::sectionEnd(qsizetype header) const
+{
+    for (qsizetype i = header + 1; i < lines_.size(); ++i) {
+        if (lines_[i].kind == int(Kind::Section))
+            return i;
+    }
+    return lines_.size();
+}
+
+qsizetype Document::findEntry(qsizetype header, qsizetype end, const QString& key) const
+{
+    const QStringView wanted = trimmed(key);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (lines_[i].kind == int(Kind::Entry) && equalIgnoringAsciiCase(lines_[i].name, wanted))
+            return i;
+    }
+    return -1;
+}
+
+QString Document::value(const QString& section, const QString& key, int bufferSize) const
 {
     if (bufferSize <= 1)
         return QString();
-    const std::optional<QByteArray> data = readFile(fileName);
-    if (!data)
-        return QString();
-    const QList<Line> lines = splitLines(*data);
-    const qsizetype header = findSection(lines, section);
+    const qsizetype header = findSection(section);
     if (header < 0)
         return QString();
-    const qsizetype entry = findEntry(lines, header, sectionEnd(lines, header), key);
+    const qsizetype entry = findEntry(header, sectionEnd(header), key);
     if (entry < 0)
         return QString();
-    return text::leftBytesWhole(withoutQuotes(parse(lines[entry].bytes).value), bufferSize - 1);
+    return text::leftBytesWhole(withoutQuotes(lines_[entry].value), bufferSize - 1);
 }
 
-bool writeValue(const QString& fileName, const QString& section, const QString& key,
-                const QString& value)
+QStringList Document::sectionLines(const QString& section) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return {};
+    QStringList result;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == int(Kind::Entry))
+            result.append(line.name + u'=' + line.value);
+        else if (line.kind == int(Kind::Other))
+            result.append(line.name);
+    }
+    return result;
+}
+
+bool Document::setValue(const QString& section, const QString& key, const QString& value)
 {
     if (!acceptableSection(section) || !acceptableKey(key) || breaksLine(value))
         return false;
@@ -219,58 +233,82 @@ bool writeValue(const QString& fileName, const QString& section, const QString& 
     const std::optional<QByteArray> valueBytes = text::toCp932Strict(value);
     if (!sectionBytes || !keyBytes || !valueBytes)
         return false;
-    const std::optional<QByteArray> data = readFile(fileName);
-    if (!data)
-        return false;
 
-    QList<Line> lines = splitLines(*data);
-    const qsizetype header = findSection(lines, section);
+    const auto entryLine = [&](const QByteArray& storedKeyBytes) {
+        Line line;
+        line.bytes = storedKeyBytes + '=' + *valueBytes;
+        line.end = kLineEnd;
+        ParsedLine p = parse(line.bytes);
+        line.kind = int(p.kind);
+        line.name = std::move(p.name);
+        line.value = std::move(p.value);
+        return line;
+    };
+    const qsizetype header = findSection(section);
     if (header < 0) {
-        if (!lines.isEmpty() && lines.last().end.isEmpty())
-            lines.last().end = kLineEnd;
-        lines.append({'[' + *sectionBytes + ']', kLineEnd});
-        lines.append({*keyBytes + '=' + *valueBytes, kLineEnd});
-    } else {
-        const qsizetype end = sectionEnd(lines, header);
-        const qsizetype entry = findEntry(lines, header, end, key);
-        if (entry >= 0) {
-            lines[entry].bytes = storedKey(lines[entry].bytes) + '=' + *valueBytes;
-        } else {
-            qsizetype last = end - 1;
-            while (last > header && parse(lines[last].bytes).kind == Kind::Blank)
-                --last;
-            if (lines[last].end.isEmpty())
-                lines[last].end = kLineEnd;
-            lines.insert(last + 1, {*keyBytes + '=' + *valueBytes, kLineEnd});
-        }
+        if (!lines_.isEmpty() && lines_.last().end.isEmpty())
+            lines_.last().end = kLineEnd;
+        Line head;
+        head.bytes = '[' + *sectionBytes + ']';
+        head.end = kLineEnd;
+        head.kind = int(Kind::Section);
+        head.name = parse(head.bytes).name;
+        lines_.append(std::move(head));
+        lines_.append(entryLine(*keyBytes));
+        return true;
     }
+    const qsizetype end = sectionEnd(header);
+    const qsizetype entry = findEntry(header, end, key);
+    if (entry >= 0) {
+        Line line = entryLine(storedKey(lines_[entry].bytes));
+        line.end = lines_[entry].end;
+        lines_[entry] = std::move(line);
+        return true;
+    }
+    qsizetype last = end - 1;
+    while (last > header && lines_[last].kind == int(Kind::Blank))
+        --last;
+    if (lines_[last].end.isEmpty())
+        lines_[last].end = kLineEnd;
+    lines_.insert(last + 1, entryLine(*keyBytes));
+    return true;
+}
 
+bool Document::save(const QString& fileName) const
+{
     QByteArray out;
-    out.reserve(data->size() + valueBytes->size() + keyBytes->size() + sectionBytes->size() + 8);
-    for (const Line& line : std::as_const(lines))
+    qsizetype size = 0;
+    for (const Line& line : lines_)
+        size += line.bytes.size() + line.end.size();
+    out.reserve(size);
+    for (const Line& line : lines_)
         out += line.bytes + line.end;
     return io::replaceFile(fileName, out).ok();
 }
 
+QString readValue(const QString& fileName, const QString& section, const QString& key,
+                  int bufferSize)
+{
+    Document document;
+    if (!document.load(fileName))
+        return QString();
+    return document.value(section, key, bufferSize);
+}
+
+bool writeValue(const QString& fileName, const QString& section, const QString& key,
+                const QString& value)
+{
+    Document document;
+    return document.load(fileName) && document.setValue(section, key, value) &&
+           document.save(fileName);
+}
+
 QStringList readSection(const QString& fileName, const QString& section)
 {
-    const std::optional<QByteArray> data = readFile(fileName);
-    if (!data)
+    Document document;
+    if (!document.load(fileName))
         return {};
-    const QList<Line> lines = splitLines(*data);
-    const qsizetype header = findSection(lines, section);
-    if (header < 0)
-        return {};
-    QStringList result;
-    const qsizetype end = sectionEnd(lines, header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const ParsedLine p = parse(lines[i].bytes);
-        if (p.kind == Kind::Entry)
-            result.append(p.name + u'=' + p.value);
-        else if (p.kind == Kind::Other)
-            result.append(p.name);
-    }
-    return result;
+    return document.sectionLines(section);
 }
 
 } // namespace ini

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,5 +37,46 @@ inline constexpr int kValueBufferSize = 255;
 // "=" (quotes kept), comment lines included. Empty when the file or section is
 // missing.
 [[nodiscard]] QStringList readSection(const QString& fileName, const QString& section);
+
+// A whole ini file held in memory, for a reader or writer of many keys: reads
+// answer as readValue does and writes change the copy as writeValue changes
+// the file, so a file written key by key and one saved from here hold the same
+// bytes; save() replaces the file once, with everything or nothing.
+class Document
+{
+public:
+    // Reads the file; a missing file is an empty document. False, with the
+    // document empty, when the file exists but cannot be read.
+    [[nodiscard]] bool load(const QString& fileName);
+
+    [[nodiscard]] QString value(const QString& section, const QString& key,
+                                int bufferSize = kValueBufferSize) const;
+    // The lines of a section as readSection gives them.
+    [[nodiscard]] QStringList sectionLines(const QString& section) const;
+    // Refuses what writeValue refuses, leaving the document as it was.
+    [[nodiscard]] bool setValue(const QString& section, const QString& key, const QString& value);
+
+    // Writes the document beside the file under a temporary name and renames
+    // it over the file; false, with the file as it was, when that fails.
+    [[nodiscard]] bool save(const QString& fileName) const;
+
+private:
+    // One line as read, with its parse kept: bytes without the line end, the
+    // end ("\r\n", "\n", or empty for a last line that has none), and the
+    // section or key name and value it holds.
+    struct Line
+    {
+        QByteArray bytes;
+        QByteArray end;
+        int kind = 0;
+        QString name;
+        QString value;
+    };
+    qsizetype findSection(const QString& section) const;
+    qsizetype sectionEnd(qsizetype header) const;
+    qsizetype findEntry(qsizetype header, qsizetype end, const QString& key) const;
+
+    QList<Line> lines_;
+};
 
 } // namespace ini

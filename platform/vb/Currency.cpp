@@ -2,6 +2,7 @@
 
 #include "platform/vb/DecimalDigits.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -23,6 +24,18 @@ Result<Currency> Currency::fromDouble(double value)
     if (rest > 0.5 || (rest == 0.5 && (fraction & 1) != 0))
         ++fraction;
     return detail::fromWide(static_cast<__int128>(static_cast<qint64>(whole)) * Scale + fraction);
+}
+
+Result<Currency> Currency::roundHalfAway(double value, int decimals)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return Error::Overflow;
+    detail::DecimalDigits d = detail::fromDouble(value, 15);
+    d.roundHalfAway(std::clamp(decimals, 0, 4));
+    const Result<qint64> raw = detail::toScaled(d, 4);
+    if (!raw)
+        return raw.error();
+    return fromRaw(raw.value());
 }
 
 Result<Currency> Currency::fromString(QStringView text)

@@ -38,6 +38,10 @@ public:
     // 114.99999999999999 for 1.15 x 100; the whole part converts exactly. NaN,
     // infinities and values out of range give Overflow.
     [[nodiscard]] static Result<Currency> fromDouble(double value);
+    // The value as a Double shows it (15 significant digits) rounded half
+    // away from zero to at most four decimals, as Format rounds: 2.675 to two
+    // decimals is 2.68, where the binary value lies below the half.
+    [[nodiscard]] static Result<Currency> roundHalfAway(double value, int decimals);
     // Decimal text read exactly (no trip through double), by the rules of
     // CCur: blanks around, sign, thousands separators, exponent, parentheses.
     [[nodiscard]] static Result<Currency> fromString(QStringView text);

@@ -10,9 +10,10 @@ namespace vb {
 
 namespace {
 
-// "%.15G" of the C runtime, which the original conversion used. The result
-// is plain ASCII written into the buffer; returns its length.
-int generalForm(double value, std::array<char, 40>& out)
+// "%.15G" of the C runtime, which the original conversion used ("%.7G" for
+// a Single). The result is plain ASCII written into the buffer; returns its
+// length.
+int generalForm(double value, std::array<char, 40>& out, int significant = 15)
 {
     char* p = out.data();
     if (std::isnan(value)) {
@@ -24,7 +25,7 @@ int generalForm(double value, std::array<char, 40>& out)
         const std::string_view text = value < 0 ? Inf : Inf.substr(1);
         return static_cast<int>(text.copy(p, text.size()));
     }
-    const detail::DecimalDigits d = detail::fromDouble(value, 15);
+    const detail::DecimalDigits d = detail::fromDouble(value, significant);
     if (d.isZero()) {
         *p = '0';
         return 1;
@@ -32,7 +33,7 @@ int generalForm(double value, std::array<char, 40>& out)
     if (d.negative)
         *p++ = '-';
     const int exponent = d.pointPos - 1; // of the first digit
-    if (exponent < -4 || exponent >= 15) {
+    if (exponent < -4 || exponent >= significant) {
         *p++ = static_cast<char>('0' + d.digit(0));
         if (d.count > 1) {
             *p++ = '.';
@@ -94,6 +95,13 @@ QString CStr(double value)
 {
     std::array<char, 40> buffer{};
     const int n = generalForm(value, buffer);
+    return QString::fromLatin1(buffer.data(), n);
+}
+
+QString CStrSingle(float value)
+{
+    std::array<char, 40> buffer{};
+    const int n = generalForm(static_cast<double>(value), buffer, 7);
     return QString::fromLatin1(buffer.data(), n);
 }
 

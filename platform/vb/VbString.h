@@ -13,6 +13,9 @@ class Currency;
 // separators, "0" before the point (CStr(0.5) is "0.5"), and the exponent
 // form from 1E+15 up and below 1E-04 ("1E+15", "1.5E-05").
 [[nodiscard]] QString CStr(double value);
+// The general form of a Single: at most 7 significant digits, the exponent
+// form from 1E+07 up and below 1E-04 ("1.234568E+07").
+[[nodiscard]] QString CStrSingle(float value);
 // Up to four decimals without trailing zeros, never an exponent.
 [[nodiscard]] QString CStr(Currency value);
 [[nodiscard]] QString CStr(qint64 value);

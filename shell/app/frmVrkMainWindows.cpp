@@ -6,6 +6,7 @@
 #include "report/format/frmVrkFmtSel.h"
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
+#include "overhead/windows/VrkKeihiShow.h"
 #include "shell/app/mdlExeUrl.h"
 #include "shell/app/mdlExec.h"
 #include "shell/core/VrkDec.h"
@@ -40,6 +41,9 @@ frmVrkMainWindows frmVrkMainWindows::available()
     });
     windows.add(Id::frmVrkSyosai, [](QWidget* parent, Call& call) {
         return frmVrkSyosai::FormShow(parent, call.kojiFol, call.hozonmei, call.kind);
+    });
+    windows.add(Id::ShowKeihiKeisan, [](QWidget* parent, Call& call) {
+        return VrkKeihi::ShowKeihiKeisan(parent, call.kojiFol, call.hozonmei);
     });
     windows.add(Id::ExploreTanka, [](QWidget*, Call& call) {
         TankaObject tanka;

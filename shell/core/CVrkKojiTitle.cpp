@@ -220,7 +220,7 @@ int CVrkKojiTitle::WriteTitle()
     return writeRow(database);
 }
 
-int CVrkKojiTitle::writeTitleTo(db::Database& database)
+int CVrkKojiTitle::WriteTitle(db::Database& database)
 {
     msg.clear();
     if (const int status = checkLengths(); status != 0)

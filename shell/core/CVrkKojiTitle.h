@@ -27,6 +27,10 @@ public:
     // Replaces the row by the properties in one transaction; a text longer
     // than its field takes is refused (3163) and the old row stays.
     [[nodiscard]] int WriteTitle();
+    // The same on a job database the caller has open, such as one still
+    // being made, inside the caller's transaction when there is one; the
+    // caller closes it.
+    [[nodiscard]] int WriteTitle(db::Database& database);
     // Sets 使用フラグ to the flag, whoever holds the job.
     [[nodiscard]] int SetUsedFlagTitle(int flag);
     // Sets パスワード and 使用フラグ only.
@@ -42,10 +46,6 @@ public:
                                                      const QString& newPassword, bool flagChanged,
                                                      const QString& readFlag,
                                                      const QString& newFlag);
-
-    // WriteTitle into a job database the caller has open, such as one still
-    // being made; the caller closes it.
-    [[nodiscard]] int writeTitleTo(db::Database& database);
 
     // Takes the in-use flag in one conditional update, so of two machines
     // that try at once exactly one gets the job. -1 with

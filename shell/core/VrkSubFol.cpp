@@ -158,7 +158,7 @@ CreateResult createKojiFile(const QString& source, CVrkKojiTitle& title)
     bool titleFailed = false;
     auto created = db::Database::createFromTemplate(
         source, path, VrkDBIO::SharedPassword(), [&](db::Database& copy) -> db::Error {
-            const int status = title.writeTitleTo(copy);
+            const int status = title.WriteTitle(copy);
             if (status == 0)
                 return {};
             titleFailed = true;

@@ -186,6 +186,35 @@ TEST_F(SampleJobsTest, JobsHoldBothSidesEverySheetKindAndNestedPrices)
     }
 }
 
+// The overhead is computed on both sides; the title and the job list carry
+// the 当初 price.
+TEST_F(SampleJobsTest, OverheadComputedAndThePriceAgrees)
+{
+    auto opened = db::Database::open(folder() + QStringLiteral("/VrkKoji.lst"),
+                                     QStringLiteral(";pwd=dozoruz"));
+    ASSERT_TRUE(opened) << opened.error().text.toStdString();
+    db::Database& list = *opened;
+    for (const QString& name : Jobs) {
+        const CVrkSekkei doc = read(name);
+        for (const CVrkKeihiRec* rec : {&doc.Keihi.Gen(), &doc.Keihi.Hen()}) {
+            EXPECT_GT(rec->kojikakaku, rec->KOJIGENKA) << name.toStdString();
+            EXPECT_GT(rec->KOJIGENKA, rec->JunKojihi) << name.toStdString();
+            EXPECT_GT(rec->JunKojihi, rec->Cyokko) << name.toStdString();
+            EXPECT_EQ(rec->kojikakaku.raw() % (1000 * vb::Currency::Scale), 0);
+            EXPECT_GT(rec->Zei, vb::Currency());
+            EXPECT_EQ(rec->KojihiKei.raw(), rec->kojikakaku.raw() + rec->Zei.raw());
+        }
+        EXPECT_EQ(doc.Title.Kakaku, doc.Keihi.Gen().kojikakaku) << name.toStdString();
+        EXPECT_EQ(doc.Title.Zei, doc.Keihi.Gen().Zei) << name.toStdString();
+        EXPECT_EQ(doc.Title.kojihi, doc.Keihi.Gen().KojihiKei) << name.toStdString();
+        auto price = list.prepare(QStringLiteral("SELECT 工事価格 FROM 工事一覧 WHERE 保存名 = ?1"));
+        ASSERT_TRUE(price);
+        price->bind(1, name);
+        ASSERT_TRUE(price->next());
+        EXPECT_EQ(price->integer(0), doc.Keihi.Gen().kojikakaku.raw()) << name.toStdString();
+    }
+}
+
 TEST_F(SampleJobsTest, MakingThemAgainGivesTheSameContent)
 {
     QTemporaryDir again;

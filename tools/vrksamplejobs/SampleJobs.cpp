@@ -3,6 +3,9 @@
 #include "design/CVrkSekkei.h"
 #include "design/VrkSekkeiCom.h"
 #include "design/VrkSekkeiCom2.h"
+#include "overhead/core/CVrkKeihiRec.h"
+#include "overhead/core/KeihiCalc.h"
+#include "overhead/core/VrkKeihiInf.h"
 #include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
 #include "pricelib/CSekou.h"
@@ -417,6 +420,47 @@ public:
               QStringLiteral("設計書データベースの最適化"), description);
     }
 
+    // 経費計算 on both sides by the land-ministry rules of the program folder's
+    // parameter file, adopted and saved as the result window saves: the
+    // overhead table, the title's price, tax and cost from 当初, the job
+    // list's price.
+    void computeOverhead(const QString& kosyuKubun, const QString& chiikiBasyo)
+    {
+        KeihiParam param;
+        const QString file = paths::locateFixedName(program_, QStringLiteral("keihi.inf"));
+        if (!VrkKeihi::ReadKeihiFile(param, file, KeihiFamily::Land))
+            throw Failure{file + QStringLiteral(": 経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です")};
+        check(doc.Keihi.ReadKeihi(), QStringLiteral("経費計算"), doc.Keihi.msg);
+        for (CVrkKeihiRec* rec : {&doc.Keihi.Gen(), &doc.Keihi.Hen()}) {
+            KeihiInput in;
+            in.KosyuNo = kosyuKubun.toInt();
+            in.ChiikiNo = chiikiBasyo.toInt();
+            in.Cyokko = rec->Cyokko;
+            in.KyotuTumi = rec->KyotuTumi;
+            in.ImageTumi = rec->ImageTumi;
+            in.GenbaTumi = rec->GenbaTumi;
+            in.IppanTumi = rec->IppanTumi;
+            in.MaebaraiWari = vb::Currency::fromInteger(40).value();
+            KeihiResult result;
+            QString error;
+            if (!VrkKeihi::CalcKeihi(KeihiFamily::Land, in, result, param, &error))
+                throw Failure{saveName_ + QStringLiteral(": ") + error};
+            VrkKeihi::StoreKeihi(KeihiFamily::Land, in, result, kosyuKubun, chiikiBasyo, 0, false,
+                                 VrkDec::gKit.zeiritu, *rec);
+        }
+        check(doc.Keihi.WriteKeihi(), QStringLiteral("経費計算が更新できません"), doc.Keihi.msg);
+        doc.Title.Kakaku = doc.Keihi.Gen().kojikakaku;
+        doc.Title.Zei = doc.Keihi.Gen().Zei;
+        doc.Title.kojihi = doc.Keihi.Gen().KojihiKei;
+        check(doc.Title.WriteTitle(), QStringLiteral("工事タイトルが保存できません"),
+              doc.Title.msg);
+        CVrkKojiListRec rec;
+        rec.KojiFol = folder_;
+        rec.Hozonmei = saveName_;
+        rec.Kakaku = doc.Title.Kakaku;
+        check(rec.Update1RecKakaku(), QStringLiteral("工事一覧の内容が変更できません"), rec.msg);
+    }
+
     // 工事全体の再計算 and then 保存. A row's cost items are taken from its
     // price before its formula runs, so after an edit the cost items of a
     // formula row settle only at the second recalculation; stored as they
@@ -727,6 +771,8 @@ void riverRevetment(Job& job)
     pump.Hen.gyo[0].Suryo = QStringLiteral("0.5");
     job.changeQuantity(Image, QStringLiteral("仮設トイレ"), QStringLiteral("9"));
     job.recalculateAndSave();
+    // 河川工事 in a rural region.
+    job.computeOverhead(QStringLiteral("01"), QStringLiteral("04"));
 }
 
 void roadTitle(Job& job)
@@ -897,6 +943,8 @@ void roadImprovement(Job& job)
     job.changeQuantity(jousou, QStringLiteral("上層路盤（車道）"), QStringLiteral("1860"));
     job.changeQuantity(Tsumiage, QStringLiteral("交通誘導警備員"), QStringLiteral("138"));
     job.recalculateAndSave();
+    // 道路改良工事 in a densely inhabited district.
+    job.computeOverhead(QStringLiteral("04"), QStringLiteral("02"));
 }
 
 void loadDefaults(const QString& programFolder)

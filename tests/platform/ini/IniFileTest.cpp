@@ -228,3 +228,36 @@ TEST(IniFile, SectionLinesComeBackAsTheSectionCallGivesThem)
     EXPECT_EQ(ini::readSection(file, "a"), QStringList({"a=\"1\"", "; comment=x", "word"}));
     EXPECT_TRUE(ini::readSection(file, "none").isEmpty());
 }
+
+// Many writes through one document give the bytes the same writes give key by
+// key, and reach the file only at save.
+TEST(IniFile, DocumentWritesMatchKeyByKeyWrites)
+{
+    TestFolders folders;
+    const QByteArray start = sjis("; 先頭\r\n[A]\r\nk1=old\r\n\r\n[B]\nx=1\n\n[C]\r\nlast=no line end");
+    const QString byKey = folders.writeFile("bykey.ini", start);
+    const QString whole = folders.writeFile("whole.ini", start);
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } writes[] = {
+        {"A", "K1", "新しい"}, {"A", "k2", "added"}, {"b", "y", "2"},
+        {"C", "more", "v"},    {"新", "01", "a, b"}, {"A", "k3", ""},
+    };
+    ini::Document document;
+    ASSERT_TRUE(document.load(whole));
+    for (const auto& w : writes) {
+        const QString section = QString::fromUtf8(w.section);
+        const QString key = QString::fromUtf8(w.key);
+        const QString value = QString::fromUtf8(w.value);
+        ASSERT_TRUE(ini::writeValue(byKey, section, key, value));
+        ASSERT_TRUE(document.setValue(section, key, value));
+        EXPECT_EQ(document.value(section, key), value);
+    }
+    EXPECT_FALSE(document.setValue(QStringLiteral("A"), QStringLiteral("bad=key"), QStringLiteral("v")));
+    EXPECT_EQ(TestFolders::readFile(whole), start);
+    ASSERT_TRUE(document.save(whole));
+    EXPECT_EQ(TestFolders::readFile(whole), TestFolders::readFile(byKey));
+}

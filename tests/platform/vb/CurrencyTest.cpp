@@ -48,6 +48,30 @@ TEST(Currency, FromDoubleRoundsTheScaledValueHalfToEven)
         EXPECT_EQ(CCur(outside).error(), Error::Overflow) << outside;
 }
 
+// Halves away from zero on the digits a Double shows, as Format rounds.
+TEST(Currency, RoundHalfAwayOnTheShownDigits)
+{
+    const struct
+    {
+        double value;
+        int decimals;
+        qint64 raw;
+    } cases[] = {
+        {2.675, 2, 26800}, // binary 2.67499999…
+        {-2.675, 2, -26800},
+        {1.005, 2, 10100},
+        {12.4999999, 2, 125000},
+        {12.494999, 2, 124900},
+        {0.5, 0, 10000},
+        {-0.5, 0, -10000},
+        {1.23456789, 4, 12346},
+        {1.23456789, 9, 12346}, // at most four decimals
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::roundHalfAway(c.value, c.decimals).value().raw(), c.raw) << c.value;
+    EXPECT_EQ(Currency::roundHalfAway(std::nan(""), 2).error(), Error::Overflow);
+}
+
 TEST(Currency, FromStringIsExactAndRoundsHalfToEven)
 {
     struct Case

@@ -42,6 +42,27 @@ TEST(VbString, GeneralFormOfDoubles)
     }
 }
 
+TEST(VbString, GeneralFormOfSingles)
+{
+    const struct
+    {
+        float value;
+        const char* cstr;
+    } cases[] = {
+        {10.0f, "10"},
+        {0.1f, "0.1"}, // not 0.100000001490116
+        {-0.1234568f, "-0.1234568"},
+        {1234.567f, "1234.567"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568E+07"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {0.0f, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStrSingle(c.value), QLatin1String(c.cstr)) << c.cstr;
+}
+
 TEST(VbString, IntegersHaveNoDecimalsAndStrReservesTheSignPlace)
 {
     EXPECT_EQ(CStr(42), QStringLiteral("42"));

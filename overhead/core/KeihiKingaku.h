@@ -1,0 +1,67 @@
+#pragma once
+
+#include "overhead/core/KeihiCalc.h"
+#include "platform/vb/Currency.h"
+
+#include <QString>
+
+#include <array>
+
+class CVrkKeihiRec;
+
+// The hand correction of one side's overhead amounts (金額修正), without its
+// window: the texts of its boxes and the recomputation that runs after every
+// entry.
+//
+// Amount boxes: 0 工事価格, 1 工事原価, 2 一般管理費 (rate part), 3 直接工事費,
+// 4 間接工事費 (computed only), 5 共通仮設費 (rate part), 6 現場管理費 (rate
+// part), 7 純工事費, 8 一般管理費 積上, 9 現場管理費 積上, 10 共通仮設費 積上,
+// 11 ｲﾒｰｼﾞｱｯﾌﾟ経費 (land family).
+// Rate boxes, each a part of its base: 0 一般管理費 of 工事原価, 1 共通仮設費
+// of 直接工事費, 2 現場管理費 of 純工事費, 3 ｲﾒｰｼﾞｱｯﾌﾟ経費 of 直接工事費 (land
+// family).
+struct KeihiKingaku
+{
+    static constexpr int KinCount = 12;
+    static constexpr int PerCount = 4;
+
+    bool land = true;
+    std::array<QString, KinCount> Kin;
+    std::array<QString, PerCount> Per;
+    // The effective rate of a part typed by hand, or empty.
+    std::array<QString, PerCount> KinPer;
+    // 千円単位調整 する.
+    bool Tyosei = false;
+    // For the rate-driven boxes 2, 5, 6 and 11, the amount they last showed
+    // as computed: a box that differs was typed by hand.
+    std::array<vb::Currency, KinCount> Remembered{};
+};
+
+namespace VrkKeihi {
+
+// A number typed or shown in a box: thousands separators and blanks ignored,
+// empty text 0; text that is no number counts by its leading number.
+[[nodiscard]] vb::Currency NumberOf(const QString& text);
+// An amount as the overhead windows show it: "#,##0", right-aligned in 13
+// characters.
+[[nodiscard]] QString AmountText(vb::Currency amount);
+
+// The boxes filled from a record; the sums recomputed.
+[[nodiscard]] KeihiKingaku KingakuFromRecord(const CVrkKeihiRec& rec, bool land);
+
+// Recomputes the parts given by rate and every total.
+void Keisan_Set(KeihiKingaku& k);
+
+// Leaving amount box i: false, with nothing changed, when its number is above
+// 1e10 or below 0. A rate-driven part whose amount was typed by hand loses
+// its rate, and its label shows the effective one.
+[[nodiscard]] bool LeaveKin(KeihiKingaku& k, int i);
+// Leaving rate box i: false, with the box emptied, when its number is beyond
+// ±100; the caller shows "<text>は不正な値です".
+[[nodiscard]] bool LeavePer(KeihiKingaku& k, int i);
+
+// The amounts into the record, with the totals, tax at zeiritu percent and
+// the total with tax; every other field stays.
+void KingakuToRecord(const KeihiKingaku& k, CVrkKeihiRec& rec, qint32 zeiritu);
+
+} // namespace VrkKeihi

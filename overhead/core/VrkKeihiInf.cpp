@@ -1,0 +1,441 @@
+#include "overhead/core/VrkKeihiInf.h"
+
+#include "platform/ini/IniFile.h"
+#include "platform/ini/ProfileUty.h"
+#include "platform/msg/MessageService.h"
+#include "platform/paths/Paths.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace VrkKeihi {
+namespace {
+
+using vb::Currency;
+
+const QString FileFault = QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> ");
+const QString Error = QStringLiteral("ｴﾗｰ");
+
+const QString SecKeihi = QStringLiteral("経費計算");
+const QString SecKosyu = QStringLiteral("工種");
+const QString SecChiiki = QStringLiteral("地域区分");
+const QString SecTaisyo = QStringLiteral("対象額区分");
+const QString SecGenba = QStringLiteral("現場管理費");
+const QString SecKyotu = QStringLiteral("共通仮設費");
+const QString SecIppan = QStringLiteral("一般管理費");
+const QString SecImage = QStringLiteral("イメージアップ経費");
+const QString KeyCnt = QStringLiteral("cnt");
+const QString KeyHosei = QStringLiteral("補正値");
+const QString KeyHosei2 = QStringLiteral("補正値2");
+
+// The number of positions a write always stores: four regional values, five
+// snow grades.
+constexpr int RegionPositions = 4;
+constexpr int SnowPositions = 5;
+
+void fault(const QString& item)
+{
+    MsgBox(FileFault + item, vbCritical, Error);
+}
+
+QString rowKey(int row)
+{
+    return QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
+}
+
+// The number a field starts with, as exact decimal text where it is plain
+// decimal; text that does not start with a number is 0.
+Currency leadingCurrency(const QString& field)
+{
+    const qsizetype n = field.size();
+    qsizetype i = 0;
+    if (i < n && (field[i] == u'+' || field[i] == u'-'))
+        ++i;
+    bool digits = false;
+    while (i < n && field[i].unicode() >= u'0' && field[i].unicode() <= u'9') {
+        ++i;
+        digits = true;
+    }
+    if (i < n && field[i] == u'.') {
+        ++i;
+        while (i < n && field[i].unicode() >= u'0' && field[i].unicode() <= u'9') {
+            ++i;
+            digits = true;
+        }
+    }
+    if (digits && i < n && (field[i] == u'E' || field[i] == u'e')) {
+        qsizetype j = i + 1;
+        if (j < n && (field[j] == u'+' || field[j] == u'-'))
+            ++j;
+        const qsizetype first = j;
+        while (j < n && field[j].unicode() >= u'0' && field[j].unicode() <= u'9')
+            ++j;
+        if (j > first)
+            i = j;
+    }
+    if (digits) {
+        if (const vb::Result<Currency> c = Currency::fromString(QStringView(field).first(i)))
+            return c.value();
+    }
+    const vb::Result<Currency> c = Currency::fromDouble(vb::Val(field));
+    return c ? c.value() : Currency();
+}
+
+qint32 leadingLong(const QString& field)
+{
+    const vb::Result<qint32> value = vb::CLng(vb::Val(field));
+    return value ? value.value() : 0;
+}
+
+bool flagOf(const QString& field)
+{
+    if (field.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (field.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return vb::Val(field) != 0;
+}
+
+class Reader
+{
+public:
+    explicit Reader(const QString& fileName) { (void)document_.load(fileName); }
+
+    // The fields of the key, at least `at least` of them (missing ones empty).
+    QStringList fields(const QString& section, const QString& key, int atLeast = 1) const
+    {
+        QStringList values;
+        ProfileUty::SplitComma(document_.value(section, key), values);
+        while (values.size() < atLeast)
+            values.append(QString());
+        return values;
+    }
+    int count(const QString& section) const { return leadingLong(fields(section, KeyCnt)[0]); }
+
+    // A 補正値 key fills as many positions as it has values.
+    void hosei(const QString& section, const QString& key, KeihiRituTbl& tbl) const
+    {
+        QStringList values;
+        const int n = std::min(ProfileUty::SplitComma(document_.value(section, key), values),
+                               KeihiHoseiMax);
+        for (int i = 0; i < n; ++i)
+            tbl.Hosei[size_t(i)] = leadingCurrency(values[i]);
+        tbl.HoseiCnt = n;
+    }
+
+    bool list(const QString& section, const QString& item, QList<KeihiKbn>& entries) const
+    {
+        const int n = count(section);
+        if (n < 1) {
+            fault(item);
+            return false;
+        }
+        entries.clear();
+        entries.reserve(n);
+        for (int i = 1; i <= n; ++i)
+            entries.append({i, fields(section, rowKey(i))[0]});
+        return true;
+    }
+
+    bool rows(const QString& section, KeihiRituTbl& tbl, bool withFlag) const
+    {
+        const int n = count(section);
+        if (n < 1) {
+            fault(QLatin1Char('[') + section + QLatin1Char(']'));
+            return false;
+        }
+        tbl.Gyo.clear();
+        tbl.Gyo.reserve(n);
+        for (int i = 1; i <= n; ++i) {
+            const QStringList f = fields(section, rowKey(i), 8);
+            KeihiRituGyo row;
+            row.LowRitu = leadingCurrency(f[2]);
+            row.A = vb::Val(f[3]);
+            row.B = vb::Val(f[4]);
+            row.HighRitu = leadingCurrency(f[5]);
+            row.TaisyoNo = leadingLong(f[6]);
+            row.HoseiUse = withFlag && flagOf(f[7]);
+            tbl.Gyo.append(row);
+        }
+        return true;
+    }
+
+private:
+    ini::Document document_;
+};
+
+// What of a file read whole the computation could not use; empty when
+// nothing.
+QString inconsistency(const KeihiParam& param)
+{
+    const auto badBracket = [&](const KeihiRituTbl& tbl, int rows) {
+        for (int i = 0; i < std::min(rows, tbl.GyoCnt()); ++i) {
+            if (tbl.Gyo[i].TaisyoNo < 1 || tbl.Gyo[i].TaisyoNo > param.TaisyoCnt())
+                return true;
+        }
+        return false;
+    };
+    const KeihiRituTbl& kyotu = param.Tbl(KeihiTblKyotu);
+    const KeihiRituTbl& genba = param.Tbl(KeihiTblGenba);
+    const KeihiRituTbl& ippan = param.Tbl(KeihiTblIppan);
+    if (kyotu.GyoCnt() < param.KosyuCnt() || badBracket(kyotu, kyotu.GyoCnt()))
+        return QStringLiteral("[共通仮設費]");
+    if (genba.GyoCnt() < param.KosyuCnt() || badBracket(genba, genba.GyoCnt()))
+        return QStringLiteral("[現場管理費]");
+    if (badBracket(ippan, 1))
+        return QStringLiteral("[一般管理費]");
+    if (param.ChiikiCnt() > KeihiHoseiMax)
+        return QStringLiteral("[地域]");
+    return QString();
+}
+
+QString currencyText(Currency value)
+{
+    return vb::CStr(value);
+}
+
+QString coefficientText(double value)
+{
+    return vb::CStrSingle(static_cast<float>(value));
+}
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString hoseiText(const KeihiRituTbl& tbl, int atLeast)
+{
+    QStringList values;
+    const int n = std::max(atLeast, std::min(tbl.HoseiCnt, KeihiHoseiMax));
+    for (int i = 0; i < n; ++i)
+        values.append(currencyText(tbl.Hosei[size_t(i)]));
+    return values.join(QStringLiteral(", "));
+}
+
+QString rowText(const KeihiRituGyo& row, bool withFlag)
+{
+    QStringList values = {currencyText(row.LowRitu), coefficientText(row.A),
+                          coefficientText(row.B), currencyText(row.HighRitu),
+                          vb::CStr(row.TaisyoNo)};
+    if (withFlag)
+        values.append(flagText(row.HoseiUse));
+    return QStringLiteral(",, ") + values.join(QStringLiteral(", "));
+}
+
+// Collects the writes; the first one the file cannot take fails them all.
+class Writer
+{
+public:
+    explicit Writer(ini::Document& document) : document_(document) {}
+    void put(const QString& section, const QString& key, const QString& value)
+    {
+        if (ok_ && !document_.setValue(section, key, value)) {
+            ok_ = false;
+            failed_ = QStringLiteral("[%1] %2").arg(section, key);
+        }
+    }
+    void list(const QString& section, const QList<KeihiKbn>& entries)
+    {
+        put(section, KeyCnt, vb::CStr(entries.size()));
+        for (int i = 0; i < entries.size(); ++i)
+            put(section, rowKey(i + 1), entries[i].Name);
+    }
+    void rows(const QString& section, const KeihiRituTbl& tbl, bool withFlag)
+    {
+        put(section, KeyCnt, vb::CStr(tbl.GyoCnt()));
+        for (int i = 0; i < tbl.GyoCnt(); ++i)
+            put(section, rowKey(i + 1), rowText(tbl.Gyo[i], withFlag));
+    }
+    [[nodiscard]] bool ok() const { return ok_; }
+    [[nodiscard]] QString failed() const { return failed_; }
+
+private:
+    ini::Document& document_;
+    bool ok_ = true;
+    QString failed_;
+};
+
+void writeFailed(const QString& fileName, const QString& reason)
+{
+    MsgBox(QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが保存できません") + QStringLiteral("\r\n") +
+               QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + reason,
+           vbCritical, Error);
+}
+
+} // namespace
+
+QString KeihiInfPath(KeihiFamily family)
+{
+    return paths::locateFixedName(paths::programDir(), family == KeihiFamily::Land
+                                                           ? QStringLiteral("keihi.inf")
+                                                           : QStringLiteral("keihiN.inf"));
+}
+
+bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family)
+{
+    const bool land = family == KeihiFamily::Land;
+    const Currency zeiritu = param.Zeiritu;
+    param = KeihiParam();
+    param.Zeiritu = zeiritu;
+    const Reader file(fileName);
+    param.Version = file.fields(SecKeihi, QStringLiteral("Version"))[0];
+    param.Date = file.fields(SecKeihi, QStringLiteral("DATE"))[0];
+    if (!file.list(SecKosyu, QStringLiteral("[工種]"), param.Kosyu))
+        return false;
+    if (!file.list(SecChiiki, QStringLiteral("[地域]"), param.Chiiki))
+        return false;
+
+    const int brackets = file.count(SecTaisyo);
+    if (brackets < 1) {
+        fault(QStringLiteral("[対象額区分]"));
+        return false;
+    }
+    param.Taisyo.clear();
+    param.Taisyo.reserve(brackets);
+    for (int i = 1; i <= brackets; ++i) {
+        const QStringList f = file.fields(SecTaisyo, rowKey(i), 5);
+        KeihiTaisyoKbn bracket;
+        bracket.Midasi = {f[0], f[1], f[2]};
+        bracket.Kagen = leadingCurrency(f[3]);
+        bracket.Jogen = leadingCurrency(f[4]);
+        param.Taisyo.append(bracket);
+    }
+
+    if (!file.rows(SecGenba, param.Tbl(KeihiTblGenba), true))
+        return false;
+    file.hosei(SecGenba, KeyHosei, param.Tbl(KeihiTblGenba));
+    if (land)
+        file.hosei(SecGenba, KeyHosei2, param.Tbl(KeihiTblSnow));
+    if (!file.rows(SecKyotu, param.Tbl(KeihiTblKyotu), true))
+        return false;
+    file.hosei(SecKyotu, KeyHosei, param.Tbl(KeihiTblKyotu));
+    if (!file.rows(SecIppan, param.Tbl(KeihiTblIppan), false))
+        return false;
+    file.hosei(SecIppan, KeyHosei, param.Tbl(KeihiTblIppan));
+    if (land) {
+        const QStringList rate = file.fields(SecImage, QStringLiteral("イメージアップ費率"), 2);
+        param.ImageA = leadingCurrency(rate[0]);
+        param.ImageB = leadingCurrency(rate[1]);
+        const QStringList ratio = file.fields(SecImage, QStringLiteral("比率"), 2);
+        param.ImageMax = leadingCurrency(ratio[0]);
+        param.ImageFix = leadingCurrency(ratio[1]);
+        file.hosei(SecImage, KeyHosei, param.Tbl(KeihiTblImage));
+    }
+    if (const QString item = inconsistency(param); !item.isEmpty()) {
+        fault(item);
+        return false;
+    }
+    return true;
+}
+
+bool ReadKeihiInf(KeihiParam& param)
+{
+    return ReadKeihiFile(param, KeihiInfPath(KeihiFamily::Land), KeihiFamily::Land);
+}
+
+bool ReadKeihiNInf(KeihiParam& param)
+{
+    return ReadKeihiFile(param, KeihiInfPath(KeihiFamily::Agriculture), KeihiFamily::Agriculture);
+}
+
+bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family)
+{
+    const bool land = family == KeihiFamily::Land;
+    ini::Document document;
+    if (!document.load(fileName)) {
+        writeFailed(fileName, QStringLiteral("ファイルが読み込めません"));
+        return false;
+    }
+    Writer file(document);
+    file.put(SecKeihi, QStringLiteral("Version"), param.Version);
+    file.list(SecKosyu, param.Kosyu);
+    file.list(SecChiiki, param.Chiiki);
+    file.put(SecTaisyo, KeyCnt, vb::CStr(param.TaisyoCnt()));
+    for (int i = 0; i < param.TaisyoCnt(); ++i) {
+        KeihiTaisyoKbn& bracket = param.Taisyo[i];
+        MakeMidasi(bracket);
+        file.put(SecTaisyo, rowKey(i + 1),
+                 QStringList{bracket.Midasi[0], bracket.Midasi[1], bracket.Midasi[2],
+                             currencyText(bracket.Kagen), currencyText(bracket.Jogen)}
+                     .join(QStringLiteral(", ")));
+    }
+    file.rows(SecGenba, param.Tbl(KeihiTblGenba), true);
+    file.put(SecGenba, KeyHosei, hoseiText(param.Tbl(KeihiTblGenba), RegionPositions));
+    if (land)
+        file.put(SecGenba, KeyHosei2, hoseiText(param.Tbl(KeihiTblSnow), SnowPositions));
+    file.rows(SecKyotu, param.Tbl(KeihiTblKyotu), true);
+    file.put(SecKyotu, KeyHosei, hoseiText(param.Tbl(KeihiTblKyotu), RegionPositions));
+    file.rows(SecIppan, param.Tbl(KeihiTblIppan), false);
+    file.put(SecIppan, KeyHosei, hoseiText(param.Tbl(KeihiTblIppan), RegionPositions));
+    if (land) {
+        file.put(SecImage, QStringLiteral("イメージアップ費率"),
+                 currencyText(param.ImageA) + QStringLiteral(", ") + currencyText(param.ImageB));
+        file.put(SecImage, QStringLiteral("比率"),
+                 currencyText(param.ImageMax) + QStringLiteral(", ") +
+                     currencyText(param.ImageFix));
+        file.put(SecImage, KeyHosei, hoseiText(param.Tbl(KeihiTblImage), RegionPositions));
+    }
+    if (!file.ok()) {
+        writeFailed(fileName,
+                    file.failed() + QStringLiteral(" に書き込めない文字が含まれています"));
+        return false;
+    }
+    if (!document.save(fileName)) {
+        const QFileInfo folder(QFileInfo(fileName).absolutePath());
+        writeFailed(fileName, folder.isWritable()
+                                  ? QStringLiteral("ファイルに書き込めません")
+                                  : QStringLiteral("フォルダに書き込む権限がありません"));
+        return false;
+    }
+    return true;
+}
+
+bool WriteKeihiInf(KeihiParam& param)
+{
+    return WriteKeihiFile(param, KeihiInfPath(KeihiFamily::Land), KeihiFamily::Land);
+}
+
+bool WriteKeihiNInf(KeihiParam& param)
+{
+    return WriteKeihiFile(param, KeihiInfPath(KeihiFamily::Agriculture), KeihiFamily::Agriculture);
+}
+
+int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName)
+{
+    const Reader file(fileName);
+    const int n = file.count(SecKosyu);
+    if (n < 1) {
+        fault(QStringLiteral("[工種]"));
+        return 0;
+    }
+    list.clear();
+    for (int i = 1; i <= n; ++i)
+        list.append({rowKey(i), file.fields(SecKosyu, rowKey(i))[0]});
+    return n;
+}
+
+QString MidasiAmount(Currency amount)
+{
+    const double x = amount.toDouble();
+    if (x < 10'000)
+        return vb::CStr(amount) + QStringLiteral("円");
+    if (x >= 100'000'000)
+        return vb::CStr(x / 100'000'000) + QStringLiteral("億円");
+    return vb::CStr(x / 10'000) + QStringLiteral("万円");
+}
+
+void MakeMidasi(KeihiTaisyoKbn& bracket)
+{
+    const QString lower = MidasiAmount(bracket.Kagen);
+    const QString upper = MidasiAmount(bracket.Jogen);
+    bracket.Midasi = {lower + QStringLiteral("以下"),
+                      lower + QStringLiteral("を超え") + upper + QStringLiteral("以下"),
+                      upper + QStringLiteral("を超えるもの")};
+}
+
+} // namespace VrkKeihi

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "overhead/core/KeihiCalc.h"
+#include "overhead/core/KeihiParam.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The overhead parameter files keihi.inf (land-ministry rules) and keihiN.inf
+// (agriculture-ministry rules) of the program folder: code page 932 ini files
+// whose values are comma-separated lists. keihiN.inf has no snow grades
+// (補正値2) and no [イメージアップ経費].
+namespace VrkKeihi {
+
+// The file of the family in the program folder, found whatever its letter
+// case.
+[[nodiscard]] QString KeihiInfPath(KeihiFamily family);
+
+// Fill the record from the family's file. A section count below 1 (a missing
+// file, section or key included) stops the reading with a message naming the
+// section ("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]") and gives false, the record
+// holding what was read so far. A file whose rows name a bracket it does not
+// have, whose rate tables have fewer rows than work classes, or that has more
+// regions than correction positions is reported the same way once read.
+bool ReadKeihiInf(KeihiParam& param);
+bool ReadKeihiNInf(KeihiParam& param);
+bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family);
+
+// Rebuild the bracket captions and write the record to the family's file.
+// The file is replaced whole, once the new one is complete; DATE and every
+// key the record does not write stay as they were. A failure is reported
+// with a message, and the file is then left as it was.
+bool WriteKeihiInf(KeihiParam& param);
+bool WriteKeihiNInf(KeihiParam& param);
+bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family);
+
+// The [工種] list of the file as (key, name) pairs; the count, or 0 after the
+// [工種] message when the file has none.
+int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName);
+
+// An amount as a bracket caption shows it: "3000円", "1000万円", "1.5億円".
+[[nodiscard]] QString MidasiAmount(vb::Currency amount);
+// The three captions from the bracket's bounds.
+void MakeMidasi(KeihiTaisyoKbn& bracket);
+
+} // namespace VrkKeihi

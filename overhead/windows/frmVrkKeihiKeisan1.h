@@ -1,0 +1,114 @@
+#pragma once
+
+#include "overhead/core/KeihiCalc.h"
+#include "overhead/core/KeihiParam.h"
+#include "overhead/windows/KeihiFamilyTraits.h"
+#include "shell/forms/FormDialog.h"
+
+#include <vector>
+
+class CCText;
+class CVrkKeihi;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The overhead input-and-compute window of one rule family
+// (frmVrkKeihiKeisan1 for the land-ministry rules, frmVrkKeihiKeisanN1 for
+// the agriculture-ministry rules): the user picks the work class and the
+// region, completes the inputs, computes the chain and adopts the result into
+// one side's record of the caller's overhead object.
+//
+// 採用 is enabled by a successful 計算 and disabled again by any change of
+// the inputs, so that what is stored was computed from what is shown.
+class frmVrkKeihiKeisan1 : public FormDialog
+{
+    Q_OBJECT
+
+public:
+    // side 0 works on keihi.Gen() (当初設計), any other on keihi.Hen().
+    frmVrkKeihiKeisan1(KeihiFamily family, CVrkKeihi& keihi, int side, QWidget* parent = nullptr);
+    ~frmVrkKeihiKeisan1() override;
+
+    // Shows the window modally; true when the user adopted the result, which
+    // is then in the side's record of keihi.
+    static bool FormShow(QWidget* parent, KeihiFamily family, CVrkKeihi& keihi, int side);
+
+    [[nodiscard]] bool adopted() const { return adopted_; }
+    [[nodiscard]] const KeihiResult& result() const { return result_; }
+
+protected:
+    void formLoad() override;
+    [[nodiscard]] int resultCode() const override { return adopted_ ? 1 : 0; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Kind { Amount, Rate, Winter };
+    struct Field
+    {
+        QLineEdit* box;
+        Kind kind;
+    };
+
+    QLineEdit* addField(const char* name, Kind kind, bool enterMoves = true);
+    void buildWindow();
+    void fillLists();
+    void showRecord();
+    void formatField(const Field& field);
+    void cboSekisetu_Click();
+    void chkHosyo_Click();
+    void cmdKeisan_Click();
+    void cmdSaiyo_Click();
+    void inputChanged();
+    [[nodiscard]] KeihiInput makeInput() const;
+    void showResult();
+
+    const KeihiFamilyTraits& traits_;
+    CVrkKeihi& keihi_;
+    int side_;
+    KeihiParam param_;
+    KeihiResult result_;
+    bool adopted_ = false;
+    std::vector<Field> fields_;
+    std::vector<CCText*> hooks_;
+
+    QLabel* lblSide = nullptr;
+    QComboBox* cboKosyu = nullptr;
+    QComboBox* cboChiiki = nullptr;
+    QLineEdit* txtCyokko = nullptr;
+    QLineEdit* txtKyotuTumi = nullptr;
+    QLineEdit* txtShikyuhin = nullptr;
+    QLineEdit* txtKikai = nullptr;
+    QLineEdit* txtSonshitu = nullptr;
+    QLineEdit* txtKoujo = nullptr;
+    QLineEdit* txtImageTumi = nullptr;
+    QLabel* lblGenbaTumi = nullptr;
+    QLineEdit* txtGenbaKasan = nullptr;
+    QComboBox* cboSekisetu = nullptr;
+    QLabel* lblToukiritu = nullptr;
+    QLineEdit* txtToukiritu = nullptr;
+    QLabel* lblIppanTumi = nullptr;
+    QLineEdit* txtMaebarai = nullptr;
+    QCheckBox* chkHosyo = nullptr;
+    QLabel* lblHosyoRitu = nullptr;
+    QLineEdit* txtHosyoRitu = nullptr;
+    QLabel* lblKyotuRitu = nullptr;
+    QLabel* lblKyotuPer = nullptr;
+    QLabel* lblImageRitu = nullptr;
+    QLabel* lblImagePer = nullptr;
+    QLabel* lblKyotu = nullptr;
+    QLabel* lblJunKojihi = nullptr;
+    QLabel* lblGenbaRitu = nullptr;
+    QLabel* lblGenbaPer = nullptr;
+    QLabel* lblKojiGenka = nullptr;
+    QLabel* lblIppanRitu = nullptr;
+    QLabel* lblIppanPer = nullptr;
+    QLabel* lblKojiKakaku = nullptr;
+    QPushButton* cmdKeisan = nullptr;
+    QPushButton* cmdSaiyo = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QAction* mnuGyaku = nullptr;
+};

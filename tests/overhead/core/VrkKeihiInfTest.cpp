@@ -1,0 +1,321 @@
+#include "overhead/core/VrkKeihiInf.h"
+
+#include "KeihiTestParam.h"
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using vb::Currency;
+
+Currency yen(qint64 value)
+{
+    return Currency::fromInteger(value).value();
+}
+
+Currency dec(const char* text)
+{
+    return Currency::fromString(QString::fromLatin1(text)).value();
+}
+
+QString shippedFile(const QString& name)
+{
+    return QFileInfo(QStringLiteral(__FILE__))
+        .dir()
+        .filePath(QStringLiteral("../../../data/program/") + name);
+}
+
+class VrkKeihiInfTest : public ::testing::Test
+{
+protected:
+    QString landPath() const { return folders.programDir() + QStringLiteral("/keihi.inf"); }
+    QString agriPath() const { return folders.programDir() + QStringLiteral("/keihiN.inf"); }
+    void writeLand() const { ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes())); }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+};
+
+TEST_F(VrkKeihiInfTest, ReadsEveryFieldOfTheLayout)
+{
+    writeLand();
+    KeihiParam p;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(p.Version, QStringLiteral("試験用"));
+    EXPECT_EQ(p.Date, QStringLiteral("2022/04/01"));
+    ASSERT_EQ(p.KosyuCnt(), 2);
+    EXPECT_EQ(p.Kosyu[1].No, 2);
+    EXPECT_EQ(p.Kosyu[1].Name, QStringLiteral("トンネル工事"));
+    ASSERT_EQ(p.TaisyoCnt(), 2);
+    EXPECT_EQ(p.Taisyo[1].Midasi[2], QStringLiteral("30億円を超えるもの"));
+    EXPECT_EQ(p.Taisyo[1].Jogen, yen(3'000'000'000));
+    const KeihiRituGyo& row = p.Tbl(1).Gyo[0];
+    EXPECT_EQ(row.LowRitu, dec("12.5"));
+    EXPECT_DOUBLE_EQ(row.A, 231.7303);
+    EXPECT_DOUBLE_EQ(row.B, -0.1870824);
+    EXPECT_EQ(row.HighRitu, dec("4.8"));
+    EXPECT_EQ(row.TaisyoNo, 1);
+    EXPECT_TRUE(row.HoseiUse);
+    EXPECT_FALSE(p.Tbl(2).Gyo[1].HoseiUse);
+    EXPECT_EQ(p.Tbl(3).Gyo[0].TaisyoNo, 2);
+    EXPECT_EQ(p.Tbl(3).Hosei[1], dec("1.04"));
+    EXPECT_EQ(p.Tbl(5).Hosei[4], yen(2));
+    EXPECT_EQ(p.ImageB, dec("-0.1"));
+    EXPECT_EQ(p.ImageMax, yen(1'000'000'000));
+
+    // The agriculture reader leaves out the snow grades and the image-up.
+    KeihiParam n;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiFile(n, landPath(), KeihiFamily::Agriculture));
+    EXPECT_EQ(n.Tbl(5).Hosei[4], Currency());
+    EXPECT_EQ(n.ImageMax, Currency());
+    EXPECT_EQ(n.Tbl(4).HoseiCnt, 0);
+}
+
+TEST_F(VrkKeihiInfTest, ReportsAMissingOrInconsistentSection)
+{
+    const QString fault = QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> ");
+    const auto readWith = [&](const QString& from, const QString& to) {
+        QString text = QString::fromUtf8(keihitest::LandFile);
+        if (!from.isEmpty())
+            text.replace(from, to);
+        EXPECT_TRUE(keihitest::writeFile(landPath(), text::toCp932(text)));
+        messages.clear();
+        KeihiParam p;
+        EXPECT_FALSE(VrkKeihi::ReadKeihiInf(p));
+        EXPECT_EQ(messages.count(), 1);
+        return std::make_pair(messages.lastPrompt(), p);
+    };
+    // A missing file reads as all sections missing.
+    {
+        KeihiParam p;
+        EXPECT_FALSE(VrkKeihi::ReadKeihiInf(p));
+        EXPECT_EQ(messages.lastPrompt(), fault + QStringLiteral("[工種]"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("ｴﾗｰ"));
+    }
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* item;
+    } cases[] = {
+        {"[地域区分]\r\ncnt=2", "[地域区分]\r\ncnt=0", "[地域]"},
+        {"[対象額区分]\r\ncnt=2", "[対象額区分]\r\ncnt=x", "[対象額区分]"},
+        {"[現場管理費]", "[現場管理]", "[現場管理費]"},
+        {"[共通仮設費]\r\ncnt=2", "[共通仮設費]\r\ncnt=-1", "[共通仮設費]"},
+        {"[一般管理費]", "[一般]", "[一般管理費]"},
+        // Read whole, but not usable by the computation.
+        {"01=,, 12.5, 231.7303, -0.1870824, 4.8, 1, True",
+         "01=,, 12.5, 231.7303, -0.1870824, 4.8, 3, True", "[共通仮設費]"},
+        {"[共通仮設費]\r\ncnt=2", "[共通仮設費]\r\ncnt=1", "[共通仮設費]"},
+        {"01=,, 23.57, -4.97813, 56.918, 9.74, 2", "01=,, 23.57, -4.97813, 56.918, 9.74, 0",
+         "[一般管理費]"},
+        {"[地域区分]\r\ncnt=2", "[地域区分]\r\ncnt=6", "[地域]"},
+    };
+    for (const auto& c : cases) {
+        const auto [prompt, p] = readWith(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        EXPECT_EQ(prompt, fault + QString::fromUtf8(c.item)) << c.from;
+    }
+    // What was read before the stop stays.
+    const auto [prompt, p] =
+        readWith(QStringLiteral("[共通仮設費]\r\ncnt=2"), QStringLiteral("[共通仮設費]\r\ncnt=0"));
+    EXPECT_EQ(p.KosyuCnt(), 2);
+    EXPECT_EQ(p.Tbl(2).GyoCnt(), 2);
+    EXPECT_EQ(p.Tbl(1).GyoCnt(), 0);
+}
+
+TEST(VrkKeihiMidasiTest, CaptionsFromTheBounds)
+{
+    const struct
+    {
+        qint64 lower;
+        qint64 upper;
+        const char* captions[3];
+    } cases[] = {
+        {3'000, 10'000'000, {"3000円以下", "3000円を超え1000万円以下", "1000万円を超えるもの"}},
+        {10'000, 100'000'000, {"1万円以下", "1万円を超え1億円以下", "1億円を超えるもの"}},
+        {15'000'000, 150'000'000,
+         {"1500万円以下", "1500万円を超え1.5億円以下", "1.5億円を超えるもの"}},
+        {9'999, 3'000'000'000, {"9999円以下", "9999円を超え30億円以下", "30億円を超えるもの"}},
+    };
+    for (const auto& c : cases) {
+        KeihiTaisyoKbn bracket;
+        bracket.Kagen = yen(c.lower);
+        bracket.Jogen = yen(c.upper);
+        VrkKeihi::MakeMidasi(bracket);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(bracket.Midasi[size_t(i)], QString::fromUtf8(c.captions[i])) << c.lower;
+    }
+}
+
+// Writing then reading gives back every number, name and flag; the captions
+// are rebuilt from the bounds; DATE and keys the record does not write stay.
+TEST_F(VrkKeihiInfTest, WriteThenReadRoundTrip)
+{
+    QString text = QString::fromUtf8(keihitest::LandFile);
+    text.replace(QStringLiteral("補正値=2, 0, 0, 0"),
+                 QStringLiteral("補正値=2, 1.25, 0.5, 0, 0.75\r\nメモ=残る"));
+    text.replace(QStringLiteral("[地域区分]\r\ncnt=2\r\n01=大都市\r\n02=地方部"),
+                 QStringLiteral("[地域区分]\r\ncnt=5\r\n01=大都市\r\n02=地方部\r\n03=a\r\n04=b\r\n05=c"));
+    ASSERT_TRUE(keihitest::writeFile(landPath(), text::toCp932(text)));
+    KeihiParam p;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
+    EXPECT_EQ(p.Tbl(1).HoseiCnt, 5);
+
+    p.Version = QStringLiteral("改定版");
+    p.Date = QStringLiteral("never written");
+    p.Kosyu[0].Name = QStringLiteral("河川工事（改）");
+    p.Taisyo[0].Kagen = yen(3'000);
+    p.Taisyo[0].Jogen = yen(10'000'000);
+    p.Taisyo[0].Midasi = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    p.Tbl(2).Gyo[0].A = 1234.567;
+    p.Tbl(2).Gyo[0].B = -0.12345678; // a Single keeps seven digits
+    p.Tbl(2).Gyo[1].HoseiUse = true;
+    p.Tbl(3).Hosei[3] = dec("1.0125");
+    p.ImageFix = dec("0.875");
+    ASSERT_TRUE(VrkKeihi::WriteKeihiInf(p));
+    EXPECT_EQ(messages.count(), 0);
+
+    const QString file = landPath();
+    EXPECT_EQ(ini::readValue(file, QStringLiteral("経費計算"), QStringLiteral("DATE")),
+              QStringLiteral("2022/04/01"));
+    EXPECT_EQ(ini::readValue(file, QStringLiteral("共通仮設費"), QStringLiteral("メモ")),
+              QStringLiteral("残る"));
+    EXPECT_EQ(ini::readValue(file, QStringLiteral("現場管理費"), QStringLiteral("01")),
+              QStringLiteral(",, 39, 1234.567, -0.1234568, 21.5, 1, True"));
+    EXPECT_EQ(ini::readValue(file, QStringLiteral("一般管理費"), QStringLiteral("01")),
+              QStringLiteral(",, 23.57, -4.97813, 56.918, 9.74, 2"));
+
+    KeihiParam back;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(back));
+    EXPECT_EQ(back.Date, QStringLiteral("2022/04/01"));
+    EXPECT_EQ(back.Version, p.Version);
+    EXPECT_EQ(back.Kosyu[0].Name, p.Kosyu[0].Name);
+    EXPECT_EQ(back.Taisyo[0].Midasi[0], QStringLiteral("3000円以下"));
+    EXPECT_EQ(back.Taisyo[0].Midasi[1], QStringLiteral("3000円を超え1000万円以下"));
+    EXPECT_EQ(back.Taisyo[0].Midasi[2], QStringLiteral("1000万円を超えるもの"));
+    EXPECT_DOUBLE_EQ(back.Tbl(2).Gyo[0].A, 1234.567);
+    EXPECT_DOUBLE_EQ(back.Tbl(2).Gyo[0].B, -0.1234568);
+    EXPECT_TRUE(back.Tbl(2).Gyo[1].HoseiUse);
+    EXPECT_EQ(back.Tbl(3).Hosei[3], dec("1.0125"));
+    EXPECT_EQ(back.ImageFix, dec("0.875"));
+    // The fifth region's correction survives.
+    EXPECT_EQ(back.ChiikiCnt(), 5);
+    EXPECT_EQ(back.Tbl(1).Hosei[4], dec("0.75"));
+    EXPECT_EQ(back.Tbl(5).Hosei, p.Tbl(5).Hosei);
+    for (int t = 1; t <= 3; ++t) {
+        ASSERT_EQ(back.Tbl(t).GyoCnt(), p.Tbl(t).GyoCnt());
+        for (int i = 0; i < p.Tbl(t).GyoCnt(); ++i) {
+            EXPECT_EQ(back.Tbl(t).Gyo[i].LowRitu, p.Tbl(t).Gyo[i].LowRitu);
+            EXPECT_EQ(back.Tbl(t).Gyo[i].HighRitu, p.Tbl(t).Gyo[i].HighRitu);
+            EXPECT_EQ(back.Tbl(t).Gyo[i].TaisyoNo, p.Tbl(t).Gyo[i].TaisyoNo);
+        }
+    }
+}
+
+TEST_F(VrkKeihiInfTest, AgricultureFileWrittenFreshHasNoSnowOrImageUp)
+{
+    writeLand();
+    KeihiParam p;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiFile(p, landPath(), KeihiFamily::Agriculture));
+    ASSERT_TRUE(VrkKeihi::WriteKeihiNInf(p));
+    const QString file = agriPath();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(ini::readValue(file, QStringLiteral("現場管理費"), QStringLiteral("補正値2")).isEmpty());
+    EXPECT_TRUE(ini::readSection(file, QStringLiteral("イメージアップ経費")).isEmpty());
+    KeihiParam back;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiNInf(back));
+    EXPECT_EQ(back.KosyuCnt(), 2);
+}
+
+TEST_F(VrkKeihiInfTest, AWriteFailureIsReportedAndLeavesTheFile)
+{
+    writeLand();
+    const QByteArray before = TestFolders::readFile(landPath());
+    KeihiParam p;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
+    p.Version = QStringLiteral("変更");
+
+    // A name the file's code page cannot hold fails the whole write.
+    KeihiParam bad = p;
+    bad.Kosyu[0].Name = QStringLiteral("河川\U0001F600");
+    EXPECT_FALSE(VrkKeihi::WriteKeihiInf(bad));
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが保存できません")));
+    EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("[工種] 01")));
+    EXPECT_EQ(TestFolders::readFile(landPath()), before);
+
+    // A file that cannot be read is not replaced.
+    messages.clear();
+    ASSERT_TRUE(QDir(folders.programDir()).mkdir(QStringLiteral("keihiN.inf")));
+    EXPECT_FALSE(VrkKeihi::WriteKeihiNInf(p));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_TRUE(QFileInfo(agriPath()).isDir());
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the super-user";
+    messages.clear();
+    QFile::setPermissions(folders.programDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool written = VrkKeihi::WriteKeihiInf(p);
+    QFile::setPermissions(folders.programDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("フォルダに書き込む権限がありません")));
+    EXPECT_EQ(TestFolders::readFile(landPath()), before);
+}
+
+TEST_F(VrkKeihiInfTest, KosyuListOfAFile)
+{
+    writeLand();
+    QList<QPair<QString, QString>> list;
+    EXPECT_EQ(VrkKeihi::ReadKosyuList(list, landPath()), 2);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1], qMakePair(QStringLiteral("02"), QStringLiteral("トンネル工事")));
+    EXPECT_EQ(VrkKeihi::ReadKosyuList(list, agriPath()), 0);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]"));
+}
+
+// The shipped files read without a message, compute a plausible overhead, and
+// say that their figures are samples.
+TEST_F(VrkKeihiInfTest, ShippedFilesReadAndCompute)
+{
+    for (const KeihiFamily family : {KeihiFamily::Land, KeihiFamily::Agriculture}) {
+        const QString name = family == KeihiFamily::Land ? QStringLiteral("keihi.inf")
+                                                         : QStringLiteral("keihiN.inf");
+        KeihiParam p;
+        ASSERT_TRUE(VrkKeihi::ReadKeihiFile(p, shippedFile(name), family)) << name.toStdString();
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_TRUE(p.Version.contains(QStringLiteral("見本値"))) << name.toStdString();
+        for (int kosyu = 1; kosyu <= p.KosyuCnt(); ++kosyu) {
+            for (int chiiki = 1; chiiki <= p.ChiikiCnt(); ++chiiki) {
+                KeihiInput in;
+                in.KosyuNo = kosyu;
+                in.ChiikiNo = chiiki;
+                in.Cyokko = yen(50'000'000);
+                in.MaebaraiWari = yen(40);
+                KeihiResult r;
+                QString error;
+                ASSERT_TRUE(VrkKeihi::CalcKeihi(family, in, r, p, &error)) << error.toStdString();
+                // Overheads between a fifth and a whole of the direct cost.
+                EXPECT_GT(r.KojiKakaku, yen(60'000'000));
+                EXPECT_LT(r.KojiKakaku, yen(100'000'000));
+            }
+        }
+        // The bracket captions in the file are the ones a write rebuilds.
+        for (KeihiTaisyoKbn bracket : p.Taisyo) {
+            const auto stored = bracket.Midasi;
+            VrkKeihi::MakeMidasi(bracket);
+            EXPECT_EQ(bracket.Midasi, stored);
+        }
+    }
+}
+
+} // namespace
