@@ -2,7 +2,7 @@
 
 #include "shell/core/CFolTbl.h"
 #include "shell/core/CFolTblRec.h"
-#include "shell/forms/FormDialog.h"
+#include "shell/kit/FormDialog.h"
 
 #include <array>
 
