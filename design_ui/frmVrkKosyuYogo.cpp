@@ -76,7 +76,12 @@ frmVrkKosyuYogo::frmVrkKosyuYogo(QWidget* parent) : FormDialog(parent)
     tblKana->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblKana->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tblKana->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    constexpr int kCell = 30;
+    constexpr int kCell = 34;
+    for (QHeaderView* header : {tblKana->horizontalHeader(), tblKana->verticalHeader()}) {
+        header->setMinimumSectionSize(kCell);
+        header->setDefaultSectionSize(kCell);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
     for (int column = 0; column < Columns; ++column) {
         tblKana->setColumnWidth(visualColumn(column), kCell);
         for (int row = 0; row < Rows; ++row) {

@@ -78,10 +78,12 @@ void clickItem(QListWidget* list, const QString& text, bool twice = false)
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->text() == text) {
             const QPoint at = list->visualItemRect(list->item(row)).center();
-            if (twice)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            if (twice) {
+                // The rest of a real double click.
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-            else
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            }
             return;
         }
     }
@@ -235,8 +237,10 @@ TEST_F(KosyuYogoTest, EntryChecksTheReadingAndTheName)
     const char* notKana = "入力が誤っています\nかなの最初の文字は必ずかなで入力して下さい";
     const Case cases[] = {
         {"", "工", missing},          {"  ", "工", missing},     {"こう", "  ", missing},
-        {"カコウ", "工", notKana},    {"ぁこう", "工", notKana}, {"ゔぃ", "工", notKana},
+        {"カコウ", "工", notKana},    {"ぁこう", "工", notKana},
         {"a", "工", notKana},         {"工", "工", notKana},     {"ンこう", "工", notKana},
+        // The box takes no character that the code page cannot hold.
+        {"ゔ", "工", missing},
         {" んこう ", " ん工 ", nullptr}, {"あ", "亜", nullptr},
     };
     for (const Case& c : cases) {
@@ -281,6 +285,8 @@ TEST_F(KosyuYogoTest, EntryKeysMoveBetweenTheBoxes)
     QString name = QStringLiteral("基礎工");
     whenModal([&](QDialog* entry) {
         EXPECT_EQ(entry->windowTitle(), "工種用語修正");
+        entry->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
         auto* kanaBox = child<QLineEdit>(entry, "txtKana");
         auto* nameBox = child<QLineEdit>(entry, "txtName");
         EXPECT_EQ(kanaBox->text(), "きそこう");
@@ -351,7 +357,7 @@ TEST_F(KosyuYogoTest, ChangeMovesATermToItsNewCellAndAFailedChangeKeepsIt)
             click(entry, "cmdOK");
         });
         click(form, "cmdAdd");
-        EXPECT_EQ(texts(list), QStringList({"仮設工", "砂防工"}));
+        EXPECT_EQ(texts(list), QStringList({"砂防工", "仮設工"})) << "さぼ before さわ";
         ASSERT_EQ(list->selectedItems().size(), 1);
         EXPECT_EQ(list->selectedItems().first()->text(), "砂防工");
         click(form, "cmdCancel");

@@ -68,8 +68,10 @@ TEST_F(TaniSelTest, OkWithoutAChoiceStaysAndAChoiceComesBack)
         EXPECT_EQ(messages.lastTitle(), "単位名選択");
         EXPECT_EQ(messages.shown().last().icon, msg::Icon::Critical);
         QListWidget* units = list(dialog);
-        QTest::mouseDClick(units->viewport(), Qt::LeftButton, {},
-                           units->visualItemRect(units->item(4)).center());
+        const QPoint at = units->visualItemRect(units->item(4)).center();
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(units->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(units->viewport(), Qt::LeftButton, {}, at);
     });
     EXPECT_EQ(frmVrkTaniSel::FormShow(nullptr, name), 1);
     EXPECT_EQ(name, "本");
