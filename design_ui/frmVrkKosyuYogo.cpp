@@ -74,6 +74,7 @@ frmVrkKosyuYogo::frmVrkKosyuYogo(QWidget* parent) : FormDialog(parent)
     tblKana->verticalHeader()->hide();
     tblKana->setSelectionMode(QAbstractItemView::SingleSelection);
     tblKana->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblKana->setTabKeyNavigation(false);
     tblKana->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tblKana->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     constexpr int kCell = 34;
