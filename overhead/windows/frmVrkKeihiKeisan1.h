@@ -3,7 +3,7 @@
 #include "overhead/core/KeihiCalc.h"
 #include "overhead/core/KeihiParam.h"
 #include "overhead/windows/KeihiFamilyTraits.h"
-#include "shell/forms/FormDialog.h"
+#include "shell/kit/FormDialog.h"
 
 #include <vector>
 

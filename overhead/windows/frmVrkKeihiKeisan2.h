@@ -2,7 +2,7 @@
 
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/windows/KeihiFamilyTraits.h"
-#include "shell/forms/FormDialog.h"
+#include "shell/kit/FormDialog.h"
 
 #include <array>
 

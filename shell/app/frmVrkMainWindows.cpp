@@ -7,6 +7,8 @@
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
 #include "overhead/windows/VrkKeihiShow.h"
+#include "design_ui/frmVrkKosyuYogo.h"
+#include "pricelib/CVrkBunrui.h"
 #include "shell/app/mdlExeUrl.h"
 #include "shell/app/mdlExec.h"
 #include "shell/core/VrkDec.h"
@@ -16,6 +18,7 @@
 #include "shell/forms/frmVrkKaisya.h"
 #include "shell/forms/frmVrkKiteiInp.h"
 #include "shell/forms/frmVrkKojiSet.h"
+#include "shell/forms/VrkSubFromVrk4Ui.h"
 #include "shell/forms/frmVrkSyosai.h"
 
 #include <QFileInfo>
@@ -59,6 +62,18 @@ frmVrkMainWindows frmVrkMainWindows::available()
     windows.add(Id::frmVrkKaisya, [](QWidget* parent, Call&) {
         frmVrkKaisya form(parent);
         return form.showModal();
+    });
+    windows.add(Id::frmVrkKosyuYogo, [](QWidget* parent, Call& call) {
+        return frmVrkKosyuYogo::FormShow(parent, call.kind).isEmpty() ? 2 : 1;
+    });
+    // The classification trees in edit mode; the global object is re-read by
+    // every change, so later windows see the new trees.
+    windows.add(Id::ShowBunruiDlg, [](QWidget* parent, Call&) {
+        qint32 type = 0;
+        QString kubun;
+        VrkSubFromVrk4::ShowBunruiDlg(parent, VrkDec::gBunruiTbl, 2, type, kubun, QString(), false,
+                                      1);
+        return VrkSubFromVrk4::BunruiRtStatus();
     });
     windows.add(Id::frmFolTable, [](QWidget* parent, Call&) {
         frmFolTable form(parent);

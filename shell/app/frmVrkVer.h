@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/forms/FormDialog.h"
+#include "shell/kit/FormDialog.h"
 
 class QLabel;
 class QPushButton;

@@ -2,7 +2,7 @@
 
 #include "shell/base/CFolTbl.h"
 #include "shell/base/CFolTblRec.h"
-#include "shell/forms/FormDialog.h"
+#include "shell/kit/FormDialog.h"
 
 #include <array>
 

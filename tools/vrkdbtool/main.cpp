@@ -12,6 +12,8 @@
 
 // vrkdbtool <output file> <password> <sql script>...
 //
+// A password of "--no-password" makes a file that opens without one.
+//
 // Makes a password-protected SQLite file from UTF-8 scripts. The file is built
 // beside the output under a temporary name and renamed over it only when every
 // script ran, so a failed build leaves neither a half-made database nor a
@@ -112,5 +114,8 @@ int main(int argc, char** argv)
     QStringList scripts;
     for (int i = 3; i < argc; ++i)
         scripts << QString::fromLocal8Bit(argv[i]);
-    return build(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), scripts);
+    QString password = QString::fromLocal8Bit(argv[2]);
+    if (password == QLatin1String("--no-password"))
+        password.clear();
+    return build(QString::fromLocal8Bit(argv[1]), password, scripts);
 }

@@ -1,4 +1,4 @@
-#include "shell/forms/FormDialog.h"
+#include "shell/kit/FormDialog.h"
 
 #include <QCloseEvent>
 
