@@ -217,6 +217,12 @@ int CVrkKeihi::ReadKeihi()
         msg = NoDatabase;
         return -2;
     }
+    return ReadKeihi(database);
+}
+
+int CVrkKeihi::ReadKeihi(db::Database& database)
+{
+    msg.clear();
     const SideRead gen = readSide(database, 0);
     if (!gen.error.ok()) {
         msg = gen.error.text;
@@ -249,6 +255,12 @@ int CVrkKeihi::WriteKeihi()
         msg = NoDatabase;
         return -2;
     }
+    return WriteKeihi(database);
+}
+
+int CVrkKeihi::WriteKeihi(db::Database& database)
+{
+    msg.clear();
     const QString table = db::quoteName(KojiDbNames::TblKeihi);
     const auto fail = [this](const db::Error& error) {
         msg = error.text;

@@ -5,6 +5,9 @@
 #include <memory>
 
 class CVrkKeihiRec;
+namespace db {
+class Database;
+}
 
 // The overhead of one job: the two rows of 経費計算 in the job database
 // "<KojiHozonmei>.qe5" of KojiFol, 設計区分 0 (当初設計) in Gen and 1
@@ -29,6 +32,11 @@ public:
     // Replaces every row of the table by the two records in one transaction;
     // on failure the table is left as it was.
     [[nodiscard]] int WriteKeihi();
+    // The two calls on a job database the caller holds open; inside the
+    // caller's transaction the write is a savepoint, so the caller's commit
+    // decides.
+    [[nodiscard]] int ReadKeihi(db::Database& database);
+    [[nodiscard]] int WriteKeihi(db::Database& database);
 
     QString KojiFol;
     QString KojiHozonmei;

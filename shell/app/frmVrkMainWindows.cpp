@@ -1,6 +1,8 @@
 #include "shell/app/frmVrkMainWindows.h"
 
 #include "design/VrkSekkeiCom.h"
+#include "design_ui/window/frmVrkSekkeiMain.h"
+#include "design_ui/window/frmVrkSekkeisyoSakuseiType.h"
 #include "shell/app/mdlExeUrl.h"
 #include "shell/app/mdlExec.h"
 #include "shell/core/VrkDec.h"
@@ -57,7 +59,12 @@ frmVrkMainWindows frmVrkMainWindows::available()
     });
     windows.add(Id::frmVrkKiteiInp, [](QWidget* parent, Call&) {
         frmVrkKiteiInp form(parent);
+        form.SekTypeDialog(
+            [](QWidget* owner) { frmVrkSekkeisyoSakuseiType::ChangeSekkeiType(owner); });
         return form.showModal();
+    });
+    windows.add(Id::frmVrkSekkeiMain, [](QWidget* parent, Call& call) {
+        return frmVrkSekkeiMain::FormShow(parent, call.kojiFol, call.hozonmei);
     });
 
     // The companion programs and the manual are offered when they are

@@ -206,6 +206,27 @@ int CVrkKojiTitle::WriteTitle()
         msg = kOpenFailed;
         return -2;
     }
+    return writeRow(database);
+}
+
+int CVrkKojiTitle::WriteTitle(db::Database& database)
+{
+    msg.clear();
+    for (const Field& field : kFields) {
+        if (field.kind != Kind::Text || field.limit == kNoLimit)
+            continue;
+        if (text::cp932Length(this->*field.text) > field.limit) {
+            msg = QStringLiteral("「%1」が長すぎます（%2バイトまで）")
+                      .arg(field.name)
+                      .arg(field.limit);
+            return kFieldTooSmall;
+        }
+    }
+    return writeRow(database);
+}
+
+int CVrkKojiTitle::writeRow(db::Database& database)
+{
     auto transaction = database.transaction();
     if (!transaction) {
         msg = transaction.error().text;

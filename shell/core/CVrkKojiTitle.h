@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace db {
+class Database;
+}
+
 // The title record of a job: the one row of タイトル in "<KojiHozonmei>.qe5"
 // of the job folder KojiFol, and the only way to it. Every method opens the
 // job database and closes it before it returns, and returns 0, -2 when the
@@ -23,6 +27,9 @@ public:
     // Replaces the row by the properties in one transaction; a text longer
     // than its field takes is refused (3163) and the old row stays.
     [[nodiscard]] int WriteTitle();
+    // The same on a job database the caller holds open; inside the caller's
+    // transaction the write is a savepoint, so the caller's commit decides.
+    [[nodiscard]] int WriteTitle(db::Database& database);
     // Sets 使用フラグ to the flag, whoever holds the job.
     [[nodiscard]] int SetUsedFlagTitle(int flag);
     // Sets パスワード and 使用フラグ only.
@@ -109,4 +116,5 @@ public:
 
 private:
     void runReadCheck();
+    [[nodiscard]] int writeRow(db::Database& database);
 };
