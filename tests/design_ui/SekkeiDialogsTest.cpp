@@ -9,6 +9,7 @@
 #include "shell/forms/frmVrkKiteiInp.h"
 #include "tests/shell/forms/FormTesting.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidgetItem>

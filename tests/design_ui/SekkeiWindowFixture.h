@@ -18,10 +18,11 @@
 // A job "job1" in a job folder with its list row, title, overhead rows and a
 // design document: the new-document skeleton with four sheets in 種別１ (key
 // 1/1/1/n_): two with free rows, one using the basic price T0010 the job
-// holds, and a 市場単価 sheet without rows.
+// holds, and a 市場単価 sheet without rows. The job's unit-price databases
+// are empty.
 class SekkeiWindowTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         designfixture::setCalculationKit();
@@ -35,6 +36,13 @@ protected:
         title.KojiFol = jobFol;
         title.KojiHozonmei = QStringLiteral("job1");
         title.Kojimei = QStringLiteral("河川護岸工事");
+        // Empty unit-price databases: the job's own copies are all there is.
+        const QString prices = jobFol + QStringLiteral("/prices");
+        EXPECT_TRUE(QDir().mkpath(prices));
+        designfixture::PriceFolder folder(prices);
+        title.kisotanfol = prices;
+        title.sekotanfol = prices;
+        title.corvanfol = prices;
         title.Kakaku = vb::Currency::fromInteger(12345).value();
         title.Zei = vb::Currency::fromInteger(1234).value();
         title.kojihi = vb::Currency::fromInteger(13579).value();
@@ -53,6 +61,9 @@ protected:
         g.Suryo = QStringLiteral("2");
         g.tanka = QStringLiteral("%1").arg(1000 * n);
         g.kingaku = QStringLiteral("%1").arg(2000 * n);
+        for (auto& himoku : g.Himokus)
+            himoku.Gaku.clear();
+        g.Himokus[size_t(n % 5)].Gaku = g.kingaku;
         return g;
     }
 

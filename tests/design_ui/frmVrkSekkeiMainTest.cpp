@@ -93,6 +93,7 @@ struct FailingStep
     bool committed;
 };
 
+// Where the message is the model's own, the title names the step.
 class SaveFailureTest : public SekkeiWindowTest, public ::testing::WithParamInterface<FailingStep>
 {
 };
@@ -127,14 +128,20 @@ TEST_P(SaveFailureTest, StopsWithItsMessageAndKeepsOrCommitsTheJob)
 INSTANTIATE_TEST_SUITE_P(
     Steps, SaveFailureTest,
     ::testing::Values(
-        FailingStep{"Recalculation",
+        FailingStep{"UnusedPrices",
                     [](SekkeiWindowTest&, frmVrkSekkeiMain& w) {
-                        // A basic price the job lacks and no unit-price folder to fetch it from.
+                        // A row naming a basic price the job does not hold.
                         CVrkTankaGyo missing;
                         missing.gyotype = 1;
                         missing.Code = QStringLiteral("T9999");
                         missing.Suryo = QStringLiteral("1");
                         w.state().sekkei.fol[0].fol[0].fol[0].tanka[3].Gen.gyo.append(missing);
+                    },
+                    QString(), QStringLiteral("不要単価の削除"), false},
+        FailingStep{"Recalculation",
+                    [](SekkeiWindowTest&, frmVrkSekkeiMain& w) {
+                        // 外部再取り込み: T0010 is not in the job's unit-price databases.
+                        w.state().TankaSetteihouhou = 1;
                     },
                     QString(), QStringLiteral("設計書全体の再計算"), false},
         FailingStep{"Title",
@@ -171,8 +178,6 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("設計書データベースの最適化"), true}),
     [](const ::testing::TestParamInfo<FailingStep>& info) { return info.param.name; });
 
-// In the recalculation case the message is the model's own; its title names
-// the step.
 TEST_F(SekkeiWindowTest, ClosingAsksOnlyAfterAChangeAndStaysOpenWhenTheSaveFails)
 {
     open();
@@ -250,11 +255,13 @@ TEST_F(SekkeiWindowTest, AJobWithoutADocumentOpensTheSkeletonAndSavesIt)
 
 TEST_F(SekkeiWindowTest, ShowingAndStoringASheetKeepsEveryFieldOfEveryRow)
 {
-    const CVrkSekkei original = document();
     open();
+    select(QStringLiteral("1/1/1/"));
     for (int side = 0; side < 2; ++side) {
+        // Going to 変更 copies 当初 over first; what is shown is the copy.
         if (side == 1)
             window->optS[1]->click();
+        const CVrkSekkei original = window->state().sekkei;
         for (int s = 0; s < 4; ++s) {
             select(QStringLiteral("1/1/1/%1_").arg(s + 1));
             select(QStringLiteral("1/1/1/"));
