@@ -7,6 +7,7 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,6 +23,9 @@ frmVrkSekkeiKosyuSel::frmVrkSekkeiKosyuSel(QWidget* parent) : FormDialog(parent)
     tvwTree = new ui::KeyedTree(this);
     tvwTree->setObjectName(QStringLiteral("tvwTree"));
     tvwTree->setHeaderHidden(true);
+    tvwTree->setTextElideMode(Qt::ElideNone);
+    tvwTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvwTree->header()->setStretchLastSection(false);
     layout->addWidget(tvwTree, 1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,7 +108,7 @@ frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
     buildPanels();
     buildMenus();
     ui::setMinimumSizeTwips(this, 11200, 6165);
-    ui::resizeTwips(this, 15000, 9000);
+    ui::resizeTwips(this, 16500, 9600);
 
     state_.storePanel = [this] { storeCurrentSheet(); };
     if (windows_.has(SekkeiWindows::Id::frmVrkGou)) {
@@ -343,7 +344,8 @@ void frmVrkSekkeiMain::buildPanels()
     cmdTanka[5] = button(QStringLiteral("階層表示"), "cmdTanka5", picCmd);
     lblSakuseiKubun = new QLabel(picCmd);
     lblSakuseiKubun->setObjectName(QStringLiteral("lblSakuseiKubun"));
-    lblSakuseiKubun->setMinimumWidth(130);
+    lblSakuseiKubun->setMinimumWidth(
+        lblSakuseiKubun->fontMetrics().horizontalAdvance(QStringLiteral("直接入力明細なし")) + 4);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdFolOpen0, cmdFolOpen1, cmdTanka[0],
                                                       cmdTanka[1], cmdTanka[2], cmdClose})
         cmdRow->addWidget(w);
@@ -365,6 +367,10 @@ void frmVrkSekkeiMain::buildPanels()
     tvwTree = new ui::KeyedTree(splitter);
     tvwTree->setObjectName(QStringLiteral("tvwTree"));
     tvwTree->setHeaderHidden(true);
+    // Long names scroll sideways instead of being cut off.
+    tvwTree->setTextElideMode(Qt::ElideNone);
+    tvwTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvwTree->header()->setStretchLastSection(false);
     tvwTree->setMinimumWidth(ui::twipsToPixels(kMinPaneWidth, ui::logicalDpiX(this)));
     connect(tvwTree, &ui::KeyedTree::nodeClicked, this,
             [this](QTreeWidgetItem* node) { tvwTree_NodeClick(node); });
@@ -655,6 +661,8 @@ void frmVrkSekkeiMain::sideCaptions()
     mnuOptTaisyo[1]->setText(gen + u'／' + hen + QStringLiteral("(&H)"));
     optS[0]->setText(gen);
     optS[1]->setText(hen);
+    // The side names are never cut short by a narrow command strip.
+    fraS->setMinimumWidth(fraS->sizeHint().width());
 }
 
 void frmVrkSekkeiMain::refreshTaisyo()
