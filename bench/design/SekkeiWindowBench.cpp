@@ -48,7 +48,8 @@ struct WindowJob
         auto list = db::Database::create(QDir(folder).filePath(QStringLiteral("VrkKoji.lst")),
                                          QStringLiteral("dozoruz"));
         if (!list || !list->executeScript(schema(QStringLiteral("kojilist.sql"))).ok() ||
-            !list->execute(QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
+            !list->execute(
+                     QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
                  .ok())
             qFatal("job list");
         for (const char* name : {"Tan.ktd", "Tan.std"}) {
@@ -165,7 +166,9 @@ void BM_SaveUpToCommit(benchmark::State& state)
 {
     auto window = job().open();
     select(*window, 5);
-    window->state().compactJob = [](QString&) { return 0; };
+    window->state().compactJob = [](QString&) {
+        return 0;
+    };
     for (auto _ : state) {
         if (window->state().SaveSekkeisyo() != 0)
             state.SkipWithError("save failed");

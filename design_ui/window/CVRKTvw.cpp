@@ -220,13 +220,13 @@ void CVRKTvw::rekeyChildren(QTreeWidgetItem* node, const QString& oldPrefix,
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem* child = node->child(i);
         const QString own = ui::KeyedTree::key(child);
-        if (own.startsWith(oldPrefix) && tree_->setKey(child, newPrefix + own.mid(oldPrefix.size())))
+        if (own.startsWith(oldPrefix) &&
+            tree_->setKey(child, newPrefix + own.mid(oldPrefix.size())))
             rekeyChildren(child, oldPrefix, newPrefix);
     }
 }
 
-QTreeWidgetItem* CVRKTvw::AddNodeFol(QTreeWidgetItem* folderNode, int n, int m,
-                                     const QString& text)
+QTreeWidgetItem* CVRKTvw::AddNodeFol(QTreeWidgetItem* folderNode, int n, int m, const QString& text)
 {
     if (!tree_ || !folderNode)
         return nullptr;

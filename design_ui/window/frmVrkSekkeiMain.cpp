@@ -1,7 +1,7 @@
 #include "design_ui/window/frmVrkSekkeiMain.h"
 
-#include "design/VrkSekkeiCom.h"
 #include "design/SekkeiNumber.h"
+#include "design/VrkSekkeiCom.h"
 #include "design_ui/VrkSekkeiComUi.h"
 #include "design_ui/window/CVRKTvw.h"
 #include "platform/msg/MessageService.h"
@@ -110,7 +110,9 @@ frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
     ui::setMinimumSizeTwips(this, 11200, 6165);
     ui::resizeTwips(this, 16500, 9600);
 
-    state_.storePanel = [this] { storeCurrentSheet(); };
+    state_.storePanel = [this] {
+        storeCurrentSheet();
+    };
     if (windows_.has(SekkeiWindows::Id::frmVrkGou)) {
         state_.numbering = [this] {
             SekkeiWindows::Call call;
@@ -125,8 +127,8 @@ frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
 
 frmVrkSekkeiMain::~frmVrkSekkeiMain() = default;
 
-int frmVrkSekkeiMain::FormShow(QWidget* parent, const QString& kojiFol,
-                               const QString& kojiHozonmei, const SekkeiWindows& windows)
+int frmVrkSekkeiMain::FormShow(QWidget* parent, const QString& kojiFol, const QString& kojiHozonmei,
+                               const SekkeiWindows& windows)
 {
     frmVrkSekkeiMain form(parent, windows);
     if (!form.Open(kojiFol, kojiHozonmei))
@@ -149,8 +151,8 @@ QHash<QString, QIcon> frmVrkSekkeiMain::treeImages()
     for (const char* name : {"FolClose", "FolOpen", "Tankahyo", "SekoClose", "SekoOpen", "Kisotan",
                              "KisotanGyo", "SekoGyo", "FreeGyo"}) {
         const QString key = QString::fromLatin1(name);
-        images.insert(key, QIcon(QStringLiteral(":/design_ui/images/") + key +
-                                 QStringLiteral(".svg")));
+        images.insert(key,
+                      QIcon(QStringLiteral(":/design_ui/images/") + key + QStringLiteral(".svg")));
     }
     return images;
 }
@@ -289,7 +291,7 @@ void frmVrkSekkeiMain::buildMenus()
 
     // The rows' pop-up menu of the sheet grid.
     mnuEditM = new QMenu(QStringLiteral("明細用のメニュー"), this);
-    const char* rowItems[] = {"行追加", "行編集", "行削除", "上へ", "下へ",
+    const char* rowItems[] = {"行追加", "行編集",   "行削除", "上へ",    "下へ",
                               "計算式", "単価修正", "再計算", "単価検索"};
     for (int i = 0; i < 9; ++i) {
         QAction* a = command(mnuEditM, QString::fromUtf8(rowItems[i]),
@@ -350,12 +352,13 @@ void frmVrkSekkeiMain::buildPanels()
                                                       cmdTanka[1], cmdTanka[2], cmdClose})
         cmdRow->addWidget(w);
     cmdRow->addSpacing(16);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdOpt0, fraS, cmdTanka[3], cmdTanka[5],
-                                                      lblSakuseiKubun})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdOpt0, fraS, cmdTanka[3], cmdTanka[5], lblSakuseiKubun})
         cmdRow->addWidget(w);
     cmdRow->addStretch();
     root->addWidget(picCmd);
-    for (QPushButton* b : {cmdTanka[0], cmdTanka[1], cmdTanka[2], cmdTanka[3], cmdTanka[5], cmdOpt0})
+    for (QPushButton* b :
+         {cmdTanka[0], cmdTanka[1], cmdTanka[2], cmdTanka[3], cmdTanka[5], cmdOpt0})
         makeUnavailable(b);
     connect(cmdFolOpen0, &QPushButton::clicked, this, [this] { tvw_->AllExpand(true); });
     connect(cmdFolOpen1, &QPushButton::clicked, this, [this] { tvw_->AllExpand(false); });
@@ -486,11 +489,16 @@ void frmVrkSekkeiMain::buildPanels()
     ssT->setMaxRows(0);
     ssT->setOperationMode(Grid::OperationMode::ReadOnly);
     ssT->setDefaultRowHeightPoints(15);
-    const QStringList headers = {QString(),           QStringLiteral("コード"),
-                                 QStringLiteral("区分"), QStringLiteral("名称"),
-                                 QStringLiteral("規格"), QStringLiteral("数量"),
-                                 QStringLiteral("単位"), QStringLiteral("単価"),
-                                 QStringLiteral("金額"), QStringLiteral("摘要"),
+    const QStringList headers = {QString(),
+                                 QStringLiteral("コード"),
+                                 QStringLiteral("区分"),
+                                 QStringLiteral("名称"),
+                                 QStringLiteral("規格"),
+                                 QStringLiteral("数量"),
+                                 QStringLiteral("単位"),
+                                 QStringLiteral("単価"),
+                                 QStringLiteral("金額"),
+                                 QStringLiteral("摘要"),
                                  QStringLiteral("計算式")};
     for (int c = 1; c <= headers.size(); ++c)
         ssT->setColHeaderText(c, headers[c - 1]);
@@ -508,12 +516,12 @@ void frmVrkSekkeiMain::buildPanels()
     picGuide->setObjectName(QStringLiteral("picGuide"));
     auto* guide = new QHBoxLayout(picGuide);
     guide->setContentsMargins(0, 0, 0, 0);
-    const char* rowButtons[] = {"行追加", "行編集", "行削除", "↑", "↓",
+    const char* rowButtons[] = {"行追加", "行編集",   "行削除", "↑",       "↓",
                                 "計算式", "単価修正", "再計算", "単価検索"};
     for (int i = 0; i < 9; ++i) {
-        cmdTankaGyo[size_t(i)] = button(QString::fromUtf8(rowButtons[i]),
-                                        QStringLiteral("cmdTankaGyo%1").arg(i).toLatin1().constData(),
-                                        picGuide);
+        cmdTankaGyo[size_t(i)] =
+            button(QString::fromUtf8(rowButtons[i]),
+                   QStringLiteral("cmdTankaGyo%1").arg(i).toLatin1().constData(), picGuide);
         guide->addWidget(cmdTankaGyo[size_t(i)]);
         makeUnavailable(cmdTankaGyo[size_t(i)]);
     }
@@ -558,8 +566,8 @@ void frmVrkSekkeiMain::buildPanels()
         texts_[i]->SelectText(true);
     }
     // What the user types into the panel is a change worth saving.
-    for (QLineEdit* box : {txtMeisyo, txtKikaku, txtTani, txtSuryoDay, txtMemo, txtSuryo,
-                           txtKSuryo, txtTanka})
+    for (QLineEdit* box :
+         {txtMeisyo, txtKikaku, txtTani, txtSuryoDay, txtMemo, txtSuryo, txtKSuryo, txtTanka})
         connect(box, &QLineEdit::textEdited, this, [this] {
             if (!flgDisp)
                 state_.flgDataChanged = true;
@@ -742,9 +750,8 @@ void frmVrkSekkeiMain::writeLayout()
     VrkIniFileIO::WindowRect rect;
     const Qt::WindowStates states = windowState();
     rect.WindowState = states & Qt::WindowMaximized ? 2 : states & Qt::WindowMinimized ? 1 : 0;
-    const QRect twips = rect.WindowState != 0
-                            ? ui::pixelsToTwips(normalGeometry(), this)
-                            : ui::windowRectTwips(this);
+    const QRect twips = rect.WindowState != 0 ? ui::pixelsToTwips(normalGeometry(), this)
+                                              : ui::windowRectTwips(this);
     rect.Left = twips.left();
     rect.Top = twips.top();
     rect.Width = twips.width();
@@ -870,9 +877,9 @@ void frmVrkSekkeiMain::DispNodeState()
     case CVRKTvw::GC_TREE_TANKA:
         enableCmd(mnuFilePrint, true);
         mnuEditT->menuAction()->setEnabled(true);
-        for (QAction* a : {mnuEditT_ReNew, mnuEditT_ReNewJoken, mnuEditT_Delete, mnuEditT_RWari,
-                           mnuEditT_Gaicyu, mnuEditT_Himoku, mnuEditT_Kaiso, mnuEditT_Prior,
-                           mnuEditT_Next})
+        for (QAction* a :
+             {mnuEditT_ReNew, mnuEditT_ReNewJoken, mnuEditT_Delete, mnuEditT_RWari, mnuEditT_Gaicyu,
+              mnuEditT_Himoku, mnuEditT_Kaiso, mnuEditT_Prior, mnuEditT_Next})
             enableCmd(a, true);
         for (size_t i : {size_t(1), size_t(2), size_t(3), size_t(5)})
             enableButton(cmdTanka[i], true);

@@ -190,16 +190,8 @@ int CVrkKojiTitle::WriteTitle()
     msg.clear();
     // Checked before anything is opened: a value that does not fit changes
     // nothing.
-    for (const Field& field : kFields) {
-        if (field.kind != Kind::Text || field.limit == kNoLimit)
-            continue;
-        if (text::cp932Length(this->*field.text) > field.limit) {
-            msg = QStringLiteral("「%1」が長すぎます（%2バイトまで）")
-                      .arg(field.name)
-                      .arg(field.limit);
-            return kFieldTooSmall;
-        }
-    }
+    if (const int status = checkLengths(); status != 0)
+        return status;
 
     db::Database database;
     if (!openJob(*this, database)) {
@@ -212,6 +204,13 @@ int CVrkKojiTitle::WriteTitle()
 int CVrkKojiTitle::WriteTitle(db::Database& database)
 {
     msg.clear();
+    if (const int status = checkLengths(); status != 0)
+        return status;
+    return writeRow(database);
+}
+
+int CVrkKojiTitle::checkLengths()
+{
     for (const Field& field : kFields) {
         if (field.kind != Kind::Text || field.limit == kNoLimit)
             continue;
@@ -222,7 +221,7 @@ int CVrkKojiTitle::WriteTitle(db::Database& database)
             return kFieldTooSmall;
         }
     }
-    return writeRow(database);
+    return 0;
 }
 
 int CVrkKojiTitle::writeRow(db::Database& database)

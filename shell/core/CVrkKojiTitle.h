@@ -116,5 +116,6 @@ public:
 
 private:
     void runReadCheck();
+    [[nodiscard]] int checkLengths();
     [[nodiscard]] int writeRow(db::Database& database);
 };

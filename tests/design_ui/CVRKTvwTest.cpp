@@ -1,5 +1,6 @@
-#include "design/CVrkSekkei.h"
 #include "design_ui/window/CVRKTvw.h"
+
+#include "design/CVrkSekkei.h"
 #include "design_ui/window/TvwKey.h"
 #include "platform/ui/KeyedTree.h"
 #include "shell/core/VrkDec.h"

@@ -95,8 +95,7 @@ struct FailingStep
 
 // Where the message is the model's own, the title names the step.
 class SaveFailureTest : public SekkeiWindowTest, public ::testing::WithParamInterface<FailingStep>
-{
-};
+{};
 
 TEST_P(SaveFailureTest, StopsWithItsMessageAndKeepsOrCommitsTheJob)
 {
@@ -216,9 +215,10 @@ TEST_F(SekkeiWindowTest, FormShowReturnsSevenWhenTheJobCannotBeRead)
         QString sql;
         QString prompt;
     };
-    for (const Case& c :
-         {Case{QStringLiteral("DROP TABLE タイトル"), QStringLiteral("工事タイトルが読み込めません")},
-          Case{QStringLiteral("DROP TABLE 設計書階層"), QStringLiteral("設計書が読み込めません")}}) {
+    for (const Case& c : {Case{QStringLiteral("DROP TABLE タイトル"),
+                               QStringLiteral("工事タイトルが読み込めません")},
+                          Case{QStringLiteral("DROP TABLE 設計書階層"),
+                               QStringLiteral("設計書が読み込めません")}}) {
         messages.clear();
         ASSERT_TRUE(QFile::remove(jobPath()));
         ASSERT_EQ(jobfixture::makeJob(jobFol, QStringLiteral("job1")), QString());
@@ -241,7 +241,8 @@ TEST_F(SekkeiWindowTest, FormShowReturnsSevenWhenTheJobCannotBeRead)
 
 TEST_F(SekkeiWindowTest, AJobWithoutADocumentOpensTheSkeletonAndSavesIt)
 {
-    jobfixture::exec(jobPath(), QStringLiteral("DELETE FROM 設計書ヘッダ; DELETE FROM 設計書階層;"));
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("DELETE FROM 設計書ヘッダ; DELETE FROM 設計書階層;"));
     open();
     EXPECT_NE(window->tvwTree->node(QStringLiteral("1/1/1/")), nullptr);
     EXPECT_EQ(window->tvwTree->node(QStringLiteral("1/"))->text(0), "工事区分１");
@@ -268,10 +269,11 @@ TEST_F(SekkeiWindowTest, ShowingAndStoringASheetKeepsEveryFieldOfEveryRow)
             const CVrkTanka& before = original.fol[0].fol[0].fol[0].tanka[s];
             const CVrkTanka& after = window->state().sekkei.fol[0].fol[0].fol[0].tanka[s];
             SCOPED_TRACE(before.meisyo.toStdString());
-            for (const auto& [a, b] :
-                 {std::pair{before.meisyo, after.meisyo}, {before.Kikaku, after.Kikaku},
-                  {before.Tani, after.Tani}, {before.Tekiyo, after.Tekiyo},
-                  {before.memo, after.memo}})
+            for (const auto& [a, b] : {std::pair{before.meisyo, after.meisyo},
+                                       {before.Kikaku, after.Kikaku},
+                                       {before.Tani, after.Tani},
+                                       {before.Tekiyo, after.Tekiyo},
+                                       {before.memo, after.memo}})
                 EXPECT_EQ(a, b);
             EXPECT_EQ(sekkeinum::num(before.SuryoDay), sekkeinum::num(after.SuryoDay));
             const CVrkTankaS& b = side == 0 ? before.Gen : before.Hen;
@@ -283,14 +285,20 @@ TEST_F(SekkeiWindowTest, ShowingAndStoringASheetKeepsEveryFieldOfEveryRow)
                 const CVrkTankaGyo& x = b.gyo[r];
                 const CVrkTankaGyo& y = a.gyo[r];
                 EXPECT_EQ(x.gyotype, y.gyotype);
-                for (const auto& [p, q] :
-                     {std::pair{x.Code, y.Code}, {x.Kubun, y.Kubun}, {x.meisyo, y.meisyo},
-                      {x.Kikaku, y.Kikaku}, {x.Tani, y.Tani}, {x.Tekiyo, y.Tekiyo},
-                      {x.siki, y.siki}, {x.memo, y.memo}, {x.saibetu, y.saibetu},
-                      {x.Ksuryo, y.Ksuryo}, {x.HimokuCode, y.HimokuCode}})
+                for (const auto& [p, q] : {std::pair{x.Code, y.Code},
+                                           {x.Kubun, y.Kubun},
+                                           {x.meisyo, y.meisyo},
+                                           {x.Kikaku, y.Kikaku},
+                                           {x.Tani, y.Tani},
+                                           {x.Tekiyo, y.Tekiyo},
+                                           {x.siki, y.siki},
+                                           {x.memo, y.memo},
+                                           {x.saibetu, y.saibetu},
+                                           {x.Ksuryo, y.Ksuryo},
+                                           {x.HimokuCode, y.HimokuCode}})
                     EXPECT_EQ(p, q);
-                for (const auto& [p, q] : {std::pair{x.Suryo, y.Suryo}, {x.tanka, y.tanka},
-                                           {x.kingaku, y.kingaku}})
+                for (const auto& [p, q] :
+                     {std::pair{x.Suryo, y.Suryo}, {x.tanka, y.tanka}, {x.kingaku, y.kingaku}})
                     EXPECT_EQ(sekkeinum::num(p), sekkeinum::num(q));
                 for (size_t i = 0; i < 5; ++i)
                     EXPECT_EQ(x.Himokus[i].Gaku, y.Himokus[i].Gaku);
@@ -323,9 +331,9 @@ TEST_F(SekkeiWindowTest, SwitchingSidesCopiesTheOriginalOnceAndLocksTheSheetFiel
     window->optS[1]->click();
     EXPECT_EQ(window->state().sekkei.Sekkeikubun, 1);
     EXPECT_EQ(window->txtSuryo->text(), "5") << "変更 starts as a copy of 当初";
-    for (QWidget* w : std::initializer_list<QWidget*>{window->txtMeisyo, window->txtKikaku,
-                                                      window->cboTekiyo, window->txtMemo,
-                                                      window->txtTani, window->txtSuryoDay})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{window->txtMeisyo, window->txtKikaku, window->cboTekiyo,
+                                         window->txtMemo, window->txtTani, window->txtSuryoDay})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(window->focusWidget(), window->txtSuryo);
     retype(window->txtSuryo, QStringLiteral("7"));
@@ -344,13 +352,12 @@ TEST_F(SekkeiWindowTest, NodeStateSetsCommandsAndPanels)
     int printed = 0;
     QString printedKey;
     QString printedPrice;
-    windows.add(SekkeiWindows::Id::frmVrkPrtTankahyo,
-                [&](QWidget*, SekkeiWindows::Call& call) {
-                    ++printed;
-                    printedKey = call.dataKey;
-                    printedPrice = call.tanka->Gen.gyo.value(0).tanka;
-                    return 0;
-                });
+    windows.add(SekkeiWindows::Id::frmVrkPrtTankahyo, [&](QWidget*, SekkeiWindows::Call& call) {
+        ++printed;
+        printedKey = call.dataKey;
+        printedPrice = call.tanka->Gen.gyo.value(0).tanka;
+        return 0;
+    });
     open(std::move(windows));
     auto& w = *window;
 
@@ -560,8 +567,9 @@ TEST_F(SekkeiWindowTest, RightClickPopsUpTheMenuOfTheNodeKind)
         QString key;
         QMenu* shown;
     };
-    for (const Case& c : {Case{kSheet1, window->mnuEditT}, Case{QStringLiteral("1/1/"), window->mnuEditF},
-                          Case{QString(), nullptr}}) {
+    for (const Case& c :
+         {Case{kSheet1, window->mnuEditT}, Case{QStringLiteral("1/1/"), window->mnuEditF},
+          Case{QString(), nullptr}}) {
         rightClick(c.key);
         for (QMenu* menu : {window->mnuEditT, window->mnuEditF}) {
             EXPECT_EQ(menu->isVisible(), menu == c.shown) << c.key.toStdString();
