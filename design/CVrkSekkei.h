@@ -10,6 +10,9 @@
 #include <QString>
 
 class CSekou;
+namespace db {
+class Database;
+}
 class SekkeiPriceSources;
 
 // The design document (設計書) of one job in memory: the folder tree with its
@@ -71,6 +74,9 @@ public:
     // it neither recalculates nor cleans up. Adds the column 市場単価コード to
     // a job database made before it existed.
     [[nodiscard]] int WriteSekkei();
+    // The same on a job database the caller holds open; inside the caller's
+    // transaction the write is a savepoint, so the caller's commit decides.
+    [[nodiscard]] int WriteSekkei(db::Database& database);
 
     // 1-based position of the first basic unit price of the code (compared
     // without regard to case); -1 when none.

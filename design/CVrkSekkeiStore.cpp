@@ -845,6 +845,12 @@ int CVrkSekkei::WriteSekkei()
         errmsg_ = NoDatabase;
         return -2;
     }
+    return WriteSekkei(database);
+}
+
+int CVrkSekkei::WriteSekkei(db::Database& database)
+{
+    errmsg_.clear();
     try {
         db::Transaction transaction = take(database.transaction());
         for (QStringView table :

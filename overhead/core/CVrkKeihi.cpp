@@ -217,6 +217,12 @@ int CVrkKeihi::ReadKeihi()
         msg = NoDatabase;
         return -2;
     }
+    return ReadKeihi(database);
+}
+
+int CVrkKeihi::ReadKeihi(db::Database& database)
+{
+    msg.clear();
     const SideRead gen = readSide(database, 0);
     if (!gen.error.ok()) {
         msg = gen.error.text;

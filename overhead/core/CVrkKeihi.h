@@ -32,8 +32,10 @@ public:
     // Replaces every row of the table by the two records in one transaction;
     // on failure the table is left as it was.
     [[nodiscard]] int WriteKeihi();
-    // The same on a job database the caller has open, inside the caller's
-    // transaction when there is one.
+    // The two calls on a job database the caller holds open; inside the
+    // caller's transaction the write is a savepoint, so the caller's commit
+    // decides.
+    [[nodiscard]] int ReadKeihi(db::Database& database);
     [[nodiscard]] int WriteKeihi(db::Database& database);
 
     QString KojiFol;

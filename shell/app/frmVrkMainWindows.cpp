@@ -9,6 +9,8 @@
 #include "overhead/windows/VrkKeihiShow.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 #include "pricelib/CVrkBunrui.h"
+#include "design_ui/window/frmVrkSekkeiMain.h"
+#include "design_ui/window/frmVrkSekkeisyoSakuseiType.h"
 #include "shell/app/mdlExeUrl.h"
 #include "shell/app/mdlExec.h"
 #include "shell/core/VrkDec.h"
@@ -82,6 +84,8 @@ frmVrkMainWindows frmVrkMainWindows::available()
     });
     windows.add(Id::frmVrkKiteiInp, [](QWidget* parent, Call&) {
         frmVrkKiteiInp form(parent);
+        form.SekTypeDialog(
+            [](QWidget* owner) { frmVrkSekkeisyoSakuseiType::ChangeSekkeiType(owner); });
         return form.showModal();
     });
     windows.add(Id::PrinterSetup, [](QWidget* parent, Call&) {
@@ -101,6 +105,9 @@ frmVrkMainWindows frmVrkMainWindows::available()
         VrkIniFileIO::GetIniFileName(3, fmtIni);
         frmVrkFmtSel form(fmtIni, VrkDec::gFmtPath, parent);
         return form.exec();
+    });
+    windows.add(Id::frmVrkSekkeiMain, [](QWidget* parent, Call& call) {
+        return frmVrkSekkeiMain::FormShow(parent, call.kojiFol, call.hozonmei);
     });
 
     // The companion programs and the manual are offered when they are

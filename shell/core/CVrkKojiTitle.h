@@ -118,6 +118,6 @@ public:
 
 private:
     void runReadCheck();
-    int checkLengths();
-    int writeRow(db::Database& database);
+    [[nodiscard]] int checkLengths();
+    [[nodiscard]] int writeRow(db::Database& database);
 };

@@ -211,6 +211,10 @@ frmVrkKiteiInp::frmVrkKiteiInp(QWidget* parent) : FormDialog(parent)
     for (int i = 0; i < 3; ++i)
         connect(cmdRef[i], &QPushButton::clicked, this, [this, i] { cmdRef_Click(i); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSekType, &QPushButton::clicked, this, [this] {
+        if (sekTypeDialog_)
+            sekTypeDialog_(this);
+    });
 }
 
 frmVrkKiteiInp::~frmVrkKiteiInp() = default;
@@ -236,7 +240,9 @@ void frmVrkKiteiInp::formLoad()
     picOpt->hide();
     ui::centreOnScreen(this);
     cmdSekType->setVisible(VrkDec::gVariantMode != 1);
-    cmdSekType->setEnabled(false);
+    cmdSekType->setEnabled(bool(sekTypeDialog_));
+    cmdSekType->setToolTip(sekTypeDialog_ ? QString()
+                                          : QStringLiteral("この機能はまだ使用できません。"));
 
     fillTitles();
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include "shell/kit/FormDialog.h"
 
 #include <array>
+#include <functional>
 
 class CCText;
 class QCheckBox;
@@ -29,6 +30,10 @@ public:
 
     // Shows the dialog modally and returns Status.
     int showModal();
+
+    // The dialog of the button 設計書作成方法, which lives with the design
+    // windows; without one the button stays unavailable.
+    void SekTypeDialog(std::function<void(QWidget*)> dialog) { sekTypeDialog_ = std::move(dialog); }
 
 protected:
     void formLoad() override;
@@ -61,6 +66,7 @@ private:
     QLineEdit* txtZeiritu = nullptr;
     QCheckBox* chkT = nullptr;
     QPushButton* cmdSekType = nullptr;
+    std::function<void(QWidget*)> sekTypeDialog_;
     QWidget* picOpt = nullptr;
     QLineEdit* txtChohyo = nullptr;
     QLineEdit* txtTani = nullptr;

@@ -1,0 +1,33 @@
+#include "design_ui/SekkeiWindows.h"
+
+SekkeiWindows SekkeiWindows::available()
+{
+    SekkeiWindows windows;
+    return windows;
+}
+
+void SekkeiWindows::add(Id id, Opener opener)
+{
+    openers_[id] = std::move(opener);
+}
+
+void SekkeiWindows::remove(Id id)
+{
+    openers_.erase(id);
+}
+
+bool SekkeiWindows::has(Id id) const
+{
+    return openers_.count(id) != 0;
+}
+
+int SekkeiWindows::open(Id id, QWidget* parent, Call& call) const
+{
+    const auto found = openers_.find(id);
+    return found == openers_.end() ? 0 : found->second(parent, call);
+}
+
+QString SekkeiWindows::notYetAvailable()
+{
+    return QStringLiteral("この機能はまだ使用できません。");
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class CVrkSekkei;
+class CVrkTanka;
+class QWidget;
+
+// The windows the design-document editors open that live elsewhere, by the
+// name the system gives them. A command whose window is not registered here
+// stays disabled, marked as not yet available; a window becomes available
+// by one add() line in available(). Tests build a table of their own with
+// fakes.
+class SekkeiWindows
+{
+public:
+    enum class Id {
+        frmVrkGou,                 // 単価番号付与; Status 6 when numbered
+        frmVrkKosyuYogo,           // work-term picker; text out
+        frmVrkTaniSel,             // unit picker; text in/out; 1 OK, 2 cancel
+        ShowBunruiDlg,             // classification picker; kind, code in/out
+        ShowPrinterSetup,          // PrtDlgApi.ShowPrinterSetup
+        frmVrkPrtTankahyo,         // 単価表印刷 of one sheet (tanka, dataKey)
+        PrintHyoInp,               // the table-input document's print
+        frmVrkKeihiKeisan1,        // overhead input of the table-input editor; kind = KeihiType
+        frmVrkSekkeiHosei,         // labour surcharge and machine-loss correction
+        frmJktHyoSel,              // conditional table selector
+        frmVrkSekkeiJoken,         // condition input
+        frmVrkSekou,               // construction unit-price editor
+        frmVrkKisotanEdit,         // basic unit-price editor
+        frmVrkGaicyuSet,           // subcontract setting
+        frmVrkKisoIkkatuTankaRepl, // bulk unit-price replacement
+        SearchTanka,               // TanSrh.SearchTanka
+        // Not a window: reloads the work classification and the machine-loss
+        // table of the current conditional unit-price folder.
+        LoadKosyuSonryo,
+    };
+
+    // What a design window hands over, and what comes back in it.
+    struct Call
+    {
+        CVrkSekkei* sekkei = nullptr;
+        CVrkTanka* tanka = nullptr;
+        QString dataKey;
+        QString caption;
+        QString text;
+        QString code;
+        int kind = 0;
+        int status = 0;
+    };
+
+    // Shows the window modally over parent and returns its result (its
+    // Status where it has one).
+    using Opener = std::function<int(QWidget* parent, Call& call)>;
+
+    // The windows that exist in this build.
+    [[nodiscard]] static SekkeiWindows available();
+
+    void add(Id id, Opener opener);
+    void remove(Id id);
+    [[nodiscard]] bool has(Id id) const;
+    // The window's result; 0 when it is not registered.
+    int open(Id id, QWidget* parent, Call& call) const;
+
+    // The tooltip of a command whose window is missing.
+    [[nodiscard]] static QString notYetAvailable();
+
+private:
+    std::map<Id, Opener> openers_;
+};
