@@ -3,7 +3,7 @@
 #include "design/VrkSekkeiCom.h"
 #include "platform/msg/MessageService.h"
 #include "report/engine/PrtDlgApi.h"
-#include "report/format/frmVrkFmtSel.h"
+#include "report/engine/frmVrkFmtSel.h"
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
 #include "overhead/windows/VrkKeihiShow.h"

@@ -1,4 +1,4 @@
-#include "report/format/frmVrkFmtSel.h"
+#include "report/engine/frmVrkFmtSel.h"
 
 #include "FormatFixture.h"
 #include "ScriptedMessages.h"

@@ -1,4 +1,4 @@
-#include "report/format/frmVrkFmtSel.h"
+#include "report/engine/frmVrkFmtSel.h"
 
 #include "platform/ini/ProfileUty.h"
 #include "platform/msg/MessageService.h"
