@@ -131,8 +131,8 @@ bool ExploreController::NodeClick(const QString& key, const QString& text)
     if (key == CurKey)
         return false;
     CurKey = key;
-    for (Command c : {CmdEditMenu, CmdSearchMenu, CmdCodeSearch, CmdTextSearch,
-                      CmdBunruiSearch, CmdNext, CmdPrev, CmdTreeProperty})
+    for (Command c : {CmdEditMenu, CmdSearchMenu, CmdCodeSearch, CmdTextSearch, CmdBunruiSearch,
+                      CmdNext, CmdPrev, CmdTreeProperty})
         commands[c].enabled = true;
     if (!db3)
         commands[CmdBunruiSearch].enabled = false;
@@ -192,15 +192,18 @@ void ExploreController::setListError(const QString& message, const QString& titl
     MsgBox(message, vbCritical, title);
 }
 
-bool ExploreController::FillKisoList(QChar letter)
+// Fills the list with the generation-0 prices of one code letter (all of
+// them for a null letter) of a basic or construction price table.
+template <typename Record, typename MakeRow>
+bool ExploreController::fillPriceList(int kind, db::Database* database, QChar letter,
+                                      const QString& title, MakeRow makeRow)
 {
-    ListKind = 1;
+    ListKind = kind;
     ListData.clear();
     folded_.clear();
     ++listReads;
-    const QString title = QStringLiteral("基礎単価");
-    CKisotan record;
-    record.setDb(db0);
+    Record record;
+    record.setDb(database);
     int result = record.OpenTable();
     if (result == 0)
         result = letter.isNull() ? record.QueryBunrui(QString()) : record.QueryLetter(letter);
@@ -215,9 +218,7 @@ bool ExploreController::FillKisoList(QChar letter)
             setListError(record.msg, title);
             return false;
         }
-        ListData.push_back({QString(), QStringLiteral("Note"), record.CODE, record.Kubun,
-                            record.Name, record.kikaku, record.Tani, record.tanka,
-                            record.Tekiyou, boolText(record.JkSFlag)});
+        ListData.push_back(makeRow(record));
     }
     if (!record.rs.error().ok()) {
         setListError(record.rs.error().text, title);
@@ -226,38 +227,27 @@ bool ExploreController::FillKisoList(QChar letter)
     return true;
 }
 
+bool ExploreController::FillKisoList(QChar letter)
+{
+    return fillPriceList<CKisotan>(
+        1, db0, letter, QStringLiteral("基礎単価"), [](const CKisotan& record) -> QStringList {
+            return {QString(),      QStringLiteral("Note"),  record.CODE, record.Kubun,
+                    record.Name,    record.kikaku,           record.Tani, record.tanka,
+                    record.Tekiyou, boolText(record.JkSFlag)};
+        });
+}
+
 bool ExploreController::FillSekouList(QChar letter)
 {
-    ListKind = 2;
-    ListData.clear();
-    folded_.clear();
-    ++listReads;
-    const QString title = QStringLiteral("基礎単価表示");
-    CSekou record;
-    record.setDb(db1);
-    int result = record.OpenTable();
-    if (result == 0)
-        result = letter.isNull() ? record.QueryBunrui(QString()) : record.QueryLetter(letter);
-    if (result != 0 && result != -1) {
-        setListError(record.msg, title);
-        return false;
-    }
-    if (result == -1)
-        return true;
-    for (; !record.rs.atEnd(); record.rs.next()) {
-        if (record.GetData() != 0) {
-            setListError(record.msg, title);
-            return false;
-        }
-        ListData.push_back({QString(), QStringLiteral("Close"), record.CODE, record.Kubun,
-                            record.Name, record.kikaku, record.Tani, record.amount, record.tanka,
-                            record.total, record.Tekiyou, boolText(record.JkSFlag)});
-    }
-    if (!record.rs.error().ok()) {
-        setListError(record.rs.error().text, title);
-        return false;
-    }
-    return true;
+    return fillPriceList<CSekou>(2, db1, letter, QStringLiteral("基礎単価表示"),
+                                 [](const CSekou& record) -> QStringList {
+                                     return {QString(),      QStringLiteral("Close"),
+                                             record.CODE,    record.Kubun,
+                                             record.Name,    record.kikaku,
+                                             record.Tani,    record.amount,
+                                             record.tanka,   record.total,
+                                             record.Tekiyou, boolText(record.JkSFlag)};
+                                 });
 }
 
 bool ExploreController::FillGyoList(const QString& parentCode)
@@ -286,8 +276,8 @@ bool ExploreController::FillGyoList(const QString& parentCode)
         const QString picture = kind == 2    ? QStringLiteral("Close")
                                 : kind == -1 ? QStringLiteral("Space")
                                              : QStringLiteral("Note");
-        ListData.push_back({QString(), picture, row.CODE, row.Kubun, row.Name, row.kikaku,
-                            row.Tani, row.amount, row.tanka, row.total, row.Tekiyou});
+        ListData.push_back({QString(), picture, row.CODE, row.Kubun, row.Name, row.kikaku, row.Tani,
+                            row.amount, row.tanka, row.total, row.Tekiyou});
         ParentCode = row.pCode;
     }
     if (!row.rs.error().ok()) {
@@ -312,9 +302,9 @@ QStringList ExploreController::headings(int listKind)
                 QStringLiteral("名称"), QStringLiteral("規格"),   QStringLiteral("単位"),
                 QStringLiteral("単価"), QStringLiteral("摘要")};
     case 2:
-        return {QStringLiteral("*"),    QStringLiteral("コード"),   QStringLiteral("区分"),
-                QStringLiteral("名称"), QStringLiteral("規格"),     QStringLiteral("単位"),
-                QStringLiteral("基準数量"), QStringLiteral("単価"), QStringLiteral("合計"),
+        return {QStringLiteral("*"),        QStringLiteral("コード"), QStringLiteral("区分"),
+                QStringLiteral("名称"),     QStringLiteral("規格"),   QStringLiteral("単位"),
+                QStringLiteral("基準数量"), QStringLiteral("単価"),   QStringLiteral("合計"),
                 QStringLiteral("摘要")};
     default:
         return {QStringLiteral("*"),    QStringLiteral("コード"), QStringLiteral("区分"),
@@ -388,8 +378,7 @@ ExploreController::SelectResult ExploreController::Select(const QString& nodeKey
 {
     if (nodeKey.isEmpty())
         return SelectResult::Beep;
-    if (nodeKey == KeyRoot || nodeKey == KeyKisotan || nodeKey == KeySekou ||
-        nodeKey == KeySekkei)
+    if (nodeKey == KeyRoot || nodeKey == KeyKisotan || nodeKey == KeySekou || nodeKey == KeySekkei)
         return SelectResult::Nothing;
     const bool basicOk = FlagSw[GCIFFLAGS_KISOTANOK];
     const bool constructionOk = FlagSw[GCIFFLAGS_SEKOUOK];
@@ -488,7 +477,9 @@ bool ExploreController::matches(int row, qint32 items, const QString& text,
         const QString kubun = cell(row, 3);
         return BunruiHead ? kubun.startsWith(text) : kubun == text;
     }
-    const auto has = [&](int col) { return folded(row, col).contains(needle); };
+    const auto has = [&](int col) {
+        return folded(row, col).contains(needle);
+    };
     constexpr int LastColumn = 99;
     switch (items) {
     case 0:

@@ -162,6 +162,9 @@ public:
 
 private:
     void setListError(const QString& message, const QString& title);
+    template <typename Record, typename MakeRow>
+    bool fillPriceList(int kind, db::Database* database, QChar letter, const QString& title,
+                       MakeRow makeRow);
     bool chooseKiso(const QString& code);
     bool chooseSekou(const QString& code);
     [[nodiscard]] const QString& folded(int row, int col) const;

@@ -117,8 +117,8 @@ bool builtInExplorer(Interface& object, const Interface::ExploreCall& call)
     window.controller.SFlagDspMode = int(vb::Val(kit->SFlagDspMode));
     Interface::GetCodeKetasu(object.Sini, window.kCodeKetasu, window.sCodeKetasu);
     window.Initialise();
-    ui::restoreWindowRectTwips(
-        &window, QRect(kit->winLeft, kit->winTop, kit->winWidth, kit->winHeight));
+    ui::restoreWindowRectTwips(&window,
+                               QRect(kit->winLeft, kit->winTop, kit->winWidth, kit->winHeight));
     if (kit->winState == 2)
         window.setWindowState(Qt::WindowMaximized);
     window.exec();
@@ -149,7 +149,8 @@ bool builtInExplorer2(Interface& object, const Interface::ExploreCall2& call)
     handOver(window, object, {call.kit, {}, {}, {}, {}, call.TanMode, call.flags, call.caption});
     window.controller.db0 = call.db0;
     window.controller.db1 = call.db1;
-    window.controller.cdhdr.FileName = paths::locateFixedName(paths::programDir(), QStringLiteral("Vrk.ini"));
+    window.controller.cdhdr.FileName =
+        paths::locateFixedName(paths::programDir(), QStringLiteral("Vrk.ini"));
     (void)window.controller.cdhdr.Read();
     window.controller.DefaultCode = object.DefaultCode;
     window.Initialise();
@@ -180,6 +181,7 @@ bool builtInExplorer2(Interface& object, const Interface::ExploreCall2& call)
     return true;
 }
 
-[[maybe_unused]] const bool installed = (Interface::installBuiltIn(builtInExplorer, builtInExplorer2), true);
+[[maybe_unused]] const bool installed =
+    (Interface::installBuiltIn(builtInExplorer, builtInExplorer2), true);
 
 } // namespace

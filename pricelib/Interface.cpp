@@ -80,8 +80,8 @@ bool Interface::ExploreDoModal(CVrkKitei* kit, const QString& Fname0, const QStr
     }
 }
 
-bool Interface::ExploreDoModal2(CVrkKitei* kit, db::Database* db0, db::Database* db1,
-                                db::Database*, qint32 TanMode, qint32 flags, double* X, double* Y,
+bool Interface::ExploreDoModal2(CVrkKitei* kit, db::Database* db0, db::Database* db1, db::Database*,
+                                qint32 TanMode, qint32 flags, double* X, double* Y,
                                 const QString& caption)
 {
     if (!kit || kit->Filename.isEmpty() || !db0 || !db1 || !kit->Read())
