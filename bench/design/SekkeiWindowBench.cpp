@@ -19,17 +19,6 @@ namespace {
 
 using namespace designbench;
 
-// benchmark_main owns main(); the window needs an application object.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_design_window";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 // The full-size document (2,000 sheets of 25 rows on both sides, 3,000 job
 // unit prices) saved as a job with its title, overhead rows, job list and
 // empty unit-price databases, in a system root of its own.
@@ -37,7 +26,6 @@ struct WindowJob
 {
     WindowJob()
     {
-        ensureApplication();
         qputenv("VRK_WINDIR", root.path().toUtf8());
         qputenv("VRK_PROGDIR", root.path().toUtf8());
         VrkDec::InitPaths();

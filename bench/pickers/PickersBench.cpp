@@ -18,17 +18,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("dozoruz");
 
-// benchmark_main owns main(); the windows need an application object.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_pickers";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 QString script(const QString& relative)
 {
     QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(relative));
@@ -79,7 +68,6 @@ const QString& bigBunrui()
 // classification deep in the 施工単価 tree selected.
 void BM_BunruiDialogOpensWithSelection(benchmark::State& state)
 {
-    ensureApplication();
     CVrkBunrui bunrui;
     bunrui.Filename(bigBunrui());
     bunrui.pass(kPassword);
@@ -126,7 +114,6 @@ void makeDictionary(const QString& path)
 // take turns, so each click reads.
 void BM_KosyuYogoCellLists(benchmark::State& state)
 {
-    ensureApplication();
     static QTemporaryDir client;
     VrkDec::gCliPath = client.path();
     static const bool made = [] {
