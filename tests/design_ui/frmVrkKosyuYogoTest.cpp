@@ -3,6 +3,7 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "platform/db/Database.h"
+#include "tests/shell/forms/FormTesting.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,42 +21,10 @@
 
 namespace {
 
-template <typename T = QWidget> T* child(const QWidget* form, const char* name)
-{
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-void click(const QWidget* form, const char* name)
-{
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
-}
-
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void whenModal(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0, [act = std::move(act)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog";
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "modal dialog left open";
-            dialog->done(0);
-        }
-    });
-}
+using formtesting::child;
+using formtesting::click;
+using formtesting::typeText;
+using formtesting::whenModal;
 
 QStringList texts(const QListWidget* list)
 {
@@ -98,17 +67,18 @@ protected:
         path = state.clientDir() + QStringLiteral("/KosyuYogo.tb");
         auto database = db::Database::create(path);
         ASSERT_TRUE(database.ok());
-        ASSERT_TRUE(database
-                        ->executeScript(QStringLiteral(
-                            "CREATE TABLE 工種用語 (かな TEXT, 名称 TEXT);"
-                            "INSERT INTO 工種用語 VALUES ('ぱいぷかるばーとこう', 'パイプカルバート工'),"
-                            "('はいすいこう', '排水工'), ('ばしょうちこう', '場所打工'),"
-                            "('かせつこう', '仮設工'), ('がーどれーるこう', 'ガードレール工'),"
-                            "('きそこう', '基礎工'), ('ごがんこう', '護岸工'),"
-                            "('こうぞうぶつこう', '構造物工'), ('こうぞうぶつこう', '構造物工'),"
-                            "('やいたこう', '矢板工'), ('わくこう', '枠工'),"
-                            "('あんきょこう', '暗渠工'), ('あしばこう', '足場工');"))
-                        .ok());
+        ASSERT_TRUE(
+            database
+                ->executeScript(QStringLiteral(
+                    "CREATE TABLE 工種用語 (かな TEXT, 名称 TEXT);"
+                    "INSERT INTO 工種用語 VALUES ('ぱいぷかるばーとこう', 'パイプカルバート工'),"
+                    "('はいすいこう', '排水工'), ('ばしょうちこう', '場所打工'),"
+                    "('かせつこう', '仮設工'), ('がーどれーるこう', 'ガードレール工'),"
+                    "('きそこう', '基礎工'), ('ごがんこう', '護岸工'),"
+                    "('こうぞうぶつこう', '構造物工'), ('こうぞうぶつこう', '構造物工'),"
+                    "('やいたこう', '矢板工'), ('わくこう', '枠工'),"
+                    "('あんきょこう', '暗渠工'), ('あしばこう', '足場工');"))
+                .ok());
     }
 
     QStringList rows() const
@@ -138,15 +108,13 @@ TEST(KosyuYogoChart, CellsStandForTheirLetters)
         const char* letters;
     };
     const Case cases[] = {
-        {0, 0, "あ", "あ"},       {0, 4, "お", "お"},       {1, 0, "か", "かが"},
-        {1, 1, "き", "きぎ"},     {2, 1, "し", "しじ"},     {3, 1, "ち", "ちぢ"},
-        {3, 2, "つ", "つづ"},     {3, 4, "と", "とど"},     {4, 2, "ぬ", "ぬ"},
-        {5, 0, "は", "はばぱ"},   {5, 4, "ほ", "ほぼぽ"},   {6, 3, "め", "め"},
-        {7, 0, "や", "や"},       {7, 1, "", ""},           {7, 2, "ゆ", "ゆ"},
-        {7, 3, "", ""},           {7, 4, "よ", "よ"},       {8, 2, "る", "る"},
-        {9, 0, "わ", "わ"},       {9, 1, "", ""},           {9, 2, "", ""},
-        {9, 3, "", ""},           {9, 4, "ん", "ん"},       {10, 0, "", ""},
-        {-1, 0, "", ""},          {0, 5, "", ""},
+        {0, 0, "あ", "あ"},   {0, 4, "お", "お"},     {1, 0, "か", "かが"},   {1, 1, "き", "きぎ"},
+        {2, 1, "し", "しじ"}, {3, 1, "ち", "ちぢ"},   {3, 2, "つ", "つづ"},   {3, 4, "と", "とど"},
+        {4, 2, "ぬ", "ぬ"},   {5, 0, "は", "はばぱ"}, {5, 4, "ほ", "ほぼぽ"}, {6, 3, "め", "め"},
+        {7, 0, "や", "や"},   {7, 1, "", ""},         {7, 2, "ゆ", "ゆ"},     {7, 3, "", ""},
+        {7, 4, "よ", "よ"},   {8, 2, "る", "る"},     {9, 0, "わ", "わ"},     {9, 1, "", ""},
+        {9, 2, "", ""},       {9, 3, "", ""},         {9, 4, "ん", "ん"},     {10, 0, "", ""},
+        {-1, 0, "", ""},      {0, 5, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
@@ -236,12 +204,18 @@ TEST_F(KosyuYogoTest, EntryChecksTheReadingAndTheName)
     const char* missing = "未入力項目があります";
     const char* notKana = "入力が誤っています\nかなの最初の文字は必ずかなで入力して下さい";
     const Case cases[] = {
-        {"", "工", missing},          {"  ", "工", missing},     {"こう", "  ", missing},
-        {"カコウ", "工", notKana},    {"ぁこう", "工", notKana},
-        {"a", "工", notKana},         {"工", "工", notKana},     {"ンこう", "工", notKana},
+        {"", "工", missing},
+        {"  ", "工", missing},
+        {"こう", "  ", missing},
+        {"カコウ", "工", notKana},
+        {"ぁこう", "工", notKana},
+        {"a", "工", notKana},
+        {"工", "工", notKana},
+        {"ンこう", "工", notKana},
         // The box takes no character that the code page cannot hold.
         {"ゔ", "工", missing},
-        {" んこう ", " ん工 ", nullptr}, {"あ", "亜", nullptr},
+        {" んこう ", " ん工 ", nullptr},
+        {"あ", "亜", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kana);
@@ -314,11 +288,12 @@ TEST_F(KosyuYogoTest, ChangeMovesATermToItsNewCellAndAFailedChangeKeepsIt)
     // A name the database refuses, as a full or damaged disk would.
     {
         auto database = db::Database::open(path);
-        ASSERT_TRUE(database
-                        ->executeScript(QStringLiteral(
-                            "CREATE TRIGGER refuse BEFORE INSERT ON 工種用語 WHEN NEW.名称 = '失敗' "
-                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;"))
-                        .ok());
+        ASSERT_TRUE(
+            database
+                ->executeScript(QStringLiteral(
+                    "CREATE TRIGGER refuse BEFORE INSERT ON 工種用語 WHEN NEW.名称 = '失敗' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END;"))
+                .ok());
     }
     whenModal([&](QDialog* form) {
         auto* list = child<QListWidget>(form, "lstYogo");
@@ -407,11 +382,11 @@ TEST_F(KosyuYogoTest, AMissingDictionaryComesFromTheSeedOnce)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(seed).absolutePath()));
     {
         auto database = db::Database::create(seed);
-        ASSERT_TRUE(database
-                        ->executeScript(QStringLiteral(
-                            "CREATE TABLE 工種用語 (かな TEXT, 名称 TEXT);"
-                            "INSERT INTO 工種用語 VALUES ('あぜこう', '畦工');"))
-                        .ok());
+        ASSERT_TRUE(
+            database
+                ->executeScript(QStringLiteral("CREATE TABLE 工種用語 (かな TEXT, 名称 TEXT);"
+                                               "INSERT INTO 工種用語 VALUES ('あぜこう', '畦工');"))
+                .ok());
     }
     messages.clear();
     whenModal([&](QDialog* form) {

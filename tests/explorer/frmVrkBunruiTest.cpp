@@ -4,6 +4,7 @@
 #include "TestFolders.h"
 #include "platform/db/Database.h"
 #include "pricelib/CVrkBunrui.h"
+#include "tests/shell/forms/FormTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,41 +23,11 @@
 
 namespace {
 
+using formtesting::child;
+using formtesting::typeText;
+using formtesting::whenModal;
+
 const QString kPassword = QStringLiteral("dozoruz");
-
-template <typename T = QWidget> T* child(const QWidget* form, const char* name)
-{
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-// Runs act on the modal dialog the next command opens; one left open is
-// ended so that a failing test cannot hang.
-void whenModal(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0, [act = std::move(act)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog";
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "modal dialog left open";
-            dialog->done(0);
-        }
-    });
-}
 
 QStringList texts(const QListWidget* list)
 {
@@ -202,7 +173,8 @@ TEST_F(BunruiDialogTest, SelectByKubunWalksTheLevelsUntilAPartMatchesNothing)
         EXPECT_EQ(selected(list(2)), QString::fromUtf8(c.small));
         EXPECT_EQ(list(2)->count(), c.smallItems);
         // Kubun follows the selection; with nothing selected it stays as given.
-        EXPECT_EQ(form->Kubun, *c.result ? QString::fromUtf8(c.result) : QString::fromUtf8(c.kubun));
+        EXPECT_EQ(form->Kubun,
+                  *c.result ? QString::fromUtf8(c.result) : QString::fromUtf8(c.kubun));
         EXPECT_EQ(child<QLabel>(form.get(), "lblKubun")->text(), QString::fromUtf8(c.result));
     }
     // A tree that is not one of the three leaves the lists empty.
@@ -244,7 +216,8 @@ TEST_F(BunruiDialogTest, ModesSetCaptionsAndButtonsAndOnlyEditModeOffersChanges)
         // A selection down to the small class: edit mode shows the small
         // delete; no other mode ever shows an edit button.
         EXPECT_EQ(form->Kubun, QStringLiteral("010101"));
-        for (const char* name : {"cmdAdd0", "cmdAdd1", "cmdAdd2", "cmdDel0", "cmdDel1", "cmdUpdate"})
+        for (const char* name :
+             {"cmdAdd0", "cmdAdd1", "cmdAdd2", "cmdDel0", "cmdDel1", "cmdUpdate"})
             EXPECT_EQ(button(name)->isVisible(), c.mode == 2) << name;
         EXPECT_EQ(button("cmdDel2")->isVisible(), c.mode == 2);
         form.reset();
@@ -349,7 +322,8 @@ TEST_F(BunruiDialogTest, AddChecksTheCodeAndShowsTheNewEntrySelected)
     // A large class without middle classes leaves the middle list disabled.
     EXPECT_EQ(list(1)->count(), 0);
     EXPECT_FALSE(list(1)->isEnabled());
-    EXPECT_EQ(rows("SELECT 区分1, 名称 FROM 基礎単価大分類 WHERE 区分1 = 5"), QStringList{"5|安全費"});
+    EXPECT_EQ(rows("SELECT 区分1, 名称 FROM 基礎単価大分類 WHERE 区分1 = 5"),
+              QStringList{"5|安全費"});
     // The caller's object holds the new tree.
     bunrui.GetCount(0);
     EXPECT_EQ(bunrui.kbn1_cnt(), 5);

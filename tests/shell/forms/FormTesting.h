@@ -40,23 +40,26 @@ inline void click(const QWidget* form, const char* name)
 #include <QDialog>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace formtesting {
 
 // Runs `act` on the modal dialog the next command opens, once it is shown.
-// A dialog the actions leave open is ended, so a failing test cannot hang.
+// A dialog the actions leave open fails the test and is ended, so a failing
+// test cannot hang.
 inline void whenModal(std::function<void(QDialog*)> act)
 {
     QTimer::singleShot(0, [act = std::move(act)] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            qWarning("no modal dialog");
+            ADD_FAILURE() << "no modal dialog";
             return;
         }
         act(dialog);
         if (dialog->isVisible()) {
-            qWarning("modal dialog left open");
+            ADD_FAILURE() << "modal dialog left open";
             dialog->done(0);
         }
     });
