@@ -20,9 +20,7 @@ constexpr int kSheetsPerFolder = 20;
 
 inline QString schema(const QString& name)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("../../data/jobs/") + name));
+    QFile file(QStringLiteral(VRK_SOURCE_DIR "/data/jobs/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing schema %s", qPrintable(name));
     return QString::fromUtf8(file.readAll());
@@ -223,9 +221,7 @@ inline CVrkSekkei makeCalcDocument(int sheets)
 
 inline QString unitPriceScript(const QString& name)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("../../data/unitprice/") + name));
+    QFile file(QStringLiteral(VRK_SOURCE_DIR "/data/unitprice/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing schema %s", qPrintable(name));
     return QString::fromUtf8(file.readAll());

@@ -20,9 +20,7 @@ constexpr int kJobs = 2'000;
 
 QString schema(const QString& name)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("../../data/jobs/") + name));
+    QFile file(QStringLiteral(VRK_SOURCE_DIR "/data/jobs/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing schema %s", qPrintable(name));
     return QString::fromUtf8(file.readAll());

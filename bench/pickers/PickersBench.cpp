@@ -20,7 +20,7 @@ const QString kPassword = QStringLiteral("dozoruz");
 
 QString script(const QString& relative)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(relative));
+    QFile file(QStringLiteral(VRK_SOURCE_DIR "/bench/pickers/") + relative);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing script %s", qPrintable(relative));
     return QString::fromUtf8(file.readAll());

@@ -8,6 +8,7 @@
 #include "tests/shell/core/JobFixture.h"
 
 #include <QStringList>
+#include "SourceTree.h"
 
 // Design documents for the tests: a small one that uses every kind of field,
 // and the nine tables of a job database as text for comparing saves.
@@ -246,9 +247,7 @@ public:
                                                        QStringLiteral("dozoruz"), error);
             EXPECT_TRUE(made.isOpen()) << error.toStdString();
         }
-        QFile jkd(QFileInfo(QString::fromUtf8(__FILE__))
-                      .absoluteDir()
-                      .absoluteFilePath(QStringLiteral("../../data/conditional/Tan.jkd.sql")));
+        QFile jkd(shippedData(QStringLiteral("conditional/Tan.jkd.sql")));
         EXPECT_TRUE(jkd.open(QIODevice::ReadOnly));
         auto conditional = db::Database::create(jkdPath(), QStringLiteral("dozoruz"));
         EXPECT_TRUE(conditional.ok());

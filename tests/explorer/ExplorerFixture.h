@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+#include "SourceTree.h"
 
 // A set of unit-price folders with a few prices, the system and client files
 // the explorer checks for, and a set-unit-price table naming the folders.
@@ -128,8 +129,7 @@ public:
 private:
     static QString script(const QString& name)
     {
-        const QDir here = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
-        QFile file(here.absoluteFilePath(QStringLiteral("../../data/") + name));
+        QFile file(shippedData(name));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include "SourceTree.h"
 
 // Unit-price databases made from the shipped schema scripts, found beside
 // this source tree (data/unitprice), so the tests never need the built
@@ -14,8 +15,7 @@ namespace UnitPriceFixture {
 
 inline QString scriptPath(const QString& name)
 {
-    const QDir here = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
-    return here.absoluteFilePath(QStringLiteral("../../data/unitprice/") + name);
+    return shippedData(QStringLiteral("unitprice/") + name);
 }
 
 inline QString readScript(const QString& name)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include "SourceTree.h"
 
 // Conditional unit-price databases (Tan.jkd) made from the shipped scripts,
 // found beside this source tree (data/conditional), so the tests never need the
@@ -15,8 +16,7 @@ namespace CorvanFixture {
 
 inline QString scriptPath(const QString& name)
 {
-    const QDir here = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
-    return here.absoluteFilePath(QStringLiteral("../../../data/conditional/") + name);
+    return shippedData(QStringLiteral("conditional/") + name);
 }
 
 // A new database at path from the scripts (the schema first); the error text

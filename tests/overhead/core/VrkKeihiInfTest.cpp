@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include "SourceTree.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ Currency dec(const char* text)
 
 QString shippedFile(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .dir()
-        .filePath(QStringLiteral("../../../data/program/") + name);
+    return shippedData(QStringLiteral("program/") + name);
 }
 
 class VrkKeihiInfTest : public ::testing::Test

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+#include "SourceTree.h"
 
 namespace {
 
@@ -427,9 +428,7 @@ protected:
     void SetUp() override
     {
         // The client seed as the build ships it.
-        const QDir data(QFileInfo(QStringLiteral(__FILE__))
-                            .absoluteDir()
-                            .filePath(QStringLiteral("../../../data/client")));
+        const QDir data(shippedData(QStringLiteral("client")));
         const QString seed = state.programDir() + QStringLiteral("/Vrk5cli-seed");
         QDir().mkpath(seed);
         for (const QString& name : data.entryList(QDir::Files)) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include "SourceTree.h"
 
 // Job databases and job lists made from the shipped schema scripts, with the
 // shared password, the way the build makes the templates.
@@ -16,7 +17,7 @@ namespace jobfixture {
 
 inline QString schemaDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../../data/jobs"));
+    return shippedData(QStringLiteral("jobs"));
 }
 
 inline QString script(const QString& name)

@@ -12,14 +12,13 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include "SourceTree.h"
 
 namespace {
 
 QString dataDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .absoluteFilePath(QStringLiteral("../../../data"));
+    return shippedData(QString());
 }
 
 void copyAll(const QString& from, const QString& to)
