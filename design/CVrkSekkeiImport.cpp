@@ -444,10 +444,10 @@ public:
             hen.Kkingaku = gen.Kkingaku;
             hen.Gaicyu = gen.Gaicyu;
             hen.Gyosyamei = gen.Gyosyamei;
-            hen.gyo.clear();
-            hen.gyo.reserve(gen.gyo.size());
-            for (const CVrkTankaGyo& row : gen.gyo)
-                VrkSekkeiCom::CopyTankaGyo(row, hen.gyo.emplaceBack());
+            // A copy of a row is all of the row (CopyTankaGyo leaves nothing
+            // out), so the side shares the rows; the recalculation below
+            // makes them its own when it writes them.
+            hen.gyo = gen.gyo;
             for (const CVrkTankaGyo& row : std::as_const(hen.gyo)) {
                 if (row.gyotype == 1)
                     ensureBasic(row.Code);

@@ -116,17 +116,12 @@ void extend(Index& index, const QList<T>& list, CodeOf codeOf)
     index.indexed = list.size();
 }
 
-QString surchargeKey(const QString& code, const QString& rwari, qint32 rwariHyo)
-{
-    return code + u'\t' + rwari + u'\t' + QString::number(rwariHyo);
-}
-
 } // namespace
 
 qsizetype SekkeiPriceSources::kisoIndex(int side, const QList<CVrkKisoTan>& list,
                                         const QString& code)
 {
-    CodeIndex& index = kisoIndex_[side == 0 ? 0 : 1];
+    CodeIndex<QString>& index = kisoIndex_[side == 0 ? 0 : 1];
     extend(index, list, [](const CVrkKisoTan& k) -> const QString& { return k.kisotan.CODE; });
     const auto known = index.found.constFind(code);
     if (known != index.found.cend())
@@ -140,9 +135,9 @@ qsizetype SekkeiPriceSources::kisoIndex(int side, const QList<CVrkKisoTan>& list
 qsizetype SekkeiPriceSources::sekouIndex(int side, const QList<CVrkSekouTan>& list,
                                          const QString& code, const QString& rwari, qint32 rwariHyo)
 {
-    CodeIndex& index = sekouIndex_[side == 0 ? 0 : 1];
+    CodeIndex<SurchargeKey>& index = sekouIndex_[side == 0 ? 0 : 1];
     extend(index, list, [](const CVrkSekouTan& s) -> const QString& { return s.Sekou.CODE; });
-    const QString key = surchargeKey(code, rwari, rwariHyo);
+    const SurchargeKey key{code, rwari, rwariHyo};
     const auto known = index.found.constFind(key);
     if (known != index.found.cend())
         return *known;
@@ -162,10 +157,9 @@ qsizetype SekkeiPriceSources::sekouIndex(int side, const QList<CVrkSekouTan>& li
 
 void SekkeiPriceSources::forgetIndexes()
 {
-    for (CodeIndex* index : {&kisoIndex_[0], &kisoIndex_[1], &sekouIndex_[0], &sekouIndex_[1]}) {
-        index->indexed = 0;
-        index->positions.clear();
-        index->found.clear();
+    for (int side = 0; side < 2; ++side) {
+        kisoIndex_[side].clear();
+        sekouIndex_[side].clear();
     }
     forgetDone();
 }

@@ -76,16 +76,35 @@ private:
     QHash<QString, std::shared_ptr<const CSekou>> constructionPrices_;
     QHash<QString, double> ratios_;
     QHash<qsizetype, int> done_[2];
+    // A construction unit price is asked for under a labour surcharge too.
+    struct SurchargeKey
+    {
+        QString code;
+        QString rwari;
+        qint32 rwariHyo = 0;
+        friend bool operator==(const SurchargeKey&, const SurchargeKey&) = default;
+        friend size_t qHash(const SurchargeKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.code, key.rwari, key.rwariHyo);
+        }
+    };
+    template <typename Key>
     struct CodeIndex
     {
         qsizetype indexed = 0;
         QHash<QString, QList<qsizetype>> positions;
         // Codes as asked, with the position found; an entry added later
         // comes after every one found, so only "none" answers go stale.
-        QHash<QString, qsizetype> found;
+        QHash<Key, qsizetype> found;
+        void clear()
+        {
+            indexed = 0;
+            positions.clear();
+            found.clear();
+        }
     };
-    CodeIndex kisoIndex_[2];
-    CodeIndex sekouIndex_[2];
+    CodeIndex<QString> kisoIndex_[2];
+    CodeIndex<SurchargeKey> sekouIndex_[2];
 };
 
 // The private state of a document that its walks (recalculation, import,

@@ -285,6 +285,37 @@ void BM_RawRead(benchmark::State& state)
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
+// The raw read that ends, as every reader of the program does, with the texts
+// as Qt strings: the decoding a program on raw sqlite3 would do itself.
+void BM_RawReadToStrings(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    sqlite3* handle = rawCreate(dir.filePath(QStringLiteral("rs.qe5")));
+    rawInsertRows(handle);
+    qint64 checksum = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* query = nullptr;
+        must(sqlite3_prepare_v2(handle, kSelect, -1, &query, nullptr), handle, "prepare");
+        int rc;
+        while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
+            for (int t = 0; t < 4; ++t) {
+                const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(query, t));
+                checksum += QString::fromUtf8(data, sqlite3_column_bytes(query, t)).size();
+            }
+            checksum += sqlite3_column_int64(query, 4) + sqlite3_column_int64(query, 5);
+            checksum += sqlite3_column_int64(query, 6) != 0 ? 1 : 0;
+            checksum += qint64(sqlite3_column_double(query, 7) + sqlite3_column_double(query, 8));
+            checksum += sqlite3_column_int64(query, 9);
+        }
+        must(rc, handle, "read");
+        sqlite3_finalize(query);
+    }
+    sqlite3_close_v2(handle);
+    benchmark::DoNotOptimize(checksum);
+    setRowsPerSecond(state);
+}
+BENCHMARK(BM_RawReadToStrings)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+
 // Shows the runs as usual and keeps each benchmark's time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -314,7 +345,8 @@ public:
             const char* raw;
         } pairs[] = {
             {"insert", "BM_InsertInOneTransaction", "BM_RawInsertInOneTransaction"},
-            {"read  ", "BM_ReadByColumnName", "BM_RawRead"},
+            {"read", "BM_ReadByColumnName", "BM_RawRead"},
+            {"read, raw making Qt strings too", "BM_ReadByColumnName", "BM_RawReadToStrings"},
         };
         std::printf("\nplatform/db against raw sqlite3, %d rows of ten columns (target <= 1.20):\n",
                     kRows);
@@ -324,11 +356,11 @@ public:
             const auto raw = times_.find(pair.raw);
             if (ours == times_.end() || raw == times_.end() || raw->second.real <= 0 ||
                 raw->second.cpu <= 0) {
-                std::printf("  %s  not measured\n", pair.what);
+                std::printf("  %-34s not measured\n", pair.what);
                 all = false;
                 continue;
             }
-            std::printf("  %s  %.2f x raw in real time, %.2f x raw in CPU time\n", pair.what,
+            std::printf("  %-34s %.2f x raw in real time, %.2f x raw in CPU time\n", pair.what,
                         ours->second.real / raw->second.real, ours->second.cpu / raw->second.cpu);
         }
         return all;
