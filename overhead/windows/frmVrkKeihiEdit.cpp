@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,7 +106,7 @@ void frmVrkKeihiEdit::buildWindow()
                                   QStringLiteral("A"),        QStringLiteral("b"),
                                   QStringLiteral("上限率(%)"), QStringLiteral("区分"),
                                   QStringLiteral("補正")};
-    const double widths[RituCols] = {24, 10, 10, 10, 10, 6, 7};
+    const double widths[RituCols] = {22, 9, 10, 11, 9, 5, 6};
     for (int col = 1; col <= RituCols; ++col) {
         ssRitu->setColHeaderText(col, headings[col - 1]);
         ssRitu->setColWidth(col, widths[col - 1]);
@@ -143,12 +144,15 @@ void frmVrkKeihiEdit::buildWindow()
 
     for (Grid* grid : {ssRitu, ssHoseiti}) {
         grid->setEnterAction(Grid::EnterAction::Down);
-        int width = 2 * grid->frameWidth() + grid->verticalHeader()->sizeHint().width() + 24;
+        // Every column shows, with room for the row numbers and a scroll bar.
+        int width = 2 * grid->frameWidth() +
+                    grid->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8 +
+                    grid->verticalScrollBar()->sizeHint().width() + 4;
         for (int col = 1; col <= grid->maxCols(); ++col)
             width += grid->colWidthToPixels(grid->colWidth(col));
         grid->setMinimumWidth(width);
     }
-    ssRitu->setMinimumHeight(fontMetrics().height() * 18);
+    ssRitu->setMinimumHeight(fontMetrics().height() * 24);
     ssHoseiti->setMinimumHeight(fontMetrics().height() * 9);
 
     // The image-up constants: i = a × Pi ^ b, fixed above a threshold.

@@ -88,7 +88,7 @@ void frmVrkKieihiKihonTbl::buildWindow()
 
     txtVersion = new QLineEdit(this);
     txtVersion->setObjectName(QStringLiteral("txtVersion"));
-    txtVersion->setMinimumWidth(fontMetrics().horizontalAdvance(QString(40, u'0')));
+    txtVersion->setMinimumWidth(fontMetrics().horizontalAdvance(QString(48, u'0')));
     connect(txtVersion, &QLineEdit::textEdited, this, [this] { modified_ = true; });
     txtZeiritu = new QLineEdit(this);
     txtZeiritu->setObjectName(QStringLiteral("txtZeiritu"));
@@ -99,22 +99,23 @@ void frmVrkKieihiKihonTbl::buildWindow()
 
     auto* top = new QHBoxLayout;
     top->addWidget(cmdEnd);
-    top->addSpacing(16);
-    top->addWidget(new QLabel(QStringLiteral("バージョン"), this));
-    top->addWidget(txtVersion, 1);
-    top->addSpacing(16);
-    top->addWidget(new QLabel(QStringLiteral("消費税率"), this));
-    top->addWidget(txtZeiritu);
-    top->addWidget(new QLabel(QStringLiteral("％"), this));
+    top->addStretch(1);
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(new QLabel(QStringLiteral("バージョン"), this));
+    fields->addWidget(txtVersion, 1);
+    fields->addSpacing(16);
+    fields->addWidget(new QLabel(QStringLiteral("消費税率"), this));
+    fields->addWidget(txtZeiritu);
+    fields->addWidget(new QLabel(QStringLiteral("％"), this));
 
     ssKosyu = makeGrid(this, "ssKosyu", {QStringLiteral("No"), QStringLiteral("工種区分")});
-    ssKosyu->setColWidth(2, 28);
+    ssKosyu->setColWidth(2, 22);
     ssChiiki = makeGrid(this, "ssChiiki", {QStringLiteral("No"), QStringLiteral("地域区分")});
-    ssChiiki->setColWidth(2, 28);
+    ssChiiki->setColWidth(2, 18);
     ssTaisyo = makeGrid(this, "ssTaisyo",
                         {QStringLiteral("No"), QStringLiteral("下限(円)"), QStringLiteral("上限(円)")});
-    ssTaisyo->setColWidth(2, 16);
-    ssTaisyo->setColWidth(3, 16);
+    ssTaisyo->setColWidth(2, 15);
+    ssTaisyo->setColWidth(3, 15);
     ssTaisyo->setCellType(GridRange::columns(2, 3),
                           GridCellType::numeric(0, 0, 99'999'999'999.0, true));
     ssTaisyo->setAlignment(GridRange::columns(2, 3), Qt::AlignRight | Qt::AlignVCenter);
@@ -160,6 +161,7 @@ void frmVrkKieihiKihonTbl::buildWindow()
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(fields);
     layout->addLayout(grids, 1);
     for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo}) {
         int width = 2 * grid->frameWidth() + 24;
