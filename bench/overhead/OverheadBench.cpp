@@ -1,7 +1,15 @@
+#include "bench/design/DesignDocuments.h"
+#include "design/CVrkSekkei.h"
+#include "overhead/core/CVrkKeihi.h"
+#include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiCalc.h"
+#include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
+#include "overhead/windows/VrkKeihiGyakusan.h"
 #include "overhead/windows/frmVrkKeihiKeisan0.h"
 #include "platform/msg/MessageService.h"
+#include "shell/core/CVrkKiteiIO.h"
+#include "shell/core/VrkDec.h"
 
 #include <QApplication>
 #include <QFile>
@@ -82,6 +90,117 @@ void BM_ResultWindowSample1(benchmark::State& state)
 }
 BENCHMARK(BM_ResultWindowSample1)->Unit(benchmark::kMillisecond);
 
+// The inputs of a job's 当初 side as the input window hands them over: its
+// work class and region by their codes, the other amounts as stored.
+KeihiInput inputOf(const CVrkKeihiRec& rec, const KeihiParam& param)
+{
+    KeihiInput input;
+    for (int i = 0; i < param.KosyuCnt(); ++i) {
+        if (QStringLiteral("%1").arg(param.Kosyu[i].No, 2, 10, QLatin1Char('0')) == rec.KosyuKubun)
+            input.KosyuNo = i + 1;
+    }
+    for (int i = 0; i < param.ChiikiCnt(); ++i) {
+        if (QStringLiteral("%1").arg(param.Chiiki[i].No, 2, 10, QLatin1Char('0')) == rec.ChiikiBasyo)
+            input.ChiikiNo = i + 1;
+    }
+    input.Cyokko = rec.Cyokko;
+    input.KyotuTumi = rec.KyotuTumi;
+    input.Shikyuhin = rec.Shikyuhin;
+    input.Kikai = rec.Kikai;
+    input.Sonshitu = rec.Sonshitu;
+    input.Koujo = rec.Koujo;
+    input.ImageTumi = rec.ImageTumi;
+    input.GenbaTumi = rec.GenbaTumi;
+    input.IppanTumi = rec.IppanTumi;
+    input.MaebaraiWari = vb::Currency::fromDouble(rec.MaebaraiWari).value();
+    return input;
+}
+
+void runReverse(benchmark::State& state, const VrkKeihiGyakusan::Request& request)
+{
+    for (auto _ : state) {
+        VrkKeihiGyakusan::Calculation calculation;
+        QString message;
+        if (VrkKeihiGyakusan::Calculate(request, calculation, message) !=
+            VrkKeihiGyakusan::Status::Done)
+            state.SkipWithError(qPrintable(message));
+        benchmark::DoNotOptimize(calculation.kakaku);
+    }
+}
+
+// 工事費逆計算 on a copy of sample2 to 110 % of its price: the search, the
+// document read, recalculated and rescaled, the price of what it reached.
+void BM_ReverseSample2(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    if (!QFile::copy(ProgramFolder + QStringLiteral("/Sample/sample2.qe5"),
+                     folder.filePath(QStringLiteral("sample2.qe5"))))
+        qFatal("sample2.qe5 missing: build ship_samples first");
+    CVrkKeihi keihi;
+    keihi.KojiFol = folder.path();
+    keihi.KojiHozonmei = QStringLiteral("sample2");
+    if (keihi.ReadKeihi() != 0)
+        qFatal("sample2: %s", qPrintable(keihi.msg));
+    VrkKeihiGyakusan::Request request;
+    request.param = shippedParam();
+    request.input = inputOf(keihi.Gen(), request.param);
+    request.kakaku = keihi.Gen().kojikakaku;
+    request.target = vb::Currency::fromInteger(keihi.Gen().kojikakaku.raw() / 10'000 * 11 / 10).value();
+    request.kojiFol = folder.path();
+    request.hozonmei = QStringLiteral("sample2");
+    runReverse(state, request);
+}
+BENCHMARK(BM_ReverseSample2)->Unit(benchmark::kMillisecond);
+
+// The same on a generated document of 2,000 sheets of 25 rows on both
+// sides with its job unit prices.
+void BM_ReverseGenerated(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"Tan.ktd", "Tan.std"}) {
+        const QString file = QString::fromLatin1(name);
+        auto database = db::Database::create(folder.filePath(file), QStringLiteral("dozoruz"));
+        if (!database || !database->executeScript(designbench::unitPriceScript(file + ".sql")).ok())
+            qFatal("unit-price database %s", name);
+    }
+    const QString job = QStringLiteral("generated");
+    designbench::makeJob(folder.filePath(job + QStringLiteral(".qe5")));
+    {
+        auto database = db::Database::open(folder.filePath(job + QStringLiteral(".qe5")),
+                                           QStringLiteral(";pwd=dozoruz"));
+        if (!database || !database->execute(QStringLiteral(
+                             "INSERT INTO タイトル (工事名, 経費計算タイプ) VALUES ('生成', 0)")).ok())
+            qFatal("title row");
+    }
+    CVrkSekkei doc = designbench::makeCalcDocument(int(state.range(0)));
+    doc.Title.KojiFol = folder.path();
+    doc.Title.KojiHozonmei = job;
+    if (doc.Title.ReadTitle() != 0)
+        qFatal("title: %s", qPrintable(doc.Title.msg));
+    doc.Title.kisotanfol = folder.path();
+    doc.Title.sekotanfol = folder.path();
+    doc.Title.corvanfol = folder.path();
+    doc.setKojiFol(folder.path());
+    doc.setKojiHozonmei(job);
+    if (doc.Title.WriteTitle() != 0 || doc.ReCalc(0, 0) != 0 || doc.WriteSekkei() != 0)
+        qFatal("document: %s", qPrintable(doc.Func_errmsg()));
+
+    VrkKeihiGyakusan::Request request;
+    request.param = shippedParam();
+    request.input.KosyuNo = 1;
+    request.input.ChiikiNo = 1;
+    request.input.Cyokko = VrkKeihi::NumberOf(doc.cyokkoGen);
+    KeihiResult result;
+    if (!VrkKeihi::CalcKeihi(KeihiFamily::Land, request.input, result, request.param))
+        qFatal("chain refused");
+    request.kakaku = result.KojiKakaku;
+    request.target = vb::Currency::fromInteger(result.KojiKakaku.raw() / 10'000 * 9 / 10).value();
+    request.kojiFol = folder.path();
+    request.hozonmei = job;
+    runReverse(state, request);
+}
+BENCHMARK(BM_ReverseGenerated)->Arg(designbench::kSheets)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +208,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
+    // Unit prices rounded as a fresh installation rounds them.
+    KiteiRec& kit = VrkDec::gKit;
+    kit.sketa = 2;
+    kit.tketa = 0;
+    kit.hstype = 0;
+    kit.dep = 8;
+    kit.SketaFlag = true;
+    kit.TketaFlag = true;
+    kit.TumiageFlag = 1;
+    CVrkKiteiIO::SetFormat();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -333,6 +333,36 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
     return true;
 }
 
+QString RateText(Currency rate)
+{
+    return currencyText(rate);
+}
+
+QString CoefficientText(double value)
+{
+    return coefficientText(value);
+}
+
+QString FlagText(bool value)
+{
+    return flagText(value);
+}
+
+Currency RateOf(const QString& field)
+{
+    return leadingCurrency(field);
+}
+
+qint32 WholeOf(const QString& field)
+{
+    return leadingLong(field);
+}
+
+bool FlagOf(const QString& field)
+{
+    return flagOf(field);
+}
+
 bool ReadKeihiInf(KeihiParam& param)
 {
     return ReadKeihiFile(param, KeihiInfPath(KeihiFamily::Land), KeihiFamily::Land);

@@ -39,6 +39,16 @@ bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily fami
 // [工種] message when the file has none.
 int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName);
 
+// A rate, a coefficient or a flag as the file writes it, and a field of the
+// file read back by the same rules (the leading number; "True"/"False" or a
+// number for a flag).
+[[nodiscard]] QString RateText(vb::Currency rate);
+[[nodiscard]] QString CoefficientText(double value);
+[[nodiscard]] QString FlagText(bool value);
+[[nodiscard]] vb::Currency RateOf(const QString& field);
+[[nodiscard]] qint32 WholeOf(const QString& field);
+[[nodiscard]] bool FlagOf(const QString& field);
+
 // An amount as a bracket caption shows it: "3000円", "1000万円", "1.5億円".
 [[nodiscard]] QString MidasiAmount(vb::Currency amount);
 // The three captions from the bracket's bounds.

@@ -4,13 +4,11 @@
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/windows/frmVrkKeihiKeisan1.h"
 #include "overhead/windows/frmVrkKeihiKeisan2.h"
-#include "platform/db/Database.h"
+#include "overhead/windows/VrkKeihiSave.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/vb/VbFormat.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/CVrkKojiListRec.h"
 #include "shell/core/CVrkKojiTitle.h"
 
 #include <QButtonGroup>
@@ -67,7 +65,11 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const char* nam
 frmVrkKeihiKeisan0::frmVrkKeihiKeisan0(KeihiFamily family, const QString& kojiFol,
                                        const QString& hozonmei, QWidget* parent)
     : FormDialog(parent), inputWindow(&frmVrkKeihiKeisan1::FormShow),
-      correctionWindow(&frmVrkKeihiKeisan2::FormShow), traits_(KeihiFamilyTraits::of(family)),
+      correctionWindow([](QWidget* parent, KeihiFamily family, CVrkKeihi& keihi, int side) {
+          return frmVrkKeihiKeisan2::FormShow(parent, family, keihi, side)
+                     ? KeihiInputResult::Adopted
+                     : KeihiInputResult::Cancelled;
+      }), traits_(KeihiFamilyTraits::of(family)),
       kojiFol_(kojiFol), hozonmei_(hozonmei)
 {
     setObjectName(traits_.isLand() ? QStringLiteral("frmVrkKeihiKeisan0")
@@ -83,9 +85,8 @@ int frmVrkKeihiKeisan0::FormShow(QWidget* parent, KeihiFamily family, const QStr
                                  const QString& hozonmei, qint32 sekkeiTaisyo, qint32 sekkeiKubun)
 {
     frmVrkKeihiKeisan0 form(family, kojiFol, hozonmei, parent);
-    if (!form.prepare(sekkeiTaisyo, sekkeiKubun))
-        return 7;
-    form.exec();
+    if (form.prepare(sekkeiTaisyo, sekkeiKubun))
+        form.exec();
     return form.status();
 }
 
@@ -103,9 +104,16 @@ bool frmVrkKeihiKeisan0::prepare(qint32 sekkeiTaisyo, qint32 sekkeiKubun)
     mUpdateFlag = false;
     if (keihi_.Gen().KojihiKei.isZero()) {
         // Nothing computed yet: the input window comes first.
-        if (!inputWindow(parentWidget(), traits_.family, keihi_, 0))
+        switch (inputWindow(parentWidget(), traits_.family, keihi_, 0)) {
+        case KeihiInputResult::Cancelled:
             return false;
-        mUpdateFlag = true;
+        case KeihiInputResult::SavedByReverse:
+            mGyakuUpdateFlag = true;
+            return false;
+        case KeihiInputResult::Adopted:
+            mUpdateFlag = true;
+            break;
+        }
     }
     side_ = 0;
     return true;
@@ -240,18 +248,30 @@ void frmVrkKeihiKeisan0::optSekkeiKubun_Click(int side)
 
 void frmVrkKeihiKeisan0::cmdKeihiKeisan_Click()
 {
-    if (!inputWindow(this, traits_.family, keihi_, side_))
-        return;
-    showSide();
-    mUpdateFlag = true;
+    edited(inputWindow(this, traits_.family, keihi_, side_));
 }
 
 void frmVrkKeihiKeisan0::cmdKingakuSyusei_Click()
 {
-    if (!correctionWindow(this, traits_.family, keihi_, side_))
+    edited(correctionWindow(this, traits_.family, keihi_, side_));
+}
+
+void frmVrkKeihiKeisan0::edited(KeihiInputResult result)
+{
+    switch (result) {
+    case KeihiInputResult::Cancelled:
         return;
-    showSide();
-    mUpdateFlag = true;
+    case KeihiInputResult::Adopted:
+        showSide();
+        mUpdateFlag = true;
+        return;
+    case KeihiInputResult::SavedByReverse:
+        // Everything is saved already: the window closes without a question.
+        mUpdateFlag = false;
+        mGyakuUpdateFlag = true;
+        close();
+        return;
+    }
 }
 
 bool frmVrkKeihiKeisan0::queryUnload()
@@ -271,56 +291,9 @@ bool frmVrkKeihiKeisan0::save()
 {
     const ui::BusyScope busy;
     takeBack();
-    const CVrkKeihiRec& gen = keihi_.Gen();
-
     CVrkKojiTitle title;
-    title.KojiFol = kojiFol_;
-    title.KojiHozonmei = hozonmei_;
-    title.ReadChkMode = 0;
-    const auto titleFailed = [&](const QString& why) {
-        MsgBox(QStringLiteral("工事タイトルが保存できません") + QStringLiteral("\r\n") + why,
-               vbCritical, Caption);
+    if (!VrkKeihiSave::WriteKeihiTitle(keihi_, nullptr, Caption, title))
         return false;
-    };
-    if (title.ReadTitle() != 0)
-        return titleFailed(title.msg);
-    title.Kakaku = gen.kojikakaku;
-    title.Zei = gen.Zei;
-    title.kojihi = gen.KojihiKei;
-
-    // The overhead table and the title live in the same job database: both
-    // are written or neither.
-    {
-    db::Database database;
-    QString description;
-    if (VrkDBIO::OpenDB(2, kojiFol_, hozonmei_, database, description) != 0)
-        return titleFailed(QStringLiteral("工事データファイルが開けません"));
-    auto transaction = database.transaction();
-    if (!transaction)
-        return titleFailed(transaction.error().text);
-    if (keihi_.WriteKeihi(database) != 0) {
-        MsgBox(keihi_.msg, vbCritical, Caption);
-        return false;
-    }
-    if (title.WriteTitle(database) != 0)
-        return titleFailed(title.msg);
-    if (const db::Error error = transaction->commit(); !error.ok())
-        return titleFailed(error.text);
-    }
-
-    CVrkKojiListRec list;
-    list.Hozonmei = hozonmei_;
-    list.MituNo = title.MituNo;
-    list.Nen = title.Nen;
-    list.Tuki = title.Tuki;
-    list.hi = title.hi;
-    list.haccyusya = title.haccyusya;
-    list.Kojimei = title.Kojimei;
-    list.Kakaku = title.Kakaku;
-    list.KojiFol = kojiFol_;
-    if (list.Update1Rec() != 0) {
-        MsgBox(QStringLiteral("工事一覧の内容が変更できません") + QStringLiteral("\r\n\r\n") + list.msg,
-               vbOKOnly, Caption);
-    }
+    (void)VrkKeihiSave::UpdateKojiList(title, kojiFol_, hozonmei_, Caption);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/windows/KeihiFamilyTraits.h"
+#include "overhead/windows/frmVrkKeihiKeisan1.h"
 #include "shell/kit/FormDialog.h"
 
 #include <array>
@@ -23,9 +24,11 @@ class frmVrkKeihiKeisan0 : public FormDialog
     Q_OBJECT
 
 public:
-    // The input and correction windows it opens; true when the user adopted
-    // new figures into the side's record of the set.
-    using Opener = std::function<bool(QWidget* parent, KeihiFamily, CVrkKeihi&, int side)>;
+    // The input and correction windows it opens. Adopted: the user adopted
+    // new figures into the side's record of the set; SavedByReverse: a
+    // reverse computation saved everything, and this window closes.
+    using Opener =
+        std::function<KeihiInputResult(QWidget* parent, KeihiFamily, CVrkKeihi&, int side)>;
 
     frmVrkKeihiKeisan0(KeihiFamily family, const QString& kojiFol, const QString& hozonmei,
                        QWidget* parent = nullptr);
@@ -33,8 +36,9 @@ public:
 
     // Reads the job's overhead (its message and 7 when that fails), opens the
     // input window first while the 当初 side has not been computed (7 when
-    // that is cancelled), then shows the window modally. 6 when figures were
-    // changed while it was open, else 7.
+    // that is cancelled, 6 when a reverse computation from it saved), then
+    // shows the window modally. 6 when figures were changed while it was
+    // open, else 7.
     static int FormShow(QWidget* parent, KeihiFamily family, const QString& kojiFol,
                         const QString& hozonmei, qint32 sekkeiTaisyo, qint32 sekkeiKubun);
 
@@ -62,6 +66,8 @@ private:
     void optSekkeiKubun_Click(int side);
     void cmdKeihiKeisan_Click();
     void cmdKingakuSyusei_Click();
+    // What an input or correction window ended with.
+    void edited(KeihiInputResult result);
     // False, with the message shown, when the table or the title could not
     // be written; nothing is then written at all.
     [[nodiscard]] bool save();

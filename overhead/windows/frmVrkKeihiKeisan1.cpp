@@ -4,6 +4,7 @@
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
+#include "overhead/windows/frmVrkKeihiKeisanR.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
 #include "platform/vb/VbFormat.h"
@@ -30,7 +31,6 @@ namespace {
 using vb::Currency;
 
 const QString Caption = QStringLiteral("経費計算");
-const QString NotYet = QStringLiteral("この機能はまだ使用できません。");
 
 // The snow grades as the list shows them; the record stores the grade number.
 const char16_t* const Grades[] = {u"なし", u"５等級", u"４等級", u"３等級", u"２等級", u"１等級"};
@@ -87,7 +87,8 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const char* nam
 
 frmVrkKeihiKeisan1::frmVrkKeihiKeisan1(KeihiFamily family, CVrkKeihi& keihi, int side,
                                        QWidget* parent)
-    : FormDialog(parent), traits_(KeihiFamilyTraits::of(family)), keihi_(keihi), side_(side)
+    : FormDialog(parent), reverseWindow(&frmVrkKeihiKeisanR::FormShow),
+      traits_(KeihiFamilyTraits::of(family)), keihi_(keihi), side_(side)
 {
     setObjectName(traits_.isLand() ? QStringLiteral("frmVrkKeihiKeisan1")
                                    : QStringLiteral("frmVrkKeihiKeisanN1"));
@@ -98,11 +99,19 @@ frmVrkKeihiKeisan1::frmVrkKeihiKeisan1(KeihiFamily family, CVrkKeihi& keihi, int
 
 frmVrkKeihiKeisan1::~frmVrkKeihiKeisan1() = default;
 
-bool frmVrkKeihiKeisan1::FormShow(QWidget* parent, KeihiFamily family, CVrkKeihi& keihi, int side)
+KeihiInputResult frmVrkKeihiKeisan1::FormShow(QWidget* parent, KeihiFamily family,
+                                              CVrkKeihi& keihi, int side)
 {
     frmVrkKeihiKeisan1 form(family, keihi, side, parent);
     form.exec();
-    return form.adopted();
+    return form.outcome();
+}
+
+KeihiInputResult frmVrkKeihiKeisan1::outcome() const
+{
+    if (savedByReverse_)
+        return KeihiInputResult::SavedByReverse;
+    return adopted_ ? KeihiInputResult::Adopted : KeihiInputResult::Cancelled;
 }
 
 QLineEdit* frmVrkKeihiKeisan1::addField(const char* name, Kind kind, bool enterMoves)
@@ -131,10 +140,7 @@ void frmVrkKeihiKeisan1::buildWindow()
     QMenu* option = menuBar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     mnuGyaku = option->addAction(QString::fromUtf16(traits_.reverseMenu));
     mnuGyaku->setObjectName(QStringLiteral("mnuGyaku"));
-    // The reverse computation is not built yet.
-    mnuGyaku->setEnabled(false);
-    mnuGyaku->setToolTip(NotYet);
-    option->setToolTipsVisible(true);
+    connect(mnuGyaku, &QAction::triggered, this, &frmVrkKeihiKeisan1::mnuGyaku_Click);
 
     auto* top = new QGridLayout;
     lblSide = new QLabel(this);
@@ -534,12 +540,40 @@ void frmVrkKeihiKeisan1::cmdSaiyo_Click()
     if (MsgBox(QStringLiteral("経費ﾃﾞｰﾀを更新してよろしいですか？"), vbYesNo | vbQuestion, Caption) !=
         vbYes)
         return;
-    const KeihiInput in = makeInput();
+    storeRecord(makeInput());
+    adopted_ = true;
+    close();
+}
+
+void frmVrkKeihiKeisan1::storeRecord(const KeihiInput& input)
+{
     CVrkKeihiRec& rec = side_ == 0 ? keihi_.Gen() : keihi_.Hen();
     const int grade = cboSekisetu ? gradeOfPosition(cboSekisetu->currentIndex()) : rec.Sekisetu;
-    VrkKeihi::StoreKeihi(traits_.family, in, result_, cboKosyu->currentText().left(2),
+    VrkKeihi::StoreKeihi(traits_.family, input, result_, cboKosyu->currentText().left(2),
                          cboChiiki->currentText().left(2), grade, chkHosyo->isChecked(),
                          VrkDec::gKit.zeiritu, rec);
-    adopted_ = true;
+}
+
+void frmVrkKeihiKeisan1::mnuGyaku_Click()
+{
+    const QString title = QStringLiteral("経費逆計算");
+    // Like 採用, the reverse computation works from what 計算 computed from
+    // the inputs as they stand.
+    if (VrkKeihi::NumberOf(lblKojiKakaku->text()).raw() <= 0 || !cmdSaiyo->isEnabled()) {
+        MsgBox(QStringLiteral("一旦計算後、実行して下さい"), vbInformation, title);
+        return;
+    }
+    if (cboKosyu->currentIndex() < 0 || cboChiiki->currentIndex() < 0) {
+        ui::beep();
+        MsgBox(QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"), vbExclamation, Caption);
+        return;
+    }
+    const KeihiInput input = makeInput();
+    // The caller's record takes the figures shown, as 採用 would store them.
+    storeRecord(input);
+    if (!reverseWindow(this, traits_.family, keihi_, input,
+                       VrkKeihi::NumberOf(lblKojiKakaku->text()), side_))
+        return;
+    savedByReverse_ = true;
     close();
 }

@@ -5,6 +5,7 @@
 #include "overhead/windows/KeihiFamilyTraits.h"
 #include "shell/kit/FormDialog.h"
 
+#include <functional>
 #include <vector>
 
 class CCText;
@@ -15,6 +16,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// How an input window ends: cancelled; adopted into the side's record; or a
+// reverse computation started from it adopted and saved everything, so the
+// windows it was opened from close too, asking nothing.
+enum class KeihiInputResult { Cancelled, Adopted, SavedByReverse };
 
 // The overhead input-and-compute window of one rule family
 // (frmVrkKeihiKeisan1 for the land-ministry rules, frmVrkKeihiKeisanN1 for
@@ -33,16 +39,23 @@ public:
     frmVrkKeihiKeisan1(KeihiFamily family, CVrkKeihi& keihi, int side, QWidget* parent = nullptr);
     ~frmVrkKeihiKeisan1() override;
 
-    // Shows the window modally; true when the user adopted the result, which
-    // is then in the side's record of keihi.
-    static bool FormShow(QWidget* parent, KeihiFamily family, CVrkKeihi& keihi, int side);
+    // Shows the window modally. Adopted: the result is in the side's record
+    // of keihi.
+    static KeihiInputResult FormShow(QWidget* parent, KeihiFamily family, CVrkKeihi& keihi,
+                                     int side);
 
     [[nodiscard]] bool adopted() const { return adopted_; }
+    [[nodiscard]] KeihiInputResult outcome() const;
+
+    // The reverse computation it opens; true when that adopted and saved.
+    using ReverseOpener = std::function<bool(QWidget* parent, KeihiFamily, CVrkKeihi&,
+                                             const KeihiInput&, vb::Currency kakaku, int side)>;
+    ReverseOpener reverseWindow;
     [[nodiscard]] const KeihiResult& result() const { return result_; }
 
 protected:
     void formLoad() override;
-    [[nodiscard]] int resultCode() const override { return adopted_ ? 1 : 0; }
+    [[nodiscard]] int resultCode() const override { return int(outcome()); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -62,6 +75,8 @@ private:
     void chkHosyo_Click();
     void cmdKeisan_Click();
     void cmdSaiyo_Click();
+    void mnuGyaku_Click();
+    void storeRecord(const KeihiInput& input);
     void inputChanged();
     [[nodiscard]] KeihiInput makeInput() const;
     void showResult();
@@ -72,6 +87,7 @@ private:
     KeihiParam param_;
     KeihiResult result_;
     bool adopted_ = false;
+    bool savedByReverse_ = false;
     std::vector<Field> fields_;
     std::vector<CCText*> hooks_;
 

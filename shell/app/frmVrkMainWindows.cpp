@@ -7,6 +7,8 @@
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
 #include "overhead/windows/VrkKeihiShow.h"
+#include "overhead/windows/frmVrkKeihiEdit.h"
+#include "overhead/windows/frmVrkKieihiKihonTbl.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 #include "pricelib/CVrkBunrui.h"
 #include "design_ui/window/frmVrkSekkeiMain.h"
@@ -49,6 +51,19 @@ frmVrkMainWindows frmVrkMainWindows::available()
     });
     windows.add(Id::ShowKeihiKeisan, [](QWidget* parent, Call& call) {
         return VrkKeihi::ShowKeihiKeisan(parent, call.kojiFol, call.hozonmei);
+    });
+    // The overhead parameter files: basic tables and rate editors.
+    windows.add(Id::frmVrkKieihiKihonTbl, [](QWidget* parent, Call&) {
+        return frmVrkKieihiKihonTbl::FormShow(parent, KeihiFamily::Land);
+    });
+    windows.add(Id::frmVrkKieihiKihonTblN, [](QWidget* parent, Call&) {
+        return frmVrkKieihiKihonTbl::FormShow(parent, KeihiFamily::Agriculture);
+    });
+    windows.add(Id::frmVrkKeihiEdit, [](QWidget* parent, Call&) {
+        return frmVrkKeihiEdit::FormShow(parent, KeihiFamily::Land);
+    });
+    windows.add(Id::frmVrkKeihiEditN, [](QWidget* parent, Call&) {
+        return frmVrkKeihiEdit::FormShow(parent, KeihiFamily::Agriculture);
     });
     windows.add(Id::ExploreTanka, [](QWidget*, Call& call) {
         TankaObject tanka;

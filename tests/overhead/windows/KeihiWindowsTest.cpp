@@ -91,7 +91,6 @@ TEST_F(KeihiWindowsTest, InputWindowComputesAndAdoptsOnlyWhatItComputed)
     EXPECT_EQ(child<QLineEdit>(form, "txtImageTumi")->text(), QStringLiteral("        7,000"));
     EXPECT_EQ(child<QLabel>(form, "lblSide")->text(), QStringLiteral("＜当初設計＞"));
     EXPECT_FALSE(child<QLineEdit>(form, "txtToukiritu")->isEnabled());
-    EXPECT_FALSE(child<QAction>(form, "mnuGyaku")->isEnabled());
     auto* saiyo = child<QPushButton>(form, "cmdSaiyo");
     EXPECT_FALSE(saiyo->isEnabled());
 
@@ -202,13 +201,13 @@ protected:
     QString jobPath() const { return folders.workDir() + QStringLiteral("/job.qe5"); }
 
     // A correction that sets the price of the side it is given.
-    static bool correct(QWidget*, KeihiFamily, CVrkKeihi& set, int side)
+    static KeihiInputResult correct(QWidget*, KeihiFamily, CVrkKeihi& set, int side)
     {
         CVrkKeihiRec& rec = side == 0 ? set.Gen() : set.Hen();
         rec.kojikakaku = yen(side == 0 ? 3'000'000 : 4'000'000);
         rec.Zei = yen(300'000);
         rec.KojihiKei = yen(3'300'000);
-        return true;
+        return KeihiInputResult::Adopted;
     }
 };
 
@@ -289,7 +288,7 @@ TEST_F(ResultWindowTest, OpeningAndClosingWithoutChanges)
     form.inputWindow = [&](QWidget*, KeihiFamily, CVrkKeihi&, int side) {
         ++asked;
         EXPECT_EQ(side, 0);
-        return false;
+        return KeihiInputResult::Cancelled;
     };
     EXPECT_FALSE(form.prepare(1, 0));
     EXPECT_EQ(asked, 1);
