@@ -14,6 +14,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,6 +36,17 @@ const QString kCaption = QStringLiteral("帳表様式編集");
 const QString kUnavailable = QStringLiteral("この機能はまだ使用できません。");
 constexpr int kMinWidthTwips = 6400;
 constexpr int kMinHeightTwips = 7200;
+
+// The busy pointer while a layout is drawn. Unlike a busy scope it lets no
+// event run in between: a drag or a resize must not be re-entered.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // Commands whose dialogs come later stay visible but unavailable.
 void markUnavailable(QAction* action)
@@ -423,22 +435,29 @@ void frmOstrel::doResize()
     }
     scale_ = ScreenScale(size.width(), size.height(), session_.fmt.HyoSet2.YousiHoukou,
                          session_.settings.twipsPerPixelX, session_.settings.twipsPerPixelY);
-    for (int t = 0; t < 2; ++t) {
-        GraphsToScreen(graphs(t), scale_, screens_[std::size_t(t)].graphs);
-        TextsToScreen(texts(t), scale_, screens_[std::size_t(t)].texts);
-    }
     // The handles stood where the elements were before.
     session_.selection = {};
     updateEditCommands();
+    // The hidden layout is brought up to date when it is shown.
+    stale_ = {true, true};
     if (opening_)
         return;
-    redraw(0);
-    redraw(1);
+    refresh(target_);
+}
+
+void frmOstrel::refresh(int target)
+{
+    if (!stale_[std::size_t(target)])
+        return;
+    stale_[std::size_t(target)] = false;
+    GraphsToScreen(graphs(target), scale_, screens_[std::size_t(target)].graphs);
+    TextsToScreen(texts(target), scale_, screens_[std::size_t(target)].texts);
+    redraw(target);
 }
 
 void frmOstrel::redraw(int target, int skipGraph, int skipText)
 {
-    const ui::BusyScope busy;
+    const WaitCursor wait;
     FormatCanvas* canvas = canvases_[std::size_t(target)];
     canvas->clearLayer();
     canvas->clearHitSurface();
@@ -460,8 +479,8 @@ void frmOstrel::redraw(int target, int skipGraph, int skipText)
 void frmOstrel::redisplay()
 {
     dropSelection();
-    redraw(0);
-    redraw(1);
+    stale_[std::size_t(1 - target_)] = true;
+    redraw(target_);
 }
 
 void frmOstrel::setGridShown(bool shown)
@@ -483,6 +502,8 @@ void frmOstrel::setTarget(int target)
         const QSignalBlocker b(optTanka);
         (target == 0 ? optHyosi : optTanka)->setChecked(true);
     }
+    if (!opening_)
+        refresh(target);
     canvases_[std::size_t(target)]->show();
     canvases_[std::size_t(target)]->raise();
     canvases_[std::size_t(1 - target)]->hide();
@@ -496,7 +517,7 @@ void frmOstrel::setOrientation(int orientation)
         return;
     if ((session_.fmt.HyoSet2.YousiHoukou == 1) == (orientation == 1))
         return;
-    const ui::BusyScope busy;
+    const WaitCursor wait;
     ChangeOrientation(session_.fmt, orientation);
     {
         const QSignalBlocker a(optTate);

@@ -56,7 +56,7 @@ public slots:
     // 1 portrait, 2 landscape.
     void setOrientation(int orientation);
     void setGridShown(bool shown);
-    // Clears and draws both layouts again.
+    // Clears and draws the layouts again.
     void redisplay();
 
 protected:
@@ -76,6 +76,8 @@ private:
     // Resize: the drawing area's size, the scales and every screen value,
     // then (unless the window is opening) both layouts drawn again.
     void doResize();
+    // Screen values and drawing of a layout whose scale or grid changed.
+    void refresh(int target);
     void redraw(int target, int skipGraph = -1, int skipText = -1);
     void rememberPlacement();
 
@@ -110,6 +112,7 @@ private:
     bool tableBlockMode_ = false;
     ScreenScale scale_;
     std::array<OstrelSub2::LayoutOnScreen, 2> screens_;
+    std::array<bool, 2> stale_{true, true};
 
     // Mouse state.
     bool pressed_ = false;
