@@ -87,6 +87,8 @@ frmOstrel::frmOstrel(FormatEditorSession& session, QWidget* parent)
 
     // The saved placement, never below the window's minimum.
     ui::setMinimumSizeTwips(this, kMinWidthTwips, kMinHeightTwips);
+    // Never so small that the bar's texts or the toolbox would be cut.
+    setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
     QRect placement = session_.settings.windowRect;
     if (placement.height() > 0 && placement.width() > 0) {
         placement.setWidth(std::max(placement.width(), kMinWidthTwips));

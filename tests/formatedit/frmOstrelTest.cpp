@@ -378,3 +378,30 @@ TEST_F(FormatEditor, AFormatThatDoesNotLoadIsNotEdited)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormatEditor, MissingItemListsWarnAndTheEditorOpensWithoutThem)
+{
+    ASSERT_TRUE(QFile::remove(formats.path() + QStringLiteral("/Hys.dat")));
+    session.settings.currentFormat = QStringLiteral("標準");
+    frmGyoumuSel menu(session);
+    menu.show();
+    bool edited = false;
+    whenShown<frmSyosikiSel>([&edited](frmSyosikiSel* picker) {
+        click(picker, "cmdSel");
+        whenShown<frmOstrel>([&edited](frmOstrel* editor) {
+            edited = true;
+            EXPECT_EQ(child<QComboBox>(editor, "cboItem0")->count(), 1);
+            EXPECT_EQ(child<QComboBox>(editor, "cboItem1")->count(), 3);
+            click(editor, "cmdClose");
+        });
+    });
+    click(&menu, "cmdUpdate");
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(messages.anyContains(QStringLiteral("Hys.dat")));
+    EXPECT_EQ(messages.shown().first().icon, msg::Icon::Exclamation);
+    EXPECT_TRUE(session.coverItems.isEmpty());
+}
+
+} // namespace
