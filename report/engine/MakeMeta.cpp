@@ -74,33 +74,7 @@ QPen qtPen(const MakeMeta::Pen& pen, const QPainter& painter)
 
 void drawHatch(QPainter& painter, const QPainterPath& shape, const MakeMeta::Brush& brush)
 {
-    painter.save();
-    painter.setClipPath(shape, Qt::IntersectClip);
-    painter.setPen(QPen(colorOf(brush.color), 0));
-    const QRectF box = shape.boundingRect();
-    const double pitch = kHatchPitchMm * kLogicalPerMm;
-    const bool horizontal = brush.hatch == 0 || brush.hatch == 4;
-    const bool vertical = brush.hatch == 1 || brush.hatch == 4;
-    const bool down = brush.hatch == 2 || brush.hatch == 5;
-    const bool up = brush.hatch == 3 || brush.hatch == 5;
-    if (horizontal)
-        for (double y = std::floor(box.top() / pitch) * pitch; y <= box.bottom(); y += pitch)
-            painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
-    if (vertical)
-        for (double x = std::floor(box.left() / pitch) * pitch; x <= box.right(); x += pitch)
-            painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
-    const double span = box.width() + box.height();
-    if (down) // from top left to bottom right
-        for (double s = std::floor((box.left() - box.bottom()) / pitch) * pitch;
-             s <= box.right() - box.top(); s += pitch)
-            painter.drawLine(QPointF(s + box.top(), box.top()),
-                             QPointF(s + box.top() + span, box.top() + span));
-    if (up)
-        for (double s = std::floor((box.left() + box.top()) / pitch) * pitch;
-             s <= box.right() + box.bottom() + span; s += pitch)
-            painter.drawLine(QPointF(s - box.top(), box.top()),
-                             QPointF(s - box.top() - span, box.top() + span));
-    painter.restore();
+    MakeMeta::PaintHatch(painter, shape, brush.hatch, brush.color, kHatchPitchMm * kLogicalPerMm);
 }
 
 void fillAndStroke(QPainter& painter, const QPainterPath& shape, const MakeMeta::Op& op)
@@ -748,5 +722,36 @@ void MakeMeta::play(QPainter& painter, const QRectF& viewport) const
             break;
         }
     }
+    painter.restore();
+}
+
+void MakeMeta::PaintHatch(QPainter& painter, const QPainterPath& shape, int hatch, int color,
+                          double pitch)
+{
+    painter.save();
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.setPen(QPen(colorOf(color), 0));
+    const QRectF box = shape.boundingRect();
+    const bool horizontal = hatch == 0 || hatch == 4;
+    const bool vertical = hatch == 1 || hatch == 4;
+    const bool down = hatch == 2 || hatch == 5;
+    const bool up = hatch == 3 || hatch == 5;
+    if (horizontal)
+        for (double y = std::floor(box.top() / pitch) * pitch; y <= box.bottom(); y += pitch)
+            painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+    if (vertical)
+        for (double x = std::floor(box.left() / pitch) * pitch; x <= box.right(); x += pitch)
+            painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+    const double span = box.width() + box.height();
+    if (down) // from top left to bottom right
+        for (double s = std::floor((box.left() - box.bottom()) / pitch) * pitch;
+             s <= box.right() - box.top(); s += pitch)
+            painter.drawLine(QPointF(s + box.top(), box.top()),
+                             QPointF(s + box.top() + span, box.top() + span));
+    if (up)
+        for (double s = std::floor((box.left() + box.top()) / pitch) * pitch;
+             s <= box.right() + box.bottom() + span; s += pitch)
+            painter.drawLine(QPointF(s - box.top(), box.top()),
+                             QPointF(s - box.top() - span, box.top() + span));
     painter.restore();
 }

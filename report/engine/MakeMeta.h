@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPainter;
+class QPainterPath;
 
 // One recorded page of a report. A report opens a recording on a canvas
 // measured in tenths of a millimetre, draws texts, lines and figures, closes
@@ -164,6 +165,12 @@ public:
     [[nodiscard]] static QStringList SplitLines(const QString& text, int bytesPerLine);
     // A user measure in logical units.
     [[nodiscard]] static int toLogical(double userUnits);
+    // The hatch of a hatched brush (hatch as HatchStyle) across shape in
+    // colour, its lines pitch apart in the painter's units. Pages hatch at a
+    // fixed 1 mm; the format editor's screen passes 1 mm in its pixels, so a
+    // format looks on screen as it prints.
+    static void PaintHatch(QPainter& painter, const QPainterPath& shape, int hatch, int color,
+                           double pitch);
 
     // Properties: read without an argument, set with one.
     [[nodiscard]] int ForeColor() const { return foreColor_; }
