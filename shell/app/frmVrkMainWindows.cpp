@@ -7,6 +7,9 @@
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
 #include "overhead/windows/VrkKeihiShow.h"
+#include "overhead/windows/frmVrkKeihiParamDownload.h"
+#include "pricemaint/ui/frmVrkKisotanUpd.h"
+#include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 #include "pricelib/CVrkBunrui.h"
 #include "design_ui/window/frmVrkSekkeiMain.h"
@@ -109,6 +112,14 @@ frmVrkMainWindows frmVrkMainWindows::available()
     windows.add(Id::frmVrkSekkeiMain, [](QWidget* parent, Call& call) {
         return frmVrkSekkeiMain::FormShow(parent, call.kojiFol, call.hozonmei);
     });
+    // The downloads.
+    windows.add(Id::frmVrkNetTankaInfo,
+                [](QWidget* parent, Call&) { return frmVrkNetTankaInfo::FormShow(parent); });
+    windows.add(Id::frmVrkKeihiParamDownload, [](QWidget* parent, Call& call) {
+        return frmVrkKeihiParamDownload::FormShow(parent, call.kind);
+    });
+    windows.add(Id::frmVrkKisotanUpd,
+                [](QWidget* parent, Call&) { return frmVrkKisotanUpd::FormShow(parent); });
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.
