@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -51,16 +52,26 @@ void makePrices(const QString& path, const QList<std::tuple<QChar, int, int>>& r
 void DownloadFetchCheckAndReplace50MB(benchmark::State& state)
 {
     QTemporaryDir folder;
-    LoopbackHttpServer server;
-    server.listen();
+    // The server runs in a thread of its own, as a remote server would cost
+    // the program nothing.
+    QThread serverThread;
+    auto* server = new LoopbackHttpServer;
     const QByteArray body(50 * 1024 * 1024, 'v');
-    server.setFile(QStringLiteral("/vantro_download_tanka/std01/Tan.ktd"), body);
+    server->setFile(QStringLiteral("/vantro_download_tanka/std01/Tan.ktd"), body);
+    server->moveToThread(&serverThread);
+    QObject::connect(&serverThread, &QThread::finished, server, &QObject::deleteLater);
+    serverThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(server, [&] { listening = server->listen(); },
+                              Qt::BlockingQueuedConnection);
+    if (!listening)
+        state.SkipWithError("cannot listen");
     const QString target = folder.filePath(QStringLiteral("Tan.ktd"));
     QFile(target).open(QIODevice::WriteOnly);
     net::NetTransfer inet;
     CNetService service;
     service.ctlInet(&inet);
-    const QString address = server.baseUrl() + QStringLiteral("/vantro_download_tanka/std01/Tan.ktd");
+    const QString address = server->baseUrl() + QStringLiteral("/vantro_download_tanka/std01/Tan.ktd");
     for (auto _ : state) {
         if (service.DownLoad_File_BinFile(address, target) != 0)
             state.SkipWithError(qPrintable(service.errmsg()));
@@ -68,6 +79,8 @@ void DownloadFetchCheckAndReplace50MB(benchmark::State& state)
     if (QFileInfo(target).size() != body.size())
         state.SkipWithError("wrong size");
     state.SetBytesProcessed(state.iterations() * body.size());
+    serverThread.quit();
+    serverThread.wait();
 }
 BENCHMARK(DownloadFetchCheckAndReplace50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -74,7 +74,7 @@ int CheckKeihiInfFile(const QString& fileName, KeihiFamily family, QString& text
         const QString count = fieldsOf(file, section.name, QStringLiteral("cnt")).value(0);
         const vb::Result<qint32> n = vb::CLng(vb::Val(count));
         if (!n || n.value() <= 0 || !vb::IsNumeric(count)) {
-            if (section.name == QLatin1String("現場管理費")) {
+            if (section.name == QStringLiteral("現場管理費")) {
                 MsgBox(FileFault + section.item, vbCritical, QStringLiteral("ｴﾗｰ"));
                 return -1;
             }

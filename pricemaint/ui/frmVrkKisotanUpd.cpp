@@ -80,8 +80,9 @@ frmVrkKisotanUpd::frmVrkKisotanUpd(QWidget* parent)
     ssK->setDefaultRowHeightPoints(13.5);
     ssK->setRowHeadersVisible(false);
     ssK->setColHeadersVisible(false);
-    ssK->setColWidth(1, 20);
+    ssK->setColWidth(1, 22);
     ssK->setColWidth(2, 30);
+    ssK->setMinimumWidth(480);
     ssK->setMinimumHeight(160);
 
     fraS = new QGroupBox(QStringLiteral("更新先を選択してください"), fra);
@@ -281,7 +282,6 @@ void frmVrkKisotanUpd::cmdConnect_Click()
                vbCritical, Caption);
         return;
     }
-    listLoaded_ = true;
     if (ssK->maxRows() > 0)
         ssK->setActiveCell(1, 1);
     showSecondStage();
@@ -291,6 +291,7 @@ void frmVrkKisotanUpd::showSecondStage()
 {
     firstStage_->hide();
     fra->show();
+    layout()->activate();
     adjustSize();
     ui::centreOnScreen(this);
 }

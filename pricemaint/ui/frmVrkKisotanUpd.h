@@ -81,7 +81,6 @@ private:
 
     int status_ = 7;
     int targetKind_ = 0;
-    bool listLoaded_ = false;
     bool connected_ = false;
     QString refFolder_;
     QList<KisotanDownload::RoumuSet> sets_;

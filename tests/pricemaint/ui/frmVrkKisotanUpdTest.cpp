@@ -101,8 +101,10 @@ TEST_F(KisotanUpdTest, ConnectListsTheSetsAndUpdateWritesTheChosenOneIntoASetUni
 
     const QStringList rows = dump(kisotanFol + "/Tan.ktd");
     EXPECT_EQ(rows.size(), 13);
-    EXPECT_TRUE(rows.contains(
-        "0|T000000010|010101|02|土木一般世話役||人|34400|東京都 公共工事設計労務単価|''"));
+    // The code it had is repriced, the others come with all their fields.
+    EXPECT_TRUE(rows.contains("0|T000000010|010101|02|土木一般世話役||人|34400|摘要|''"));
+    EXPECT_TRUE(
+        rows.contains("0|T000000150|010210|02|軌道工||人|58700|東京都 公共工事設計労務単価|''"));
     EXPECT_EQ(download.server.requests(),
               QStringList({"/Kisotan/kisotan.inf", SetPath}));
 }
