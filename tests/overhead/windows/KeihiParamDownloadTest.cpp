@@ -38,7 +38,9 @@ protected:
 
     QStringList programFiles() const
     {
-        return QDir(download.state.programDir()).entryList(QDir::Files | QDir::Hidden);
+        QStringList files = QDir(download.state.programDir()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        return files;
     }
 
     DownloadServer download;
