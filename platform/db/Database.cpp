@@ -161,7 +161,10 @@ Error writePassword(sqlite3* handle, const QString& password)
     return {};
 }
 
-Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool readOnly = false)
+enum class Trust { Own, Outside };
+
+Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool readOnly = false,
+                                                   Trust trust = Trust::Own)
 {
     sqlite3* handle = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, never an empty
@@ -175,6 +178,21 @@ Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool rea
         return error;
     }
     auto connection = std::make_shared<Connection>(handle, path);
+    if (trust == Trust::Outside) {
+        // Before the first look at the schema: a file from outside may carry
+        // triggers, views or defaults written to call functions or to corrupt
+        // the file through the connection. With the schema untrusted nothing
+        // it declares may call a function that is not harmless, defensive mode
+        // refuses the ways of writing the file's internals, and a damaged page
+        // is reported rather than read past.
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        Error error = detail::exec(handle, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0");
+        if (!error.ok())
+            return error;
+    }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_create_collation_v2(handle, "VBTEXT", SQLITE_UTF16_ALIGNED, nullptr, compareVbText,
@@ -207,11 +225,11 @@ void useRollbackJournal(sqlite3* handle)
 }
 
 Result<std::shared_ptr<Connection>> openChecked(const QString& path, const QString& password,
-                                                bool readOnly = false)
+                                                bool readOnly = false, Trust trust = Trust::Own)
 {
     if (!QFileInfo(path).isFile())
         return detail::fileNotFound(path);
-    auto connection = openConnection(path, readOnly);
+    auto connection = openConnection(path, readOnly, trust);
     if (!connection)
         return connection.error();
     Error error = checkPassword((*connection)->handle, QStringLiteral("main"), password);
@@ -395,6 +413,21 @@ Result<Database> Database::openReadOnly(const QString& path, const QString& conn
     if (!connection)
         return connection.error();
     return Database(std::move(*connection));
+}
+
+Result<Database> Database::openUntrusted(const QString& path, const QString& connect)
+{
+    auto connection = openChecked(path, passwordOf(connect), true, Trust::Outside);
+    if (!connection)
+        return connection.error();
+    Database database(std::move(*connection));
+    auto report = database.integrityCheck();
+    if (!report)
+        return report.error();
+    if (!report->isSound())
+        return detail::makeError(SQLITE_CORRUPT, QStringLiteral("データベースが壊れています: ") +
+                                                     report->problems.first());
+    return database;
 }
 
 Result<Database> Database::openMade(const QString& path, const QString& password)

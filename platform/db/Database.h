@@ -60,6 +60,13 @@ public:
     // and the file is never changed by it.
     [[nodiscard]] static Result<Database> openReadOnly(const QString& path,
                                                        const QString& connect = {});
+    // As openReadOnly(), for a file that came from outside (a download):
+    // nothing its schema declares may call a function with side effects,
+    // triggers and views are off, the connection cannot write the file's
+    // internals, and the file must pass the integrity check. The caller
+    // checks the tables and columns it reads before reading any row.
+    [[nodiscard]] static Result<Database> openUntrusted(const QString& path,
+                                                        const QString& connect = {});
     // Makes a new, empty database; refused when the path exists.
     [[nodiscard]] static Result<Database> create(const QString& path, const QString& password = {});
     // Makes a new database as a copy of a template that opens with the

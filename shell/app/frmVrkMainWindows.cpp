@@ -9,6 +9,9 @@
 #include "overhead/windows/VrkKeihiShow.h"
 #include "overhead/windows/frmVrkKeihiEdit.h"
 #include "overhead/windows/frmVrkKieihiKihonTbl.h"
+#include "overhead/windows/frmVrkKeihiParamDownload.h"
+#include "pricemaint/ui/frmVrkKisotanUpd.h"
+#include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 #include "pricelib/CVrkBunrui.h"
 #include "design_ui/window/frmVrkSekkeiMain.h"
@@ -124,6 +127,14 @@ frmVrkMainWindows frmVrkMainWindows::available()
     windows.add(Id::frmVrkSekkeiMain, [](QWidget* parent, Call& call) {
         return frmVrkSekkeiMain::FormShow(parent, call.kojiFol, call.hozonmei);
     });
+    // The downloads.
+    windows.add(Id::frmVrkNetTankaInfo,
+                [](QWidget* parent, Call&) { return frmVrkNetTankaInfo::FormShow(parent); });
+    windows.add(Id::frmVrkKeihiParamDownload, [](QWidget* parent, Call& call) {
+        return frmVrkKeihiParamDownload::FormShow(parent, call.kind);
+    });
+    windows.add(Id::frmVrkKisotanUpd,
+                [](QWidget* parent, Call&) { return frmVrkKisotanUpd::FormShow(parent); });
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.

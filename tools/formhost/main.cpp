@@ -1,4 +1,7 @@
 #include "design_ui/frmVrkKosyuYogo.h"
+#include "overhead/windows/frmVrkKeihiParamDownload.h"
+#include "pricemaint/ui/frmVrkKisotanUpd.h"
+#include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
 #include "pricelib/CVrkBunrui.h"
@@ -58,6 +61,21 @@ const std::map<QString, Window>& windows()
           [](const QStringList& args) {
               return QStringLiteral("result=") +
                      frmVrkKosyuYogo::FormShow(nullptr, intArg(args, 0, 1));
+          }}},
+        {QStringLiteral("frmVrkKeihiParamDownload"),
+         {"[KeihiType 1|2, default 1]",
+          [](const QStringList& args) {
+              frmVrkKeihiParamDownload::FormShow(nullptr, intArg(args, 0, 1));
+              return QString();
+          }}},
+        {QStringLiteral("frmVrkKisotanUpd"),
+         {"", [](const QStringList&) {
+              return QStringLiteral("Status=%1").arg(frmVrkKisotanUpd::FormShow(nullptr));
+          }}},
+        {QStringLiteral("frmVrkNetTankaInfo"),
+         {"", [](const QStringList&) {
+              frmVrkNetTankaInfo::FormShow(nullptr);
+              return QString();
           }}},
         {QStringLiteral("frmVrkTaniSel"),
          {"[unit name]",

@@ -223,7 +223,8 @@ TEST_F(MainWindowTest, TasksWithoutTheirWindowAreShownUnavailable)
     for (int task : {frmVrkMain::TaskKojiSet, frmVrkMain::TaskSekotan, frmVrkMain::TaskKisotan})
         EXPECT_TRUE(button(real, task)->isEnabled());
     for (const char* name : {"mnuFolChange", "mnuKaisya", "mnuFolTable", "mnuKiteiInp", "mnuPrtSet",
-                             "mnuHyomeiFoot", "mnuPageOpt", "mnuFmtSel"})
+                             "mnuHyomeiFoot", "mnuPageOpt", "mnuFmtSel", "mnuNetInfo",
+                             "mnuKisotanUpd", "mnuParamDownload_1", "mnuParamDownload_2"})
         EXPECT_TRUE(action(real, name)->isEnabled()) << name;
     // Neither companion program is installed in the test's program folder.
     EXPECT_FALSE(action(real, "mnuCorvan")->isEnabled());

@@ -1,0 +1,56 @@
+#include "shell/net/NetServer.h"
+
+#include "platform/ini/IniFile.h"
+#include "shell/core/VrkIniFileIO.h"
+
+namespace net {
+namespace {
+
+const QString SettingName = QStringLiteral("（Vrk.ini [Download] Server）");
+
+} // namespace
+
+QString serverSetting()
+{
+    QString ini;
+    VrkIniFileIO::GetIniFileName(0, ini);
+    return ini::readValue(ini, QStringLiteral("Download"), QStringLiteral("Server")).trimmed();
+}
+
+TransferResult serverAddress(const QStringList& segments, QUrl& url)
+{
+    url.clear();
+    const QString setting = serverSetting();
+    if (setting.isEmpty())
+        return {NoServer, QStringLiteral("ダウンロードサーバが設定されていません") + SettingName};
+    QUrl base(setting, QUrl::StrictMode);
+    QString refusal = NetTransfer::refusalOf(base);
+    if (refusal.isEmpty() && (base.hasQuery() || base.hasFragment() || !base.userInfo().isEmpty()))
+        refusal = QStringLiteral("アドレスにパス以外の指定があります");
+    if (!refusal.isEmpty())
+        return {BadServer,
+                QStringLiteral("ダウンロードサーバの設定が正しくありません") + SettingName +
+                    QStringLiteral("\n") + refusal};
+    QString path = base.path(QUrl::FullyDecoded);
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    for (const QString& segment : segments)
+        path += u'/' + segment;
+    base.setPath(path, QUrl::DecodedMode);
+    url = base;
+    return {};
+}
+
+bool isSafeSegment(const QString& segment)
+{
+    if (segment.isEmpty() || segment.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : segment) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
+            c.category() == QChar::Other_Format)
+            return false;
+    }
+    return true;
+}
+
+} // namespace net
