@@ -56,7 +56,12 @@ qint32 ReadWariRatio(const QString& path, const QString& code, double& ratio)
     const int opened = VrkDBIO::OpenDB(111, path, {}, database, description);
     if (opened != 0)
         return opened;
+    return ReadWariRatio(database, code, ratio);
+}
 
+qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio)
+{
+    ratio = 1;
     // Codes match without regard to case or width, as they always have; of
     // two such matches the older row counts.
     auto query =

@@ -57,6 +57,8 @@ void InitJktCom();
 // result is 0, or the error number of the opening or the query (ratio then
 // stays 1).
 [[nodiscard]] qint32 ReadWariRatio(const QString& path, const QString& code, double& ratio);
+// The same on an open Tan.jkd.
+[[nodiscard]] qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio);
 
 // Error numbers of reads that find the stored table inconsistent: fewer
 // method-condition names than 工法条件数, or more formulas for a price row

@@ -430,17 +430,10 @@ qint32 DatabasePriceSource::operationRows(const QString& code,
 
 double DatabasePriceSource::wageRatio(const QString& code)
 {
-    if (open_->open(11, open_->corvanFol, open_->jkdState, open_->jkd) != 0)
-        return 1;
-    auto q = open_->jkd.prepare(QStringLiteral(
-        "SELECT \"割増対象賃金比\" FROM \"割増対象賃金比\" WHERE \"単価コード\" = ?1 COLLATE "
-        "VBTEXT ORDER BY rowid LIMIT 1"));
-    if (!q)
-        return 1;
-    q->bind(1, code);
-    if (q->next() && !q->isNull(0))
-        return q->real(0);
-    return 1;
+    double ratio = 1;
+    if (open_->open(11, open_->corvanFol, open_->jkdState, open_->jkd) == 0)
+        (void)JKTEditCom::ReadWariRatio(open_->jkd, code, ratio);
+    return ratio;
 }
 
 QString RowFormula(const ClsJKT& table, qint32 i, qint32 method)
