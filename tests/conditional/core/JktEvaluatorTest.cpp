@@ -50,8 +50,9 @@ TEST(JktEvaluator, CalculatesAsTheConditionInputRelies)
     for (const auto& c : cases) {
         const auto r = e.calculate(QStringView(c.text));
         EXPECT_EQ(r.code, c.code) << QString::fromUtf16(c.text).toStdString();
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_NEAR(r.value, c.value, 1e-12) << QString::fromUtf16(c.text).toStdString();
+        }
     }
 }
 

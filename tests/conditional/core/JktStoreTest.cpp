@@ -133,8 +133,9 @@ TEST_F(JktStore, WriteThenReadKeepsEveryKindAndRenumbersRows)
         const bool operations = i == 3 || i == 6;
         EXPECT_EQ(row->TankaCnt(), choices ? 2 : 0);
         EXPECT_EQ(row->UntenCnt(), operations ? 2 : 0);
-        if (choices)
+        if (choices) {
             EXPECT_EQ(row->TankaSel(2)->meisyo, "特殊作業員");
+        }
         if (operations) {
             EXPECT_EQ(row->UntenTanka(1)->TCode, "QS00000010") << "stored order";
             EXPECT_EQ(row->UntenTanka(1)->gyono, i == 6 ? 1 : 0) << "gyono for kind 6 only";
