@@ -1,3 +1,4 @@
+#include "conditional/core/JktBuild.h"
 #include "design/CVrkCal.h"
 #include "design/CVrkSekkei.h"
 #include "design/SekkeiNumber.h"
@@ -333,10 +334,12 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             row.Tani = price.Tani;
             row.Tekiyou = price.Tekiyou;
             row.memo = price.memo;
-            const double ratio = usesWageRatio(price.HimokuCode, target.RWari, target.RWariHyo)
-                                     ? sources.wageRatio(row.CODE)
-                                     : 1;
-            row.tanka = text(rwariPrice(price.HimokuCode, price.tanka, target.RWari, ratio));
+            const double ratio =
+                JktBuild::UsesWageRatio(price.HimokuCode, target.RWari, target.RWariHyo)
+                    ? sources.wageRatio(row.CODE)
+                    : 1;
+            row.tanka =
+                text(JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, target.RWari, ratio));
             row.siki.clear();
             row.saibetu.clear();
             row.AmountKj.clear();
@@ -499,10 +502,11 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             row.meisyo = price.Name;
             row.Kikaku = price.kikaku;
             row.Tani = price.Tani;
-            const double ratio = usesWageRatio(price.HimokuCode, s.RWari, s.RWariHyo)
+            const double ratio = JktBuild::UsesWageRatio(price.HimokuCode, s.RWari, s.RWariHyo)
                                      ? sources.wageRatio(row.Code)
                                      : 1;
-            row.tanka = text(rwariPrice(price.HimokuCode, price.tanka, s.RWari, ratio));
+            row.tanka =
+                text(JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, s.RWari, ratio));
             row.siki.clear();
             takeRemarks(row.Tekiyo, row.memo, price.Tekiyou, price.memo, doc.RecalcGetMode);
             row.saibetu.clear();

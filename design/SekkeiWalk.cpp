@@ -219,33 +219,6 @@ int himokuIndex(const QString& himokuCode)
     return 0;
 }
 
-bool usesWageRatio(const QString& himokuCode, const QString& rwari, qint32 rwariHyo)
-{
-    return himokuCode == u"02" && !rwari.isEmpty() && rwariHyo == 1;
-}
-
-vb::Currency rwariPrice(const QString& himokuCode, const QString& price, const QString& rwari,
-                        double ratio)
-{
-    using namespace sekkeinum;
-    const Exact p = exact(price);
-    if (himokuCode != u"02" || rwari.isEmpty())
-        return intCur(p);
-    // p x (100 + r) / 100 x ratio, formed exactly where it fits.
-    const Exact r = exact(rwari);
-    if (r.scale > 30)
-        return intCur(toDouble(p) * (1 + toDouble(r) / 100) * ratio);
-    __int128 hundred = 100;
-    for (int i = 0; i < r.scale; ++i)
-        hundred *= 10;
-    const Exact factor{r.mantissa + hundred, r.scale + 2};
-    Exact raised;
-    Exact product;
-    if (multiply(p, factor, raised) && multiply(raised, exact(ratio), product))
-        return intCur(product);
-    return intCur(toDouble(p) * (1 + toDouble(r) / 100) * ratio);
-}
-
 QString tooDeep()
 {
     return QStringLiteral("施工単価の階層が深すぎます");

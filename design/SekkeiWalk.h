@@ -164,13 +164,6 @@ namespace sekkeiwalk {
 // for any other code.
 [[nodiscard]] int himokuIndex(const QString& himokuCode);
 
-// True when a labour price of this cost code and surcharge is also raised by
-// the premium-wage ratio.
-[[nodiscard]] bool usesWageRatio(const QString& himokuCode, const QString& rwari, qint32 rwariHyo);
-// The price with the labour surcharge and ratio, floored to whole yen.
-[[nodiscard]] vb::Currency rwariPrice(const QString& himokuCode, const QString& price,
-                                      const QString& rwari, double ratio);
-
 [[nodiscard]] QString tooDeep();
 [[nodiscard]] QString basicMissing(const QString& code);
 [[nodiscard]] QString constructionMissing(const QString& code);

@@ -1,4 +1,5 @@
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktBuild.h"
 #include "design/CVrkSekkei.h"
 #include "design/SekkeiNumber.h"
 #include "design/SekkeiWalk.h"
@@ -83,9 +84,9 @@ double CalcRWariTanka(const QString& himokuCode, const QString& code, const QStr
                       const QString& rwari, qint32 rwariHyo, const QString& corvanfol)
 {
     double ratio = 1;
-    if (sekkeiwalk::usesWageRatio(himokuCode, rwari, rwariHyo))
+    if (JktBuild::UsesWageRatio(himokuCode, rwari, rwariHyo))
         (void)JKTEditCom::ReadWariRatio(corvanfol + QStringLiteral("/Tan.jkd"), code, ratio);
-    return sekkeiwalk::rwariPrice(himokuCode, price, rwari, ratio).toDouble();
+    return JktBuild::SurchargedPrice(himokuCode, price, rwari, ratio).toDouble();
 }
 
 QString LeftByteSjis(const QString& text, int n)

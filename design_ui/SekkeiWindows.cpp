@@ -1,8 +1,15 @@
 #include "design_ui/SekkeiWindows.h"
 
+#include "conditional/core/CorvanSub.h"
+
 SekkeiWindows SekkeiWindows::available()
 {
     SekkeiWindows windows;
+    windows.add(Id::LoadKosyuSonryo, [](QWidget*, Call&) {
+        CorvanSub::LoadSonryoTable();
+        CorvanSub::LoadKosyuBunrui();
+        return 0;
+    });
     return windows;
 }
 

@@ -44,8 +44,18 @@ private:
 
 bool LoadSonryoTable(db::Database& database, QString& msg)
 {
-    msg.clear();
     table().clear();
+    QList<SonryoRec> records;
+    if (!ReadSonryoRows(database, records, msg))
+        return false;
+    table() = std::move(records);
+    return true;
+}
+
+bool ReadSonryoRows(db::Database& database, QList<SonryoRec>& records, QString& msg)
+{
+    msg.clear();
+    records.clear();
     auto query =
         database.prepare(QStringLiteral("SELECT * FROM \"損料算定表\" ORDER BY \"コード\" ASC"));
     if (!query) {
@@ -53,15 +63,14 @@ bool LoadSonryoTable(db::Database& database, QString& msg)
         return false;
     }
     db::Statement& q = *query;
-    const Column code(q, u"コード"), kikaiMei(q, u"機械名"), kikaku(q, u"規格"),
-        tani(q, u"単位"), haisyutu(q, u"排出ガス対策型"), kw(q, u"kW"), ps(q, u"PS"),
-        situryo(q, u"機械質量"), kisoKakaku(q, u"基礎価格"), siyoNensu(q, u"標準使用年数"),
+    const Column code(q, u"コード"), kikaiMei(q, u"機械名"), kikaku(q, u"規格"), tani(q, u"単位"),
+        haisyutu(q, u"排出ガス対策型"), kw(q, u"kW"), ps(q, u"PS"), situryo(q, u"機械質量"),
+        kisoKakaku(q, u"基礎価格"), siyoNensu(q, u"標準使用年数"),
         untenJikan(q, u"年間標準運転時間"), untenNissu(q, u"年間標準運転日数"),
         kyoyoNissu(q, u"年間標準供用日数"), hiKubun(q, u"日区分"),
         unten1JikanSonryo(q, u"運転1時間損料"), kyoyo1NichiSonryo(q, u"供用1日損料"),
         unten1JikanKansan(q, u"運転1時間換算値"), kyoyo1NichiKansan(q, u"供用1日換算値"),
         tekiyo(q, u"摘要"), keiyu(q, u"軽油"), denryoku(q, u"電力"), gasoline(q, u"ガソリン");
-    QList<SonryoRec> records;
     // A failure while reading keeps the records read so far.
     while (q.next()) {
         SonryoRec r;
@@ -89,7 +98,6 @@ bool LoadSonryoTable(db::Database& database, QString& msg)
         r.gasoline = gasoline.single(q);
         records.append(r);
     }
-    table() = std::move(records);
     return true;
 }
 

@@ -44,6 +44,9 @@ struct SonryoRec
 // read is the caller's error (the engine's text in msg, false); a column a
 // database lacks reads as empty or 0.
 [[nodiscard]] bool LoadSonryoTable(db::Database& database, QString& msg);
+// The rows of 損料算定表 in ascending コード, read as LoadSonryoTable reads
+// them, for a holder of its own (the conditional unit prices keep theirs).
+[[nodiscard]] bool ReadSonryoRows(db::Database& database, QList<SonryoRec>& records, QString& msg);
 // Empties the table (an explorer opened without a conditional database).
 void ClearSonryoTable();
 [[nodiscard]] const QList<SonryoRec>& SonryoTable();

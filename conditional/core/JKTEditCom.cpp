@@ -1,8 +1,13 @@
 #include "conditional/core/JKTEditCom.h"
 
+#include "conditional/core/JktDecimal.h"
 #include "platform/db/Database.h"
+#include "platform/vb/VbFormat.h"
+#include "platform/vb/VbNumber.h"
 #include "shell/base/VrkDBIO.h"
 #include "shell/core/VrkIniFileIO.h"
+
+#include <cmath>
 
 namespace JKTEditCom {
 
@@ -51,7 +56,12 @@ qint32 ReadWariRatio(const QString& path, const QString& code, double& ratio)
     const int opened = VrkDBIO::OpenDB(111, path, {}, database, description);
     if (opened != 0)
         return opened;
+    return ReadWariRatio(database, code, ratio);
+}
 
+qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio)
+{
+    ratio = 1;
     // Codes match without regard to case or width, as they always have; of
     // two such matches the older row counts.
     auto query =
@@ -68,6 +78,153 @@ qint32 ReadWariRatio(const QString& path, const QString& code, double& ratio)
             ratio = query->real(0);
     }
     return query->error().number;
+}
+
+namespace {
+
+// The addend of a rounding mode at 14 decimals: 0.5 half up, fourteen nines
+// up, nothing down.
+__int128 addendOf(qint32 mode)
+{
+    if (mode == 0)
+        return __int128(50000000000000LL);
+    if (mode == 1)
+        return __int128(99999999999999LL);
+    return 0;
+}
+
+// Int(value x 10^places + addend) / 10^places on the decimal form.
+double roundAtPlaces(double value, qint32 places, qint32 mode)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    const jktdecimal::Decimal15 d = jktdecimal::decimalForm(value);
+    const int k = d.scale - places; // value x 10^places = mantissa x 10^-k
+    if (k <= 0)
+        return value;
+    const int common = std::max(k, 14);
+    if (common > 36) {
+        // Far below the step: only the addend decides.
+        const double scaled = value * std::pow(10.0, places);
+        return std::floor(scaled + (mode == 0   ? 0.5
+                                    : mode == 1 ? 0.99999999999999
+                                                : 0)) /
+               std::pow(10.0, places);
+    }
+    const __int128 sum = d.mantissa * jktdecimal::pow10(common - k) +
+                         addendOf(mode) * jktdecimal::pow10(common - 14);
+    const __int128 whole = jktdecimal::floorDiv(sum, jktdecimal::pow10(common));
+    return (jktdecimal::int128Text(whole) + QStringLiteral("e%1").arg(-places)).toDouble();
+}
+
+} // namespace
+
+void RoundSyosu(double& value, qint32 places, qint32 mode)
+{
+    value = roundAtPlaces(value, places, mode);
+}
+
+double RoundSignificant(double value, double digits, qint32 mode)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return value;
+    const int integerDigits = jktdecimal::decimalForm(value).exponent + 1;
+    const int step = digits < integerDigits ? int(integerDigits - std::floor(digits)) : 0;
+    return roundAtPlaces(value, -step, mode);
+}
+
+QString FormatSyosu(double value, qint32 places)
+{
+    QString pattern = QStringLiteral("##0");
+    if (places > 0)
+        pattern += QLatin1Char('.') + QString(places, u'0');
+    return vb::Format(value, pattern);
+}
+
+bool CheckRituCell(QString& cell)
+{
+    if (cell.isEmpty() || cell == u"○")
+        return true;
+    if (!vb::IsNumeric(cell)) {
+        cell.clear();
+        return false;
+    }
+    const double rate = vb::Val(cell);
+    if (rate < 0)
+        cell = QStringLiteral("0");
+    else if (rate > 100)
+        cell = QStringLiteral("100");
+    return true;
+}
+
+qint32 IndexOfStr(const QString& text, const QStringList& list)
+{
+    return qint32(list.indexOf(text));
+}
+
+qint32 FindStrIndexCase(const QString& text, const QStringList& list, qint32 count, qint32 mode)
+{
+    const auto fold = [mode](const QString& s) {
+        return mode == 0 ? s.toLower() : mode == 2 ? s.toUpper() : s;
+    };
+    const QString wanted = fold(text);
+    for (qint32 i = 0; i < count && i < list.size(); ++i) {
+        if (fold(list[i]) == wanted)
+            return i + 1;
+    }
+    return -1;
+}
+
+QString GyoKubunName(qint32 code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("単価");
+    case 2:
+        return QStringLiteral("単価選択");
+    case 3:
+    case 6:
+        return QStringLiteral("運転単価");
+    case 4:
+        return QStringLiteral("諸雑費");
+    case 5:
+        return QStringLiteral("一式計算");
+    default:
+        return {};
+    }
+}
+
+QString HensuKubunName(qint32 code)
+{
+    switch (code) {
+    case 101:
+        return QStringLiteral("式選択");
+    case 102:
+        return QStringLiteral("数値入力");
+    case 103:
+        return QStringLiteral("数値式表");
+    default:
+        return {};
+    }
+}
+
+QString MarumeName(qint32 code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("四捨五入");
+    case 1:
+        return QStringLiteral("切り上げ");
+    case 2:
+        return QStringLiteral("切り捨て");
+    default:
+        return {};
+    }
+}
+
+QString SetteiName(qint32 code)
+{
+    return code != 0 ? QStringLiteral("設定") : QStringLiteral("非設定");
 }
 
 } // namespace JKTEditCom

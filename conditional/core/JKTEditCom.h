@@ -1,9 +1,15 @@
 #pragma once
 
+#include "conditional/core/ClsJKT.h"
 #include "shell/core/VrkDec.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace db {
+class Database;
+}
 
 // Module state and shared functions of the conditional unit prices (条件単価):
 // what the condition input, the design document and the table editor program
@@ -51,5 +57,103 @@ void InitJktCom();
 // result is 0, or the error number of the opening or the query (ratio then
 // stays 1).
 [[nodiscard]] qint32 ReadWariRatio(const QString& path, const QString& code, double& ratio);
+// The same on an open Tan.jkd.
+[[nodiscard]] qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio);
+
+// Error numbers of reads that find the stored table inconsistent: fewer
+// method-condition names than 工法条件数, or more formulas for a price row
+// than there are conditions.
+constexpr qint32 ErrNoCurrentRecord = 3021;
+constexpr qint32 ErrSubscriptOutOfRange = 9;
+
+// Whole tables (条件単価表) between Tan.jkd and the model. ReadJkt: 0 read, -1
+// no such 管理番号 (table becomes a new empty one), else the error number and
+// the caller's table untouched. Rows and variables come back numbered 1 to N
+// in display order.
+[[nodiscard]] qint32 ReadJkt(const QString& path, qint32 kno, ClsJKT& table);
+[[nodiscard]] qint32 ReadJkt(db::Database& database, qint32 kno, ClsJKT& table);
+// Replaces the table's rows of all seven tables in one transaction (a
+// savepoint inside the caller's). With allocateNo the table first gets the
+// next free 管理番号, taken inside that transaction and written back into
+// table.kno. 0 or the error number; on failure nothing changed.
+[[nodiscard]] qint32 WriteJkt(const QString& path, ClsJKT& table, bool allocateNo = false);
+[[nodiscard]] qint32 WriteJkt(db::Database& database, ClsJKT& table, bool allocateNo = false);
+[[nodiscard]] qint32 DeleteJkt(const QString& path, qint32 kno);
+// Inside the caller's transaction; 0 or the first error number.
+[[nodiscard]] qint32 DeleteJktRows(db::Database& database, qint32 kno);
+// Deletes a numeric formula table (数値式表) in one transaction.
+[[nodiscard]] qint32 DeleteSusiki(const QString& path, qint32 kno);
+
+// Table list entry of the classification lists: 管理番号 and 名称 and 規格 (or
+// 表タイトル and empty for numeric formula tables).
+struct JktListRec
+{
+    qint32 kno = 0;
+    QString text1;
+    QString text2;
+};
+
+// The tables filed exactly under a classification path (an empty lower level
+// matches empty or Null), by ツリー表示順.
+[[nodiscard]] qint32 ListJktByBunrui(const QString& path, const QString& d, const QString& t,
+                                     const QString& s, const QString& a, QList<JktListRec>& list);
+[[nodiscard]] qint32 ListSusikiByBunrui(const QString& path, const QString& d, const QString& t,
+                                        const QString& s, const QString& a,
+                                        QList<JktListRec>& list);
+// kno: the first header with that 名称 and 規格, -1 when none.
+[[nodiscard]] qint32 FindJktByName(const QString& path, qint32& kno, const QString& name,
+                                   const QString& spec);
+// Mode 1 by 名称 and 規格, mode 2 by 対応コード; kno 0 when none (or, in mode 2,
+// when the database has no 対応コード); other modes leave kno as it is.
+[[nodiscard]] qint32 FindJktByCode(const QString& path, const ClsJKT& table, qint32 mode,
+                                   qint32& kno);
+[[nodiscard]] qint32 FindSusikiByTitle(const QString& path, qint32& kno, const QString& title);
+// The largest value of the column + 1, 1 for none. Table and column are the
+// caller's constants; each statement takes the number inside its own
+// transaction, so a writer that wants it for a new row should rather allocate
+// it in its own write (WriteJkt's allocateNo, WriteSusiki).
+[[nodiscard]] qint32 GetNextNo(const QString& path, const QString& table, const QString& column,
+                               qint32& number);
+[[nodiscard]] qint32 GetNextNo(db::Database& database, const QString& table, const QString& column,
+                               qint32& number);
+// The same among the rows of one classification; the fourth level's empty
+// value also matches Null.
+[[nodiscard]] qint32 GetNextNoInBunrui(const QString& path, const QString& table,
+                                       const QString& column, qint32& number, const QString& name1,
+                                       const QString& value1, const QString& name2,
+                                       const QString& value2, const QString& name3,
+                                       const QString& value3, const QString& name4,
+                                       const QString& value4);
+// Swaps the ツリー表示順 of two entries: 0 swapped, -1 not (one of them 0 or
+// missing), else the error number.
+[[nodiscard]] qint32 SetTreeDispNo(const QString& path, const QString& table, qint32 a, qint32 b);
+// count > 0 when a variable uses the numeric formula table; then the first
+// user's 管理番号, 名称 and 規格.
+[[nodiscard]] qint32 FindJktUsingSusiki(const QString& path, qint32 susikiKno, qint32& count,
+                                        qint32& userKno, QString& userName, QString& userSpec);
+[[nodiscard]] qint32 ReadSusikiSelNo(const QString& path, qint32 kno, QString& header, QString& row,
+                                     QString& column);
+[[nodiscard]] qint32 ReadSusikiBunrui(const QString& path, qint32 kno, QString& d, QString& t,
+                                      QString& s, QString& a);
+
+// Rounding modes of the 丸め codes: 0 half up, 1 up, any other value down.
+// Both round the value's 15-significant-digit decimal form, so binary noise
+// never carries a value across a step (1.005 to 2 places half up is 1.01).
+void RoundSyosu(double& value, qint32 places, qint32 mode);
+[[nodiscard]] double RoundSignificant(double value, double digits, qint32 mode);
+// "##0" with `places` decimals: no grouping, half away from zero.
+[[nodiscard]] QString FormatSyosu(double value, qint32 places);
+// A sundries-rate cell: empty and "○" stay, a number is held to 0..100
+// (True), anything else is cleared (False).
+[[nodiscard]] bool CheckRituCell(QString& cell);
+[[nodiscard]] qint32 IndexOfStr(const QString& text, const QStringList& list);
+// 1-based index among the first count entries; mode -1 exact, 0 lower case,
+// 2 upper case; -1 when none.
+[[nodiscard]] qint32 FindStrIndexCase(const QString& text, const QStringList& list, qint32 count,
+                                      qint32 mode);
+[[nodiscard]] QString GyoKubunName(qint32 code);
+[[nodiscard]] QString HensuKubunName(qint32 code);
+[[nodiscard]] QString MarumeName(qint32 code);
+[[nodiscard]] QString SetteiName(qint32 code);
 
 } // namespace JKTEditCom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SourceTree.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-#include "SourceTree.h"
 
 // Conditional unit-price databases (Tan.jkd) made from the shipped scripts,
 // found beside this source tree (data/conditional), so the tests never need the
@@ -31,6 +31,31 @@ inline db::Database make(const QString& path, const QStringList& scripts, const 
     }
     for (const QString& script : scripts) {
         QFile file(scriptPath(script));
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("missing script ") + file.fileName();
+            return {};
+        }
+        const db::Error e = created->executeScript(QString::fromUtf8(file.readAll()));
+        if (!e.ok()) {
+            error = script + QStringLiteral(": ") + e.text;
+            return {};
+        }
+    }
+    return std::move(*created);
+}
+
+// A database from shipped scripts named by their path under data/
+// ("unitprice/Tan.ktd.sql").
+inline db::Database makeShipped(const QString& path, const QStringList& scripts,
+                                const QString& password, QString& error)
+{
+    auto created = db::Database::create(path, password);
+    if (!created) {
+        error = created.error().text;
+        return {};
+    }
+    for (const QString& script : scripts) {
+        QFile file(shippedData(script));
         if (!file.open(QIODevice::ReadOnly)) {
             error = QStringLiteral("missing script ") + file.fileName();
             return {};

@@ -1,0 +1,285 @@
+#include "conditional/core/CorvanSub.h"
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JKTKosyuList.h"
+#include "conditional/core/JktBuild.h"
+#include "platform/db/Database.h"
+#include "pricelib/CKisotan.h"
+#include "pricelib/CSekou.h"
+#include "shell/base/VrkDBIO.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Tables = 5000;
+constexpr int RowsPerTable = 20;
+constexpr int ChoicesPerRow = 5;
+constexpr int VariablesPerTable = 10;
+constexpr int ClassificationRows = 2000;
+constexpr int NumericTables = 1000;
+constexpr int MachineRows = 5000;
+
+void check(const db::Error& e)
+{
+    if (!e.ok())
+        qFatal("generating Tan.jkd: %s", qUtf8Printable(e.text));
+}
+
+// The generated database, made once for all benchmarks of the run.
+class Generated
+{
+public:
+    static Generated& instance()
+    {
+        static Generated generated;
+        return generated;
+    }
+
+    QString folder() const { return dir_.path(); }
+    QString path() const { return dir_.path() + QStringLiteral("/Tan.jkd"); }
+
+private:
+    Generated()
+    {
+        auto created = db::Database::create(path(), VrkDBIO::SharedPassword());
+        if (!created)
+            qFatal("cannot create Tan.jkd");
+        db::Database& d = *created;
+        QFile schema(QStringLiteral(VRK_SOURCE_DIR "/data/conditional/Tan.jkd.sql"));
+        if (!schema.open(QIODevice::ReadOnly))
+            qFatal("schema missing");
+        check(d.executeScript(QString::fromUtf8(schema.readAll())));
+        auto t = d.transaction();
+        if (!t)
+            qFatal("no transaction");
+        auto header = d.prepare(QStringLiteral(
+            "INSERT INTO 条件単価表ヘッダ VALUES (?1, ?2, '', '', ?3, ?4, '規格', 'm3', 100, '', ?5, "
+            "1, '施工条件', 2, ?6, '01')"));
+        auto condition = d.prepare(QStringLiteral("INSERT INTO 条件単価表工法条件 VALUES (?1, ?2, ?3, ?4)"));
+        auto row = d.prepare(QStringLiteral(
+            "INSERT INTO 条件単価表明細 VALUES (?1, ?2, ?2, ?3, ?4, '名称', '規格', '人', '○', "
+            "'a*2', ?5, '')"));
+        auto choice = d.prepare(QStringLiteral(
+            "INSERT INTO 条件単価表単価選択 VALUES (?1, ?2, ?3, ?4, '選択', '規格')"));
+        auto operation = d.prepare(QStringLiteral(
+            "INSERT INTO 条件単価表運転単価 VALUES (?1, ?2, ?3, 'b*1.5', ?4)"));
+        auto variable = d.prepare(QStringLiteral(
+            "INSERT INTO 条件単価表変数 VALUES (?1, ?2, ?2, 101, '条件', 0, '', ?3, '', 1, 0, 0, 0, "
+            "?4, '')"));
+        auto formula = d.prepare(QStringLiteral(
+            "INSERT INTO 条件単価表式選択 VALUES (?1, ?2, ?3, '選択肢', ?4)"));
+        for (int k = 1; k <= Tables; ++k) {
+            const QString d1 = QStringLiteral("大分類%1").arg(k % 20, 2, 10, QLatin1Char('0'));
+            header->bindAll({d1, QStringLiteral("中分類%1").arg(k % 100), k,
+                             QStringLiteral("条件単価%1").arg(k), k,
+                             QStringLiteral("A%1").arg(k, 9, 10, QLatin1Char('0'))});
+            check(header->exec());
+            for (int j = 1; j <= 2; ++j) {
+                condition->bindAll({k, 0, j, QStringLiteral("条件%1").arg(j)});
+                check(condition->exec());
+            }
+            for (int r = 1; r <= RowsPerTable; ++r) {
+                const int kind = (r - 1) % 6 + 1;
+                const bool choices = kind == 2 || kind == 6;
+                const bool operations = kind == 3 || kind == 6;
+                row->bindAll({k, r, kind, QStringLiteral("T%1").arg(r, 9, 10, QLatin1Char('0')),
+                              choices ? ChoicesPerRow : 0});
+                check(row->exec());
+                for (int j = 1; j <= 2; ++j) {
+                    condition->bindAll({k, r, j, QStringLiteral("a*%1").arg(j)});
+                    check(condition->exec());
+                }
+                for (int c = 1; choices && c <= ChoicesPerRow; ++c) {
+                    choice->bindAll({k, r, c, QStringLiteral("U%1").arg(c, 9, 10, QLatin1Char('0'))});
+                    check(choice->exec());
+                }
+                for (int c = 0; operations && c < ChoicesPerRow; ++c) {
+                    operation->bindAll({k, r, QStringLiteral("QS%1").arg(c, 8, 10, QLatin1Char('0')), c});
+                    check(operation->exec());
+                }
+            }
+            for (int v = 1; v <= VariablesPerTable; ++v) {
+                variable->bindAll({k, v, QStringLiteral("v%1").arg(v), ChoicesPerRow});
+                check(variable->exec());
+                for (int c = 1; c <= ChoicesPerRow; ++c) {
+                    formula->bindAll({k, v, c, QString::number(c)});
+                    check(formula->exec());
+                }
+            }
+        }
+        for (int i = 1; i <= ClassificationRows; ++i)
+            check(d.execute(QStringLiteral("INSERT INTO 工種分類 VALUES (?1, ?2, ?3, ?4, '')"),
+                            {i, QStringLiteral("大分類%1").arg(i * 20 / ClassificationRows, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("中分類%1").arg(i / 5), QStringLiteral("小分類%1").arg(i)}));
+        for (int n = 1; n <= NumericTables; ++n) {
+            check(d.execute(QStringLiteral("INSERT INTO 数値式タイトル (管理番号, 表タイトル, 大分類, "
+                                           "ヘッダ項目有無, ヘッダ項目数, 行項目数, 列項目数) VALUES "
+                                           "(?1, ?2, '大分類01', 1, 2, 3, 4)"),
+                            {n, QStringLiteral("数値式表%1").arg(n)}));
+            for (int p = 1; p <= 2; ++p)
+                for (int c = 1; c <= 4; ++c)
+                    for (int r = 1; r <= 3; ++r)
+                        check(d.execute(QStringLiteral("INSERT INTO 数値式データ VALUES (?1, ?2, ?3, ?4, ?5)"),
+                                        {n, p, c, r, QString::number(p * 100 + c * 10 + r)}));
+        }
+        for (int m = 1; m <= MachineRows; ++m)
+            check(d.execute(QStringLiteral("INSERT INTO 損料算定表 (コード, 機械名, 規格, 単位, 日区分, "
+                                           "運転1時間損料, 供用1日損料, 年間標準運転時間, "
+                                           "年間標準供用日数, 運転1時間換算値, 供用1日換算値) VALUES "
+                                           "(?1, '機械', '規格', 'ｈ', 0, 3900, 8100, 820, 200, 5880, 24100)"),
+                            {QStringLiteral("QS%1").arg(m, 8, 10, QLatin1Char('0'))}));
+        check(t->commit());
+    }
+
+    QTemporaryDir dir_;
+};
+
+void BM_ReadJkt(benchmark::State& state)
+{
+    const QString path = Generated::instance().path();
+    int k = 0;
+    for (auto _ : state) {
+        ClsJKT table;
+        if (JKTEditCom::ReadJkt(path, (k++ * 7919) % Tables + 1, table) != 0 ||
+            table.TankaCnt() != RowsPerTable)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_ReadJkt)->Unit(benchmark::kMillisecond);
+
+void BM_WriteJkt(benchmark::State& state)
+{
+    const QString path = Generated::instance().path();
+    ClsJKT table;
+    if (JKTEditCom::ReadJkt(path, 17, table) != 0)
+        qFatal("cannot read table 17");
+    for (auto _ : state) {
+        if (JKTEditCom::WriteJkt(path, table) != 0)
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_WriteJkt)->Unit(benchmark::kMillisecond);
+
+// From the start to the end of the walk: each of the 20 大分類 is a hit.
+void BM_ClassificationTextWalk(benchmark::State& state)
+{
+    const QString path = Generated::instance().path();
+    for (auto _ : state) {
+        qint32 order = -1;
+        qint32 level = -1;
+        int hits = 0;
+        do {
+            JKTKosyuList::SearchHit hit;
+            QString error;
+            if (JKTKosyuList::FindBunruiText(path, QStringLiteral("大分類"), 1, order, level, hit,
+                                             error) != 0)
+                state.SkipWithError("search failed");
+            hits += order > 0 ? 1 : 0;
+        } while (order > 0);
+        state.counters["hits"] = hits;
+    }
+}
+BENCHMARK(BM_ClassificationTextWalk)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSonryoTable(benchmark::State& state)
+{
+    JKTEditCom::CurCorvanFol = Generated::instance().folder();
+    for (auto _ : state) {
+        CorvanSub::LoadSonryoTable();
+        if (CorvanSub::SonryoTable().size() != MachineRows)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadSonryoTable)->Unit(benchmark::kMillisecond);
+
+// 100,000 calls of the kind a build makes: assignments and row formulas.
+void BM_Evaluator100k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        JktEvaluator e;
+        e.calculate(u"dositu=1.4");
+        e.calculate(u"sekou=160");
+        double sum = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const auto r = e.calculate(i % 2 ? QStringView(u"100/sekou*1.25+(dositu-1)*0.5")
+                                             : QStringView(u"kyori=sqrt(dositu*sekou)/2"));
+            sum += r.value;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_Evaluator100k)->Unit(benchmark::kMillisecond);
+
+// Prices in memory: the plan itself, without the databases.
+class MemorySource : public JktBuild::PriceSource
+{
+public:
+    qint32 basicPrice(const QString& code, CKisotan& price) override
+    {
+        price.CODE = code;
+        price.HimokuCode = QStringLiteral("02");
+        return 0;
+    }
+    qint32 constructionPrice(const QString& code, CSekou& price) override
+    {
+        price.CODE = code;
+        return 0;
+    }
+    qint32 operationTitle(const QString& code, CorvanSub::KihonUntenTitleRec& title) override
+    {
+        title.code = code;
+        return 0;
+    }
+    qint32 operationRows(const QString& code, QList<CorvanSub::KihonUntenDataRec>& rows) override
+    {
+        rows.clear();
+        for (int i = 0; i < 20; ++i) {
+            const QString item = i % 5 == 4   ? QStringLiteral("QS%1").arg(i, 8, 10, QLatin1Char('0'))
+                                 : i == 19 ? QString()
+                                           : QStringLiteral("T%1").arg(i, 9, 10, QLatin1Char('0'));
+            rows.append({code, item, {}, QStringLiteral("名称"), {}, QStringLiteral("ｈ"),
+                         QStringLiteral("1.5*a"), {}});
+        }
+        return 0;
+    }
+    double wageRatio(const QString&) override { return 1; }
+};
+
+void BM_Plan99Rows(benchmark::State& state)
+{
+    JKTEditCom::CurCorvanFol = Generated::instance().folder();
+    CorvanSub::LoadSonryoTable();
+    ClsJKT table;
+    auto a = std::make_shared<ClsHGyo>();
+    a->Kubun = JktHensuKind::SuchiNyuryoku;
+    a->ValName = QStringLiteral("a");
+    a->SyosuKeta = 2;
+    table.AddHensu(a);
+    for (int i = 1; i <= 99; ++i) {
+        auto row = std::make_shared<ClsTGyo>();
+        row->Kubun = i == 99 ? JktRowKind::Syozappi : JktRowKind::Unten;
+        row->TankaCode = QStringLiteral("QA%1").arg(i, 8, 10, QLatin1Char('0'));
+        row->Shiki = i == 99 ? QStringLiteral("3") : QStringLiteral("100/a/%1").arg(i);
+        row->SyozappiRitu = QStringLiteral("○");
+        row->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{QStringLiteral("T000000001"), QStringLiteral("a*2"), 0}));
+        table.AddTanka(row);
+    }
+    JktBuild::Answers answers;
+    answers.lines = {{2, 1, -1, QStringLiteral("250")}};
+    MemorySource source;
+    for (auto _ : state) {
+        JktBuild::Plan plan;
+        JktBuild::Outcome outcome;
+        if (JktBuild::Build(table, answers, source, {QString(), false, 1, 1}, plan, outcome) != 0 ||
+            plan.rows.size() != 99)
+            state.SkipWithError(qPrintable(outcome.message));
+        benchmark::DoNotOptimize(plan);
+    }
+}
+BENCHMARK(BM_Plan99Rows)->Unit(benchmark::kMillisecond);
+
+} // namespace

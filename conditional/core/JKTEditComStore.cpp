@@ -1,0 +1,518 @@
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktDb.h"
+#include "platform/db/Database.h"
+
+#include <QHash>
+
+namespace JKTEditCom {
+
+namespace {
+
+// The optional columns of the format upgrade, looked up once per operation.
+struct OptionalColumns
+{
+    bool taiouCode = false;
+    bool kohoSelNo = false;
+    bool tankaSelNo = false;
+    bool hensuSelNo = false;
+    bool untenGyono = false;
+};
+
+db::Error lookUp(db::Database& database, OptionalColumns& columns)
+{
+    const struct
+    {
+        const char16_t* table;
+        const char16_t* field;
+        bool* flag;
+    } wanted[] = {
+        {u"条件単価表ヘッダ", u"対応コード", &columns.taiouCode},
+        {u"条件単価表ヘッダ", u"工法条件選択番号", &columns.kohoSelNo},
+        {u"条件単価表明細", u"単価選択番号", &columns.tankaSelNo},
+        {u"条件単価表変数", u"変数選択番号", &columns.hensuSelNo},
+        {u"条件単価表運転単価", u"運転単価選択の表示順", &columns.untenGyono},
+    };
+    for (const auto& w : wanted) {
+        auto found = database.hasField(QString::fromUtf16(w.table), QString::fromUtf16(w.field));
+        if (!found)
+            return found.error();
+        *w.flag = *found;
+    }
+    return {};
+}
+
+// The child rows of one table, by the stored 行管理番号 of their parent.
+template <typename T> using ByRow = QHash<qint32, QList<T>>;
+
+struct ChildRows
+{
+    ByRow<QString> conditions;
+    ByRow<ClsTSel> choices;
+    ByRow<ClsUSel> operations;
+    ByRow<ClsSSel> formulas;
+};
+
+db::Error readChildren(db::Database& database, qint32 kno, const OptionalColumns& columns,
+                       ChildRows& rows)
+{
+    {
+        auto q = database.prepare(QStringLiteral(
+            "SELECT \"行管理番号\", \"数量計算式\" FROM \"条件単価表工法条件\" WHERE "
+            "\"管理番号\" = ?1 ORDER BY \"行管理番号\", \"表示順\", rowid"));
+        if (!q)
+            return q.error();
+        q->bind(1, kno);
+        while (q->next())
+            rows.conditions[qint32(q->integer(0))].append(q->text(1));
+        if (!q->error().ok())
+            return q->error();
+    }
+    {
+        auto q = database.prepare(QStringLiteral(
+            "SELECT \"行管理番号\", \"単価コード\", \"名称\", \"規格\" FROM \"条件単価表単価選択\" "
+            "WHERE \"管理番号\" = ?1 ORDER BY \"行管理番号\", \"表示順\", rowid"));
+        if (!q)
+            return q.error();
+        q->bind(1, kno);
+        while (q->next())
+            rows.choices[qint32(q->integer(0))].append({q->text(1), q->text(2), q->text(3)});
+        if (!q->error().ok())
+            return q->error();
+    }
+    {
+        // No display order is stored: the entries come back as they were
+        // written.
+        const QString gyono =
+            columns.untenGyono ? QStringLiteral("\"運転単価選択の表示順\"") : QStringLiteral("0");
+        auto q = database.prepare(
+            QStringLiteral("SELECT \"行管理番号\", \"単価コード\", \"数量計算式\", %1 FROM "
+                           "\"条件単価表運転単価\" WHERE \"管理番号\" = ?1 ORDER BY rowid")
+                .arg(gyono));
+        if (!q)
+            return q.error();
+        q->bind(1, kno);
+        while (q->next())
+            rows.operations[qint32(q->integer(0))].append(
+                {q->text(1), q->text(2), qint32(q->integer(3))});
+        if (!q->error().ok())
+            return q->error();
+    }
+    {
+        auto q = database.prepare(QStringLiteral(
+            "SELECT \"行管理番号\", \"選択名\", \"計算式\" FROM \"条件単価表式選択\" WHERE "
+            "\"管理番号\" = ?1 ORDER BY \"行管理番号\", \"表示順\", rowid"));
+        if (!q)
+            return q.error();
+        q->bind(1, kno);
+        while (q->next())
+            rows.formulas[qint32(q->integer(0))].append({q->text(1), q->text(2)});
+        if (!q->error().ok())
+            return q->error();
+    }
+    return {};
+}
+
+qint32 readInto(db::Database& database, qint32 kno, ClsJKT& table)
+{
+    OptionalColumns columns;
+    if (const db::Error e = lookUp(database, columns); !e.ok())
+        return e.number;
+
+    auto header = database.prepare(
+        QStringLiteral("SELECT * FROM \"条件単価表ヘッダ\" WHERE \"管理番号\" = ?1 LIMIT 1"));
+    if (!header)
+        return header.error().number;
+    header->bind(1, kno);
+    if (!header->next())
+        return header->error().ok() ? -1 : header->error().number;
+
+    db::Statement& h = *header;
+    auto conditions = table.KohoJoken();
+    table.DBunrui = h.text(u"大分類");
+    table.TBunrui = h.text(u"中分類");
+    table.SBunrui = h.text(u"小分類");
+    table.ABunrui = h.text(u"細分類");
+    table.kno = qint32(h.integer(u"管理番号"));
+    table.meisyo = h.text(u"名称");
+    table.Kikaku = h.text(u"規格");
+    table.Tani = h.text(u"単位");
+    table.Ksuryo = h.real(u"基準数量");
+    table.Tekiyo = h.text(u"摘要");
+    table.TreeDispNo = qint32(h.integer(u"ツリー表示順"));
+    conditions->Setteiflg = qint32(h.integer(u"工法条件"));
+    conditions->Title = h.text(u"工法条件タイトル");
+    const qint32 conditionCount = qint32(h.integer(u"工法条件数"));
+    if (columns.taiouCode)
+        table.taioucode = h.text(u"対応コード");
+    if (columns.kohoSelNo)
+        conditions->SelNo = h.text(u"工法条件選択番号");
+    if (!h.error().ok())
+        return h.error().number;
+    header = db::Error{};
+
+    ChildRows children;
+    if (const db::Error e = readChildren(database, kno, columns, children); !e.ok())
+        return e.number;
+
+    if (conditionCount > 0) {
+        const QList<QString> names = children.conditions.value(0);
+        if (names.size() < conditionCount)
+            return ErrNoCurrentRecord;
+        for (qint32 j = 0; j < conditionCount; ++j)
+            conditions->AddJoken(names[j]);
+    }
+
+    {
+        auto rows = database.prepare(
+            QStringLiteral(
+                "SELECT \"行管理番号\", \"区分\", \"単価コード\", \"名称\", \"規格\", \"単位\", "
+                "\"諸雑費率\", \"数量計算式\", %1 FROM \"条件単価表明細\" WHERE \"管理番号\" = ?1 "
+                "ORDER BY \"表示順\", rowid")
+                .arg(columns.tankaSelNo ? QStringLiteral("\"単価選択番号\"")
+                                        : QStringLiteral("''")));
+        if (!rows)
+            return rows.error().number;
+        rows->bind(1, kno);
+        qint32 position = 0;
+        while (rows->next()) {
+            db::Statement& r = *rows;
+            auto row = std::make_shared<ClsTGyo>();
+            const qint32 stored = qint32(r.integer(0));
+            row->GNo = stored;
+            row->Kubun = qint32(r.integer(1));
+            row->TankaCode = r.text(2);
+            row->meisyo = r.text(3);
+            row->Kikaku = r.text(4);
+            row->Tani = r.text(5);
+            row->SyozappiRitu = r.text(6);
+            row->Shiki = r.text(7);
+            row->SelNo = r.text(8);
+            if (conditions->Setteiflg == 1) {
+                const QList<QString> formulas = children.conditions.value(stored);
+                if (formulas.size() > conditionCount)
+                    return ErrSubscriptOutOfRange;
+                row->ReserveJShikiArea(1, conditionCount);
+                for (qint32 j = 0; j < formulas.size(); ++j)
+                    row->setJShiki(j + 1, formulas[j]);
+            }
+            if (row->Kubun == JktRowKind::TankaSentaku || row->Kubun == JktRowKind::UntenSentaku) {
+                for (const ClsTSel& choice : children.choices.value(stored))
+                    row->AddTanka(std::make_shared<ClsTSel>(choice));
+            }
+            if (row->Kubun == JktRowKind::Unten || row->Kubun == JktRowKind::UntenSentaku) {
+                for (ClsUSel entry : children.operations.value(stored)) {
+                    if (row->Kubun == JktRowKind::Unten)
+                        entry.gyono = 0;
+                    row->AddUntenT(std::make_shared<ClsUSel>(entry));
+                }
+            }
+            table.InsertTanka(++position, row);
+        }
+        if (!rows->error().ok())
+            return rows->error().number;
+    }
+
+    {
+        auto vars = database.prepare(
+            QStringLiteral(
+                "SELECT \"行管理番号\", \"区分\", \"タイトル名\", \"数値式表管理番号\", "
+                "\"数値式表名\", "
+                "\"変数名\", \"計算順位\", \"小数桁\", \"丸め\", \"数値入力上限\", "
+                "\"数値入力下限\", %1 "
+                "FROM \"条件単価表変数\" WHERE \"管理番号\" = ?1 ORDER BY \"表示順\", rowid")
+                .arg(columns.hensuSelNo ? QStringLiteral("\"変数選択番号\"")
+                                        : QStringLiteral("''")));
+        if (!vars)
+            return vars.error().number;
+        vars->bind(1, kno);
+        qint32 position = 0;
+        while (vars->next()) {
+            db::Statement& v = *vars;
+            auto variable = std::make_shared<ClsHGyo>();
+            const qint32 stored = qint32(v.integer(0));
+            variable->Kubun = qint32(v.integer(1));
+            variable->Title = v.text(2);
+            variable->SuHyoKno = qint32(v.integer(3));
+            variable->SuHyoName = v.text(4);
+            variable->ValName = v.text(5);
+            variable->KeisanJuni = v.text(6);
+            variable->SyosuKeta = qint32(v.integer(7));
+            variable->marume = qint32(v.integer(8));
+            variable->Jogen = v.real(9);
+            variable->Kagen = v.real(10);
+            variable->SelNo = v.text(11);
+            if (variable->Kubun == JktHensuKind::ShikiSentaku) {
+                for (const ClsSSel& choice : children.formulas.value(stored))
+                    variable->AddShiki(std::make_shared<ClsSSel>(choice));
+            }
+            table.InsertHensu(++position, variable);
+        }
+        if (!vars->error().ok())
+            return vars->error().number;
+    }
+    return 0;
+}
+
+db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalColumns& columns)
+{
+    const qint32 kno = table.kno;
+    const auto conditions = table.KohoJoken();
+    {
+        QString names = QStringLiteral(
+            "\"大分類\", \"中分類\", \"小分類\", \"細分類\", \"管理番号\", \"名称\", \"規格\", "
+            "\"単位\", \"基準数量\", \"摘要\", \"ツリー表示順\", \"工法条件\", "
+            "\"工法条件タイトル\", "
+            "\"工法条件数\"");
+        QString params =
+            QStringLiteral("?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14");
+        QVariantList values{table.DBunrui,
+                            table.TBunrui,
+                            table.SBunrui,
+                            table.ABunrui,
+                            kno,
+                            table.meisyo,
+                            table.Kikaku,
+                            table.Tani,
+                            table.Ksuryo,
+                            table.Tekiyo,
+                            table.TreeDispNo,
+                            conditions->Setteiflg,
+                            conditions->Title,
+                            conditions->JokenCnt()};
+        if (columns.taiouCode) {
+            names += QStringLiteral(", \"対応コード\"");
+            values.append(table.taioucode);
+            params += QStringLiteral(", ?%1").arg(values.size());
+        }
+        if (columns.kohoSelNo) {
+            names += QStringLiteral(", \"工法条件選択番号\"");
+            values.append(conditions->SelNo);
+            params += QStringLiteral(", ?%1").arg(values.size());
+        }
+        const db::Error e = database.execute(
+            QStringLiteral("INSERT INTO \"条件単価表ヘッダ\" (%1) VALUES (%2)").arg(names, params),
+            values);
+        if (!e.ok())
+            return e;
+    }
+
+    auto condition = database.prepare(
+        QStringLiteral("INSERT INTO \"条件単価表工法条件\" (\"管理番号\", \"行管理番号\", "
+                       "\"表示順\", \"数量計算式\") VALUES (?1, ?2, ?3, ?4)"));
+    if (!condition)
+        return condition.error();
+    for (qint32 j = 1; j <= conditions->JokenCnt(); ++j) {
+        condition->bindAll({kno, 0, j, conditions->Joken(j)});
+        if (const db::Error e = condition->exec(); !e.ok())
+            return e;
+    }
+
+    auto row = database.prepare(
+        QStringLiteral("INSERT INTO \"条件単価表明細\" (\"管理番号\", \"行管理番号\", \"表示順\", "
+                       "\"区分\", \"単価コード\", \"名称\", \"規格\", \"単位\", \"諸雑費率\", "
+                       "\"数量計算式\", \"単価数\"%1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                       "?10, ?11%2)")
+            .arg(columns.tankaSelNo ? QStringLiteral(", \"単価選択番号\"") : QString(),
+                 columns.tankaSelNo ? QStringLiteral(", ?12") : QString()));
+    auto choice = database.prepare(QStringLiteral(
+        "INSERT INTO \"条件単価表単価選択\" (\"管理番号\", \"行管理番号\", \"表示順\", "
+        "\"単価コード\", \"名称\", \"規格\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    auto operation = database.prepare(
+        QStringLiteral("INSERT INTO \"条件単価表運転単価\" (\"管理番号\", \"行管理番号\", "
+                       "\"単価コード\", \"数量計算式\"%1) VALUES (?1, ?2, ?3, ?4%2)")
+            .arg(columns.untenGyono ? QStringLiteral(", \"運転単価選択の表示順\"") : QString(),
+                 columns.untenGyono ? QStringLiteral(", ?5") : QString()));
+    if (!row)
+        return row.error();
+    if (!choice)
+        return choice.error();
+    if (!operation)
+        return operation.error();
+    for (qint32 i = 1; i <= table.TankaCnt(); ++i) {
+        const auto r = table.TankaGyo(i);
+        QVariantList values{kno,          r->GNo,    i,       r->Kubun,        r->TankaCode,
+                            r->meisyo,    r->Kikaku, r->Tani, r->SyozappiRitu, r->Shiki,
+                            r->TankaCnt()};
+        if (columns.tankaSelNo)
+            values.append(r->SelNo);
+        row->bindAll(values);
+        if (const db::Error e = row->exec(); !e.ok())
+            return e;
+        if (conditions->Setteiflg == 1) {
+            for (qint32 j = 1; j <= conditions->JokenCnt(); ++j) {
+                condition->bindAll({kno, r->GNo, j, r->JShiki(j)});
+                if (const db::Error e = condition->exec(); !e.ok())
+                    return e;
+            }
+        }
+        const bool choices =
+            r->Kubun == JktRowKind::TankaSentaku || r->Kubun == JktRowKind::UntenSentaku;
+        const bool operations =
+            r->Kubun == JktRowKind::Unten || r->Kubun == JktRowKind::UntenSentaku;
+        if (choices) {
+            for (qint32 j = 1; j <= r->TankaCnt(); ++j) {
+                const auto c = r->TankaSel(j);
+                choice->bindAll({kno, r->GNo, j, c->TCode, c->meisyo, c->Kikaku});
+                if (const db::Error e = choice->exec(); !e.ok())
+                    return e;
+            }
+        }
+        if (operations) {
+            for (qint32 j = 1; j <= r->UntenCnt(); ++j) {
+                const auto u = r->UntenTanka(j);
+                QVariantList v{kno, r->GNo, u->TCode, u->Shiki};
+                if (columns.untenGyono)
+                    v.append(r->Kubun == JktRowKind::UntenSentaku ? u->gyono : 0);
+                operation->bindAll(v);
+                if (const db::Error e = operation->exec(); !e.ok())
+                    return e;
+            }
+        }
+    }
+
+    auto variable = database.prepare(
+        QStringLiteral(
+            "INSERT INTO \"条件単価表変数\" (\"管理番号\", \"行管理番号\", \"表示順\", "
+            "\"区分\", \"タイトル名\", \"数値式表管理番号\", \"数値式表名\", \"変数名\", "
+            "\"計算順位\", \"小数桁\", \"丸め\", \"数値入力上限\", \"数値入力下限\", "
+            "\"式選択数\"%1) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+            "?13, ?14%2)")
+            .arg(columns.hensuSelNo ? QStringLiteral(", \"変数選択番号\"") : QString(),
+                 columns.hensuSelNo ? QStringLiteral(", ?15") : QString()));
+    auto formula = database.prepare(QStringLiteral(
+        "INSERT INTO \"条件単価表式選択\" (\"管理番号\", \"行管理番号\", \"表示順\", \"選択名\", "
+        "\"計算式\") VALUES (?1, ?2, ?3, ?4, ?5)"));
+    if (!variable)
+        return variable.error();
+    if (!formula)
+        return formula.error();
+    for (qint32 i = 1; i <= table.HensuCnt(); ++i) {
+        const auto h = table.HensuGyo(i);
+        QVariantList values{kno,         h->GNo,       i,          h->Kubun,      h->Title,
+                            h->SuHyoKno, h->SuHyoName, h->ValName, h->KeisanJuni, h->SyosuKeta,
+                            h->marume,   h->Jogen,     h->Kagen,   h->ShikiCnt()};
+        if (columns.hensuSelNo)
+            values.append(h->SelNo);
+        variable->bindAll(values);
+        if (const db::Error e = variable->exec(); !e.ok())
+            return e;
+        if (h->Kubun == JktHensuKind::ShikiSentaku) {
+            for (qint32 j = 1; j <= h->ShikiCnt(); ++j) {
+                const auto s = h->ShikiSel(j);
+                formula->bindAll({kno, h->GNo, j, s->SelectName, s->Shiki});
+                if (const db::Error e = formula->exec(); !e.ok())
+                    return e;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+qint32 ReadJkt(db::Database& database, qint32 kno, ClsJKT& table)
+{
+    // Read into a table of our own: a failure leaves the caller's as it was.
+    ClsJKT read;
+    const qint32 result = readInto(database, kno, read);
+    if (result == 0)
+        table = std::move(read);
+    else if (result == -1)
+        table = ClsJKT();
+    return result;
+}
+
+qint32 ReadJkt(const QString& path, qint32 kno, ClsJKT& table)
+{
+    db::Database database;
+    if (const qint32 opened = jktdb::open(path, database); opened != 0)
+        return opened;
+    return ReadJkt(database, kno, table);
+}
+
+qint32 WriteJkt(db::Database& database, ClsJKT& table, bool allocateNo)
+{
+    OptionalColumns columns;
+    if (const db::Error e = lookUp(database, columns); !e.ok())
+        return e.number;
+    auto writing = database.transaction();
+    if (!writing)
+        return writing.error().number;
+    qint32 kno = table.kno;
+    if (allocateNo) {
+        if (const qint32 e = GetNextNo(database, QStringLiteral("条件単価表ヘッダ"),
+                                       QStringLiteral("管理番号"), kno);
+            e != 0)
+            return e;
+    }
+    if (const qint32 e = DeleteJktRows(database, kno); e != 0)
+        return e;
+    const qint32 oldKno = table.kno;
+    table.kno = kno;
+    db::Error e = writeRows(database, table, columns);
+    if (e.ok())
+        e = writing->commit();
+    if (!e.ok()) {
+        table.kno = oldKno;
+        return e.number;
+    }
+    return 0;
+}
+
+qint32 WriteJkt(const QString& path, ClsJKT& table, bool allocateNo)
+{
+    db::Database database;
+    if (const qint32 opened = jktdb::open(path, database); opened != 0)
+        return opened;
+    return WriteJkt(database, table, allocateNo);
+}
+
+qint32 DeleteJktRows(db::Database& database, qint32 kno)
+{
+    static const char16_t* const tables[] = {
+        u"条件単価表ヘッダ",   u"条件単価表明細", u"条件単価表工法条件", u"条件単価表単価選択",
+        u"条件単価表運転単価", u"条件単価表変数", u"条件単価表式選択"};
+    for (const char16_t* name : tables) {
+        const db::Error e =
+            database.execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"管理番号\" = ?1")
+                                 .arg(QString::fromUtf16(name)),
+                             {kno});
+        if (!e.ok())
+            return e.number;
+    }
+    return 0;
+}
+
+qint32 DeleteJkt(const QString& path, qint32 kno)
+{
+    db::Database database;
+    if (const qint32 opened = jktdb::open(path, database); opened != 0)
+        return opened;
+    auto deleting = database.transaction();
+    if (!deleting)
+        return deleting.error().number;
+    if (const qint32 e = DeleteJktRows(database, kno); e != 0)
+        return e;
+    return deleting->commit().number;
+}
+
+qint32 DeleteSusiki(const QString& path, qint32 kno)
+{
+    db::Database database;
+    if (const qint32 opened = jktdb::open(path, database); opened != 0)
+        return opened;
+    auto deleting = database.transaction();
+    if (!deleting)
+        return deleting.error().number;
+    for (const char16_t* name : {u"数値式タイトル", u"数値式データ", u"数値式項目タイトル"}) {
+        const db::Error e =
+            database.execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"管理番号\" = ?1")
+                                 .arg(QString::fromUtf16(name)),
+                             {kno});
+        if (!e.ok())
+            return e.number;
+    }
+    return deleting->commit().number;
+}
+
+} // namespace JKTEditCom

@@ -1,0 +1,724 @@
+#include "conditional/core/JktBuild.h"
+
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktDb.h"
+#include "conditional/core/JktDecimal.h"
+#include "platform/db/Database.h"
+#include "platform/vb/VbNumber.h"
+#include "pricelib/CKisotan.h"
+#include "pricelib/CSekou.h"
+#include "shell/base/VrkDBIO.h"
+#include "shell/core/VrkKiteiDec.h"
+#include "shell/core/VrkSubFromVrk4.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace JktBuild {
+
+namespace {
+
+const QString crlf2 = QStringLiteral("\r\n\r\n");
+
+QString rowMessage(const QString& cause, const ClsTGyo& row)
+{
+    return cause + crlf2 + QStringLiteral("エラーが発生した単価 = ") + row.TankaCode +
+           QLatin1Char(' ') + row.meisyo;
+}
+
+QString errorCause(qint32 number)
+{
+    return QStringLiteral("単価表作成中にエラーが発生しました") + crlf2 +
+           QStringLiteral("ｴﾗｰ番号 = ") + QString::number(number);
+}
+
+QStringList sonryoUnits()
+{
+    // The units of the module state, or their start-up values before it ran.
+    if (JKTEditCom::SonryoTani.size() == 3)
+        return JKTEditCom::SonryoTani;
+    return {QStringLiteral("ｈ"), QStringLiteral("日"), QStringLiteral("供用日")};
+}
+
+QString syozappiMark()
+{
+    return JKTEditCom::RoundMark.isEmpty() ? QStringLiteral("\\4") : JKTEditCom::RoundMark;
+}
+
+QString quantityOneText()
+{
+    return VrkKiteiDec::RoundSuryoStr(1).valueOr(QStringLiteral("1"));
+}
+
+bool isOperator(QChar c)
+{
+    return c == u'+' || c == u'-' || c == u'*' || c == u'/';
+}
+
+// Characters that may stand on either side of a variable name in a formula.
+bool isBoundary(QChar c)
+{
+    return isOperator(c) || c == u'(' || c == u')' || c == u' ' || c == u',';
+}
+
+// One build's state while the rows are made.
+class RowMaker
+{
+public:
+    RowMaker(const ClsJKT& table, const Answers& answers, JktEvaluator& evaluator,
+             PriceSource& source, const Corrections& corrections, Plan& plan, Outcome& outcome,
+             const Notify& notify)
+        : table_(table), answers_(answers), evaluator_(evaluator), source_(source),
+          corrections_(corrections), plan_(plan), outcome_(outcome), notify_(notify)
+    {}
+
+    // 0 or the failure's result; the outcome says why.
+    qint32 make(qint32 i)
+    {
+        const ClsTGyo& row = *table_.TankaGyo(i);
+        const QString formula = RowFormula(table_, i, answers_.method);
+        qint32 result = 0;
+        switch (row.Kubun) {
+        case JktRowKind::Tanka:
+            result = priced(i, row.TankaCode, formula);
+            break;
+        case JktRowKind::TankaSentaku: {
+            const AnswerLine* line = answers_.row(i);
+            if (!line || line->chosen < 0 || line->chosen >= row.TankaCnt()) {
+                result = -1;
+                break;
+            }
+            result = priced(i, row.TankaSel(line->chosen + 1)->TCode, formula);
+            break;
+        }
+        case JktRowKind::Unten:
+            result = operation(i, row, row.TankaCode, 0, formula);
+            break;
+        case JktRowKind::UntenSentaku: {
+            const AnswerLine* line = answers_.row(i);
+            if (!line || line->chosen < 0 || line->chosen >= row.TankaCnt())
+                break;
+            result =
+                operation(i, row, row.TankaSel(line->chosen + 1)->TCode, line->chosen, formula);
+            break;
+        }
+        case JktRowKind::Syozappi: {
+            PlanRow built;
+            built.gyotype = 3;
+            built.source = i;
+            built.name = QStringLiteral("諸雑費");
+            built.tani = QStringLiteral("式");
+            built.quantity = 1;
+            built.quantityText = quantityOneText();
+            built.himokuCode = QStringLiteral("00");
+            plan_.rows.append(built);
+            break;
+        }
+        case JktRowKind::Issiki: {
+            PlanRow built;
+            built.gyotype = 4;
+            built.source = i;
+            built.name = row.meisyo;
+            built.kikaku = row.Kikaku;
+            built.tani = QStringLiteral("式");
+            built.quantity = 1;
+            built.quantityText = quantityOneText();
+            built.siki =
+                formula.isEmpty() ? QString() : QStringLiteral("<K>") + formula + QLatin1Char('|');
+            built.himokuCode = QStringLiteral("00");
+            plan_.rows.append(built);
+            break;
+        }
+        default:
+            break;
+        }
+        if (result == 0 && outcome_.evalCode == 0 && outcome_.limitCode == 0)
+            return 0;
+        outcome_.row = i;
+        if (result != 0 && result != -1)
+            outcome_.message = rowMessage(errorCause(result), row);
+        else if (outcome_.evalCode != 0)
+            outcome_.message = rowMessage(EvalCodeText(outcome_.evalCode), row);
+        else if (outcome_.limitCode != 0)
+            outcome_.message = rowMessage(LimitCodeText(outcome_.limitCode), row);
+        else
+            outcome_.message = rowMessage(errorCause(result), row);
+        outcome_.result = result != 0 ? result : -1;
+        return outcome_.result;
+    }
+
+private:
+    // The quantity of a formula; false when the build stops.
+    bool quantity(const QString& formula, double& value, QString& text)
+    {
+        qint16 limit = 0;
+        const qint16 code = EvalQuantity(evaluator_, formula, value, text, limit);
+        outcome_.evalCode = code;
+        outcome_.limitCode = limit;
+        return code == 0 && limit == 0;
+    }
+
+    // A basic or construction price row; any other kind of code is a row
+    // error, never a row that silently goes missing.
+    qint32 priced(qint32 i, const QString& code, const QString& formula)
+    {
+        const int kind = VrkSubFromVrk4::GetCodeKind(code);
+        if (kind == 1) {
+            CKisotan price;
+            if (const qint32 found = source_.basicPrice(code, price); found != 0)
+                return found;
+        } else if (kind == 2) {
+            CSekou price;
+            if (const qint32 found = source_.constructionPrice(code, price); found != 0)
+                return found;
+        } else {
+            return -1;
+        }
+        PlanRow built;
+        if (!quantity(formula, built.quantity, built.quantityText))
+            return 0;
+        if (built.quantity == 0)
+            return 0;
+        built.gyotype = kind;
+        built.source = i;
+        built.code = code;
+        built.memo = ExpandSiki(formula, plan_.variables);
+        if (kind == 2)
+            built.himokuCode = QStringLiteral("00");
+        plan_.rows.append(built);
+        return 0;
+    }
+
+    // The entry of the row's operation choices for a line of the basic
+    // operation: the choice's own entries (gyono) of that code, the k-th for
+    // the k-th line of the code. A row whose entries carry no choice
+    // positions at all (an older file) matches by code alone.
+    const ClsUSel* entryFor(const ClsTGyo& row, const QString& code, qint32 gyono,
+                            int occurrence) const
+    {
+        bool positioned = false;
+        for (qint32 j = 1; j <= row.UntenCnt(); ++j)
+            positioned = positioned || row.UntenTanka(j)->gyono != 0;
+        int seen = 0;
+        for (qint32 j = 1; j <= row.UntenCnt(); ++j) {
+            const auto entry = row.UntenTanka(j);
+            if (entry->TCode != code)
+                continue;
+            if (positioned && entry->gyono != gyono)
+                continue;
+            if (seen++ == occurrence)
+                return entry.get();
+        }
+        return nullptr;
+    }
+
+    qint32 operation(qint32 i, const ClsTGyo& row, const QString& code, qint32 gyono,
+                     const QString& formula)
+    {
+        PlanRow built;
+        if (!quantity(formula, built.quantity, built.quantityText))
+            return 0;
+        if (built.quantity == 0)
+            return 0;
+        built.gyotype = 2;
+        built.source = i;
+        built.code = code;
+        built.himokuCode = QStringLiteral("00");
+        built.memo = ExpandSiki(formula, plan_.variables);
+
+        PlanOperation op;
+        op.code = code;
+        if (const qint32 found = source_.operationTitle(code, op.title); found != 0)
+            return found;
+        QList<CorvanSub::KihonUntenDataRec> lines;
+        if (const qint32 read = source_.operationRows(code, lines); read != 0)
+            return read;
+        QHash<QString, int> occurrences;
+        for (const CorvanSub::KihonUntenDataRec& data : lines) {
+            const ClsUSel* entry =
+                entryFor(row, data.tankaCode, gyono, occurrences[data.tankaCode]++);
+            const QString lineFormula = entry ? entry->Shiki : data.suryo;
+            if (const qint32 e = operationLine(data, lineFormula, op); e != 0)
+                return e;
+            if (outcome_.evalCode != 0 || outcome_.limitCode != 0)
+                return 0;
+        }
+        op.row = qint32(plan_.rows.size()) + 1;
+        built.operation = qint32(plan_.operations.size());
+        plan_.rows.append(built);
+        plan_.operations.append(op);
+        return 0;
+    }
+
+    qint32 operationLine(const CorvanSub::KihonUntenDataRec& data, const QString& formula,
+                         PlanOperation& op)
+    {
+        const QString& code = data.tankaCode;
+        PlanLine line;
+        line.code = code;
+        if (code.isEmpty()) {
+            line.kind = PlanLine::Syozappi;
+            line.name = QStringLiteral("諸雑費");
+            line.tani = QStringLiteral("式");
+            line.quantity = 1;
+            line.quantityText = quantityOneText();
+            line.siki = QStringLiteral("<K>") + syozappiMark() + QLatin1Char('|');
+            op.lines.append(line);
+            return 0;
+        }
+        if (VrkSubFromVrk4::GetCodeKind(code) == 1) {
+            CKisotan price;
+            if (const qint32 found = source_.basicPrice(code, price); found != 0)
+                return found;
+            if (!quantity(formula, line.quantity, line.quantityText) || line.quantity == 0)
+                return 0;
+            line.kind = PlanLine::Basic;
+            line.memo = ExpandSiki(formula, plan_.variables);
+            op.lines.append(line);
+            return 0;
+        }
+        if (!code.startsWith(u"QS"))
+            return 0;
+        if (!quantity(formula, line.quantity, line.quantityText) || line.quantity == 0)
+            return 0;
+        line.kind = PlanLine::Sonryo;
+        line.name = data.meisyo;
+        line.kikaku = data.kikaku;
+        line.tani = data.tani;
+        line.tekiyo = data.tekiyo;
+        line.memo = ExpandSiki(formula, plan_.variables);
+        vb::Currency cost;
+        const qint32 unit = JKTEditCom::IndexOfStr(data.tani, sonryoUnits());
+        if (unit < 0) {
+            if (notify_)
+                notify_(QStringLiteral("損料の単位が不正なため、運転単価の損料が求まりません") +
+                        crlf2 + QStringLiteral("単価は０円とします"));
+        } else {
+            QString message;
+            cost =
+                source_.machineCost(code, unit, corrections_.hosei1, corrections_.hosei2, message);
+            if (!message.isEmpty() && notify_)
+                notify_(QStringLiteral("運転単価の損料が求まりません") + crlf2 + message + crlf2 +
+                        QStringLiteral("単価は０円とします"));
+        }
+        const double price = VrkKiteiDec::IntCur2(cost.toDouble()).valueOr(0);
+        const auto amount = VrkKiteiDec::IntCur(line.quantity * price);
+        if (!CheckLimit(line.quantity)) {
+            outcome_.limitCode = 1;
+            return 0;
+        }
+        if (!CheckLimit(price)) {
+            outcome_.limitCode = 2;
+            return 0;
+        }
+        if (!amount || !CheckLimit(amount.value())) {
+            outcome_.limitCode = 3;
+            return 0;
+        }
+        line.unitPrice = vb::CCur(price).valueOr(vb::Currency());
+        line.amount = vb::CCur(amount.value()).valueOr(vb::Currency());
+        op.lines.append(line);
+        return 0;
+    }
+
+    const ClsJKT& table_;
+    const Answers& answers_;
+    JktEvaluator& evaluator_;
+    PriceSource& source_;
+    const Corrections& corrections_;
+    Plan& plan_;
+    Outcome& outcome_;
+    const Notify& notify_;
+};
+
+} // namespace
+
+const AnswerLine* Answers::row(qint32 index) const
+{
+    for (const AnswerLine& line : lines) {
+        if (line.lineKind == 1 && line.index == index)
+            return &line;
+    }
+    return nullptr;
+}
+
+const AnswerLine* Answers::variable(qint32 index) const
+{
+    for (const AnswerLine& line : lines) {
+        if (line.lineKind == 2 && line.index == index)
+            return &line;
+    }
+    return nullptr;
+}
+
+PriceSource::~PriceSource() = default;
+
+vb::Currency PriceSource::machineCost(const QString& code, qint32 unitKind, double a, double b,
+                                      QString& message)
+{
+    return CorvanSub::CalcSonryo(code, unitKind, a, b, message);
+}
+
+struct DatabasePriceSource::Open
+{
+    QString kisotanFol;
+    QString sekotanFol;
+    QString corvanFol;
+    // -1 not tried yet, else the opener's result.
+    qint32 ktdState = -1;
+    qint32 stdState = -1;
+    qint32 jkdState = -1;
+    db::Database ktd;
+    db::Database stdDb;
+    db::Database jkd;
+
+    qint32 open(int kind, const QString& folder, qint32& state, db::Database& database)
+    {
+        if (state < 0) {
+            QString description;
+            state = VrkDBIO::OpenDB(kind, folder, {}, database, description);
+        }
+        return state;
+    }
+};
+
+DatabasePriceSource::DatabasePriceSource(QString kisotanFol, QString sekotanFol, QString corvanFol)
+    : open_(std::make_unique<Open>())
+{
+    open_->kisotanFol = std::move(kisotanFol);
+    open_->sekotanFol = std::move(sekotanFol);
+    open_->corvanFol = std::move(corvanFol);
+}
+
+DatabasePriceSource::~DatabasePriceSource() = default;
+
+qint32 DatabasePriceSource::basicPrice(const QString& code, CKisotan& price)
+{
+    if (const qint32 e = open_->open(13, open_->kisotanFol, open_->ktdState, open_->ktd); e != 0)
+        return e;
+    price.setDb(&open_->ktd);
+    const bool found = price.GetTanka(code);
+    price.setDb(nullptr);
+    return found ? 0 : -1;
+}
+
+qint32 DatabasePriceSource::constructionPrice(const QString& code, CSekou& price)
+{
+    if (const qint32 e = open_->open(12, open_->sekotanFol, open_->stdState, open_->stdDb); e != 0)
+        return e;
+    price.setDb(&open_->stdDb);
+    const bool found = price.GetTanka(code);
+    price.setDb(nullptr);
+    return found ? 0 : -1;
+}
+
+qint32 DatabasePriceSource::operationTitle(const QString& code,
+                                           CorvanSub::KihonUntenTitleRec& title)
+{
+    if (const qint32 e = open_->open(11, open_->corvanFol, open_->jkdState, open_->jkd); e != 0)
+        return e;
+    return CorvanSub::ReadKihonUntenTitle(open_->jkd, code, title);
+}
+
+qint32 DatabasePriceSource::operationRows(const QString& code,
+                                          QList<CorvanSub::KihonUntenDataRec>& rows)
+{
+    if (const qint32 e = open_->open(11, open_->corvanFol, open_->jkdState, open_->jkd); e != 0)
+        return e;
+    return CorvanSub::ReadKihonUntenData(open_->jkd, code, rows);
+}
+
+double DatabasePriceSource::wageRatio(const QString& code)
+{
+    double ratio = 1;
+    if (open_->open(11, open_->corvanFol, open_->jkdState, open_->jkd) == 0)
+        (void)JKTEditCom::ReadWariRatio(open_->jkd, code, ratio);
+    return ratio;
+}
+
+QString RowFormula(const ClsJKT& table, qint32 i, qint32 method)
+{
+    const auto row = table.TankaGyo(i);
+    if (table.KohoJoken()->Setteiflg == 1)
+        return row->JShiki(method + 1);
+    return row->Shiki;
+}
+
+qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& quantity,
+                    QString& quantityText, qint16& limitCode)
+{
+    quantity = 0;
+    quantityText.clear();
+    limitCode = 0;
+    if (formula.isEmpty())
+        return 0;
+    const JktEvaluator::Result r = evaluator.calculate(formula);
+    if (r.code != 0)
+        return r.code;
+    const auto rounded = VrkKiteiDec::RoundSuryo(r.value);
+    const auto text = VrkKiteiDec::RoundSuryoStr(r.value);
+    if (!rounded || !text || !CheckLimit(rounded.value())) {
+        limitCode = 1;
+        return 0;
+    }
+    quantity = rounded.value();
+    quantityText = text.value();
+    return 0;
+}
+
+qint16 CalcHensu(const ClsJKT& table, const Answers& answers, JktEvaluator& evaluator,
+                 QList<QPair<QString, QString>>& variables, QString& message)
+{
+    variables.clear();
+    if (table.HensuCnt() == 0)
+        return 0;
+    // 計算順位 right-aligned in four characters (none counts as 999), then
+    // the position: numbers of up to four digits sort as numbers, ties keep
+    // table order.
+    QList<QPair<QString, qint32>> order;
+    for (qint32 i = 1; i <= table.HensuCnt(); ++i) {
+        const QString juni = table.HensuGyo(i)->KeisanJuni;
+        const QString key =
+            (juni.isEmpty() ? QStringLiteral("999") : juni).rightJustified(4, u' ') +
+            QString::number(i).rightJustified(10, u' ');
+        order.append({key, i});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (const auto& [key, i] : order) {
+        const auto variable = table.HensuGyo(i);
+        const auto fail = [&](qint16 code) {
+            const QString cause =
+                code == -1 ? QStringLiteral("数量計算式が取り出せません") : EvalCodeText(code);
+            message = cause + crlf2 + QStringLiteral("エラーが発生した条件名 = ") + variable->Title;
+            return code;
+        };
+        const AnswerLine* line = answers.variable(i);
+        if (!line || line->text.isEmpty())
+            return fail(-1);
+        const QString formula = line->text.toLower();
+        JktEvaluator::Result r =
+            evaluator.calculate(variable->ValName + QLatin1Char('=') + formula);
+        if (r.code != 0)
+            return fail(r.code);
+        double value = r.value;
+        JKTEditCom::RoundSyosu(value, variable->SyosuKeta, variable->marume);
+        r = evaluator.calculate(variable->ValName + QLatin1Char('=') +
+                                JKTEditCom::FormatSyosu(value, variable->SyosuKeta));
+        if (r.code != 0)
+            return fail(r.code);
+        variables.append({variable->ValName, ExpandSiki(formula, variables)});
+    }
+    return 0;
+}
+
+QString ExpandSiki(const QString& formula, const QList<QPair<QString, QString>>& variables)
+{
+    QString text = formula;
+    for (const auto& [name, expanded] : variables) {
+        if (name.isEmpty())
+            continue;
+        const QString inserted = expanded.contains(u'+') || expanded.contains(u'-') ||
+                                         expanded.contains(u'*') || expanded.contains(u'/')
+                                     ? QLatin1Char('(') + expanded + QLatin1Char(')')
+                                     : expanded;
+        qsizetype from = 0;
+        for (;;) {
+            // Names are blind to ASCII letter case, as the evaluator reads them.
+            const qsizetype at = text.indexOf(name, from, Qt::CaseInsensitive);
+            if (at < 0)
+                break;
+            const qsizetype end = at + name.size();
+            const bool before = at == 0 || isBoundary(text[at - 1]);
+            const bool after = end >= text.size() || isBoundary(text[end]);
+            if (before && after) {
+                text.replace(at, name.size(), inserted);
+                // On after the inserted text: it is never searched again.
+                from = at + inserted.size();
+            } else {
+                from = end;
+            }
+        }
+    }
+    return text;
+}
+
+bool CheckLimit(double value)
+{
+    return value >= -Limit && value <= Limit;
+}
+
+QString EvalCodeText(qint16 code)
+{
+    return JktEvaluator::codeText(code);
+}
+
+QString LimitCodeText(qint16 code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("正常");
+    case 1:
+        return QStringLiteral("数量が制限値を超えました");
+    case 2:
+        return QStringLiteral("単価が制限値を超えました");
+    case 3:
+        return QStringLiteral("金額が制限値を超えました");
+    default:
+        return {};
+    }
+}
+
+qint32 PlanRows(const ClsJKT& table, const Answers& answers, JktEvaluator& evaluator,
+                PriceSource& source, const Corrections& corrections, Plan& plan, Outcome& outcome,
+                const Notify& notify)
+{
+    plan.rows.clear();
+    plan.operations.clear();
+    plan.syozappiRow = 0;
+    plan.syozappiRate = 0;
+    outcome = Outcome();
+    RowMaker maker(table, answers, evaluator, source, corrections, plan, outcome, notify);
+    for (qint32 i = 1; i <= table.TankaCnt(); ++i) {
+        if (const qint32 e = maker.make(i); e != 0)
+            return e;
+    }
+    return SyozappiSiki(table, answers, evaluator, plan, outcome);
+}
+
+qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& evaluator,
+                    Plan& plan, Outcome& outcome)
+{
+    qint32 first = 0;
+    for (qint32 i = 1; i <= table.TankaCnt() && first == 0; ++i) {
+        if (table.TankaGyo(i)->Kubun == JktRowKind::Syozappi)
+            first = i;
+    }
+    if (first == 0)
+        return 0;
+    qint32 builtRow = 0;
+    for (qsizetype k = 0; k < plan.rows.size(); ++k) {
+        if (plan.rows[k].source == first) {
+            builtRow = qint32(k) + 1;
+            break;
+        }
+    }
+    if (builtRow == 0)
+        return 0;
+
+    const QString rateFormula = RowFormula(table, first, answers.method);
+    double rate = 0;
+    if (!rateFormula.isEmpty()) {
+        const JktEvaluator::Result r = evaluator.calculate(rateFormula);
+        if (r.code != 0) {
+            // Sundries built on without their rate would understate the
+            // price: the build stops here and names the row.
+            outcome.evalCode = r.code;
+            outcome.row = first;
+            outcome.result = -1;
+            outcome.message = rowMessage(EvalCodeText(r.code), *table.TankaGyo(first));
+            return -1;
+        }
+        rate = std::clamp(r.value, 0.0, 100.0);
+    }
+
+    QStringList own;
+    QStringList common;
+    for (qsizetype k = 0; k < plan.rows.size(); ++k) {
+        const PlanRow& built = plan.rows[k];
+        const auto row = table.TankaGyo(built.source);
+        if (row->Kubun == JktRowKind::Syozappi || row->SyozappiRitu.isEmpty())
+            continue;
+        // Choice rows name the chosen code, which the built row carries.
+        const QString reference = !built.code.isEmpty() ? QLatin1Char('$') + built.code
+                                                        : QLatin1Char('#') + QString::number(k + 1);
+        if (row->SyozappiRitu == u"○")
+            common << reference + QStringLiteral("_K");
+        else if (vb::IsNumeric(row->SyozappiRitu))
+            own << reference + QStringLiteral("_K*") +
+                       PlainNumber(vb::Val(row->SyozappiRitu) / 100);
+    }
+    const QString o = own.join(u'+');
+    const QString c = common.join(u'+');
+    const QString factor = PlainNumber(rate / 100);
+    QString siki = QStringLiteral("<K>") + syozappiMark();
+    if (!o.isEmpty() && !c.isEmpty())
+        siki += QLatin1Char('(') + o + QStringLiteral("+(") + c + QStringLiteral(")*") + factor +
+                QStringLiteral(")|");
+    else if (!o.isEmpty())
+        siki += QLatin1Char('(') + o + QStringLiteral(")|");
+    else if (!c.isEmpty())
+        siki += QStringLiteral("((") + c + QStringLiteral(")*") + factor + QStringLiteral(")|");
+    else
+        siki += QLatin1Char('|');
+    plan.rows[builtRow - 1].siki = siki;
+    plan.syozappiRow = builtRow;
+    plan.syozappiRate = rate;
+    return 0;
+}
+
+qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
+             const Corrections& corrections, Plan& plan, Outcome& outcome, const Notify& notify)
+{
+    JktEvaluator evaluator;
+    outcome = Outcome();
+    plan = Plan();
+    QString message;
+    const qint16 code = CalcHensu(table, answers, evaluator, plan.variables, message);
+    if (code != 0) {
+        outcome.result = -1;
+        outcome.evalCode = code > 0 ? code : 0;
+        outcome.message = message;
+        return -1;
+    }
+    return PlanRows(table, answers, evaluator, source, corrections, plan, outcome, notify);
+}
+
+bool UsesWageRatio(const QString& himokuCode, const QString& rate, qint32 rateTable)
+{
+    return himokuCode == u"02" && !rate.isEmpty() && rateTable == 1;
+}
+
+vb::Currency SurchargedPrice(const QString& himokuCode, const QString& price, const QString& rate,
+                             double ratio)
+{
+    const qint64 p = vb::CCur(price).valueOr(vb::Currency()).raw();
+    const auto floorToYen = [](__int128 raw) {
+        const __int128 whole = jktdecimal::floorDiv(raw, vb::Currency::Scale);
+        const __int128 yen = whole * vb::Currency::Scale;
+        if (yen > std::numeric_limits<qint64>::max() || yen < std::numeric_limits<qint64>::min())
+            return vb::Currency();
+        return vb::Currency::fromRaw(qint64(yen));
+    };
+    if (himokuCode != u"02" || rate.isEmpty())
+        return floorToYen(p);
+    // price × (100 + rate) / 100 × ratio, with the ratio as the decimal it
+    // shows: brought to four decimals (ties to even) and floored.
+    const qint64 r = vb::CCur(rate).valueOr(vb::Currency()).raw();
+    jktdecimal::Decimal15 q = jktdecimal::decimalForm(ratio);
+    while (q.scale > 0 && q.mantissa % 10 == 0) {
+        q.mantissa /= 10;
+        --q.scale;
+    }
+    __int128 numerator = 0;
+    __int128 factor = __int128(100) * vb::Currency::Scale + r;
+    __int128 denominator = __int128(100) * vb::Currency::Scale;
+    if (q.scale >= 0)
+        denominator *= jktdecimal::pow10(q.scale);
+    else
+        factor *= jktdecimal::pow10(-q.scale);
+    if (__builtin_mul_overflow(__int128(p), factor, &numerator) ||
+        __builtin_mul_overflow(numerator, q.mantissa, &numerator) || q.scale > 30) {
+        const double value = double(p) / vb::Currency::Scale * (1 + double(r) / 1e6) * ratio;
+        return floorToYen(__int128(std::floor(value)) * vb::Currency::Scale);
+    }
+    return floorToYen(vb::detail::divideHalfEven(numerator, denominator));
+}
+
+QString PlainNumber(double value)
+{
+    return jktdecimal::plainText(value);
+}
+
+} // namespace JktBuild

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "conditional/core/ClsJKT.h"
+#include "conditional/core/CorvanSub.h"
+#include "conditional/core/JktEvaluator.h"
+#include "platform/vb/Currency.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CKisotan;
+class CSekou;
+
+// Turning a conditional unit-price table and the user's answers into a build
+// plan: the rows a unit price gets, with their quantities and memos, the
+// operation unit prices (運転単価) with their lines and priced machine losses,
+// and the 諸雑費 formula. The main program's condition input and the table
+// editor's test run both build through it, so one table with the same answers
+// and corrections gives the same plan in both; each prices the plan its own
+// way.
+namespace JktBuild {
+
+// One answered line of the condition grid.
+struct AnswerLine
+{
+    // 1 a price row of kind 2 or 6, 2 a variable.
+    qint32 lineKind = 0;
+    // 1-based position of the row or variable in the table.
+    qint32 index = 0;
+    // 0-based chosen item of a choice row (or formula choice); -1 none.
+    qint32 chosen = -1;
+    // The value column: the chosen code, or the variable's formula or number.
+    QString text;
+};
+
+struct Answers
+{
+    // 0-based chosen method condition; -1 none.
+    qint32 method = -1;
+    QList<AnswerLine> lines;
+
+    [[nodiscard]] const AnswerLine* row(qint32 index) const;
+    [[nodiscard]] const AnswerLine* variable(qint32 index) const;
+};
+
+// Labour surcharge and machine-loss corrections, as the caller read them.
+struct Corrections
+{
+    // Surcharge in percent, as text; empty for none.
+    QString rate;
+    // The premium-wage ratio table is used on the surcharge.
+    bool wageRatio = false;
+    double hosei1 = 0;
+    double hosei2 = 0;
+};
+
+// Where the build finds prices and basic operations; each program opens its
+// databases once per build behind it. Results: 0 found, -1 not found, else
+// the error number.
+class PriceSource
+{
+public:
+    virtual ~PriceSource();
+    [[nodiscard]] virtual qint32 basicPrice(const QString& code, CKisotan& price) = 0;
+    [[nodiscard]] virtual qint32 constructionPrice(const QString& code, CSekou& price) = 0;
+    [[nodiscard]] virtual qint32 operationTitle(const QString& code,
+                                                CorvanSub::KihonUntenTitleRec& title) = 0;
+    [[nodiscard]] virtual qint32 operationRows(const QString& code,
+                                               QList<CorvanSub::KihonUntenDataRec>& rows) = 0;
+    // 1 when the code has no ratio.
+    [[nodiscard]] virtual double wageRatio(const QString& code) = 0;
+    // The machine cost from the machine-loss table loaded in CorvanSub.
+    [[nodiscard]] virtual vb::Currency machineCost(const QString& code, qint32 unitKind, double a,
+                                                   double b, QString& message);
+};
+
+// The databases of three folders: Tan.ktd of the basic, Tan.std of the
+// construction and Tan.jkd of the conditional folder, each opened at its
+// first use and kept for the build.
+class DatabasePriceSource : public PriceSource
+{
+public:
+    DatabasePriceSource(QString kisotanFol, QString sekotanFol, QString corvanFol);
+    ~DatabasePriceSource() override;
+    qint32 basicPrice(const QString& code, CKisotan& price) override;
+    qint32 constructionPrice(const QString& code, CSekou& price) override;
+    qint32 operationTitle(const QString& code, CorvanSub::KihonUntenTitleRec& title) override;
+    qint32 operationRows(const QString& code, QList<CorvanSub::KihonUntenDataRec>& rows) override;
+    double wageRatio(const QString& code) override;
+
+private:
+    struct Open;
+    std::unique_ptr<Open> open_;
+};
+
+// A line of an operation unit price.
+struct PlanLine
+{
+    enum Kind { Basic, Syozappi, Sonryo };
+    Kind kind = Basic;
+    QString code;
+    // Machine-loss lines: the data row's texts.
+    QString name;
+    QString kikaku;
+    QString tani;
+    QString tekiyo;
+    double quantity = 0;
+    QString quantityText;
+    QString memo;
+    // Machine-loss lines: whole yen, and Int(quantity × unit price).
+    vb::Currency unitPrice;
+    vb::Currency amount;
+    // The sundries line: "<K>\4|".
+    QString siki;
+};
+
+struct PlanOperation
+{
+    QString code;
+    CorvanSub::KihonUntenTitleRec title;
+    // The built row (1-based) that uses it.
+    qint32 row = 0;
+    QList<PlanLine> lines;
+};
+
+struct PlanRow
+{
+    // 1 basic price, 2 construction price (operation rows too), 3 諸雑費,
+    // 4 free row (一式計算).
+    qint32 gyotype = 0;
+    // The table's price row it comes from (1-based).
+    qint32 source = 0;
+    QString code;
+    QString name;
+    QString kikaku;
+    QString tani;
+    double quantity = 0;
+    QString quantityText;
+    QString memo;
+    QString siki;
+    QString himokuCode;
+    // Index into Plan::operations; -1 none.
+    qint32 operation = -1;
+};
+
+struct Plan
+{
+    QList<PlanRow> rows;
+    QList<PlanOperation> operations;
+    // The built row (1-based) of the first 諸雑費 price row; 0 none.
+    qint32 syozappiRow = 0;
+    // Its rate in percent, held to 0..100.
+    double syozappiRate = 0;
+    // The variables as evaluated: name and expanded formula, in order.
+    QList<QPair<QString, QString>> variables;
+};
+
+// How a build ended: result 0, -1 (variables, a missing price or choice, an
+// evaluator or limit code) or an error number; the codes and the table's row
+// that stopped it, and the message as the user is shown it.
+struct Outcome
+{
+    qint32 result = 0;
+    qint16 evalCode = 0;
+    qint16 limitCode = 0;
+    qint32 row = 0;
+    QString message;
+};
+
+// Information boxes of the machine-loss lines, shown in order without
+// stopping the build.
+using Notify = std::function<void(const QString&)>;
+
+constexpr double Limit = 9999999999.9;
+
+// The quantity formula of price row i under the 0-based method condition.
+[[nodiscard]] QString RowFormula(const ClsJKT& table, qint32 i, qint32 method);
+
+// Evaluates the variables in 計算順位 order, each rounded and stored back;
+// 0, the evaluator's code, or -1 for a variable without a formula, with the
+// message naming the variable.
+[[nodiscard]] qint16 CalcHensu(const ClsJKT& table, const Answers& answers, JktEvaluator& evaluator,
+                               QList<QPair<QString, QString>>& variables, QString& message);
+
+// A bare quantity formula: empty gives 0 without evaluating; the value is
+// rounded as a quantity by the defaults. The evaluator's code, or limit
+// code 1 for a quantity beyond what a quantity can hold.
+[[nodiscard]] qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& quantity,
+                                  QString& quantityText, qint16& limitCode);
+
+// The memo of a formula: each variable name replaced by its expanded
+// formula, in parentheses when it holds an operator.
+[[nodiscard]] QString ExpandSiki(const QString& formula,
+                                 const QList<QPair<QString, QString>>& variables);
+
+[[nodiscard]] bool CheckLimit(double value);
+[[nodiscard]] QString EvalCodeText(qint16 code);
+[[nodiscard]] QString LimitCodeText(qint16 code);
+
+// The rows of the table with the variables already evaluated in evaluator,
+// then the 諸雑費 formula. Stops at the first failure (outcome).
+[[nodiscard]] qint32 PlanRows(const ClsJKT& table, const Answers& answers, JktEvaluator& evaluator,
+                              PriceSource& source, const Corrections& corrections, Plan& plan,
+                              Outcome& outcome, const Notify& notify = {});
+
+// The 諸雑費 formula of a plan into its 諸雑費 row: own-rate terms and the
+// common "○" terms times the rate, "<K>\4(…)|". A failing rate formula is
+// the outcome's evaluator code.
+[[nodiscard]] qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers,
+                                  JktEvaluator& evaluator, Plan& plan, Outcome& outcome);
+
+// A whole build on a fresh evaluator: the variables, then the rows.
+[[nodiscard]] qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
+                           const Corrections& corrections, Plan& plan, Outcome& outcome,
+                           const Notify& notify = {});
+
+// The labour surcharge: a price of cost item "02" with a surcharge rate
+// becomes price × (100 + rate) / 100 × ratio (ratio 1 unless the wage-ratio
+// table is used), formed exactly and floored to whole yen after the
+// four-decimal step; other prices are only floored.
+[[nodiscard]] bool UsesWageRatio(const QString& himokuCode, const QString& rate, qint32 rateTable);
+[[nodiscard]] vb::Currency SurchargedPrice(const QString& himokuCode, const QString& price,
+                                           const QString& rate, double ratio);
+
+// A double as plain decimal text of its 15 significant digits (never "1E-05").
+[[nodiscard]] QString PlainNumber(double value);
+
+} // namespace JktBuild

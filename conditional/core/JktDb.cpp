@@ -1,0 +1,50 @@
+#include "conditional/core/JktDb.h"
+
+#include "platform/db/Database.h"
+#include "shell/base/VrkDBIO.h"
+
+#include <QVariantList>
+
+namespace jktdb {
+
+qint32 open(const QString& path, db::Database& database, QString* description)
+{
+    QString text;
+    const qint32 result = VrkDBIO::OpenDB(111, path, {}, database, text);
+    if (description)
+        *description = text;
+    return result;
+}
+
+qint32 openFolder(const QString& folder, db::Database& database)
+{
+    QString description;
+    return VrkDBIO::OpenDB(11, folder, {}, database, description);
+}
+
+QString bunruiCondition(const QString& d, const QString& t, const QString& s, const QString& a,
+                        QVariantList& values)
+{
+    // Jet compared these texts without regard to case and width.
+    QString sql = QStringLiteral(" WHERE \"大分類\" = ?%1 COLLATE VBTEXT").arg(values.size() + 1);
+    values.append(d);
+    const struct
+    {
+        const char16_t* column;
+        const QString& value;
+    } lower[] = {{u"中分類", t}, {u"小分類", s}, {u"細分類", a}};
+    for (const auto& level : lower) {
+        const QString column = QString::fromUtf16(level.column);
+        if (!level.value.isEmpty()) {
+            sql += QStringLiteral(" AND \"%1\" = ?%2 COLLATE VBTEXT")
+                       .arg(column)
+                       .arg(values.size() + 1);
+            values.append(level.value);
+        } else {
+            sql += QStringLiteral(" AND (\"%1\" = '' OR \"%1\" IS NULL)").arg(column);
+        }
+    }
+    return sql;
+}
+
+} // namespace jktdb

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+class Database;
+}
+
+// Opening the conditional unit-price database for this module's operations.
+namespace jktdb {
+
+// Tan.jkd at a full path, with the shared password: 0 or the opener's error
+// number.
+[[nodiscard]] qint32 open(const QString& path, db::Database& database,
+                          QString* description = nullptr);
+// Tan.jkd of a folder.
+[[nodiscard]] qint32 openFolder(const QString& folder, db::Database& database);
+
+// The classification condition of the list operations: the top level by
+// equality, each lower level by equality when given, else empty or Null.
+// Appends its values to values and returns the SQL text, starting " WHERE".
+[[nodiscard]] QString bunruiCondition(const QString& d, const QString& t, const QString& s,
+                                      const QString& a, QVariantList& values);
+
+} // namespace jktdb

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+// Numeric formula tables (数値式表), data half: the current table of the
+// process and its reading and writing. A table is a grid of formula texts of
+// rows, columns and, optionally, header pages.
+namespace Suchisiki {
+
+struct SusikiTable
+{
+    // -1 while a new or copied table has no number yet.
+    qint32 kno = -1;
+    QString daiBunrui;
+    QString chuBunrui;
+    QString syoBunrui;
+    QString saiBunrui;
+    QString title;
+    bool hasHeader = false;
+    qint32 headerCount = 1;
+    QString headerSelNo;
+    QString rowTitle;
+    qint32 rowCount = 1;
+    QString rowSelNo;
+    QString columnTitle;
+    qint32 columnCount = 1;
+    QString columnSelNo;
+    qint32 treeDispNo = 0;
+    // Item captions, 1-based through the accessors; header titles are kept
+    // only for two pages or more.
+    QStringList headerTitles;
+    QStringList rowTitles;
+    QStringList columnTitles;
+
+    // Pages counted as stored: header pages when the table has them, else 1.
+    [[nodiscard]] qint32 pageCount() const { return hasHeader ? std::max(headerCount, 1) : 1; }
+    // Sizes the cells to rows x columns x pages, keeping none.
+    void resizeCells();
+    [[nodiscard]] QString cell(qint32 row, qint32 column, qint32 page) const;
+    void setCell(qint32 row, qint32 column, qint32 page, const QString& text);
+
+private:
+    [[nodiscard]] qsizetype at(qint32 row, qint32 column, qint32 page) const;
+    std::vector<QString> cells_;
+    qint32 cellRows_ = 0;
+    qint32 cellColumns_ = 0;
+    qint32 cellPages_ = 0;
+};
+
+// The current table and the mode of the driver that holds it: "0" new table,
+// "1" copy of a table as a new one, "2" existing table, "3" pick.
+extern SusikiTable Cur;
+extern QString Mode;
+
+// The current table becomes a new one: no number, the classification and
+// order given, no pages, one row and one column, everything empty.
+void NewSusiki(const QString& d, const QString& t, const QString& s, const QString& a,
+               qint32 treeDispNo);
+// Reads the table numbered Cur.kno: 0, -2 when there is none, else the error
+// number (the current table then stays as it was).
+[[nodiscard]] qint32 ReadSusiki(const QString& path);
+// Stores the current table in one transaction. Modes "0" and "1" give it the
+// next free 管理番号, taken inside that transaction; mode "2" replaces its
+// rows. 0 or the error number (the file then unchanged).
+[[nodiscard]] qint32 WriteSusiki(const QString& path);
+
+} // namespace Suchisiki

@@ -1,0 +1,80 @@
+#include "conditional/core/JKTEditCom.h"
+
+#include <gtest/gtest.h>
+
+TEST(JKTEditComFunctions, RoundSyosuRoundsTheDisplayedDecimal)
+{
+    const struct
+    {
+        double value;
+        qint32 places;
+        qint32 mode;
+        double expected;
+    } cases[] = {
+        {2.375, 2, 0, 2.38}, {2.375, 2, 1, 2.38},     {2.375, 2, 2, 2.37}, {2.3, 1, 1, 2.3},
+        {-2.5, 0, 0, -2},    {-2.5, 0, 2, -3},        {2.01, 1, 1, 2.1},   {1.005, 2, 0, 1.01},
+        {1.15, 1, 2, 1.1},   {0.285, 2, 0, 0.29},     {123.4, 0, 1, 124},  {5, 2, 1, 5},
+        {0.0004, 2, 0, 0},   {12345.5, -2, 0, 12300},
+    };
+    for (const auto& c : cases) {
+        double v = c.value;
+        JKTEditCom::RoundSyosu(v, c.places, c.mode);
+        EXPECT_DOUBLE_EQ(v, c.expected) << c.value << " " << c.places << " " << c.mode;
+    }
+}
+
+TEST(JKTEditComFunctions, RoundSignificantNeverRoundsToDecimals)
+{
+    const struct
+    {
+        double value;
+        double digits;
+        qint32 mode;
+        double expected;
+    } cases[] = {
+        {123456, 3, 0, 123000}, {123456, 3, 1, 124000}, {0.5, 3, 0, 1},         {12.345, 3, 0, 12},
+        {12345, 3, 0, 12300},   {1000, 4, 1, 1000},     {123456, 4, 1, 123500}, {-5, 3, 0, -5},
+        {0, 4, 1, 0},           {999.5, 3, 0, 1000},    {100.1, 2, 1, 110},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(JKTEditCom::RoundSignificant(c.value, c.digits, c.mode), c.expected)
+            << c.value << " " << c.digits << " " << c.mode;
+}
+
+TEST(JKTEditComFunctions, FormatSyosuAndRateCells)
+{
+    EXPECT_EQ(JKTEditCom::FormatSyosu(7.5, 0), "8");
+    EXPECT_EQ(JKTEditCom::FormatSyosu(12000, 0), "12000");
+    EXPECT_EQ(JKTEditCom::FormatSyosu(0.5, 2), "0.50");
+    EXPECT_EQ(JKTEditCom::FormatSyosu(-2.25, 1), "-2.3");
+
+    const struct
+    {
+        const char16_t* in;
+        bool accepted;
+        const char16_t* out;
+    } cells[] = {{u"150", true, u"100"}, {u"-3", true, u"0"}, {u"12.5", true, u"12.5"},
+                 {u"○", true, u"○"},     {u"", true, u""},    {u"abc", false, u""}};
+    for (const auto& c : cells) {
+        QString cell = QString::fromUtf16(c.in);
+        EXPECT_EQ(JKTEditCom::CheckRituCell(cell), c.accepted) << cell.toStdString();
+        EXPECT_EQ(cell, QString::fromUtf16(c.out));
+    }
+}
+
+TEST(JKTEditComFunctions, ListSearchesAndNames)
+{
+    JKTEditCom::InitJktCom();
+    EXPECT_EQ(JKTEditCom::IndexOfStr(QStringLiteral("日"), JKTEditCom::SonryoTani), 1);
+    EXPECT_EQ(JKTEditCom::IndexOfStr(QStringLiteral("h"), JKTEditCom::SonryoTani), -1);
+    EXPECT_EQ(JKTEditCom::FindStrIndexCase(QStringLiteral("Sin"), JKTEditCom::FuncNames, 10, 0), 1);
+    EXPECT_EQ(JKTEditCom::FindStrIndexCase(QStringLiteral("Sin"), JKTEditCom::FuncNames, 10, -1),
+              -1);
+    EXPECT_EQ(JKTEditCom::FindStrIndexCase(QStringLiteral("POW"), JKTEditCom::FuncNames, 9, 2), -1)
+        << "only the first count entries";
+    EXPECT_EQ(JKTEditCom::GyoKubunName(6), "運転単価");
+    EXPECT_EQ(JKTEditCom::HensuKubunName(103), "数値式表");
+    EXPECT_EQ(JKTEditCom::MarumeName(1), "切り上げ");
+    EXPECT_EQ(JKTEditCom::SetteiName(-1), "設定");
+    EXPECT_TRUE(JKTEditCom::GyoKubunName(7).isEmpty());
+}

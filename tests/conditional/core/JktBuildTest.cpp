@@ -1,0 +1,467 @@
+#include "conditional/core/JktBuild.h"
+
+#include "CorvanFixture.h"
+#include "ProgramState.h"
+#include "conditional/core/JKTEditCom.h"
+#include "pricelib/CKisotan.h"
+#include "pricelib/CSekou.h"
+#include "shell/base/VrkDBIO.h"
+
+#include <QDir>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+using namespace JktBuild;
+
+namespace {
+
+// Prices and operations held in memory, for tables made in a test.
+class FakeSource : public PriceSource
+{
+public:
+    QMap<QString, QString> basic; // code -> cost item
+    QStringList construction;
+    QMap<QString, QList<CorvanSub::KihonUntenDataRec>> operations;
+    qint32 failWith = 0;
+
+    qint32 basicPrice(const QString& code, CKisotan& price) override
+    {
+        if (failWith != 0)
+            return failWith;
+        if (!basic.contains(code))
+            return -1;
+        price.CODE = code;
+        price.HimokuCode = basic.value(code);
+        return 0;
+    }
+    qint32 constructionPrice(const QString& code, CSekou& price) override
+    {
+        price.CODE = code;
+        return construction.contains(code) ? 0 : -1;
+    }
+    qint32 operationTitle(const QString& code, CorvanSub::KihonUntenTitleRec& title) override
+    {
+        if (!operations.contains(code))
+            return -1;
+        title.code = code;
+        title.meisyo = QStringLiteral("運転");
+        return 0;
+    }
+    qint32 operationRows(const QString& code, QList<CorvanSub::KihonUntenDataRec>& rows) override
+    {
+        rows = operations.value(code);
+        return 0;
+    }
+    double wageRatio(const QString&) override { return 1; }
+};
+
+CorvanSub::KihonUntenDataRec line(const QString& code, const QString& suryo,
+                                  const QString& tani = QStringLiteral("人"))
+{
+    return {QStringLiteral("QA1"), code, {}, QStringLiteral("名") + code, {}, tani, suryo, {}};
+}
+
+std::shared_ptr<ClsTGyo> row(qint32 kind, const QString& code, const QString& formula,
+                             const QString& rate = {})
+{
+    auto r = std::make_shared<ClsTGyo>();
+    r->Kubun = kind;
+    r->TankaCode = code;
+    r->meisyo = QStringLiteral("行 ") + code;
+    r->Shiki = formula;
+    r->SyozappiRitu = rate;
+    return r;
+}
+
+std::shared_ptr<ClsHGyo> variable(const QString& name, const QString& juni, qint32 places = 0,
+                                  qint32 marume = 0)
+{
+    auto v = std::make_shared<ClsHGyo>();
+    v->Kubun = JktHensuKind::SuchiNyuryoku;
+    v->Title = QStringLiteral("条件 ") + name;
+    v->ValName = name;
+    v->KeisanJuni = juni;
+    v->SyosuKeta = places;
+    v->marume = marume;
+    return v;
+}
+
+AnswerLine answer(qint32 index, const QString& text)
+{
+    return {2, index, -1, text};
+}
+
+AnswerLine choose(qint32 index, qint32 item)
+{
+    return {1, index, item, {}};
+}
+
+// A plan written out line by line, so that a golden plan reads as a table.
+QStringList describe(const Plan& plan)
+{
+    QStringList lines;
+    for (const PlanRow& r : plan.rows) {
+        lines << QStringLiteral("%1 %2 %3|%4|%5|%6|%7")
+                     .arg(r.gyotype)
+                     .arg(r.code, r.name, r.quantityText, r.memo, r.siki, r.himokuCode);
+        if (r.operation >= 0) {
+            const PlanOperation& op = plan.operations[r.operation];
+            lines << QStringLiteral("  op %1 row %2 %3")
+                         .arg(op.code)
+                         .arg(op.row)
+                         .arg(op.title.meisyo);
+            for (const PlanLine& l : op.lines)
+                lines << QStringLiteral("  %1 %2|%3|%4|%5|%6|%7")
+                             .arg(int(l.kind))
+                             .arg(l.code, l.quantityText, l.memo, l.siki)
+                             .arg(l.unitPrice.toDouble())
+                             .arg(l.amount.toDouble());
+        }
+    }
+    return lines;
+}
+
+class Build : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        JKTEditCom::InitJktCom();
+        const QString work = state_.folders().workDir();
+        for (const auto& [folder, file, scripts] : QList<std::tuple<QString, QString, QStringList>>{
+                 {"Kisotan", "Tan.ktd", {"unitprice/Tan.ktd.sql", "unitprice/Tan.ktd.sample.sql"}},
+                 {"Sekotan", "Tan.std", {"unitprice/Tan.std.sql", "unitprice/Tan.std.sample.sql"}},
+                 {"Corvan",
+                  "Tan.jkd",
+                  {"conditional/Tan.jkd.sql", "conditional/Tan.jkd.sample.sql"}}}) {
+            QDir().mkpath(work + QLatin1Char('/') + folder);
+            QString error;
+            const db::Database made = CorvanFixture::makeShipped(
+                work + QLatin1Char('/') + folder + QLatin1Char('/') + file, scripts,
+                VrkDBIO::SharedPassword(), error);
+            ASSERT_TRUE(made.isOpen()) << error.toStdString();
+        }
+        JKTEditCom::CurCorvanFol = work + QStringLiteral("/Corvan");
+        JKTEditCom::CurKisotanFol = work + QStringLiteral("/Kisotan");
+        JKTEditCom::CurSekotanFol = work + QStringLiteral("/Sekotan");
+        CorvanSub::LoadSonryoTable();
+    }
+
+    ClsJKT shipped(qint32 kno)
+    {
+        ClsJKT table;
+        EXPECT_EQ(
+            JKTEditCom::ReadJkt(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"), kno, table),
+            0);
+        return table;
+    }
+
+    DatabasePriceSource shippedPrices() const
+    {
+        return DatabasePriceSource(JKTEditCom::CurKisotanFol, JKTEditCom::CurSekotanFol,
+                                   JKTEditCom::CurCorvanFol);
+    }
+
+    ProgramState state_;
+};
+
+} // namespace
+
+// The shipped tables against plans worked out by hand from the shipped
+// prices, operations and machine losses.
+TEST_F(Build, ShippedExcavationTableWithEveryRowKind)
+{
+    const ClsJKT table = shipped(1);
+    Answers answers;
+    answers.method = 0;
+    answers.lines = {choose(1, 0), choose(3, 0), answer(1, "1"), answer(2, "500")};
+    auto source = shippedPrices();
+    Plan plan;
+    Outcome outcome;
+    ASSERT_EQ(JktBuild::Build(table, answers, source, {}, plan, outcome), 0)
+        << outcome.message.toStdString();
+    EXPECT_EQ(describe(plan),
+              (QStringList{
+                  "2 QA00000010 |0.2|100/500||00",
+                  "  op QA00000010 row 1 バックホウ運転",
+                  "  0 T000000070|1|1||0|0",
+                  "  0 U000000040|97|97*1||0|0",
+                  "  2 QS00000010|6.1|6.1||5880|35868",
+                  "1 T000000030 |0.06|100/500*0.3||",
+                  "1 T000000010 |0.02|100/500*0.1||",
+                  "2 QA00000040 |0.04|100/500*0.2||00",
+                  "  op QA00000040 row 4 バックホウ運転",
+                  "  0 T000000070|1|1||0|0",
+                  "  0 U000000040|56|56||0|0",
+                  "  2 QS00000050|5.8|5.8||4150|24070",
+                  "  1 |1||<K>\\4||0|0",
+                  "4  仮設・安全費|1||<K>50000||00",
+                  "3  諸雑費|1||<K>\\4(($QA00000010_K+$T000000030_K+$T000000010_K)*0.03)||00",
+              }));
+    EXPECT_EQ(plan.syozappiRow, 6);
+    EXPECT_EQ(plan.variables, (QList<QPair<QString, QString>>{{"dositu", "1"}, {"sekou", "500"}}));
+
+    // 障害物あり, 軟岩 and the 0.45 m3 machine: the entries of the second
+    // offered operation and the second condition's formulas.
+    answers.method = 1;
+    answers.lines = {choose(1, 1), choose(3, 1), answer(1, "1.4"), answer(2, "160")};
+    ASSERT_EQ(JktBuild::Build(table, answers, source, {}, plan, outcome), 0)
+        << outcome.message.toStdString();
+    const QStringList second = describe(plan);
+    ASSERT_GE(second.size(), 6);
+    EXPECT_EQ(second[0], "2 QA00000040 |0.78125|100/160*1.25||00");
+    EXPECT_EQ(second[3], "  0 U000000040|78.4|56*1.4||0|0");
+    EXPECT_EQ(second[4], "  2 QS00000050|6.1|6.1||4150|25315");
+    EXPECT_EQ(second[7], "1 T000000020 |0.09375|100/160*0.15||");
+    EXPECT_EQ(second.last(),
+              "3  諸雑費|1||<K>\\4(($QA00000040_K+$T000000030_K+$T000000020_K)*0.05)||00");
+}
+
+TEST_F(Build, ShippedTablesOfConcreteHaulageAndSmallStructures)
+{
+    auto source = shippedPrices();
+    Plan plan;
+    Outcome outcome;
+
+    Answers concrete;
+    concrete.lines = {choose(1, 1), answer(1, "1.2"), answer(2, "5")};
+    ASSERT_EQ(JktBuild::Build(shipped(2), concrete, source, {}, plan, outcome), 0)
+        << outcome.message.toStdString();
+    EXPECT_EQ(describe(plan),
+              (QStringList{
+                  "1 U000000080 |10.2|10*1.02||",
+                  "1 T000000020 |0.96|(0.4+2/5)*1.2||",
+                  "1 T000000030 |2.4|(1+5/5)*1.2||",
+                  "1 T000000010 |0.24|0.2*1.2||",
+                  "4  養生費|1||<K>3000||00",
+                  "3  諸雑費|1||<K>\\4($T000000010_K*0.02+#5_K*0.1+($T000000020_K+$T000000030_K)*"
+                  "0.03)||00",
+              }));
+
+    Answers haul;
+    haul.lines = {answer(1, "10")};
+    const Corrections corrections{QStringLiteral("30"), true, 1, 1};
+    ASSERT_EQ(JktBuild::Build(shipped(3), haul, source, corrections, plan, outcome), 0);
+    EXPECT_EQ(describe(plan), (QStringList{
+                                  "2 QA00000020 |2|100*(1+10*0.3)/200||00",
+                                  "  op QA00000020 row 1 ダンプトラック運転",
+                                  "  0 T000000080|1|1||0|0",
+                                  "  0 U000000040|63|63||0|0",
+                                  "  2 QS00000020|1|1||17900|17900",
+                              }));
+    EXPECT_EQ(plan.syozappiRow, 0);
+
+    Answers small;
+    small.lines = {answer(1, "6.5")};
+    ASSERT_EQ(JktBuild::Build(shipped(4), small, source, {}, plan, outcome), 0);
+    EXPECT_EQ(describe(plan),
+              (QStringList{"2 A000000020 |0.1|0.1||00", "2 A000000030 |0.65|6.5/10||00"}));
+}
+
+TEST_F(Build, VariablesInCalculationOrderRoundedBeforeUse)
+{
+    ClsJKT table;
+    table.AddHensu(variable("late", ""));
+    table.AddHensu(variable("ten", "10"));
+    table.AddHensu(variable("two", "2", 1, 1));
+    table.AddHensu(variable("alsotwo", "2"));
+    Answers answers;
+    answers.lines = {answer(1, "TEN+TWO"), answer(2, "two*10"), answer(3, "2.01"),
+                     answer(4, "two")};
+    JktEvaluator evaluator;
+    QList<QPair<QString, QString>> vars;
+    QString message;
+    ASSERT_EQ(CalcHensu(table, answers, evaluator, vars, message), 0) << message.toStdString();
+    QStringList order;
+    for (const auto& v : vars)
+        order << v.first + QLatin1Char('=') + v.second;
+    EXPECT_EQ(order,
+              (QStringList{"two=2.01", "alsotwo=2.01", "ten=2.01*10", "late=(2.01*10)+2.01"}));
+    double value = 0;
+    ASSERT_TRUE(evaluator.value(u"two", value));
+    EXPECT_DOUBLE_EQ(value, 2.1) << "2.01 rounded up to one place for every later formula";
+    ASSERT_TRUE(evaluator.value(u"late", value));
+    EXPECT_DOUBLE_EQ(value, 23) << "21 + 2.1, each rounded to whole numbers";
+
+    // A forward reference names the variable that used it.
+    answers.lines[2] = answer(3, "late");
+    evaluator.clear();
+    EXPECT_EQ(CalcHensu(table, answers, evaluator, vars, message), 2);
+    EXPECT_EQ(message, "計算式に指定されている変数の値がまだ求められていません\r\n\r\n"
+                       "エラーが発生した条件名 = 条件 two");
+    answers.lines.removeAt(2);
+    EXPECT_EQ(CalcHensu(table, answers, evaluator, vars, message), -1);
+    EXPECT_EQ(message, "数量計算式が取り出せません\r\n\r\nエラーが発生した条件名 = 条件 two");
+}
+
+TEST(BuildMemo, ExpandSikiReplacesWholeNamesOnce)
+{
+    const QList<QPair<QString, QString>> vars{{"a", "2"}, {"abc", "2"}, {"b", "a*3"}, {"c", "x-1"}};
+    const struct
+    {
+        const char* formula;
+        const char* memo;
+    } cases[] = {
+        {"ab+1", "ab+1"},   {"(a)*2", "(2)*2"},     {"abc+abc", "2+2"}, {"pow(a,a)", "pow(2,2)"},
+        {"b+1", "(a*3)+1"}, {"C * A", "(x-1) * 2"}, {"a1+a", "a1+2"},   {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandSiki(QString::fromUtf8(c.formula), vars), QString::fromUtf8(c.memo))
+            << c.formula;
+}
+
+// Each fault the two builders shared, on the smallest table that shows it.
+TEST_F(Build, SundriesNameTheBuiltPositionOfACodelessRow)
+{
+    FakeSource source;
+    source.basic = {{"T1", "02"}};
+    ClsJKT table;
+    table.AddTanka(row(1, "T1", "0", "○")); // quantity 0: no row
+    table.AddTanka(row(5, "", "1000", "10"));
+    table.AddTanka(row(1, "T1", "1", "0.001"));
+    table.AddTanka(row(4, "", "120"));
+    table.AddTanka(row(4, "", "5")); // a second sundries row is never a term
+    Plan plan;
+    Outcome outcome;
+    ASSERT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), 0)
+        << outcome.message.toStdString();
+    ASSERT_EQ(plan.rows.size(), 4);
+    EXPECT_EQ(plan.rows[2].siki, "<K>\\4(#1_K*0.1+$T1_K*0.00001)|")
+        << "rate 120 held to 100, own rates as plain decimals";
+    EXPECT_EQ(plan.rows[3].siki, "");
+    EXPECT_EQ(plan.syozappiRate, 100);
+
+    table.TankaGyo(3)->SyozappiRitu = QStringLiteral("○");
+    ASSERT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), 0);
+    EXPECT_EQ(plan.rows[2].siki, "<K>\\4(#1_K*0.1+($T1_K)*1)|");
+
+    // A rate formula that fails stops the build and names the row.
+    table.TankaGyo(4)->Shiki = QStringLiteral("rate*2");
+    EXPECT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), -1);
+    EXPECT_EQ(outcome.evalCode, 2);
+    EXPECT_EQ(outcome.row, 4);
+    EXPECT_EQ(outcome.message, "計算式に指定されている変数の値がまだ求められていません\r\n\r\n"
+                               "エラーが発生した単価 =  行 ");
+}
+
+TEST_F(Build, OperationLinesTakeTheirOwnChoicesEntries)
+{
+    FakeSource source;
+    source.basic = {{"T1", "02"}, {"U1", "01"}};
+    source.operations["QA1"] = {line("T1", "1"), line("U1", "10"), line("T1", "9")};
+    source.operations["QA2"] = {line("T1", "1"), line("U1", "20")};
+
+    ClsJKT table;
+    auto offered = row(6, "", "1");
+    offered->AddTanka(std::make_shared<ClsTSel>(ClsTSel{"QA1", "", ""}));
+    offered->AddTanka(std::make_shared<ClsTSel>(ClsTSel{"QA2", "", ""}));
+    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "2", 0}));
+    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "0.5", 0}));
+    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"U1", "15", 0}));
+    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "3", 1}));
+    table.AddTanka(offered);
+
+    const auto quantities = [&](qint32 item) {
+        Answers answers;
+        answers.lines = {choose(1, item)};
+        Plan plan;
+        Outcome outcome;
+        EXPECT_EQ(JktBuild::Build(table, answers, source, {}, plan, outcome), 0);
+        QStringList q;
+        for (const PlanLine& l : plan.operations.value(0).lines)
+            q << l.code + QLatin1Char('=') + l.quantityText;
+        return q;
+    };
+    EXPECT_EQ(quantities(0), (QStringList{"T1=2", "U1=15", "T1=0.5"}))
+        << "the k-th line, the k-th entry";
+    EXPECT_EQ(quantities(1), (QStringList{"T1=3", "U1=20"})) << "only the second choice's entries";
+
+    // An older file has no positions: entries match by code alone.
+    offered->UntenTanka(4)->gyono = 0;
+    EXPECT_EQ(quantities(1), (QStringList{"T1=2", "U1=15"}));
+
+    // No choice made: a kind-6 row builds nothing.
+    Plan plan;
+    Outcome outcome;
+    ASSERT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), 0);
+    EXPECT_TRUE(plan.rows.isEmpty());
+}
+
+TEST_F(Build, RowFailuresAreReportedWithTheirRow)
+{
+    FakeSource source;
+    source.basic = {{"T1", "02"}};
+    source.operations["QA1"] = {line("QS00000010", "2", "台"), line("QS99", "1", "ｈ"),
+                                line("A1", "1"), line("QS00000010", "1e11", "ｈ")};
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<ClsTGyo> row;
+        qint32 result;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {"a code of no price kind", row(1, "QA1", "1"), -1,
+         u"単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = -1\r\n\r\nエラーが発生した単価 = "
+         u"QA1 行 QA1"},
+        {"a price the folder lacks", row(1, "T2", "1"), -1,
+         u"単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = -1\r\n\r\nエラーが発生した単価 = T2 "
+         u"行 T2"},
+        {"a choice row without a choice", row(2, "", "1"), -1,
+         u"単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = -1\r\n\r\nエラーが発生した単価 =  "
+         u"行 "},
+        {"a formula error", row(1, "T1", "1/0"), -1,
+         u"計算式処理中に０除算が発生しました\r\n\r\nエラーが発生した単価 = T1 行 T1"},
+        {"a machine-loss quantity over the limit", row(3, "QA1", "1"), -1,
+         u"数量が制限値を超えました\r\n\r\nエラーが発生した単価 = QA1 行 QA1"},
+    };
+    for (const Case& c : cases) {
+        ClsJKT table;
+        table.AddTanka(row(1, "T1", "1"));
+        table.AddTanka(c.row);
+        QStringList notes;
+        Plan plan;
+        Outcome outcome;
+        EXPECT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome,
+                                  [&](const QString& m) { notes << m; }),
+                  c.result)
+            << c.name;
+        EXPECT_EQ(outcome.row, 2) << c.name;
+        EXPECT_EQ(outcome.message, QString::fromUtf16(c.message)) << c.name;
+        if (QString::fromUtf8(c.name).contains(u"limit")) {
+            // The machine losses before the limit were noted in order and
+            // priced 0.
+            ASSERT_EQ(notes.size(), 2);
+            EXPECT_TRUE(notes[0].startsWith(u"損料の単位が不正なため"));
+            EXPECT_EQ(notes[1], "運転単価の損料が求まりません\r\n\r\n算定表に対象データありません"
+                                "\r\n\r\n単価は０円とします");
+            EXPECT_EQ(outcome.limitCode, 1);
+        }
+    }
+}
+
+TEST(BuildPrice, LabourSurchargeIsOneRule)
+{
+    const struct
+    {
+        const char* himoku;
+        const char* price;
+        const char* rate;
+        double ratio;
+        double yen;
+    } cases[] = {
+        {"02", "15000", "30", 1, 19500},      {"02", "15,000", "30", 0.76, 14820},
+        {"02", "31100", "25.5", 0.74, 28882}, {"01", "123.9", "30", 1, 123},
+        {"02", "123.9", "", 1, 123},          {"02", "24400", "0", 1, 24400},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SurchargedPrice(c.himoku, c.price, c.rate, c.ratio).toDouble(), c.yen)
+            << c.himoku << " " << c.price << " " << c.rate;
+    EXPECT_TRUE(UsesWageRatio("02", "30", 1));
+    EXPECT_FALSE(UsesWageRatio("02", "", 1));
+    EXPECT_FALSE(UsesWageRatio("02", "30", 0));
+    EXPECT_EQ(PlainNumber(0.00001), "0.00001");
+    EXPECT_EQ(PlainNumber(1e20), "100000000000000000000");
+    EXPECT_EQ(PlainNumber(0.05), "0.05");
+}

@@ -1,0 +1,288 @@
+#include "CorvanFixture.h"
+#include "ProgramState.h"
+#include "conditional/core/JKTEditCom.h"
+#include "shell/base/VrkDBIO.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class JktStore : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path_ = state_.folders().workDir() + QStringLiteral("/Tan.jkd");
+        QString error;
+        db_ = CorvanFixture::make(path_, {QStringLiteral("Tan.jkd.sql")}, VrkDBIO::SharedPassword(),
+                                  error);
+        ASSERT_TRUE(db_.isOpen()) << error.toStdString();
+    }
+
+    QString text(const QString& sql)
+    {
+        auto q = db_.prepare(sql);
+        return q && q->next() ? q->text(0) : QStringLiteral("?");
+    }
+
+    qint64 count(const QString& sql, const QVariantList& values = {})
+    {
+        auto q = db_.prepare(sql);
+        if (!q)
+            return -1;
+        q->bindAll(values);
+        return q->next() ? q->integer(0) : -1;
+    }
+
+    // A table with every row kind, every variable kind and method conditions;
+    // rows and variables numbered 5, 3, 9 as an editor may leave them.
+    static ClsJKT sampleTable(qint32 kno)
+    {
+        ClsJKT t;
+        t.kno = kno;
+        t.DBunrui = QStringLiteral("土工");
+        t.TBunrui = QStringLiteral("掘削工");
+        t.meisyo = QStringLiteral("掘削 O'Brien");
+        t.Kikaku = QStringLiteral("規格");
+        t.Tani = QStringLiteral("m3");
+        t.Ksuryo = 100;
+        t.Tekiyo = QStringLiteral("摘要");
+        t.TreeDispNo = 4;
+        t.taioucode = QStringLiteral("A000000010");
+        auto k = t.KohoJoken();
+        k->Setteiflg = 1;
+        k->Title = QStringLiteral("施工条件");
+        k->SelNo = QStringLiteral("01");
+        k->AddJoken(QStringLiteral("標準"));
+        k->AddJoken(QStringLiteral("障害物あり"));
+        const qint32 numbers[] = {5, 3, 9, 4, 7, 8};
+        for (qint32 kind = 1; kind <= 6; ++kind) {
+            auto row = std::make_shared<ClsTGyo>();
+            row->GNo = numbers[kind - 1];
+            row->Kubun = kind;
+            row->TankaCode = kind == 1 ? QStringLiteral("T000000030") : QString();
+            row->meisyo = QStringLiteral("行%1").arg(kind);
+            row->SelNo = kind == 2 ? QStringLiteral("03") : QString();
+            row->SyozappiRitu = kind == 1 ? QStringLiteral("○") : QStringLiteral("5");
+            row->Shiki = QStringLiteral("a*%1").arg(kind);
+            row->ReserveJShikiArea(1, 2);
+            row->setJShiki(1, QStringLiteral("a*%1").arg(kind));
+            row->setJShiki(2, QStringLiteral("a*%1*1.5").arg(kind));
+            // Every row holds children in memory; only kinds 2, 3 and 6 keep
+            // theirs.
+            row->AddTanka(std::make_shared<ClsTSel>(ClsTSel{"T000000010", "世話役", ""}));
+            row->AddTanka(std::make_shared<ClsTSel>(ClsTSel{"T000000020", "特殊作業員", ""}));
+            row->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"QS00000010", "6.1", 1}));
+            row->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"U000000040", "97", 0}));
+            t.AddTanka(row);
+        }
+        for (qint32 kind : {101, 102, 103}) {
+            auto v = std::make_shared<ClsHGyo>();
+            v->GNo = kind - 90;
+            v->Kubun = kind;
+            v->Title = QStringLiteral("変数%1").arg(kind);
+            v->ValName = QStringLiteral("v%1").arg(kind);
+            v->KeisanJuni = kind == 103 ? QString() : QStringLiteral("2");
+            v->SyosuKeta = 2;
+            v->marume = 1;
+            v->Jogen = 60;
+            v->Kagen = 0.5;
+            v->SuHyoKno = kind == 103 ? 1 : 0;
+            v->SuHyoName = kind == 103 ? QStringLiteral("表") : QString();
+            v->SelNo = QStringLiteral("0%1").arg(kind - 100);
+            v->AddShiki(std::make_shared<ClsSSel>(ClsSSel{"土砂", "1"}));
+            v->AddShiki(std::make_shared<ClsSSel>(ClsSSel{"軟岩", "1.4"}));
+            t.AddHensu(v);
+        }
+        return t;
+    }
+
+    ProgramState state_;
+    QString path_;
+    db::Database db_;
+};
+
+} // namespace
+
+TEST_F(JktStore, WriteThenReadKeepsEveryKindAndRenumbersRows)
+{
+    ClsJKT written = sampleTable(7);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, written), 0);
+
+    ClsJKT read;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 7, read), 0);
+    EXPECT_EQ(read.kno, 7);
+    EXPECT_EQ(read.meisyo, "掘削 O'Brien");
+    EXPECT_EQ(read.taioucode, "A000000010");
+    EXPECT_EQ(read.Ksuryo, 100);
+    EXPECT_EQ(read.TreeDispNo, 4);
+    EXPECT_EQ(read.KohoJoken()->Setteiflg, 1);
+    EXPECT_EQ(read.KohoJoken()->SelNo, "01");
+    ASSERT_EQ(read.KohoJoken()->JokenCnt(), 2);
+    EXPECT_EQ(read.KohoJoken()->Joken(2), "障害物あり");
+
+    ASSERT_EQ(read.TankaCnt(), 6);
+    for (qint32 i = 1; i <= 6; ++i) {
+        const auto row = read.TankaGyo(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row->GNo, i) << "rows come back numbered 1 to N";
+        EXPECT_EQ(row->Kubun, i);
+        EXPECT_EQ(row->meisyo, QStringLiteral("行%1").arg(i));
+        EXPECT_EQ(row->JShiki(2), QStringLiteral("a*%1*1.5").arg(i)) << "children follow the row";
+        const bool choices = i == 2 || i == 6;
+        const bool operations = i == 3 || i == 6;
+        EXPECT_EQ(row->TankaCnt(), choices ? 2 : 0);
+        EXPECT_EQ(row->UntenCnt(), operations ? 2 : 0);
+        if (choices) {
+            EXPECT_EQ(row->TankaSel(2)->meisyo, "特殊作業員");
+        }
+        if (operations) {
+            EXPECT_EQ(row->UntenTanka(1)->TCode, "QS00000010") << "stored order";
+            EXPECT_EQ(row->UntenTanka(1)->gyono, i == 6 ? 1 : 0) << "gyono for kind 6 only";
+        }
+    }
+    EXPECT_EQ(read.TankaGyo(2)->SelNo, "03");
+
+    ASSERT_EQ(read.HensuCnt(), 3);
+    const auto v = read.HensuGyo(3);
+    EXPECT_EQ(v->Kubun, 103);
+    EXPECT_EQ(v->GNo, 3);
+    EXPECT_EQ(v->SuHyoKno, 1);
+    EXPECT_EQ(v->Kagen, 0.5);
+    EXPECT_EQ(v->SelNo, "03");
+    EXPECT_EQ(read.HensuGyo(1)->ShikiCnt(), 2) << "formula choices of kind 101";
+    EXPECT_EQ(read.HensuGyo(2)->ShikiCnt(), 0);
+    EXPECT_EQ(v->ShikiCnt(), 0);
+
+    // Written back, the stored row numbers are 1, 2, 3, … and nothing else
+    // of the table remains.
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, read), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(行管理番号) FROM (SELECT 行管理番号 FROM "
+                                  "条件単価表明細 WHERE 管理番号 = 7 ORDER BY 表示順)")),
+              "1,2,3,4,5,6");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ")), 1);
+    // Per-row conditions (2 x 6) and the two names; choices of rows 2 and 6,
+    // operations of rows 3 and 6.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表工法条件")), 14);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表単価選択")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表運転単価")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表式選択")), 2);
+}
+
+TEST_F(JktStore, TableWithoutMethodConditionsStoresOnlyTheirNames)
+{
+    ClsJKT t = sampleTable(3);
+    t.KohoJoken()->Setteiflg = 0;
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, t), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM 条件単価表工法条件 WHERE 行管理番号 <> 0")), 0);
+    ClsJKT read;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 3, read), 0);
+    EXPECT_EQ(read.KohoJoken()->JokenCnt(), 2);
+    EXPECT_TRUE(read.TankaGyo(1)->JShiki(1).isEmpty());
+    EXPECT_EQ(read.TankaGyo(1)->Shiki, "a*1");
+}
+
+TEST_F(JktStore, MissingAndInconsistentTables)
+{
+    ClsJKT kept = sampleTable(1);
+    EXPECT_EQ(JKTEditCom::ReadJkt(path_, 42, kept), -1);
+    EXPECT_EQ(kept.kno, 0) << "a missing number hands out a new empty table";
+    EXPECT_EQ(kept.TankaCnt(), 0);
+
+    ClsJKT written = sampleTable(2);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, written), 0);
+    const struct
+    {
+        const char* damage;
+        qint32 number;
+    } cases[] = {
+        {"DELETE FROM 条件単価表工法条件 WHERE 行管理番号 = 0 AND 表示順 = 2",
+         JKTEditCom::ErrNoCurrentRecord},
+        {"INSERT INTO 条件単価表工法条件 VALUES (2, 5, 3, 'x')",
+         JKTEditCom::ErrSubscriptOutOfRange},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, written), 0);
+        ASSERT_TRUE(db_.execute(QString::fromUtf8(c.damage)).ok());
+        ClsJKT table = sampleTable(99);
+        EXPECT_EQ(JKTEditCom::ReadJkt(path_, 2, table), c.number) << c.damage;
+        EXPECT_EQ(table.kno, 99) << "the caller's table stays as it was";
+        EXPECT_EQ(table.TankaCnt(), 6);
+    }
+}
+
+TEST_F(JktStore, LegacyFileWithoutOptionalColumnsReadsAndWrites)
+{
+    // The columns the format upgrade added are dropped from a copy of the
+    // schema.
+    for (const auto& [table, column] :
+         QList<QPair<QString, QString>>{{"条件単価表ヘッダ", "対応コード"},
+                                        {"条件単価表ヘッダ", "工法条件選択番号"},
+                                        {"条件単価表明細", "単価選択番号"},
+                                        {"条件単価表変数", "変数選択番号"},
+                                        {"条件単価表運転単価", "運転単価選択の表示順"}}) {
+        ASSERT_TRUE(db_.execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(column)).ok());
+        const db::Error e =
+            db_.execute(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(table, column));
+        ASSERT_TRUE(e.ok()) << e.text.toStdString();
+    }
+    ClsJKT t = sampleTable(5);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, t), 0);
+    ClsJKT read;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 5, read), 0);
+    EXPECT_TRUE(read.taioucode.isEmpty());
+    EXPECT_TRUE(read.KohoJoken()->SelNo.isEmpty());
+    EXPECT_TRUE(read.TankaGyo(2)->SelNo.isEmpty());
+    EXPECT_TRUE(read.HensuGyo(1)->SelNo.isEmpty());
+    EXPECT_EQ(read.TankaGyo(6)->UntenTanka(1)->gyono, 0);
+    EXPECT_EQ(read.TankaGyo(6)->UntenCnt(), 2);
+}
+
+TEST_F(JktStore, FailedWriteLeavesTheOldTable)
+{
+    ClsJKT old = sampleTable(4);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, old), 0);
+    // The last table a write touches refuses new rows.
+    ASSERT_TRUE(
+        db_.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 条件単価表式選択 "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END"))
+            .ok());
+    ClsJKT changed = sampleTable(4);
+    changed.meisyo = QStringLiteral("変更後");
+    changed.DeleteTanka(1);
+    EXPECT_NE(JKTEditCom::WriteJkt(path_, changed), 0);
+    ClsJKT read;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 4, read), 0);
+    EXPECT_EQ(read.meisyo, "掘削 O'Brien");
+    EXPECT_EQ(read.TankaCnt(), 6);
+    EXPECT_EQ(read.HensuGyo(1)->ShikiCnt(), 2);
+
+    // Deleting goes the same way: all or nothing.
+    ASSERT_TRUE(db_.execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON 条件単価表変数 "
+                                           "BEGIN SELECT RAISE(ABORT, 'locked'); END"))
+                    .ok());
+    EXPECT_NE(JKTEditCom::DeleteJkt(path_, 4), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表明細 WHERE 管理番号 = 4")), 6);
+}
+
+TEST_F(JktStore, AllocatedNumberIsTakenInsideTheWrite)
+{
+    ClsJKT first = sampleTable(0);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, first, true), 0);
+    EXPECT_EQ(first.kno, 1);
+    ClsJKT second = sampleTable(0);
+    ASSERT_EQ(JKTEditCom::WriteJkt(db_, second, true), 0) << "also on an open database";
+    EXPECT_EQ(second.kno, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT 管理番号) FROM 条件単価表明細")), 2);
+
+    ASSERT_EQ(JKTEditCom::DeleteJkt(path_, 1), 0);
+    for (const char* table :
+         {"条件単価表ヘッダ", "条件単価表明細", "条件単価表工法条件", "条件単価表単価選択",
+          "条件単価表運転単価", "条件単価表変数", "条件単価表式選択"})
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE 管理番号 = 1")
+                            .arg(QString::fromUtf8(table))),
+                  0)
+            << table;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表明細 WHERE 管理番号 = 2")), 6);
+}
