@@ -664,7 +664,7 @@ void frmVrkKojiSet::mnuRestore_Click()
         if (path.right(4).toUpper() == QLatin1String(".QE5"))
             break;
     }
-    const QString source = QFileInfo(path).absolutePath();
+    QString source = QFileInfo(path).absolutePath();
     if (VrkFileCopy::sameFolder(source, kojiFol_)) {
         MsgBox(QStringLiteral("同一ﾌｫﾙﾀﾞは指定できません"), vbCritical, caption);
         return;

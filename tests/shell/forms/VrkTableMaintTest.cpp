@@ -24,9 +24,11 @@ protected:
     // Every table file of the set, "<version>" in each text file.
     void writeTables(const QString& version)
     {
-        for (const char* name : {"Kaisha.inf", "Tanto.tb", "TaniMei.tb", "Tekiyo.tb", "Siki.tb",
-                                 "Kjkbn.tb", "Gyosya.tb", "Footer.tb"})
+        for (const char* name : {"Tanto.tb", "TaniMei.tb", "Tekiyo.tb", "Siki.tb", "Kjkbn.tb",
+                                 "Gyosya.tb", "Footer.tb"})
             ProgramState::writeText(client(QString::fromUtf8(name)), version);
+        // One company record: seven lines.
+        ProgramState::writeText(client("Kaisha.inf"), QStringList(7, version).join(u'\n'));
         ProgramState::writeText(system("Password.tb"), "\"" + version + "\",1");
         for (const QString& path : {client("KosyuYogo.tb"), system("Bunrui.tb")}) {
             if (!QFileInfo::exists(path))
