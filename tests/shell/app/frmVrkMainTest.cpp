@@ -225,6 +225,10 @@ TEST_F(MainWindowTest, TasksWithoutTheirWindowAreShownUnavailable)
     for (const char* name : {"mnuFolChange", "mnuKaisya", "mnuFolTable", "mnuKiteiInp", "mnuPrtSet",
                              "mnuHyomeiFoot", "mnuPageOpt", "mnuFmtSel"})
         EXPECT_TRUE(action(real, name)->isEnabled()) << name;
+    for (const char* name : {"mnuItemTable_0", "mnuItemTable_6", "mnuTblBackup", "mnuTblRestore",
+                             "mnuTankaConvert_11", "mnuTankaConvert_13", "mnuDBMerge",
+                             "mnuDBHosyu"})
+        EXPECT_TRUE(action(real, name)->isEnabled()) << name;
     // Neither companion program is installed in the test's program folder.
     EXPECT_FALSE(action(real, "mnuCorvan")->isEnabled());
     EXPECT_FALSE(action(real, "mnuFmtEdit")->isEnabled());

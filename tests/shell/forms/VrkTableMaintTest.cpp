@@ -5,6 +5,8 @@
 #include "ScriptedMessages.h"
 #include "platform/text/TextFile.h"
 #include "shell/core/VrkDec.h"
+#include "shell/core/VrkTables.h"
+#include "shell/core/VrkTblBackup.h"
 #include "shell/forms/frmItemEdit.h"
 #include "tests/shell/core/MaintenanceFixture.h"
 
@@ -149,35 +151,50 @@ TEST_F(TableMaintTest, BackupAndRestoreAsAUserWithoutMasterRights)
     EXPECT_EQ(VrkDec::gTantoTbl.Item, QStringList{"v1"});
 }
 
-TEST_F(TableMaintTest, RestoreWantsABackupFolder)
+TEST_F(TableMaintTest, RestoreWantsABackupFolderAndKeepsTheLogin)
 {
     const QString work = state.folders().workDir();
     ASSERT_TRUE(QDir().mkpath(work + "/MyTblBackup"));
-    ASSERT_TRUE(QDir().mkpath(work + "/old/vrktblbackup"));
+    writeTables("v0");
+    ASSERT_TRUE(VrkTblBackup::backupTables(work + "/old/vrktblbackup").isEmpty());
     writeTables("v1");
     VrkDec::gMasterFlag = 1;
+    VrkDec::gPasswordUse = 1;
+    VrkDec::gLoginPassword = "v1";
     const struct
     {
         QString folder;
+        int lastAnswer; // to the last question, when it is asked
         QString message;
     } cases[] = {
-        {work + "/MyTblBackup", "ﾃｰﾌﾞﾙﾊﾞｯｸｱｯﾌﾟﾌｫﾙﾀﾞではありません"},
-        {work + "/old/vrktblbackup", "現在のﾃｰﾌﾞﾙﾃﾞｰﾀが書き換えられます\n"
-                                     "リストアを実行してもよろしいですか？"},
+        {work + "/MyTblBackup", 0, "ﾃｰﾌﾞﾙﾊﾞｯｸｱｯﾌﾟﾌｫﾙﾀﾞではありません"},
+        {work + "/old/vrktblbackup", vbCancel,
+         "現在のﾃｰﾌﾞﾙﾃﾞｰﾀが書き換えられます\nリストアを実行してもよろしいですか？"},
+        {work + "/old/vrktblbackup", vbOK, "ﾃｰﾌﾞﾙﾃﾞｰﾀのリストアが終了しました"},
     };
     for (const auto& c : cases) {
         messages.answer(vbOK);
         whenModal([&](QDialog* d) {
             child<QLineEdit>(d, "txtSetFol")->setText(c.folder);
+            if (c.lastAnswer != 0)
+                messages.answer(c.lastAnswer);
             click(d, "cmdOk");
         });
         messages.clear();
         VrkTableMaint::TableRestore(nullptr);
         EXPECT_TRUE(messages.shown().front().prompt.endsWith("      分類\n      ﾊﾟｽﾜｰﾄﾞ"));
         EXPECT_EQ(messages.lastPrompt(), c.message);
+        if (c.lastAnswer == vbCancel)
+            EXPECT_EQ(lines(client("Tanto.tb")), QStringList{"v1"});
     }
-    // Cancel at the last question changed nothing.
-    EXPECT_EQ(lines(client("Tanto.tb")), QStringList{"v1"});
+    // With master rights every table is restored and read again; the login
+    // stays as it was.
+    EXPECT_EQ(lines(client("Tanto.tb")), QStringList{"v0"});
+    EXPECT_EQ(maintfixture::rows(system("Bunrui.tb"), "SELECT v FROM t"), QStringList{"v0"});
+    ASSERT_EQ(VrkDec::gPasswordTbl.Rec.size(), 1);
+    EXPECT_EQ(VrkDec::gPasswordTbl.Rec[0].PassWord, "v0");
+    EXPECT_EQ(VrkDec::gLoginPassword, "v1");
+    EXPECT_EQ(VrkDec::gMasterFlag, 1);
 }
 
 } // namespace
