@@ -105,6 +105,8 @@ frmVrkDBMerge::frmVrkDBMerge(QWidget* parent) : FormDialog(parent)
         w->setSizePolicy(policy);
     }
 
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
     connect(cmdExec, &QPushButton::clicked, this, &frmVrkDBMerge::cmdExec_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
