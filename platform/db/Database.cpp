@@ -558,6 +558,44 @@ Error Database::compact(const QString& path, const QString& connect)
     return error;
 }
 
+Error Database::copy(const QString& sourcePath, const QString& targetPath,
+                     const QString& connect)
+{
+    const QString password = passwordOf(connect);
+    auto source = openChecked(sourcePath, password, true);
+    if (!source)
+        return source.error();
+    sqlite3* from = (*source)->handle;
+    const auto copyInto = [&](sqlite3* to) -> Error {
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        if (!backup)
+            return detail::lastError(to, sqlite3_errcode(to));
+        const int step = sqlite3_backup_step(backup, -1);
+        const int finish = sqlite3_backup_finish(backup);
+        if (step == SQLITE_BUSY || step == SQLITE_LOCKED)
+            return detail::makeError(
+                SQLITE_BUSY,
+                QStringLiteral("データベース '%1' は他で使用中のため置き換えできません。")
+                    .arg(targetPath));
+        if (step != SQLITE_DONE)
+            return detail::lastError(to, step);
+        return finish == SQLITE_OK ? Error{} : detail::lastError(to, finish);
+    };
+
+    if (!QFileInfo::exists(targetPath))
+        return buildBeside(targetPath, [&](const std::shared_ptr<Connection>& connection) {
+            return copyInto(connection->handle);
+        });
+
+    auto target = openChecked(targetPath, password);
+    if (!target)
+        return target.error();
+    // The copy replaces every page of the target in one write transaction,
+    // which needs the file to itself: it gives way at once to a file in use.
+    sqlite3_busy_timeout((*target)->handle, kCompactBusyTimeoutMs);
+    return copyInto((*target)->handle);
+}
+
 QString Database::path() const
 {
     return connection_ ? connection_->path : QString();

@@ -83,6 +83,14 @@ public:
     // while another connection reads or writes the file, and when the file is
     // damaged (the report's problems come back as the error text).
     [[nodiscard]] static Error compact(const QString& path, const QString& connect = {});
+    // Copies the database at source to target through SQLite, so a source
+    // that is open elsewhere is copied in a consistent state. A missing target
+    // is built beside it and renamed into place once complete; an existing one
+    // (which must open with the same password) is replaced through its own
+    // connection in one transaction, refused while another connection uses
+    // it. On any failure the target stays as it was, or absent.
+    [[nodiscard]] static Error copy(const QString& sourcePath, const QString& targetPath,
+                                    const QString& connect = {});
 
     [[nodiscard]] bool isOpen() const { return connection_ != nullptr; }
     [[nodiscard]] QString path() const;

@@ -27,6 +27,10 @@
 #include "shell/forms/frmVrkKojiSet.h"
 #include "shell/forms/VrkSubFromVrk4Ui.h"
 #include "shell/forms/frmVrkSyosai.h"
+#include "shell/forms/VrkTableMaint.h"
+#include "shell/forms/frmVrkDBHosyu.h"
+#include "shell/forms/frmVrkDBMerge.h"
+#include "shell/forms/frmVrkTankaConvert.h"
 
 #include <QFileInfo>
 
@@ -135,6 +139,38 @@ frmVrkMainWindows frmVrkMainWindows::available()
     });
     windows.add(Id::frmVrkKisotanUpd,
                 [](QWidget* parent, Call&) { return frmVrkKisotanUpd::FormShow(parent); });
+    // Maintenance: item tables, table backup and restore, unit-price copies
+    // and merges, database compaction.
+    windows.add(Id::EditItemTable, [](QWidget* parent, Call& call) {
+        return VrkTableMaint::EditItemTable(parent, call.kind) ? 1 : 0;
+    });
+    windows.add(Id::TableBackup, [](QWidget* parent, Call&) {
+        VrkTableMaint::TableBackup(parent);
+        return 0;
+    });
+    windows.add(Id::TableRestore, [](QWidget* parent, Call&) {
+        VrkTableMaint::TableRestore(parent);
+        return 0;
+    });
+    windows.add(Id::frmVrkTankaConvert, [](QWidget* parent, Call& call) {
+        frmVrkTankaConvert form(parent);
+        form.exetype = call.kind;
+        form.MotoFol = call.kojiFol;
+        return form.showModal();
+    });
+    windows.add(Id::frmVrkDBMerge, [](QWidget* parent, Call& call) {
+        frmVrkDBMerge form(parent);
+        form.corvanfol = call.corvanfol;
+        form.sekotanfol = call.sekotanfol;
+        form.kisotanfol = call.kisotanfol;
+        return form.showModal();
+    });
+    windows.add(Id::frmVrkDBHosyu, [](QWidget* parent, Call& call) {
+        frmVrkDBHosyu form(parent);
+        form.exetype = call.kind;
+        form.InitFol = call.kojiFol;
+        return form.showModal();
+    });
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.

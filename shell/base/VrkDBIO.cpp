@@ -99,21 +99,27 @@ int OpenDB(int kind, const QString& folderOrPath, const QString& name, db::Datab
     return 0;
 }
 
-int CompactDB(int kind, const QString& folder, const QString& name, QString& description)
+int CompactDB(int kind, const QString& folderOrPath, const QString& name, QString& description)
 {
     description.clear();
-    const QString fileName = fileNameOf(kind, name);
-    if (fileName.isEmpty()) {
-        description = QStringLiteral("引数に誤りがあります");
-        return -1;
+    QString path;
+    if (isFullPathKind(kind)) {
+        path = folderOrPath;
+    } else {
+        const QString fileName = fileNameOf(kind, name);
+        if (fileName.isEmpty()) {
+            description = QStringLiteral("引数に誤りがあります");
+            return -1;
+        }
+        path = locate(folderOrPath, fileName);
     }
     // Compaction happens in place now; a "Compact.tmp" is only ever a leftover
     // of an interrupted run of an older version.
-    const QString leftover = locate(folder, QStringLiteral("Compact.tmp"));
+    const QString leftover = locate(QFileInfo(path).absolutePath(), QStringLiteral("Compact.tmp"));
     if (QFileInfo::exists(leftover))
         QFile::remove(leftover);
 
-    const db::Error error = db::Database::compact(locate(folder, fileName), connectString());
+    const db::Error error = db::Database::compact(path, connectString());
     description = error.text;
     return error.number;
 }

@@ -21,10 +21,12 @@ namespace VrkDBIO {
 [[nodiscard]] int OpenDB(int kind, const QString& folderOrPath, const QString& name,
                          db::Database& database, QString& description);
 
-// Compacts the database of a folder kind in place. 0 on success; -1 with
+// Compacts a database in place: the file of a folder kind, or for a
+// full-path kind the file the second argument names. 0 on success; -1 with
 // "引数に誤りがあります" for another kind; otherwise the error number and its
-// text (a file in use elsewhere is refused and left untouched).
-[[nodiscard]] int CompactDB(int kind, const QString& folder, const QString& name,
+// text (a file in use elsewhere, or a damaged one, is refused and left
+// untouched).
+[[nodiscard]] int CompactDB(int kind, const QString& folderOrPath, const QString& name,
                             QString& description);
 
 // -1 when the table has a field of exactly that name (letter case counts), 0

@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
+#include "platform/ui/BusyScope.h"
+#include "platform/ui/Pickers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
 #include "platform/ui/WindowPlacement.h"
@@ -15,6 +17,9 @@
 #include "shell/core/CVrkKojiTitle.h"
 #include "shell/core/KojiDbNames.h"
 #include "shell/core/VrkDec.h"
+#include "shell/core/VrkIniFileIO.h"
+#include "shell/core/VrkKojiBackup.h"
+#include "shell/core/VrkFileCopy.h"
 #include "shell/core/VrkSubFol.h"
 #include "shell/forms/frmVrkFolderSet.h"
 #include "shell/forms/frmVrkSyosai.h"
@@ -226,11 +231,12 @@ frmVrkKojiSet::frmVrkKojiSet(QWidget* parent)
         connect(action, &QAction::triggered, this, [this, i] { cmdM_Click(i); });
     }
     QMenu* mnuOption = menuBar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    // Job backup and restore are not part of this window yet.
-    makeAction(mnuOption, QStringLiteral("工事ﾃﾞｰﾀバックアップ(&B)"), QStringLiteral("mnuBackUp"))
-        ->setEnabled(false);
-    makeAction(mnuOption, QStringLiteral("工事ﾃﾞｰﾀリストア(&R)"), QStringLiteral("mnuRestore"))
-        ->setEnabled(false);
+    connect(makeAction(mnuOption, QStringLiteral("工事ﾃﾞｰﾀバックアップ(&B)"),
+                       QStringLiteral("mnuBackUp")),
+            &QAction::triggered, this, &frmVrkKojiSet::mnuBackUp_Click);
+    connect(makeAction(mnuOption, QStringLiteral("工事ﾃﾞｰﾀリストア(&R)"),
+                       QStringLiteral("mnuRestore")),
+            &QAction::triggered, this, &frmVrkKojiSet::mnuRestore_Click);
     QAction* mnuSaiDisp =
         makeAction(mnuOption, QStringLiteral("工事一覧再表示(&S)"), QStringLiteral("mnuSaiDisp"));
 
@@ -588,4 +594,108 @@ void frmVrkKojiSet::mnuSaiDisp_Click()
     fillGrid();
     if (ssK->maxRows() > 0)
         activateRow(1);
+}
+
+void frmVrkKojiSet::mnuBackUp_Click()
+{
+    const QString caption = QStringLiteral("工事ﾃﾞｰﾀバックアップ");
+    const int row = selectedRow();
+    if (row == 0)
+        return;
+    if (MsgBox(QStringLiteral("指定した工事ﾃﾞｰﾀを他ﾌｫﾙﾀﾞにバックアップします"),
+               vbInformation + vbOKCancel, caption) != vbOK)
+        return;
+    QString folder;
+    (void)VrkIniFileIO::BackUpDir(3, folder);
+    const QString name = list_->gyo[row - 1].Hozonmei;
+    if (frmVrkFolderSet::FormShow(this, folder, caption, QStringLiteral("バックアップ先ﾌｫﾙﾀﾞ :"),
+                                  0) != 1)
+        return;
+    if (VrkFileCopy::sameFolder(folder, kojiFol_)) {
+        MsgBox(QStringLiteral("同一ﾌｫﾙﾀﾞは指定できません"), vbCritical, caption);
+        return;
+    }
+    (void)VrkIniFileIO::BackUpDir(4, folder);
+    if (QFileInfo(VrkKojiBackup::kojiTargetPath(folder, name)).isFile() &&
+        MsgBox(QStringLiteral("同一名の工事ﾃﾞｰﾀがあります\n上書きしますか？"),
+               vbExclamation + vbOKCancel, QString()) != vbOK)
+        return;
+    QString reason;
+    {
+        ui::BusyScope busy;
+        reason = VrkKojiBackup::backupKoji(dispFol_, name, folder);
+    }
+    if (!reason.isEmpty()) {
+        MsgBox(QStringLiteral("工事ﾃﾞｰﾀがバックアップできません\n\n") + reason, vbCritical,
+               caption);
+        return;
+    }
+    if (MsgBox(QStringLiteral("工事ﾘｽﾄﾌｧｲﾙを作成または再作成しますか？"),
+               vbQuestion + vbYesNo, caption) != vbYes)
+        return;
+    const QString failed = QStringLiteral("工事ﾘｽﾄﾌｧｲﾙを作成に失敗しました");
+    {
+        ui::BusyScope busy;
+        reason = VrkKojiBackup::resetKojiList(folder);
+    }
+    if (!reason.isEmpty()) {
+        MsgBox(failed + QStringLiteral("\n\n") + reason, vbCritical, caption);
+        return;
+    }
+    if (!VrkSubFol::RebuildKojiList(folder))
+        MsgBox(failed, vbCritical, caption);
+}
+
+void frmVrkKojiSet::mnuRestore_Click()
+{
+    const QString caption = QStringLiteral("工事データリストア");
+    if (MsgBox(QStringLiteral("他フォルダの工事データを現在のフォルダにリストアします"),
+               vbInformation + vbOKCancel, caption) != vbOK)
+        return;
+    QString backupDir;
+    (void)VrkIniFileIO::BackUpDir(3, backupDir);
+    QString path;
+    for (;;) {
+        path = ui::openFileName(this, QStringLiteral("工事ﾃﾞｰﾀﾌｧｲﾙ"),
+                                QStringLiteral("工事ﾃﾞｰﾀﾌｧｲﾙ(*.qe5)|*.qe5"), backupDir,
+                                QStringLiteral("*.qe5"));
+        if (path.isEmpty())
+            return;
+        if (path.right(4).toUpper() == QLatin1String(".QE5"))
+            break;
+    }
+    QString source = QFileInfo(path).absolutePath();
+    if (VrkFileCopy::sameFolder(source, kojiFol_)) {
+        MsgBox(QStringLiteral("同一ﾌｫﾙﾀﾞは指定できません"), vbCritical, caption);
+        return;
+    }
+    if (const QString refusal = VrkKojiBackup::restoreRefusal(path, kojiFol_);
+        !refusal.isEmpty()) {
+        MsgBox(refusal, vbCritical, caption);
+        return;
+    }
+    const QString name = VrkKojiBackup::saveNameOf(path);
+    if (QFileInfo(VrkKojiBackup::kojiTargetPath(kojiFol_, name)).isFile() &&
+        MsgBox(QStringLiteral("同一名の工事ﾃﾞｰﾀがあります\n上書きしますか？"),
+               vbExclamation + vbOKCancel, caption) != vbOK)
+        return;
+    QString reason;
+    {
+        ui::BusyScope busy;
+        reason = VrkKojiBackup::restoreKoji(path, kojiFol_);
+    }
+    if (!reason.isEmpty()) {
+        MsgBox(QStringLiteral("工事ﾃﾞｰﾀがリストアできません\n\n") + reason, vbCritical, caption);
+        return;
+    }
+    if (!VrkSubFol::RebuildKojiList(kojiFol_)) {
+        MsgBox(QStringLiteral("工事ﾘｽﾄﾌｧｲﾙを作成に失敗しました"), vbCritical, caption);
+        return;
+    }
+    (void)VrkIniFileIO::BackUpDir(4, source);
+    auto list = std::make_unique<CVrkKojiListRead>();
+    if (readList(*list, kojiFol_) != 0)
+        return;
+    list_ = std::move(list);
+    fillGrid();
 }

@@ -57,6 +57,8 @@ private:
     void cmdTanto_Click();
     void mnuFolChange_Click();
     void mnuSaiDisp_Click();
+    void mnuBackUp_Click();
+    void mnuRestore_Click();
 
     Grid* ssK = nullptr;
     QLabel* lblCurKojiFol = nullptr;

@@ -482,6 +482,89 @@ TEST_F(DatabaseTest, CompactionIsRefusedWhileFileIsInUse)
     EXPECT_EQ(*database.recordCount("t"), 2);
 }
 
+TEST_F(DatabaseTest, CopyMakesOrReplacesTheTargetWhole)
+{
+    {
+        db::Database source = make("src.qe5", "pw");
+        ASSERT_TRUE(source.executeScript("CREATE TABLE t (i INTEGER); INSERT INTO t VALUES (1);"
+                                         "INSERT INTO t VALUES (2);")
+                        .ok());
+    }
+    ASSERT_TRUE(QDir().mkpath(pathOf("to")));
+    const QString target = pathOf("to/dst.qe5");
+
+    // A new target appears whole, with the source's password.
+    ASSERT_TRUE(db::Database::copy(pathOf("src.qe5"), target, ";pwd=pw").ok());
+    {
+        auto copied = db::Database::open(target, ";pwd=pw");
+        ASSERT_TRUE(copied.ok());
+        EXPECT_EQ(*copied->recordCount("t"), 2);
+        EXPECT_EQ(db::Database::open(target, ";pwd=other").error().number, db::InvalidPassword);
+    }
+    // An existing target is replaced, also by a smaller database.
+    {
+        db::Database source = db::Database::open(pathOf("src.qe5"), ";pwd=pw").value();
+        ASSERT_TRUE(source.execute("DELETE FROM t WHERE i = 2").ok());
+        ASSERT_TRUE(source.executeScript("CREATE TABLE u (j INTEGER)").ok());
+    }
+    ASSERT_TRUE(db::Database::copy(pathOf("src.qe5"), target, ";pwd=pw").ok());
+    auto copied = db::Database::open(target, ";pwd=pw");
+    ASSERT_TRUE(copied.ok());
+    EXPECT_EQ(*copied->recordCount("t"), 1);
+    EXPECT_TRUE(*copied->hasTable("u"));
+    copied->close();
+    EXPECT_EQ(QDir(pathOf("to")).entryList(QDir::Files | QDir::Hidden), QStringList{"dst.qe5"});
+
+    // Failures: a missing source or folder, a wrong password, a target that
+    // is no database; none leaves anything behind or changes the target.
+    const QByteArray before = TestFolders::readFile(target);
+    EXPECT_EQ(db::Database::copy(pathOf("none.qe5"), target, ";pwd=pw").number, db::FileNotFound);
+    EXPECT_EQ(db::Database::copy(pathOf("src.qe5"), target, ";pwd=x").number,
+              db::InvalidPassword);
+    EXPECT_FALSE(db::Database::copy(pathOf("src.qe5"), pathOf("nofolder/d.qe5"), ";pwd=pw").ok());
+    EXPECT_TRUE(TestFolders::readFile(target) == before);
+    const QString text = folders.writeFile("to/text.qe5", "not a database");
+    EXPECT_FALSE(db::Database::copy(pathOf("src.qe5"), text, ";pwd=pw").ok());
+    EXPECT_EQ(TestFolders::readFile(text), QByteArray("not a database"));
+    EXPECT_FALSE(QFileInfo::exists(pathOf("nofolder")));
+}
+
+TEST_F(DatabaseTest, CopyOverATargetInUseIsRefusedAndLeavesIt)
+{
+    {
+        db::Database source = make("src.qe5");
+        ASSERT_TRUE(source.executeScript("CREATE TABLE t (i INTEGER); INSERT INTO t VALUES (7);")
+                        .ok());
+    }
+    db::Database target = make("dst.qe5");
+    ASSERT_TRUE(target.executeScript("CREATE TABLE t (i INTEGER); INSERT INTO t VALUES (1);"
+                                     "INSERT INTO t VALUES (2);")
+                    .ok());
+    const QByteArray before = TestFolders::readFile(pathOf("dst.qe5"));
+    {
+        auto reader = target.prepare("SELECT i FROM t");
+        ASSERT_TRUE(reader.ok());
+        ASSERT_TRUE(reader->next());
+        const db::Error error = db::Database::copy(pathOf("src.qe5"), pathOf("dst.qe5"));
+        EXPECT_EQ(error.number, 5);
+        EXPECT_TRUE(error.text.contains("使用中")) << error.text.toStdString();
+    }
+    {
+        auto writer = target.transaction();
+        ASSERT_TRUE(writer.ok());
+        EXPECT_EQ(db::Database::copy(pathOf("src.qe5"), pathOf("dst.qe5")).number, 5);
+    }
+    EXPECT_TRUE(TestFolders::readFile(pathOf("dst.qe5")) == before);
+    // A source open for writing elsewhere is copied as it was last committed.
+    {
+        db::Database source = db::Database::open(pathOf("src.qe5")).value();
+        auto writer = source.transaction();
+        ASSERT_TRUE(source.execute("INSERT INTO t VALUES (8)").ok());
+        ASSERT_TRUE(db::Database::copy(pathOf("src.qe5"), pathOf("dst.qe5")).ok());
+    }
+    EXPECT_EQ(column(target, "SELECT i FROM t"), QStringList{"7"});
+}
+
 TEST_F(DatabaseTest, IntegrityCheckReportsProblems)
 {
     db::Database database = make("i.qe5");

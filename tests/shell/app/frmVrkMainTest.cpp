@@ -226,6 +226,10 @@ TEST_F(MainWindowTest, TasksWithoutTheirWindowAreShownUnavailable)
                              "mnuHyomeiFoot", "mnuPageOpt", "mnuFmtSel", "mnuNetInfo",
                              "mnuKisotanUpd", "mnuParamDownload_1", "mnuParamDownload_2"})
         EXPECT_TRUE(action(real, name)->isEnabled()) << name;
+    for (const char* name : {"mnuItemTable_0", "mnuItemTable_6", "mnuTblBackup", "mnuTblRestore",
+                             "mnuTankaConvert_11", "mnuTankaConvert_13", "mnuDBMerge",
+                             "mnuDBHosyu"})
+        EXPECT_TRUE(action(real, name)->isEnabled()) << name;
     // Neither companion program is installed in the test's program folder.
     EXPECT_FALSE(action(real, "mnuCorvan")->isEnabled());
     EXPECT_FALSE(action(real, "mnuFmtEdit")->isEnabled());

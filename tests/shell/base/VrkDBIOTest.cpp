@@ -131,11 +131,17 @@ TEST_F(VrkDBIOTest, CompactDBInPlace)
     EXPECT_FALSE(description.isEmpty());
     EXPECT_EQ(TestFolders::readFile(pathOf("JOB1.qe5")), contents);
 
-    for (int kind : {0, 3, 102, 112}) {
+    for (int kind : {0, 3, 14, 122}) {
         EXPECT_EQ(VrkDBIO::CompactDB(kind, folder(), "JOB1", description), -1) << kind;
         EXPECT_EQ(description, "引数に誤りがあります");
     }
     EXPECT_EQ(VrkDBIO::CompactDB(13, folder(), "", description), db::FileNotFound);
+    // A full-path kind compacts the file named, whatever its name.
+    *reader = db::Statement();
+    database.close();
+    EXPECT_EQ(VrkDBIO::CompactDB(112, pathOf("JOB1.qe5"), "", description), 0)
+        << description.toStdString();
+    EXPECT_EQ(VrkDBIO::CompactDB(112, pathOf("none.std"), "", description), db::FileNotFound);
 }
 
 TEST_F(VrkDBIOTest, IsField)

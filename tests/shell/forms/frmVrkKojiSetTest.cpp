@@ -94,8 +94,9 @@ TEST_F(KojiSetTest, OpeningShowsTheListAndAFolderWithoutOneGetsItFromItsJobs)
                 EXPECT_EQ(child<QLabel>(d, "lblCurKojiFol")->text(), jobFol);
                 EXPECT_TRUE(child<QWidget>(d, "cmdTanto")->isHidden());
                 EXPECT_TRUE(child<QAction>(d, "mnuPrtSet")->isEnabled());
-                for (const char* later : {"mnuMituKojiPrt", "mnuBackUp", "mnuRestore"})
-                    EXPECT_FALSE(child<QAction>(d, later)->isEnabled()) << later;
+                EXPECT_FALSE(child<QAction>(d, "mnuMituKojiPrt")->isEnabled());
+                for (const char* option : {"mnuBackUp", "mnuRestore"})
+                    EXPECT_TRUE(child<QAction>(d, option)->isEnabled()) << option;
                 press(d, "cmdCancel");
             },
             "JOB1"),

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Copying one unit-price database from one folder into another: the
+// conditional (exetype 11, "Tan.jkd"), construction (12, "Tan.std") or basic
+// (13, "Tan.ktd") unit prices. The copy goes through SQLite (see
+// VrkFileCopy), so the old file at the destination survives a failed copy.
+namespace VrkTankaCopy {
+
+// The kind's file name; empty for another exetype.
+[[nodiscard]] QString fileNameOf(int exetype);
+
+// The kind's file in the folder, found whatever its letter case.
+[[nodiscard]] QString filePath(int exetype, const QString& folder);
+
+// Why the kind's file of the folder is no unit-price database of the system
+// (it does not open with the shared password, or lacks the kind's main
+// table), or an empty text.
+[[nodiscard]] QString sourceError(int exetype, const QString& folder);
+
+// Replaces the destination folder's file of the kind by a copy of the
+// source folder's. Empty when copied, otherwise why not.
+[[nodiscard]] QString copy(int exetype, const QString& sourceFolder,
+                           const QString& destinationFolder);
+
+} // namespace VrkTankaCopy
