@@ -6,8 +6,8 @@
 #include "platform/ui/WindowPlacement.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
-#include "shell/forms/CVrkSearchString.h"
-#include "shell/forms/SearchTarget.h"
+#include "shell/core/CVrkSearchString.h"
+#include "shell/kit/SearchTarget.h"
 #include "shell/kit/CCText.h"
 
 #include <QCheckBox>
