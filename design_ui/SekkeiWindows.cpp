@@ -1,8 +1,14 @@
 #include "design_ui/SekkeiWindows.h"
 
+#include "design_ui/frmVrkKosyuYogo.h"
+
 SekkeiWindows SekkeiWindows::available()
 {
     SekkeiWindows windows;
+    windows.add(Id::frmVrkKosyuYogo, [](QWidget* parent, Call& call) {
+        call.text = frmVrkKosyuYogo::FormShow(parent, call.kind);
+        return call.text.isEmpty() ? 2 : 1;
+    });
     return windows;
 }
 
