@@ -124,7 +124,12 @@ frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
     }
 }
 
-frmVrkSekkeiMain::~frmVrkSekkeiMain() = default;
+frmVrkSekkeiMain::~frmVrkSekkeiMain()
+{
+    // Focus changes while the controls go must not reach the search
+    // position's bookkeeping.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 int frmVrkSekkeiMain::FormShow(QWidget* parent, const QString& kojiFol, const QString& kojiHozonmei,
                                const SekkeiWindows& windows)
