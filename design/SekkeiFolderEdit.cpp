@@ -6,8 +6,7 @@ namespace sekkeifolder {
 
 namespace {
 
-template <typename Doc, typename Fol>
-Fol* findFolder(Doc& doc, const QList<int>& path, int depth)
+template <typename Doc, typename Fol> Fol* findFolder(Doc& doc, const QList<int>& path, int depth)
 {
     if (depth < 1 || path.size() < depth)
         return nullptr;
@@ -196,8 +195,8 @@ QString deleteQuestion(const CVrkSekkei& doc, const QList<int>& path, int depth)
     QString question = pathText(doc, path, depth) + QStringLiteral("\r\nを削除します");
     const CVrkFol* folder = folderAt(doc, path, depth);
     if (folder && (!folder->fol.isEmpty() || !folder->tanka.isEmpty()))
-        question += QStringLiteral(
-            "\r\n\r\n下位のフォルダおよび一位単価も削除されます。よろしいですか？");
+        question +=
+            QStringLiteral("\r\n\r\n下位のフォルダおよび一位単価も削除されます。よろしいですか？");
     return question;
 }
 
@@ -208,8 +207,8 @@ QList<PanelRow> panelRows(const CVrkFol& folder, int side)
     for (const CVrkFol& sub : folder.fol)
         rows.append({true, sub.Title, QString(), side == 1 ? sub.kingakuHen : sub.kingakuGen});
     for (const CVrkTanka& sheet : folder.tanka)
-        rows.append({false, sheet.meisyo, sheet.Kikaku,
-                     side == 1 ? sheet.Hen.kingaku : sheet.Gen.kingaku});
+        rows.append(
+            {false, sheet.meisyo, sheet.Kikaku, side == 1 ? sheet.Hen.kingaku : sheet.Gen.kingaku});
     return rows;
 }
 

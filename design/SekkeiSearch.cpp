@@ -99,9 +99,9 @@ std::optional<Hit> Walk::rows(const QList<CVrkTankaGyo>& gyo, int from, int step
 {
     for (int r = from; r >= 1 && r <= gyo.size(); r += step) {
         const CVrkTankaGyo& row = gyo[r - 1];
-        for (const Field& f : {Field{query_.flgK_Meisyo, row.meisyo, 4},
-                               Field{query_.flgK_Kikaku, row.Kikaku, 5},
-                               Field{query_.flgK_Tekiyo, row.Tekiyo, 10}}) {
+        for (const Field& f :
+             {Field{query_.flgK_Meisyo, row.meisyo, 4}, Field{query_.flgK_Kikaku, row.Kikaku, 5},
+              Field{query_.flgK_Tekiyo, row.Tekiyo, 10}}) {
             if (f.flag != 0 && matches(f.text))
                 return Hit{{}, 0, 4, r, f.pos};
         }
@@ -157,8 +157,12 @@ std::optional<Hit> Walk::sheet(const CVrkTanka& tanka, const Key& key, const QLi
 std::optional<Hit> Walk::run(const CVrkSekkei& doc)
 {
     const int step = forward_ ? 1 : -1;
-    const auto first = [&](qsizetype n) { return forward_ ? 0 : int(n) - 1; };
-    const auto within = [](int i, qsizetype n) { return i >= 0 && i < n; };
+    const auto first = [&](qsizetype n) {
+        return forward_ ? 0 : int(n) - 1;
+    };
+    const auto within = [](int i, qsizetype n) {
+        return i >= 0 && i < n;
+    };
     // Whole folders outside the range are passed over without visiting
     // their sheets.
     const auto folderOut = [&](const Key& from, const Key& to) {

@@ -22,8 +22,9 @@ frmVrkRecalcParam::frmVrkRecalcParam(QWidget* parent) : FormDialog(parent)
     layout->addWidget(lblGuide);
     auto* frame = new QGroupBox(this);
     auto* options = new QVBoxLayout(frame);
-    const QStringList captions = {QStringLiteral("工事内の施工単価、基礎単価で再計算"),
-                                  QStringLiteral("単価フォルダの施工単価、基礎単価を取り込み後、再計算")};
+    const QStringList captions = {
+        QStringLiteral("工事内の施工単価、基礎単価で再計算"),
+        QStringLiteral("単価フォルダの施工単価、基礎単価を取り込み後、再計算")};
     for (int i = 0; i < 2; ++i) {
         optP[size_t(i)] = new QRadioButton(captions[i], frame);
         optP[size_t(i)]->setObjectName(QStringLiteral("optP%1").arg(i));

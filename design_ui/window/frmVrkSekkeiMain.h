@@ -86,8 +86,8 @@ public:
     [[nodiscard]] int SearchPos() const { return SearchPos_; }
 
     // 項目幅初期値: the sheet grid's column widths 1 to 11.
-    static constexpr std::array<double, 11> DefaultColWidths = {3,   9, 5,  14.5, 14.5, 6.5,
-                                                                6,   7, 9,  14,   20};
+    static constexpr std::array<double, 11> DefaultColWidths = {3, 9, 5, 14.5, 14.5, 6.5,
+                                                                6, 7, 9, 14,   20};
 
     // The tree and row pictures by name.
     [[nodiscard]] static QHash<QString, QIcon> treeImages();

@@ -48,8 +48,8 @@ void frmVrkSekkeiMain::setupFieldEditing()
     // Enter stays in these boxes; the hooks would otherwise move on.
     for (CCText* hook : texts_)
         hook->EnterKey(false);
-    for (QLineEdit* box : {txtMeisyo, txtKikaku, txtTani, txtSuryo, txtKSuryo, txtSuryoDay,
-                           txtTanka, txtMemo})
+    for (QLineEdit* box :
+         {txtMeisyo, txtKikaku, txtTani, txtSuryo, txtKSuryo, txtSuryoDay, txtTanka, txtMemo})
         box->installEventFilter(this);
     for (QComboBox* combo : {cboTekiyo, cboGyosyaMei}) {
         combo->installEventFilter(this);
@@ -111,8 +111,7 @@ void frmVrkSekkeiMain::fieldLeft(QObject* field)
     } else if (field == txtKSuryo) {
         txtKSuryo->setText(sheetfields::leaveNumber(txtKSuryo->text(), 3, 15));
         markChanged();
-        setTankaLabel(lblKTanka,
-                      sheetfields::kijunTanka(lblKKingaku->text(), txtKSuryo->text()));
+        setTankaLabel(lblKTanka, sheetfields::kijunTanka(lblKKingaku->text(), txtKSuryo->text()));
     } else if (field == txtSuryoDay) {
         txtSuryoDay->setText(sheetfields::leaveNumber(txtSuryoDay->text(), 3, 10));
         markChanged();

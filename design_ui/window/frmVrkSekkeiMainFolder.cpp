@@ -75,8 +75,7 @@ void frmVrkSekkeiMain::buildFolderPanel(QWidget* parent)
     folLayout->addWidget(ssF, 1);
 
     auto* sums = new QGridLayout();
-    const auto addPair = [&](int row, int col, const QString& text, QLabel* value,
-                             bool overhead) {
+    const auto addPair = [&](int row, int col, const QString& text, QLabel* value, bool overhead) {
         auto* caption = new QLabel(text, picFol);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sums->addWidget(caption, row, col);
@@ -255,8 +254,8 @@ void frmVrkSekkeiMain::mnuEditF_Delete_Click()
     default:
         return;
     }
-    if (MsgBox(sekkeifolder::deleteQuestion(state_.sekkei, path, depth),
-               vbExclamation | vbYesNo, title) != vbYes)
+    if (MsgBox(sekkeifolder::deleteQuestion(state_.sekkei, path, depth), vbExclamation | vbYesNo,
+               title) != vbYes)
         return;
     (void)sekkeifolder::deleteFolder(state_.sekkei, path, depth);
     selectParentAfterChange(path, depth);

@@ -227,7 +227,7 @@ void frmVrkSekkeiMain::showSearchHit(const QList<int>& path, int depth, int pos,
         ssT->setActiveCell(col, row);
     if (flgSearching)
         return;
-    QWidget* target = pos == 1 ? static_cast<QWidget*>(txtMeisyo)
+    QWidget* target = pos == 1   ? static_cast<QWidget*>(txtMeisyo)
                       : pos == 2 ? static_cast<QWidget*>(txtKikaku)
                       : pos == 3 ? static_cast<QWidget*>(cboTekiyo)
                                  : static_cast<QWidget*>(ssT);
@@ -239,7 +239,9 @@ void frmVrkSekkeiMain::focusChanged(QWidget* now)
 {
     if (flgSearching || !now || now->window() != this)
         return;
-    const auto within = [now](QWidget* w) { return w == now || w->isAncestorOf(now); };
+    const auto within = [now](QWidget* w) {
+        return w == now || w->isAncestorOf(now);
+    };
     if (now == txtMeisyo)
         SearchPos_ = 1;
     else if (now == txtKikaku)

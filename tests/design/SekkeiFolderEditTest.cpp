@@ -1,4 +1,5 @@
 #include "design/SekkeiFolderEdit.h"
+
 #include "design/VrkSekkeiCom.h"
 
 #include <gtest/gtest.h>
@@ -54,15 +55,31 @@ TEST(SekkeiFolderEdit, TopFoldersStayBeforeTheOverheadFoldersOutsideTheVariant)
         const char* expected;
     };
     const Case cases[] = {
-        {"new document", newDocument, false, {"+A", "v1", "!v2", "!^1", "^2"},
+        {"new document",
+         newDocument,
+         false,
+         {"+A", "v1", "!v2", "!^1", "^2"},
          "工事区分１,A,共通仮設費,現場管理費,一般管理費"},
-        {"new document, second add", newDocument, false, {"+A", "+B"},
+        {"new document, second add",
+         newDocument,
+         false,
+         {"+A", "+B"},
          "工事区分１,A,B,共通仮設費,現場管理費,一般管理費"},
-        {"variant appends and moves to the end", newDocument, true, {"+A", "v1", "v2", "v3", "!v5"},
+        {"variant appends and moves to the end",
+         newDocument,
+         true,
+         {"+A", "v1", "v2", "v3", "!v5"},
          "共通仮設費,現場管理費,一般管理費,工事区分１,A"},
-        {"only 共通仮設費", kyotuOnlyDocument, false, {"+A", "!v2", "v1"}, "A,工事区分１,共通仮設費"},
+        {"only 共通仮設費",
+         kyotuOnlyDocument,
+         false,
+         {"+A", "!v2", "v1"},
+         "A,工事区分１,共通仮設費"},
         {"no overhead folders", directOnlyDocument, false, {"+A", "v1", "!v2"}, "A,工事区分１"},
-        {"overhead folders are fixed", newDocument, true, {"!v2", "!^3"},
+        {"overhead folders are fixed",
+         newDocument,
+         true,
+         {"!v2", "!^3"},
          "工事区分１,共通仮設費,現場管理費,一般管理費"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "design/SekkeiSearch.h"
+
 #include "shell/core/CVrkSearchString.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@ CVrkTankaGyo row(const char* meisyo, const char* kikaku, const char* tekiyo)
     return g;
 }
 
-CVrkTanka sheet(const char* meisyo, const char* kikaku, const char* tekiyo,
-                QList<CVrkTankaGyo> gen, QList<CVrkTankaGyo> hen)
+CVrkTanka sheet(const char* meisyo, const char* kikaku, const char* tekiyo, QList<CVrkTankaGyo> gen,
+                QList<CVrkTankaGyo> hen)
 {
     CVrkTanka t;
     t.meisyo = QString::fromUtf8(meisyo);
@@ -43,8 +44,9 @@ CVrkFol folder(const char* title, QList<CVrkFol> fol, QList<CVrkTanka> tanka)
 //   1/1_     T   名称 "abc" (directly in the top folder: never searched)
 CVrkSekkei document()
 {
-    const CVrkTanka s1 = sheet("護岸工", "ＡＢＣ型", "", {row("abc材", "", ""), row("他", "", "Abc")},
-                               {row("abc材", "", ""), row("他", "", "Abc")});
+    const CVrkTanka s1 =
+        sheet("護岸工", "ＡＢＣ型", "", {row("abc材", "", ""), row("他", "", "Abc")},
+              {row("abc材", "", ""), row("他", "", "Abc")});
     const CVrkTanka s2 = sheet("根固工", "", "", {row("石", "ABC", "")}, {row("石", "xyz", "")});
     const CVrkTanka s3 = sheet("ａｂｃ工", "", "", {}, {});
     const CVrkTanka s4 = sheet("仮設工", "", "aBc", {}, {});

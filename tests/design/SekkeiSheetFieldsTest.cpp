@@ -1,5 +1,6 @@
-#include "DesignFixture.h"
 #include "design/SekkeiSheetFields.h"
+
+#include "DesignFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,8 @@ TEST(SekkeiSheetFields, DerivedAmountsFollowTheirFieldsExactly)
     };
     // 数量 × 単価, floored after the four-decimal step.
     const Case products[] = {
-        {"3", "1,234.5", "3,703"},
-        {"1.15", "100", "115"}, // 114.99999… in binary
-        {"0.001", "999", "0"},
-        {"", "1,000", ""},
-        {"2", "", ""},
+        {"3", "1,234.5", "3,703"},   {"1.15", "100", "115"}, // 114.99999… in binary
+        {"0.001", "999", "0"},       {"", "1,000", ""},      {"2", "", ""},
         {"-3", "1,234.5", "-3,704"},
     };
     for (const Case& c : products) {
@@ -39,8 +37,7 @@ TEST(SekkeiSheetFields, DerivedAmountsFollowTheirFieldsExactly)
                   QString::fromUtf8(c.kingaku));
     }
     designfixture::setCalculationKit(1);
-    EXPECT_EQ(sheetfields::kijunTanka(QStringLiteral("1,000,000"), QStringLiteral("3")),
-              "333,300");
+    EXPECT_EQ(sheetfields::kijunTanka(QStringLiteral("1,000,000"), QStringLiteral("3")), "333,300");
     designfixture::setCalculationKit();
 }
 
@@ -53,10 +50,10 @@ TEST(SekkeiSheetFields, LeavingANumberFieldCutsDecimalsAndKeepsItsLastCharacters
         const char* shown;
     };
     const Case cases[] = {
-        {"1234.56789", 15, "1,234.567"},  // cut, not rounded
-        {"1,234.5", 15, "1,234.5"},       // separators already shown
+        {"1234.56789", 15, "1,234.567"},   // cut, not rounded
+        {"1,234.5", 15, "1,234.5"},        // separators already shown
         {"1234567.123", 10, "34,567.123"}, // the last 10 characters
-        {"12345678.9", 10, "345,678.9"},  // and no comma left in front
+        {"12345678.9", 10, "345,678.9"},   // and no comma left in front
         {"abc", 15, ""},
         {"", 15, ""},
     };

@@ -232,7 +232,8 @@ TEST_F(SekkeiWindowTest, RecalculationRunsOnTheShownSideOnly)
 
     w.state().flgGouDone = true;
     select(QStringLiteral("1/1/1/"));
-    formtesting::whenModal([](QDialog* d) { static_cast<frmVrkRecalcParam*>(d)->cmdOK[0]->click(); });
+    formtesting::whenModal(
+        [](QDialog* d) { static_cast<frmVrkRecalcParam*>(d)->cmdOK[0]->click(); });
     w.cmdFolRecalc->click();
     EXPECT_EQ(messages.lastPrompt(), "処理が終了しました");
     EXPECT_EQ(messages.lastTitle(), "再計算");
