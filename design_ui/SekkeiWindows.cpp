@@ -1,6 +1,7 @@
 #include "design_ui/SekkeiWindows.h"
 
 #include "conditional/core/CorvanSub.h"
+#include "design_ui/frmVrkKosyuYogo.h"
 
 SekkeiWindows SekkeiWindows::available()
 {
@@ -9,6 +10,10 @@ SekkeiWindows SekkeiWindows::available()
         CorvanSub::LoadSonryoTable();
         CorvanSub::LoadKosyuBunrui();
         return 0;
+    });
+    windows.add(Id::frmVrkKosyuYogo, [](QWidget* parent, Call& call) {
+        call.text = frmVrkKosyuYogo::FormShow(parent, call.kind);
+        return call.text.isEmpty() ? 2 : 1;
     });
     return windows;
 }

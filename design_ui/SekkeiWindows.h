@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 
+class CVrkSearchString;
 class CVrkSekkei;
 class CVrkTanka;
 class QWidget;
+class SearchTarget;
 
 // The windows the design-document editors open that live elsewhere, by the
 // name the system gives them. A command whose window is not registered here
@@ -34,6 +36,7 @@ public:
         frmVrkGaicyuSet,           // subcontract setting
         frmVrkKisoIkkatuTankaRepl, // bulk unit-price replacement
         SearchTanka,               // TanSrh.SearchTanka
+        frmVrkSearch,              // find dialog over searchTarget with searchParam
         // Not a window: reloads the work classification and the machine-loss
         // table of the current conditional unit-price folder.
         LoadKosyuSonryo,
@@ -50,6 +53,8 @@ public:
         QString code;
         int kind = 0;
         int status = 0;
+        SearchTarget* searchTarget = nullptr;
+        CVrkSearchString* searchParam = nullptr;
     };
 
     // Shows the window modally over parent and returns its result (its

@@ -1,14 +1,23 @@
 #include "bench/design/DesignDocuments.h"
+#include "design/SekkeiSearch.h"
 #include "design_ui/window/CVRKTvw.h"
+#include "design_ui/window/frmVrkRecalcParam.h"
 #include "design_ui/window/frmVrkSekkeiMain.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "shell/base/VrkDBIO.h"
 #include "shell/core/CVrkKiteiIO.h"
 #include "shell/core/VrkDec.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <benchmark/benchmark.h>
@@ -175,8 +184,125 @@ void BM_CompactJob(benchmark::State& state)
     }
 }
 
+// The whole document with texts in every row, as a search meets it.
+CVrkSekkei searchDocument()
+{
+    CVrkSekkei doc = makeCalcDocument(kSheets);
+    int n = 0;
+    for (CVrkFol& folder : doc.fol[0].fol)
+        for (CVrkTanka& sheet : folder.tanka) {
+            sheet.Kikaku = QStringLiteral("Ｈ＝２．０ｍ　ｺﾝｸﾘｰﾄ");
+            sheet.Tekiyo = QStringLiteral("週休２日補正");
+            for (CVrkTankaGyo& row : sheet.Gen.gyo) {
+                row.meisyo = QStringLiteral("普通作業員%1").arg(++n);
+                row.Kikaku = QStringLiteral("バックホウ　山積0.8m3");
+                row.Tekiyo = QStringLiteral("ＤＩＤ区間なし");
+            }
+        }
+    return doc;
+}
+
+// A search step over every sheet that finds nothing, forward and backward.
+void BM_SearchNoHit(benchmark::State& state)
+{
+    const CVrkSekkei doc = searchDocument();
+    CVrkSearchString query;
+    query.SearchString = QStringLiteral("見つからない語");
+    query.houkou = int(state.range(0));
+    query.flgT_Header = query.flgT_Meisai = 1;
+    query.flgK_Meisyo = query.flgK_Kikaku = query.flgK_Tekiyo = 1;
+    for (auto _ : state) {
+        if (sekkeisearch::find(doc, 0, query, {}))
+            state.SkipWithError("unexpected hit");
+    }
+}
+
+// 下へ移動 of the top folder holding every sheet: the move and the rebuilt
+// tree.
+void BM_MoveTopFolder(benchmark::State& state)
+{
+    auto window = job().open();
+    CVrkSekkei& doc = window->state().sekkei;
+    doc.fol[0].editflg = 1;
+    doc.fol[0].Kubun = 1;
+    CVrkFol other;
+    other.Title = QStringLiteral("工事区分２");
+    other.Level = 1;
+    other.editflg = 1;
+    other.folflg = 1;
+    doc.fol.append(other);
+    window->treeWrapper()->DispSekkeisyoTree();
+    int at = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->treeWrapper()->SelectNode(window->tvwTree->node(QStringLiteral("%1/").arg(at)));
+        state.ResumeTiming();
+        (at == 1 ? window->mnuEditF_Next : window->mnuEditF_Prior)->trigger();
+        at = 3 - at;
+    }
+    if (doc.fol.size() != 2)
+        state.SkipWithError("move failed");
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
+// DispFol of a folder of 200 sheets.
+void BM_DispFol200(benchmark::State& state)
+{
+    auto window = job().open();
+    CVrkFol folder;
+    folder.Title = QStringLiteral("種別");
+    for (int f = 0; f < 10; ++f)
+        folder.tanka += window->state().sekkei.fol[0].fol[f].tanka;
+    for (auto _ : state)
+        window->DispFol(*window->ssF, folder, 0);
+    if (window->ssF->maxRows() != 200)
+        state.SkipWithError("rows");
+    window->close();
+}
+
+// 工事全体の再計算 of the shown side, from the dialog's OK to the closing
+// message (which goes to stderr here).
+void BM_RecalcWholeSide(benchmark::State& state)
+{
+    auto window = job().open();
+    select(*window, 5);
+    QAction* recalc = window->findChild<QAction*>(QStringLiteral("mnuOptReCalc"));
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<frmVrkRecalcParam*>(QApplication::activeModalWidget()))
+                dialog->cmdOK[0]->click();
+        });
+        recalc->trigger();
+    }
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
+// Leaving 数量: reformatted, then 金額 derived from it.
+void BM_LeaveSuryo(benchmark::State& state)
+{
+    auto window = job().open();
+    select(*window, 5);
+    int n = 0;
+    for (auto _ : state) {
+        window->txtSuryo->setText(QString::number(100 + (++n % 50)) + QStringLiteral(".25"));
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(window->txtSuryo, &leave);
+    }
+    if (window->lblKingaku->text().isEmpty())
+        state.SkipWithError("no amount");
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
 } // namespace
 
+BENCHMARK(BM_SearchNoHit)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveTopFolder)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DispFol200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcWholeSide)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LeaveSuryo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormShowToShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToHen)->Unit(benchmark::kMillisecond)->Iterations(10);

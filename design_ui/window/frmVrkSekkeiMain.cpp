@@ -38,7 +38,6 @@ const QString kCaption = QStringLiteral("設計書作成");
 constexpr int kHistoryMax = 100;
 constexpr int kMinPaneWidth = 1000; // twips
 constexpr int kDefaultTreeWidth = 2895;
-constexpr std::array<double, 11> kDefaultColWidths = {3, 9, 5, 14.5, 14.5, 6.5, 6, 7, 9, 14, 20};
 constexpr int kGridCols = 21;
 
 QString fixed3(const QString& value)
@@ -125,7 +124,12 @@ frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
     }
 }
 
-frmVrkSekkeiMain::~frmVrkSekkeiMain() = default;
+frmVrkSekkeiMain::~frmVrkSekkeiMain()
+{
+    // Focus changes while the controls go must not reach the search
+    // position's bookkeeping.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 int frmVrkSekkeiMain::FormShow(QWidget* parent, const QString& kojiFol, const QString& kojiHozonmei,
                                const SekkeiWindows& windows)
@@ -253,10 +257,11 @@ void frmVrkSekkeiMain::buildMenus()
                             QKeySequence(Qt::CTRL | Qt::Key_E));
 
     mnuSearch = bar->addMenu(QStringLiteral("検索(&S)"));
-    command(mnuSearch, QStringLiteral("検索(&S)"), "mnuSearch_Find");
-    command(mnuSearch, QStringLiteral("次を検索(&N)"), "mnuSearch_Next", QKeySequence(Qt::Key_F3));
-    command(mnuSearch, QStringLiteral("前を検索(&P)"), "mnuSearch_Prev",
-            QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    mnuSearchItem[0] = command(mnuSearch, QStringLiteral("検索(&S)"), "mnuSearch_Find");
+    mnuSearchItem[1] = command(mnuSearch, QStringLiteral("次を検索(&N)"), "mnuSearch_Next",
+                               QKeySequence(Qt::Key_F3));
+    mnuSearchItem[2] = command(mnuSearch, QStringLiteral("前を検索(&P)"), "mnuSearch_Prev",
+                               QKeySequence(Qt::SHIFT | Qt::Key_F3));
 
     mnuOpt = bar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     QMenu* taisyo = mnuOpt->addMenu(QStringLiteral("設計対象(&C)"));
@@ -265,19 +270,20 @@ void frmVrkSekkeiMain::buildMenus()
     QMenu* tankaSet = mnuOpt->addMenu(QStringLiteral("単価設定方法(&S)"));
     mnuOptTankaSet[0] = command(tankaSet, QStringLiteral("工事内優先(&K)"), "mnuOptTankaSet0");
     mnuOptTankaSet[1] = command(tankaSet, QStringLiteral("外部再取り込み(&G)"), "mnuOptTankaSet1");
-    command(mnuOpt, QStringLiteral("摘要・メモの取込方法(&M)"), "mnuOptRecalcGetMode");
+    mnuOptRecalcGetMode =
+        command(mnuOpt, QStringLiteral("摘要・メモの取込方法(&M)"), "mnuOptRecalcGetMode");
     mnuOpt->addSeparator();
     command(mnuOpt, QStringLiteral("単価一括修正(&I)"), "mnuOptKojiKisoIkkatu");
-    command(mnuOpt, QStringLiteral("工事全体の再計算(&R)"), "mnuOptReCalc");
+    mnuOptReCalc = command(mnuOpt, QStringLiteral("工事全体の再計算(&R)"), "mnuOptReCalc");
     mnuOpt->addSeparator();
-    command(mnuOpt, QStringLiteral("外部単価編集(&T)"), "mnuOptTankaEdit");
-    command(mnuOpt, QStringLiteral("外部単価ﾌｫﾙﾀﾞ変更(&F)"), "mnuOptTankaFol");
+    mnuOptTankaEdit = command(mnuOpt, QStringLiteral("外部単価編集(&T)"), "mnuOptTankaEdit");
+    mnuOptTankaFol = command(mnuOpt, QStringLiteral("外部単価ﾌｫﾙﾀﾞ変更(&F)"), "mnuOptTankaFol");
     mnuOpt->addSeparator();
     command(mnuOpt, QStringLiteral("単価番号付与(&G)"), "mnuOptGou");
     mnuOpt->addSeparator();
     command(mnuOpt, QStringLiteral("逆計算(&Y)"), "mnuOptGyaku");
     mnuOpt->addSeparator();
-    command(mnuOpt, QStringLiteral("項目幅初期値(&W)"), "mnuOptColWidth");
+    mnuOptColWidth = command(mnuOpt, QStringLiteral("項目幅初期値(&W)"), "mnuOptColWidth");
     QMenu* codeDisp = mnuOpt->addMenu(QStringLiteral("コード・区分表示(&D)"));
     mnuOptCodeDisp[0] = command(codeDisp, QStringLiteral("表示(&D)"), "mnuOptCodeDisp0");
     mnuOptCodeDisp[1] = command(codeDisp, QStringLiteral("非表示(&E)"), "mnuOptCodeDisp1");
@@ -311,7 +317,28 @@ void frmVrkSekkeiMain::buildMenus()
                 [this] { mnuFilePrint_Click(); });
     build(mnuEditF_Open, [this] { mnuEditF_Open_Click(); });
     build(mnuEditF_AllOpen, [this] { tvw_->AllExpand(true); });
-    build(mnuEditF_AllClose, [this] { tvw_->AllExpand(false); });
+    build(mnuEditF_AllClose, [this] { mnuEditF_AllClose_Click(); });
+    build(mnuEditF_KjKbn, [this] { mnuEditF_KjKbn_Click(); });
+    build(mnuEditF_Kosyu, [this] { mnuEditF_Kosyu_Click(); });
+    build(mnuEditF_Rename, [this] { mnuEditF_Rename_Click(); });
+    build(mnuEditF_Delete, [this] { mnuEditF_Delete_Click(); });
+    build(mnuEditF_Prior, [this] { moveFolder(-1); });
+    build(mnuEditF_Next, [this] { moveFolder(1); });
+
+    buildOpener(mnuSearchItem[0], SekkeiWindows::Id::frmVrkSearch, [this] { mnuSearch_Click(0); });
+    build(mnuSearchItem[1], [this] { mnuSearch_Click(1); });
+    build(mnuSearchItem[2], [this] { mnuSearch_Click(2); });
+
+    for (int i = 0; i < 2; ++i) {
+        build(mnuOptTaisyo[size_t(i)], [this, i] { mnuOptTaisyo_Click(i); });
+        build(mnuOptTankaSet[size_t(i)], [this, i] { mnuOptTankaSet_Click(i); });
+        build(mnuOptCodeDisp[size_t(i)], [this, i] { mnuOptCodeDisp_Click(i); });
+    }
+    build(mnuOptRecalcGetMode, [this] { mnuOptRecalcGetMode_Click(); });
+    build(mnuOptReCalc, [this] { mnuOptReCalc_Click(); });
+    build(mnuOptTankaEdit, [this] { mnuOptTankaEdit_Click(); });
+    build(mnuOptTankaFol, [this] { (void)Do_mnuOptTankaFol(); });
+    build(mnuOptColWidth, [this] { mnuOptColWidth_Click(); });
 }
 
 void frmVrkSekkeiMain::buildPanels()
@@ -361,7 +388,7 @@ void frmVrkSekkeiMain::buildPanels()
          {cmdTanka[0], cmdTanka[1], cmdTanka[2], cmdTanka[3], cmdTanka[5], cmdOpt0})
         makeUnavailable(b);
     connect(cmdFolOpen0, &QPushButton::clicked, this, [this] { tvw_->AllExpand(true); });
-    connect(cmdFolOpen1, &QPushButton::clicked, this, [this] { tvw_->AllExpand(false); });
+    connect(cmdFolOpen1, &QPushButton::clicked, this, [this] { mnuEditF_AllClose_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
 
     splitter = new QSplitter(Qt::Horizontal, this);
@@ -530,18 +557,7 @@ void frmVrkSekkeiMain::buildPanels()
     panel->addWidget(picGuide);
     rightLayout->addWidget(picTankaHyo);
 
-    // The folder panel; its contents come with the folder commands.
-    picFol = new QFrame(right);
-    picFol->setObjectName(QStringLiteral("picFol"));
-    auto* folLayout = new QVBoxLayout(picFol);
-    lblFolTitle = new QLabel(picFol);
-    lblFolTitle->setObjectName(QStringLiteral("lblFolTitle"));
-    folLayout->addWidget(lblFolTitle);
-    ssF = new Grid(picFol);
-    ssF->setObjectName(QStringLiteral("ssF"));
-    ssF->setOperationMode(Grid::OperationMode::ReadOnly);
-    ssF->setMaxRows(0);
-    folLayout->addWidget(ssF, 1);
+    buildFolderPanel(right);
     rightLayout->addWidget(picFol);
     picTankaHyo->hide();
     picFol->hide();
@@ -599,6 +615,10 @@ void frmVrkSekkeiMain::formLoad()
 {
     const bool variant = VrkDec::gVariantMode == 1;
     mnuEditT_Gaicyu->setVisible(!variant);
+    for (QLabel* label : overheadCaptions)
+        label->setVisible(!variant);
+    for (QLabel* label : {lblKingakuKyotu, lblKingakuGenba, lblKingakuIppan})
+        label->setVisible(!variant);
     lblGyosyaMei->setVisible(variant);
     cboGyosyaMei->setVisible(variant);
     if (variant)
@@ -613,7 +633,7 @@ void frmVrkSekkeiMain::formLoad()
         allZero = allZero && ColWidths[size_t(i)] == 0;
     }
     if (allZero)
-        ColWidths = kDefaultColWidths;
+        ColWidths = DefaultColWidths;
     applyColWidths();
     qint32 codeDisp = 0;
     VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeRead, codeDisp, 11);
@@ -636,8 +656,11 @@ void frmVrkSekkeiMain::formLoad()
     mnuOptTankaSet[size_t(state_.TankaSetteihouhou)]->setChecked(true);
 
     optS[0]->setChecked(true);
-    refreshTaisyo();
+    // The stored 設計対象 goes through its menu command (which marks the
+    // document changed; the flags are cleared below).
+    mnuOptTaisyo_Click(state_.sekkei.sekkeitaisyo == 1 ? 1 : 0);
 
+    setupFieldEditing();
     flgSideStore = true;
     state_.setCurrentTankaFolders();
     SekkeiWindows::Call reload;
@@ -804,7 +827,7 @@ void frmVrkSekkeiMain::tvwTree_NodeClick(QTreeWidgetItem* node)
         DispTanka(*ssT, *sheet, side);
         SetSideEnabled(side);
     } else if (const CVrkFol* folder = state_.CurFol()) {
-        lblFolTitle->setText(folder->Title);
+        DispFol(*ssF, *folder, side);
     }
 }
 
@@ -820,6 +843,7 @@ void frmVrkSekkeiMain::tvwTree_Popup(QTreeWidgetItem* node, const QPoint& at)
 
 void frmVrkSekkeiMain::DispNodeState()
 {
+    SearchPos_ = 0;
     enableCmd(mnuFilePrint, false);
     lblSakuseiKubun->clear();
     mnuEditF->menuAction()->setEnabled(false);
@@ -1079,7 +1103,7 @@ void frmVrkSekkeiMain::optS_Click(int side)
     case CVRKTvw::GC_TREE_FOL:
         state_.switchSide(side);
         if (const CVrkFol* folder = state_.CurFol())
-            lblFolTitle->setText(folder->Title);
+            DispFol(*ssF, *folder, side);
         break;
     default:
         state_.sekkei.Sekkeikubun = side;

@@ -2,7 +2,9 @@
 
 #include "design_ui/SekkeiWindows.h"
 #include "design_ui/window/SekkeiMainController.h"
+#include "shell/core/CVrkSearchString.h"
 #include "shell/kit/FormDialog.h"
+#include "shell/kit/SearchTarget.h"
 
 #include <QHash>
 #include <QIcon>
@@ -14,6 +16,7 @@
 
 class CCText;
 class CVRKTvw;
+class CVrkFol;
 class Grid;
 class QAction;
 class QComboBox;
@@ -32,7 +35,7 @@ class KeyedTree;
 // 設計書作成: the design document of a job as a tree of folders and
 // unit-price sheets, with the selected sheet shown for 当初設計 or
 // 変更・予算. Edits stay in memory until the save writes the whole job.
-class frmVrkSekkeiMain : public FormDialog
+class frmVrkSekkeiMain : public FormDialog, public SearchTarget
 {
     Q_OBJECT
 
@@ -66,6 +69,26 @@ public:
     void SetSideEnabled(int side);
     void DispNodeState();
 
+    // The folder panel: the folder's sub-folders and sheets with their
+    // amounts on the side, and the document's totals of that side.
+    void DispFol(Grid& grid, const CVrkFol& folder, int side);
+
+    // The job's unit-price folders changed through the folder dialog: 0, or
+    // the dialog's non-zero result when nothing changed.
+    int Do_mnuOptTankaFol();
+
+    // One search step with the window's search record: 0 when a hit is
+    // shown, -1 when the walk ended without one.
+    int SearchString() override;
+    [[nodiscard]] CVrkSearchString& searchParam() { return search_; }
+    // Where the focus or the last hit is in the shown sheet: 0 nowhere, 1
+    // 名称, 2 規格, 3 摘要, 4 the row grid.
+    [[nodiscard]] int SearchPos() const { return SearchPos_; }
+
+    // 項目幅初期値: the sheet grid's column widths 1 to 11.
+    static constexpr std::array<double, 11> DefaultColWidths = {3, 9, 5, 14.5, 14.5, 6.5,
+                                                                6, 7, 9, 14,   20};
+
     // The tree and row pictures by name.
     [[nodiscard]] static QHash<QString, QIcon> treeImages();
 
@@ -73,10 +96,12 @@ protected:
     void formLoad() override;
     bool queryUnload() override;
     [[nodiscard]] int resultCode() const override { return state_.RetStatus; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildPanels();
+    void buildFolderPanel(QWidget* parent);
     QAction* command(QMenu* menu, const QString& text, const char* name,
                      const QKeySequence& key = {});
     // Marks a command as built here: DispNodeState may enable it.
@@ -102,6 +127,42 @@ private:
     void refreshTaisyo();
     void fillDocument();
 
+    // Folder commands.
+    void mnuEditF_KjKbn_Click();
+    void mnuEditF_Kosyu_Click();
+    void mnuEditF_Rename_Click();
+    void mnuEditF_Delete_Click();
+    void moveFolder(int step);
+    void mnuEditF_AllClose_Click();
+    void clearSelection();
+    void selectParentAfterChange(const QList<int>& path, int depth);
+    void expandAll(QTreeWidgetItem* node);
+    void folderChanged();
+
+    // Options.
+    void mnuOptTaisyo_Click(int index);
+    void mnuOptTankaSet_Click(int index);
+    void mnuOptRecalcGetMode_Click();
+    void mnuOptTankaEdit_Click();
+    void mnuOptColWidth_Click();
+    void mnuOptCodeDisp_Click(int index);
+    void mnuOptReCalc_Click();
+
+    // Search.
+    void mnuSearch_Click(int index);
+    void openFindDialog();
+    void showSearchHit(const QList<int>& path, int depth, int pos, int row, int col);
+    void focusChanged(QWidget* now);
+
+    // Field editing.
+    void setupFieldEditing();
+    void fieldLeft(QObject* field);
+    void setTankaLabel(QLabel* label, const QString& text);
+    void lblKKingaku_Change();
+    void lblKTanka_Change();
+    void lblTanka_Change();
+    void markChanged();
+
     SekkeiMainController state_;
     SekkeiWindows windows_;
     CVRKTvw* tvw_ = nullptr;
@@ -111,6 +172,11 @@ private:
     int SpreadCodeDisp = 0;
     std::array<double, 11> ColWidths{};
     QHash<QAction*, bool> built_;
+    CVrkSearchString search_;
+    int SearchPos_ = 0;
+    bool flgSearching = false;
+    // Off while several amounts are set together.
+    bool flgChain_ = true;
     QList<QPushButton*> unavailableButtons_;
 
 public:
@@ -131,6 +197,13 @@ public:
     QWidget* picFol = nullptr;
     QLabel* lblFolTitle = nullptr;
     Grid* ssF = nullptr;
+    QLabel* lblKingakuFol = nullptr;
+    QLabel* lblKingakuCyokko = nullptr;
+    QLabel* lblKingakuKyotu = nullptr;
+    QLabel* lblKingakuGenba = nullptr;
+    QLabel* lblKingakuIppan = nullptr;
+    QList<QLabel*> overheadCaptions; // 共通, 現場, 一般 (hidden in the variant)
+    QPushButton* cmdFolRecalc = nullptr;
     QLineEdit* txtMeisyo = nullptr;
     QLineEdit* txtKikaku = nullptr;
     QLineEdit* txtTani = nullptr;
@@ -186,7 +259,13 @@ public:
     QAction* mnuEditT_Prior = nullptr;
     QAction* mnuEditT_Next = nullptr;
     QMenu* mnuSearch = nullptr;
+    std::array<QAction*, 3> mnuSearchItem{};
     QMenu* mnuOpt = nullptr;
+    QAction* mnuOptRecalcGetMode = nullptr;
+    QAction* mnuOptReCalc = nullptr;
+    QAction* mnuOptTankaEdit = nullptr;
+    QAction* mnuOptTankaFol = nullptr;
+    QAction* mnuOptColWidth = nullptr;
     std::array<QAction*, 2> mnuOptTaisyo{};
     std::array<QAction*, 2> mnuOptTankaSet{};
     std::array<QAction*, 2> mnuOptCodeDisp{};

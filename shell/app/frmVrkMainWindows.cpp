@@ -1,5 +1,6 @@
 #include "shell/app/frmVrkMainWindows.h"
 
+#include "design/TanFolChangeService.h"
 #include "design/VrkSekkeiCom.h"
 #include "platform/msg/MessageService.h"
 #include "report/engine/PrtDlgApi.h"
@@ -26,12 +27,16 @@
 #include "shell/forms/frmVrkKiteiInp.h"
 #include "shell/forms/frmVrkKojiSet.h"
 #include "shell/forms/VrkSubFromVrk4Ui.h"
+#include "shell/forms/frmVrkSearch.h"
 #include "shell/forms/frmVrkSyosai.h"
 #include "shell/forms/VrkTableMaint.h"
 #include "shell/forms/frmVrkDBHosyu.h"
 #include "shell/forms/frmVrkDBMerge.h"
 #include "shell/forms/frmVrkTankaConvert.h"
+#include "shell/forms/frmVrkTanFolChange.h"
+#include "shell/forms/frmVrkTaniSel.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 namespace {
@@ -43,6 +48,45 @@ bool isProgram(const QString& path)
     const QFileInfo info(path);
     return info.isFile() && info.isExecutable();
 }
+
+// The windows of the shell that the design-document editors open, added to
+// the ones of their own library.
+SekkeiWindows designWindows()
+{
+    using Id = SekkeiWindows::Id;
+    SekkeiWindows windows = SekkeiWindows::available();
+    windows.add(Id::frmVrkTaniSel, [](QWidget* parent, SekkeiWindows::Call& call) {
+        return frmVrkTaniSel::FormShow(parent, call.text);
+    });
+    windows.add(Id::frmVrkSearch, [](QWidget* parent, SekkeiWindows::Call& call) {
+        frmVrkSearch form(parent);
+        form.ParentForm(call.searchTarget);
+        form.SearchParam(call.searchParam);
+        form.showModal();
+        return 0;
+    });
+    return windows;
+}
+
+// The folder dialog behind VrkSekkeiCom::ChangeTanFol.
+class TanFolChangeDialog : public TanFolChangeService
+{
+public:
+    Answer showTanFolChange(const QString& corvanfol, const QString& sekotanfol,
+                            const QString& kisotanfol) override
+    {
+        frmVrkTanFolChange form(QApplication::activeWindow());
+        form.corvanfol = corvanfol;
+        form.sekotanfol = sekotanfol;
+        form.kisotanfol = kisotanfol;
+        Answer answer;
+        answer.Status = form.showModal();
+        answer.corvanfol = form.corvanfol;
+        answer.sekotanfol = form.sekotanfol;
+        answer.kisotanfol = form.kisotanfol;
+        return answer;
+    }
+};
 
 } // namespace
 
@@ -129,7 +173,12 @@ frmVrkMainWindows frmVrkMainWindows::available()
         return form.exec();
     });
     windows.add(Id::frmVrkSekkeiMain, [](QWidget* parent, Call& call) {
-        return frmVrkSekkeiMain::FormShow(parent, call.kojiFol, call.hozonmei);
+        TanFolChangeDialog folders;
+        TanFolChangeService* previous = setTanFolChangeService(&folders);
+        const int result =
+            frmVrkSekkeiMain::FormShow(parent, call.kojiFol, call.hozonmei, designWindows());
+        setTanFolChangeService(previous);
+        return result;
     });
     // The downloads.
     windows.add(Id::frmVrkNetTankaInfo,

@@ -4,17 +4,17 @@
 #include "platform/text/ByteText.h"
 #include "platform/text/HistoryList.h"
 #include "platform/ui/WindowPlacement.h"
+#include "shell/core/CVrkSearchString.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
-#include "shell/forms/CVrkSearchString.h"
-#include "shell/forms/SearchTarget.h"
 #include "shell/kit/CCText.h"
+#include "shell/kit/SearchTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -372,9 +372,10 @@ TEST_F(SekkeiWindowTest, NodeStateSetsCommandsAndPanels)
     EXPECT_FALSE(w.mnuFilePrint->isEnabled());
     EXPECT_FALSE(w.fraS->isVisible());
     // Commands of windows and commands not built yet stay unavailable.
-    for (QAction* a : {w.mnuEditF_KjKbn, w.mnuFilePrinter})
+    EXPECT_TRUE(w.mnuEditF_KjKbn->isEnabled());
+    for (QAction* a : {w.mnuEditT_Copy, w.mnuFilePrinter})
         EXPECT_FALSE(a->isEnabled());
-    EXPECT_EQ(w.mnuEditF_KjKbn->toolTip(), "この機能はまだ使用できません。");
+    EXPECT_EQ(w.mnuEditT_Copy->toolTip(), "この機能はまだ使用できません。");
     EXPECT_EQ(w.cmdTanka[0]->toolTip(), "この機能はまだ使用できません。");
 
     select(QStringLiteral("1/1/1/"));

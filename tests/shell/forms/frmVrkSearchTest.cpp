@@ -4,10 +4,10 @@
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/text/Cp932.h"
+#include "shell/core/CVrkSearchString.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
-#include "shell/forms/CVrkSearchString.h"
-#include "shell/forms/SearchTarget.h"
+#include "shell/kit/SearchTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
