@@ -56,6 +56,7 @@ void handOver(frmVrkExplore& window, Interface& object, const Interface::Explore
     window.Tinf = object.Tinf;
     window.TbPathC = object.TbPathC;
     window.pass0 = object.pass0;
+    window.pass2 = object.pass2;
     if (!call.caption.isEmpty())
         window.setWindowTitle(call.caption);
 }
@@ -100,6 +101,10 @@ bool builtInExplorer(Interface& object, const Interface::ExploreCall& call)
     window.controller.db0 = &db0;
     window.controller.db1 = &db1;
     window.controller.db3 = &db3;
+    window.BunruiTb.Filename(
+        paths::locateFixedName(object.TbPathA, QStringLiteral("Bunrui.tb")));
+    window.BunruiTb.pass(object.pass2);
+    (void)window.BunruiTb.Read();
     window.controller.cdhdr.FileName = object.Sini;
     (void)window.controller.cdhdr.Read();
     window.controller.DefaultCodeK = kit->DefCodeK;

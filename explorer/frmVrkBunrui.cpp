@@ -145,13 +145,17 @@ frmVrkBunrui::frmVrkBunrui(QWidget* parent) : FormDialog(parent)
     chkHdr->setObjectName(QStringLiteral("chkHdr"));
     cmdOK = makeButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
     cmdCancel = makeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
+    cmdClose = makeButton(this, QStringLiteral("閉じる"), QStringLiteral("cmdClose"));
+    cmdClose->setVisible(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmVrkBunrui::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmVrkBunrui::cmdCancel_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmVrkBunrui::cmdCancel_Click);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(chkHdr);
     bottom->addStretch();
     bottom->addWidget(cmdOK);
     bottom->addWidget(cmdCancel);
+    bottom->addWidget(cmdClose);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(fraList, 1);
@@ -168,6 +172,11 @@ void frmVrkBunrui::formLoad()
     // Shown: in front, with the classification selected again.
     raise();
     activateWindow();
+    if (Library && BunruiType == 3) {
+        const int tree = windowTitle() == u"分類検索" ? 2 : 0;
+        optType[tree]->setChecked(true);
+        chooseTree(tree);
+    }
     SelectByKubun(Kubun);
 }
 
@@ -176,6 +185,10 @@ void frmVrkBunrui::Load()
     if (formLoaded_)
         return;
     formLoaded_ = true;
+    if (Library) {
+        loadLibrary();
+        return;
+    }
     if (Bunrui)
         Bunrui->pass(VrkDBIO::SharedPassword());
     for (int tree = 0; tree < 3; ++tree)
@@ -218,6 +231,64 @@ void frmVrkBunrui::Load()
     }
 
     chkHdr->setChecked(false);
+    for (QListWidget* box : lists_)
+        box->clear();
+    const int tree = treeOfType(BunruiType);
+    if (tree >= 0) {
+        optType[tree]->setChecked(true);
+        chooseTree(tree);
+    }
+    SelectByKubun(Kubun);
+}
+
+void frmVrkBunrui::loadLibrary()
+{
+    const QString captions[3] = {QStringLiteral("基礎単価(T～Y)"), QStringLiteral("施工単価(A～R)"),
+                                 QStringLiteral("建設物価・市場単価(S,Z)")};
+    for (int tree = 0; tree < 3; ++tree)
+        optType[tree]->setText(captions[tree]);
+    const bool all = (DispFlags & 8) != 0 || editMode();
+    const bool market = (DispFlags & 4) != 0 || all;
+    optType[0]->setVisible((DispFlags & 1) != 0 || all || market);
+    optType[1]->setVisible((DispFlags & 2) != 0 || all);
+    optType[2]->setVisible(market);
+    ui::resizeTwips(this, 7710, 5325);
+
+    // No prefix-match switch: the library always matches the beginning.
+    chkHdr->setVisible(false);
+    txtKubun->setReadOnly(!editMode());
+    txtName->setReadOnly(!editMode());
+    txtName->setMaxLength(32767);
+    switch (FormMode) {
+    case 0:
+        setWindowTitle(QStringLiteral("分類 表示"));
+        fraList->setEnabled(false);
+        fraType->setEnabled(false);
+        cmdOK->setVisible(false);
+        cmdCancel->setText(QStringLiteral("閉じる"));
+        cmdClose->setVisible(false);
+        break;
+    case 1:
+        setWindowTitle(QStringLiteral("分類 選択"));
+        cmdOK->setText(QStringLiteral("選択"));
+        cmdClose->setVisible(false);
+        break;
+    case 2:
+        setWindowTitle(QStringLiteral("分類 編集"));
+        cmdOK->setVisible(false);
+        cmdCancel->setVisible(false);
+        cmdClose->setVisible(true);
+        break;
+    default:
+        break;
+    }
+    if (!editMode()) {
+        for (int level = 0; level < 3; ++level) {
+            cmdAdd[level]->setVisible(false);
+            cmdDel[level]->setVisible(false);
+        }
+        cmdUpdate->setVisible(false);
+    }
     for (QListWidget* box : lists_)
         box->clear();
     const int tree = treeOfType(BunruiType);
@@ -438,7 +509,9 @@ void frmVrkBunrui::cmdAdd_Click(int level)
         return;
     const double number = codeNumber(typed);
     QListWidget* box = list(level);
-    for (int row = 0; row < box->count(); ++row) {
+    // The library's dialog leaves a repeated code to the database's own
+    // refusal.
+    for (int row = 0; !Library && row < box->count(); ++row) {
         if (codeNumber(box->item(row)->text().left(2)) == number) {
             MsgBox(QStringLiteral("同じ区分が既に登録されています"), vbCritical, kError);
             return;
@@ -478,9 +551,19 @@ void frmVrkBunrui::cmdUpdate_Click()
     QListWidgetItem* item = list(level)->currentItem();
     if (!item)
         return;
-    const QString code = txtKubun->text();
+    QString code = txtKubun->text();
     const QString name = txtName->text();
     const QString title = QStringLiteral("更新（%1）").arg(kLevelNames[level]);
+    if (Library) {
+        // The library's 区分 box can be typed in: only a code the lists can
+        // hold is stored.
+        const double number = codeNumber(code);
+        if (number < 1 || number > 99) {
+            MsgBox(QStringLiteral("区分が不正です"), vbCritical, kError);
+            return;
+        }
+        code = twoDigits(number);
+    }
     if (MsgBox(QStringLiteral("以下の分類を更新します\n\n区分：") + code +
                    QStringLiteral(", 名称：") + name,
                vbOKCancel + vbQuestion, title) != vbOK)
@@ -504,7 +587,7 @@ void frmVrkBunrui::cmdUpdate_Click()
     }
     QString kubun;
     for (int upTo = 0; upTo <= level; ++upTo)
-        kubun += codes_[upTo];
+        kubun += upTo == level ? code : codes_[upTo];
     reloadAndSelect(kubun);
 }
 
@@ -569,7 +652,7 @@ void frmVrkBunrui::cmdOK_Click()
     const int tree = types_->checkedId();
     if (tree >= 0)
         BunruiType = kTypeOfTree[tree];
-    BunruiHdr = chkHdr->isChecked();
+    BunruiHdr = Library || chkHdr->isChecked();
     RtStatus = 1;
     closing_ = true;
     done(RtStatus);

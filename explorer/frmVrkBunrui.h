@@ -51,8 +51,14 @@ public:
     // out: 区分先頭一致 was ticked.
     bool BunruiHdr = false;
     // Bit 0 offers the 基礎単価 option, bit 1 施工単価, bit 2 建設物価; edit
-    // mode offers all three.
+    // mode offers all three. In the library's dialog bit 3 offers all three
+    // and bit 2 offers 基礎単価 beside 建設物価・市場単価.
     qint32 DispFlags = 0;
+    // The library's dialog (Interface::BunruiDlgDoModal): its own option
+    // captions, 閉じる in edit mode, editable 区分 and 名称 boxes there,
+    // always prefix matching, and the password the caller gave to Bunrui.
+    // Set before the dialog loads.
+    bool Library = false;
 
     // Sets the controls up from the members; runs once, before the dialog is
     // first shown, or earlier when the caller calls it (to place or caption
@@ -90,6 +96,7 @@ private:
     void cmdDel_Click(int level);
     void cmdOK_Click();
     void cmdCancel_Click();
+    void loadLibrary();
     // Re-reads the shown tree into Bunrui, fills the lists again and selects
     // the classification.
     void reloadAndSelect(const QString& kubun);
@@ -111,6 +118,7 @@ private:
     QPushButton* cmdUpdate = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdClose = nullptr;
 
     bool formLoaded_ = false;
     int tree_ = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorer/ExploreController.h"
+#include "pricelib/CVrkBunrui.h"
 
 #include <QDialog>
 #include <QHash>
@@ -78,6 +79,10 @@ public:
     QString Tinf;
     QString TbPathC;
     QString pass0;
+    // The password of Bunrui.tb, and its trees for the classification search
+    // (read by the caller; empty when none was given).
+    QString pass2;
+    CVrkBunrui BunruiTb;
     // Placement in twips: state 0 normal, 2 maximised.
     qint32 winState = 0;
     QRect winRect;

@@ -1,5 +1,7 @@
 #include "pricelib/CCDebug.h"
 
+#include "pricelib/LibraryWindows.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -25,4 +27,12 @@ void CCDebug::msg(const QString& text)
 {
     msg_ = text;
     OutputString(text);
+}
+
+void CCDebug::showDump(const QString& text)
+{
+    if (LibraryWindows* windows = libraryWindows())
+        windows->showDebug(text);
+    else
+        CCDebug().OutputString(text);
 }

@@ -17,6 +17,10 @@ public:
 
     [[nodiscard]] static bool enabled();
 
+    // A dump of a data object asked for on screen: the window デバッグ when
+    // the library's windows are loaded, else the debug output.
+    static void showDump(const QString& text);
+
 private:
     QString msg_;
 };

@@ -292,7 +292,7 @@ QString CGyo::DebugPrint(int DispFlag) const
     }
     const QString text = lines.join(QStringLiteral("\r\n"));
     if (DispFlag == 1) {
-        CCDebug().OutputString(text);
+        CCDebug::showDump(text);
         return {};
     }
     return text;

@@ -78,6 +78,14 @@ int CKisotan::QueryCode(const QString& code, qint32 kanriNo)
                     {kanriNo, code});
 }
 
+int CKisotan::QueryCodeAnyGeneration(const QString& code)
+{
+    msg.clear();
+    return runQuery(support::selectAll(TblKisotan) +
+                        QStringLiteral(" WHERE \"コード\" = ?1 ORDER BY \"単価管理番号\""),
+                    {code});
+}
+
 int CKisotan::QueryLetter(QChar letter, qint32 kanriNo)
 {
     msg.clear();
@@ -264,7 +272,7 @@ QString CKisotan::DebugPrint(int DispFlag) const
     };
     const QString text = lines.join(QStringLiteral("\r\n"));
     if (DispFlag == 1) {
-        CCDebug().OutputString(text);
+        CCDebug::showDump(text);
         return {};
     }
     return text;

@@ -123,6 +123,14 @@ int CSekou::QueryCode(const QString& code, qint32 kanriNo)
                     {kanriNo, code});
 }
 
+int CSekou::QueryCodeAnyGeneration(const QString& code)
+{
+    msg.clear();
+    return runQuery(support::selectAll(TblSekouH) +
+                        QStringLiteral(" WHERE \"コード\" = ?1 ORDER BY \"単価管理番号\""),
+                    {code});
+}
+
 int CSekou::QueryLetter(QChar letter, qint32 kanriNo)
 {
     msg.clear();
@@ -417,7 +425,7 @@ QString CSekou::DebugPrint(int DispFlag) const
     }
     const QString text = lines.join(QStringLiteral("\r\n"));
     if (DispFlag == 1) {
-        CCDebug().OutputString(text);
+        CCDebug::showDump(text);
         return {};
     }
     return text;

@@ -70,6 +70,9 @@ public:
     [[nodiscard]] int OpenTable();
     // The header of the code in one generation; -1 when there is none.
     [[nodiscard]] int QueryCode(const QString& code, qint32 kanriNo = 0);
+    // The records of the code in every generation; -1 when no generation
+    // holds it. The code is bound, never part of the statement.
+    [[nodiscard]] int QueryCodeAnyGeneration(const QString& code);
     // Headers of one generation whose classification begins with the text
     // (all for ""), by code; -1 when there are none.
     [[nodiscard]] int QueryBunrui(const QString& bunruiPrefix, qint32 kanriNo = 0);

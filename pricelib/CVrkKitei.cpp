@@ -5,6 +5,7 @@
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "pricelib/LibraryWindows.h"
 
 #include <QFileInfo>
 
@@ -447,4 +448,15 @@ QString CVrkKitei::FormatTT(const QString& v) const
 QString CVrkKitei::FormatTp(const QString& v) const
 {
     return vb::Format(cutTo(currencyOf(v), 1, HsAdd), QStringLiteral("#,##0.0"));
+}
+
+bool CVrkKitei::DoModal(const QString& caption)
+{
+    LibraryWindows* windows = libraryWindows();
+    if (Filename.isEmpty() || !fileExists() || !windows)
+        return false;
+    windows->showKitei(*this, caption);
+    (void)Read();
+    SetFormat();
+    return true;
 }

@@ -72,6 +72,11 @@ public:
     // 0 left edge, 1 centre, 2 right edge of the table.
     qint32 IPagePoint_H = 0;
 
+    // Shows 既定値２入力 for this object (caption, when given, as its title),
+    // then reads [既定値2] again and resets the formats (SetFormat). False,
+    // showing nothing, when Filename names no existing file or the library's
+    // windows are not loaded.
+    bool DoModal(const QString& caption = {});
     // Resets the five digit and rounding settings to 3, 0, 0, 2 and True and
     // derives the formats from them.
     void SetFormat();

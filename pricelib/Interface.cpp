@@ -3,6 +3,7 @@
 #include "platform/ini/CIni.h"
 #include "platform/msg/MessageService.h"
 #include "platform/vb/VbNumber.h"
+#include "pricelib/CVrkBunrui.h"
 #include "pricelib/CVrkKitei.h"
 
 #include <QFileInfo>
@@ -31,6 +32,7 @@ struct Explorers
         return notAvailable(object);
     };
     Interface::Explorer installed;
+    Interface::BunruiDialog bunrui;
 };
 
 Explorers& explorers()
@@ -104,4 +106,33 @@ void Interface::GetCodeKetasu(const QString& iniPath, qint32& kisoDigits, qint32
     };
     kisoDigits = read(QStringLiteral("基礎単価コード最低桁数"));
     sekouDigits = read(QStringLiteral("施工単価コード最低桁数"));
+}
+
+void Interface::installBunruiDialog(BunruiDialog dialog)
+{
+    explorers().bunrui = std::move(dialog);
+}
+
+bool Interface::BunruiDlgDoModal(CVrkBunrui& Bunrui, qint32 FormMode, qint32& BunruiType,
+                                 QString& Kubun, const QString& caption, bool& S_Mode,
+                                 qint32 DispFlags, std::optional<double> X,
+                                 std::optional<double> Y)
+{
+    const BunruiDialog& dialog = explorers().bunrui;
+    if (!dialog) {
+        RtStatus = GCRTVAL_CANCEL;
+        return false;
+    }
+    Bunrui.pass(pass2);
+    BunruiCall call{&Bunrui, FormMode, BunruiType, Kubun, caption, DispFlags, X, Y};
+    if (!dialog(call))
+        return false;
+    RtStatus = call.RtStatus;
+    if (RtStatus == GCRTVAL_OK) {
+        BunruiType = call.BunruiType;
+        if (FormMode == 1)
+            Kubun = call.Kubun;
+    }
+    S_Mode = call.BunruiHdr;
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+class CVrkBunrui;
 class CVrkKitei;
 
 namespace db {
@@ -129,6 +130,37 @@ public:
                                        db::Database* db2, qint32 TanMode, qint32 flags,
                                        double* X = nullptr, double* Y = nullptr,
                                        const QString& caption = {});
+
+    // Shows the library's classification dialog on the loaded Bunrui, whose
+    // password becomes pass2: FormMode 0 view, 1 choose, 2 edit; DispFlags
+    // bits offer the trees (1 basic, 2 construction, 4 price book, 8 all);
+    // caption replaces the mode's caption when given; X and Y place it (in
+    // twips), else it is centred. RtStatus is the dialog's; after OK
+    // BunruiType is the tree chosen (0, 1 or 3) and, in mode 1, Kubun the
+    // classification chosen; S_Mode is always the dialog's prefix match.
+    // True when the dialog was shown.
+    bool BunruiDlgDoModal(CVrkBunrui& Bunrui, qint32 FormMode, qint32& BunruiType, QString& Kubun,
+                          const QString& caption, bool& S_Mode, qint32 DispFlags,
+                          std::optional<double> X = {}, std::optional<double> Y = {});
+
+    // What the classification dialog receives and hands back.
+    struct BunruiCall
+    {
+        CVrkBunrui* Bunrui = nullptr;
+        qint32 FormMode = 0;
+        qint32 BunruiType = 0;
+        QString Kubun;
+        QString caption;
+        qint32 DispFlags = 0;
+        std::optional<double> X;
+        std::optional<double> Y;
+        // Out.
+        qint32 RtStatus = GCRTVAL_CANCEL;
+        bool BunruiHdr = false;
+    };
+    using BunruiDialog = std::function<bool(BunruiCall&)>;
+    // The library's window half installs its classification dialog here.
+    static void installBunruiDialog(BunruiDialog dialog);
 
     // The minimum digits of basic and construction codes from the system
     // ini's [system]: 7 for an empty key; both left alone when the file does

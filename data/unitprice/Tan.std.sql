@@ -119,3 +119,46 @@ CREATE TABLE "D_設計書管理" (
     "年度" TEXT,
     "備考" TEXT
 );
+
+-- Header data of jobs kept with the construction unit prices (estimate
+-- number, dates, client, job, site, period, summary, price, tax, cost and the
+-- addressing of an estimate); written by the conversion of old job files.
+CREATE TABLE "D_基本工事情報" (
+    "工事管理番号" INTEGER NOT NULL PRIMARY KEY,
+    "工事番号" TEXT,
+    "工事保存名" TEXT,
+    "基礎単価参照先" INTEGER,
+    "施工単価参照先" INTEGER,
+    "見積書番号" TEXT,
+    "年度" TEXT,
+    "年" TEXT,
+    "月" TEXT,
+    "日" TEXT,
+    "工事名" TEXT,
+    "発注者" TEXT,
+    "工事場所" TEXT,
+    "工期開始年" TEXT,
+    "工期開始月" TEXT,
+    "工期開始日" TEXT,
+    "工期終了年" TEXT,
+    "工期終了月" TEXT,
+    "工期終了日" TEXT,
+    "工事概要1" TEXT,
+    "工事概要2" TEXT,
+    "工事概要3" TEXT,
+    "工事価格" TEXT,
+    "消費税" TEXT,
+    "工事費" TEXT,
+    "見積有効期限" TEXT,
+    "支払条件" TEXT,
+    "備考" TEXT,
+    "宛先1" TEXT,
+    "宛先2" TEXT,
+    "住所会社" TEXT,
+    "住所会社2" TEXT,
+    "契約者名" TEXT,
+    "問い合わせ先" TEXT,
+    "担当者名" TEXT,
+    "tel" TEXT,
+    "fax" TEXT
+);

@@ -7,7 +7,7 @@
 #include "shell/core/VrkTables.h"
 #include "shell/core/VrkTblBackup.h"
 #include "shell/core/VrkTblFileIO.h"
-#include "shell/forms/frmItemEdit.h"
+#include "shell/kit/frmItemEdit.h"
 #include "shell/forms/frmVrkFolderSet.h"
 
 #include <QFileInfo>

@@ -6,9 +6,12 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "pricelib/CVrkKitei.h"
+#include "tests/shell/forms/FormTesting.h"
+#include "TestFolders.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +46,22 @@ void clickNode(frmVrkExplore& window, const QString& key)
     window.tree()->selectNode(node);
 }
 
+// Runs the action on the modal dialog of that name once it is shown.
+void whenDialog(const char* name, std::function<void(QDialog*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String(name))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+    });
+    timer->start();
+}
+
 class ExplorerTest : public ::testing::Test
 {
 protected:
@@ -59,7 +78,9 @@ protected:
     void TearDown() override
     {
         Interface::setExplorer({});
-        frmVrkExplore::setSearchDialog({});
+        // The library's own search dialog comes back for the next test.
+        if (replacedSearch)
+            frmVrkExplore::setSearchDialog(*replacedSearch);
     }
 
     bool explore(qint32 mode, qint32 flags, QString jkd = {})
@@ -77,6 +98,7 @@ protected:
     ExplorerFixture fixture;
     Interface object;
     CVrkKitei kit;
+    std::optional<frmVrkExplore::SearchDialog> replacedSearch;
 };
 
 TEST_F(ExplorerTest, RefusalsComeInOrderAndWriteNothing)
@@ -236,10 +258,47 @@ TEST_F(ExplorerTest, CodeSearchPositionsOnTheFirstCodeThatContainsIt)
     ASSERT_TRUE(explore(3, 0));
 }
 
+TEST_F(ExplorerTest, TheLibrarysSearchDialogsRunFromTheExplorer)
+{
+    const QString history = fixture.path("Cli") + QStringLiteral("/code.tb");
+    whenShown([&](frmVrkExplore& window) {
+        EXPECT_TRUE(window.button("cmdSearch0")->isEnabled());
+        EXPECT_TRUE(window.button("cmdBunrui")->isEnabled());
+        formtesting::whenModal([](QDialog* form) {
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("コード検索"));
+            auto* box = formtesting::child<QComboBox>(form, "cboSerchCode");
+            formtesting::typeText(box->lineEdit(), QStringLiteral("a2"));
+            formtesting::click(form, "cmdOK");
+        });
+        window.SearchDialogRun(0);
+        EXPECT_EQ(window.tree()->selectedNode(), window.tree()->node("$A"));
+        EXPECT_EQ(window.grid()->activeRow(), 2);
+        // The same dialog again, cancelled: nothing changes.
+        formtesting::whenModal([](QDialog* form) {
+            EXPECT_EQ(formtesting::child<QComboBox>(form, "cboSerchCode")->currentText(),
+                      QStringLiteral("A2"));
+            formtesting::click(form, "cmdCancel");
+        });
+        window.SearchDialogRun(0);
+        EXPECT_EQ(window.grid()->activeRow(), 2);
+        // The classification search opens the library's dialog (once its
+        // lists are read: the explorer lets events run before it opens).
+        whenDialog("frmVrkBunrui", [](QDialog* form) {
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("分類検索"));
+            EXPECT_TRUE(formtesting::child<QPushButton>(form, "cmdOK")->isVisible());
+            form->close();
+        });
+        window.SearchBunrui();
+        window.close();
+    });
+    ASSERT_TRUE(explore(3, 0));
+    EXPECT_EQ(TestFolders::readFile(history), QByteArray("A2\r\n"));
+}
+
 TEST_F(ExplorerTest, SearchesFindRowsAndReportTheEndsOfTheList)
 {
     QList<ExploreSearchRequest> answers;
-    frmVrkExplore::setSearchDialog(
+    replacedSearch = frmVrkExplore::setSearchDialog(
         [&answers](QWidget*, const ExploreSearchRequest& asked, qint32) {
             ExploreSearchRequest answer = answers.takeFirst();
             answer.SerchType = asked.SerchType;

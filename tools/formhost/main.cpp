@@ -2,9 +2,22 @@
 #include "overhead/windows/frmVrkKeihiParamDownload.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
+#include "explorer/frmVrkCodeNyuryoku.h"
+#include "explorer/frmVrkSerch.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
+#include "pricelib/CKisotan.h"
+#include "pricelib/CSekou.h"
+#include "pricelib/CSeqFile.h"
 #include "pricelib/CVrkBunrui.h"
+#include "pricelib/CVrkKitei.h"
+#include "pricelib/CVrkKouji.h"
+#include "pricelib/Interface.h"
+#include "pricelib/ui/frmItemEditEx.h"
+#include "pricelib/ui/frmVrkRecalcDlg.h"
+#include "shell/base/CCodeHdr.h"
+#include "shell/base/VrkDBIO.h"
 #include "shell/app/VrkMainStart.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTblFileIO.h"
@@ -12,10 +25,14 @@
 #include "shell/forms/frmVrkTaniSel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <map>
 
 // formhost <window> [arguments...]
@@ -39,6 +56,54 @@ int intArg(const QStringList& args, int index, int fallback)
     return ok ? value : fallback;
 }
 
+// Working copies of the starter unit-price folders, so that trying a window
+// never changes the installation.
+struct StarterCopies
+{
+    QTemporaryDir dir;
+    db::Database basic;
+    db::Database construction;
+
+    StarterCopies()
+    {
+        const QString ktd = dir.filePath(QStringLiteral("Tan.ktd"));
+        const QString std = dir.filePath(QStringLiteral("Tan.std"));
+        QFile::copy(VrkDec::gKisotanPath + QStringLiteral("/Tan.ktd"), ktd);
+        QFile::copy(VrkDec::gSekotanPath + QStringLiteral("/Tan.std"), std);
+        QFile::setPermissions(ktd, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(std, QFile::ReadOwner | QFile::WriteOwner);
+        const QString connect = QStringLiteral(";pwd=") + VrkDBIO::SharedPassword();
+        if (auto opened = db::Database::open(ktd, connect))
+            basic = std::move(*opened);
+        if (auto opened = db::Database::open(std, connect))
+            construction = std::move(*opened);
+    }
+
+    // Adds copies of every current construction unit price under new codes
+    // (the code and "-", then the copy's number), rows included.
+    void multiply(int copies)
+    {
+        auto transaction = construction.transaction();
+        (void)construction.execute(QStringLiteral(
+            "CREATE TEMP TABLE h AS SELECT * FROM \"D_施工単価H\" WHERE \"単価管理番号\" = 0"));
+        (void)construction.execute(QStringLiteral(
+            "CREATE TEMP TABLE g AS SELECT * FROM \"D_施工単価G\" WHERE \"単価管理番号\" = 0"));
+        for (int n = 1; n < copies; ++n) {
+            const QString suffix = QStringLiteral("-%1").arg(n, 4, 10, QLatin1Char('0'));
+            (void)construction.execute(
+                QStringLiteral("UPDATE h SET \"コード\" = substr(\"コード\", 1, 10) || ?1"),
+                {suffix});
+            (void)construction.execute(QStringLiteral(
+                "UPDATE g SET \"親コード\" = substr(\"親コード\", 1, 10) || ?1"), {suffix});
+            (void)construction.execute(
+                QStringLiteral("INSERT INTO \"D_施工単価H\" SELECT * FROM h"));
+            (void)construction.execute(
+                QStringLiteral("INSERT INTO \"D_施工単価G\" SELECT * FROM g"));
+        }
+        (void)transaction->commit();
+    }
+};
+
 const std::map<QString, Window>& windows()
 {
     static const std::map<QString, Window> table{
@@ -55,6 +120,148 @@ const std::map<QString, Window>& windows()
                   .arg(VrkSubFromVrk4::BunruiRtStatus())
                   .arg(type)
                   .arg(kubun);
+          }}},
+        {QStringLiteral("frmVrkRecalcDlg"),
+         {"[copies of each starter construction unit price, default 1]",
+          [](const QStringList& args) {
+              StarterCopies copies;
+              copies.multiply(std::max(1, intArg(args, 0, 1)));
+              CVrkKitei kit;
+              const bool ok = VrkRecalcAll(nullptr, &copies.basic, &copies.construction, &kit);
+              return QStringLiteral("ok=%1").arg(ok);
+          }}},
+        {QStringLiteral("frmVrkSerch"),
+         {"[0 code search|1 text search, default 1]",
+          [](const QStringList& args) {
+              frmVrkSerch dialog;
+              dialog.SerchType = intArg(args, 0, 1);
+              dialog.CodeT.Filename(VrkDec::gCliPath + QStringLiteral("/code.tb"));
+              dialog.WordT.Filename(VrkDec::gCliPath + QStringLiteral("/word.tb"));
+              (void)dialog.CodeT.Read();
+              (void)dialog.WordT.Read();
+              CCodeHdr captions;
+              captions.FileName = VrkDec::gProgPath + QStringLiteral("/Vrk.ini");
+              (void)captions.Read();
+              dialog.cdhdr = &captions;
+              dialog.lblTaishou(QStringLiteral("全て"));
+              dialog.exec();
+              return QStringLiteral("Word=%1 Taisho=%2 koumoku=%3 target=%4")
+                  .arg(dialog.Word)
+                  .arg(dialog.Taisho)
+                  .arg(dialog.koumoku)
+                  .arg(dialog.lblTaishou());
+          }}},
+        {QStringLiteral("frmVrkCodeNyuryoku"),
+         {"[current code, default A000000010]",
+          [](const QStringList& args) {
+              StarterCopies copies;
+              CSekou sekou;
+              sekou.setDb(&copies.construction);
+              CKisotan kisotan;
+              kisotan.setDb(&copies.basic);
+              frmVrkCodeNyuryoku dialog;
+              dialog.CODE = args.value(0, QStringLiteral("A000000010"));
+              dialog.CodeHdr = dialog.CODE.left(1);
+              dialog.Sdat = &sekou;
+              dialog.Kdat = &kisotan;
+              dialog.CodeKetasu = 7;
+              dialog.exec();
+              return QStringLiteral("RtStatus=%1 code=%2").arg(dialog.RtStatus).arg(dialog.code());
+          }}},
+        {QStringLiteral("frmVrkPassWdInp"),
+         {"",
+          [](const QStringList&) {
+              frmVrkPassWdInp dialog;
+              dialog.exec();
+              // The password itself is never printed.
+              return QStringLiteral("RtStatus=%1 length=%2")
+                  .arg(dialog.RtStatus)
+                  .arg(dialog.PassWord.size());
+          }}},
+        {QStringLiteral("BunruiDlgDoModal"),
+         {"[mode 0|1|2, default 1] [type 0|1|3, default 0] [classification] [display flags, "
+          "default 7]",
+          [](const QStringList& args) {
+              Interface entry;
+              entry.pass2 = VrkDBIO::SharedPassword();
+              CVrkBunrui trees;
+              trees.Filename(VrkDec::gSysPath + QStringLiteral("/Bunrui.tb"));
+              trees.pass(entry.pass2);
+              (void)trees.Read();
+              qint32 type = intArg(args, 1, 0);
+              QString kubun = args.value(2);
+              bool head = false;
+              (void)entry.BunruiDlgDoModal(trees, intArg(args, 0, 1), type, kubun, QString(), head,
+                                           intArg(args, 3, 7));
+              return QStringLiteral("RtStatus=%1 BunruiType=%2 Kubun=%3 S_Mode=%4")
+                  .arg(entry.RtStatus)
+                  .arg(type)
+                  .arg(kubun)
+                  .arg(head);
+          }}},
+        {QStringLiteral("frmVrkKitei"),
+         {"(edits a copy of the client's vrk5cli.ini)",
+          [](const QStringList&) {
+              QTemporaryDir dir;
+              const QString ini = dir.filePath(QStringLiteral("vrk5cli.ini"));
+              QFile::copy(VrkDec::gCliPath + QStringLiteral("/vrk5cli.ini"), ini);
+              QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+              CVrkKitei kit;
+              kit.Filename = ini;
+              const bool shown = kit.DoModal();
+              return QStringLiteral("shown=%1 sketa=%2 tketa=%3 kketa=%4 dep=%5")
+                  .arg(shown)
+                  .arg(kit.sketa)
+                  .arg(kit.tketa)
+                  .arg(kit.kketa)
+                  .arg(kit.dep);
+          }}},
+        {QStringLiteral("frmVrkTitle"),
+         {"[left top, in twips]",
+          [](const QStringList& args) {
+              StarterCopies copies;
+              CVrkKouji job;
+              job.db = &copies.construction;
+              (void)job.OpenTable();
+              job.KanriNo = job.GetUnuseedNo();
+              job.Koujimei = QStringLiteral("○○線道路改良工事");
+              job.Hattyusya = QStringLiteral("○○県土木事務所");
+              (void)job.Add();
+              const bool shown = args.size() >= 2
+                                     ? job.DoModal(args.at(0).toDouble(), args.at(1).toDouble())
+                                     : job.DoModal();
+              return QStringLiteral("shown=%1 工事名=%2").arg(shown).arg(job.Koujimei);
+          }}},
+        {QStringLiteral("frmItemEditEx"),
+         {"(edits a copy of the client's TaniMei.tb)",
+          [](const QStringList&) {
+              QTemporaryDir dir;
+              CSeqFile units;
+              units.Filename(dir.filePath(QStringLiteral("TaniMei.tb")));
+              QFile::copy(VrkDec::gCliPath + QStringLiteral("/TaniMei.tb"), units.Filename());
+              QFile::setPermissions(units.Filename(), QFile::ReadOwner | QFile::WriteOwner);
+              (void)units.Read();
+              frmItemEditEx dialog;
+              dialog.setWindowTitle(QStringLiteral("単位名登録"));
+              dialog.dat = &units;
+              dialog.AddItems();
+              const int answer = dialog.showModal();
+              if (answer == 6 || answer == -1) {
+                  dialog.GetItems();
+                  (void)units.Save();
+              }
+              return QStringLiteral("OkFlag=%1 count=%2").arg(answer).arg(units.GetCount());
+          }}},
+        {QStringLiteral("frmDebug"),
+         {"",
+          [](const QStringList&) {
+              StarterCopies copies;
+              CSekou sekou;
+              sekou.setDb(&copies.construction);
+              if (sekou.QueryBunrui(QString(), 0) == 0 && sekou.GetData() == 0)
+                  (void)sekou.GetTanka(sekou.CODE);
+              (void)sekou.DebugPrint(1);
+              return QStringLiteral("code=%1").arg(sekou.CODE);
           }}},
         {QStringLiteral("frmVrkKosyuYogo"),
          {"[mode 1 pick|0 maintenance, default 1]",

@@ -7,7 +7,7 @@
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkTables.h"
 #include "shell/core/VrkTblBackup.h"
-#include "shell/forms/frmItemEdit.h"
+#include "shell/kit/frmItemEdit.h"
 #include "tests/shell/core/MaintenanceFixture.h"
 
 #include <QDir>

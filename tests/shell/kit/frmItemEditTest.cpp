@@ -1,6 +1,6 @@
-#include "shell/forms/frmItemEdit.h"
+#include "shell/kit/frmItemEdit.h"
 
-#include "FormTesting.h"
+#include "tests/shell/forms/FormTesting.h"
 #include "ScriptedMessages.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/forms/frmItemEdit.h"
+#include "shell/kit/frmItemEdit.h"
 
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"

@@ -1,0 +1,118 @@
+#include "explorer/frmVrkBunrui.h"
+#include "explorer/frmVrkExplore.h"
+#include "explorer/frmVrkSerch.h"
+#include "platform/paths/Paths.h"
+#include "platform/ui/WindowPlacement.h"
+#include "pricelib/CVrkBunrui.h"
+#include "pricelib/Interface.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTreeWidgetItem>
+
+#include <cmath>
+
+// The library's small dialogs behind the entry class and the explorer's
+// search commands. Loading the library installs them.
+
+namespace {
+
+bool showBunruiDialog(Interface::BunruiCall& call)
+{
+    frmVrkBunrui dialog(QApplication::activeWindow());
+    dialog.Library = true;
+    dialog.Kubun = call.Kubun;
+    dialog.DispFlags = call.DispFlags;
+    dialog.BunruiType = call.BunruiType;
+    dialog.FormMode = call.FormMode;
+    dialog.Bunrui = call.Bunrui;
+    dialog.Load();
+    if (!call.caption.isEmpty())
+        dialog.setWindowTitle(call.caption);
+    dialog.setTypeFrameVisible(true);
+    ui::centreOnScreen(&dialog);
+    if (call.X || call.Y) {
+        const QRect place = dialog.frameGeometry();
+        const QPoint at(call.X ? ui::twipsToPixels(int(std::lround(*call.X)), dialog.logicalDpiX())
+                               : place.x(),
+                        call.Y ? ui::twipsToPixels(int(std::lround(*call.Y)), dialog.logicalDpiY())
+                               : place.y());
+        dialog.move(at);
+    }
+    dialog.exec();
+    call.RtStatus = dialog.RtStatus;
+    if (dialog.RtStatus == 1) {
+        const int tree = dialog.treeIndex();
+        call.BunruiType = tree == 2 ? 3 : tree;
+        call.Kubun = dialog.Kubun;
+    }
+    call.BunruiHdr = dialog.BunruiHdr;
+    return true;
+}
+
+// The explorer's one search dialog, made at its first search and kept with
+// the window; its histories are the client folder's code.tb and word.tb.
+frmVrkSerch* searchDialogOf(frmVrkExplore* explorer)
+{
+    if (auto* kept = explorer->findChild<frmVrkSerch*>())
+        return kept;
+    auto* dialog = new frmVrkSerch(explorer);
+    dialog->CodeT.Filename(paths::locateFixedName(explorer->TbPathC, QStringLiteral("code.tb")));
+    dialog->WordT.Filename(paths::locateFixedName(explorer->TbPathC, QStringLiteral("word.tb")));
+    (void)dialog->CodeT.Read();
+    (void)dialog->WordT.Read();
+    dialog->cdhdr = &explorer->controller.cdhdr;
+    return dialog;
+}
+
+ExploreSearchRequest runSearch(QWidget* parent, const ExploreSearchRequest& request, qint32 TanMode)
+{
+    ExploreSearchRequest answer = request;
+    answer.Word.clear();
+    auto* explorer = qobject_cast<frmVrkExplore*>(parent);
+    if (!explorer)
+        return answer;
+    frmVrkSerch* dialog = searchDialogOf(explorer);
+    dialog->SerchType = request.SerchType;
+    if (request.SerchType != 0) {
+        dialog->setTargetVisible(0, TanMode != 3);
+        dialog->setTargetVisible(1, TanMode != 0);
+        dialog->lblTaishou(request.lblTaishou);
+    }
+    dialog->exec();
+    answer.Word = dialog->Word;
+    answer.Taisho = dialog->Taisho;
+    answer.koumoku = dialog->koumoku;
+    answer.lblTaishou = dialog->lblTaishou();
+    return answer;
+}
+
+std::optional<ExploreBunruiRequest> runBunruiSearch(QWidget* parent,
+                                                    const ExploreBunruiRequest& request,
+                                                    qint32 dispFlags)
+{
+    auto* explorer = qobject_cast<frmVrkExplore*>(parent);
+    if (!explorer)
+        return std::nullopt;
+    Interface object;
+    object.pass2 = explorer->pass2;
+    qint32 kind = request.BunruiKind;
+    QString kubun = request.Kubun;
+    bool head = request.BunruiHead;
+    if (!object.BunruiDlgDoModal(explorer->BunruiTb, 1, kind, kubun, QStringLiteral("分類検索"),
+                                 head, dispFlags))
+        return std::nullopt;
+    if (object.RtStatus != GCRTVAL_OK)
+        return std::nullopt;
+    return ExploreBunruiRequest{kind, kubun, head};
+}
+
+[[maybe_unused]] const bool installed = [] {
+    Interface::installBunruiDialog(showBunruiDialog);
+    (void)frmVrkExplore::setSearchDialog(runSearch);
+    (void)frmVrkExplore::setBunruiDialog(runBunruiSearch);
+    return true;
+}();
+
+} // namespace
