@@ -1,9 +1,26 @@
 #include "design_ui/SekkeiWindows.h"
 
+namespace {
+
+std::map<SekkeiWindows::Id, SekkeiWindows::Opener>& installed()
+{
+    static std::map<SekkeiWindows::Id, SekkeiWindows::Opener> openers;
+    return openers;
+}
+
+} // namespace
+
 SekkeiWindows SekkeiWindows::available()
 {
     SekkeiWindows windows;
+    for (const auto& [id, opener] : installed())
+        windows.add(id, opener);
     return windows;
+}
+
+void SekkeiWindows::install(Id id, Opener opener)
+{
+    installed()[id] = std::move(opener);
 }
 
 void SekkeiWindows::add(Id id, Opener opener)
