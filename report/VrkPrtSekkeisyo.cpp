@@ -343,9 +343,14 @@ private:
                 printFieldText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, 2,
                                right, top + o);
             };
+            // The boxes of left-aligned texts end at the cell's foot: the
+            // installed faces stand taller than their character height, and
+            // a box of that height alone would cut off the foot of every
+            // character.
+            const double foot = top + h;
             auto boxText = [&](const QString& text) {
                 printBoxText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, left,
-                             top + o, right, top + h - o, 80, col.dSize);
+                             top + o, right, foot, 80, col.dSize);
             };
             auto threeLines = [&](const QString& a, const QString& b, const QString& d) {
                 const double g = (h - 3 * fd) / 4;
@@ -353,8 +358,7 @@ private:
                 const QString* lines[] = {&a, &b, &d};
                 for (int k = 0; k < 3; ++k)
                     printBoxText(c, *lines[k], col.dName, col.dSize, col.dBold, col.dItalic,
-                                 col.dColor, left, top + offsets[k], right, top + h - g, 80,
-                                 col.dSize);
+                                 col.dColor, left, top + offsets[k], right, foot, 80, col.dSize);
             };
             auto twoLines = [&](const QString& text) {
                 const double cc = std::floor(fd * 10 + 0.9) / 10;
@@ -363,7 +367,7 @@ private:
                 if (bytes <= 1)
                     bytes = 2;
                 printBoxText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor,
-                             left, top + oo, right, top + h - oo, bytes, cc + oo);
+                             left, top + oo, right, foot, bytes, cc + oo);
             };
             if (name == u"名称" || name == u"規格") {
                 const QString& text = name == u"名称" ? row.Meisyo : row.Kikaku;

@@ -203,7 +203,7 @@ void frmVrkPrtSekkei::buildControls()
         list->setObjectName(QStringLiteral("lstTarget_%1").arg(i));
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setFont(font);
-        list->setMinimumSize(i <= Ichii ? 360 : 240, i <= Ichii ? 170 : 190);
+        list->setMinimumSize(i <= Ichii ? 440 : 290, i <= Ichii ? 170 : 190);
         lists_[size_t(i)] = list;
         auto* all = button(QStringLiteral("全選択"), "cmdAll");
         all->setObjectName(QStringLiteral("cmdAll_%1").arg(i));
