@@ -126,16 +126,25 @@ lxw_error writeSheet(lxw_worksheet* ws, const Sheet& sheet, FormatCache& formats
         worksheet_center_horizontally(ws);
     if (p.centerVertically)
         worksheet_center_vertically(ws);
-    lxw_header_footer_options header{};
-    header.margin = p.marginHeader;
-    const QByteArray headText = p.header.toUtf8();
-    lxw_error e = worksheet_set_header_opt(ws, headText.constData(), &header);
-    if (e != LXW_NO_ERROR)
-        return e;
-    lxw_header_footer_options footer{};
-    footer.margin = p.marginFooter;
-    const QByteArray footText = p.footer.toUtf8();
-    return worksheet_set_footer_opt(ws, footText.constData(), &footer);
+    // Each margin goes with its text; an empty header or footer is left out
+    // of the file rather than written empty.
+    if (!p.header.isEmpty()) {
+        lxw_header_footer_options header{};
+        header.margin = p.marginHeader;
+        const QByteArray text = p.header.toUtf8();
+        if (const lxw_error e = worksheet_set_header_opt(ws, text.constData(), &header);
+            e != LXW_NO_ERROR)
+            return e;
+    }
+    if (!p.footer.isEmpty()) {
+        lxw_header_footer_options footer{};
+        footer.margin = p.marginFooter;
+        const QByteArray text = p.footer.toUtf8();
+        if (const lxw_error e = worksheet_set_footer_opt(ws, text.constData(), &footer);
+            e != LXW_NO_ERROR)
+            return e;
+    }
+    return LXW_NO_ERROR;
 }
 
 } // namespace
