@@ -3,6 +3,16 @@
 #include "conditional/core/CorvanSub.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 
+namespace {
+
+std::map<SekkeiWindows::Id, SekkeiWindows::Opener>& installed()
+{
+    static std::map<SekkeiWindows::Id, SekkeiWindows::Opener> openers;
+    return openers;
+}
+
+} // namespace
+
 SekkeiWindows SekkeiWindows::available()
 {
     SekkeiWindows windows;
@@ -15,7 +25,14 @@ SekkeiWindows SekkeiWindows::available()
         call.text = frmVrkKosyuYogo::FormShow(parent, call.kind);
         return call.text.isEmpty() ? 2 : 1;
     });
+    for (const auto& [id, opener] : installed())
+        windows.add(id, opener);
     return windows;
+}
+
+void SekkeiWindows::install(Id id, Opener opener)
+{
+    installed()[id] = std::move(opener);
 }
 
 void SekkeiWindows::add(Id id, Opener opener)

@@ -37,6 +37,8 @@ public:
         frmVrkKisoIkkatuTankaRepl, // bulk unit-price replacement
         SearchTanka,               // TanSrh.SearchTanka
         frmVrkSearch,              // find dialog over searchTarget with searchParam
+        PrintSekkeisyoCover,       // 表紙印刷: the cover of sekkei, previewed
+        frmVrkFileSet,             // CSV file name: text out; 1 OK, 2 cancelled
         // Not a window: reloads the work classification and the machine-loss
         // table of the current conditional unit-price folder.
         LoadKosyuSonryo,
@@ -63,6 +65,9 @@ public:
 
     // The windows that exist in this build.
     [[nodiscard]] static SekkeiWindows available();
+    // Windows of the layers above the design windows register here when the
+    // program starts; available() hands them out with its own.
+    static void install(Id id, Opener opener);
 
     void add(Id id, Opener opener);
     void remove(Id id);

@@ -3,7 +3,7 @@
 #include "design/CVrkGouParam.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/vb/VbNumber.h"
-#include "report/VrkPrtParam.h"
+#include "report/design/VrkPrtParam.h"
 #include "shell/core/VrkIniFileIO.h"
 
 #include <variant>

@@ -7,6 +7,11 @@
 #include "report/engine/frmVrkFmtSel.h"
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
+#include "report/frmVrkPrtSekkei.h"
+#include "report/frmVrkFileSet.h"
+#include "report/VrkPrtSekkeisyo.h"
+#include "report/design/VrkPrtParam.h"
+#include "design_ui/SekkeiWindows.h"
 #include "overhead/windows/VrkKeihiShow.h"
 #include "overhead/windows/frmVrkKeihiEdit.h"
 #include "overhead/windows/frmVrkKieihiKihonTbl.h"
@@ -87,6 +92,30 @@ public:
         return answer;
     }
 };
+
+// The design windows print the cover and ask for CSV file names through
+// the report windows.
+void installDesignPrinting()
+{
+    SekkeiWindows::install(SekkeiWindows::Id::PrintSekkeisyoCover,
+                           [](QWidget* parent, SekkeiWindows::Call& call) {
+                               if (!call.sekkei)
+                                   return 0;
+                               PrtSekkeiParam request;
+                               request.TgtHyoshi.TgtFlag = 1;
+                               return VrkPrtSekkeisyo::PrintSekkeisyo(*call.sekkei, request, true,
+                                                                      parent);
+                           });
+    SekkeiWindows::install(SekkeiWindows::Id::frmVrkFileSet,
+                           [](QWidget* parent, SekkeiWindows::Call& call) {
+                               frmVrkFileSet dialog(parent);
+                               dialog.InitFol = QString();
+                               dialog.exetype = 1;
+                               call.status = dialog.showModal();
+                               call.text = dialog.FileName();
+                               return call.status;
+                           });
+}
 
 } // namespace
 
@@ -220,6 +249,10 @@ frmVrkMainWindows frmVrkMainWindows::available()
         form.InitFol = call.kojiFol;
         return form.showModal();
     });
+    windows.add(Id::frmVrkPrtSekkei, [](QWidget* parent, Call& call) {
+        return frmVrkPrtSekkei::FormShow(parent, true, call.kojiFol, call.hozonmei);
+    });
+    installDesignPrinting();
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.

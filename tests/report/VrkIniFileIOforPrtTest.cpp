@@ -3,7 +3,7 @@
 #include "ProgramState.h"
 #include "design/CVrkGouParam.h"
 #include "platform/ini/ProfileUty.h"
-#include "report/VrkPrtParam.h"
+#include "report/design/VrkPrtParam.h"
 
 #include <gtest/gtest.h>
 

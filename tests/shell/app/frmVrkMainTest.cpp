@@ -1,4 +1,5 @@
 #include "shell/app/frmVrkMain.h"
+#include "design_ui/SekkeiWindows.h"
 
 #include "platform/db/Database.h"
 #include "shell/base/CFolTbl.h"
@@ -687,3 +688,15 @@ TEST_F(MainWindowTest, MasterOnlyMenus)
 }
 
 } // namespace
+
+// 設計書印刷 is a window of this build, and the design windows reach the
+// cover print and the CSV file dialog through their own table.
+TEST_F(MainWindowTest, PrintingIsRegisteredForTheMainAndTheDesignWindows)
+{
+    const frmVrkMainWindows windows = frmVrkMainWindows::available();
+    EXPECT_TRUE(windows.has(Id::frmVrkPrtSekkei));
+    const SekkeiWindows design = SekkeiWindows::available();
+    EXPECT_TRUE(design.has(SekkeiWindows::Id::PrintSekkeisyoCover));
+    EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkFileSet));
+    EXPECT_FALSE(design.has(SekkeiWindows::Id::frmVrkGou));
+}
