@@ -256,10 +256,13 @@ void BM_RawInsertInOneTransaction(benchmark::State& state)
 }
 BENCHMARK(BM_RawInsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
-void BM_RawRead(benchmark::State& state)
+// Reads every column of every row through raw sqlite3; readText takes each
+// of the four texts and returns what it adds to the checksum.
+template <typename ReadText>
+void rawRead(benchmark::State& state, const char* file, ReadText readText)
 {
     QTemporaryDir dir;
-    sqlite3* handle = rawCreate(dir.filePath(QStringLiteral("rr.qe5")));
+    sqlite3* handle = rawCreate(dir.filePath(QString::fromLatin1(file)));
     rawInsertRows(handle);
     qint64 checksum = 0;
     for (auto _ : state) {
@@ -267,10 +270,8 @@ void BM_RawRead(benchmark::State& state)
         must(sqlite3_prepare_v2(handle, kSelect, -1, &query, nullptr), handle, "prepare");
         int rc;
         while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
-            for (int t = 0; t < 4; ++t) {
-                benchmark::DoNotOptimize(sqlite3_column_text(query, t));
-                checksum += sqlite3_column_bytes(query, t);
-            }
+            for (int t = 0; t < 4; ++t)
+                checksum += readText(query, t);
             checksum += sqlite3_column_int64(query, 4) + sqlite3_column_int64(query, 5);
             checksum += sqlite3_column_int64(query, 6) != 0 ? 1 : 0;
             checksum += qint64(sqlite3_column_double(query, 7) + sqlite3_column_double(query, 8));
@@ -283,36 +284,24 @@ void BM_RawRead(benchmark::State& state)
     benchmark::DoNotOptimize(checksum);
     setRowsPerSecond(state);
 }
+
+void BM_RawRead(benchmark::State& state)
+{
+    rawRead(state, "rr.qe5", [](sqlite3_stmt* query, int t) -> qint64 {
+        benchmark::DoNotOptimize(sqlite3_column_text(query, t));
+        return sqlite3_column_bytes(query, t);
+    });
+}
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 // The raw read that ends, as every reader of the program does, with the texts
 // as Qt strings: the decoding a program on raw sqlite3 would do itself.
 void BM_RawReadToStrings(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    sqlite3* handle = rawCreate(dir.filePath(QStringLiteral("rs.qe5")));
-    rawInsertRows(handle);
-    qint64 checksum = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* query = nullptr;
-        must(sqlite3_prepare_v2(handle, kSelect, -1, &query, nullptr), handle, "prepare");
-        int rc;
-        while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
-            for (int t = 0; t < 4; ++t) {
-                const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(query, t));
-                checksum += QString::fromUtf8(data, sqlite3_column_bytes(query, t)).size();
-            }
-            checksum += sqlite3_column_int64(query, 4) + sqlite3_column_int64(query, 5);
-            checksum += sqlite3_column_int64(query, 6) != 0 ? 1 : 0;
-            checksum += qint64(sqlite3_column_double(query, 7) + sqlite3_column_double(query, 8));
-            checksum += sqlite3_column_int64(query, 9);
-        }
-        must(rc, handle, "read");
-        sqlite3_finalize(query);
-    }
-    sqlite3_close_v2(handle);
-    benchmark::DoNotOptimize(checksum);
-    setRowsPerSecond(state);
+    rawRead(state, "rs.qe5", [](sqlite3_stmt* query, int t) -> qint64 {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(query, t));
+        return QString::fromUtf8(data, sqlite3_column_bytes(query, t)).size();
+    });
 }
 BENCHMARK(BM_RawReadToStrings)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
