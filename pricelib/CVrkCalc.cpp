@@ -312,10 +312,10 @@ const CKisotan* CVrkCalc::basicPrice(const QString& code)
         return known->get();
     std::shared_ptr<CKisotan> price;
     if (db1) {
-        auto reader = std::make_shared<CKisotan>();
-        reader->setDb(db1);
-        if (reader->GetTanka(code))
-            price = std::move(reader);
+        if (basicReader_.db() != db1)
+            basicReader_.setDb(db1);
+        if (basicReader_.GetTanka(code))
+            price = std::make_shared<CKisotan>(basicReader_);
     }
     basicPrices_.insert(code, price);
     return price.get();

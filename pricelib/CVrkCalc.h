@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pricelib/CKisotan.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -9,7 +11,6 @@
 namespace db {
 class Database;
 }
-class CKisotan;
 class CSekou;
 class CVrkKitei;
 class VrkCalcSiki;
@@ -72,4 +73,7 @@ private:
     QSet<QString> inProgress_;
     // Basic unit prices read during one Recalc; nothing writes them meanwhile.
     QHash<QString, std::shared_ptr<const CKisotan>> basicPrices_;
+    // Reads every basic price of a run through one prepared statement; the
+    // prices kept above are copies that hold no statement of their own.
+    CKisotan basicReader_;
 };
