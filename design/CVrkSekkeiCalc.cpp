@@ -56,20 +56,34 @@ QString productText(QStringView a, QStringView b)
     return text(intCurProduct(a, b));
 }
 
-// An amount scaled by quantity / base quantity, as the plain text of at most
-// 15 characters the cost items hold.
-QString scaledItem(const QString& item, const QString& quantity, const QString& base)
+// Amounts scaled by quantity / base quantity, as the plain text of at most
+// 15 characters the cost items hold. The two quantities are read once for all
+// the cost items of a row.
+class ItemScaler
 {
-    const double divisor = num(base);
-    const Exact amount = exact(item);
-    if (divisor == 0 || amount.mantissa == 0)
-        return QStringLiteral("0");
-    Exact product;
-    const double numerator = multiply(amount, exact(quantity), product)
-                                 ? toDouble(product)
-                                 : toDouble(amount) * num(quantity);
-    return fitText(numerator / divisor, 15);
-}
+public:
+    ItemScaler(const QString& quantity, const QString& base)
+        : divisor_(num(base)), quantity_(exact(quantity)), quantityValue_(num(quantity))
+    {
+    }
+
+    QString operator()(const QString& item) const
+    {
+        const Exact amount = exact(item);
+        if (divisor_ == 0 || amount.mantissa == 0)
+            return QStringLiteral("0");
+        Exact product;
+        const double numerator = multiply(amount, quantity_, product)
+                                     ? toDouble(product)
+                                     : toDouble(amount) * quantityValue_;
+        return fitText(numerator / divisor_, 15);
+    }
+
+private:
+    double divisor_;
+    Exact quantity_;
+    double quantityValue_;
+};
 
 // 摘要 and メモ of a row by RecalcGetMode: 0 always taken, 1 only into an empty
 // text, any other value never.
@@ -370,8 +384,9 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             row.siki.clear();
             row.AmountKj = num(used.amount) == 0 ? QStringLiteral("1") : used.amount;
             row.InitHimoku();
+            const ItemScaler scaled(row.amount, row.AmountKj);
             for (int j = 0; j < CHimoku::Count(); ++j)
-                row.Himokus[j].Gaku = scaledItem(used.Himokus[j].Gaku, row.amount, row.AmountKj);
+                row.Himokus[j].Gaku = scaled(used.Himokus[j].Gaku);
         } else {
             row.InitHimoku();
             row.Himokus[kind == 4 ? 4 : 0].Gaku = productText(row.amount, row.tanka);
@@ -541,8 +556,9 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             row.saibetu = used.saibetu;
             row.Ksuryo = num(used.amount) == 0 ? QStringLiteral("1") : used.amount;
             row.InitHimokuGaku();
+            const ItemScaler scaled(row.Suryo, row.Ksuryo);
             for (int j = 0; j < CHimoku::Count(); ++j)
-                row.Himokus[j].Gaku = scaledItem(used.Himokus[j].Gaku, row.Suryo, row.Ksuryo);
+                row.Himokus[j].Gaku = scaled(used.Himokus[j].Gaku);
             break;
         }
         case 3:
