@@ -108,7 +108,9 @@ public:
     [[nodiscard]] int DeleteUnusedTanka(int sekkei);
     // Makes side 1 of every sheet not yet changed (flgHenko false) a copy of
     // side 0 with the unit prices it needs, marks it and recalculates it.
-    void CopyGentoHen();
+    // The rows those sheets held on side 1 go into replaced when one is
+    // given, so a window can free them after it has shown the side.
+    void CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced = nullptr);
 
     // Recalculates every folder of kind 1 to 4 of the side and stores the
     // side's direct cost and built-up overhead amounts ("" after a failure).

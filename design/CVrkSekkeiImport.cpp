@@ -423,7 +423,10 @@ namespace {
 class SideCopier
 {
 public:
-    explicit SideCopier(CVrkSekkei& doc) : doc_(doc), scope_(doc), sources_(scope_.sources()) {}
+    SideCopier(CVrkSekkei& doc, QList<QList<CVrkTankaGyo>>* replaced)
+        : doc_(doc), scope_(doc), sources_(scope_.sources()), replaced_(replaced)
+    {
+    }
 
     void copyFolder(CVrkFol& folder)
     {
@@ -447,6 +450,8 @@ public:
             // A copy of a row is all of the row (CopyTankaGyo leaves nothing
             // out), so the side shares the rows; the recalculation below
             // makes them its own when it writes them.
+            if (replaced_ && !hen.gyo.isEmpty())
+                replaced_->append(std::move(hen.gyo));
             hen.gyo = gen.gyo;
             for (const CVrkTankaGyo& row : std::as_const(hen.gyo)) {
                 if (row.gyotype == 1)
@@ -497,13 +502,14 @@ private:
     CVrkSekkei& doc_;
     SourcesScope scope_;
     SekkeiPriceSources& sources_;
+    QList<QList<CVrkTankaGyo>>* replaced_;
 };
 
 } // namespace
 
-void CVrkSekkei::CopyGentoHen()
+void CVrkSekkei::CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced)
 {
-    SideCopier copier(*this);
+    SideCopier copier(*this, replaced);
     for (CVrkFol& top : fol)
         copier.copyFolder(top);
 }

@@ -151,6 +151,8 @@ void BM_SwitchToHen(benchmark::State& state)
         for (CVrkFol& folder : window->state().sekkei.fol[0].fol)
             for (CVrkTanka& sheet : folder.tanka)
                 sheet.flgHenko = false;
+        // What the window frees after showing the side, as its event loop would.
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
         window->optS[1]->click();
     }

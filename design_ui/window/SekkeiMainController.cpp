@@ -9,6 +9,10 @@
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkIniFileIO.h"
 
+#include <QCoreApplication>
+
+#include <memory>
+
 namespace {
 
 const QString kCaption = QStringLiteral("設計書作成");
@@ -187,8 +191,15 @@ CVrkTanka* SekkeiMainController::CurTanka()
 
 void SekkeiMainController::switchSide(int side)
 {
-    if (sekkei.Sekkeikubun == 0 && side == 1)
-        sekkei.CopyGentoHen();
+    if (sekkei.Sekkeikubun == 0 && side == 1) {
+        // The rows the copy replaces are freed once the window has shown the
+        // side: in a large document that is a good part of the switch.
+        auto replaced = std::make_shared<QList<QList<CVrkTankaGyo>>>();
+        sekkei.CopyGentoHen(replaced.get());
+        if (!replaced->isEmpty() && QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [replaced] {}, Qt::QueuedConnection);
+    }
     sekkei.Sekkeikubun = side;
 }
 

@@ -300,4 +300,22 @@ TEST_F(CopyGentoHenTest, SideOneBecomesACopyWithItsUnitPrices)
     EXPECT_EQ(doc.SekouTanGen[0].Sekou.gyo[0].CODE, u"Z0002");
 }
 
+TEST_F(CopyGentoHenTest, HandsBackTheRowsSideOneHeldBefore)
+{
+    const CVrkTanka& sheet = doc.fol[0].fol[0].tanka[0];
+    QStringList before;
+    for (const CVrkTankaGyo& row : sheet.Hen.gyo)
+        before << row.Code;
+    ASSERT_FALSE(before.isEmpty());
+
+    QList<QList<CVrkTankaGyo>> replaced;
+    doc.CopyGentoHen(&replaced);
+    ASSERT_EQ(replaced.size(), 1) << "only the sheet that was copied";
+    QStringList handedBack;
+    for (const CVrkTankaGyo& row : replaced[0])
+        handedBack << row.Code;
+    EXPECT_EQ(handedBack, before);
+    EXPECT_EQ(sheet.Hen.gyo.size(), 2) << "the side is the copy all the same";
+}
+
 } // namespace
