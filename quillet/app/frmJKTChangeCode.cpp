@@ -64,6 +64,7 @@ frmJKTChangeCode::frmJKTChangeCode(int taisyo, const QString& oldcode, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    adjustSize();
     ui::centreOnScreen(this);
 }
 

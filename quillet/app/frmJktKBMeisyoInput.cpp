@@ -68,6 +68,7 @@ frmJktKBMeisyoInput::frmJktKBMeisyoInput(const JktMainController::NameRequest& r
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    adjustSize();
     ui::centreOnScreen(this);
 }
 

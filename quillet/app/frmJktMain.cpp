@@ -89,7 +89,7 @@ frmJktMain::frmJktMain(QuilletContext& context, QWidget* parent)
     setCentralWidget(central);
 
     // The designed size is the smallest the window may get.
-    setMinimumSize(QSize(900, 600).expandedTo(sizeHint()));
+    setMinimumSize(QSize(960, 640).expandedTo(minimumSizeHint()));
     VrkIniFileIO::WindowRect placement;
     (void)VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, placement, 1);
     if (placement.Height != 0) {
@@ -165,9 +165,11 @@ QWidget* frmJktMain::buildClassificationPanel()
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->viewport()->installEventFilter(this);
         list->installEventFilter(this);
-        connect(list, &QListWidget::currentRowChanged, this, [this, i](int r) {
-            if (!rendering_)
-                controller_.clickLevel(i, r);
+        // The selection, not the current row: a list that gets the focus has
+        // a current row without anything being chosen.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, i, list] {
+            if (!rendering_ && !list->selectedItems().isEmpty())
+                controller_.clickLevel(i, list->row(list->selectedItems().first()));
         });
         column->addWidget(lbl[std::size_t(i)]);
         column->addWidget(list, 1);
@@ -235,9 +237,9 @@ QWidget* frmJktMain::buildTablePanel()
         list->setMinimumWidth(420);
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
-        connect(list, &QListWidget::currentRowChanged, this, [this, k](int r) {
-            if (!rendering_)
-                controller_.clickTable(k, r);
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, k, list] {
+            if (!rendering_ && !list->selectedItems().isEmpty())
+                controller_.clickTable(k, list->row(list->selectedItems().first()));
         });
         connect(list, &QListWidget::itemDoubleClicked, this,
                 [this, k] { cmd_Click(k * 4 + 1); });
@@ -348,9 +350,11 @@ void frmJktMain::render()
             for (const auto& e : entries)
                 list->addItem(e.text);
         }
-        list->setCurrentRow(controller_.levelSel[std::size_t(i)]);
-        if (controller_.levelSel[std::size_t(i)] < 0)
+        const int sel = controller_.levelSel[std::size_t(i)];
+        if (sel < 0)
             list->clearSelection();
+        else
+            list->setCurrentRow(sel, QItemSelectionModel::ClearAndSelect);
         list->setHorizontalScrollBarPolicy(horizontalScroll_ && list->count() > 0
                                                ? Qt::ScrollBarAsNeeded
                                                : Qt::ScrollBarAlwaysOff);
@@ -361,9 +365,11 @@ void frmJktMain::render()
         list->clear();
         for (const auto& rec : rows)
             list->addItem(JktMainController::tableText(k, rec));
-        list->setCurrentRow(controller_.tableSel[std::size_t(k)]);
-        if (controller_.tableSel[std::size_t(k)] < 0)
+        const int sel = controller_.tableSel[std::size_t(k)];
+        if (sel < 0)
             list->clearSelection();
+        else
+            list->setCurrentRow(sel, QItemSelectionModel::ClearAndSelect);
     }
     ChangeCurrentKB(controller_.currentLevel - 1);
     rendering_ = false;
@@ -491,7 +497,7 @@ bool frmJktMain::eventFilter(QObject* watched, QEvent* event)
             // level current and shows its tables; one that does is handled
             // as the selection change.
             QListWidgetItem* item = list->itemAt(mouse->position().toPoint());
-            if (!item || list->row(item) == list->currentRow()) {
+            if (!item || item->isSelected()) {
                 controller_.mouseDownLevel(i);
                 controller_.tablesLoadedOnMouseDown = false;
             }

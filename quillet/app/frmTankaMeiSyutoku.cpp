@@ -36,6 +36,7 @@ frmTankaMeiSyutoku::frmTankaMeiSyutoku(TankaMeiSyutoku::Folders folders, QWidget
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTankaMeiSyutoku::cmdCancel_Click);
+    adjustSize();
     ui::centreOnScreen(this);
 }
 

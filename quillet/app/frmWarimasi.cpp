@@ -8,6 +8,8 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,10 +23,12 @@ frmWarimasi::frmWarimasi(QWidget* parent) : QDialog(parent)
     ss->setColHeaderText(2, QStringLiteral("職種"));
     ss->setColHeaderText(3, QStringLiteral("割増対象賃金比(α)"));
     ss->setColWidth(1, 12);
-    ss->setColWidth(2, 24);
-    ss->setColWidth(3, 18);
+    ss->setColWidth(2, 22);
+    ss->setColWidth(3, 20);
     ss->setAlignment(GridRange::column(3), Qt::AlignRight | Qt::AlignVCenter);
-    ss->setMinimumSize(560, 360);
+    ss->setMinimumSize(ss->colWidthToPixels(12) + ss->colWidthToPixels(22) +
+                           ss->colWidthToPixels(20) + 80,
+                       360);
     connect(ss, &Grid::changed, this, &frmWarimasi::ss_Change);
 
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
@@ -37,6 +41,7 @@ frmWarimasi::frmWarimasi(QWidget* parent) : QDialog(parent)
     layout->addWidget(ss);
     layout->addLayout(buttons);
     load();
+    adjustSize();
     ui::centreOnScreen(this);
 }
 
@@ -63,8 +68,13 @@ void frmWarimasi::load()
     ss->setLocked(GridRange::columns(1, 2), true);
     ss->setLocked(GridRange::column(3), false);
     ss->setProtected(true);
-    if (!rows_.isEmpty())
-        ss->setActiveCell(3, 1);
+    if (!rows_.isEmpty()) {
+        // Once the window has its size, so the grid starts at its left edge.
+        QTimer::singleShot(0, this, [this] {
+            ss->setActiveCell(3, 1);
+            ss->horizontalScrollBar()->setValue(0);
+        });
+    }
 }
 
 void frmWarimasi::ss_Change(int col, int row)
