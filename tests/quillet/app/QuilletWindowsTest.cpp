@@ -5,6 +5,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ScriptedPickers.h"
 #include "quillet/app/JKTEditCom2.h"
 #include "quillet/app/QuilletContext.h"
 #include "quillet/app/frmJKTChangeCode.h"
@@ -242,6 +243,16 @@ TEST(JKTEditCom2, ByteCutsAndHistories)
     JKTEditCom2::SearchHistoryIO(1, history, &other, 10);
     EXPECT_EQ(other.count(), 10);
     EXPECT_EQ(other.itemText(0), QStringLiteral("new"));
+
+    ui::ScriptedPickers pickers;
+    pickers.answer(QStringLiteral("/data/kojis"));
+    pickers.answer(QString());
+    QString folder = QStringLiteral("unchanged");
+    EXPECT_EQ(JKTEditCom2::BrowseFolder(nullptr, QStringLiteral("フォルダ"), folder), 0);
+    EXPECT_EQ(folder, QStringLiteral("/data/kojis/"));
+    EXPECT_EQ(pickers.lastRequest().title, QStringLiteral("フォルダ"));
+    EXPECT_EQ(JKTEditCom2::BrowseFolder(nullptr, QStringLiteral("フォルダ"), folder), 1);
+    EXPECT_EQ(folder, QStringLiteral("/data/kojis/"));
 }
 
 } // namespace
