@@ -62,7 +62,11 @@ QString AccessSwitch()
 
 Command QuilletCommand()
 {
-    return {inProgramFolder(QStringLiteral("Quillet")), {AccessSwitch()}};
+    // The companion programs take the main program's roots, so that both
+    // read one client ini file.
+    return {inProgramFolder(QStringLiteral("Quillet")),
+            {AccessSwitch(), QStringLiteral("/cli=") + VrkDec::gWinPath,
+             QStringLiteral("/fmt=") + VrkDec::gProgPath}};
 }
 
 Command OstrelCommand()

@@ -23,8 +23,9 @@ struct Command
 [[nodiscard]] QString AccessSwitch();
 
 // The conditional unit-price editor: "Quillet" in the program folder with the
-// access switch. It finds its folders in the client ini, so the caller writes
-// them there first.
+// access switch and the two roots ("/cli=" the system root, "/fmt=" the
+// program folder). It finds its unit-price folders in the client ini, so the
+// caller writes them there first.
 [[nodiscard]] Command QuilletCommand();
 
 // The report format editor: "Ostrel" in the program folder with the access

@@ -69,7 +69,7 @@ TEST_F(LauncherTest, CompanionProgramsGetWholeArguments)
         QStringList expected;
     };
     const Case cases[] = {
-        {false, 0, {QStringLiteral("/dozoruz")}},
+        {false, 0, {QStringLiteral("/dozoruz"), "/cli=" + win, "/fmt=" + prog}},
         {true, 0, {QStringLiteral("/dozoruz"), "/cli=" + win, "/fmt=" + prog}},
         // The variant's switch comes straight after the access switch.
         {true,
@@ -94,7 +94,7 @@ TEST_F(LauncherTest, AccessSwitchFollowsTheDatabasePasswordSetting)
 {
     const QString before = VrkDBIO::SharedPassword();
     VrkDBIO::SetSharedPassword(QStringLiteral("other word"));
-    EXPECT_EQ(mdlExec::QuilletCommand().arguments, QStringList{QStringLiteral("/other word")});
+    EXPECT_EQ(mdlExec::QuilletCommand().arguments.value(0), QStringLiteral("/other word"));
     VrkDBIO::SetSharedPassword(before);
 }
 

@@ -1,0 +1,20 @@
+#include "platform/proc/ProcessStart.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/QtMessageService.h"
+#include "platform/ui/QtTranslations.h"
+#include "quillet/app/CorvanMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    proc::useLargeHeapPages(argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillet"));
+    ui::installQtMessageService();
+    // Without the translations Qt's own dialogs stay in English; the program
+    // works all the same.
+    ui::installQtTranslations();
+    ui::setDefaultApplicationFont();
+    return CorvanMain::Main(QApplication::arguments().mid(1));
+}

@@ -1,0 +1,111 @@
+#include "conditional/core/SuchisikiDlg.h"
+
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/core/Suchisiki.h"
+#include "platform/msg/MessageService.h"
+
+namespace Suchisiki {
+namespace {
+
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+const QString kUnavailable = QStringLiteral("この機能はまだ使用できません。");
+
+QString numberText(qint32 number)
+{
+    return QStringLiteral("ｴﾗｰ番号=") + QString::number(number) + QStringLiteral("()");
+}
+
+QString jkdPath()
+{
+    return JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd");
+}
+
+// Shows the dialogs in turn from the first one until one of them ends the
+// entry: its result, after storing the table on 0.
+qint32 loop(bool shapeFirst, qint32& kno)
+{
+    DialogSlots& dialogs = Dialogs();
+    bool onShape = shapeFirst;
+    QString picked;
+    for (;;) {
+        if ((onShape && !dialogs.shape) || (!onShape && !dialogs.value)) {
+            MsgBox(kUnavailable, vbInformation, QStringLiteral("数値式表"));
+            return -1;
+        }
+        const int flag = onShape ? dialogs.shape() : dialogs.value(picked);
+        if (flag == 1) {
+            onShape = !onShape;
+            continue;
+        }
+        if (flag != 0)
+            return -1;
+        const qint32 written = WriteSusiki(jkdPath());
+        if (written != 0) {
+            MsgBox(QStringLiteral("指定データを更新できませんでした") + kCrLf2 + numberText(written),
+                   vbCritical, QStringLiteral("数値式表更新"));
+            return written;
+        }
+        kno = Cur.kno;
+        return 0;
+    }
+}
+
+} // namespace
+
+DialogSlots& Dialogs()
+{
+    static DialogSlots dialogs;
+    return dialogs;
+}
+
+qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t, const QString& s,
+                     const QString& a, qint32& kno, qint32 treeDispNo, QString& picked)
+{
+    if (mode != u"0" && mode != u"1" && mode != u"2" && mode != u"3")
+        return 0;
+    Mode = mode;
+    picked.clear();
+    Cur.kno = kno;
+
+    if (mode == u"0") {
+        NewSusiki(d, t, s, a, treeDispNo);
+    } else {
+        const qint32 read = ReadSusiki(jkdPath());
+        if (read == -2) {
+            MsgBox(QStringLiteral("数値式表がありません"), vbCritical, QStringLiteral("数値式表読込"));
+            return read;
+        }
+        if (read != 0) {
+            MsgBox(QStringLiteral("指定データが読み込めませんでした") + kCrLf2 + numberText(read),
+                   vbCritical, QStringLiteral("数値式表読込"));
+            return read;
+        }
+        if (mode == u"1") {
+            Cur.kno = -1;
+            Cur.daiBunrui = d;
+            Cur.chuBunrui = t;
+            Cur.syoBunrui = s;
+            Cur.saiBunrui = a;
+            Cur.treeDispNo = treeDispNo;
+        }
+    }
+
+    qint32 result = 0;
+    if (mode == u"3") {
+        if (!Dialogs().value) {
+            MsgBox(kUnavailable, vbInformation, QStringLiteral("数値式表"));
+            result = -1;
+        } else {
+            result = Dialogs().value(picked) == 0 ? 0 : -1;
+        }
+    } else {
+        qint32 stored = kno;
+        result = loop(mode != u"2", stored);
+        if (result == 0 && mode != u"2")
+            kno = stored;
+    }
+    Cur = SusikiTable{};
+    return result;
+}
+
+} // namespace Suchisiki

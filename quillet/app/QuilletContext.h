@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shell/core/VrkDec.h"
+#include "shell/core/VrkTables.h"
+
+#include <QString>
+
+// The program-wide state of the table editor program, established once at
+// start-up and handed to every window. The folders and the loaded tables
+// stay where the shared routines keep them (VrkDec, JKTEditCom, CorvanSub);
+// this names them for the windows and adds the program's own switches.
+struct QuilletContext
+{
+    // Table files of the client folder: unit names and the three search
+    // histories.
+    TblList& taniMei = VrkDec::gTaniMeiTbl;
+    TblList& kosWord = VrkDec::gKosWordTbl;
+    TblList& jktWord = VrkDec::gJKTWordTbl;
+    TblList& untWord = VrkDec::gUntWordTbl;
+
+    // The basic unit prices are read on first use by the cost-item picker.
+    bool kisoTankaLoaded = false;
+    // The operating-cost list opens as a picker for the row editors.
+    bool untenSelectMode = false;
+    // A merge run ended with 「終了しました」: the main window refills.
+    bool jktMergeDone = false;
+};
