@@ -16,6 +16,8 @@ constexpr qint64 ProgressEvery = 4096;
 
 QString trimmed(const QString& s)
 {
+    if (s.isEmpty() || (s.front() != u' ' && s.back() != u' '))
+        return s;
     qsizetype begin = 0;
     qsizetype end = s.size();
     while (begin < end && s.at(begin) == u' ')
@@ -44,10 +46,10 @@ qint64 itemNumber(QStringView itemCode)
     return qint64(value);
 }
 
-QString himokuOf(qint64 v)
+// The cost item of the first two digits of the number (without its leading
+// zeros).
+QString himokuOf(int d)
 {
-    const QString digits = QString::number(v);
-    const int d = digits.left(2).toInt();
     if (d == 60 || d == 61 || d == 62)
         return QStringLiteral("04");
     if (d == 81)
@@ -59,14 +61,28 @@ QString himokuOf(qint64 v)
 
 QString hexOf(qint64 v)
 {
-    return v <= 0 ? QStringLiteral("0") : QString::number(v, 16).toUpper();
+    if (v <= 0)
+        return QStringLiteral("0");
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    char16_t buffer[16];
+    int at = 16;
+    while (v > 0) {
+        buffer[--at] = digits[v % 16];
+        v /= 16;
+    }
+    return QString(reinterpret_cast<const QChar*>(buffer + at), 16 - at);
 }
 
 KbCode codeOfNumber(qint64 v)
 {
-    if (QString::number(v).left(2) == u"96")
-        return {QStringLiteral("Z") + hexOf(v), QStringLiteral("00")};
-    return {QStringLiteral("S") + hexOf(v), himokuOf(v)};
+    // The first two digits of the decimal text (one for a number below 10).
+    qint64 lead = v;
+    while (lead >= 100)
+        lead /= 10;
+    const int d = int(lead);
+    if (d == 96)
+        return {u'Z' + hexOf(v), QStringLiteral("00")};
+    return {u'S' + hexOf(v), himokuOf(d)};
 }
 
 struct ImportTables
@@ -140,7 +156,7 @@ QVariant chk_DbValue(const QVariant& value, const QString& declaredType)
     return QString();
 }
 
-bool KbFilter::passes(const QByteArray& line) const
+bool KbFilter::passes(QByteArrayView line) const
 {
     if (all)
         return true;
@@ -161,7 +177,7 @@ KbCountResult kbCount(const QString& path, const KbFilter& filter, const KbProgr
         result.error = readFailure(reader);
         return result;
     }
-    QByteArray line;
+    QByteArrayView line;
     if (!reader.next(line)) {
         if (reader.failed())
             result.error = readFailure(reader);
@@ -197,7 +213,7 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
         return fail(QStringLiteral("取込用データベースを読み込めません: ") + e.text);
 
     kb::LineReader reader(request.priceBook);
-    QByteArray line;
+    QByteArrayView line;
     if (!reader.open() || !reader.next(line))
         return fail(readFailure(reader));
 
@@ -210,40 +226,51 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
         return fail(transaction.error().text);
 
     const bool compat = request.type == KbImportType::Compat;
-    QString sql;
-    if (!compat) {
-        // A code the current prices lack comes in with every field of the
-        // price book; a code they have takes the new price only.
-        sql = QStringLiteral(
-            "INSERT INTO D_基礎単価 (単価管理番号, コード, 分類, 名称, 規格, 単位, 単価, 摘要, "
-            "メモ, 費目, 使用フラグ) VALUES (0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, '', ?8, 0) "
-            "ON CONFLICT (単価管理番号, コード) DO UPDATE SET 単価 = excluded.単価");
-    } else {
-        const KbImportOptions& o = request.options;
-        sql = QStringLiteral("UPDATE D_基礎単価 SET 単価 = ?6");
-        if (o.UpdFld) {
-            if (o.fields[KbImportOptions::Tani])
-                sql += QStringLiteral(", 単位 = ?5");
-            if (o.fields[KbImportOptions::Name])
-                sql += QStringLiteral(", 名称 = ?3");
-            if (o.fields[KbImportOptions::Kikaku])
-                sql += QStringLiteral(", 規格 = ?4");
-            if (o.fields[KbImportOptions::Tekiyo])
-                sql += QStringLiteral(", 摘要 = ?7");
-        }
-        sql += QStringLiteral(" WHERE 単価管理番号 = 0 AND コード = ?1");
+    // The current codes of the set: a known code is repriced (通常) or
+    // updated (互換ﾓｰﾄﾞ); only 通常 adds the others.
+    QSet<QString> current;
+    {
+        auto codes = target.prepare(
+            QStringLiteral("SELECT コード FROM D_基礎単価 WHERE 単価管理番号 = 0"));
+        if (!codes)
+            return fail(codes.error().text);
+        while (codes->next())
+            current.insert(codes->text(0));
+        if (!codes->error().ok())
+            return fail(codes->error().text);
     }
-    auto prepared = target.prepare(sql);
-    if (!prepared)
-        return fail(prepared.error().text);
-    db::Statement& write = *prepared;
-    // The UPDATE may leave some of ?1 … ?8 unused; only those it has are bound.
-    std::array<bool, 9> used{};
-    for (int i = 1; i <= 8; ++i)
-        used[size_t(i)] = write.parameterIndex(QStringLiteral("?") + QString::number(i)) > 0;
+    auto insert = target.prepare(QStringLiteral(
+        "INSERT INTO D_基礎単価 (単価管理番号, コード, 分類, 名称, 規格, 単位, 単価, 摘要, メモ, "
+        "費目, 使用フラグ) VALUES (0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, '', ?8, 0)"));
+    if (!insert)
+        return fail(insert.error().text);
+    QString updateSql = QStringLiteral("UPDATE D_基礎単価 SET 単価 = ?2");
+    const KbImportOptions& o = request.options;
+    // The fields chosen for 互換ﾓｰﾄﾞ, in the order they are bound.
+    std::array<bool, 4> fields{};
+    if (compat && o.UpdFld) {
+        fields = o.fields;
+        const char16_t* const sets[] = {u", 名称 = ?4", u", 規格 = ?5", u", 単位 = ?3",
+                                        u", 摘要 = ?6"};
+        for (int i = 0; i < 4; ++i) {
+            if (fields[size_t(i)])
+                updateSql += QStringView(sets[i]);
+        }
+    }
+    updateSql += QStringLiteral(" WHERE 単価管理番号 = 0 AND コード = ?1");
+    auto update = target.prepare(updateSql);
+    if (!update)
+        return fail(update.error().text);
 
+    QSet<QString> seen;
     QSet<qint64> seenNumbers;
-    QSet<QString> seenCodes;
+    // Sized for the file's lines at once, so that the set never grows.
+    const qint64 expected = reader.size() / (kb::RecordBytes + 2) + 1;
+    if (compat)
+        seen.reserve(qsizetype(std::min<qint64>(expected, 1 << 16)));
+    else
+        seenNumbers.reserve(qsizetype(std::min<qint64>(expected, 1 << 24)));
+    const QString tekiyoHead = QStringLiteral("ex) 建物");
     qint64 lines = 0;
     while (reader.next(line)) {
         if (++lines % ProgressEvery == 0 && progress && !progress(result.items)) {
@@ -257,37 +284,53 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
         const kb::Item item = kb::readItem(line);
         const qint64 number = itemNumber(item.itemCode);
         KbCode code = codeOfNumber(number);
+        // A code repeated in the file: its first line counts. The generated
+        // code follows from the item's number alone.
         if (compat) {
             const auto own = tables.codes.constFind(item.itemCode);
             if (own != tables.codes.constEnd())
                 code.code = *own;
-            if (seenCodes.contains(code.code))
+            if (seen.contains(code.code))
                 continue;
-            seenCodes.insert(code.code);
+            seen.insert(code.code);
         } else {
             if (seenNumbers.contains(number))
                 continue;
             seenNumbers.insert(number);
         }
         ++result.items;
-        const QString values[9] = {
-            {},
-            code.code,
-            trimmed(item.itemCode.left(4)),
-            item.name,
-            item.kikaku,
-            tables.units.value(item.unitCode),
-            kb::priceText(item.price),
-            trimmed(QStringLiteral("ex) 建物") + item.itemCode),
-            code.himoku,
-        };
-        for (int i = 1; i <= 8; ++i) {
-            if (used[size_t(i)])
-                write.bind(i, values[i]);
+        const bool known = current.contains(code.code);
+        if (!known && compat)
+            continue;
+        const QString unit = tables.units.value(item.unitCode);
+        const QString tekiyo = trimmed(tekiyoHead + item.itemCode);
+        if (known) {
+            update->bind(1, code.code);
+            update->bind(2, kb::priceText(item.price));
+            if (fields[KbImportOptions::Tani])
+                update->bind(3, unit);
+            if (fields[KbImportOptions::Name])
+                update->bind(4, item.name);
+            if (fields[KbImportOptions::Kikaku])
+                update->bind(5, item.kikaku);
+            if (fields[KbImportOptions::Tekiyo])
+                update->bind(6, tekiyo);
+            if (db::Error e = update->exec(); !e.ok())
+                return fail(e.text);
+            ++result.updated;
+        } else {
+            insert->bind(1, code.code);
+            insert->bind(2, trimmed(item.itemCode.left(4)));
+            insert->bind(3, item.name);
+            insert->bind(4, item.kikaku);
+            insert->bind(5, unit);
+            insert->bind(6, kb::priceText(item.price));
+            insert->bind(7, tekiyo);
+            insert->bind(8, code.himoku);
+            if (db::Error e = insert->exec(); !e.ok())
+                return fail(e.text);
+            ++result.added;
         }
-        if (db::Error e = write.exec(); !e.ok())
-            return fail(e.text);
-        result.written += target.changes();
     }
     if (reader.failed())
         return fail(readFailure(reader));

@@ -62,7 +62,7 @@ struct KbFilter
 {
     bool all = true;
     QStringList classes;
-    [[nodiscard]] bool passes(const QByteArray& line) const;
+    [[nodiscard]] bool passes(QByteArrayView line) const;
 };
 
 // Called every few thousand lines and at the end with the lines taken so
@@ -99,8 +99,9 @@ struct KbImportResult
     Status status = Status::Failed;
     // Item lines taken from the file (a repeated code counts once).
     qint64 items = 0;
-    // Rows of the target added or repriced.
-    qint64 written = 0;
+    // Rows of the target added, and rows repriced (or updated).
+    qint64 added = 0;
+    qint64 updated = 0;
     QString error;
     [[nodiscard]] bool ok() const { return status == Status::Done; }
 };

@@ -122,15 +122,17 @@ QString trimBlanks(const QString& s)
 // "1234567" -> "1,234,567".
 QString grouped(qint64 whole)
 {
-    const QString digits = QString::number(whole);
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += u',';
-        out += digits.at(i);
-    }
-    return out;
+    char16_t buffer[32];
+    int at = 32;
+    int count = 0;
+    do {
+        if (count > 0 && count % 3 == 0)
+            buffer[--at] = u',';
+        buffer[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+        ++count;
+    } while (whole > 0);
+    return QString(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
 }
 
 } // namespace
@@ -152,31 +154,32 @@ bool LineReader::fill()
 {
     if (eof_ || failed_)
         return false;
-    if (pos_ > 0) {
-        buffer_.remove(0, pos_);
-        pos_ = 0;
-    }
-    const qsizetype kept = buffer_.size();
-    buffer_.resize(kept + ChunkBytes);
+    // Keep the unread tail (less than a line) and read behind it.
+    const qsizetype kept = end_ - pos_;
+    if (buffer_.size() < kept + ChunkBytes)
+        buffer_.resize(kept + ChunkBytes);
+    if (kept > 0 && pos_ > 0)
+        std::memmove(buffer_.data(), buffer_.constData() + pos_, size_t(kept));
+    pos_ = 0;
+    end_ = kept;
     const qint64 got = file_.read(buffer_.data() + kept, ChunkBytes);
     if (got < 0) {
         failed_ = true;
-        buffer_.resize(kept);
         return false;
     }
-    buffer_.resize(kept + got);
+    end_ = kept + got;
     if (got == 0)
         eof_ = true;
     return got > 0;
 }
 
-bool LineReader::next(QByteArray& line)
+bool LineReader::next(QByteArrayView& line)
 {
     if (failed_ || !file_.isOpen())
         return false;
     for (;;) {
         const char* begin = buffer_.constData() + pos_;
-        const qsizetype left = buffer_.size() - pos_;
+        const qsizetype left = end_ - pos_;
         const void* cr = left > 0 ? std::memchr(begin, '\r', size_t(left)) : nullptr;
         if (cr) {
             const qsizetype at = static_cast<const char*>(cr) - begin;
@@ -186,7 +189,7 @@ bool LineReader::next(QByteArray& line)
                     return false;
                 continue;
             }
-            line = QByteArray(begin, at);
+            line = QByteArrayView(begin, at);
             qsizetype used = at + 1;
             if (at + 1 < left && begin[at + 1] == '\n')
                 ++used;
@@ -201,7 +204,7 @@ bool LineReader::next(QByteArray& line)
         }
         if (left == 0)
             return false;
-        line = QByteArray(begin, left);
+        line = QByteArrayView(begin, left);
         pos_ += left;
         consumed_ += left;
         return true;
@@ -211,17 +214,17 @@ bool LineReader::next(QByteArray& line)
 QByteArray firstLine(const QString& path)
 {
     LineReader reader(path);
-    QByteArray line;
+    QByteArrayView line;
     if (!reader.open() || !reader.next(line))
         return {};
-    return line;
+    return line.toByteArray();
 }
 
-bool isHeader(const QByteArray& line)
+bool isHeader(QByteArrayView line)
 {
     if (line.size() != RecordBytes)
         return false;
-    return std::all_of(line.cbegin(), line.cbegin() + 70, [](char c) { return c == ' '; });
+    return std::all_of(line.begin(), line.begin() + 70, [](char c) { return c == ' '; });
 }
 
 bool isKbFile(const QString& path)
@@ -229,12 +232,12 @@ bool isKbFile(const QString& path)
     return isHeader(firstLine(path));
 }
 
-QString editionText(const QByteArray& header)
+QString editionText(QByteArrayView header)
 {
     return field(header, 71, 2) + QStringLiteral("年") + field(header, 73, 2) + QStringLiteral("月号");
 }
 
-QString cityName(const QByteArray& header)
+QString cityName(QByteArrayView header)
 {
     return cityNameOf(field(header, 75, 5));
 }
@@ -259,50 +262,76 @@ const City& cityAt(std::size_t index)
     return Cities.at(index);
 }
 
-QString field(const QByteArray& line, int from, int width)
+namespace {
+
+// Bytes from `from` (counting from 1) for `width` bytes; `walk` is a
+// character boundary at or before the range's start, carried from one field
+// to the next so that a line is walked once.
+QString cut(QByteArrayView line, int from, int width, qsizetype& walk)
 {
     const qsizetype size = line.size();
-    qsizetype begin = qsizetype(from) - 1;
-    qsizetype end = std::min<qsizetype>(begin + width, size);
+    const qsizetype begin = qsizetype(from) - 1;
+    const qsizetype end = std::min<qsizetype>(begin + width, size);
     if (begin < 0 || begin >= end)
         return {};
-    // Walk the characters from the start of the line, so that a trail byte is
-    // never taken for a character of its own.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.constData());
-    qsizetype at = 0;
+    // Walk the characters, so that a trail byte is never taken for a
+    // character of its own; the half character the range starts inside is
+    // skipped.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    qsizetype at = walk;
     while (at < begin)
         at += text::isCp932LeadByte(bytes[at]) ? 2 : 1;
-    begin = at;  // past the half character the range starts inside
-    qsizetype last = begin;
-    while (last < end) {
-        const qsizetype step = text::isCp932LeadByte(bytes[last]) ? 2 : 1;
-        if (last + step > end)
+    const qsizetype first = at;
+    bool ascii = true;
+    while (at < end) {
+        const unsigned char b = bytes[at];
+        if (b < 0x80) {
+            ++at;
+            continue;
+        }
+        ascii = false;
+        const qsizetype step = text::isCp932LeadByte(b) ? 2 : 1;
+        if (at + step > end)
             break;  // the range ends inside this character
-        last += step;
+        at += step;
     }
-    if (begin >= last)
+    walk = at;
+    if (first >= at)
         return {};
-    return text::fromCp932(QByteArrayView(line.constData() + begin, last - begin));
+    const char* start = line.data() + first;
+    return ascii ? QString::fromLatin1(start, at - first)
+                 : text::fromCp932(QByteArrayView(start, at - first));
 }
 
-Item readItem(const QByteArray& line)
+} // namespace
+
+QString field(QByteArrayView line, int from, int width)
+{
+    qsizetype walk = 0;
+    return cut(line, from, width, walk);
+}
+
+Item readItem(QByteArrayView line)
 {
     Item item;
-    item.itemCode = field(line, 1, 10);
-    item.name = trimBlanks(field(line, 11, 30));
-    item.kikaku = trimBlanks(field(line, 41, 30));
-    item.unitCode = field(line, 74, 2);
-    item.price = line.mid(81, 11);
+    qsizetype walk = 0;
+    item.itemCode = cut(line, 1, 10, walk);
+    item.name = trimBlanks(cut(line, 11, 30, walk));
+    item.kikaku = trimBlanks(cut(line, 41, 30, walk));
+    item.unitCode = cut(line, 74, 2, walk);
+    if (line.size() > 81)
+        item.price = line.sliced(81, std::min<qsizetype>(11, line.size() - 81)).toByteArray();
     return item;
 }
 
-QString priceText(const QByteArray& price)
+QString priceText(QByteArrayView price)
 {
-    const bool digits = price.size() == 11 && std::all_of(price.cbegin(), price.cend(), [](char c) {
-                            return c >= '0' && c <= '9';
-                        });
+    const bool digits = price.size() == 11
+        && std::all_of(price.begin(), price.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits) {
-        const qint64 whole = price.left(9).toLongLong();
+        qint64 whole = 0;
+        for (qsizetype i = 0; i < 9; ++i)
+            whole = whole * 10 + (price.at(i) - '0');
         const char f1 = price.at(9);
         const char f2 = price.at(10);
         if (f1 == '0' && f2 == '0')
@@ -316,7 +345,7 @@ QString priceText(const QByteArray& price)
     // and the last two characters, read as a number.
     const QString text = QString::fromLatin1(price);
     const QString last2 = text.right(2);
-    const double value = vb::Val(QString(QString::fromLatin1(price.left(9)) + u'.' + last2));
+    const double value = vb::Val(QString(text.left(9) + u'.' + last2));
     return vb::Format(value, last2 != u"00" ? QStringView(u"#,##0.0##") : QStringView(u"#,##0"));
 }
 

@@ -26,8 +26,8 @@ public:
     explicit LineReader(const QString& path);
     [[nodiscard]] bool open();
     // The next line, or false at the end of the file or on a read error
-    // (see failed()).
-    [[nodiscard]] bool next(QByteArray& line);
+    // (see failed()). The view stays valid until the next call.
+    [[nodiscard]] bool next(QByteArrayView& line);
     [[nodiscard]] bool failed() const { return failed_; }
     [[nodiscard]] QString errorString() const;
     // Bytes consumed so far and the file's size, for progress.
@@ -40,6 +40,7 @@ private:
     QFile file_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
+    qsizetype end_ = 0;
     qint64 consumed_ = 0;
     bool eof_ = false;
     bool failed_ = false;
@@ -50,14 +51,14 @@ private:
 
 // True when the first line is exactly 100 bytes and its first 70 bytes are
 // ASCII spaces.
-[[nodiscard]] bool isHeader(const QByteArray& line);
+[[nodiscard]] bool isHeader(QByteArrayView line);
 // True when the path names a price-book file (only its first line is read).
 [[nodiscard]] bool isKbFile(const QString& path);
 
 // "06年04月号" from bytes 71-72 and 73-74 of the header, as they stand.
-[[nodiscard]] QString editionText(const QByteArray& header);
+[[nodiscard]] QString editionText(QByteArrayView header);
 // The providing city of bytes 75-79 of the header, "？" for an unknown code.
-[[nodiscard]] QString cityName(const QByteArray& header);
+[[nodiscard]] QString cityName(QByteArrayView header);
 // The city table: the name of a five-character code, "？" when it has none.
 [[nodiscard]] QString cityNameOf(QStringView code);
 // Rows of the city table, in ascending code order.
@@ -72,7 +73,7 @@ struct City
 // Bytes `from` to `from + width - 1` of a line (from counts from 1), decoded
 // on their own. Half of a double-byte character that the range cuts at either
 // edge is dropped; a range past the end of the line is cut short or empty.
-[[nodiscard]] QString field(const QByteArray& line, int from, int width);
+[[nodiscard]] QString field(QByteArrayView line, int from, int width);
 
 // The fields of one item line, trimmed of blanks where the file pads them.
 struct Item
@@ -83,11 +84,11 @@ struct Item
     QString unitCode;  // bytes 74-75, as they stand
     QByteArray price;  // bytes 82-92: nine whole digits and two of hundredths
 };
-[[nodiscard]] Item readItem(const QByteArray& line);
+[[nodiscard]] Item readItem(QByteArrayView line);
 
 // The price text of bytes 82-92: "#,##0.0##" when the hundredths are not
 // "00", else "#,##0" (00000123450 gives 1,234.5; 00000123400 gives 1,234).
-[[nodiscard]] QString priceText(const QByteArray& price);
+[[nodiscard]] QString priceText(QByteArrayView price);
 
 // Records as the publisher writes them, for the tools that make price-book
 // files (the sample file, test and benchmark files). The header of an

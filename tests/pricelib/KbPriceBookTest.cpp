@@ -167,9 +167,9 @@ TEST(KbPriceBook, LineReaderEndsLinesAtCrLfAndLoneCr)
     kb::LineReader reader(path);
     ASSERT_TRUE(reader.open());
     QList<QByteArray> lines;
-    QByteArray line;
+    QByteArrayView line;
     while (reader.next(line))
-        lines.append(line);
+        lines.append(line.toByteArray());
     EXPECT_FALSE(reader.failed());
     EXPECT_EQ(lines, (QList<QByteArray>{"a", "b", "c\nd", "", "e"}));
 }
