@@ -33,6 +33,7 @@ struct Explorers
     };
     Interface::Explorer installed;
     Interface::BunruiDialog bunrui;
+    Interface::ImportKBDialog importKB;
 };
 
 Explorers& explorers()
@@ -135,4 +136,23 @@ bool Interface::BunruiDlgDoModal(CVrkBunrui& Bunrui, qint32 FormMode, qint32& Bu
     }
     S_Mode = call.BunruiHdr;
     return true;
+}
+
+void Interface::installImportKBDialog(ImportKBDialog dialog)
+{
+    explorers().importKB = std::move(dialog);
+}
+
+bool Interface::ImportKBDoModal(const QString& TaniTb, const QString& DaiTB, const QString& ImpTB,
+                                const QString& KisoTB)
+{
+    const ImportKBDialog& dialog = explorers().importKB;
+    if (!dialog)
+        return false;
+    try {
+        return dialog({TaniTb, DaiTB, ImpTB, KisoTB, pass1, nullptr});
+    } catch (const std::exception&) {
+        // A run-time error of the window gives False without a message.
+        return false;
+    }
 }
