@@ -4,6 +4,9 @@
 #include "platform/msg/MessageService.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/CVrkBunrui.h"
+#include "pricelib/CVrkConvert.h"
+#include "platform/db/Database.h"
+#include "platform/paths/Paths.h"
 #include "pricelib/CVrkKitei.h"
 
 #include <QFileInfo>
@@ -155,4 +158,42 @@ bool Interface::ImportKBDoModal(const QString& TaniTb, const QString& DaiTB, con
         // A run-time error of the window gives False without a message.
         return false;
     }
+}
+
+bool Interface::ConvertDoModal(qint32 TanMode, const QString& OldDir, const QString& NewDir,
+                               const QString& DBPass)
+{
+    if (TanMode != 0 && TanMode != 1)
+        return false;
+    const QString title =
+        TanMode == 0 ? QStringLiteral("基礎単価コンバート") : QStringLiteral("施工単価コンバート");
+    const QString path = paths::locateFixedName(
+        NewDir, TanMode == 0 ? QStringLiteral("tan.ktd") : QStringLiteral("tan.std"));
+    auto opened = db::Database::open(path, QStringLiteral(";pwd=") + DBPass);
+    if (!opened) {
+        MsgBox(opened.error().text, vbCritical, title);
+        return false;
+    }
+    auto transaction = opened->transaction();
+    if (!transaction) {
+        MsgBox(transaction.error().text, vbCritical, title);
+        return false;
+    }
+    CVrkConvert convert;
+    const bool converted = TanMode == 0
+                               ? convert.ConvertKisotan(OldDir, *opened, 0)
+                               : convert.ConvertSekoutan(OldDir, *opened, 1, QString(), true);
+    if (converted) {
+        if (db::Error e = transaction->commit(); !e.ok()) {
+            MsgBox(e.text, vbCritical, title);
+            return false;
+        }
+        if (TanMode == 1)
+            MsgBox(QStringLiteral("(注意)\r使用する前に一括再計算を行って下さい"), vbExclamation,
+                   title);
+        return true;
+    }
+    (void)transaction->rollback();
+    MsgBox(QStringLiteral("コンバートに失敗しました"), vbCritical, title);
+    return false;
 }
