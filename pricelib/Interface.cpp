@@ -4,6 +4,9 @@
 #include "platform/msg/MessageService.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/CVrkBunrui.h"
+#include "pricelib/CVrkConvert.h"
+#include "platform/db/Database.h"
+#include "platform/paths/Paths.h"
 #include "pricelib/CVrkKitei.h"
 
 #include <QFileInfo>
@@ -33,6 +36,7 @@ struct Explorers
     };
     Interface::Explorer installed;
     Interface::BunruiDialog bunrui;
+    Interface::ImportKBDialog importKB;
 };
 
 Explorers& explorers()
@@ -135,4 +139,61 @@ bool Interface::BunruiDlgDoModal(CVrkBunrui& Bunrui, qint32 FormMode, qint32& Bu
     }
     S_Mode = call.BunruiHdr;
     return true;
+}
+
+void Interface::installImportKBDialog(ImportKBDialog dialog)
+{
+    explorers().importKB = std::move(dialog);
+}
+
+bool Interface::ImportKBDoModal(const QString& TaniTb, const QString& DaiTB, const QString& ImpTB,
+                                const QString& KisoTB)
+{
+    const ImportKBDialog& dialog = explorers().importKB;
+    if (!dialog)
+        return false;
+    try {
+        return dialog({TaniTb, DaiTB, ImpTB, KisoTB, pass1, nullptr});
+    } catch (const std::exception&) {
+        // A run-time error of the window gives False without a message.
+        return false;
+    }
+}
+
+bool Interface::ConvertDoModal(qint32 TanMode, const QString& OldDir, const QString& NewDir,
+                               const QString& DBPass)
+{
+    if (TanMode != 0 && TanMode != 1)
+        return false;
+    const QString title =
+        TanMode == 0 ? QStringLiteral("基礎単価コンバート") : QStringLiteral("施工単価コンバート");
+    const QString path = paths::locateFixedName(
+        NewDir, TanMode == 0 ? QStringLiteral("tan.ktd") : QStringLiteral("tan.std"));
+    auto opened = db::Database::open(path, QStringLiteral(";pwd=") + DBPass);
+    if (!opened) {
+        MsgBox(opened.error().text, vbCritical, title);
+        return false;
+    }
+    auto transaction = opened->transaction();
+    if (!transaction) {
+        MsgBox(transaction.error().text, vbCritical, title);
+        return false;
+    }
+    CVrkConvert convert;
+    const bool converted = TanMode == 0
+                               ? convert.ConvertKisotan(OldDir, *opened, 0)
+                               : convert.ConvertSekoutan(OldDir, *opened, 1, QString(), true);
+    if (converted) {
+        if (db::Error e = transaction->commit(); !e.ok()) {
+            MsgBox(e.text, vbCritical, title);
+            return false;
+        }
+        if (TanMode == 1)
+            MsgBox(QStringLiteral("(注意)\r使用する前に一括再計算を行って下さい"), vbExclamation,
+                   title);
+        return true;
+    }
+    (void)transaction->rollback();
+    MsgBox(QStringLiteral("コンバートに失敗しました"), vbCritical, title);
+    return false;
 }

@@ -162,6 +162,34 @@ public:
     // The library's window half installs its classification dialog here.
     static void installBunruiDialog(BunruiDialog dialog);
 
+    // Converts the previous version's unit prices in OldDir into the
+    // database of NewDir (TanMode 0: tan.kt2 into Tan.ktd; 1: tan.sx2 and
+    // tan.st2, with their memos, into Tan.std) opened with DBPass, in one
+    // transaction: all is written or nothing. True on success; messages say
+    // what failed.
+    bool ConvertDoModal(qint32 TanMode, const QString& OldDir, const QString& NewDir,
+                        const QString& DBPass);
+
+    // Opens the price-book import window over the basic unit-price database
+    // KisoTB with the import database ImpTB (Kbimport.inf), both opened with
+    // pass1; TaniTb and DaiTB are handed over and not used. True once the
+    // window was shown; false when the library's window half is not loaded.
+    bool ImportKBDoModal(const QString& TaniTb, const QString& DaiTB, const QString& ImpTB,
+                         const QString& KisoTB);
+    // What the price-book import window receives.
+    struct ImportKBCall
+    {
+        QString TaniTb;
+        QString DaiTB;
+        QString ImpTB;
+        QString KisoTB;
+        QString pass;
+        CVrkBunrui* Bunrui = nullptr;
+    };
+    using ImportKBDialog = std::function<bool(const ImportKBCall&)>;
+    // The library's window half installs its price-book import window here.
+    static void installImportKBDialog(ImportKBDialog dialog);
+
     // The minimum digits of basic and construction codes from the system
     // ini's [system]: 7 for an empty key; both left alone when the file does
     // not exist.

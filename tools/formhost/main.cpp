@@ -4,6 +4,7 @@
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "explorer/frmVrkCodeNyuryoku.h"
 #include "explorer/frmVrkSerch.h"
+#include "explorer/frmImportKB.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -167,6 +169,44 @@ const std::map<QString, Window>& windows()
               dialog.CodeKetasu = 7;
               dialog.exec();
               return QStringLiteral("RtStatus=%1 code=%2").arg(dialog.RtStatus).arg(dialog.code());
+          }}},
+        {QStringLiteral("frmImportKB"),
+         {"[price-book file, default the Sample one] [count|run: press 件数 or 実　行 at once] "
+          "(imports into a copy of the starter basic unit prices)",
+          [](const QStringList& args) {
+              StarterCopies copies;
+              const QString target = copies.basic.path();
+              copies.basic.close();
+              CVrkBunrui trees;
+              trees.Filename(VrkDec::gSysPath + QStringLiteral("/Bunrui.tb"));
+              trees.pass(VrkDBIO::SharedPassword());
+              (void)trees.Read();
+              frmImportKB window;
+              window.pImportDBName = VrkDec::gProgPath + QStringLiteral("/Kbimport.inf");
+              window.KisotanDBName = target;
+              window.pass = VrkDBIO::SharedPassword();
+              window.Bunrui = &trees;
+              const QString book =
+                  args.value(0, VrkDec::gProgPath + QStringLiteral("/Sample/KB060413100.txt"));
+              const QString then = args.value(1);
+              QTimer::singleShot(300, &window, [&window, book, then] {
+                  window.chooseFile(book);
+                  if (then == u"count")
+                      window.cmdSearch_Click();
+                  else if (then == u"run")
+                      window.cmdOK_Click();
+              });
+              const int result = window.exec();
+              auto opened = db::Database::openReadOnly(
+                  target, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+              qint64 rows = 0;
+              if (opened) {
+                  if (auto q = opened->prepare(QStringLiteral(
+                          "SELECT count(*) FROM D_基礎単価 WHERE 単価管理番号 = 0"));
+                      q && q->next())
+                      rows = q->integer(0);
+              }
+              return QStringLiteral("result=%1 current basic prices=%2").arg(result).arg(rows);
           }}},
         {QStringLiteral("frmVrkPassWdInp"),
          {"",
