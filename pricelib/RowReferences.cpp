@@ -53,8 +53,7 @@ bool refersToCode(const QString& siki, const QString& code)
         if (!rest.startsWith(code, Qt::CaseInsensitive))
             continue;
         const QStringView tail = rest.mid(code.size());
-        if (tail.size() >= 2 && tail.at(0) == u'_' &&
-            QStringView(u"KTSkts").contains(tail.at(1)))
+        if (tail.size() >= 2 && tail.at(0) == u'_' && QStringView(u"KTSkts").contains(tail.at(1)))
             return true;
     }
     return false;

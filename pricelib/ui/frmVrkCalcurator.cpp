@@ -52,11 +52,8 @@ frmVrkCalcurator::frmVrkCalcurator(QWidget* parent) : FormDialog(parent)
 
     auto* keys = new QGridLayout;
     const char* const layout[5][4] = {
-        {"C", "CE", "%", "/"},
-        {"7", "8", "9", "X"},
-        {"4", "5", "6", "-"},
-        {"1", "2", "3", "+"},
-        {"0", ".", "=", nullptr},
+        {"C", "CE", "%", "/"}, {"7", "8", "9", "X"},     {"4", "5", "6", "-"},
+        {"1", "2", "3", "+"},  {"0", ".", "=", nullptr},
     };
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 4; ++c) {

@@ -153,7 +153,9 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
 
     auto* grid = new QGridLayout;
     int r = 0;
-    auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    auto caption = [this](const QString& text) {
+        return new QLabel(text, this);
+    };
     grid->addWidget(caption(QStringLiteral("行番号")), r, 0);
     grid->addWidget(lblGyoNo, r, 1);
     ++r;

@@ -116,8 +116,7 @@ void frmVrkHimokuView::formLoad()
     for (int i = 0; i < int(Himokus.size()); ++i) {
         const CHimoku& item = Himokus[i];
         const QString code = item.CODE.isEmpty() ? QStringLiteral("0%1").arg(i) : item.CODE;
-        auto* line = new QTreeWidgetItem(
-            lvw, {code, CHimoku::Names(i), item.Gaku, share.value(i)});
+        auto* line = new QTreeWidgetItem(lvw, {code, CHimoku::Names(i), item.Gaku, share.value(i)});
         line->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         line->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         total = total + amountOf(item);

@@ -127,14 +127,16 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
     for (QWidget* w : {static_cast<QWidget*>(cboHimoku), static_cast<QWidget*>(cboTani->lineEdit()),
                        static_cast<QWidget*>(cboTekiyou->lineEdit())})
         enter_->watch(w);
-    for (QWidget* w : {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cmdCalc),
-                       static_cast<QWidget*>(cboTani->lineEdit()),
-                       static_cast<QWidget*>(cboTekiyou->lineEdit()),
-                       static_cast<QWidget*>(txtMemo)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cmdCalc),
+          static_cast<QWidget*>(cboTani->lineEdit()), static_cast<QWidget*>(cboTekiyou->lineEdit()),
+          static_cast<QWidget*>(txtMemo)})
         w->installEventFilter(this);
 
     auto* grid = new QGridLayout;
-    auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    auto caption = [this](const QString& text) {
+        return new QLabel(text, this);
+    };
     int r = 0;
     grid->addWidget(caption(QStringLiteral("コード")), r, 0);
     grid->addWidget(lblCode, r, 1);
@@ -182,7 +184,8 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
         if (editable())
             IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
     });
-    for (QLineEdit* box : {txtName, txtKikaku, txtTanka, cboTani->lineEdit(), cboTekiyou->lineEdit()})
+    for (QLineEdit* box :
+         {txtName, txtKikaku, txtTanka, cboTani->lineEdit(), cboTekiyou->lineEdit()})
         connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
         if (!loading_)
@@ -218,11 +221,10 @@ void frmVrkKisotan::formLoad()
     const bool edit = editable();
     cmdCodeChange->setEnabled(edit);
     cmdBChange->setText(edit ? QStringLiteral("選択") : QStringLiteral("表示"));
-    for (QWidget* box :
-         {static_cast<QWidget*>(cboHimoku), static_cast<QWidget*>(txtName),
-          static_cast<QWidget*>(txtKikaku), static_cast<QWidget*>(cboTani),
-          static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cboTekiyou),
-          static_cast<QWidget*>(txtMemo)})
+    for (QWidget* box : {static_cast<QWidget*>(cboHimoku), static_cast<QWidget*>(txtName),
+                         static_cast<QWidget*>(txtKikaku), static_cast<QWidget*>(cboTani),
+                         static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cboTekiyou),
+                         static_cast<QWidget*>(txtMemo)})
         editor::setLocked(box, !edit);
     cmdOK->setVisible(edit);
     cmdCansel->setVisible(edit);
@@ -269,8 +271,8 @@ void frmVrkKisotan::DispData(CKisotan& data)
 
 void frmVrkKisotan::generateCode(bool ask)
 {
-    if (ask && MsgBox(QStringLiteral("コードを発番しますか?"), vbInformation | vbOKCancel, Title) !=
-                   vbOK)
+    if (ask &&
+        MsgBox(QStringLiteral("コードを発番しますか?"), vbInformation | vbOKCancel, Title) != vbOK)
         return;
     QString head = EditMode == 1 ? CodeHdr.left(1) : dat.CODE.left(1);
     codeBeforeGeneration_ = lblCode->text();
@@ -301,8 +303,8 @@ void frmVrkKisotan::cmdBChange_Click()
     Interface object;
     object.pass2 = pass2;
     const QString code = lblCode->text();
-    const bool priceBook = code.startsWith(u'S', Qt::CaseInsensitive) ||
-                           code.startsWith(u'Z', Qt::CaseInsensitive);
+    const bool priceBook =
+        code.startsWith(u'S', Qt::CaseInsensitive) || code.startsWith(u'Z', Qt::CaseInsensitive);
     qint32 type = priceBook ? 3 : 0;
     QString kubun = priceBook ? QStringLiteral("01") : lblKubun->text();
     bool head = false;
@@ -394,8 +396,8 @@ void frmVrkKisotan::cmdOK_Click()
     dat.CODE = lblCode->text();
     dat.Kubun = lblKubun->text();
     const int position = cboHimoku->currentIndex();
-    dat.HimokuCode = QStringLiteral("%1").arg(position == 4 ? 0 : position + 1, 2, 10,
-                                              QLatin1Char('0'));
+    dat.HimokuCode =
+        QStringLiteral("%1").arg(position == 4 ? 0 : position + 1, 2, 10, QLatin1Char('0'));
     dat.Name = txtName->text();
     dat.kikaku = txtKikaku->text();
     dat.Tani = cboTani->currentText();

@@ -26,13 +26,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -43,6 +43,10 @@ namespace {
 constexpr qint32 HistoryMax = 50;
 constexpr int MinWidthTwips = 9300;
 constexpr int MinHeightTwips = 5000;
+// The size of a window without a stored placement: room for the header and
+// a dozen rows of every column.
+constexpr int FirstWidthTwips = 14400;
+constexpr int FirstHeightTwips = 8400;
 constexpr int Columns = 11;
 const QString NotAvailable = QStringLiteral("この機能はまだ使用できません。");
 const QString Question = QStringLiteral(" よろしいですか？");
@@ -136,6 +140,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     txtCode = lineBox(this, "txtCode");
     txtCode->setMaxLength(15);
     txtCode->setReadOnly(true);
+    txtCode->setMinimumWidth(130);
     cmdCodeChange = button(this, QStringLiteral("変更"), "cmdCodeChange");
     cmdKbn = button(this, QStringLiteral("区分"), "cmdKbn");
     lblKubun = new QLabel(this);
@@ -149,7 +154,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     txtMemo = new QPlainTextEdit(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setTabChangesFocus(true);
-    txtMemo->setFixedHeight(56);
+    txtMemo->setMinimumWidth(180);
     txtAmount = lineBox(this, "txtAmount");
     txtAmount->setMaxLength(15);
     txtAmount->setAlignment(Qt::AlignRight);
@@ -187,7 +192,9 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     cboTekiyou->lineEdit()->installEventFilter(this);
 
     auto* header = new QGridLayout;
-    auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    auto caption = [this](const QString& text) {
+        return new QLabel(text, this);
+    };
     header->addWidget(caption(QStringLiteral("コード")), 0, 0);
     header->addWidget(txtCode, 0, 1);
     header->addWidget(cmdCodeChange, 0, 2);
@@ -230,9 +237,9 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     grdGyo->setCellType(GridRange::columns(2, Columns), GridCellType::staticText());
     grdGyo->setAlignment(GridRange::columns(7, 9), Qt::AlignRight | Qt::AlignVCenter);
     for (const char* name : {"Note", "Close", "CloseG", "Space"})
-        grdGyo->setImage(QString::fromLatin1(name),
-                         QIcon(QStringLiteral(":/explorer/%1.svg").arg(QLatin1String(name)))
-                             .pixmap(16, 16));
+        grdGyo->setImage(
+            QString::fromLatin1(name),
+            QIcon(QStringLiteral(":/explorer/%1.svg").arg(QLatin1String(name))).pixmap(16, 16));
 
     cmdAdd = button(this, QStringLiteral("追加"), "cmdAdd");
     cmdSAdd = button(this, QStringLiteral("諸雑費"), "cmdSAdd");
@@ -248,8 +255,8 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     cmdOK = button(this, QStringLiteral("OK"), "cmdOK");
     cmdClose = button(this, QStringLiteral("閉じる"), "cmdClose");
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdSAdd, cmdGedit, cmdDel, cmdMove0, cmdMove1, cmdSiki,
-                           cmdKeisan, cmdSaiKeisan})
+    for (QPushButton* b :
+         {cmdAdd, cmdSAdd, cmdGedit, cmdDel, cmdMove0, cmdMove1, cmdSiki, cmdKeisan, cmdSaiKeisan})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -307,19 +314,18 @@ void frmVrkSekou::formLoad()
     fillCombo(cboTekiyou, tekiyouWork_);
 
     const bool edit = editable();
-    for (QWidget* box :
-         {static_cast<QWidget*>(txtName), static_cast<QWidget*>(txtKikaku),
-          static_cast<QWidget*>(cboTani), static_cast<QWidget*>(cboTekiyou),
-          static_cast<QWidget*>(txtAmount), static_cast<QWidget*>(txtSekouRyou),
-          static_cast<QWidget*>(txtSaibetu), static_cast<QWidget*>(txtMemo)})
+    for (QWidget* box : {static_cast<QWidget*>(txtName), static_cast<QWidget*>(txtKikaku),
+                         static_cast<QWidget*>(cboTani), static_cast<QWidget*>(cboTekiyou),
+                         static_cast<QWidget*>(txtAmount), static_cast<QWidget*>(txtSekouRyou),
+                         static_cast<QWidget*>(txtSaibetu), static_cast<QWidget*>(txtMemo)})
         editor::setLocked(box, !edit);
     editor::setLocked(txtCode, true);
     if (edit) {
         cmdClose->setText(QStringLiteral("ｷｬﾝｾﾙ"));
         cmdOK->show();
     } else {
-        for (QPushButton* b : {cmdAdd, cmdSAdd, cmdDel, cmdMove0, cmdMove1, cmdKeisan,
-                               cmdSaiKeisan, cmdGedit, cmdSiki, cmdCodeChange})
+        for (QPushButton* b : {cmdAdd, cmdSAdd, cmdDel, cmdMove0, cmdMove1, cmdKeisan, cmdSaiKeisan,
+                               cmdGedit, cmdSiki, cmdCodeChange})
             b->setEnabled(false);
         cmdOK->hide();
     }
@@ -327,16 +333,18 @@ void frmVrkSekou::formLoad()
     kitRef().Filename = Cini;
     (void)kitRef().ReadS();
     const CVrkKitei& k = kitRef();
-    const double widths[Columns] = {k.ColWidth1, k.ColWidth2, k.ColWidth3, k.ColWidth4,
-                                    k.ColWidth5, k.ColWidth6, k.ColWidth7, k.ColWidth8,
+    const double widths[Columns] = {k.ColWidth1, k.ColWidth2,  k.ColWidth3, k.ColWidth4,
+                                    k.ColWidth5, k.ColWidth6,  k.ColWidth7, k.ColWidth8,
                                     k.ColWidth9, k.ColWidth10, k.ColWidth11};
     for (int c = 1; c <= Columns; ++c)
         if (widths[c - 1] > 0)
             grdGyo->setColWidth(c, widths[c - 1]);
-    if (k.winWidth > 0 && k.winHeight > 0)
+    if (k.winWidth > 0 && k.winHeight > 0) {
         ui::restoreWindowRectTwips(this, QRect(k.winLeft, k.winTop, k.winWidth, k.winHeight));
-    else
-        ui::resizeTwips(this, MinWidthTwips, MinHeightTwips);
+    } else {
+        ui::resizeTwips(this, FirstWidthTwips, FirstHeightTwips);
+        ui::centreOnScreen(this);
+    }
     if (k.winState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -695,10 +703,11 @@ void frmVrkSekou::cmdSiki_Click()
     if (dialog.RefFlag == 1) {
         row.tanka = k.FormatT(value);
         row.amount = k.FormatS(QStringLiteral("1"));
-        const auto total = vb::Result<vb::Currency>(vb::Currency::fromString(
-                               editor::plainNumber(row.tanka)).valueOr(vb::Currency())) *
-                           vb::Result<vb::Currency>(vb::Currency::fromString(
-                               editor::plainNumber(row.amount)).valueOr(vb::Currency()));
+        const auto total =
+            vb::Result<vb::Currency>(
+                vb::Currency::fromString(editor::plainNumber(row.tanka)).valueOr(vb::Currency())) *
+            vb::Result<vb::Currency>(
+                vb::Currency::fromString(editor::plainNumber(row.amount)).valueOr(vb::Currency()));
         row.total = total ? k.FormatK(total.value().toString()) : QString();
         row.Tani = QStringLiteral("式");
     } else {
@@ -816,8 +825,8 @@ void frmVrkSekou::storePlacement()
         k.winWidth = place.width();
         k.winHeight = place.height();
     }
-    double* widths[Columns] = {&k.ColWidth1, &k.ColWidth2, &k.ColWidth3, &k.ColWidth4,
-                               &k.ColWidth5, &k.ColWidth6, &k.ColWidth7, &k.ColWidth8,
+    double* widths[Columns] = {&k.ColWidth1, &k.ColWidth2,  &k.ColWidth3, &k.ColWidth4,
+                               &k.ColWidth5, &k.ColWidth6,  &k.ColWidth7, &k.ColWidth8,
                                &k.ColWidth9, &k.ColWidth10, &k.ColWidth11};
     for (int c = 1; c <= Columns; ++c)
         *widths[c - 1] = grdGyo->colWidth(c);

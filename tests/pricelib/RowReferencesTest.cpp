@@ -28,15 +28,15 @@ TEST(RowReferencesTest, NumbersAreWholeNumbersBeforeTheUnderscore)
 
 TEST(RowReferencesTest, CodesMatchWholeWithAKindMarker)
 {
-    EXPECT_TRUE(RowReferences::refersToCode(QStringLiteral("<K>$a0010_K*2 | 1"),
-                                            QStringLiteral("A0010")));
-    EXPECT_TRUE(RowReferences::refersToCode(QStringLiteral("<S>$U0450_S | 1"),
-                                            QStringLiteral("U0450")));
+    EXPECT_TRUE(
+        RowReferences::refersToCode(QStringLiteral("<K>$a0010_K*2 | 1"), QStringLiteral("A0010")));
+    EXPECT_TRUE(
+        RowReferences::refersToCode(QStringLiteral("<S>$U0450_S | 1"), QStringLiteral("U0450")));
     // A code that only begins with the row's code is another code.
-    EXPECT_FALSE(RowReferences::refersToCode(QStringLiteral("<K>$A00100_K | 1"),
-                                             QStringLiteral("A0010")));
-    EXPECT_FALSE(RowReferences::refersToCode(QStringLiteral("<K>$A0010 | 1"),
-                                             QStringLiteral("A0010")));
+    EXPECT_FALSE(
+        RowReferences::refersToCode(QStringLiteral("<K>$A00100_K | 1"), QStringLiteral("A0010")));
+    EXPECT_FALSE(
+        RowReferences::refersToCode(QStringLiteral("<K>$A0010 | 1"), QStringLiteral("A0010")));
     EXPECT_FALSE(RowReferences::refersToCode(QStringLiteral("<K>$A0010_K | 1"), QString()));
 }
 

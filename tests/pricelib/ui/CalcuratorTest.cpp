@@ -1,7 +1,6 @@
+#include "ScriptedMessages.h"
 #include "pricelib/ui/CalcuratorMachine.h"
 #include "pricelib/ui/frmVrkCalcurator.h"
-
-#include "ScriptedMessages.h"
 #include "tests/shell/forms/FormTesting.h"
 
 #include <QLabel>

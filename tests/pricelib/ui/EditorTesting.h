@@ -2,12 +2,11 @@
 
 #include "pricelib/CGyo.h"
 #include "pricelib/CSekou.h"
+#include "tests/shell/forms/FormTesting.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-
-#include "tests/shell/forms/FormTesting.h"
 
 // Small helpers of the unit-price editors' tests.
 namespace editortesting {

@@ -91,7 +91,8 @@ TEST_F(FormulaDialogTest, OkHandsBackTheStoredFormulaAndHeadsTheHistory)
     });
     EXPECT_EQ(dialog.RtStatus, 1);
     EXPECT_EQ(dialog.RefFlag, 1);
-    EXPECT_TRUE(dialog.ResultEq.startsWith(QStringLiteral("<K>#1_K*0.05 | "))) << dialog.ResultEq.toStdString();
+    EXPECT_TRUE(dialog.ResultEq.startsWith(QStringLiteral("<K>#1_K*0.05 | ")))
+        << dialog.ResultEq.toStdString();
     EXPECT_EQ(dialog.ResultValue, QStringLiteral("100"));
     // The question of an amount formula was asked and answered with OK.
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("計算式ＯＫ"));
@@ -125,8 +126,9 @@ TEST_F(FormulaDialogTest, FullWidthCharactersAreRefusedBeforeEvaluation)
         typeFormula(d, QStringLiteral("#1_K*２"));
         click(d, "cmdCalc");
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("エラー"));
-        EXPECT_EQ(messages.lastPrompt(),
-                  QStringLiteral("計算式に全角文字が含まれている可能性があります!\r全角文字 \"２\""));
+        EXPECT_EQ(
+            messages.lastPrompt(),
+            QStringLiteral("計算式に全角文字が含まれている可能性があります!\r全角文字 \"２\""));
         EXPECT_TRUE(child<QLabel>(d, "lblKekka")->text().isEmpty());
         messages.clear();
         click(d, "cmdOK");
@@ -206,8 +208,10 @@ TEST_F(FormulaDialogTest, HelpTextReplacesTheFormulaAndLocksTheCommands)
         click(d, "cmdCancel");
     });
     const QString help = frmVrkEq::helpText();
-    for (const char* line : {"<< 使用例 >>", "前行までの金額総計と区分コード0101の金額総計を足して0.05乗じ基準数量で丸める。",
-                             "?10> = -5 , ?100> = -45 , ?1000> = -345", "KUBUN(６桁まで)以外の基礎単価を参照します。"})
+    for (const char* line :
+         {"<< 使用例 >>",
+          "前行までの金額総計と区分コード0101の金額総計を足して0.05乗じ基準数量で丸める。",
+          "?10> = -5 , ?100> = -45 , ?1000> = -345", "KUBUN(６桁まで)以外の基礎単価を参照します。"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(line))) << line;
 }
 

@@ -57,8 +57,8 @@ TEST(CalcHimokuTest, RuleByFlag)
     };
     for (const auto& c : cases) {
         CHimokuSet set = c.before;
-        frmVrkGyo::CalcHimoku(set, c.flag, QString::fromUtf8(c.total), QString::fromUtf8(c.quantity),
-                              QString::fromUtf8(c.referred));
+        frmVrkGyo::CalcHimoku(set, c.flag, QString::fromUtf8(c.total),
+                              QString::fromUtf8(c.quantity), QString::fromUtf8(c.referred));
         EXPECT_EQ(amountsOf(set), c.after) << c.flag;
     }
 }
@@ -92,12 +92,13 @@ protected:
     // The explorer hands back the unit price; the call is recorded.
     void explorerChooses(const TankaObject& tanka)
     {
-        Interface::setExplorer([this, tanka](Interface& object, const Interface::ExploreCall& call) {
-            calls.append({call.TanMode, call.flags, object.SanshoFlag, object.Tinf});
-            object.tanka = tanka;
-            object.RtStatus = GCRTVAL_OK;
-            return true;
-        });
+        Interface::setExplorer(
+            [this, tanka](Interface& object, const Interface::ExploreCall& call) {
+                calls.append({call.TanMode, call.flags, object.SanshoFlag, object.Tinf});
+                object.tanka = tanka;
+                object.RtStatus = GCRTVAL_OK;
+                return true;
+            });
     }
 
     struct Call
@@ -152,8 +153,7 @@ TEST_F(RowEditorTest, ConstructionReferenceScalesItsItemsWithTheQuantity)
     EXPECT_EQ(calls[0].tinf, QStringLiteral("c/TanFol.inf"));
     EXPECT_EQ(editor.gyou.CODE, QStringLiteral("A0200"));
     // 600 and 400 for 10 units are 300 and 200 for the row's 5.
-    EXPECT_EQ(amountsOf(editor.gyou.Himokus),
-              (QStringList{"0", "300", "200", "0", "0"}));
+    EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"0", "300", "200", "0", "0"}));
 }
 
 TEST_F(RowEditorTest, BasicReferenceMovesTheTotalIntoItsItem)
@@ -192,7 +192,8 @@ TEST_F(RowEditorTest, ReferringToItsOwnUnitPriceIsRefused)
     prepare(editor, 1);
     whenModal([this](QDialog* d) {
         click(d, "cmdCodeRef");
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("親コードを再帰的に参照することはできません"));
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("親コードを再帰的に参照することはできません"));
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("ｺｰﾄﾞ参照ｴﾗｰ"));
         EXPECT_TRUE(child<QLineEdit>(d, "txtCode")->text().isEmpty());
         EXPECT_FALSE(child<QLineEdit>(d, "txtName")->isReadOnly());
@@ -204,8 +205,8 @@ TEST_F(RowEditorTest, ReferringToItsOwnUnitPriceIsRefused)
 
 TEST_F(RowEditorTest, AnExistingConstructionRowAsksForConstructionPricesOnly)
 {
-    sekou.gyo = {editortesting::row(QStringLiteral("A0300"), QStringLiteral("x"), QStringLiteral("1"),
-                                    QStringLiteral("5"))};
+    sekou.gyo = {editortesting::row(QStringLiteral("A0300"), QStringLiteral("x"),
+                                    QStringLiteral("1"), QStringLiteral("5"))};
     Interface::setExplorer([this](Interface& object, const Interface::ExploreCall& call) {
         calls.append({call.TanMode, call.flags, object.SanshoFlag, object.Tinf});
         return true;
@@ -271,6 +272,26 @@ TEST_F(RowEditorTest, OkChecksNameThenQuantityAndKeepsAnEmptyQuantityEmpty)
     ASSERT_EQ(editor.RtStatus, 1);
     EXPECT_EQ(editor.gyou.Name, QStringLiteral("運搬費"));
     EXPECT_EQ(editor.gyou.total, QStringLiteral("7,500"));
+}
+
+TEST_F(RowEditorTest, EnterMovesToTheNextControl)
+{
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([](QDialog* d) {
+        auto* unit = child<QComboBox>(d, "cboTani");
+        QApplication::setActiveWindow(d);
+        unit->lineEdit()->setFocus();
+        QTest::keyClick(unit->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), unit->lineEdit());
+        editortesting::retype(child<QLineEdit>(d, "txtName"), QStringLiteral("x"));
+        QTest::keyClick(child<QLineEdit>(d, "txtName"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(d, "txtKikaku"));
+        click(d, "cmdCansel");
+    });
+    editor.exec();
+    EXPECT_EQ(editor.RtStatus, 0);
 }
 
 TEST_F(RowEditorTest, ReadOnlyRowStaysLocked)

@@ -1,5 +1,4 @@
 #include "pricelib/ui/frmVrkKisotan.h"
-#include "pricelib/ui/frmVrkHimokuView.h"
 
 #include "EditorTesting.h"
 #include "ScriptedMessages.h"
@@ -7,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "pricelib/CSeqFile.h"
 #include "pricelib/CVrkKitei.h"
+#include "pricelib/ui/frmVrkHimokuView.h"
 #include "tests/pricelib/UnitPriceFixture.h"
 #include "tests/shell/forms/FormTesting.h"
 
@@ -129,7 +129,8 @@ TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClo
         editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("2000"));
         messages.answer(vbCancel);
         click(w, "cmdCansel");
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"));
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"));
         EXPECT_TRUE(w->isVisible());
         click(w, "cmdCansel");
     });

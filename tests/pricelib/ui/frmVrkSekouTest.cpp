@@ -155,6 +155,27 @@ TEST_F(SekouWindowTest, AddedRowIsCalculatedAndACancelledQuestionKeepsNothing)
     EXPECT_EQ(w.dat.total, QStringLiteral("2,700"));
 }
 
+TEST_F(SekouWindowTest, MiscExpenseRowCarriesNoCode)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    whenModal([](QDialog* d) {
+        EXPECT_EQ(child<QLineEdit>(d, "txtName")->text(), QStringLiteral("諸雑費"));
+        EXPECT_FALSE(child<QWidget>(d, "txtCode")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "cmdCodeRef")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "cmdBChange")->isEnabled());
+        editortesting::retype(child<QLineEdit>(d, "txtTanka"), QStringLiteral("50"));
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("1"));
+        click(d, "cmdOK");
+    });
+    click(&w, "cmdSAdd");
+    ASSERT_EQ(w.dat.gyo.size(), 3);
+    EXPECT_TRUE(w.dat.gyo[2].CODE.isEmpty());
+    EXPECT_EQ(w.dat.gyo[2].Name, QStringLiteral("諸雑費"));
+    EXPECT_EQ(total(w), QStringLiteral("2,150"));
+}
+
 TEST_F(SekouWindowTest, RowsReferredToByFormulasAreNeitherDeletedNorMoved)
 {
     CSekou s = stored();
@@ -173,8 +194,9 @@ TEST_F(SekouWindowTest, RowsReferredToByFormulasAreNeitherDeletedNorMoved)
     grid(w)->setActiveCell(1, 2);
     click(&w, "cmdDel");
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("行削除"));
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("この単価は計算式で使用されているため削除できません\n"
-                                                    "先に、計算式を修正してください"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("この単価は計算式で使用されているため削除できません\n"
+                             "先に、計算式を修正してください"));
     EXPECT_EQ(w.dat.gyo.size(), 3);
 
     grid(w)->setActiveCell(1, 3);
@@ -232,7 +254,7 @@ TEST_F(SekouWindowTest, RecalcIsOfferedOnlyOverTheStoredPriceItWasOpenedOn)
         qint32 recalc;
         bool enabled;
     } cases[] = {
-        {0, 1, 0, 1, true}, {0, 1, 0, 0, false}, {1, 1, 0, 1, false},
+        {0, 1, 0, 1, true},   {0, 1, 0, 0, false}, {1, 1, 0, 1, false},
         {0, 1, -1, 1, false}, {0, 0, 0, 1, false},
     };
     for (const auto& c : cases) {
@@ -362,7 +384,8 @@ TEST_F(SekouWindowTest, ClosingWithChangesAsksAndEscNeverClosesAnEditableWindow)
     messages.answer(vbCancel);
     changed.close();
     EXPECT_TRUE(changed.isVisible());
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"));
     changed.close();
     EXPECT_FALSE(changed.isVisible());
     EXPECT_EQ(changed.RtStatus, 0);
