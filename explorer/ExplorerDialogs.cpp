@@ -1,10 +1,12 @@
 #include "explorer/frmVrkBunrui.h"
+#include "explorer/frmVrkCodeNyuryoku.h"
 #include "explorer/frmVrkExplore.h"
 #include "explorer/frmVrkSerch.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/CVrkBunrui.h"
 #include "pricelib/Interface.h"
+#include "pricelib/ui/LibraryEditors.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -108,7 +110,25 @@ std::optional<ExploreBunruiRequest> runBunruiSearch(QWidget* parent,
     return ExploreBunruiRequest{kind, kubun, head};
 }
 
+// "コード入力" as the library's unit-price editors open it, centred.
+void showCodeEntry(QWidget* parent, Melwick::CodeEntryCall& call)
+{
+    frmVrkCodeNyuryoku dialog(parent);
+    dialog.CodeHdr = call.CodeHdr;
+    dialog.Sdat = call.Sdat;
+    dialog.Kdat = call.Kdat;
+    dialog.EditMode = call.EditMode;
+    dialog.CodeKetasu = call.CodeKetasu;
+    dialog.CODE = call.CODE;
+    ui::centreOnScreen(&dialog);
+    dialog.exec();
+    call.RtStatus = dialog.RtStatus;
+    if (dialog.RtStatus == 1)
+        call.code = dialog.code();
+}
+
 [[maybe_unused]] const bool installed = [] {
+    (void)Melwick::setCodeEntryDialog(showCodeEntry);
     Interface::installBunruiDialog(showBunruiDialog);
     (void)frmVrkExplore::setSearchDialog(runSearch);
     (void)frmVrkExplore::setBunruiDialog(runBunruiSearch);

@@ -16,6 +16,8 @@
 #include "pricelib/CVrkKouji.h"
 #include "pricelib/Interface.h"
 #include "pricelib/ui/frmItemEditEx.h"
+#include "pricelib/ui/LibraryEditors.h"
+#include "pricelib/ui/frmVrkCalcurator.h"
 #include "pricelib/ui/frmVrkRecalcDlg.h"
 #include "shell/base/CCodeHdr.h"
 #include "shell/base/VrkDBIO.h"
@@ -103,6 +105,52 @@ struct StarterCopies
                 QStringLiteral("INSERT INTO \"D_施工単価G\" SELECT * FROM g"));
         }
         (void)transaction->commit();
+    }
+};
+
+
+// What the explorer hands its unit-price editors, over working copies of the
+// client's unit and remark lists and formula history, so that trying an
+// editor changes nothing of the installation.
+struct EditorLists
+{
+    QTemporaryDir dir;
+    CVrkKitei kit;
+    CVrkBunrui trees;
+    CSeqFile units;
+    CSeqFile remarks;
+    Melwick::EditorHandOver handOver;
+
+    explicit EditorLists(StarterCopies& copies)
+    {
+        for (const char* name : {"TaniMei.tb", "tekiyo.tb", "siki.tb", "vrk5cli.ini"}) {
+            const QString target = dir.filePath(QString::fromLatin1(name));
+            QFile::copy(VrkDec::gCliPath + u'/' + QString::fromLatin1(name), target);
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        units.Filename(dir.filePath(QStringLiteral("TaniMei.tb")));
+        remarks.Filename(dir.filePath(QStringLiteral("tekiyo.tb")));
+        (void)units.Read();
+        (void)remarks.Read();
+        kit.Filename = dir.filePath(QStringLiteral("vrk5cli.ini"));
+        (void)kit.Read();
+        handOver.pass2 = VrkDBIO::SharedPassword();
+        trees.Filename(VrkDec::gSysPath + QStringLiteral("/Bunrui.tb"));
+        trees.pass(handOver.pass2);
+        (void)trees.Read();
+        handOver.db = &copies.construction;
+        handOver.db_kt = &copies.basic;
+        handOver.kit = &kit;
+        handOver.BunruiTb = &trees;
+        handOver.Tani = &units;
+        handOver.h_tekiyou = &remarks;
+        handOver.TableDir = dir.path();
+        handOver.Cini = kit.Filename;
+        handOver.IniFile = kit.Filename;
+        handOver.Sini = VrkDec::gProgPath + QStringLiteral("/Vrk.ini");
+        handOver.TbPathA = VrkDec::gSysPath;
+        handOver.TbPathC = dir.path();
+        handOver.Tinf = VrkDec::gCliPath + QStringLiteral("/TanFol.inf");
     }
 };
 
@@ -207,6 +255,72 @@ const std::map<QString, Window>& windows()
                       rows = q->integer(0);
               }
               return QStringLiteral("result=%1 current basic prices=%2").arg(result).arg(rows);
+          }}},
+        {QStringLiteral("frmVrkSekou"),
+         {"[code, default the first starter construction unit price] [edit flag 0|1, default 1] "
+          "[1 new]",
+          [](const QStringList& args) {
+              StarterCopies copies;
+              EditorLists lists(copies);
+              CSekou dat;
+              dat.setDb(&copies.construction);
+              Melwick::EditorOpening opening;
+              opening.EditFlag = intArg(args, 1, 1);
+              opening.EditMode = intArg(args, 2, 0);
+              opening.CodeHdr = QStringLiteral("A");
+              opening.CodeKetasu = 7;
+              opening.RecalcFlag = 1;
+              if (opening.EditMode != 1) {
+                  QString code = args.value(0);
+                  if (code.isEmpty() && dat.QueryBunrui(QString(), 0) == 0 && dat.GetData() == 0)
+                      code = dat.CODE;
+                  dat.rs.close();
+                  if (!dat.GetTanka(code))
+                      return QStringLiteral("no construction unit price %1").arg(code);
+              }
+              const auto result = Melwick::openSekou(nullptr, lists.handOver, opening, dat);
+              return QStringLiteral("RtStatus=%1 CODE=%2 rows=%3 total=%4 tanka=%5")
+                  .arg(result.RtStatus)
+                  .arg(result.dat.CODE)
+                  .arg(result.dat.gyo.size())
+                  .arg(result.dat.total)
+                  .arg(result.dat.tanka);
+          }}},
+        {QStringLiteral("frmVrkKisotan"),
+         {"[code, default the first starter basic unit price] [edit flag 0|1, default 1] [1 new]",
+          [](const QStringList& args) {
+              StarterCopies copies;
+              EditorLists lists(copies);
+              CKisotan dat;
+              dat.setDb(&copies.basic);
+              Melwick::EditorOpening opening;
+              opening.EditFlag = intArg(args, 1, 1);
+              opening.EditMode = intArg(args, 2, 0);
+              opening.CodeHdr = QStringLiteral("T");
+              opening.CodeKetasu = 7;
+              if (opening.EditMode != 1) {
+                  QString code = args.value(0);
+                  if (code.isEmpty() && dat.QueryBunrui(QString(), 0) == 0 && dat.GetData() == 0)
+                      code = dat.CODE;
+                  dat.rs.close();
+                  if (!dat.GetTanka(code))
+                      return QStringLiteral("no basic unit price %1").arg(code);
+              }
+              const auto result = Melwick::openKisotan(nullptr, lists.handOver, opening, dat);
+              return QStringLiteral("RtStatus=%1 CODE=%2 tanka=%3 HimokuCode=%4")
+                  .arg(result.RtStatus)
+                  .arg(result.dat.CODE)
+                  .arg(result.dat.tanka)
+                  .arg(result.dat.HimokuCode);
+          }}},
+        {QStringLiteral("frmVrkCalcurator"),
+         {"",
+          [](const QStringList&) {
+              Melwick::frmVrkCalcurator calculator;
+              calculator.exec();
+              return QStringLiteral("RtStatus=%1 result=%2")
+                  .arg(calculator.RtStatus)
+                  .arg(calculator.result);
           }}},
         {QStringLiteral("frmVrkPassWdInp"),
          {"",

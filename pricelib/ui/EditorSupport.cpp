@@ -1,0 +1,117 @@
+#include "pricelib/ui/EditorSupport.h"
+
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace Melwick::editor {
+
+namespace {
+
+QString withoutSeparators(const QString& shown)
+{
+    QString text = vb::Trim(shown);
+    text.remove(u',');
+    return text;
+}
+
+const char* const LockedProperty = "vrkLocked";
+
+} // namespace
+
+double numberOf(const QString& shown)
+{
+    return vb::Val(withoutSeparators(shown));
+}
+
+QString plainNumber(const QString& shown)
+{
+    const auto value = vb::Currency::fromString(withoutSeparators(shown));
+    if (value)
+        return value.value().toString();
+    return vb::CStr(numberOf(shown));
+}
+
+UnitPriceInput unitPriceInput(const QString& shown)
+{
+    UnitPriceInput out;
+    QString text = withoutSeparators(shown);
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    constexpr qsizetype limit = 15;
+    if (text.size() > limit) {
+        const qsizetype point = text.indexOf(u'.');
+        const qsizetype whole = point < 0 ? text.size() : point;
+        if (whole > limit) {
+            out.ok = false;
+            out.text = shown;
+            return out;
+        }
+        text.truncate(limit);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    out.text = text;
+    return out;
+}
+
+void EnterMovesOn::watch(QWidget* control)
+{
+    if (control)
+        control->installEventFilter(this);
+}
+
+bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (auto* widget = qobject_cast<QWidget*>(watched)) {
+        // A combo box's own line edit hands the move to the box.
+        QWidget* from = widget;
+        if (auto* combo = qobject_cast<QComboBox*>(widget->parentWidget());
+            combo && combo->lineEdit() == widget)
+            from = combo;
+        if (QWidget* window = from->window()) {
+            QWidget* next = from->nextInFocusChain();
+            while (next && next != from &&
+                   (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
+                    !next->isEnabled() || next->window() != window))
+                next = next->nextInFocusChain();
+            if (next && next != from)
+                next->setFocus(Qt::TabFocusReason);
+        }
+    }
+    return true;
+}
+
+void setLocked(QWidget* box, bool locked)
+{
+    if (!box)
+        return;
+    box->setProperty(LockedProperty, locked);
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setReadOnly(locked);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        plain->setReadOnly(locked);
+    else if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->setEnabled(!locked);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, locked ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
+    box->setPalette(palette);
+}
+
+bool isLocked(const QWidget* box)
+{
+    return box && box->property(LockedProperty).toBool();
+}
+
+} // namespace Melwick::editor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// What the library's unit-price editors share: reading the numbers their
+// boxes show, the rule for a typed unit price, Enter as a move to the next
+// control and the look of a locked box.
+namespace Melwick::editor {
+
+// The value a box shows, its thousands separators ignored; empty or
+// non-numeric text is 0.
+[[nodiscard]] double numberOf(const QString& shown);
+// The same as exact decimal text ("" for 0 is never returned: "0").
+[[nodiscard]] QString plainNumber(const QString& shown);
+
+// A typed unit price as the boxes keep it when they are left.
+struct UnitPriceInput
+{
+    // False when the whole-number part (sign included) is longer than 15
+    // characters: cutting the text would divide the price by ten or more.
+    bool ok = true;
+    QString text;
+};
+// Empty text becomes "0"; a text longer than 15 characters loses what lies
+// beyond them, which may only be decimals.
+[[nodiscard]] UnitPriceInput unitPriceInput(const QString& shown);
+
+// Enter (and Return) on the watched controls moves the focus to the next
+// control; the key itself goes no further.
+class EnterMovesOn : public QObject
+{
+public:
+    explicit EnterMovesOn(QObject* parent) : QObject(parent) {}
+    void watch(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Locks a box (read-only, grey) or unlocks it (editable, white). Line
+// edits, plain-text boxes and combo boxes.
+void setLocked(QWidget* box, bool locked);
+[[nodiscard]] bool isLocked(const QWidget* box);
+
+} // namespace Melwick::editor

@@ -1,0 +1,728 @@
+#include "pricelib/ui/frmVrkGyo.h"
+
+#include "platform/msg/MessageService.h"
+#include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowPlacement.h"
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbString.h"
+#include "pricelib/CSeqFile.h"
+#include "pricelib/CVrkKitei.h"
+#include "pricelib/IF_VRK.h"
+#include "pricelib/Interface.h"
+#include "pricelib/ui/EditorSupport.h"
+#include "pricelib/ui/IF_VRK.h"
+#include "pricelib/ui/frmVrkCalcurator.h"
+#include "pricelib/ui/frmVrkEq.h"
+#include "pricelib/ui/frmVrkHimokuView.h"
+#include "shell/kit/CCText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace Melwick {
+
+namespace {
+
+constexpr qint32 HistoryMax = 50;
+const QString Title = QStringLiteral("行編集");
+
+QLineEdit* lineBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const char* name)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void fillCombo(QComboBox* combo, const CSeqFile* list)
+{
+    if (!list)
+        return;
+    for (qint32 i = 1; i <= list->GetCount(); ++i)
+        combo->addItem(list->List(i));
+}
+
+void rebuild(CSeqFile* list, const QComboBox* combo)
+{
+    if (!list)
+        return;
+    list->Clear();
+    for (int i = 0; i < combo->count(); ++i)
+        list->Add(combo->itemText(i));
+}
+
+vb::Currency currencyOf(const QString& shown)
+{
+    return vb::Currency::fromString(editor::plainNumber(shown)).valueOr(vb::Currency());
+}
+
+} // namespace
+
+frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
+{
+    setObjectName(QStringLiteral("frmVrkGyo"));
+    setWindowTitle(Title);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    enter_ = new editor::EnterMovesOn(this);
+
+    lblGyoNo = new QLabel(this);
+    lblGyoNo->setObjectName(QStringLiteral("lblGyoNo"));
+    lblGyoNo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblGyoNo->setMinimumWidth(50);
+    txtCode = lineBox(this, "txtCode");
+    txtCode->setMaxLength(15);
+    cmdCodeRef = button(this, QStringLiteral("参照"), "cmdCodeRef");
+    lblKubun = new QLabel(this);
+    lblKubun->setObjectName(QStringLiteral("lblKubun"));
+    lblKubun->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblKubun->setMinimumWidth(120);
+    cmdBChange = button(this, QStringLiteral("変更"), "cmdBChange");
+    txtName = lineBox(this, "txtName");
+    txtKikaku = lineBox(this, "txtKikaku");
+    cboTani = new QComboBox(this);
+    cboTani->setObjectName(QStringLiteral("cboTani"));
+    cboTani->setEditable(true);
+    cboTani->setInsertPolicy(QComboBox::NoInsert);
+    lblAmountKj = new QLabel(QStringLiteral("1.00"), this);
+    lblAmountKj->setObjectName(QStringLiteral("lblAmountKj"));
+    lblAmountKj->setMinimumWidth(80);
+    txtTanka = lineBox(this, "txtTanka");
+    txtTanka->setMaxLength(20);
+    txtTanka->setAlignment(Qt::AlignRight);
+    txtAmount = lineBox(this, "txtAmount");
+    txtAmount->setMaxLength(15);
+    txtAmount->setAlignment(Qt::AlignRight);
+    cmdCalc = button(this, QStringLiteral("電卓(&K)"), "cmdCalc");
+    txtTotal = lineBox(this, "txtTotal");
+    txtTotal->setAlignment(Qt::AlignRight);
+    cboTekiyou = new QComboBox(this);
+    cboTekiyou->setObjectName(QStringLiteral("cboTekiyou"));
+    cboTekiyou->setEditable(true);
+    cboTekiyou->setInsertPolicy(QComboBox::NoInsert);
+    txtSaibetu = lineBox(this, "txtSaibetu");
+    cmdEq = button(this, QStringLiteral("計算式..."), "cmdEq");
+    txtSiki = new QPlainTextEdit(this);
+    txtSiki->setObjectName(QStringLiteral("txtSiki"));
+    txtSiki->setFixedHeight(48);
+    txtSiki->setTabChangesFocus(true);
+    txtMemo = new QPlainTextEdit(this);
+    txtMemo->setObjectName(QStringLiteral("txtMemo"));
+    txtMemo->setFixedHeight(60);
+    txtMemo->setTabChangesFocus(true);
+    cmdHimoku = button(this, QStringLiteral("費目表示"), "cmdHimoku");
+    cmdOK = button(this, QStringLiteral("OK"), "cmdOK");
+    cmdCansel = button(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCansel");
+    cmdClose = button(this, QStringLiteral("閉じる"), "cmdClose");
+    cmdClose->hide();
+
+    auto hook = [this](QLineEdit* box, int bytes, int filter) {
+        auto* text = new CCText(this);
+        text->Hook(box);
+        text->MaxLength(bytes);
+        text->LimitFlag(filter);
+        return text;
+    };
+    hook(txtName, 50, 0);
+    hook(txtKikaku, 50, 0);
+    hook(cboTani->lineEdit(), 10, 0);
+    tankaText_ = hook(txtTanka, 0, 7);
+    amountText_ = hook(txtAmount, 0, 7);
+    hook(cboTekiyou->lineEdit(), 80, 0);
+    hook(txtSaibetu, 50, 0);
+    for (QWidget* w : {static_cast<QWidget*>(cboTani), static_cast<QWidget*>(cboTekiyou),
+                       static_cast<QWidget*>(cmdCalc)})
+        enter_->watch(w);
+    enter_->watch(cboTani->lineEdit());
+    enter_->watch(cboTekiyou->lineEdit());
+
+    auto* grid = new QGridLayout;
+    int r = 0;
+    auto caption = [this](const QString& text) {
+        return new QLabel(text, this);
+    };
+    grid->addWidget(caption(QStringLiteral("行番号")), r, 0);
+    grid->addWidget(lblGyoNo, r, 1);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("コード")), r, 0);
+    grid->addWidget(txtCode, r, 1);
+    grid->addWidget(cmdCodeRef, r, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("分類区分")), r, 0);
+    grid->addWidget(lblKubun, r, 1);
+    grid->addWidget(cmdBChange, r, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("名称")), r, 0);
+    grid->addWidget(txtName, r, 1, 1, 3);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("規格")), r, 0);
+    grid->addWidget(txtKikaku, r, 1, 1, 3);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("単位")), r, 0);
+    grid->addWidget(cboTani, r, 1);
+    grid->addWidget(lblAmountKj, r, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("単価")), r, 0);
+    grid->addWidget(txtTanka, r, 1);
+    grid->addWidget(caption(QStringLiteral("円")), r, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("数量")), r, 0);
+    grid->addWidget(txtAmount, r, 1);
+    grid->addWidget(cmdCalc, r, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("合計金額")), r, 0);
+    grid->addWidget(txtTotal, r, 1);
+    grid->addWidget(caption(QStringLiteral("円")), r, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("摘要")), r, 0);
+    grid->addWidget(cboTekiyou, r, 1, 1, 3);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("細別")), r, 0);
+    grid->addWidget(txtSaibetu, r, 1, 1, 3);
+    ++r;
+    grid->addWidget(cmdEq, r, 0);
+    grid->addWidget(txtSiki, r, 1, 1, 3);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("メモ")), r, 0);
+    grid->addWidget(txtMemo, r, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, 200);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHimoku);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCansel);
+    buttons->addWidget(cmdClose);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    setMinimumWidth(520);
+
+    connect(cmdCodeRef, &QPushButton::clicked, this, &frmVrkGyo::cmdCodeRef_Click);
+    connect(cmdBChange, &QPushButton::clicked, this, &frmVrkGyo::cmdBChange_Click);
+    connect(cmdCalc, &QPushButton::clicked, this, &frmVrkGyo::cmdCalc_Click);
+    connect(cmdEq, &QPushButton::clicked, this, &frmVrkGyo::cmdEq_Click);
+    connect(cmdHimoku, &QPushButton::clicked, this, &frmVrkGyo::cmdHimoku_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmVrkGyo::cmdOK_Click);
+    connect(cmdCansel, &QPushButton::clicked, this, &frmVrkGyo::cancel);
+    connect(cmdClose, &QPushButton::clicked, this, &frmVrkGyo::cancel);
+
+    for (QWidget* w : {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(txtAmount),
+                       static_cast<QWidget*>(txtCode), static_cast<QWidget*>(cmdCalc),
+                       static_cast<QWidget*>(cboTani->lineEdit()),
+                       static_cast<QWidget*>(cboTekiyou->lineEdit())})
+        w->installEventFilter(this);
+}
+
+frmVrkGyo::~frmVrkGyo() = default;
+
+void frmVrkGyo::setMiscExpense()
+{
+    misc_ = true;
+}
+
+void frmVrkGyo::lockFreeInput(bool locked)
+{
+    for (QWidget* box : {static_cast<QWidget*>(txtName), static_cast<QWidget*>(txtKikaku),
+                         static_cast<QWidget*>(cboTani), static_cast<QWidget*>(txtTanka)})
+        editor::setLocked(box, locked);
+    cmdEq->setEnabled(!locked);
+}
+
+void frmVrkGyo::formLoad()
+{
+    RtStatus = 0;
+    ui::centreOnScreen(this);
+    fillCombo(cboTani, Tani);
+    fillCombo(cboTekiyou, h_tekiyou);
+    editor::setLocked(txtCode, true);
+    editor::setLocked(txtTotal, true);
+    editor::setLocked(txtSiki, true);
+    cmdCalc->setEnabled(false);
+
+    if (editable()) {
+        cmdCodeRef->setEnabled(true);
+        cmdBChange->setEnabled(gyou.CODE.isEmpty());
+        lockFreeInput(!gyou.CODE.isEmpty());
+        for (QWidget* box : {static_cast<QWidget*>(txtAmount), static_cast<QWidget*>(cboTekiyou),
+                             static_cast<QWidget*>(txtSaibetu), static_cast<QWidget*>(txtMemo)})
+            editor::setLocked(box, false);
+        cmdOK->show();
+        cmdCansel->show();
+        cmdClose->hide();
+    } else {
+        cmdCodeRef->setEnabled(false);
+        cmdBChange->setEnabled(true);
+        cmdBChange->setText(QStringLiteral("表示..."));
+        lockFreeInput(true);
+        for (QWidget* box : {static_cast<QWidget*>(txtAmount), static_cast<QWidget*>(cboTekiyou),
+                             static_cast<QWidget*>(txtSaibetu), static_cast<QWidget*>(txtMemo)})
+            editor::setLocked(box, true);
+        cmdOK->hide();
+        cmdCansel->hide();
+        cmdClose->show();
+        cmdClose->setDefault(true);
+    }
+    lblGyoNo->setText(QString::number(GyouNo));
+    if (EditMode != 1) {
+        txtCode->setText(gyou.CODE);
+        lblKubun->setText(gyou.Kubun);
+        txtName->setText(gyou.Name);
+        txtKikaku->setText(gyou.kikaku);
+        txtSaibetu->setText(gyou.saibetu);
+        cboTani->setEditText(gyou.Tani);
+        showUnitPrice(gyou.tanka);
+        txtAmount->setText(gyou.amount);
+        txtTotal->setText(gyou.total);
+        cboTekiyou->setEditText(gyou.Tekiyou);
+        lblAmountKj->setText(gyou.AmountKj);
+        txtSiki->setPlainText(gyou.siki);
+        txtMemo->setPlainText(gyou.memo);
+        computeTotal();
+        // A stored row's items keep the split it was opened with.
+        baseItems_ = gyou.Himokus;
+        baseTotal_ = txtTotal->text();
+        items_ = Items::Stored;
+    }
+    if (misc_) {
+        txtName->setText(QStringLiteral("諸雑費"));
+        editor::setLocked(txtCode, true);
+        txtCode->setEnabled(false);
+        cmdCodeRef->setEnabled(false);
+        cmdBChange->setEnabled(false);
+        lblKubun->setEnabled(false);
+    }
+    txtAmount->setFocus();
+}
+
+void frmVrkGyo::showUnitPrice(const QString& tanka)
+{
+    const CVrkKitei fallback;
+    const CVrkKitei& k = kit ? *kit : fallback;
+    if (tanka.contains(u'.')) {
+        txtTanka->setText(k.FormatS(tanka));
+        editor::setLocked(txtTanka, true);
+    } else {
+        txtTanka->setText(k.FormatT(tanka));
+    }
+}
+
+void frmVrkGyo::computeTotal()
+{
+    const CVrkKitei fallback;
+    const CVrkKitei& k = kit ? *kit : fallback;
+    const auto total = vb::Result<vb::Currency>(currencyOf(txtTanka->text())) *
+                       vb::Result<vb::Currency>(currencyOf(txtAmount->text()));
+    if (!total) {
+        MsgBox(QStringLiteral("数が大きすぎます"), vbCritical, QStringLiteral("合計金額"));
+        txtTotal->clear();
+        return;
+    }
+    txtTotal->setText(k.FormatK(total.value().toString()));
+}
+
+void frmVrkGyo::CalcHimoku(CHimokuSet& items, qint32 flag, const QString& total,
+                           const QString& quantity, const QString& referredQuantity)
+{
+    const CHimokuSet noted = items;
+    for (CHimoku& item : items)
+        item.Gaku.clear();
+    const QString totalValue = editor::plainNumber(total);
+    switch (flag) {
+    case -1:
+        items[0].Gaku = totalValue;
+        break;
+    case 0:
+        for (const CHimoku& item : noted) {
+            if (item.Gaku.isEmpty())
+                continue;
+            const int code = item.CODE.toInt();
+            const bool known = item.CODE.size() == 2 && code >= 1 && code <= 4;
+            items[known ? code : 0].Gaku = totalValue;
+            break;
+        }
+        break;
+    case 1: {
+        double q = editor::numberOf(referredQuantity);
+        if (q == 0)
+            q = 1;
+        const double rowQuantity = editor::numberOf(quantity);
+        for (int i = 0; i < int(items.size()); ++i)
+            items[i].Gaku = vb::CStr(editor::numberOf(noted[i].Gaku) / q * rowQuantity);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmVrkGyo::CalcHimoku(qint32 flag)
+{
+    CalcHimoku(gyou.Himokus, flag, txtTotal->text(), txtAmount->text(), lblAmountKj->text());
+}
+
+void frmVrkGyo::followTotal()
+{
+    switch (items_) {
+    case Items::AsTheyStand:
+        break;
+    case Items::Construction:
+        gyou.Himokus = baseItems_;
+        CalcHimoku(1);
+        break;
+    case Items::Basic:
+        for (CHimoku& item : gyou.Himokus)
+            item.Gaku.clear();
+        gyou.Himokus[basicItem_].Gaku = editor::plainNumber(txtTotal->text());
+        break;
+    case Items::Stored: {
+        // The amounts keep their shares of the total they were opened with.
+        const double before = editor::numberOf(baseTotal_);
+        const double now = editor::numberOf(txtTotal->text());
+        if (before == 0 || before == now)
+            break;
+        for (int i = 0; i < int(gyou.Himokus.size()); ++i) {
+            const QString& was = baseItems_[i].Gaku;
+            gyou.Himokus[i].Gaku =
+                was.isEmpty() ? QString() : vb::CStr(editor::numberOf(was) / before * now);
+        }
+        break;
+    }
+    }
+}
+
+bool frmVrkGyo::leaveUnitPrice()
+{
+    if (!editable() || editor::isLocked(txtTanka))
+        return true;
+    const editor::UnitPriceInput input = editor::unitPriceInput(txtTanka->text());
+    if (!input.ok) {
+        refusing_ = true;
+        MsgBox(QStringLiteral("数が大きすぎます"), vbCritical, QStringLiteral("単価"));
+        txtTanka->setFocus();
+        refusing_ = false;
+        return false;
+    }
+    const CVrkKitei fallback;
+    txtTanka->setText((kit ? *kit : fallback).FormatT(input.text));
+    computeTotal();
+    followTotal();
+    return true;
+}
+
+void frmVrkGyo::leaveQuantity()
+{
+    if (!editable() || editor::isLocked(txtAmount))
+        return;
+    // An empty quantity stays empty, so that OK asks for one.
+    if (!vb::Trim(txtAmount->text()).isEmpty()) {
+        const CVrkKitei fallback;
+        txtAmount->setText((kit ? *kit : fallback).FormatS(editor::plainNumber(txtAmount->text())));
+    }
+    computeTotal();
+    followTotal();
+}
+
+bool frmVrkGyo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if ((watched == txtTanka && !editor::isLocked(txtTanka)) ||
+            (watched == txtAmount && !editor::isLocked(txtAmount))) {
+            cmdCalc->setEnabled(true);
+            calcTarget_ = watched == txtTanka ? QStringLiteral("T") : QStringLiteral("S");
+        }
+    } else if (event->type() == QEvent::FocusOut && !refusing_) {
+        const bool toCalc = QApplication::focusWidget() == cmdCalc;
+        if (watched == txtTanka) {
+            if (leaveUnitPrice() && !toCalc)
+                cmdCalc->setEnabled(false);
+        } else if (watched == txtAmount) {
+            leaveQuantity();
+            if (!toCalc)
+                cmdCalc->setEnabled(false);
+        } else if (watched == cmdCalc) {
+            cmdCalc->setEnabled(false);
+        } else if (watched == txtCode) {
+            editor::setLocked(txtCode, true);
+            // A read-only dialog stays locked, whatever the row.
+            if (editable() && !misc_ && vb::Trim(txtCode->text()).isEmpty())
+                lockFreeInput(false);
+        } else if (watched == cboTani->lineEdit() && editable()) {
+            IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
+        } else if (watched == cboTekiyou->lineEdit() && editable()) {
+            IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
+        }
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
+void frmVrkGyo::cmdCodeRef_Click()
+{
+    Interface object;
+    object.PropertyName = QStringLiteral("詳細");
+    object.TableDir = TableDir;
+    object.DefaultCode = txtCode->text();
+    object.IniFile = IniFile;
+    object.Sini = Sini;
+    object.CIni = Cini;
+    object.TbPathA = TbPathA;
+    object.TbPathC = TbPathC;
+    object.pass0 = pass0;
+    object.pass1 = pass1;
+    object.pass2 = pass2;
+    object.Tinf = Tinf;
+    object.SanshoFlag = SanshoFlag + 1;
+    qint32 mode = GCTANMODE_KISOTAN_SEKOU;
+    qint32 flags = (1 << GCIFFLAGS_SELECTDLG) + (1 << GCIFFLAGS_RECALC) +
+                   (1 << GCIFFLAGS_KISOTANOK) + (1 << GCIFFLAGS_SEKOUOK);
+    if (EditMode == 0) {
+        flags += 1 << GCIFFLAGS_EDIT;
+        mode = IF_VRK::GetCodeKind(gyou.CODE) == 2 ? GCTANMODE_SEKOUONLY : GCTANMODE_KISOTANNLY;
+    }
+    bool shown = false;
+    {
+        ui::BusyScope busy;
+        ++SanshoFlag;
+        shown = object.ExploreDoModal(kit, filename0, filename1, QString(), filename3, mode, flags);
+        --SanshoFlag;
+    }
+    if (!shown || object.RtStatus != GCRTVAL_OK)
+        return;
+
+    const CVrkKitei fallback;
+    const CVrkKitei& k = kit ? *kit : fallback;
+    if (const auto* sekou = std::get_if<CSekou>(&object.tanka)) {
+        if (sekou->CODE.compare(Sekou.CODE, Qt::CaseInsensitive) == 0) {
+            MsgBox(QStringLiteral("親コードを再帰的に参照することはできません"), vbCritical,
+                   QStringLiteral("ｺｰﾄﾞ参照ｴﾗｰ"));
+            return;
+        }
+        txtCode->setText(sekou->CODE);
+        lblKubun->setText(sekou->Kubun);
+        txtName->setText(sekou->Name);
+        txtKikaku->setText(sekou->kikaku);
+        cboTani->setEditText(sekou->Tani);
+        editor::setLocked(txtTanka, false);
+        txtTanka->setText(k.FormatT(sekou->tanka));
+        cboTekiyou->setEditText(sekou->Tekiyou);
+        lblAmountKj->setText(sekou->amount);
+        computeTotal();
+        baseItems_ = sekou->Himokus;
+        items_ = Items::Construction;
+        followTotal();
+    } else if (const auto* kiso = std::get_if<CKisotan>(&object.tanka)) {
+        if (kiso->CODE.compare(Sekou.CODE, Qt::CaseInsensitive) == 0) {
+            MsgBox(QStringLiteral("親コードを再帰的に参照することはできません"), vbCritical,
+                   QStringLiteral("ｺｰﾄﾞ参照ｴﾗｰ"));
+            return;
+        }
+        txtCode->setText(kiso->CODE);
+        lblKubun->setText(kiso->Kubun);
+        txtName->setText(kiso->Name);
+        txtKikaku->setText(kiso->kikaku);
+        cboTani->setEditText(kiso->Tani);
+        editor::setLocked(txtTanka, false);
+        if (editor::numberOf(kiso->tanka) == 0)
+            txtTanka->setText(kiso->tanka);
+        else
+            showUnitPrice(kiso->tanka);
+        cboTekiyou->setEditText(kiso->Tekiyou);
+        lblAmountKj->clear();
+        computeTotal();
+        const int code = kiso->HimokuCode.toInt();
+        basicItem_ = kiso->HimokuCode.size() == 2 && code >= 1 && code <= 4 ? code : 0;
+        items_ = Items::Basic;
+        followTotal();
+    } else {
+        return;
+    }
+    const bool hasCode = !vb::Trim(txtCode->text()).isEmpty();
+    const bool tankaLocked = editor::isLocked(txtTanka);
+    lockFreeInput(hasCode);
+    if (tankaLocked)
+        editor::setLocked(txtTanka, true);
+    if (!hasCode)
+        cmdBChange->setEnabled(true);
+    else
+        cmdBChange->setEnabled(false);
+    txtAmount->setFocus();
+}
+
+void frmVrkGyo::cmdBChange_Click()
+{
+    if (!BunruiTb)
+        return;
+    Interface object;
+    object.pass2 = pass2;
+    qint32 type = 1;
+    QString kubun = lblKubun->text();
+    bool head = false;
+    (void)object.BunruiDlgDoModal(*BunruiTb, editable() ? 1 : 0, type, kubun, QString(), head, 2);
+    if (object.RtStatus == GCRTVAL_OK)
+        lblKubun->setText(kubun);
+}
+
+void frmVrkGyo::cmdCalc_Click()
+{
+    const QString target = calcTarget_;
+    frmVrkCalcurator calculator(this);
+    calculator.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = calculator.frameGeometry().size();
+        calculator.move(area.left() + int((area.width() - size.width()) / 2 * 1.2),
+                        area.top() + int((area.height() - size.height()) / 2 * 1.2));
+    }
+    calculator.exec();
+    if (calculator.RtStatus == 1) {
+        const CVrkKitei fallback;
+        const CVrkKitei& k = kit ? *kit : fallback;
+        const QString value = editor::plainNumber(calculator.result);
+        if (target == QLatin1String("T")) {
+            txtTanka->setText(k.FormatT(value));
+            txtTanka->setFocus();
+        } else if (target == QLatin1String("S")) {
+            txtAmount->setText(k.FormatS(value));
+            txtAmount->setFocus();
+        }
+        computeTotal();
+        followTotal();
+    }
+    cmdCalc->setEnabled(false);
+}
+
+CGyo frmVrkGyo::rowFromBoxes() const
+{
+    CGyo row = gyou;
+    row.CODE = txtCode->text();
+    row.Kubun = lblKubun->text();
+    row.Name = txtName->text();
+    row.kikaku = txtKikaku->text();
+    row.Tani = cboTani->currentText();
+    row.tanka = txtTanka->text();
+    row.amount = txtAmount->text();
+    row.total = txtTotal->text();
+    row.Tekiyou = cboTekiyou->currentText();
+    row.siki = txtSiki->toPlainText();
+    row.memo = txtMemo->toPlainText();
+    row.saibetu = txtSaibetu->text();
+    row.AmountKj = lblAmountKj->text();
+    return row;
+}
+
+void frmVrkGyo::cmdEq_Click()
+{
+    if (!vb::Trim(txtCode->text()).isEmpty()) {
+        MsgBox(QStringLiteral("計算式はコードがない場合のみ有効です"), vbInformation,
+               QStringLiteral("計算式"));
+        return;
+    }
+    const CGyo row = rowFromBoxes();
+    const bool appended = GyouNo < 1 || GyouNo > Sekou.gyo.size();
+    CGyo saved;
+    if (appended) {
+        Sekou.gyo.append(row);
+    } else {
+        saved = Sekou.gyo.at(GyouNo - 1);
+        Sekou.gyo[GyouNo - 1] = row;
+    }
+    frmVrkEq dialog(this);
+    dialog.Sekou = &Sekou;
+    dialog.kit = kit;
+    dialog.GyouNo = appended ? Sekou.gyo.size() : GyouNo;
+    dialog.TableDir = TableDir;
+    dialog.RefFlag = txtSiki->toPlainText().startsWith(QLatin1String("<K>")) ? 1 : 0;
+    dialog.exec();
+    const qint32 refFlag = dialog.RefFlag;
+    if (appended)
+        Sekou.gyo.removeLast();
+    else
+        Sekou.gyo[GyouNo - 1] = saved;
+    if (dialog.RtStatus != 1)
+        return;
+    const CVrkKitei fallback;
+    const CVrkKitei& k = kit ? *kit : fallback;
+    txtSiki->setPlainText(dialog.ResultEq);
+    gyou.siki = dialog.ResultEq;
+    const QString value = editor::plainNumber(dialog.ResultValue);
+    if (refFlag == 1) {
+        txtTanka->setText(k.FormatT(value));
+        txtAmount->setText(QStringLiteral("1"));
+        cboTani->setEditText(QStringLiteral("式"));
+    } else {
+        txtAmount->setText(k.FormatS(value));
+    }
+    computeTotal();
+    followTotal();
+}
+
+void frmVrkGyo::cmdHimoku_Click()
+{
+    frmVrkHimokuView view(this);
+    view.Himokus = gyou.Himokus;
+    view.exec();
+}
+
+void frmVrkGyo::cmdOK_Click()
+{
+    // A box left by a click on OK has not been taken yet.
+    if (!leaveUnitPrice())
+        return;
+    leaveQuantity();
+    auto refuse = [](QWidget* box, const QString& message) {
+        MsgBox(message, vbCritical, Title);
+        box->setFocus();
+    };
+    if (txtName->text().isEmpty())
+        return refuse(txtName, QStringLiteral("名称を入力して下さい"));
+    if (txtTanka->text().isEmpty())
+        return refuse(txtTanka, QStringLiteral("単価を入力して下さい"));
+    if (txtAmount->text().isEmpty())
+        return refuse(txtAmount, QStringLiteral("数量を入力して下さい"));
+    const CGyo row = rowFromBoxes();
+    gyou.CODE = row.CODE;
+    gyou.Kubun = row.Kubun;
+    gyou.Name = row.Name;
+    gyou.kikaku = row.kikaku;
+    gyou.Tani = row.Tani;
+    gyou.tanka = row.tanka;
+    gyou.amount = row.amount;
+    gyou.total = row.total;
+    gyou.Tekiyou = row.Tekiyou;
+    gyou.saibetu = row.saibetu;
+    gyou.siki = row.siki;
+    gyou.memo = row.memo;
+    gyou.AmountKj = row.AmountKj;
+    if (editable()) {
+        IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
+        IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
+    }
+    rebuild(Tani, cboTani);
+    rebuild(h_tekiyou, cboTekiyou);
+    RtStatus = 1;
+    close();
+}
+
+void frmVrkGyo::cancel()
+{
+    RtStatus = 0;
+    close();
+}
+
+} // namespace Melwick

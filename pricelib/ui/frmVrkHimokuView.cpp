@@ -1,0 +1,131 @@
+#include "pricelib/ui/frmVrkHimokuView.h"
+
+#include "platform/ui/WindowPlacement.h"
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbFormat.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Melwick {
+
+namespace {
+
+vb::Currency amountOf(const CHimoku& item)
+{
+    QString text = item.Gaku;
+    text.remove(u',');
+    return vb::Currency::fromString(text).valueOr(vb::Currency());
+}
+
+} // namespace
+
+QStringList frmVrkHimokuView::shares(const CHimokuSet& items)
+{
+    QStringList out(items.size());
+    vb::Result<vb::Currency> total = vb::Currency();
+    int nonZero = 0;
+    int first = -1;
+    for (int i = 0; i < int(items.size()); ++i) {
+        const vb::Currency amount = amountOf(items[i]);
+        total = total + amount;
+        if (!amount.isZero()) {
+            ++nonZero;
+            if (first < 0)
+                first = i;
+        }
+    }
+    if (nonZero == 0 || !total || total.value().isZero())
+        return out;
+    const QString percent = QStringLiteral(" %");
+    if (nonZero == 1) {
+        out[first] = QStringLiteral("100.00") + percent;
+        return out;
+    }
+    // Shares in hundredths of a percent, so that the remainder is exact.
+    qint64 others = 0;
+    for (int i = first + 1; i < int(items.size()); ++i) {
+        const vb::Currency amount = amountOf(items[i]);
+        if (amount.isZero())
+            continue;
+        const double share = amount.toDouble() / total.value().toDouble() * 100;
+        const qint64 hundredths = qint64(std::llround(share * 100));
+        others += hundredths;
+        out[i] = vb::Format(double(hundredths) / 100, u"0.00") + percent;
+    }
+    out[first] = vb::Format(double(10000 - others) / 100, u"0.00") + percent;
+    return out;
+}
+
+frmVrkHimokuView::frmVrkHimokuView(QWidget* parent) : FormDialog(parent)
+{
+    setObjectName(QStringLiteral("frmVrkHimokuView"));
+    setWindowTitle(QStringLiteral("費目表示"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    lvw = new QTreeWidget(this);
+    lvw->setObjectName(QStringLiteral("lvw"));
+    lvw->setRootIsDecorated(false);
+    lvw->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvw->setHeaderLabels({QStringLiteral("区分"), QStringLiteral("   費目名"),
+                          QStringLiteral("金   額（円）      "), QStringLiteral("割  合（％）  ")});
+    const int widths[4] = {300, 800, 1600, 980};
+    for (int c = 0; c < 4; ++c)
+        lvw->setColumnWidth(c, ui::twipsToPixels(widths[c] * 14 / 10, ui::logicalDpiX()));
+    lvw->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    lvw->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    lvw->setMinimumWidth(ui::twipsToPixels(3680 * 14 / 10 + 300, ui::logicalDpiX()));
+
+    lblKei = new QLabel(this);
+    lblKei->setObjectName(QStringLiteral("lblKei"));
+    lblKei->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblKei->setMinimumWidth(140);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* sum = new QHBoxLayout;
+    sum->addStretch();
+    sum->addWidget(new QLabel(QStringLiteral("合計金額"), this));
+    sum->addWidget(lblKei);
+    sum->addWidget(new QLabel(QStringLiteral("円"), this));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addStretch();
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(lvw);
+    top->addLayout(sum);
+    top->addLayout(buttons);
+}
+
+frmVrkHimokuView::~frmVrkHimokuView() = default;
+
+void frmVrkHimokuView::formLoad()
+{
+    lvw->clear();
+    const QStringList share = shares(Himokus);
+    vb::Result<vb::Currency> total = vb::Currency();
+    for (int i = 0; i < int(Himokus.size()); ++i) {
+        const CHimoku& item = Himokus[i];
+        const QString code = item.CODE.isEmpty() ? QStringLiteral("0%1").arg(i) : item.CODE;
+        auto* line = new QTreeWidgetItem(lvw, {code, CHimoku::Names(i), item.Gaku, share.value(i)});
+        line->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        line->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        total = total + amountOf(item);
+    }
+    lblKei->setText(total ? vb::Format(total.value(), u"#,##0") : QString());
+    if (lblKei->text().isEmpty())
+        lblKei->setText(QStringLiteral("0"));
+    ui::centreOnScreen(this);
+    lvw->setMinimumHeight(lvw->sizeHintForRow(0) * 6 + lvw->header()->height() + 8);
+}
+
+} // namespace Melwick

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "pricelib/CSekou.h"
+#include "pricelib/CSeqFile.h"
+#include "shell/kit/FormDialog.h"
+
+#include <QString>
+
+class CGyo;
+class CVrkBunrui;
+class CVrkKitei;
+class Grid;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace db {
+class Database;
+}
+
+namespace Melwick {
+
+namespace editor {
+class EnterMovesOn;
+}
+class frmVrkGyo;
+
+// "ﾌﾟﾛﾊﾟﾃｨｰ(施工単価)": one construction unit price of the library, its header
+// above and its rows below. It works on the object in memory and hands it
+// back after OK; the explorer stores it. Only 再計算 writes, through the
+// engine, and only over the stored unit price the window was opened on.
+class frmVrkSekou : public FormDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmVrkSekou(QWidget* parent = nullptr);
+    ~frmVrkSekou() override;
+
+    // The unit price edited; for a new one an empty object on the
+    // construction database. After OK the calculated object.
+    CSekou dat;
+    // 1 new (a code is generated on load), 0 existing or copy.
+    qint32 EditMode = 0;
+    // 1 the user may edit, 0 view only.
+    qint32 EditFlag = 0;
+    QString CodeHdr;
+    qint32 CodeKetasu = 0;
+    qint32 RecalcFlag = 0;
+    // -1: dat is a copy of a stored unit price.
+    qint32 FukusyaFlag = 0;
+    db::Database* db = nullptr;
+    db::Database* db_kt = nullptr;
+    db::Database* db_jk = nullptr;
+    CVrkKitei* kit = nullptr;
+    CVrkBunrui* BunruiTb = nullptr;
+    // The unit and remark histories; rewritten and saved on OK only.
+    CSeqFile* Tani = nullptr;
+    CSeqFile* h_tekiyou = nullptr;
+    QString TableDir;
+    QString IniFile;
+    QString Cini;
+    QString Sini;
+    QString Fini;
+    QString TbPathA;
+    QString TbPathC;
+    QString FmtPath;
+    QString pass0;
+    QString pass1;
+    QString pass2;
+    QString Tinf;
+    qint32 SanshoFlag = 0;
+
+    qint32 RtStatus = 0;
+
+    void DispData(CSekou& data);
+    void GetData(CSekou& target, bool NotGRead = false) const;
+    void DispGyo(int row, const CGyo& gyo);
+
+    // The commands, as the buttons run them.
+    bool cmdKeisan_Click();
+    void cmdSaiKeisan_Click();
+    void cmdAdd_Click();
+    void cmdSAdd_Click();
+    void cmdGedit_Click();
+    void cmdDel_Click();
+    void cmdMove_Click(int index);
+    void cmdSiki_Click();
+
+protected:
+    void formLoad() override;
+    [[nodiscard]] int resultCode() const override { return RtStatus; }
+    [[nodiscard]] bool queryUnload() override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    [[nodiscard]] bool editable() const { return EditFlag == 1 || EditMode == 1; }
+    [[nodiscard]] int activeRow() const;
+    [[nodiscard]] CVrkKitei& kitRef() const;
+    void updateRecalc();
+    void addRow(bool misc);
+    void prepareRowEditor(frmVrkGyo& editor) const;
+    void refreshHistories();
+    void generateCode(bool ask);
+    void cmdCodeChange_Click();
+    void cmdKbn_Click();
+    void cmdOK_Click();
+    void mnuHimokuView_Click();
+    void storePlacement();
+    void markChanged() { changed_ = true; }
+
+    QLineEdit* txtCode = nullptr;
+    QPushButton* cmdCodeChange = nullptr;
+    QPushButton* cmdKbn = nullptr;
+    QLabel* lblKubun = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtKikaku = nullptr;
+    QLineEdit* txtSaibetu = nullptr;
+    QComboBox* cboTekiyou = nullptr;
+    QPlainTextEdit* txtMemo = nullptr;
+    QLineEdit* txtAmount = nullptr;
+    QLineEdit* txtSekouRyou = nullptr;
+    QComboBox* cboTani = nullptr;
+    QLabel* lblTanka = nullptr;
+    QLabel* lblTotal = nullptr;
+    Grid* grdGyo = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdSAdd = nullptr;
+    QPushButton* cmdDel = nullptr;
+    QPushButton* cmdMove0 = nullptr;
+    QPushButton* cmdMove1 = nullptr;
+    QPushButton* cmdSiki = nullptr;
+    QPushButton* cmdKeisan = nullptr;
+    QPushButton* cmdSaiKeisan = nullptr;
+    QPushButton* cmdGedit = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QAction* mnuStanPrt = nullptr;
+    QAction* mnuHimokuView = nullptr;
+    QAction* mnuClose = nullptr;
+    editor::EnterMovesOn* enter_ = nullptr;
+
+    // Working copies of the histories the row editor adds to; the opener's
+    // lists change only on OK.
+    CSeqFile taniWork_;
+    CSeqFile tekiyouWork_;
+    bool activated_ = false;
+    bool codeGenerated_ = false;
+    QString codeBeforeGeneration_;
+    QString codeAtLoad_;
+    bool changed_ = false;
+    bool loading_ = false;
+};
+
+} // namespace Melwick

@@ -1,0 +1,317 @@
+#include "pricelib/ui/frmVrkGyo.h"
+
+#include "EditorTesting.h"
+#include "ScriptedMessages.h"
+#include "pricelib/CSeqFile.h"
+#include "pricelib/CVrkKitei.h"
+#include "pricelib/Interface.h"
+#include "tests/shell/forms/FormTesting.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace formtesting;
+using Melwick::frmVrkGyo;
+
+CHimokuSet items(std::initializer_list<const char*> amounts)
+{
+    CHimokuSet set = makeHimokus();
+    int i = 0;
+    for (const char* amount : amounts)
+        set[i++].Gaku = QString::fromUtf8(amount);
+    return set;
+}
+
+QStringList amountsOf(const CHimokuSet& set)
+{
+    QStringList out;
+    for (const CHimoku& item : set)
+        out << item.Gaku;
+    return out;
+}
+
+TEST(CalcHimokuTest, RuleByFlag)
+{
+    const struct
+    {
+        CHimokuSet before;
+        int flag;
+        const char* total;
+        const char* quantity;
+        const char* referred;
+        QStringList after;
+    } cases[] = {
+        // -1: the whole total into その他.
+        {items({"", "5", "", "", ""}), -1, "1,200", "", "", {"1200", "", "", "", ""}},
+        // 0: the whole total into the item that held an amount.
+        {items({"", "", "7", "", ""}), 0, "1,200", "", "", {"", "", "1200", "", ""}},
+        // 1: scaled from the referred quantity to the row's.
+        {items({"0", "600", "400", "", ""}), 1, "", "5", "10", {"0", "300", "200", "0", "0"}},
+        // A referred quantity of 0 scales as if it were 1.
+        {items({"", "600", "", "", ""}), 1, "", "2", "0", {"0", "1200", "0", "0", "0"}},
+    };
+    for (const auto& c : cases) {
+        CHimokuSet set = c.before;
+        frmVrkGyo::CalcHimoku(set, c.flag, QString::fromUtf8(c.total),
+                              QString::fromUtf8(c.quantity), QString::fromUtf8(c.referred));
+        EXPECT_EQ(amountsOf(set), c.after) << c.flag;
+    }
+}
+
+class RowEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sekou.CODE = QStringLiteral("A0100");
+        sekou.amount = QStringLiteral("1");
+    }
+    void TearDown() override { Interface::setExplorer({}); }
+
+    void prepare(frmVrkGyo& editor, qint32 editMode)
+    {
+        editor.Sekou = sekou;
+        editor.GyouNo = int(sekou.gyo.size()) + (editMode == 1 ? 1 : 0);
+        editor.EditMode = editMode;
+        editor.EditFlag = 1;
+        editor.kit = &kit;
+        editor.Tani = &tani;
+        editor.h_tekiyou = &tekiyou;
+        editor.filename0 = QStringLiteral("k/Tan.ktd");
+        editor.filename1 = QStringLiteral("s/Tan.std");
+        editor.filename3 = QStringLiteral("j/Tan.jkd");
+        editor.Tinf = QStringLiteral("c/TanFol.inf");
+        editor.SanshoFlag = 0;
+    }
+
+    // The explorer hands back the unit price; the call is recorded.
+    void explorerChooses(const TankaObject& tanka)
+    {
+        Interface::setExplorer(
+            [this, tanka](Interface& object, const Interface::ExploreCall& call) {
+                calls.append({call.TanMode, call.flags, object.SanshoFlag, object.Tinf});
+                object.tanka = tanka;
+                object.RtStatus = GCRTVAL_OK;
+                return true;
+            });
+    }
+
+    struct Call
+    {
+        qint32 mode;
+        qint32 flags;
+        qint32 depth;
+        QString tinf;
+    };
+
+    ScriptedMessages messages;
+    CVrkKitei kit;
+    CSeqFile tani;
+    CSeqFile tekiyou;
+    CSekou sekou;
+    QList<Call> calls;
+};
+
+TEST_F(RowEditorTest, ConstructionReferenceScalesItsItemsWithTheQuantity)
+{
+    CSekou chosen;
+    chosen.Attrib = GCTANATTR_SEKOU;
+    chosen.CODE = QStringLiteral("A0200");
+    chosen.Name = QStringLiteral("型枠");
+    chosen.Tani = QStringLiteral("m2");
+    chosen.amount = QStringLiteral("10");
+    chosen.tanka = QStringLiteral("100");
+    chosen.Himokus = items({"", "600", "400", "", ""});
+    explorerChooses(chosen);
+
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([this](QDialog* d) {
+        click(d, "cmdCodeRef");
+        EXPECT_EQ(child<QLineEdit>(d, "txtCode")->text(), QStringLiteral("A0200"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtName")->text(), QStringLiteral("型枠"));
+        EXPECT_TRUE(child<QLineEdit>(d, "txtName")->isReadOnly());
+        EXPECT_TRUE(child<QLineEdit>(d, "txtTanka")->isReadOnly());
+        EXPECT_FALSE(child<QWidget>(d, "cmdEq")->isEnabled());
+        EXPECT_EQ(child<QLabel>(d, "lblAmountKj")->text(), QStringLiteral("10"));
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("5"));
+        child<QComboBox>(d, "cboTekiyou")->setFocus();
+        EXPECT_EQ(child<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("500"));
+        click(d, "cmdOK");
+    });
+    editor.exec();
+    ASSERT_EQ(editor.RtStatus, 1);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].mode, GCTANMODE_KISOTAN_SEKOU);
+    EXPECT_EQ(calls[0].flags, 54);
+    EXPECT_EQ(calls[0].depth, 1);
+    EXPECT_EQ(calls[0].tinf, QStringLiteral("c/TanFol.inf"));
+    EXPECT_EQ(editor.gyou.CODE, QStringLiteral("A0200"));
+    // 600 and 400 for 10 units are 300 and 200 for the row's 5.
+    EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"0", "300", "200", "0", "0"}));
+}
+
+TEST_F(RowEditorTest, BasicReferenceMovesTheTotalIntoItsItem)
+{
+    CKisotan chosen;
+    chosen.CODE = QStringLiteral("U0010");
+    chosen.Name = QStringLiteral("普通作業員");
+    chosen.Tani = QStringLiteral("人");
+    chosen.tanka = QStringLiteral("18.5");
+    chosen.HimokuCode = QStringLiteral("02");
+    explorerChooses(chosen);
+
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([](QDialog* d) {
+        click(d, "cmdCodeRef");
+        // A unit price with decimals is a quantity-like price: shown so and
+        // locked.
+        EXPECT_TRUE(child<QLineEdit>(d, "txtTanka")->isReadOnly());
+        EXPECT_TRUE(child<QLabel>(d, "lblAmountKj")->text().isEmpty());
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+        click(d, "cmdOK");
+    });
+    editor.exec();
+    ASSERT_EQ(editor.RtStatus, 1);
+    EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"", "", "37", "", ""}));
+}
+
+TEST_F(RowEditorTest, ReferringToItsOwnUnitPriceIsRefused)
+{
+    CSekou chosen;
+    chosen.Attrib = GCTANATTR_SEKOU;
+    chosen.CODE = QStringLiteral("a0100");
+    explorerChooses(chosen);
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([this](QDialog* d) {
+        click(d, "cmdCodeRef");
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("親コードを再帰的に参照することはできません"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("ｺｰﾄﾞ参照ｴﾗｰ"));
+        EXPECT_TRUE(child<QLineEdit>(d, "txtCode")->text().isEmpty());
+        EXPECT_FALSE(child<QLineEdit>(d, "txtName")->isReadOnly());
+        click(d, "cmdCansel");
+    });
+    editor.exec();
+    EXPECT_EQ(editor.RtStatus, 0);
+}
+
+TEST_F(RowEditorTest, AnExistingConstructionRowAsksForConstructionPricesOnly)
+{
+    sekou.gyo = {editortesting::row(QStringLiteral("A0300"), QStringLiteral("x"),
+                                    QStringLiteral("1"), QStringLiteral("5"))};
+    Interface::setExplorer([this](Interface& object, const Interface::ExploreCall& call) {
+        calls.append({call.TanMode, call.flags, object.SanshoFlag, object.Tinf});
+        return true;
+    });
+    frmVrkGyo editor;
+    prepare(editor, 0);
+    editor.gyou = sekou.gyo.first();
+    editor.SanshoFlag = 1;
+    whenModal([](QDialog* d) {
+        click(d, "cmdCodeRef");
+        click(d, "cmdCansel");
+    });
+    editor.exec();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].mode, GCTANMODE_SEKOUONLY);
+    EXPECT_EQ(calls[0].flags, 55);
+    EXPECT_EQ(calls[0].depth, 2);
+    EXPECT_EQ(editor.SanshoFlag, 1);
+}
+
+TEST_F(RowEditorTest, TypedUnitPricesAreCutOnlyWhereDecimalsAreLost)
+{
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([this](QDialog* d) {
+        auto* tanka = child<QLineEdit>(d, "txtTanka");
+        editortesting::retype(tanka, QStringLiteral("1234567890123456"));
+        child<QLineEdit>(d, "txtAmount")->setFocus();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価"));
+        EXPECT_EQ(tanka->text(), QStringLiteral("1234567890123456"));
+        messages.clear();
+        editortesting::retype(tanka, QStringLiteral("1234.56789012345678"));
+        child<QLineEdit>(d, "txtAmount")->setFocus();
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(tanka->text(), QStringLiteral("1,235"));
+        click(d, "cmdCansel");
+    });
+    editor.exec();
+}
+
+TEST_F(RowEditorTest, OkChecksNameThenQuantityAndKeepsAnEmptyQuantityEmpty)
+{
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([this](QDialog* d) {
+        click(d, "cmdOK");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("名称を入力して下さい"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("行編集"));
+        editortesting::retype(child<QLineEdit>(d, "txtName"), QStringLiteral("運搬費"));
+        editortesting::retype(child<QLineEdit>(d, "txtTanka"), QStringLiteral("2500"));
+        child<QLineEdit>(d, "txtAmount")->setFocus();
+        child<QLineEdit>(d, "txtName")->setFocus();
+        EXPECT_TRUE(child<QLineEdit>(d, "txtAmount")->text().isEmpty());
+        EXPECT_EQ(child<QLineEdit>(d, "txtTanka")->text(), QStringLiteral("2,500"));
+        click(d, "cmdOK");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量を入力して下さい"));
+        EXPECT_TRUE(d->isVisible());
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("3"));
+        click(d, "cmdOK");
+    });
+    editor.exec();
+    ASSERT_EQ(editor.RtStatus, 1);
+    EXPECT_EQ(editor.gyou.Name, QStringLiteral("運搬費"));
+    EXPECT_EQ(editor.gyou.total, QStringLiteral("7,500"));
+}
+
+TEST_F(RowEditorTest, EnterMovesToTheNextControl)
+{
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([](QDialog* d) {
+        auto* unit = child<QComboBox>(d, "cboTani");
+        QApplication::setActiveWindow(d);
+        unit->lineEdit()->setFocus();
+        QTest::keyClick(unit->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), unit->lineEdit());
+        editortesting::retype(child<QLineEdit>(d, "txtName"), QStringLiteral("x"));
+        QTest::keyClick(child<QLineEdit>(d, "txtName"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(d, "txtKikaku"));
+        click(d, "cmdCansel");
+    });
+    editor.exec();
+    EXPECT_EQ(editor.RtStatus, 0);
+}
+
+TEST_F(RowEditorTest, ReadOnlyRowStaysLocked)
+{
+    sekou.gyo = {editortesting::row({}, QStringLiteral("雑材料"), QStringLiteral("1"),
+                                    QStringLiteral("300"))};
+    frmVrkGyo editor;
+    prepare(editor, 0);
+    editor.EditFlag = 0;
+    editor.gyou = sekou.gyo.first();
+    whenModal([](QDialog* d) {
+        child<QLineEdit>(d, "txtCode")->setFocus();
+        child<QLineEdit>(d, "txtAmount")->setFocus();
+        EXPECT_TRUE(child<QLineEdit>(d, "txtName")->isReadOnly());
+        EXPECT_FALSE(child<QWidget>(d, "cmdEq")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "cmdOK")->isVisible());
+        click(d, "cmdClose");
+    });
+    editor.exec();
+    EXPECT_EQ(editor.RtStatus, 0);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "pricelib/ui/frmVrkKisotan.h"
+
+#include "EditorTesting.h"
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "platform/db/Database.h"
+#include "pricelib/CSeqFile.h"
+#include "pricelib/CVrkKitei.h"
+#include "pricelib/ui/frmVrkHimokuView.h"
+#include "tests/pricelib/UnitPriceFixture.h"
+#include "tests/shell/forms/FormTesting.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace formtesting;
+using Melwick::frmVrkHimokuView;
+using Melwick::frmVrkKisotan;
+
+TEST(BasicEditorTest, StoredCostItemCodeSelectsItsListPosition)
+{
+    const struct
+    {
+        const char* code;
+        int position;
+    } cases[] = {{"01", 0}, {"04", 3}, {"00", 4}, {"", 4}, {"05", 4}, {"07", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(frmVrkKisotan::himokuPosition(QString::fromUtf8(c.code)), c.position) << c.code;
+}
+
+class BasicEditorWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ktd = UnitPriceFixture::make(folders.workDir() + QStringLiteral("/Tan.ktd"),
+                                     {QStringLiteral("Tan.ktd.sql")}, {}, error);
+        ASSERT_TRUE(ktd.isOpen()) << error.toStdString();
+        tani.Filename(folders.workDir() + QStringLiteral("/TaniMei.tb"));
+        tekiyou.Filename(folders.workDir() + QStringLiteral("/tekiyo.tb"));
+    }
+
+    void prepare(frmVrkKisotan& d, qint32 editMode, qint32 editFlag)
+    {
+        d.dat.setDb(&ktd);
+        d.EditMode = editMode;
+        d.EditFlag = editFlag;
+        d.CodeHdr = QStringLiteral("T");
+        d.kit = &kit;
+        d.Tani = &tani;
+        d.h_tekiyou = &tekiyou;
+    }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+    db::Database ktd;
+    CVrkKitei kit;
+    CSeqFile tani;
+    CSeqFile tekiyou;
+};
+
+TEST_F(BasicEditorWindowTest, NewPriceGetsACodeAndOkWritesEveryField)
+{
+    frmVrkKisotan d;
+    prepare(d, 1, 1);
+    whenModal([this](QDialog* w) {
+        EXPECT_EQ(child<QLabel>(w, "lblCode")->text(), QStringLiteral("T000000010"));
+        click(w, "cmdOK");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("名称を入力して下さい"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("基礎単価"));
+        editortesting::retype(child<QLineEdit>(w, "txtName"), QStringLiteral("生コンクリート"));
+        editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("12345.6"));
+        child<QComboBox>(w, "cboHimoku")->setCurrentIndex(4);
+        editortesting::retype(child<QComboBox>(w, "cboTani")->lineEdit(), QStringLiteral("m3"));
+        click(w, "cmdOK");
+    });
+    d.exec();
+    ASSERT_EQ(d.RtStatus, 1);
+    EXPECT_EQ(d.dat.CODE, QStringLiteral("T000000010"));
+    EXPECT_EQ(d.dat.Name, QStringLiteral("生コンクリート"));
+    EXPECT_EQ(d.dat.tanka, QStringLiteral("12,346"));
+    EXPECT_EQ(d.dat.HimokuCode, QStringLiteral("00"));
+    EXPECT_EQ(tani.List(1), QStringLiteral("m3"));
+    EXPECT_TRUE(QFile::exists(tani.Filename()));
+}
+
+TEST_F(BasicEditorWindowTest, PriceWithDecimalsIsShownAsAQuantityAndLocked)
+{
+    frmVrkKisotan d;
+    prepare(d, 0, 1);
+    d.dat.CODE = QStringLiteral("U0010");
+    d.dat.Name = QStringLiteral("燃料");
+    d.dat.tanka = QStringLiteral("118.5");
+    d.dat.HimokuCode = QStringLiteral("04");
+    d.FukusyaFlag = -1;
+    d.dat.JkSFlag = true;
+    whenModal([this](QDialog* w) {
+        EXPECT_TRUE(child<QLineEdit>(w, "txtTanka")->isReadOnly());
+        EXPECT_EQ(child<QLineEdit>(w, "txtTanka")->text(), kit.FormatS(QStringLiteral("118.5")));
+        EXPECT_EQ(child<QComboBox>(w, "cboHimoku")->currentText(), QStringLiteral("機械･損料"));
+        click(w, "cmdOK");
+    });
+    d.exec();
+    ASSERT_EQ(d.RtStatus, 1);
+    EXPECT_FALSE(d.dat.JkSFlag);
+    EXPECT_EQ(d.dat.HimokuCode, QStringLiteral("04"));
+}
+
+TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClose)
+{
+    frmVrkKisotan d;
+    prepare(d, 0, 1);
+    d.dat.CODE = QStringLiteral("T0010");
+    d.dat.Name = QStringLiteral("砂");
+    d.dat.tanka = QStringLiteral("1000");
+    whenModal([this](QDialog* w) {
+        editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("-123456789012345"));
+        click(w, "cmdOK");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価"));
+        EXPECT_TRUE(w->isVisible());
+        editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("2000"));
+        messages.answer(vbCancel);
+        click(w, "cmdCansel");
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"));
+        EXPECT_TRUE(w->isVisible());
+        click(w, "cmdCansel");
+    });
+    d.exec();
+    EXPECT_EQ(d.RtStatus, 0);
+    EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
+    EXPECT_FALSE(QFile::exists(tani.Filename()));
+}
+
+TEST(HimokuViewTest, SharesAddUpToAHundred)
+{
+    const struct
+    {
+        QStringList amounts;
+        QStringList shares;
+    } cases[] = {
+        {{"", "600", "400", "", ""}, {"", "60.00 %", "40.00 %", "", ""}},
+        {{"", "", "1,000", "", ""}, {"", "", "100.00 %", "", ""}},
+        {{"1", "1", "1", "", ""}, {"33.34 %", "33.33 %", "33.33 %", "", ""}},
+        {{"", "", "", "", ""}, {"", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        CHimokuSet items = makeHimokus();
+        for (int i = 0; i < 5; ++i)
+            items[i].Gaku = c.amounts[i];
+        EXPECT_EQ(frmVrkHimokuView::shares(items), c.shares) << c.amounts.join(u'/').toStdString();
+    }
+}
+
+TEST(HimokuViewTest, ListsEveryItemAndTheTotal)
+{
+    frmVrkHimokuView view;
+    view.Himokus[1].Gaku = QStringLiteral("600");
+    view.Himokus[2].Gaku = QStringLiteral("400");
+    whenModal([](QDialog* w) {
+        auto* list = child<QTreeWidget>(w, "lvw");
+        ASSERT_EQ(list->topLevelItemCount(), 5);
+        EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("01"));
+        EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("資材"));
+        EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("60.00 %"));
+        EXPECT_EQ(child<QLabel>(w, "lblKei")->text(), QStringLiteral("1,000"));
+        click(w, "cmdOK");
+    });
+    view.exec();
+}
+
+} // namespace

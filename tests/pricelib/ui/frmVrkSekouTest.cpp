@@ -1,0 +1,434 @@
+#include "pricelib/ui/frmVrkSekou.h"
+
+#include "EditorTesting.h"
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Grid.h"
+#include "pricelib/CVrkKitei.h"
+#include "pricelib/VrkSqlFunc.h"
+#include "pricelib/ui/LibraryEditors.h"
+#include "tests/pricelib/UnitPriceFixture.h"
+#include "tests/shell/forms/FormTesting.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace formtesting;
+using editortesting::row;
+using Melwick::frmVrkSekou;
+
+class SekouWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ktd = UnitPriceFixture::make(folders.workDir() + QStringLiteral("/Tan.ktd"),
+                                     {QStringLiteral("Tan.ktd.sql")}, {}, error);
+        ASSERT_TRUE(ktd.isOpen()) << error.toStdString();
+        std = UnitPriceFixture::make(folders.workDir() + QStringLiteral("/Tan.std"),
+                                     {QStringLiteral("Tan.std.sql")}, {}, error);
+        ASSERT_TRUE(std.isOpen()) << error.toStdString();
+        basic(QStringLiteral("T0010"), QStringLiteral("1000"));
+        tani.Filename(folders.workDir() + QStringLiteral("/TaniMei.tb"));
+        tekiyou.Filename(folders.workDir() + QStringLiteral("/tekiyo.tb"));
+        tani.Add(QStringLiteral("m3"));
+    }
+    void TearDown() override { (void)Melwick::setCodeEntryDialog({}); }
+
+    void basic(const QString& code, const QString& price)
+    {
+        QStringList item(11);
+        item[2] = code;
+        item[4] = QStringLiteral("砂");
+        item[6] = QStringLiteral("m3");
+        item[7] = price;
+        item[10] = QStringLiteral("01");
+        QString error;
+        CKisotan existing;
+        existing.setDb(&ktd);
+        const bool stored = existing.QueryCode(code) == 0;
+        const int rc = stored ? VrkSqlFunc::EditKisotanRec(ktd, 0, code, item, error)
+                              : VrkSqlFunc::AddKisotanRec(ktd, 0, item, error);
+        ASSERT_EQ(rc, 0) << error.toStdString();
+    }
+
+    // A stored construction unit price A0010: 2 m3 of T0010 and a formula row
+    // taking 5 % of row 1.
+    CSekou stored()
+    {
+        CSekou s;
+        s.CODE = QStringLiteral("A0010");
+        s.Name = QStringLiteral("コンクリート");
+        s.amount = QStringLiteral("1");
+        s.Tani = QStringLiteral("m3");
+        s.gyo = {row(QStringLiteral("T0010"), QStringLiteral("砂"), QStringLiteral("2"),
+                     QStringLiteral("1000")),
+                 row({}, QStringLiteral("諸雑費"), QStringLiteral("1"), QStringLiteral("100"),
+                     QStringLiteral("<K>#1_K*0.05 | 2000*0.05"))};
+        s.gyo[0].total = QStringLiteral("2000");
+        s.gyo[1].total = QStringLiteral("100");
+        s.total = QStringLiteral("2100");
+        s.tanka = QStringLiteral("2100");
+        CSekou existing;
+        existing.setDb(&std);
+        const bool known = existing.QueryCode(s.CODE) == 0;
+        QString msg;
+        EXPECT_EQ(VrkSqlFunc::WriteSekou(std, s,
+                                         known ? VrkSqlFunc::SekouWrite::Replace
+                                               : VrkSqlFunc::SekouWrite::Insert,
+                                         msg),
+                  0)
+            << msg.toStdString();
+        s.setDb(&std);
+        return s;
+    }
+
+    void prepare(frmVrkSekou& w, const CSekou& dat, qint32 editMode = 0, qint32 editFlag = 1)
+    {
+        w.dat = dat;
+        w.dat.setDb(&std);
+        w.EditMode = editMode;
+        w.EditFlag = editFlag;
+        w.CodeHdr = QStringLiteral("A");
+        w.RecalcFlag = 1;
+        w.db = &std;
+        w.db_kt = &ktd;
+        w.kit = &kit;
+        w.Tani = &tani;
+        w.h_tekiyou = &tekiyou;
+        w.TableDir = folders.workDir();
+    }
+
+    static void show(frmVrkSekou& w)
+    {
+        w.show();
+        QApplication::processEvents();
+    }
+
+    static Grid* grid(frmVrkSekou& w) { return child<Grid>(&w, "grdGyo"); }
+    static QString total(frmVrkSekou& w) { return child<QLabel>(&w, "lblTotal")->text(); }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+    db::Database ktd;
+    db::Database std;
+    CVrkKitei kit;
+    CSeqFile tani;
+    CSeqFile tekiyou;
+};
+
+TEST_F(SekouWindowTest, AddedRowIsCalculatedAndACancelledQuestionKeepsNothing)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    EXPECT_EQ(grid(w)->maxRows(), 2);
+    EXPECT_EQ(grid(w)->text(1, 1), QStringLiteral("Note"));
+    EXPECT_EQ(grid(w)->text(1, 2), QStringLiteral("Space"));
+
+    auto typeRow = [](QDialog* d) {
+        editortesting::retype(child<QLineEdit>(d, "txtName"), QStringLiteral("運搬費"));
+        editortesting::retype(child<QLineEdit>(d, "txtTanka"), QStringLiteral("300"));
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+        click(d, "cmdOK");
+    };
+    messages.answer(vbCancel);
+    whenModal(typeRow);
+    click(&w, "cmdAdd");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("行No.3に追加します よろしいですか？"));
+    EXPECT_EQ(grid(w)->maxRows(), 2);
+
+    whenModal(typeRow);
+    click(&w, "cmdAdd");
+    ASSERT_EQ(w.dat.gyo.size(), 3);
+    EXPECT_EQ(grid(w)->text(4, 3), QStringLiteral("運搬費"));
+    // 2000 + 5 % of it + 600.
+    EXPECT_EQ(total(w), QStringLiteral("2,700"));
+    EXPECT_EQ(w.dat.total, QStringLiteral("2,700"));
+}
+
+TEST_F(SekouWindowTest, MiscExpenseRowCarriesNoCode)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    whenModal([](QDialog* d) {
+        EXPECT_EQ(child<QLineEdit>(d, "txtName")->text(), QStringLiteral("諸雑費"));
+        EXPECT_FALSE(child<QWidget>(d, "txtCode")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "cmdCodeRef")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "cmdBChange")->isEnabled());
+        editortesting::retype(child<QLineEdit>(d, "txtTanka"), QStringLiteral("50"));
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("1"));
+        click(d, "cmdOK");
+    });
+    click(&w, "cmdSAdd");
+    ASSERT_EQ(w.dat.gyo.size(), 3);
+    EXPECT_TRUE(w.dat.gyo[2].CODE.isEmpty());
+    EXPECT_EQ(w.dat.gyo[2].Name, QStringLiteral("諸雑費"));
+    EXPECT_EQ(total(w), QStringLiteral("2,150"));
+}
+
+TEST_F(SekouWindowTest, RowsReferredToByFormulasAreNeitherDeletedNorMoved)
+{
+    CSekou s = stored();
+    // Row 1 takes 10 % of row 3, a row below it.
+    s.gyo.prepend(row({}, QStringLiteral("損料"), QStringLiteral("1"), QStringLiteral("0"),
+                      QStringLiteral("<K>#3_K*0.1 | 0")));
+    s.gyo[2].siki = QStringLiteral("<K>#2_K*0.05 | 0");
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    ASSERT_TRUE(w.cmdKeisan_Click());
+    // Row 1 = 10 % of row 3 (5 % of row 2's 2000).
+    EXPECT_EQ(w.dat.gyo[0].total, QStringLiteral("10"));
+
+    // Deleting row 2 would renumber row 3, which row 1 refers to.
+    grid(w)->setActiveCell(1, 2);
+    click(&w, "cmdDel");
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("行削除"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("この単価は計算式で使用されているため削除できません\n"
+                             "先に、計算式を修正してください"));
+    EXPECT_EQ(w.dat.gyo.size(), 3);
+
+    grid(w)->setActiveCell(1, 3);
+    click(&w, "cmdMove0");
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("行移動"));
+    EXPECT_EQ(w.dat.gyo[2].Name, QStringLiteral("諸雑費"));
+
+    // Row 3 refers to row 2, which deleting row 1 would renumber.
+    messages.clear();
+    grid(w)->setActiveCell(1, 1);
+    click(&w, "cmdDel");
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("行削除"));
+    EXPECT_EQ(w.dat.gyo.size(), 3);
+
+    // A row nobody refers to goes, and the rest is calculated.
+    frmVrkSekou other;
+    prepare(other, stored());
+    show(other);
+    grid(other)->setActiveCell(1, 2);
+    messages.clear();
+    click(&other, "cmdDel");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("行No.2を削除します よろしいですか？"));
+    ASSERT_EQ(other.dat.gyo.size(), 1);
+    EXPECT_EQ(grid(other)->maxRows(), 1);
+    EXPECT_EQ(total(other), QStringLiteral("2,000"));
+}
+
+TEST_F(SekouWindowTest, MovingSwapsRowsWithoutRecalculating)
+{
+    CSekou s = stored();
+    s.gyo[1].siki.clear();
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    grid(w)->setActiveCell(1, 1);
+    click(&w, "cmdMove0");
+    EXPECT_EQ(w.dat.gyo[0].CODE, QStringLiteral("T0010"));
+    click(&w, "cmdMove1");
+    EXPECT_EQ(w.dat.gyo[1].CODE, QStringLiteral("T0010"));
+    EXPECT_EQ(grid(w)->activeRow(), 2);
+    EXPECT_EQ(grid(w)->text(2, 2), QStringLiteral("T0010"));
+    click(&w, "cmdMove1");
+    EXPECT_EQ(w.dat.gyo[1].CODE, QStringLiteral("T0010"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(SekouWindowTest, RecalcIsOfferedOnlyOverTheStoredPriceItWasOpenedOn)
+{
+    const CSekou s = stored();
+    const struct
+    {
+        qint32 editMode;
+        qint32 editFlag;
+        qint32 fukusya;
+        qint32 recalc;
+        bool enabled;
+    } cases[] = {
+        {0, 1, 0, 1, true},   {0, 1, 0, 0, false}, {1, 1, 0, 1, false},
+        {0, 1, -1, 1, false}, {0, 0, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        frmVrkSekou w;
+        prepare(w, c.editMode == 1 ? CSekou() : s, c.editMode, c.editFlag);
+        w.FukusyaFlag = c.fukusya;
+        w.RecalcFlag = c.recalc;
+        show(w);
+        EXPECT_EQ(child<QPushButton>(&w, "cmdSaiKeisan")->isEnabled(), c.enabled)
+            << c.editMode << c.editFlag << c.fukusya << c.recalc;
+        w.RtStatus = 1;
+        w.close();
+    }
+    // Once 変更 has given it another code, it no longer writes over its source.
+    (void)Melwick::setCodeEntryDialog([](QWidget*, Melwick::CodeEntryCall& call) {
+        EXPECT_EQ(call.CODE, QStringLiteral("A0010"));
+        call.RtStatus = 1;
+        call.code = QStringLiteral("A0020");
+    });
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    click(&w, "cmdCodeChange");
+    EXPECT_EQ(child<QLineEdit>(&w, "txtCode")->text(), QStringLiteral("A0020"));
+    EXPECT_FALSE(child<QPushButton>(&w, "cmdSaiKeisan")->isEnabled());
+    w.RtStatus = 1;
+    w.close();
+}
+
+TEST_F(SekouWindowTest, RecalcTakesTheStoredPricesAndWritesThem)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    basic(QStringLiteral("T0010"), QStringLiteral("1500"));
+    messages.answer(vbCancel);
+    click(&w, "cmdSaiKeisan");
+    EXPECT_EQ(total(w), QStringLiteral("2,100"));
+    click(&w, "cmdSaiKeisan");
+    EXPECT_EQ(total(w), QStringLiteral("3,150"));
+    CSekou written;
+    written.setDb(&std);
+    ASSERT_TRUE(written.GetTanka(QStringLiteral("A0010")));
+    EXPECT_EQ(written.total, QStringLiteral("3,150"));
+}
+
+TEST_F(SekouWindowTest, FailedRecalcShowsTheEnginesReasonAndKeepsTheWindow)
+{
+    CSekou s = stored();
+    // A unit price that contains itself cannot be recalculated.
+    s.gyo.append(row(QStringLiteral("A0010"), QStringLiteral("自分"), QStringLiteral("1"),
+                     QStringLiteral("1")));
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(std, s, VrkSqlFunc::SekouWrite::Replace, msg), 0);
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    const QString before = total(w);
+    click(&w, "cmdSaiKeisan");
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("再計算"));
+    EXPECT_FALSE(messages.lastPrompt().isEmpty());
+    EXPECT_NE(messages.lastPrompt(), QStringLiteral("再計算します。よろしいですか？"));
+    EXPECT_EQ(total(w), before);
+}
+
+TEST_F(SekouWindowTest, CalculationOfTooManyRowsIsRefusedAndLeavesTheWindow)
+{
+    CSekou s = stored();
+    while (s.gyo.size() < 100)
+        s.gyo.append(row({}, QStringLiteral("行"), QStringLiteral("1"), QStringLiteral("1")));
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    const QString before = total(w);
+    EXPECT_FALSE(w.cmdKeisan_Click());
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("計算"));
+    EXPECT_EQ(w.dat.gyo.size(), 100);
+    EXPECT_EQ(total(w), before);
+}
+
+TEST_F(SekouWindowTest, OkChecksTheHeaderInOrderAndWritesHistoriesOnlyThen)
+{
+    frmVrkSekou w;
+    prepare(w, CSekou(), 1, 1);
+    // A generated code of one letter only is no code.
+    w.CodeHdr = QString();
+    show(w);
+    auto* code = child<QLineEdit>(&w, "txtCode");
+    EXPECT_FALSE(code->text().isEmpty());
+    code->setText(QStringLiteral("A"));
+    click(&w, "cmdOK");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("コードを入力して下さい"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("入力データ"));
+    code->setText(QStringLiteral("A0500"));
+    click(&w, "cmdOK");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("名称を入力して下さい"));
+    editortesting::retype(child<QLineEdit>(&w, "txtName"), QStringLiteral("舗装"));
+    click(&w, "cmdOK");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量を入力して下さい"));
+    EXPECT_FALSE(QFile::exists(tani.Filename()));
+    editortesting::retype(child<QLineEdit>(&w, "txtAmount"), QStringLiteral("10"));
+    editortesting::retype(child<QComboBox>(&w, "cboTani")->lineEdit(), QStringLiteral("m2"));
+    click(&w, "cmdOK");
+    EXPECT_EQ(w.RtStatus, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.dat.CODE, QStringLiteral("A0500"));
+    ASSERT_TRUE(QFile::exists(tani.Filename()));
+    EXPECT_EQ(tani.List(1), QStringLiteral("m2"));
+    EXPECT_EQ(tani.List(2), QStringLiteral("m3"));
+}
+
+TEST_F(SekouWindowTest, ClosingWithChangesAsksAndEscNeverClosesAnEditableWindow)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(messages.count(), 0);
+
+    frmVrkSekou changed;
+    prepare(changed, stored());
+    show(changed);
+    editortesting::retype(child<QLineEdit>(&changed, "txtName"), QStringLiteral("別名"));
+    messages.answer(vbCancel);
+    changed.close();
+    EXPECT_TRUE(changed.isVisible());
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"));
+    changed.close();
+    EXPECT_FALSE(changed.isVisible());
+    EXPECT_EQ(changed.RtStatus, 0);
+    EXPECT_FALSE(QFile::exists(tani.Filename()));
+}
+
+TEST_F(SekouWindowTest, ViewOnlyWindowOffersNoEditingCommand)
+{
+    frmVrkSekou w;
+    prepare(w, stored(), 0, 0);
+    show(w);
+    for (const char* name : {"cmdAdd", "cmdSAdd", "cmdDel", "cmdMove0", "cmdMove1", "cmdKeisan",
+                             "cmdSaiKeisan", "cmdGedit", "cmdSiki", "cmdCodeChange"})
+        EXPECT_FALSE(child<QWidget>(&w, name)->isEnabled()) << name;
+    EXPECT_FALSE(child<QWidget>(&w, "cmdOK")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(&w, "txtName")->isReadOnly());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(SekouWindowTest, QuantityFormulaKeepsItsFormulaForTheNextCalculation)
+{
+    CSekou s = stored();
+    s.gyo[1].siki.clear();
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    grid(w)->setActiveCell(1, 1);
+    click(&w, "cmdSiki");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("計算式はコードがない場合のみ有効です"));
+
+    grid(w)->setActiveCell(1, 2);
+    whenModal([](QDialog* d) {
+        editortesting::retype(child<QComboBox>(d, "cboSiki")->lineEdit(), QStringLiteral("#1_S*3"));
+        click(d, "cmdOK");
+    });
+    click(&w, "cmdSiki");
+    EXPECT_TRUE(w.dat.gyo[1].siki.startsWith(QStringLiteral("<S>#1_S*3 | ")))
+        << w.dat.gyo[1].siki.toStdString();
+    ASSERT_TRUE(w.cmdKeisan_Click());
+    EXPECT_TRUE(w.dat.gyo[1].siki.startsWith(QStringLiteral("<S>#1_S*3")));
+    // 6 units of 100 beside row 1's 2000.
+    EXPECT_EQ(total(w), QStringLiteral("2,600"));
+}
+
+} // namespace
