@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -57,6 +59,9 @@ public:
         int status = 0;
         SearchTarget* searchTarget = nullptr;
         CVrkSearchString* searchParam = nullptr;
+        // PrintHyoInp: the grid rows as printed (level names, 規格, 数量,
+        // 単位, 単価, 金額, 備考).
+        QList<QStringList> rows;
     };
 
     // Shows the window modally over parent and returns its result (its

@@ -18,6 +18,8 @@
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
 #include "report/frmVrkPrtOption.h"
+#include "report/frmVrkPrtCyosyo.h"
+#include "report/frmVrkPrtSoukatu.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkIniFileIO.h"
 
@@ -239,12 +241,9 @@ void frmVrkPrtSekkei::buildControls()
         cmdGou->setEnabled(false);
         cmdGou->setToolTip(SekkeiWindows::notYetAvailable());
     }
-    // The summary sheet and the statements are printed by windows of their
-    // own that this build does not have yet.
-    for (QPushButton* b : {cmdSoukatu, cmdHikaku, cmdCyosyo}) {
-        b->setEnabled(false);
-        b->setToolTip(SekkeiWindows::notYetAvailable());
-    }
+    connect(cmdSoukatu, &QPushButton::clicked, this, [this] { cmdSoukatu_Click(1); });
+    connect(cmdHikaku, &QPushButton::clicked, this, [this] { cmdSoukatu_Click(2); });
+    connect(cmdCyosyo, &QPushButton::clicked, this, &frmVrkPrtSekkei::cmdCyosyo_Click);
     connect(cmdFmtSel, &QPushButton::clicked, this, [this] {
         QString fmtIni;
         VrkIniFileIO::GetIniFileName(3, fmtIni);
@@ -556,4 +555,34 @@ void frmVrkPrtSekkei::cmdOption_Click()
     request_.GouDisp = form.GouDisp;
     request_.CodeDisp = form.CodeDisp;
     request_.Kananuki = form.Kananuki;
+}
+
+void frmVrkPrtSekkei::cmdSoukatu_Click(int danSu)
+{
+    if (!recalcCopy())
+        return;
+    frmVrkPrtSoukatu::FormShow(this, false, QString(), QString(), &copy_, danSu,
+                               request_.Sekkeikubun, soukatuOutput);
+}
+
+void frmVrkPrtSekkei::cmdCyosyo_Click()
+{
+    // The statements read the loaded document itself, recalculated on both
+    // sides in memory; nothing is written back to the job.
+    int status = 0;
+    {
+        ui::BusyScope busy;
+        for (int side = 0; side < 2 && status == 0; ++side)
+            status = sekkei.ReCalc(side, 0);
+    }
+    if (status != 0) {
+        if (!sekkei.Func_errmsg().isEmpty())
+            MsgBox(sekkei.Func_errmsg(), vbCritical, kCaption);
+        return;
+    }
+    frmVrkPrtCyosyo form(this);
+    form.sekkei = &sekkei;
+    form.Sekkeikubun = request_.Sekkeikubun;
+    form.output = soukatuOutput;
+    form.exec();
 }

@@ -3,6 +3,7 @@
 #include "design/CVrkGouParam.h"
 #include "design/CVrkSekkei.h"
 #include "design_ui/SekkeiWindows.h"
+#include "report/VrkPrt.h"
 #include "report/design/VrkPrtParam.h"
 #include "shell/kit/FormDialog.h"
 
@@ -51,6 +52,10 @@ public:
     // "印刷対象を選択してください" when nothing is chosen.
     bool CollectTargets();
 
+    // Where the summary sheet's and the statements' pages go; the preview or
+    // the printer when empty.
+    VrkPrt::OutputStep soukatuOutput;
+
 public slots:
     void cmdPreview_Click();
     void cmdPrint_Click();
@@ -59,6 +64,9 @@ public slots:
     void cmdGou_Click();
     void cmdOption_Click();
     void optSekkei_Click(int side);
+    // 設計総括表印刷 (1) and its comparison of both sides (2).
+    void cmdSoukatu_Click(int danSu);
+    void cmdCyosyo_Click();
 
 protected:
     void formLoad() override;

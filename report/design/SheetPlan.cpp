@@ -7,7 +7,7 @@ namespace xlsx {
 size_t qHash(const CellFormat& f, size_t seed)
 {
     return qHashMulti(seed, f.fontName, f.fontSize, f.bold, int(f.hAlign), int(f.vAlign), f.wrap,
-                      f.textFormat, f.borders);
+                      f.textFormat, f.borders, f.dotted);
 }
 
 void Sheet::setColumnWidth(int col, double width)

@@ -34,6 +34,7 @@ struct CellFormat
     bool wrap = false;
     bool textFormat = false; // number format "@": shown as typed
     quint8 borders = 0;       // thin continuous lines on these sides
+    quint8 dotted = 0;        // of those sides, the ones drawn dotted
 
     friend bool operator==(const CellFormat&, const CellFormat&) = default;
 };

@@ -62,13 +62,13 @@ public:
         if (f.textFormat)
             format_set_num_format(made, "@");
         if (f.borders & BorderLeft)
-            format_set_left(made, LXW_BORDER_THIN);
+            format_set_left(made, f.dotted & BorderLeft ? LXW_BORDER_DOTTED : LXW_BORDER_THIN);
         if (f.borders & BorderRight)
-            format_set_right(made, LXW_BORDER_THIN);
+            format_set_right(made, f.dotted & BorderRight ? LXW_BORDER_DOTTED : LXW_BORDER_THIN);
         if (f.borders & BorderTop)
-            format_set_top(made, LXW_BORDER_THIN);
+            format_set_top(made, f.dotted & BorderTop ? LXW_BORDER_DOTTED : LXW_BORDER_THIN);
         if (f.borders & BorderBottom)
-            format_set_bottom(made, LXW_BORDER_THIN);
+            format_set_bottom(made, f.dotted & BorderBottom ? LXW_BORDER_DOTTED : LXW_BORDER_THIN);
         formats_.insert(f, made);
         return made;
     }

@@ -8,6 +8,11 @@
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
 #include "report/frmVrkPrtSekkei.h"
+#include "report/frmVrkPrtTankahyo.h"
+#include "report/VrkPrtHyo.h"
+#include "report/VrkPrtMitumori.h"
+#include "report/frmVrkPrtHyoInpParam.h"
+#include "report/design/VrkPrtSub.h"
 #include "report/frmVrkFileSet.h"
 #include "report/VrkPrtSekkeisyo.h"
 #include "report/design/VrkPrtParam.h"
@@ -115,6 +120,57 @@ void installDesignPrinting()
                                call.text = dialog.FileName();
                                return call.status;
                            });
+    // 単価表印刷 of the sheet the editor shows (kind 1) or of a construction
+    // unit price named by its index in the shown side's collection (kind 2).
+    SekkeiWindows::install(SekkeiWindows::Id::frmVrkPrtTankahyo,
+                           [](QWidget* parent, SekkeiWindows::Call& call) {
+                               if (!call.sekkei)
+                                   return 0;
+                               frmVrkPrtTankahyo form(parent);
+                               form.TankaType = call.kind == 2 ? 2 : 1;
+                               form.sekkei = call.sekkei;
+                               form.tanka = call.tanka;
+                               form.DataKey = call.dataKey;
+                               if (form.TankaType == 2 &&
+                                   VrkPrtSub::SekouTanByKey(call.sekkei->Sekkeikubun, *call.sekkei,
+                                                            call.dataKey, form.sekouTan) != 0)
+                                   return 0;
+                               form.exec();
+                               return 0;
+                           });
+    // The table-input editor's document: the parameter window, then the
+    // print, preview or CSV it chose. Status 7 when it was closed.
+    SekkeiWindows::install(SekkeiWindows::Id::PrintHyoInp,
+                           [](QWidget* parent, SekkeiWindows::Call& call) {
+                               if (!call.sekkei)
+                                   return 7;
+                               frmVrkPrtHyoInpParam form(parent);
+                               form.exec();
+                               if (form.Status() == 7)
+                                   return 7;
+                               const QString side = call.sekkei->Sekkeikubun == 1
+                                                        ? QStringLiteral("（変更設計書）")
+                                                        : QString();
+                               const HyoInpParam& p = form.param();
+                               if (form.CSV()) {
+                                   frmVrkFileSet dialog(parent);
+                                   dialog.InitFol = QString();
+                                   dialog.exetype = 1;
+                                   if (dialog.showModal() != 2)
+                                       (void)VrkPrtHyo::WriteHyoCsv(*call.sekkei, p.HyoTitle, side,
+                                                                    call.rows, p,
+                                                                    dialog.FileName());
+                               } else {
+                                   VrkPrtHyo::PrintHyo(*call.sekkei, p.HyoTitle, side, call.rows, p,
+                                                       form.Prev(), parent);
+                               }
+                               return 6;
+                           });
+    // 工事設定's 見積工事一覧表印刷.
+    frmVrkKojiSet::installJobListPrinter(
+        [](QWidget* parent, const QString& kojiFol, const QList<CVrkKojiTitle>& titles) {
+            VrkPrtMitumori::PrintJobList(parent, kojiFol, titles);
+        });
 }
 
 } // namespace

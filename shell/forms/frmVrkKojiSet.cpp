@@ -36,6 +36,12 @@
 namespace {
 
 const QString kCaption = QStringLiteral("工事設定");
+
+frmVrkKojiSet::JobListPrinter& jobListPrinter()
+{
+    static frmVrkKojiSet::JobListPrinter printer;
+    return printer;
+}
 const QString kRebuildTitle = QStringLiteral("工事一覧再表示");
 const QString kReadFailed =
     QStringLiteral("ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行してみて下さい");
@@ -216,9 +222,14 @@ frmVrkKojiSet::frmVrkKojiSet(QWidget* parent)
     mnuFile->addSeparator();
     connect(makeAction(mnuFile, QStringLiteral("ﾌﾟﾘﾝﾀ設定(&S)"), QStringLiteral("mnuPrtSet")),
             &QAction::triggered, this, [this] { PrtDlgApi::ShowPrinterSetup(this); });
-    // Printing the job list is not part of this window yet.
-    makeAction(mnuFile, QStringLiteral("見積工事一覧表印刷(&P)"), QStringLiteral("mnuMituKojiPrt"))
-        ->setEnabled(false);
+    QAction* mnuMituKojiPrt = makeAction(mnuFile, QStringLiteral("見積工事一覧表印刷(&P)"),
+                                         QStringLiteral("mnuMituKojiPrt"));
+    if (jobListPrinter()) {
+        connect(mnuMituKojiPrt, &QAction::triggered, this, &frmVrkKojiSet::mnuMituKojiPrt_Click);
+    } else {
+        mnuMituKojiPrt->setEnabled(false);
+        mnuMituKojiPrt->setToolTip(QStringLiteral("この機能はまだ使用できません。"));
+    }
     mnuFile->addSeparator();
     QAction* mnuCancel =
         makeAction(mnuFile, QStringLiteral("ｷｬﾝｾﾙ(&C)"), QStringLiteral("mnuCancel"));
@@ -644,6 +655,42 @@ void frmVrkKojiSet::mnuBackUp_Click()
     }
     if (!VrkSubFol::RebuildKojiList(folder))
         MsgBox(failed, vbCritical, caption);
+}
+
+void frmVrkKojiSet::installJobListPrinter(JobListPrinter printer)
+{
+    jobListPrinter() = std::move(printer);
+}
+
+void frmVrkKojiSet::mnuMituKojiPrt_Click()
+{
+    // Every title is read before anything is shown, so a job that cannot be
+    // read stops the list instead of printing it incomplete.
+    QList<CVrkKojiTitle> titles;
+    {
+        ui::BusyScope busy;
+        for (const CVrkKojiListRec& rec : list_->gyo) {
+            CVrkKojiTitle title;
+            title.KojiFol = kojiFol_;
+            title.KojiHozonmei = rec.Hozonmei;
+            title.ReadChkMode = 0;
+            if (VrkSubFol::kojiFilePath(kojiFol_, rec.Hozonmei).isEmpty() ||
+                title.ReadTitle() != 0) {
+                titles.clear();
+                break;
+            }
+            titles.append(title);
+        }
+    }
+    if (titles.isEmpty() && !list_->gyo.isEmpty()) {
+        MsgBox(QStringLiteral("印刷ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行してみて下さい"),
+               vbCritical, QStringLiteral("見積工事一覧表"));
+        return;
+    }
+    // An empty list prints its page with one empty row.
+    if (titles.isEmpty())
+        titles.append(CVrkKojiTitle());
+    jobListPrinter()(this, kojiFol_, titles);
 }
 
 void frmVrkKojiSet::mnuRestore_Click()

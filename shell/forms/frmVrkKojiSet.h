@@ -2,9 +2,11 @@
 
 #include "shell/kit/FormDialog.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CVrkKojiListRead;
@@ -33,6 +35,13 @@ public:
     // window was not shown and the arguments are unchanged.
     static int FormShow(QWidget* parent, QString& kojiFol, QString& hozonmei);
 
+    // What prints the estimate-job list from the titles of every job of the
+    // folder, read in list order; registered by the program when the report
+    // windows are present, and 見積工事一覧表印刷 stays disabled without it.
+    using JobListPrinter = std::function<void(QWidget* parent, const QString& kojiFol,
+                                              const QList<CVrkKojiTitle>& titles)>;
+    static void installJobListPrinter(JobListPrinter printer);
+
 protected:
     void formLoad() override;
     [[nodiscard]] int resultCode() const override { return 0; }
@@ -59,6 +68,7 @@ private:
     void mnuSaiDisp_Click();
     void mnuBackUp_Click();
     void mnuRestore_Click();
+    void mnuMituKojiPrt_Click();
 
     Grid* ssK = nullptr;
     QLabel* lblCurKojiFol = nullptr;

@@ -119,10 +119,8 @@ TEST_F(PrtSekkeiWindow, AsksForATargetAndRefusesACoverOnlyWorkbook)
     click(&form, "cmdExcel");
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("表紙は印刷対象外です。印刷対象を選択してください"));
     EXPECT_EQ(messages.count(), 2);
-    // Without the other-reports windows, their buttons say so.
-    auto* soukatu = child<QPushButton>(&form, "cmdSoukatu");
-    EXPECT_FALSE(soukatu->isEnabled());
-    EXPECT_EQ(soukatu->toolTip(), QStringLiteral("この機能はまだ使用できません。"));
+    for (const char* name : {"cmdSoukatu", "cmdHikaku", "cmdCyosyo"})
+        EXPECT_TRUE(child<QPushButton>(&form, name)->isEnabled()) << name;
     EXPECT_FALSE(child<QPushButton>(&form, "cmdGou")->isEnabled());
 }
 

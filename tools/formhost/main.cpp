@@ -1,4 +1,11 @@
 #include "design_ui/frmVrkKosyuYogo.h"
+#include "report/VrkPrtMitumori.h"
+#include "report/design/VrkPrtSub.h"
+#include "report/frmVrkPrtCyosyo.h"
+#include "report/frmVrkPrtHyoInpParam.h"
+#include "report/frmVrkPrtSoukatu.h"
+#include "report/frmVrkPrtTankahyo.h"
+#include "shell/core/CVrkKojiTitle.h"
 #include "overhead/windows/frmVrkKeihiParamDownload.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
@@ -436,6 +443,50 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("frmVrkNetTankaInfo"),
          {"", [](const QStringList&) {
               frmVrkNetTankaInfo::FormShow(nullptr);
+              return QString();
+          }}},
+        {QStringLiteral("report"),
+         {"Soukatu [1|2] | Cyosyo | Mituhyo | HyoInp | Tankahyo [1|2]  (on the sample job sample1)",
+          [](const QStringList& args) {
+              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
+              CVrkSekkei doc;
+              QString message;
+              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+                  return message;
+              (void)doc.ReCalc(0, 0);
+              (void)doc.ReCalc(1, 0);
+              const QString which = args.value(0);
+              if (which == u"Soukatu") {
+                  CVrkSekkei copy;
+                  (void)VrkPrtSub::BuildPrintSekkei(2, 0, doc, copy);
+                  return QString::number(frmVrkPrtSoukatu::FormShow(
+                      nullptr, false, QString(), QString(), &copy, intArg(args, 1, 1), 0));
+              }
+              if (which == u"Cyosyo") {
+                  frmVrkPrtCyosyo form;
+                  form.sekkei = &doc;
+                  form.exec();
+                  return QString();
+              }
+              if (which == u"Mituhyo") {
+                  VrkPrtMitumori::PrintJobList(nullptr, job, {doc.Title});
+                  return QString();
+              }
+              if (which == u"HyoInp") {
+                  frmVrkPrtHyoInpParam form;
+                  form.exec();
+                  return QStringLiteral("Status=%1 CSV=%2").arg(form.Status()).arg(form.CSV());
+              }
+              frmVrkPrtTankahyo form;
+              form.TankaType = intArg(args, 1, 1);
+              form.sekkei = &doc;
+              if (form.TankaType == 2) {
+                  form.sekouTan = &doc.SekouTanGen.first();
+                  form.DataKey = QStringLiteral("1");
+              } else {
+                  form.DataKey = VrkPrtCyosyo::CollectSheetKeys(doc).value(0);
+              }
+              form.exec();
               return QString();
           }}},
         {QStringLiteral("frmVrkTaniSel"),

@@ -7,6 +7,7 @@
 #include "shell/core/VrkSubFol.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -306,4 +307,32 @@ TEST_F(KojiSetTest, RedisplayRebuildsTheListFromTheJobFiles)
     });
     EXPECT_EQ(hozonmeiOut, "JOB2");
     EXPECT_EQ(folderOut, jobFol);
+}
+
+TEST_F(KojiSetTest, JobListPrintReadsEveryTitleFirstInListOrder)
+{
+    makeFolder();
+    QStringList printed;
+    int calls = 0;
+    frmVrkKojiSet::installJobListPrinter(
+        [&](QWidget*, const QString& kojiFol, const QList<CVrkKojiTitle>& titles) {
+            ++calls;
+            EXPECT_EQ(kojiFol, jobFol);
+            for (const CVrkKojiTitle& t : titles)
+                printed << t.KojiHozonmei + u':' + t.MituNo;
+        });
+    show([&](QDialog* d) {
+        EXPECT_TRUE(child<QAction>(d, "mnuMituKojiPrt")->isEnabled());
+        trigger(d, "mnuMituKojiPrt");
+        // A job that cannot be read stops the list before anything prints.
+        QFile::remove(jobFol + "/JOB1.qe5");
+        trigger(d, "mnuMituKojiPrt");
+        press(d, "cmdCancel");
+    });
+    frmVrkKojiSet::installJobListPrinter({});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(printed, QStringList({"JOB2:1", "JOB1:2"}));
+    EXPECT_EQ(messages.lastPrompt(),
+              "印刷ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行してみて下さい");
+    EXPECT_EQ(messages.lastTitle(), "見積工事一覧表");
 }
