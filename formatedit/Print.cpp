@@ -294,6 +294,8 @@ private:
                 pointText(c(), text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor,
                           MakeMeta::TA_RIGHT, x2, top + inset);
             };
+            // Name and unit boxes reach the cell's bottom: a box only as tall
+            // as the font would clip the glyphs' descent.
             const QString& kind = col.KihonMeisyo;
             if (kind == QStringLiteral("名称") || kind == QStringLiteral("規格")) {
                 const QString text = kind + nn;
@@ -301,12 +303,12 @@ private:
                     const double v = std::ceil(d * 10 - 1e-9) / 10;
                     const double in2 = (l - 2 * v) / 3;
                     const int bytes = std::max(2, int(std::floor((x2 - x1) / (v / 2) - 0.9)));
-                    box(text, top + in2, top + l - in2, bytes, v + in2);
+                    box(text, top + in2, top + l, bytes, v + in2);
                 } else {
-                    box(text, top + inset, top + l - inset, 80, d);
+                    box(text, top + inset, top + l, 80, d);
                 }
             } else if (kind == QStringLiteral("単位")) {
-                box(kind + nn, top + inset, top + l - inset, 80, d);
+                box(kind + nn, top + inset, top + l, 80, d);
             } else if (kind == QStringLiteral("数量")) {
                 right2(QStringLiteral("1000.01"));
             } else if (kind == QStringLiteral("単価")) {
@@ -318,9 +320,11 @@ private:
                                                                     : QStringLiteral("メモ--");
                 const double b = (l - 3 * d) / 4;
                 const double starts[3] = {b, 2 * b + d, 3 * b + 2 * d};
+                // Each line's box reaches the cell's bottom, not L − b: the
+                // third line's box would be only as tall as the font and
+                // clip the glyphs' descent.
                 for (int k = 0; k < 3; ++k)
-                    box(stem + nn + u'-' + QString::number(k + 1), top + starts[k], top + l - b, 80,
-                        d);
+                    box(stem + nn + u'-' + QString::number(k + 1), top + starts[k], top + l, 80, d);
             }
         }
     }

@@ -106,7 +106,7 @@ void frmHyoSet::buildWindow()
                                 QString(),
                                 QStringLiteral("項目幅"),
                                 QStringLiteral("下段表示")};
-    const double widths[9] = {4.5, 8, 14, 10, 5, 10, 5, 6, 7};
+    const double widths[9] = {5, 10, 16, 12, 5, 12, 5, 7, 9};
     for (int c = 1; c <= 9; ++c) {
         grdItem->setColHeaderText(c, headers[c - 1]);
         grdItem->setColWidth(c, widths[c - 1]);
@@ -125,7 +125,7 @@ void frmHyoSet::buildWindow()
     grdItem->setAlignment(GridRange::column(ColOrder), Qt::AlignCenter);
     grdItem->setAlignment(GridRange::column(ColWidth), Qt::AlignRight | Qt::AlignVCenter);
     grdItem->setEnterAction(Grid::EnterAction::Right);
-    grdItem->setMinimumWidth(grdItem->colWidthToPixels(70) + 8);
+    grdItem->setMinimumWidth(grdItem->colWidthToPixels(81) + 8);
     grdItem->setMinimumHeight(int(HyoSetModel::kRows * 14.7 * 96 / 72) + 40);
     connect(grdItem, &Grid::changed, this, &frmHyoSet::cellChanged);
     connect(grdItem, &Grid::buttonClicked, this, &frmHyoSet::fontClicked);

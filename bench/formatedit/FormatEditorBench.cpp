@@ -243,7 +243,7 @@ void BM_RedrawAfterProperties(benchmark::State& state)
         s.selection = text;
         state.ResumeTiming();
         QTimer::singleShot(0, editor.propertyDialog(),
-                           [&editor] { editor.propertyDialog()->accept(); });
+                           [&editor] { static_cast<QDialog*>(editor.propertyDialog())->accept(); });
         properties->trigger();
         editor.canvas(0)->repaint();
     }
