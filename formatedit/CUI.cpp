@@ -1,6 +1,8 @@
 #include "formatedit/CUI.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
@@ -24,8 +26,26 @@ void CUI::watch(QWidget* widget)
     widget->installEventFilter(this);
 }
 
+void CUI::moveOnEnter(QWidget* widget)
+{
+    widget->setProperty("cuiEnterMoves", true);
+    widget->installEventFilter(this);
+}
+
 bool CUI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->property("cuiEnterMoves").toBool()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window()) {
+                // Through the window, so that leaving the box runs its
+                // handlers as a Tab would.
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(widget, &tab);
+            }
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         // After the box's own handling, which places the cursor where a
         // click landed.

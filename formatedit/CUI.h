@@ -20,6 +20,8 @@ public:
 
     // Calls onGotFocus whenever the widget gets the focus.
     void watch(QWidget* widget);
+    // Enter in the widget moves the focus on to the next control, as Tab.
+    void moveOnEnter(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

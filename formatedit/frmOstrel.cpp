@@ -3,7 +3,15 @@
 #include "formatedit/FormatCanvas.h"
 #include "formatedit/FormatEditorSession.h"
 #include "formatedit/LayoutPainter.h"
+#include "formatedit/OstrelEdit.h"
 #include "formatedit/OstrelMain.h"
+#include "formatedit/Print.h"
+#include "formatedit/frmFooter.h"
+#include "formatedit/frmHaiti.h"
+#include "formatedit/frmHeader.h"
+#include "formatedit/frmHyoSet.h"
+#include "formatedit/frmPitchInp.h"
+#include "formatedit/frmPropertySet.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
@@ -14,8 +22,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +41,6 @@ using namespace OstrelSub2;
 namespace {
 
 const QString kCaption = QStringLiteral("帳表様式編集");
-const QString kUnavailable = QStringLiteral("この機能はまだ使用できません。");
 constexpr int kMinWidthTwips = 6400;
 constexpr int kMinHeightTwips = 7200;
 
@@ -47,14 +54,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// Commands whose dialogs come later stay visible but unavailable.
-void markUnavailable(QAction* action)
-{
-    action->setEnabled(false);
-    action->setToolTip(kUnavailable);
-    action->setStatusTip(kUnavailable);
-}
 
 QIcon toolIcon(int tool)
 {
@@ -84,6 +83,11 @@ frmOstrel::frmOstrel(FormatEditorSession& session, QWidget* parent)
 
     const ui::BusyScope busy;
     buildWindow();
+    // Made once and only hidden between uses, so that its values carry over.
+    properties_ = new frmPropertySet(session_, this);
+    properties_->chooseColor = [this](QWidget* owner, QColor initial) {
+        return chooseColor(owner, initial);
+    };
 
     // The saved placement, never below the window's minimum.
     ui::setMinimumSizeTwips(this, kMinWidthTwips, kMinHeightTwips);
@@ -106,6 +110,7 @@ frmOstrel::frmOstrel(FormatEditorSession& session, QWidget* parent)
     session_.settings.drawWidth = 1;
 
     (session_.settings.gridShown ? mnuGridOn : mnuGridOff)->setChecked(true);
+    mnuGridPitch->setEnabled(session_.settings.gridShown);
 
     setTarget(0);
     txtName->setText(session_.editedName);
@@ -119,6 +124,9 @@ frmOstrel::frmOstrel(FormatEditorSession& session, QWidget* parent)
     showSwatch();
 
     session_.selection = {};
+    // The clipboard lives as long as the window.
+    session_.clipboard.reset();
+    updateEditCommands();
     session_.modified = false;
 }
 
@@ -133,8 +141,6 @@ void frmOstrel::buildWindow()
     cmdPreview = new QPushButton(QStringLiteral("ﾃｽﾄﾌﾟﾚﾋﾞｭｰ"), this);
     cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
     cmdPreview->setAutoDefault(false);
-    cmdPreview->setEnabled(false);
-    cmdPreview->setToolTip(kUnavailable);
     auto* nameLabel = new QLabel(QStringLiteral("書式名"), this);
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
@@ -155,6 +161,7 @@ void frmOstrel::buildWindow()
 
     // Toolbox.
     auto* targetFrame = new QGroupBox(QStringLiteral("編集"), this);
+    fraTarget = targetFrame;
     optHyosi = new QRadioButton(QStringLiteral("表紙"), targetFrame);
     optHyosi->setObjectName(QStringLiteral("optHyosi"));
     optTanka = new QRadioButton(QStringLiteral("単価表"), targetFrame);
@@ -164,6 +171,7 @@ void frmOstrel::buildWindow()
     targetLayout->addWidget(optTanka);
 
     auto* paperFrame = new QGroupBox(QStringLiteral("用紙方向"), this);
+    fraPaper = paperFrame;
     optTate = new QRadioButton(QStringLiteral("  縦"), paperFrame);
     optTate->setObjectName(QStringLiteral("optTate"));
     optYoko = new QRadioButton(QStringLiteral("  横"), paperFrame);
@@ -229,18 +237,23 @@ void frmOstrel::buildWindow()
         canvas->setObjectName(t == 0 ? QStringLiteral("picHyosi") : QStringLiteral("picTanka"));
         canvases_[std::size_t(t)] = canvas;
         connect(canvas, &FormatCanvas::pressed, this,
-                [this, t](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers) { canvasPressed(t, p, b); });
+                [this, t](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers) {
+                    canvasPressed(t, p, b);
+                });
         connect(canvas, &FormatCanvas::moved, this,
                 [this, t](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
                     canvasMoved(t, p, b, m);
                 });
         connect(canvas, &FormatCanvas::released, this,
-                [this, t](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers) { canvasReleased(t, p, b); });
+                [this, t](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers) {
+                    canvasReleased(t, p, b);
+                });
         for (int kind = 0; kind < 2; ++kind) {
             auto* combo = new QComboBox(canvas);
-            combo->setObjectName(QStringLiteral("%1%2").arg(kind == 0 ? QStringLiteral("cboItem")
-                                                                      : QStringLiteral("cboData"))
-                                     .arg(t));
+            combo->setObjectName(
+                QStringLiteral("%1%2")
+                    .arg(kind == 0 ? QStringLiteral("cboItem") : QStringLiteral("cboData"))
+                    .arg(t));
             // The cover's data combo takes picks only; the sheet's may be
             // typed in, but only a pick places an item.
             combo->setEditable(kind == 0 || t == 1);
@@ -267,6 +280,7 @@ void frmOstrel::buildWindow()
     layout->addLayout(body, 1);
 
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmOstrel::testPreview);
     connect(optHyosi, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             setTarget(0);
@@ -295,6 +309,7 @@ QMenuBar* frmOstrel::buildMenus()
     bar->setObjectName(QStringLiteral("menuBar"));
 
     QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuFile = file;
     QAction* close = file->addAction(QStringLiteral("閉じる(&E)"));
     close->setObjectName(QStringLiteral("mnuClose"));
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -307,18 +322,25 @@ QMenuBar* frmOstrel::buildMenus()
         a->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty())
             a->setShortcut(key);
-        markUnavailable(a);
         return a;
     };
-    mnuCut = editAction(QStringLiteral("切り取り(&T)"), "mnuCut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuCut =
+        editAction(QStringLiteral("切り取り(&T)"), "mnuCut", QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuCopy = editAction(QStringLiteral("ｺﾋﾟｰ(&C)"), "mnuCopy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnuPaste = editAction(QStringLiteral("貼り付け(&P)"), "mnuPaste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuPaste =
+        editAction(QStringLiteral("貼り付け(&P)"), "mnuPaste", QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuDelete = editAction(QStringLiteral("削除(&D)"), "mnuDelete", QKeySequence(Qt::Key_Delete));
     mnuEdit->addSeparator();
     mnuProperty = editAction(QStringLiteral("ﾌﾟﾛﾊﾟﾃｨ(&P)"), "mnuProperty", {});
     mnuArrange = editAction(QStringLiteral("配置(&I)"), "mnuArrange", {});
+    const std::array<QAction*, 4> commands{mnuCut, mnuCopy, mnuPaste, mnuDelete};
+    for (int i = 0; i < 4; ++i)
+        connect(commands[std::size_t(i)], &QAction::triggered, this, [this, i] { editCommand(i); });
+    connect(mnuProperty, &QAction::triggered, this, &frmOstrel::properties);
+    connect(mnuArrange, &QAction::triggered, this, &frmOstrel::arrange);
 
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    mnuView = view;
     view->setToolTipsVisible(true);
     QMenu* grid = view->addMenu(QStringLiteral("方眼表示(&G)"));
     auto* gridChoice = new QActionGroup(this);
@@ -334,7 +356,7 @@ QMenuBar* frmOstrel::buildMenus()
     connect(mnuGridOn, &QAction::triggered, this, [this] { setGridShown(true); });
     mnuGridPitch = view->addAction(QStringLiteral("方眼間隔(&P)"));
     mnuGridPitch->setObjectName(QStringLiteral("mnuGridPitch"));
-    markUnavailable(mnuGridPitch);
+    connect(mnuGridPitch, &QAction::triggered, this, &frmOstrel::gridPitch);
     view->addSeparator();
     QAction* again = view->addAction(QStringLiteral("再表示(&D)"));
     again->setObjectName(QStringLiteral("mnuRedisplay"));
@@ -344,18 +366,18 @@ QMenuBar* frmOstrel::buildMenus()
     settings->setToolTipsVisible(true);
     QAction* header = settings->addAction(QStringLiteral("表名位置設定(&H)"));
     header->setObjectName(QStringLiteral("mnuHeader"));
-    markUnavailable(header);
+    connect(header, &QAction::triggered, this, &frmOstrel::headerSettings);
     QAction* footer = settings->addAction(QStringLiteral("フッタ設定(&F)"));
     footer->setObjectName(QStringLiteral("mnuFooter"));
-    markUnavailable(footer);
+    connect(footer, &QAction::triggered, this, &frmOstrel::footerSettings);
     settings->addSeparator();
     mnuTableDetail = settings->addAction(QStringLiteral("単価表本体の詳細設定(&T)"));
     mnuTableDetail->setObjectName(QStringLiteral("mnuTableDetail"));
-    markUnavailable(mnuTableDetail);
+    connect(mnuTableDetail, &QAction::triggered, this, &frmOstrel::tableDetail);
     mnuTablePosition = settings->addAction(QStringLiteral("単価表本体の位置設定(&I)"));
     mnuTablePosition->setObjectName(QStringLiteral("mnuTablePosition"));
     mnuTablePosition->setCheckable(true);
-    markUnavailable(mnuTablePosition);
+    connect(mnuTablePosition, &QAction::triggered, this, &frmOstrel::tablePosition);
 
     return bar;
 }
@@ -492,7 +514,7 @@ void frmOstrel::setGridShown(bool shown)
     if (session_.settings.gridShown == shown)
         return;
     session_.settings.gridShown = shown;
-    // 方眼間隔 is offered only while the grid is shown; its dialog comes later.
+    mnuGridPitch->setEnabled(shown);
     redisplay();
 }
 
@@ -510,6 +532,8 @@ void frmOstrel::setTarget(int target)
     canvases_[std::size_t(target)]->raise();
     canvases_[std::size_t(1 - target)]->hide();
     mnuTablePosition->setChecked(false);
+    mnuTablePosition->setEnabled(target == 1);
+    mnuTableDetail->setEnabled(target == 1);
     chooseTool(kArrow);
 }
 
@@ -548,6 +572,8 @@ void frmOstrel::canvasPressed(int target, QPoint point, Qt::MouseButton button)
     if (target != target_)
         return;
     if (button == Qt::RightButton) {
+        if (!mnuEdit->isEnabled())
+            return;
         mnuEdit->popup(canvases_[std::size_t(target)]->mapToGlobal(point));
         return;
     }
@@ -565,7 +591,8 @@ void frmOstrel::canvasPressed(int target, QPoint point, Qt::MouseButton button)
         dropSelection();
         return;
     }
-    const Selection hit = HitTest(point, graphs(target), texts(target), screens_[std::size_t(target)]);
+    const Selection hit =
+        HitTest(point, graphs(target), texts(target), screens_[std::size_t(target)]);
     if (hit.isEmpty())
         dropSelection();
     else
@@ -628,6 +655,13 @@ void frmOstrel::canvasReleased(int target, QPoint point, Qt::MouseButton button)
         openItemCombo();
         return;
     }
+    releaseSelection(target, point);
+    if (tableBlockMode_ && target == 1)
+        tableModeReleased();
+}
+
+void frmOstrel::releaseSelection(int target, QPoint point)
+{
     Selection& selection = session_.selection;
     if (!dragged_ || selection.isEmpty()) {
         dragStarted_ = false;
@@ -693,7 +727,8 @@ void frmOstrel::confirmItemCombo(const QString& text)
     comboOpen_ = false;
     comboOf(target_, comboTool_)->hide();
     if (!text.isEmpty()) {
-        const FmtText added = MakeText(comboTool_, text, pressPoint_, session_.textDefaults(), scale_);
+        const FmtText added =
+            MakeText(comboTool_, text, pressPoint_, session_.textDefaults(), scale_);
         TextOnScreen s = TextToScreen(added, scale_);
         s.x = pressPoint_.x();
         s.y = pressPoint_.y();
@@ -744,9 +779,223 @@ void frmOstrel::showHandles()
 
 void frmOstrel::updateEditCommands()
 {
-    // Cut, copy, delete, paste and arrange act on the selection once their
-    // commands are built; until then they stay unavailable whatever is
-    // selected.
+    if (!mnuCut || tool_ != kArrow)
+        return;
+    const bool selected = !session_.selection.isEmpty();
+    for (QAction* a : {mnuCut, mnuCopy, mnuDelete, mnuArrange})
+        a->setEnabled(selected);
+    mnuPaste->setEnabled(session_.clipboard.has_value() && !session_.clipboard->isEmpty());
+    mnuProperty->setEnabled(true);
+}
+
+// Edit commands.
+
+void frmOstrel::editCommand(int index)
+{
+    LayoutOnScreen& screen = screens_[std::size_t(target_)];
+    switch (index) {
+    case 0:
+    case 3:
+        if (!(index == 0 ? OstrelEdit::cutSelection(session_, target_, screen)
+                         : OstrelEdit::deleteSelection(session_, target_, screen)))
+            return;
+        dropSelection();
+        redraw(target_);
+        break;
+    case 1:
+        (void)OstrelEdit::copySelection(session_);
+        break;
+    case 2: {
+        const int kind = OstrelEdit::paste(session_, target_, scale_, screen);
+        if (kind == kNothing)
+            return;
+        // Only the new element is drawn: the rest of the layout stands.
+        FormatCanvas* canvas = canvases_[std::size_t(target_)];
+        {
+            QPainter display(&canvas->layer());
+            QPainter hit(&canvas->hitSurface());
+            display.setRenderHint(QPainter::TextAntialiasing);
+            if (kind == kGraph) {
+                LayoutPainter::drawGraph(display, graphs(target_).last(), screen.graphs.back(),
+                                         scale_);
+                LayoutPainter::drawGraphHit(hit, graphs(target_).last(), screen.graphs.back());
+            } else {
+                LayoutPainter::drawText(display, texts(target_).last(), screen.texts.back(),
+                                        scale_);
+                LayoutPainter::drawTextHit(hit, screen.texts.back());
+            }
+        }
+        canvas->update();
+        chooseTool(kArrow);
+        break;
+    }
+    default:
+        return;
+    }
+    updateEditCommands();
+}
+
+void frmOstrel::properties()
+{
+    if (!properties_->showForElement())
+        return;
+    if (session_.selection.isEmpty()) {
+        showDefaults();
+        return;
+    }
+    OstrelEdit::applyDefaults(session_, target_);
+    // A text's new font changes the box it covers.
+    stale_ = {true, true};
+    refresh(target_);
+    dropSelection();
+    showDefaults();
+}
+
+void frmOstrel::arrange()
+{
+    if (session_.selection.isEmpty()) {
+        MsgBox(QStringLiteral("要素が指定されていません"), vbQuestion | vbOKOnly,
+               QStringLiteral("位置設定"));
+        return;
+    }
+    OstrelEdit::Placement placement = OstrelEdit::placementOf(session_.selection);
+    session_.cancelFlag = 0;
+    frmHaiti dialog(session_, placement, this);
+    dialog.exec();
+    if (session_.cancelFlag != 0)
+        return;
+    OstrelEdit::applyPlacement(session_, target_, placement, scale_,
+                               screens_[std::size_t(target_)]);
+    redraw(target_);
+    dropSelection();
+}
+
+void frmOstrel::showDefaults()
+{
+    const EditorSettings& d = session_.settings;
+    cboWidth->setCurrentIndex(std::clamp(int(d.drawWidth), 1, 5) - 1);
+    cboStyle->setCurrentIndex(std::clamp(int(d.drawStyle), 0, 3));
+    if (!tableBlockMode_)
+        cboStyle->setEnabled(d.drawWidth < 2);
+    showSwatch();
+}
+
+void frmOstrel::gridPitch()
+{
+    session_.cancelFlag = 0;
+    frmPitchInp dialog(session_, this);
+    dialog.exec();
+    if (session_.cancelFlag == 0)
+        redisplay();
+}
+
+void frmOstrel::headerSettings()
+{
+    frmHeader dialog(session_.fmt.Header, *properties_, this);
+    dialog.exec();
+    session_.modified = true;
+}
+
+void frmOstrel::footerSettings()
+{
+    frmFooter dialog(session_.fmt.Footer, *properties_, this);
+    dialog.exec();
+    session_.modified = true;
+}
+
+void frmOstrel::tableDetail()
+{
+    frmHyoSet dialog(session_.fmt, *properties_, this);
+    dialog.chooseColor = chooseColor;
+    const bool stored = dialog.exec() == QDialog::Accepted;
+    session_.modified = true;
+    if (stored && tableBlockMode_) {
+        // The box follows the fitted bottom, or the next release would put
+        // the old one back.
+        graphs(1)[0] = OstrelEdit::tableBodyBox(session_.fmt.HyoSet2);
+        GraphsToScreen(graphs(1), scale_, screens_[1].graphs);
+    }
+    if (stored && target_ == 1)
+        redraw(1);
+}
+
+// Table body positioning.
+
+void frmOstrel::tablePosition()
+{
+    if (tableBlockMode_)
+        leaveTableMode();
+    else if (target_ == 1)
+        enterTableMode();
+}
+
+void frmOstrel::enterTableMode()
+{
+    asideGraphs_ = graphs(1);
+    graphs(1) = {OstrelEdit::tableBodyBox(session_.fmt.HyoSet2)};
+    GraphsToScreen(graphs(1), scale_, screens_[1].graphs);
+    redraw(1);
+    chooseTool(kArrow);
+    mnuTablePosition->setChecked(true);
+    tableBlockMode_ = true;
+    setModeControlsEnabled(false);
+}
+
+void frmOstrel::leaveTableMode()
+{
+    if (!graphs(1).isEmpty())
+        OstrelEdit::takeTableBody(session_.fmt.HyoSet2, graphs(1).first());
+    graphs(1) = asideGraphs_;
+    asideGraphs_.clear();
+    GraphsToScreen(graphs(1), scale_, screens_[1].graphs);
+    tableBlockMode_ = false;
+    mnuTablePosition->setChecked(false);
+    setModeControlsEnabled(true);
+    dropSelection();
+    redraw(1);
+}
+
+void frmOstrel::tableModeReleased()
+{
+    if (!graphs(1).isEmpty())
+        OstrelEdit::takeTableBody(session_.fmt.HyoSet2, graphs(1).first());
+    // The box starts again from the stored rectangle, corners in order.
+    graphs(1) = {OstrelEdit::tableBodyBox(session_.fmt.HyoSet2)};
+    GraphsToScreen(graphs(1), scale_, screens_[1].graphs);
+    session_.selection = {};
+    redraw(1);
+    updateEditCommands();
+    session_.modified = true;
+}
+
+void frmOstrel::setModeControlsEnabled(bool enabled)
+{
+    for (QMenu* menu : {mnuFile, mnuEdit, mnuView})
+        menu->menuAction()->setEnabled(enabled);
+    mnuEdit->setEnabled(enabled);
+    cmdClose->setEnabled(enabled);
+    fraTarget->setEnabled(enabled);
+    fraPaper->setEnabled(enabled);
+    for (QAbstractButton* button : tools_->buttons())
+        button->setEnabled(enabled);
+    cboWidth->setEnabled(enabled);
+    cboStyle->setEnabled(enabled && session_.settings.drawWidth < 2);
+    picColor->setEnabled(enabled);
+}
+
+void frmOstrel::testPreview()
+{
+    if (!tableBlockMode_) {
+        Print::Preview(session_.fmt, target_, this);
+        return;
+    }
+    // The sheet's own figures, not the box that stands in for the table body.
+    FmtRecord shown = session_.fmt;
+    shown.TankaGraph = asideGraphs_;
+    OstrelEdit::takeTableBody(shown.HyoSet2, graphs(1).isEmpty()
+                                                 ? OstrelEdit::tableBodyBox(shown.HyoSet2)
+                                                 : graphs(1).first());
+    Print::Preview(shown, target_, this);
 }
 
 // Toolbox.
@@ -783,8 +1032,9 @@ void frmOstrel::colourClicked()
 void frmOstrel::showSwatch()
 {
     const QColor colour = LayoutPainter::colorOf(session_.settings.drawColor);
-    picColor->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px inset gray; }")
-                                .arg(colour.name()));
+    picColor->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px inset gray; }")
+            .arg(colour.name()));
 }
 
 // Closing.
@@ -825,7 +1075,8 @@ bool frmOstrel::queryClose()
     if (windowState() == Qt::WindowNoState && isVisible())
         session_.settings.windowRect = ui::windowRectTwips(this);
     if (!OstrelMain::WriteSettings(session_.settings))
-        MsgBox(QStringLiteral("設定の書込みに失敗しました") + u'\n' + session_.settings.settingsFile,
+        MsgBox(QStringLiteral("設定の書込みに失敗しました") + u'\n' +
+                   session_.settings.settingsFile,
                vbCritical, kCaption);
 
     if (!session_.isFreshCopy() && !session_.modified)

@@ -12,6 +12,8 @@
 
 class FormatCanvas;
 class FormatEditorSession;
+class frmPropertySet;
+class QGroupBox;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -59,6 +61,23 @@ public slots:
     // Clears and draws the layouts again.
     void redisplay();
 
+    // 編集: cut, copy, paste, delete (0 to 3), properties and position.
+    void editCommand(int index);
+    void properties();
+    void arrange();
+    // 表示 > 方眼間隔, 設定 > 表名位置設定, フッタ設定, 単価表本体の詳細設定.
+    void gridPitch();
+    void headerSettings();
+    void footerSettings();
+    void tableDetail();
+    // 設定 > 単価表本体の位置設定: enters or leaves the positioning mode.
+    void tablePosition();
+    void testPreview();
+
+public:
+    [[nodiscard]] bool tableBlockMode() const { return tableBlockMode_; }
+    [[nodiscard]] frmPropertySet* propertyDialog() const { return properties_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +119,13 @@ private:
 
     [[nodiscard]] bool queryClose();
 
+    void enterTableMode();
+    void leaveTableMode();
+    void tableModeReleased();
+    void setModeControlsEnabled(bool enabled);
+    void showDefaults();
+    void releaseSelection(int target, QPoint point);
+
     void widthChosen(int index);
     void styleChosen(int index);
     void colourClicked();
@@ -140,6 +166,13 @@ private:
     QComboBox* cboStyle = nullptr;
     QPushButton* picColor = nullptr;
 
+    frmPropertySet* properties_ = nullptr;
+    // The sheet's figures while its table body stands in as their only one.
+    QList<FmtGraph> asideGraphs_;
+    QGroupBox* fraTarget = nullptr;
+    QGroupBox* fraPaper = nullptr;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuView = nullptr;
     QMenu* mnuEdit = nullptr;
     QAction* mnuCut = nullptr;
     QAction* mnuCopy = nullptr;

@@ -2,12 +2,19 @@
 #include "formatedit/FormatEditorSession.h"
 #include "formatedit/LayoutPainter.h"
 #include "formatedit/OstrelSub2.h"
+#include "formatedit/Print.h"
 #include "formatedit/frmOstrel.h"
+#include "formatedit/frmPropertySet.h"
+#include "report/engine/CLayer.h"
+#include "report/engine/MakeMeta.h"
+#include "report/engine/frmPrev.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -87,8 +94,10 @@ void BM_DragStep(benchmark::State& state)
     // A box of the layout, caught on its left side and dragged to and fro.
     const GraphOnScreen box = editor.screen(0).graphs[1];
     const QPoint grip(int(box.x1), int((box.y1 + box.y2) / 2));
-    auto send = [canvas](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(at), canvas->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    auto send = [canvas](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                         Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), canvas->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
         QApplication::sendEvent(canvas, &e);
     };
     send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
@@ -134,5 +143,111 @@ void BM_SwitchOrientation(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SwitchOrientation)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The unit-price sheet's test preview of a format with 500 figures and 500
+// texts: recorded with the sample data, put into a document and shown fitted
+// in the preview window, to its first painted page.
+void BM_SheetTestPreview(benchmark::State& state)
+{
+    FmtRecord f = generated();
+    f.TankaGraph = f.TankaGraph.mid(0, 500);
+    f.TankaText = f.TankaText.mid(0, 500);
+    const char* const names[] = {"名称", "規格", "単位", "数量", "単価", "金額", "摘要", "メモ"};
+    for (int i = 0; i < 8; ++i) {
+        FmtHyoSet1& c = f.HyoSet1[std::size_t(i)];
+        c.HyoujiJun = i + 1;
+        c.KihonMeisyo = c.HyoujiMeisyo = QString::fromUtf8(names[i]);
+        c.TName = c.dName = QStringLiteral("ＭＳ 明朝");
+        c.TSize = c.dSize = 9;
+        c.KoumokuHaba = 10 + i;
+    }
+    for (auto _ : state) {
+        const auto pages = Print::SheetPages(f);
+        CLayer doc;
+        doc.MappingFlag = false;
+        doc.PaperOrientation = 1;
+        doc.OutType(1);
+        doc.PreviewZoom = CLayer::Zoom::Double;
+        doc.CountLimit = Print::kCountLimit;
+        for (int k = 1; k <= int(pages.size()); ++k) {
+            doc.AddPage();
+            doc.AddLayer(k, 1);
+            doc.SetLayer(k, 1, pages[std::size_t(k - 1)]);
+        }
+        doc.PaperSize(9);
+        frmPrev preview(&doc);
+        preview.resize(900, 1000);
+        preview.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(preview.sheetImage().constBits());
+        state.PauseTiming();
+        preview.hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SheetTestPreview)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Edit commands on a layout of 2,000 elements, each to its repainted layout:
+// paste (the new element drawn alone), delete (the layout drawn again) and
+// properties on a selected text (screen values and layout drawn again).
+void BM_RedrawAfterPasteAndDelete(benchmark::State& state)
+{
+    FormatEditorSession s = session();
+    frmOstrel editor(s);
+    editor.show();
+    QApplication::processEvents();
+    const bool deleting = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Selection clip;
+        clip.kind = kGraph;
+        clip.index = 1;
+        clip.graph = s.fmt.HyoshiGraph[1];
+        s.clipboard = clip;
+        if (deleting) {
+            editor.editCommand(2);
+            Selection last = clip;
+            last.index = int(s.fmt.HyoshiGraph.size()) - 1;
+            s.selection = last;
+        }
+        state.ResumeTiming();
+        // The commands as 削除 and 貼り付け call them.
+        editor.editCommand(deleting ? 3 : 2);
+        editor.canvas(0)->repaint();
+        if (!deleting) {
+            state.PauseTiming();
+            s.fmt.HyoshiGraph.removeLast();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_RedrawAfterPasteAndDelete)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void BM_RedrawAfterProperties(benchmark::State& state)
+{
+    FormatEditorSession s = session();
+    frmOstrel editor(s);
+    editor.show();
+    QApplication::processEvents();
+    auto* properties = editor.findChild<QAction*>(QStringLiteral("mnuProperty"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Selection text;
+        text.kind = kText;
+        text.index = 3;
+        text.text = s.fmt.HyoshiText[3];
+        s.selection = text;
+        state.ResumeTiming();
+        QTimer::singleShot(0, editor.propertyDialog(),
+                           [&editor] { static_cast<QDialog*>(editor.propertyDialog())->accept(); });
+        properties->trigger();
+        editor.canvas(0)->repaint();
+    }
+}
+BENCHMARK(BM_RedrawAfterProperties)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -97,6 +97,8 @@ void CLayer::OutType(int type)
 
 bool CLayer::AddPage(std::optional<int> page, std::optional<int> orientation)
 {
+    if (CountLimit > 0 && GetPageCount() >= CountLimit)
+        return false;
     Page p;
     p.orientation = orientation == 2 ? 2 : 1;
     if (!page)
@@ -129,6 +131,8 @@ bool CLayer::AddLayer(int page, std::optional<int> layer)
     if (!validPage(page))
         return false;
     auto& layers = pages_[page - 1].layers;
+    if (CountLimit > 0 && int(layers.size()) >= CountLimit)
+        return false;
     if (!layer) {
         layers.emplace_back();
         return true;

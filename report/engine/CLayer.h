@@ -76,6 +76,9 @@ public:
     // top left).
     enum class Zoom { Steps, Double };
     Zoom PreviewZoom = Zoom::Steps;
+    // The most pages a document, and layers a page, may hold; 0 for no
+    // limit. The format editor keeps its counts within 16 bits (32,767).
+    int CountLimit = 0;
 
     // 0 while the document has no page; a set before the first page is
     // ignored.

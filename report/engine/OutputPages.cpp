@@ -6,12 +6,13 @@
 #include "report/engine/MakeMeta.h"
 #include "report/engine/PrtDlgApi.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace report {
 
-bool OutputPages(const std::vector<std::shared_ptr<MakeMeta>>& pages, int orientation,
-                 Output how, QWidget* parent, bool twoStateZoom)
+bool OutputPages(const std::vector<std::shared_ptr<MakeMeta>>& pages, int orientation, Output how,
+                 QWidget* parent, bool twoStateZoom, int countLimit)
 {
     if (pages.empty())
         return false;
@@ -26,7 +27,10 @@ bool OutputPages(const std::vector<std::shared_ptr<MakeMeta>>& pages, int orient
         layer.DocuWorksIcon = false;
         layer.PrtSettingHidden = true;
         layer.PreviewZoom = twoStateZoom ? CLayer::Zoom::Double : CLayer::Zoom::Steps;
-        for (int k = 1; k <= int(pages.size()); ++k) {
+        layer.CountLimit = countLimit;
+        const int count =
+            countLimit > 0 ? std::min(int(pages.size()), countLimit) : int(pages.size());
+        for (int k = 1; k <= count; ++k) {
             const std::shared_ptr<MakeMeta>& page = pages[k - 1];
             if (page->isRecording())
                 page->CloseMeta();

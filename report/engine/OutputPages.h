@@ -19,8 +19,9 @@ enum class Output { Preview, Print };
 // stands otherwise; then the pages are previewed under the caption
 // "プレビュー" or printed, after the printer's question, over parent. Nothing
 // happens for no page. True when the preview was shown or the pages printed.
-// The library and the format editor preview with the two-state zoom.
-bool OutputPages(const std::vector<std::shared_ptr<MakeMeta>>& pages, int orientation,
-                 Output how, QWidget* parent, bool twoStateZoom = false);
+// The library and the format editor preview with the two-state zoom; a
+// countLimit above 0 is the most pages the document takes (CLayer::CountLimit).
+bool OutputPages(const std::vector<std::shared_ptr<MakeMeta>>& pages, int orientation, Output how,
+                 QWidget* parent, bool twoStateZoom = false, int countLimit = 0);
 
 } // namespace report

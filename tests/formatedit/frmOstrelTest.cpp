@@ -91,20 +91,9 @@ TEST_F(FormatEditor, OpensAtItsSavedPlaceNeverBelowItsMinimum)
     EXPECT_GE(twips.height(), 7200 - 15);
 }
 
-TEST_F(FormatEditor, CommandsOfLaterDialogsAreShownButUnavailable)
+TEST_F(FormatEditor, TheRightButtonPopsUpTheEditMenu)
 {
     auto editor = open();
-    for (const char* name : {"mnuCut", "mnuCopy", "mnuPaste", "mnuDelete", "mnuProperty", "mnuArrange",
-                             "mnuGridPitch", "mnuHeader", "mnuFooter", "mnuTableDetail",
-                             "mnuTablePosition"}) {
-        auto* action = editor->findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_TRUE(action) << name;
-        EXPECT_FALSE(action->isEnabled()) << name;
-        EXPECT_EQ(action->toolTip(), QStringLiteral("この機能はまだ使用できません。")) << name;
-    }
-    EXPECT_FALSE(child<QPushButton>(editor.get(), "cmdPreview")->isEnabled());
-    EXPECT_TRUE(editor->findChild<QAction*>(QStringLiteral("mnuRedisplay"))->isEnabled());
-
     // The right button pops up the 編集 menu.
     mouse(editor->canvas(0), QEvent::MouseButtonPress, {100, 100}, Qt::RightButton);
     auto* menu = editor->findChild<QMenu*>(QStringLiteral("mnuEdit"));

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+class FormatEditorSession;
+class QLineEdit;
+
+// "方眼間隔": the grid pitch in whole millimetres, 2 to 200. OK sets the
+// session's pitch; ｷｬﾝｾﾙ sets its cancel flag.
+class frmPitchInp : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmPitchInp(FormatEditorSession& session, QWidget* parent = nullptr);
+
+private:
+    void accept() override;
+    void reject() override;
+
+    FormatEditorSession& session_;
+    QLineEdit* txtPitch = nullptr;
+};
