@@ -44,10 +44,10 @@ private:
     Setup()
     {
         msg::setMessageService(&silent_);
-        auto opened = db::Database::open(path(), VrkDBIO::SharedPassword());
-        if (!opened)
-            qFatal("cannot open the generated Tan.jkd");
-        db::Database& d = *opened;
+        db::Database d;
+        QString description;
+        if (VrkDBIO::OpenDB(111, path(), QString(), d, description) != 0)
+            qFatal("cannot open the generated Tan.jkd: %s", qUtf8Printable(description));
         auto t = d.transaction();
         for (int i = 1; i <= 4; ++i)
             check(d.execute(
