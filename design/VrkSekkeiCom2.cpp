@@ -5,6 +5,8 @@
 #include "design/VrkSekkeiCom.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextCompare.h"
+#include "pricelib/IF_VRK.h"
+#include "pricelib/RowFormulaCore.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkKiteiDec.h"
 #include "shell/core/VrkSubFromVrk4.h"
@@ -16,69 +18,14 @@ namespace VrkSekkeiCom2 {
 
 namespace {
 
-// Text a reference in a row formula may begin with.
-bool isReferenceMark(QChar c)
-{
-    return c == u'#' || c == u'$' || c == u'&' || c == u'!' || c == u'%';
-}
-
-bool isEnding(QChar c)
-{
-    const QChar upper = c.toUpper();
-    return upper == u'K' || upper == u'S' || upper == u'T';
-}
-
-// Rewrites the code references of a row formula as the evaluator reads them:
-// a reference opens at a mark, a mark inside it opens a new one, and it is
-// complete at the first "_" followed by K, S or T. replace(ending) gives the
-// new text of a "$" reference whose code (blanks around it trimmed) equals
-// code without regard to case, or a null text to keep it. The formula ends
-// at the first "|"; the numeric form after it holds no references.
-QString rewriteCodeRefs(const QString& siki, const QString& code,
-                        const std::function<QString(QChar ending)>& replace)
-{
-    const qsizetype bar = siki.indexOf(u'|');
-    const qsizetype end = bar < 0 ? siki.size() : bar;
-    QString out;
-    out.reserve(siki.size());
-    qsizetype copied = 0;
-    qsizetype open = -1;
-    for (qsizetype i = 0; i < end; ++i) {
-        const QChar c = siki.at(i);
-        if (isReferenceMark(c)) {
-            open = i;
-            continue;
-        }
-        if (open < 0 || !isEnding(c) || i - 1 <= open || siki.at(i - 1) != u'_')
-            continue;
-        if (siki.at(open) == u'$') {
-            const QString refCode = siki.mid(open + 1, i - 2 - open).trimmed();
-            if (text::equalsText(refCode, code)) {
-                const QString replacement = replace(c.toUpper());
-                if (!replacement.isNull()) {
-                    out += QStringView(siki).mid(copied, open - copied);
-                    out += replacement;
-                    copied = i + 1;
-                }
-            }
-        }
-        open = -1;
-    }
-    if (copied == 0)
-        return siki;
-    out += QStringView(siki).mid(copied);
-    return out;
-}
-
 QString renamed(const QString& siki, const QString& oldCode, const QString& newCode)
 {
-    return rewriteCodeRefs(siki, oldCode,
-                           [&](QChar ending) { return u'$' + newCode + u'_' + ending; });
+    return renameRowFormulaCode(siki, oldCode, newCode);
 }
 
 QString toRowRef(const QString& siki, const QString& code, int rowNo)
 {
-    return rewriteCodeRefs(
+    return rewriteRowFormulaCodeRefs(
         siki, code, [&](QChar ending) { return u'#' + QString::number(rowNo) + u'_' + ending; });
 }
 
@@ -217,9 +164,7 @@ void ReplaceSikiRefs(CVrkTankaS& tanka, const QString& oldCode, const QString& n
 
 void ReplaceSikiRefs(CSekou& tanka, const QString& oldCode, const QString& newCode)
 {
-    if (oldCode.isEmpty())
-        return;
-    rewriteRows(tanka.gyo, [&](const QString& siki) { return renamed(siki, oldCode, newCode); });
+    IF_VRK::ReplaceSikiRefs(tanka, oldCode, newCode);
 }
 
 void SikiCodeRefToRowRef(CVrkTankaS& tanka, const QString& code, int rowNo)

@@ -1,6 +1,7 @@
 #include "design_ui/SekkeiWindows.h"
 
 #include "conditional/core/CorvanSub.h"
+#include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 
 namespace {
@@ -24,6 +25,18 @@ SekkeiWindows SekkeiWindows::available()
     windows.add(Id::frmVrkKosyuYogo, [](QWidget* parent, Call& call) {
         call.text = frmVrkKosyuYogo::FormShow(parent, call.kind);
         return call.text.isEmpty() ? 2 : 1;
+    });
+    windows.add(Id::frmVrkSekkeiHosei, [](QWidget* parent, Call& call) {
+        frmVrkSekkeiHosei dialog(parent);
+        dialog.exetype = 1;
+        dialog.RWari = call.text;
+        dialog.RWariHyo = call.kind;
+        dialog.exec();
+        if (dialog.Status() == 1) {
+            call.text = dialog.RWari;
+            call.kind = dialog.RWariHyo;
+        }
+        return int(dialog.Status());
     });
     for (const auto& [id, opener] : installed())
         windows.add(id, opener);

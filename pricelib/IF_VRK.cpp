@@ -2,6 +2,7 @@
 
 #include "pricelib/CGyo.h"
 #include "pricelib/CSekou.h"
+#include "pricelib/RowFormulaCore.h"
 #include "pricelib/VrkSqlFunc.h"
 
 namespace {
@@ -80,4 +81,12 @@ bool IF_VRK::SaveSekou(CSekou& sekou)
     sekou.KanriNo = 0;
     return VrkSqlFunc::WriteSekou(*sekou.db(), sekou, VrkSqlFunc::SekouWrite::Replace, sekou.msg) ==
            0;
+}
+
+void IF_VRK::ReplaceSikiRefs(CSekou& tanka, const QString& oldCode, const QString& newCode)
+{
+    if (oldCode.isEmpty())
+        return;
+    for (CGyo& row : tanka.gyo)
+        row.siki = renameRowFormulaCode(row.siki, oldCode, newCode);
 }

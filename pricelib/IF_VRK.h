@@ -23,6 +23,10 @@ namespace IF_VRK {
 void CopySekou(const CSekou& source, CSekou& target);
 void CopyGyo(const CGyo& source, CGyo& target);
 
+// Every row formula of the price that names oldCode by a whole
+// "$code_K/_T/_S" reference names newCode instead.
+void ReplaceSikiRefs(CSekou& tanka, const QString& oldCode, const QString& newCode);
+
 // Writes a construction unit price held in memory over its stored current
 // version (generation 0, the object's KanriNo set to it), header and rows,
 // in one transaction on the object's database: a failure leaves the stored

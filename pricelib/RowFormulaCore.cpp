@@ -1,6 +1,7 @@
 #include "pricelib/RowFormulaCore.h"
 
 #include "platform/msg/MessageService.h"
+#include "platform/text/TextCompare.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -658,4 +659,62 @@ RowFormulaSheetResult RowFormulaCore::evaluateRows(RowFormulaRecord& record,
             record.setRow(record.GyoNo, after);
     }
     return result;
+}
+
+namespace {
+
+// Text a reference in a row formula may begin with.
+bool isReferenceMark(QChar c)
+{
+    return c == u'#' || c == u'$' || c == u'&' || c == u'!' || c == u'%';
+}
+
+bool isEnding(QChar c)
+{
+    const QChar upper = c.toUpper();
+    return upper == u'K' || upper == u'S' || upper == u'T';
+}
+
+} // namespace
+
+QString rewriteRowFormulaCodeRefs(const QString& siki, const QString& code,
+                                  const std::function<QString(QChar ending)>& replace)
+{
+    const qsizetype bar = siki.indexOf(u'|');
+    const qsizetype end = bar < 0 ? siki.size() : bar;
+    QString out;
+    out.reserve(siki.size());
+    qsizetype copied = 0;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = siki.at(i);
+        if (isReferenceMark(c)) {
+            open = i;
+            continue;
+        }
+        if (open < 0 || !isEnding(c) || i - 1 <= open || siki.at(i - 1) != u'_')
+            continue;
+        if (siki.at(open) == u'$') {
+            const QString refCode = siki.mid(open + 1, i - 2 - open).trimmed();
+            if (text::equalsText(refCode, code)) {
+                const QString replacement = replace(c.toUpper());
+                if (!replacement.isNull()) {
+                    out += QStringView(siki).mid(copied, open - copied);
+                    out += replacement;
+                    copied = i + 1;
+                }
+            }
+        }
+        open = -1;
+    }
+    if (copied == 0)
+        return siki;
+    out += QStringView(siki).mid(copied);
+    return out;
+}
+
+QString renameRowFormulaCode(const QString& siki, const QString& oldCode, const QString& newCode)
+{
+    return rewriteRowFormulaCodeRefs(siki, oldCode,
+                                     [&](QChar ending) { return u'$' + newCode + u'_' + ending; });
 }

@@ -225,3 +225,17 @@ private:
     RowFormulaPolicy policy_;
     RowFormulaFormats formats_;
 };
+
+// Rewrites the code references of a stored row formula as the evaluator reads
+// them: a reference opens at one of # $ & ! %, a mark inside it opens a new
+// one, and it is complete at the first "_" followed by K, S or T. For each
+// "$" reference whose code (blanks around it trimmed) equals code without
+// regard to case, replace(ending) gives its new text, or a null text to keep
+// it. The formula ends at the first "|"; the numeric form after it holds no
+// references.
+[[nodiscard]] QString
+rewriteRowFormulaCodeRefs(const QString& siki, const QString& code,
+                          const std::function<QString(QChar ending)>& replace);
+// Every whole "$oldCode_K/_T/_S" reference becomes one to newCode.
+[[nodiscard]] QString renameRowFormulaCode(const QString& siki, const QString& oldCode,
+                                           const QString& newCode);

@@ -52,22 +52,23 @@ private:
         auto t = d.transaction();
         if (!t)
             qFatal("no transaction");
-        auto header = d.prepare(QStringLiteral(
-            "INSERT INTO 条件単価表ヘッダ VALUES (?1, ?2, '', '', ?3, ?4, '規格', 'm3', 100, '', ?5, "
-            "1, '施工条件', 2, ?6, '01')"));
-        auto condition = d.prepare(QStringLiteral("INSERT INTO 条件単価表工法条件 VALUES (?1, ?2, ?3, ?4)"));
+        auto header = d.prepare(QStringLiteral("INSERT INTO 条件単価表ヘッダ VALUES (?1, ?2, '', "
+                                               "'', ?3, ?4, '規格', 'm3', 100, '', ?5, "
+                                               "1, '施工条件', 2, ?6, '01')"));
+        auto condition =
+            d.prepare(QStringLiteral("INSERT INTO 条件単価表工法条件 VALUES (?1, ?2, ?3, ?4)"));
         auto row = d.prepare(QStringLiteral(
             "INSERT INTO 条件単価表明細 VALUES (?1, ?2, ?2, ?3, ?4, '名称', '規格', '人', '○', "
             "'a*2', ?5, '')"));
         auto choice = d.prepare(QStringLiteral(
             "INSERT INTO 条件単価表単価選択 VALUES (?1, ?2, ?3, ?4, '選択', '規格')"));
-        auto operation = d.prepare(QStringLiteral(
-            "INSERT INTO 条件単価表運転単価 VALUES (?1, ?2, ?3, 'b*1.5', ?4)"));
-        auto variable = d.prepare(QStringLiteral(
-            "INSERT INTO 条件単価表変数 VALUES (?1, ?2, ?2, 101, '条件', 0, '', ?3, '', 1, 0, 0, 0, "
-            "?4, '')"));
-        auto formula = d.prepare(QStringLiteral(
-            "INSERT INTO 条件単価表式選択 VALUES (?1, ?2, ?3, '選択肢', ?4)"));
+        auto operation = d.prepare(
+            QStringLiteral("INSERT INTO 条件単価表運転単価 VALUES (?1, ?2, ?3, 'b*1.5', ?4)"));
+        auto variable = d.prepare(QStringLiteral("INSERT INTO 条件単価表変数 VALUES (?1, ?2, ?2, "
+                                                 "101, '条件', 0, '', ?3, '', 1, 0, 0, 0, "
+                                                 "?4, '')"));
+        auto formula = d.prepare(
+            QStringLiteral("INSERT INTO 条件単価表式選択 VALUES (?1, ?2, ?3, '選択肢', ?4)"));
         for (int k = 1; k <= Tables; ++k) {
             const QString d1 = QStringLiteral("大分類%1").arg(k % 20, 2, 10, QLatin1Char('0'));
             header->bindAll({d1, QStringLiteral("中分類%1").arg(k % 100), k,
@@ -90,11 +91,13 @@ private:
                     check(condition->exec());
                 }
                 for (int c = 1; choices && c <= ChoicesPerRow; ++c) {
-                    choice->bindAll({k, r, c, QStringLiteral("U%1").arg(c, 9, 10, QLatin1Char('0'))});
+                    choice->bindAll(
+                        {k, r, c, QStringLiteral("U%1").arg(c, 9, 10, QLatin1Char('0'))});
                     check(choice->exec());
                 }
                 for (int c = 0; operations && c < ChoicesPerRow; ++c) {
-                    operation->bindAll({k, r, QStringLiteral("QS%1").arg(c, 8, 10, QLatin1Char('0')), c});
+                    operation->bindAll(
+                        {k, r, QStringLiteral("QS%1").arg(c, 8, 10, QLatin1Char('0')), c});
                     check(operation->exec());
                 }
             }
@@ -109,25 +112,31 @@ private:
         }
         for (int i = 1; i <= ClassificationRows; ++i)
             check(d.execute(QStringLiteral("INSERT INTO 工種分類 VALUES (?1, ?2, ?3, ?4, '')"),
-                            {i, QStringLiteral("大分類%1").arg(i * 20 / ClassificationRows, 2, 10, QLatin1Char('0')),
-                             QStringLiteral("中分類%1").arg(i / 5), QStringLiteral("小分類%1").arg(i)}));
+                            {i,
+                             QStringLiteral("大分類%1")
+                                 .arg(i * 20 / ClassificationRows, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("中分類%1").arg(i / 5),
+                             QStringLiteral("小分類%1").arg(i)}));
         for (int n = 1; n <= NumericTables; ++n) {
-            check(d.execute(QStringLiteral("INSERT INTO 数値式タイトル (管理番号, 表タイトル, 大分類, "
-                                           "ヘッダ項目有無, ヘッダ項目数, 行項目数, 列項目数) VALUES "
-                                           "(?1, ?2, '大分類01', 1, 2, 3, 4)"),
-                            {n, QStringLiteral("数値式表%1").arg(n)}));
+            check(d.execute(
+                QStringLiteral("INSERT INTO 数値式タイトル (管理番号, 表タイトル, 大分類, "
+                               "ヘッダ項目有無, ヘッダ項目数, 行項目数, 列項目数) VALUES "
+                               "(?1, ?2, '大分類01', 1, 2, 3, 4)"),
+                {n, QStringLiteral("数値式表%1").arg(n)}));
             for (int p = 1; p <= 2; ++p)
                 for (int c = 1; c <= 4; ++c)
                     for (int r = 1; r <= 3; ++r)
-                        check(d.execute(QStringLiteral("INSERT INTO 数値式データ VALUES (?1, ?2, ?3, ?4, ?5)"),
-                                        {n, p, c, r, QString::number(p * 100 + c * 10 + r)}));
+                        check(d.execute(
+                            QStringLiteral("INSERT INTO 数値式データ VALUES (?1, ?2, ?3, ?4, ?5)"),
+                            {n, p, c, r, QString::number(p * 100 + c * 10 + r)}));
         }
         for (int m = 1; m <= MachineRows; ++m)
-            check(d.execute(QStringLiteral("INSERT INTO 損料算定表 (コード, 機械名, 規格, 単位, 日区分, "
-                                           "運転1時間損料, 供用1日損料, 年間標準運転時間, "
-                                           "年間標準供用日数, 運転1時間換算値, 供用1日換算値) VALUES "
-                                           "(?1, '機械', '規格', 'ｈ', 0, 3900, 8100, 820, 200, 5880, 24100)"),
-                            {QStringLiteral("QS%1").arg(m, 8, 10, QLatin1Char('0'))}));
+            check(d.execute(
+                QStringLiteral("INSERT INTO 損料算定表 (コード, 機械名, 規格, 単位, 日区分, "
+                               "運転1時間損料, 供用1日損料, 年間標準運転時間, "
+                               "年間標準供用日数, 運転1時間換算値, 供用1日換算値) VALUES "
+                               "(?1, '機械', '規格', 'ｈ', 0, 3900, 8100, 820, 200, 5880, 24100)"),
+                {QStringLiteral("QS%1").arg(m, 8, 10, QLatin1Char('0'))}));
         check(t->commit());
     }
 

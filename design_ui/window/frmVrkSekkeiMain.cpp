@@ -315,6 +315,8 @@ void frmVrkSekkeiMain::buildMenus()
                 [this] { mnuFilePrinter_Click(); });
     buildOpener(mnuFilePrint, SekkeiWindows::Id::frmVrkPrtTankahyo,
                 [this] { mnuFilePrint_Click(); });
+    buildOpener(mnuEditT_RWari, SekkeiWindows::Id::frmVrkSekkeiHosei,
+                [this] { mnuEditT_RWari_Click(); });
     build(mnuEditF_Open, [this] { mnuEditF_Open_Click(); });
     build(mnuEditF_AllOpen, [this] { tvw_->AllExpand(true); });
     build(mnuEditF_AllClose, [this] { mnuEditF_AllClose_Click(); });

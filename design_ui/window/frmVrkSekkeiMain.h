@@ -122,6 +122,7 @@ private:
     void mnuFileSave_Click();
     void mnuFilePrint_Click();
     void mnuFilePrinter_Click();
+    void mnuEditT_RWari_Click();
     void mnuEditF_Open_Click();
     void sideCaptions();
     void refreshTaisyo();

@@ -1,0 +1,84 @@
+#include "conditional/ui/JktUiKit.h"
+
+#include "platform/db/Error.h"
+#include "platform/text/ByteText.h"
+#include "platform/text/HistoryList.h"
+#include "platform/ui/WindowPlacement.h"
+#include "shell/core/VrkIniFileIO.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QWidget>
+
+namespace JktUiKit {
+
+void forceLetterCase(QLineEdit* box, bool upper)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, upper](const QString& text) {
+        const QString changed = upper ? text.toUpper() : text.toLower();
+        if (changed == text)
+            return;
+        const int cursor = box->cursorPosition();
+        box->setText(changed);
+        box->setCursorPosition(cursor);
+    });
+}
+
+void pushComboHistory(QComboBox& combo, int maxBytes, int maximum)
+{
+    const QString text = text::fitToBytes(combo.currentText(), maxBytes);
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    const QSignalBlocker blocker(combo);
+    if (text::pushHistoryItem(items, text, maximum)) {
+        combo.clear();
+        combo.addItems(items);
+        combo.setCurrentIndex(0);
+    }
+    combo.setEditText(text);
+}
+
+void restorePlacement(QWidget* window, int kind)
+{
+    VrkIniFileIO::WindowRect rect;
+    if (!VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, rect, kind) || rect.Height == 0) {
+        ui::centreOnScreen(window);
+        return;
+    }
+    ui::restoreWindowRectTwips(window, QRect(rect.Left, rect.Top, rect.Width, rect.Height));
+    if (rect.WindowState == 2)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void storePlacement(QWidget* window, int kind, const QRect& normal)
+{
+    const bool maximised = window->isMaximized();
+    const QRect r = maximised && normal.isValid() ? normal : ui::windowRectTwips(window);
+    VrkIniFileIO::WindowRect rect;
+    rect.WindowState = maximised ? 2 : 0;
+    rect.Left = r.left();
+    rect.Top = r.top();
+    rect.Width = r.width();
+    rect.Height = r.height();
+    (void)VrkIniFileIO::WindowSize(VrkIniFileIO::ModeWrite, rect, kind);
+}
+
+QString errorText(qint32 number)
+{
+    switch (number) {
+    case db::FileNotFound:
+        return QStringLiteral("ファイルが見つかりません");
+    case db::InvalidPassword:
+        return QStringLiteral("パスワードが正しくありません");
+    case db::TableNotFound:
+        return QStringLiteral("テーブルが見つかりません");
+    case db::ItemNotFound:
+        return QStringLiteral("フィールドが見つかりません");
+    default:
+        return QStringLiteral("データベースの読み書きに失敗しました");
+    }
+}
+
+} // namespace JktUiKit

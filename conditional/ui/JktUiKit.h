@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QLineEdit;
+class QComboBox;
+class QWidget;
+
+// Small behaviours the conditional unit-price dialogs share.
+namespace JktUiKit {
+
+// Letters typed into the box appear in capitals (upper) or small letters.
+void forceLetterCase(QLineEdit* box, bool upper);
+
+// Right-trims the combo's text, cuts it to maxBytes of code page 932 without
+// splitting a character and puts it first in the combo's list (equal entries
+// removed, at most maximum entries), selected.
+void pushComboHistory(QComboBox& combo, int maxBytes, int maximum);
+
+// The window's placement from the client ini's window-size key of the kind,
+// or centred when none is stored; and back.
+void restorePlacement(QWidget* window, int kind);
+void storePlacement(QWidget* window, int kind, const QRect& normal);
+
+// The text shown in parentheses after an error number of a database
+// operation that hands back the number alone.
+[[nodiscard]] QString errorText(qint32 number);
+
+} // namespace JktUiKit

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "pricelib/CSekou.h"
+#include "shell/kit/FormDialog.h"
+
+#include <QList>
+#include <QString>
+
+class CCodeHdr;
+class CVrkBunrui;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// 施工単価作成: stores a built unit price and the operation unit prices it
+// uses as construction unit prices in Tan.std. The dialog works on copies;
+// the caller's prices are never changed.
+class frmJKTTestRunSave : public FormDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmJKTTestRunSave(QWidget* parent = nullptr);
+    ~frmJKTTestRunSave() override;
+
+    void SetData(const CSekou& price);
+    // An operation unit price and the row (1-based) of the main price that
+    // uses it.
+    void AddUntenTankaHyo(qint32 row, const CSekou& price);
+
+    QString sekouPath;
+    QString kisotanPath;
+    CVrkBunrui* BunruiTb = nullptr;
+    const CCodeHdr* cdhdr = nullptr;
+
+    // The code of the i-th (1-based) operation unit price for a main code.
+    [[nodiscard]] static QString untenCode(const QString& code, int i);
+    // The saved prices, as they were written (after a successful save).
+    [[nodiscard]] const CSekou& mainPrice() const { return main_; }
+
+    QLabel* lblPath = nullptr;
+    QPushButton* cmdKubun = nullptr;
+    QLabel* lblKubun = nullptr;
+    QLineEdit* txtCode = nullptr;
+    QPushButton* cmdRef = nullptr;
+    QListWidget* lstCodeHead = nullptr;
+    QLabel* lblUnten = nullptr;
+    QListWidget* lstUnten = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void lstCodeHead_DblClick(int row);
+
+protected:
+    void formLoad() override;
+    [[nodiscard]] bool queryUnload() override { return closing_; }
+    [[nodiscard]] int resultCode() const override { return saved_ ? 1 : 2; }
+    void reject() override { cmdCancel_Click(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Unten
+    {
+        qint32 row = 0;
+        CSekou price;
+    };
+
+    void refreshUntenCodes();
+    [[nodiscard]] bool checkCode();
+    [[nodiscard]] bool refuse(const QString& message);
+    // 0 free, 1 the main code taken, 2 an operation code taken (code set),
+    // else the error number.
+    [[nodiscard]] int findTaken(const QString& code, QString& taken, QString& error) const;
+    [[nodiscard]] int save(QString& error);
+
+    CSekou main_;
+    QList<Unten> unten_;
+    QString kubun_;
+    bool closing_ = false;
+    bool saved_ = false;
+};

@@ -1,0 +1,112 @@
+#include "conditional/ui/frmJKTTestRun_ShikiIn.h"
+
+#include "conditional/core/ClsJKT.h"
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/ui/JktUiKit.h"
+#include "platform/ui/WindowPlacement.h"
+#include "platform/vb/VbNumber.h"
+#include "shell/kit/CCText.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmJKTTestRun_ShikiIn::frmJKTTestRun_ShikiIn(QWidget* parent) : FormDialog(parent)
+{
+    setObjectName(QStringLiteral("frmJKTTestRun_ShikiIn"));
+    setWindowTitle(QStringLiteral("データ入力"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    lblMsg = new QLabel(QStringLiteral("計算式を入力してください"), this);
+    lblMsg->setStyleSheet(QStringLiteral("color: blue;"));
+    lblJoken = new QLabel(this);
+    lblJoken->setObjectName(QStringLiteral("lblJoken"));
+    txtShiki = new QLineEdit(this);
+    txtShiki->setObjectName(QStringLiteral("txtShiki"));
+    txtShiki->setMinimumWidth(ui::twipsToPixels(QSize(4800, 0), this).width());
+    txtShiki->installEventFilter(this);
+    auto* hook = new CCText(this);
+    hook->Hook(txtShiki);
+    hook->MaxLength(50);
+    hook->SelectText(true);
+    hook->EnterKey(false);
+    JktUiKit::forceLetterCase(txtShiki, false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdOK[0] = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK[1] = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    for (int i = 0; i < 2; ++i) {
+        cmdOK[i]->setObjectName(QStringLiteral("cmdOK%1").arg(i));
+        cmdOK[i]->setAutoDefault(false);
+        connect(cmdOK[i], &QPushButton::clicked, this, [this, i] { cmdOK_Click(i); });
+        buttons->addWidget(cmdOK[i]);
+    }
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(lblMsg);
+    top->addWidget(lblJoken);
+    top->addWidget(txtShiki);
+    top->addLayout(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+frmJKTTestRun_ShikiIn::~frmJKTTestRun_ShikiIn() = default;
+
+int frmJKTTestRun_ShikiIn::FormShow(QWidget* owner, const ClsHGyo& variable, QString& text)
+{
+    frmJKTTestRun_ShikiIn dialog(owner);
+    dialog.variable_ = &variable;
+    dialog.text_ = text;
+    dialog.exec();
+    if (dialog.result_ == 1)
+        text = dialog.text_;
+    return dialog.result_ == 1 ? 1 : 2;
+}
+
+QString frmJKTTestRun_ShikiIn::formatValue(const ClsHGyo& variable, const QString& text)
+{
+    if (!vb::IsNumeric(text))
+        return text;
+    double value = vb::Val(text);
+    JKTEditCom::RoundSyosu(value, variable.SyosuKeta, variable.marume);
+    return JKTEditCom::FormatSyosu(value, variable.SyosuKeta);
+}
+
+void frmJKTTestRun_ShikiIn::formLoad()
+{
+    result_ = 0;
+    closing_ = false;
+    lblJoken->setText(variable_ ? variable_->Title : QString());
+    txtShiki->setText(text_);
+    ui::centreOnScreen(this);
+    txtShiki->setFocus();
+}
+
+bool frmJKTTestRun_ShikiIn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtShiki) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        } else if (event->type() == QEvent::FocusOut && variable_) {
+            txtShiki->setText(formatValue(*variable_, txtShiki->text()));
+        }
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
+void frmJKTTestRun_ShikiIn::cmdOK_Click(int index)
+{
+    if (index == 0) {
+        if (variable_)
+            txtShiki->setText(formatValue(*variable_, txtShiki->text()));
+        text_ = txtShiki->text();
+    }
+    result_ = index == 0 ? 1 : 2;
+    closing_ = true;
+    close();
+}

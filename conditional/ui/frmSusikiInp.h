@@ -1,0 +1,90 @@
+#pragma once
+
+#include "shell/kit/FormDialog.h"
+
+#include <QString>
+
+#include <array>
+
+class Grid;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The cells of the current numeric formula table (Suchisiki::Cur): picked
+// from in mode "3" (表数値選択), entered in modes "0" to "2" (数値式表入力).
+// The mode is Suchisiki::Mode when the dialog is shown. Result() is 0
+// (picked, or saved), -1 (cancelled or closed without saving) or 1 (back);
+// Picked() holds the picked text after a pick.
+class frmSusikiInp : public FormDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmSusikiInp(QWidget* parent = nullptr);
+    ~frmSusikiInp() override;
+
+    [[nodiscard]] qint32 Result() const { return result_; }
+    [[nodiscard]] QString Picked() const { return picked_; }
+    [[nodiscard]] bool Changed() const { return changed_; }
+    // The page shown, 1-based.
+    [[nodiscard]] int currentPage() const { return page_; }
+
+    QLabel* lblTitle = nullptr;
+    QLabel* lblRowTitle = nullptr;
+    QLabel* lblColTitle = nullptr;
+    QComboBox* cboHeader = nullptr;
+    QLabel* lblHeaderSelNo = nullptr;
+    Grid* grdData = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    // ←, →, ↑, ↓.
+    std::array<QPushButton*, 4> cmdMove{};
+
+    void cmdOK_Click();
+    void cmdBack_Click();
+    void cmdCancel_Click();
+    // 0 ←, 1 →, 2 ↑, 3 ↓.
+    void cmdMove_Click(int direction);
+    // Shows another page (0-based index of the page list) after storing the
+    // grid; false, the page kept, when storing was refused.
+    bool selectPage(int index);
+
+    // Takes the grid back into the table: refused, with the offending cell
+    // made active, when a cell holds a full-width character.
+    [[nodiscard]] bool storeGrid();
+
+protected:
+    void formLoad() override;
+    [[nodiscard]] bool queryUnload() override;
+    [[nodiscard]] int resultCode() const override { return result_; }
+    void reject() override { cmdCancel_Click(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    [[nodiscard]] bool pickMode() const;
+    void fillGrid();
+    void showPage(int page);
+    void finish(qint32 result);
+    void imeOff();
+
+    qint32 result_ = -1;
+    QString picked_;
+    bool changed_ = false;
+    bool closing_ = false;
+    int page_ = 1;
+};
+
+namespace Suchisiki {
+
+// Shows the table numbered kno of the Tan.jkd at path for picking (mode
+// "3"): 0 with picked set when a cell was chosen; -1 cancelled; -2 no such
+// table; else the read's error number, each reported under 「数値式表読込」.
+// An empty path means Tan.jkd of the current conditional folder.
+[[nodiscard]] qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t,
+                                   const QString& s, const QString& a, qint32 kno,
+                                   qint32 treeDispNo, QString& picked, QWidget* parent = nullptr,
+                                   const QString& path = QString());
+
+} // namespace Suchisiki

@@ -1,0 +1,209 @@
+#include "conditional/ui/frmVrkSekkeiHosei.h"
+
+#include "platform/msg/MessageService.h"
+#include "platform/ui/WindowPlacement.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+#include "shell/core/VrkIniFileIO.h"
+#include "shell/kit/CCText.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QLineEdit* numberBox(QWidget* parent, const QString& name, int bytes, QObject* owner)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaximumWidth(70);
+    auto* hook = new CCText(owner);
+    hook->Hook(box);
+    hook->MaxLength(bytes);
+    hook->LimitFlag(1);
+    hook->SelectText(true);
+    return box;
+}
+
+} // namespace
+
+frmVrkSekkeiHosei::frmVrkSekkeiHosei(QWidget* parent) : FormDialog(parent)
+{
+    setObjectName(QStringLiteral("frmVrkSekkeiHosei"));
+    setWindowTitle(QStringLiteral("労務費割増・機械損料補正"));
+    setWindowIcon(QIcon(QStringLiteral(":/conditional/JktDialog.svg")));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    txtRoumuWari = numberBox(this, QStringLiteral("txtRoumuWari"), 3, this);
+    auto* rateRow = new QHBoxLayout;
+    rateRow->addWidget(new QLabel(QStringLiteral("労務費割増"), this));
+    rateRow->addWidget(txtRoumuWari);
+    rateRow->addWidget(new QLabel(QStringLiteral("％"), this));
+    rateRow->addStretch();
+
+    fraR = new QGroupBox(QStringLiteral("賃金比表"), this);
+    fraR->setObjectName(QStringLiteral("fraR"));
+    fraR->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
+    optC[0] = new QRadioButton(QStringLiteral("使用しない"), fraR);
+    optC[1] = new QRadioButton(QStringLiteral("使用する"), fraR);
+    auto* opts = new QHBoxLayout(fraR);
+    for (int i = 0; i < 2; ++i) {
+        optC[size_t(i)]->setObjectName(QStringLiteral("optC%1").arg(i));
+        optC[size_t(i)]->installEventFilter(this);
+        opts->addWidget(optC[size_t(i)]);
+        connect(optC[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                RWariHyo = i;
+        });
+    }
+
+    picS = new QFrame(this);
+    picS->setObjectName(QStringLiteral("picS"));
+    picS->setFrameShape(QFrame::StyledPanel);
+    txtHosei1 = numberBox(picS, QStringLiteral("txtHosei1"), 4, this);
+    txtHosei2 = numberBox(picS, QStringLiteral("txtHosei2"), 4, this);
+    auto* s = new QGridLayout(picS);
+    s->addWidget(new QLabel(QStringLiteral("機械損料補正"), picS), 0, 0, 1, 2);
+    s->addWidget(new QLabel(QStringLiteral("補正値１"), picS), 1, 0);
+    s->addWidget(txtHosei1, 1, 1);
+    s->addWidget(new QLabel(QStringLiteral("補正値２"), picS), 2, 0);
+    s->addWidget(txtHosei2, 2, 1);
+    for (QLineEdit* box : {txtRoumuWari, txtHosei1, txtHosei2})
+        box->installEventFilter(this);
+
+    cmdOK[0] = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK[1] = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (int i = 0; i < 2; ++i) {
+        cmdOK[size_t(i)]->setObjectName(QStringLiteral("cmdOK%1").arg(i));
+        cmdOK[size_t(i)]->setAutoDefault(false);
+        connect(cmdOK[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdOK_Click(i); });
+        buttons->addWidget(cmdOK[size_t(i)]);
+    }
+
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(rateRow);
+    top->addWidget(fraR);
+    top->addWidget(picS);
+    top->addSpacing(12);
+    top->addLayout(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+frmVrkSekkeiHosei::~frmVrkSekkeiHosei() = default;
+
+void frmVrkSekkeiHosei::presetCorrections(const std::array<QString, 4>& values)
+{
+    preset_ = true;
+    presetValues_ = values;
+}
+
+int frmVrkSekkeiHosei::FormShow(QWidget* parent)
+{
+    frmVrkSekkeiHosei dialog(parent);
+    dialog.exetype = 2;
+    return dialog.exec();
+}
+
+QString frmVrkSekkeiHosei::clampRate(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const double value = std::clamp(vb::Val(text), 0.0, 999.0);
+    return QString::number(static_cast<qint64>(std::floor(value + 0.5)));
+}
+
+QString frmVrkSekkeiHosei::clampCorrection(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const double value = std::clamp(vb::Val(text), 0.0, 9.99);
+    // "##0.00" of a value within 0 to 9.99: whole part as it stands.
+    return QString::number(std::round(value * 100.0) / 100.0, 'f', 2);
+}
+
+void frmVrkSekkeiHosei::formLoad()
+{
+    status_ = 2;
+    closing_ = false;
+    if (exetype == 1) {
+        picS->hide();
+        setWindowTitle(QStringLiteral("労務費割増率"));
+        txtRoumuWari->setText(RWari);
+    } else {
+        std::array<QString, 4> values = presetValues_;
+        if (!preset_)
+            (void)VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeRead, values);
+        for (QString& v : values)
+            v = vb::Trim(v);
+        txtRoumuWari->setText(values[0]);
+        RWariHyo = static_cast<qint32>(vb::Val(values[1]));
+        txtHosei1->setText(values[2]);
+        txtHosei2->setText(values[3]);
+    }
+    // Only 0 and 1 exist: any other stored flag shows 使用しない.
+    if (RWariHyo != 1)
+        RWariHyo = 0;
+    optC[size_t(RWariHyo)]->setChecked(true);
+    adjustSize();
+    ui::centreOnScreen(this);
+    txtRoumuWari->setFocus();
+}
+
+bool frmVrkSekkeiHosei::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtRoumuWari)
+            txtRoumuWari->setText(clampRate(txtRoumuWari->text()));
+        else if (watched == txtHosei1)
+            txtHosei1->setText(clampCorrection(txtHosei1->text()));
+        else if (watched == txtHosei2)
+            txtHosei2->setText(clampCorrection(txtHosei2->text()));
+    } else if (event->type() == QEvent::KeyPress && (watched == optC[0] || watched == optC[1])) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
+void frmVrkSekkeiHosei::cmdOK_Click(int index)
+{
+    if (index == 0) {
+        // The box being left first takes its rule, as leaving it would.
+        txtRoumuWari->setText(clampRate(txtRoumuWari->text()));
+        txtHosei1->setText(clampCorrection(txtHosei1->text()));
+        txtHosei2->setText(clampCorrection(txtHosei2->text()));
+        if (exetype == 1) {
+            RWari = txtRoumuWari->text();
+        } else {
+            std::array<QString, 4> values{txtRoumuWari->text(), QString::number(RWariHyo),
+                                          txtHosei1->text(), txtHosei2->text()};
+            if (!VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeWrite, values)) {
+                MsgBox(QStringLiteral("設定ファイルに書き込めません"), vbCritical, windowTitle());
+                return;
+            }
+        }
+        status_ = 1;
+    } else {
+        status_ = 2;
+    }
+    closing_ = true;
+    close();
+}
