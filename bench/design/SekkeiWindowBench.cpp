@@ -476,7 +476,7 @@ void BM_MoveSheet(benchmark::State& state)
         (down ? window->mnuEditT_Next : window->mnuEditT_Prior)->trigger();
         down = !down;
     }
-    if (window->state().CurFolIdx.value(1) != (down ? 6 : 7))
+    if (window->state().CurFolIdx.value(2) != (down ? 6 : 7))
         state.SkipWithError("not moved");
     window->state().flgDataChanged = false;
     window->close();
