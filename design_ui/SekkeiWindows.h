@@ -37,10 +37,19 @@ public:
         frmVrkKisotanEdit,         // basic unit-price editor
         frmVrkGaicyuSet,           // subcontract setting
         frmVrkKisoIkkatuTankaRepl, // bulk unit-price replacement
-        SearchTanka,               // TanSrh.SearchTanka
+        // TanSrh.SearchTanka: the source row is row 1 of tanka's side kind;
+        // on adoption (1) it holds the adopted name, spec, unit, price, 摘要.
+        SearchTanka,
         frmVrkSearch,              // find dialog over searchTarget with searchParam
         PrintSekkeisyoCover,       // 表紙印刷: the cover of sekkei, previewed
         frmVrkFileSet,             // CSV file name: text out; 1 OK, 2 cancelled
+        // Sheets built from conditional unit-price tables, with sekkei, tanka
+        // and kind = the unit-price setting method. The first builds the
+        // working sheet of a new sheet: 0 store it, -1 cancelled, other values
+        // an error. The second re-creates the selected sheet after its own
+        // checks and question: 0 re-created, other values unchanged.
+        JokenTankaMake,
+        JokenTankaReNew,
         // Not a window: reloads the work classification and the machine-loss
         // table of the current conditional unit-price folder.
         LoadKosyuSonryo,
@@ -62,6 +71,12 @@ public:
         // PrintHyoInp: the grid rows as printed (level names, 規格, 数量,
         // 単位, 単価, 金額, 備考).
         QList<QStringList> rows;
+        // The job's unit-price editors: the design side is kind, the price
+        // is entry index (1-based) of the side's collection, method the
+        // unit-price setting method; frmVrkSekou takes the labour surcharge
+        // from tanka's side.
+        int index = 0;
+        qint32 method = 0;
     };
 
     // Shows the window modally over parent and returns its result (its

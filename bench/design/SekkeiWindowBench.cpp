@@ -2,7 +2,12 @@
 #include "design/SekkeiSearch.h"
 #include "design_ui/window/CVRKTvw.h"
 #include "design_ui/window/frmVrkRecalcParam.h"
+#include "design_ui/window/frmVrkSekkeiGyoAdd.h"
+#include "design_ui/window/frmVrkSekkeiKosyuSel.h"
 #include "design_ui/window/frmVrkSekkeiMain.h"
+#include "design_ui/window/frmVrkSekkeiNew.h"
+#include "design_ui/window/frmVrkSekkeiSuryoInput.h"
+#include "pricelib/Interface.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "shell/base/VrkDBIO.h"
@@ -22,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -298,7 +305,193 @@ void BM_LeaveSuryo(benchmark::State& state)
     window->close();
 }
 
+// Answers the modal dialogs a command opens, one step per dialog, in order.
+class Answers
+{
+public:
+    explicit Answers(std::deque<std::function<void(QDialog*)>> steps) : steps_(std::move(steps))
+    {
+        tick();
+    }
+    ~Answers() { steps_.clear(); }
+
+private:
+    void tick()
+    {
+        QTimer::singleShot(0, [this] {
+            if (steps_.empty())
+                return;
+            tick();
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            step(dialog);
+        });
+    }
+
+    std::deque<std::function<void(QDialog*)>> steps_;
+};
+
+CVrkTanka& sheetAt(frmVrkSekkeiMain& window, int s)
+{
+    return window.state().sekkei.fol[0].fol[s / kSheetsPerFolder].tanka[s % kSheetsPerFolder];
+}
+
+// 行追加 of a 諸雑費 row, recalculated and shown again; the row goes again
+// between turns.
+void BM_AddRow(benchmark::State& state)
+{
+    auto window = job().open();
+    select(*window, 5);
+    for (auto _ : state) {
+        Answers answers({[](QDialog* d) {
+            auto* f = static_cast<frmVrkSekkeiGyoAdd*>(d);
+            f->optK[2]->click();
+            f->cmdOK[0]->click();
+        }});
+        window->cmdTankaGyo[0]->click();
+        state.PauseTiming();
+        if (sheetAt(*window, 5).Gen.gyo.size() != kRows + 1)
+            state.SkipWithError("not added");
+        sheetAt(*window, 5).Gen.gyo.removeLast();
+        window->DispTanka(*window->ssT, sheetAt(*window, 5), 0);
+        state.ResumeTiming();
+    }
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
+// 行削除 of the last row (guard, calculation, display); a row is put back
+// between turns.
+void BM_DeleteRow(benchmark::State& state)
+{
+    auto window = job().open();
+    select(*window, 5);
+    const CVrkTankaGyo spare = sheetAt(*window, 5).Gen.gyo[5];
+    for (auto _ : state) {
+        state.PauseTiming();
+        sheetAt(*window, 5).Gen.gyo.append(spare);
+        window->DispTanka(*window->ssT, sheetAt(*window, 5), 0);
+        window->ssT->setActiveCell(2, kRows + 1);
+        state.ResumeTiming();
+        // The question goes to stderr and is answered OK.
+        window->cmdTankaGyo[2]->click();
+    }
+    if (sheetAt(*window, 5).Gen.gyo.size() != kRows)
+        state.SkipWithError("not deleted");
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
+// Row 6 down and back up (guard, calculation, display).
+void BM_MoveRow(benchmark::State& state)
+{
+    auto window = job().open();
+    select(*window, 5);
+    int at = 6;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->ssT->setActiveCell(2, at);
+        state.ResumeTiming();
+        window->cmdTankaGyo[at == 6 ? 4 : 3]->click();
+        at = at == 6 ? 7 : 6;
+    }
+    if (window->ssT->activeRow() != at)
+        state.SkipWithError("not moved");
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
+// 単価新規作成 of a sheet from a 25-row construction price whose first row
+// nests four deep: explorer, quantity dialog, fetch, both sides computed,
+// the new node shown.
+void BM_NewConstructionSheet(benchmark::State& state)
+{
+    auto window = job().open();
+    CVrkSekkei& doc = window->state().sekkei;
+    CSekou picked;
+    picked.Attrib = 1;
+    picked.CODE = QStringLiteral("A900000");
+    picked.Name = QStringLiteral("法面工");
+    picked.Tani = QStringLiteral("m2");
+    picked.amount = QStringLiteral("10");
+    for (int r = 0; r < kRows; ++r) {
+        CGyo g;
+        g.CODE = r == 0 ? doc.SekouTanGen[0].Sekou.CODE : doc.KisoTanGen[r].kisotan.CODE;
+        g.amount = QStringLiteral("1.5");
+        picked.gyo.append(g);
+    }
+    Interface::setExplorer([picked](Interface& object, const Interface::ExploreCall&) {
+        object.RtStatus = GCRTVAL_OK;
+        object.tanka = picked;
+        return true;
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->treeWrapper()->SelectNode(window->tvwTree->node(QStringLiteral("1/3/")));
+        state.ResumeTiming();
+        Answers answers({[](QDialog* d) { static_cast<frmVrkSekkeiNew*>(d)->cmdMake[1]->click(); },
+                         [](QDialog* d) {
+                             auto* f = static_cast<frmVrkSekkeiSuryoInput*>(d);
+                             f->txt->setText(QStringLiteral("5"));
+                             f->cmdOK[0]->click();
+                         }});
+        window->mnuEditT_New->trigger();
+    }
+    if (doc.fol[0].fol[2].tanka.size() == kSheetsPerFolder)
+        state.SkipWithError("nothing made");
+    Interface::setExplorer({});
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
+// 複写 of a sheet into its own folder, from the picker's OK to the copy shown.
+void BM_CopySheet(benchmark::State& state)
+{
+    auto window = job().open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        select(*window, 45);
+        state.ResumeTiming();
+        Answers answers({[](QDialog* d) {
+            auto* f = static_cast<frmVrkSekkeiKosyuSel*>(d);
+            f->tvwTree->selectNode(f->tvwTree->node(QStringLiteral("1/4/")));
+            f->cmdOK0->click();
+        }});
+        window->mnuEditT_Copy->trigger();
+    }
+    if (window->state().sekkei.fol[0].fol[3].tanka.size() == kSheetsPerFolder)
+        state.SkipWithError("nothing copied");
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
+// 下へ移動 and 上へ移動 of a sheet in turn.
+void BM_MoveSheet(benchmark::State& state)
+{
+    auto window = job().open();
+    select(*window, 65);
+    bool down = true;
+    for (auto _ : state) {
+        (down ? window->mnuEditT_Next : window->mnuEditT_Prior)->trigger();
+        down = !down;
+    }
+    if (window->state().CurFolIdx.value(2) != (down ? 6 : 7))
+        state.SkipWithError("not moved");
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
 } // namespace
+
+BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MoveRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_NewConstructionSheet)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CopySheet)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MoveSheet)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK(BM_SearchNoHit)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveTopFolder)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -303,6 +303,7 @@ void frmVrkSekkeiMain::buildMenus()
         QAction* a = command(mnuEditM, QString::fromUtf8(rowItems[i]),
                              QStringLiteral("mnuEditMItem%1").arg(i).toLatin1().constData());
         a->setVisible(i != 5);
+        mnuEditMItem[size_t(i)] = a;
     }
 
     for (QMenu* menu : bar->findChildren<QMenu*>())
@@ -341,6 +342,43 @@ void frmVrkSekkeiMain::buildMenus()
     build(mnuOptTankaEdit, [this] { mnuOptTankaEdit_Click(); });
     build(mnuOptTankaFol, [this] { (void)Do_mnuOptTankaFol(); });
     build(mnuOptColWidth, [this] { mnuOptColWidth_Click(); });
+
+    // Sheets and their rows.
+    build(mnuEditT_New, [this] { mnuEditT_New_Click(); });
+    build(mnuEditT_ReNew, [this] { mnuEditT_ReNew_Click(); });
+    buildOpener(mnuEditT_ReNewJoken, SekkeiWindows::Id::JokenTankaReNew,
+                [this] { mnuEditT_ReNewJoken_Click(); });
+    build(mnuEditT_Copy, [this] { mnuEditT_Copy_Click(); });
+    build(mnuEditT_Delete, [this] { mnuEditT_Delete_Click(); });
+    build(mnuEditT_Prior, [this] { moveTanka(-1); });
+    build(mnuEditT_Next, [this] { moveTanka(1); });
+    for (int i = 0; i < 3; ++i) {
+        unavailableButtons_.removeAll(cmdTanka[size_t(i)]);
+        cmdTanka[size_t(i)]->setToolTip(QString());
+        connect(cmdTanka[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdTanka_Click(i); });
+    }
+    // 単価修正 needs both price editors, 単価検索 the search window; 計算式 has
+    // no action here.
+    const auto rowAvailable = [this](int i) {
+        if (i == 5)
+            return false;
+        if (i == 6)
+            return windows_.has(SekkeiWindows::Id::frmVrkKisotanEdit) &&
+                   windows_.has(SekkeiWindows::Id::frmVrkSekou);
+        if (i == 8)
+            return windows_.has(SekkeiWindows::Id::SearchTanka);
+        return true;
+    };
+    for (int i = 0; i < 9; ++i) {
+        if (!rowAvailable(i))
+            continue;
+        build(mnuEditMItem[size_t(i)], [this, i] { cmdTankaGyo_Click(i); });
+        QPushButton* b = cmdTankaGyo[size_t(i)];
+        unavailableButtons_.removeAll(b);
+        b->setEnabled(true);
+        b->setToolTip(QString());
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdTankaGyo_Click(i); });
+    }
 }
 
 void frmVrkSekkeiMain::buildPanels()
@@ -904,7 +942,8 @@ void frmVrkSekkeiMain::DispNodeState()
         enableCmd(mnuFilePrint, true);
         mnuEditT->menuAction()->setEnabled(true);
         for (QAction* a :
-             {mnuEditT_ReNew, mnuEditT_ReNewJoken, mnuEditT_Delete, mnuEditT_RWari, mnuEditT_Gaicyu,
+             {mnuEditT_ReNew, mnuEditT_ReNewJoken, mnuEditT_Copy, mnuEditT_Delete, mnuEditT_RWari,
+              mnuEditT_Gaicyu,
               mnuEditT_Himoku, mnuEditT_Kaiso, mnuEditT_Prior, mnuEditT_Next})
             enableCmd(a, true);
         for (size_t i : {size_t(1), size_t(2), size_t(3), size_t(5)})

@@ -89,6 +89,10 @@ public:
     static constexpr std::array<double, 11> DefaultColWidths = {3, 9, 5, 14.5, 14.5, 6.5,
                                                                 6, 7, 9, 14,   20};
 
+    // The build of a new sheet by its 作成区分 (set in target): 0 and target
+    // filled, or non-zero when nothing is to be stored.
+    int MakeTanka(CVrkTanka& target);
+
     // The tree and row pictures by name.
     [[nodiscard]] static QHash<QString, QIcon> treeImages();
 
@@ -154,6 +158,35 @@ private:
     void openFindDialog();
     void showSearchHit(const QList<int>& path, int depth, int pos, int row, int col);
     void focusChanged(QWidget* now);
+
+    // Sheet commands.
+    void mnuEditT_New_Click();
+    void mnuEditT_ReNew_Click();
+    void mnuEditT_ReNewJoken_Click();
+    void mnuEditT_Copy_Click();
+    void mnuEditT_Delete_Click();
+    void moveTanka(int step);
+    void cmdTanka_Click(int index);
+    // The purge of unused unit prices on both sides and the copy of 当初 onto
+    // 変更 before a sheet is made; false (message shown) on a failure.
+    [[nodiscard]] bool prepareNewTanka();
+    // frmVrkSekkeiNew over the folders of the path: the chosen kind, or 0.
+    [[nodiscard]] int askSakuseikubun(const QList<int>& path, int depth);
+    // Shows a sheet just added to the folder of the path as the selected node.
+    void showAddedTanka(const QList<int>& folderPath, int folderDepth, const CVrkTanka& sheet);
+
+    // Row commands.
+    void cmdTankaGyo_Click(int index);
+    [[nodiscard]] bool addGyo(int& showRow);
+    [[nodiscard]] bool editGyo(int r);
+    [[nodiscard]] bool deleteGyo(int r, int& showRow);
+    [[nodiscard]] bool moveGyo(int r, int step);
+    [[nodiscard]] bool editGyoTanka(int r);
+    [[nodiscard]] bool recalcTanka(int& method);
+    [[nodiscard]] bool searchGyoTanka(int r);
+    // A basic (gyotype 1) or construction (2) unit price picked in the
+    // explorer, taken into the side, as a new row; false when none.
+    [[nodiscard]] bool pickGyoTanka(int gyotype, CVrkTankaGyo& row);
 
     // Field editing.
     void setupFieldEditing();
@@ -271,6 +304,7 @@ public:
     std::array<QAction*, 2> mnuOptTankaSet{};
     std::array<QAction*, 2> mnuOptCodeDisp{};
     QMenu* mnuEditM = nullptr;
+    std::array<QAction*, 9> mnuEditMItem{};
 
 private:
     std::array<CCText*, 7> texts_{};
