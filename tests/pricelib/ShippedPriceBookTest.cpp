@@ -52,9 +52,8 @@ TEST(ShippedPriceBook, SampleSourceFitsTheTablesItIsImportedWith)
     db::Database basic = fromScripts(folders.workDir() + QStringLiteral("/Tan.ktd"),
                                      {QStringLiteral("unitprice/Tan.ktd.sql"),
                                       QStringLiteral("unitprice/Tan.ktd.sample.sql")});
-    const QSet<QString> units(
-        column(import, QStringLiteral("SELECT 単位コード FROM 単位TB")).begin(),
-        column(import, QStringLiteral("SELECT 単位コード FROM 単位TB")).end());
+    const QStringList unitList = column(import, QStringLiteral("SELECT 単位コード FROM 単位TB"));
+    const QSet<QString> units(unitList.begin(), unitList.end());
     const QStringList majorList = column(
         bunrui, QStringLiteral("SELECT printf('%02d', 区分1) FROM 建設物価大分類"));
     const QStringList middleList = column(
