@@ -163,7 +163,7 @@ bool KbFilter::passes(QByteArrayView line) const
     const QByteArrayView head = QByteArrayView(line).first(std::min<qsizetype>(line.size(), 2));
     const qsizetype used = std::min<qsizetype>(classes.size(), 100);
     for (qsizetype i = 0; i < used; ++i) {
-        if (head == classes.at(i).toLatin1())
+        if (classes.at(i) == QLatin1String(head.data(), head.size()))
             return true;
     }
     return false;
