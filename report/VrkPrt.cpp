@@ -27,8 +27,7 @@ class SoukatuPages
 public:
     SoukatuPages(const CVrkSekkei& copy, const SoukatuParam& p, Pages& pages)
         : copy_(copy), p_(p), pages_(pages)
-    {
-    }
+    {}
 
     int run()
     {
@@ -161,8 +160,8 @@ private:
             line(X[i], y2_, X[i], y4_);
         if (p_.PageDisp == 1) {
             const auto [x, align] = across(VrkDec::gPageOpt.IPagePoint_H);
-            const QString number = VrkDec::gPageOpt.IPageStyle1 + QString::number(n_) +
-                                   VrkDec::gPageOpt.IPageStyle2;
+            const QString number =
+                VrkDec::gPageOpt.IPageStyle1 + QString::number(n_) + VrkDec::gPageOpt.IPageStyle2;
             const double offset = 10.0 * VrkDec::gPageOpt.IPagePoint_V;
             if (VrkDec::gPageOpt.IPagePoint != 0)
                 text(number, x, y4_ + offset, 40, align);
@@ -173,7 +172,7 @@ private:
             text(copy_.Title.Kojimei, X[1], y1_, 35, Left | Bottom);
         text(p_.UtiTitle, 1450, y1_ + 30, 50, Center);
         static const QString headings[] = {
-            QStringLiteral("工事区分"), QStringLiteral("工   種"), QStringLiteral("種   別"),
+            QStringLiteral("工事区分"),  QStringLiteral("工   種"), QStringLiteral("種   別"),
             QStringLiteral("細   別"),   QStringLiteral("規   格"), QStringLiteral("単位"),
             QStringLiteral("数   量"),   QStringLiteral("単   価"), QStringLiteral("金   額"),
             QStringLiteral("摘      要")};
@@ -266,8 +265,8 @@ int RecordSoukatu(const CVrkSekkei& copy, const SoukatuParam& param, Pages& page
     return SoukatuPages(copy, param, pages).run();
 }
 
-int PrintSoukatu(const CVrkSekkei& copy, const SoukatuParam& param, bool preview,
-                 QWidget* parent, const OutputStep& output)
+int PrintSoukatu(const CVrkSekkei& copy, const SoukatuParam& param, bool preview, QWidget* parent,
+                 const OutputStep& output)
 {
     Pages pages;
     int orientation;

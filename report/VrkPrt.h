@@ -27,7 +27,7 @@ using OutputStep =
 
 // Records the pages under the busy pointer and previews or prints them
 // (through output when given). 0.
-int PrintSoukatu(const CVrkSekkei& copy, const SoukatuParam& param, bool preview,
-                 QWidget* parent, const OutputStep& output = {});
+int PrintSoukatu(const CVrkSekkei& copy, const SoukatuParam& param, bool preview, QWidget* parent,
+                 const OutputStep& output = {});
 
 } // namespace VrkPrt

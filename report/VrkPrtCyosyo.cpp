@@ -55,10 +55,11 @@ const double kEdges10[] = {150, 450, 750, 1050, 1260, 1470, 1680, 1890, 2100, 23
 QStringList headings(bool yoso)
 {
     if (yoso)
-        return {QStringLiteral("号 番 号"), QStringLiteral("名   称"), QStringLiteral("規   格"),
-                QStringLiteral("労 務 費"), QStringLiteral("資  材"),   QStringLiteral("機械・損料"),
-                QStringLiteral("外 注 費"), QStringLiteral("そ の 他"), QStringLiteral("合   計"),
-                QStringLiteral("摘   要")};
+        return {QStringLiteral("号 番 号"), QStringLiteral("名   称"),
+                QStringLiteral("規   格"),  QStringLiteral("労 務 費"),
+                QStringLiteral("資  材"),   QStringLiteral("機械・損料"),
+                QStringLiteral("外 注 費"), QStringLiteral("そ の 他"),
+                QStringLiteral("合   計"),  QStringLiteral("摘   要")};
     return {QStringLiteral("名   称"), QStringLiteral("規   格"), QStringLiteral("単 位"),
             QStringLiteral("数   量"), QStringLiteral("単   価"), QStringLiteral("金   額"),
             QStringLiteral("摘   要")};
@@ -80,19 +81,20 @@ QList<Statement> statements(const CVrkSekkei& doc, const PrtCyosyoParam& r)
             if (VrkPrtSub::SheetByKey(doc, key, sheet) != 0 || !sheet)
                 continue;
             const CVrkTankaS& t = side == 1 ? sheet->Hen : sheet->Gen;
-            s.rows.append(Row{QStringList{sheet->meisyo, sheet->Kikaku, sheet->Tani, QString(),
-                                          num(t.tanka), QString()},
-                              QStringList{sheet->Tekiyo, sheet->gou + sheet->gouHyomei, QString()}});
+            s.rows.append(
+                Row{QStringList{sheet->meisyo, sheet->Kikaku, sheet->Tani, QString(), num(t.tanka),
+                                QString()},
+                    QStringList{sheet->Tekiyo, sheet->gou + sheet->gouHyomei, QString()}});
         }
         for (const QStringList* keys : {&r.Itiran.SekouKeys, &r.Itiran.KyotuKeys}) {
             for (const QString& key : *keys) {
                 const CVrkSekouTan* t = nullptr;
                 if (VrkPrtSub::SekouTanByKey(side, doc, key, t) != 0 || !t)
                     continue;
-                s.rows.append(Row{QStringList{t->Sekou.Name, t->Sekou.kikaku, t->Sekou.Tani,
-                                              QString(), num(t->Sekou.tanka), QString()},
-                                  QStringList{t->Sekou.Tekiyou, t->gou + t->gouHyomei,
-                                              t->Sekou.CODE}});
+                s.rows.append(
+                    Row{QStringList{t->Sekou.Name, t->Sekou.kikaku, t->Sekou.Tani, QString(),
+                                    num(t->Sekou.tanka), QString()},
+                        QStringList{t->Sekou.Tekiyou, t->gou + t->gouHyomei, t->Sekou.CODE}});
             }
         }
         out.append(s);

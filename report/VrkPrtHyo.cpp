@@ -67,14 +67,17 @@ void newPage(VrkPrt::Pages& pages, const CVrkSekkei& doc, const QString& title,
     text(m, sideText, 2350, 270, 35);
     m.BoxMeta2(TableLeft, TableTop, TableRight, TableBottom, 0, 2, 0);
     for (int i = 0; i < RowsPerPage; ++i)
-        m.LineMeta(TableLeft, HeadBottom + RowHeight * i, TableRight, HeadBottom + RowHeight * i,
-                   0, 2, 0);
+        m.LineMeta(TableLeft, HeadBottom + RowHeight * i, TableRight, HeadBottom + RowHeight * i, 0,
+                   2, 0);
     for (int c = 1; c < 7; ++c)
         m.LineMeta(kEdges[c], TableTop, kEdges[c], TableBottom, 0, 2, 0);
-    static const QString heads[] = {
-        QStringLiteral("工事区分・工種・種別・細別"), QStringLiteral("規   格"),
-        QStringLiteral("数   量"), QStringLiteral("単 位"), QStringLiteral("単   価"),
-        QStringLiteral("金   額"), QStringLiteral("備   考")};
+    static const QString heads[] = {QStringLiteral("工事区分・工種・種別・細別"),
+                                    QStringLiteral("規   格"),
+                                    QStringLiteral("数   量"),
+                                    QStringLiteral("単 位"),
+                                    QStringLiteral("単   価"),
+                                    QStringLiteral("金   額"),
+                                    QStringLiteral("備   考")};
     for (int c = 0; c < 7; ++c)
         text(m, heads[c], (kEdges[c] + kEdges[c + 1]) / 2, 385, 30, Center);
     const int number = int(pages.size()) + 1;
@@ -175,8 +178,8 @@ int WriteHyoCsv(const CVrkSekkei& document, const QString& title, const QString&
         const int level = levelOf(row);
         const QString name =
             level == 0 ? QString(8, u' ') : QString(2 * (level - 1), u' ') + field(row, level);
-        out.texts({name, field(row, 5), field(row, 6), field(row, 7), field(row, 8),
-                   field(row, 9), field(row, 10)});
+        out.texts({name, field(row, 5), field(row, 6), field(row, 7), field(row, 8), field(row, 9),
+                   field(row, 10)});
         ++inBlock;
     }
     QString description;

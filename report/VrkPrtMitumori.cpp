@@ -69,13 +69,12 @@ void newPage(VrkPrt::Pages& pages, int number, const MituParam& o, const QString
         else
             text(m, pageText(number), x, R1 - offset, 40, align | Bottom);
     }
-    static const char* const headings[6][3] = {
-        {"見積書NO", "", ""},
-        {"年   度", "", "年月日"},
-        {"発   注   者", "工   事   名", "工  事  場  所"},
-        {"工  期 自", "", "       至"},
-        {"", "工   事   概   要", ""},
-        {"工 事 価 格", "消  費  税", "工  事  費"}};
+    static const char* const headings[6][3] = {{"見積書NO", "", ""},
+                                               {"年   度", "", "年月日"},
+                                               {"発   注   者", "工   事   名", "工  事  場  所"},
+                                               {"工  期 自", "", "       至"},
+                                               {"", "工   事   概   要", ""},
+                                               {"工 事 価 格", "消  費  税", "工  事  費"}};
     for (int c = 0; c < 6; ++c) {
         for (int l = 0; l < 3; ++l) {
             const QString h = QString::fromUtf8(headings[c][l]);
@@ -161,7 +160,9 @@ int WriteMitumoriCsv(const QList<CVrkKojiTitle>& titles, const MituParam& option
                      const QString& kojiFol, const QString& fileName)
 {
     csv::Writer out;
-    auto orBlank = [](const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; };
+    auto orBlank = [](const QString& s) {
+        return s.isEmpty() ? QStringLiteral(" ") : s;
+    };
     for (qsizetype i = 0; i < titles.size(); ++i) {
         if (i % JobsPerPage == 0) {
             if (options.PageDisp == 1)
@@ -181,8 +182,8 @@ int WriteMitumoriCsv(const QList<CVrkKojiTitle>& titles, const MituParam& option
         out.texts({u'\'' + t.MituNo, t.nendo, t.haccyusya,
                    orBlank(dateText(t.KokiJiNen, t.KokiJiTuki, t.KokiJiHi)), t.Gaiyo1,
                    orBlank(amountText(t.Kakaku))});
-        out.texts({QString(), QString(), t.Kojimei, QString(), t.Gaiyo2,
-                   orBlank(amountText(t.Zei))});
+        out.texts(
+            {QString(), QString(), t.Kojimei, QString(), t.Gaiyo2, orBlank(amountText(t.Zei))});
         out.texts({t.KojiHozonmei, orBlank(dateText(t.Nen, t.Tuki, t.hi)), t.KojiBasyo,
                    orBlank(dateText(t.KokiItNen, t.KokiItTuki, t.KokiItHi)), t.Gaiyo3,
                    orBlank(amountText(t.kojihi))});

@@ -66,12 +66,14 @@ frmVrkPrtMituhyoParam::frmVrkPrtMituhyoParam(QWidget* parent) : FormDialog(paren
     };
     auto* fraP = new QGroupBox(QStringLiteral("頁"), this);
     auto* pRow = new QHBoxLayout(fraP);
-    group(0, fraP, pRow, "optP", {{1, QStringLiteral("付与する")}, {0, QStringLiteral("付与しない")}});
+    group(0, fraP, pRow, "optP",
+          {{1, QStringLiteral("付与する")}, {0, QStringLiteral("付与しない")}});
     auto* fraF = new QGroupBox(QStringLiteral("フッタ"), this);
     auto* fLayout = new QVBoxLayout(fraF);
     auto* fRow = new QHBoxLayout;
     auto* fpRow = new QHBoxLayout;
-    group(1, fraF, fRow, "optF", {{1, QStringLiteral("表示する")}, {0, QStringLiteral("表示しない")}});
+    group(1, fraF, fRow, "optF",
+          {{1, QStringLiteral("表示する")}, {0, QStringLiteral("表示しない")}});
     group(2, fraF, fpRow, "optFP",
           {{0, QStringLiteral("左端")}, {1, QStringLiteral("中央")}, {2, QStringLiteral("右端")}});
     fLayout->addLayout(fRow);

@@ -34,11 +34,10 @@ const QString kCaption = QStringLiteral("設計総括表印刷");
 
 using Field = qint32 SoukatuParam::*;
 // The option groups in the order of the window's groups_.
-constexpr Field kFields[] = {&SoukatuParam::InsatuYoshiki, &SoukatuParam::HyoNameDisp,
-                             &SoukatuParam::KojiNameDisp,  &SoukatuParam::HeaderDisp,
-                             &SoukatuParam::PageDisp,      &SoukatuParam::FooterDisp,
-                             &SoukatuParam::FooterPoint_H, &SoukatuParam::Kananuki,
-                             &SoukatuParam::NameWrap};
+constexpr Field kFields[] = {
+    &SoukatuParam::InsatuYoshiki, &SoukatuParam::HyoNameDisp, &SoukatuParam::KojiNameDisp,
+    &SoukatuParam::HeaderDisp,    &SoukatuParam::PageDisp,    &SoukatuParam::FooterDisp,
+    &SoukatuParam::FooterPoint_H, &SoukatuParam::Kananuki,    &SoukatuParam::NameWrap};
 
 } // namespace
 
@@ -133,7 +132,8 @@ frmVrkPrtSoukatu::frmVrkPrtSoukatu(QWidget* parent) : FormDialog(parent)
     auto* fraN = frame(QStringLiteral("表名"));
     auto* nLayout = new QVBoxLayout(fraN);
     auto* nRow = new QHBoxLayout;
-    group(1, fraN, nRow, "optN", {{1, QStringLiteral("表示する")}, {0, QStringLiteral("表示しない")}});
+    group(1, fraN, nRow, "optN",
+          {{1, QStringLiteral("表示する")}, {0, QStringLiteral("表示しない")}});
     txtHyoName = hooked(fraN, "txtHyoName");
     nLayout->addLayout(nRow);
     nLayout->addWidget(txtHyoName);
@@ -168,7 +168,8 @@ frmVrkPrtSoukatu::frmVrkPrtSoukatu(QWidget* parent) : FormDialog(parent)
     group(7, fraK, kRow, "optK", {{0, QStringLiteral("金入り")}, {1, QStringLiteral("金抜き")}});
     auto* fraKakko = frame(QStringLiteral("数量、金額のカッコ"));
     auto* kakkoRow = new QHBoxLayout(fraKakko);
-    const QString chkNames[] = {QStringLiteral("当初につける"), QStringLiteral("変更・予算につける")};
+    const QString chkNames[] = {QStringLiteral("当初につける"),
+                                QStringLiteral("変更・予算につける")};
     for (int i = 0; i < 2; ++i) {
         chk[size_t(i)] = new QCheckBox(chkNames[i], fraKakko);
         chk[size_t(i)]->setObjectName(QStringLiteral("chk_%1").arg(i));

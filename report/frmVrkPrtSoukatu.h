@@ -1,8 +1,8 @@
 #pragma once
 
 #include "design/CVrkSekkei.h"
-#include "report/design/VrkPrtParam.h"
 #include "report/VrkPrt.h"
+#include "report/design/VrkPrtParam.h"
 #include "shell/kit/FormDialog.h"
 
 #include <QPixmap>

@@ -80,8 +80,8 @@ frmVrkPrtTankahyo::frmVrkPrtTankahyo(QWidget* parent) : FormDialog(parent)
 }
 
 PrtSekkeiParam frmVrkPrtTankahyo::BuildRequest(qint32 tankaType, const CVrkSekkei& document,
-                                               const CVrkSekouTan* sekouTan,
-                                               const QString& dataKey, const QString& gouKubun,
+                                               const CVrkSekouTan* sekouTan, const QString& dataKey,
+                                               const QString& gouKubun,
                                                const PrtSekkeiParam& options)
 {
     PrtSekkeiParam r;

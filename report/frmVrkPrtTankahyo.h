@@ -35,11 +35,9 @@ public:
     // 共通単価 when its classification begins with the numbering parameters'
     // common class (gouKubun), else under 施工単価. options carries the seven
     // stored options over.
-    [[nodiscard]] static PrtSekkeiParam BuildRequest(qint32 tankaType, const CVrkSekkei& document,
-                                                     const CVrkSekouTan* sekouTan,
-                                                     const QString& dataKey,
-                                                     const QString& gouKubun,
-                                                     const PrtSekkeiParam& options);
+    [[nodiscard]] static PrtSekkeiParam
+    BuildRequest(qint32 tankaType, const CVrkSekkei& document, const CVrkSekouTan* sekouTan,
+                 const QString& dataKey, const QString& gouKubun, const PrtSekkeiParam& options);
 
     [[nodiscard]] const PrtSekkeiParam& request() const { return request_; }
 

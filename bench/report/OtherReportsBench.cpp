@@ -29,7 +29,8 @@ QTemporaryDir& workDir()
 
 QString code(char letter, int n)
 {
-    return QString(QChar::fromLatin1(letter)) + QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
+    return QString(QChar::fromLatin1(letter)) +
+           QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
 }
 
 // 20 work kinds of 10 types of 10 sheets, each sheet of 5 basic rows, 3
@@ -239,7 +240,8 @@ BENCHMARK(BM_JobListOf500Jobs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -61,8 +61,7 @@ public:
     Builder(const CVrkSekkei& document, int himoku, int side)
         : doc_(document), himoku_(himoku), side_(side),
           sekou_(side == 1 ? document.SekouTanHen : document.SekouTanGen)
-    {
-    }
+    {}
 
     int run(QList<CyosyoGyo>& out)
     {
@@ -113,7 +112,8 @@ public:
             CyosyoGyo& g = rows_[i];
             if (g.Kind != 2)
                 g.Suryo = plain(sums_[i]);
-            const vb::Result<double> amount = VrkKiteiDec::IntCur(number(g.Suryo) * number(g.Tanka));
+            const vb::Result<double> amount =
+                VrkKiteiDec::IntCur(number(g.Suryo) * number(g.Tanka));
             g.Kingaku = plain(amount.ok() ? amount.value() : 0);
             rows.append(g);
         }

@@ -220,11 +220,11 @@ void tableSheet(xlsx::Sheet& sheet, const QList<SoukatuExcelPage>& pages, const 
     const double widths[] = {12.5, 12.5, 12.5, 16, 16, 6, 10, 10, 14, 20};
     for (int c = 0; c < 10; ++c)
         sheet.setColumnWidth(c, widths[c]);
-    static const QString headings[] = {
-        QStringLiteral("工事区分"), QStringLiteral("工    種"), QStringLiteral("種    別"),
-        QStringLiteral("細    別"), QStringLiteral("規    格"), QStringLiteral("単位"),
-        QStringLiteral("数    量"), QStringLiteral("単    価"), QStringLiteral("金    額"),
-        QStringLiteral("摘    要")};
+    static const QString headings[] = {QStringLiteral("工事区分"), QStringLiteral("工    種"),
+                                       QStringLiteral("種    別"), QStringLiteral("細    別"),
+                                       QStringLiteral("規    格"), QStringLiteral("単位"),
+                                       QStringLiteral("数    量"), QStringLiteral("単    価"),
+                                       QStringLiteral("金    額"), QStringLiteral("摘    要")};
     const VAlign numbers = p.DanSu == 1 ? VAlign::Center : VAlign::Top;
     for (qsizetype b = 0; b < pages.size(); ++b) {
         const int r = int(b) * BlockHeight;

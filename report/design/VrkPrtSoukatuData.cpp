@@ -155,7 +155,7 @@ public:
         if (p_.DanSu == 2) {
             const bool kakko = p_.KakkoHen == 1;
             second << (kakko && !r.SuryoHen.isEmpty() ? QStringLiteral("'(") + r.SuryoHen + u')'
-                                                     : r.SuryoHen)
+                                                      : r.SuryoHen)
                    << csvValue(r.TankaHen, kakko) << csvValue(r.KingakuHen, kakko);
         } else {
             second << QString() << QString() << QString();
@@ -201,8 +201,8 @@ int westernYear(const QString& era, int year)
         const char16_t* name;
         int base;
     };
-    static const Era eras[] = {{u"令和", 2018}, {u"平成", 1988}, {u"昭和", 1925},
-                               {u"大正", 1911}, {u"明治", 1867}};
+    static const Era eras[] = {
+        {u"令和", 2018}, {u"平成", 1988}, {u"昭和", 1925}, {u"大正", 1911}, {u"明治", 1867}};
     const QString name = era.trimmed();
     for (const Era& e : eras) {
         if (name == QStringView(e.name))
@@ -239,7 +239,8 @@ QString totalText(const CVrkKojiTitle& t, bool fullWidth)
     const QString amount = VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(t.kojihi));
     const QString tax = VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(t.Zei));
     return QStringLiteral("合計") + amount +
-           (fullWidth ? QStringLiteral("円 （消費税等相当額") : QStringLiteral("円 (消費税等相当額")) +
+           (fullWidth ? QStringLiteral("円 （消費税等相当額")
+                      : QStringLiteral("円 (消費税等相当額")) +
            tax + (fullWidth ? QStringLiteral("円を含む）") : QStringLiteral("円を含む)"));
 }
 

@@ -1,5 +1,4 @@
 #include "report/VrkPrtCyosyo.h"
-#include "report/frmVrkPrtCyosyo.h"
 
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -9,20 +8,21 @@
 #include "report/VrkIniFileIOforPrt.h"
 #include "report/design/VrkPrtCyosyoData.h"
 #include "report/engine/MakeMeta.h"
+#include "report/frmVrkPrtCyosyo.h"
 #include "tests/shell/forms/FormTesting.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -176,7 +176,8 @@ TEST_F(Statements, PageNumbersRestartWhileTheRunStopsAtFiftyPages)
                                             ADD_FAILURE() << "nothing is shown";
                                         }),
               -1);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("ページ数が多すぎます。印刷対象を減らしてください"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("ページ数が多すぎます。印刷対象を減らしてください"));
 }
 
 TEST_F(Statements, CsvBlocksCarryTheirHeadsAndTheTotalLine)
@@ -200,17 +201,18 @@ TEST_F(Statements, CsvBlocksCarryTheirHeadsAndTheTotalLine)
     EXPECT_EQ(lines[0], QStringLiteral("\"P.1\""));
     EXPECT_EQ(lines[1], QStringLiteral("\"要 素 別 集 計 書\""));
     // Subcontracted with 外注工種はすべて外注費として計上する: all under 外注費.
-    EXPECT_EQ(lines[3], QStringLiteral(
-        "\"1\",\"掘削\",\"規格掘削\",\"0\",\"0\",\"0\",\"1,000\",\"0\",\"1,000\",\"摘要掘削\""));
-    EXPECT_EQ(lines[4], QStringLiteral("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"業者\"\"A\"\"\""));
+    EXPECT_EQ(lines[3], QStringLiteral("\"1\",\"掘削\",\"規格掘削\",\"0\",\"0\",\"0\",\"1,000\","
+                                       "\"0\",\"1,000\",\"摘要掘削\""));
+    EXPECT_EQ(lines[4],
+              QStringLiteral("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"業者\"\"A\"\"\""));
     EXPECT_EQ(lines[5], QStringLiteral("\"P.1\""));
     EXPECT_EQ(lines[6], QStringLiteral("\"使 用 労 務 調 書\""));
-    EXPECT_EQ(lines[8], QStringLiteral(
-        "\"作業員0\",\"\",\"\",\"1.25\",\"100\",\"100\",\"\""));
+    EXPECT_EQ(lines[8], QStringLiteral("\"作業員0\",\"\",\"\",\"1.25\",\"100\",\"100\",\"\""));
     EXPECT_EQ(lines[10], QStringLiteral("\"\",\"\",\"\",\"\",\"\",\"\",\"S000\""));
     // The fourteen rows fill the block: the total gets a block head of its own.
     EXPECT_EQ(lines[8 + 42], QStringLiteral("\"P.2\""));
-    EXPECT_EQ(lines[8 + 45], QStringLiteral("\"\",\"労 務 計\",\"\",\"\",\"\",\"1,400\",\"\",\"\""));
+    EXPECT_EQ(lines[8 + 45],
+              QStringLiteral("\"\",\"労 務 計\",\"\",\"\",\"\",\"1,400\",\"\",\"\""));
 }
 
 TEST_F(Statements, WindowAsksForATargetAndBuildsTheStatementsOfItsSide)

@@ -1,5 +1,4 @@
 #include "report/VrkPrtHyo.h"
-#include "report/frmVrkPrtHyoInpParam.h"
 
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -7,6 +6,7 @@
 #include "platform/text/Cp932.h"
 #include "report/VrkIniFileIOforPrt.h"
 #include "report/engine/MakeMeta.h"
+#include "report/frmVrkPrtHyoInpParam.h"
 #include "tests/shell/forms/FormTesting.h"
 
 #include <QFile>
@@ -116,9 +116,9 @@ TEST_F(HyoPrint, NamesAreIndentedAndWrappedByLevel)
     ASSERT_GE(first.size(), 2);
     ASSERT_GE(third.size(), 2);
     EXPECT_EQ(first[0].x, 140);
-    EXPECT_EQ(first[0].text.size(), 16);   // 32 bytes a line
+    EXPECT_EQ(first[0].text.size(), 16); // 32 bytes a line
     EXPECT_EQ(third[0].x, 140 + 60);
-    EXPECT_EQ(third[0].text.size(), 15);   // 30 bytes a line
+    EXPECT_EQ(third[0].text.size(), 15); // 30 bytes a line
     EXPECT_EQ(third[1].y - third[0].y, 43);
 }
 

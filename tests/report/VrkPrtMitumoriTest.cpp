@@ -1,5 +1,4 @@
 #include "report/VrkPrtMitumori.h"
-#include "report/frmVrkPrtMituhyoParam.h"
 
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -7,6 +6,7 @@
 #include "platform/text/Cp932.h"
 #include "report/VrkIniFileIOforPrt.h"
 #include "report/engine/MakeMeta.h"
+#include "report/frmVrkPrtMituhyoParam.h"
 #include "shell/core/CVrkKojiTitle.h"
 #include "tests/shell/forms/FormTesting.h"
 
@@ -89,7 +89,8 @@ TEST_F(JobList, TenJobsFillAPageAndTheEleventhOpensTheNext)
         VrkPrtMitumori::RecordMitumori(jobs(n), options, QStringLiteral("/jobs"), pages);
         ASSERT_EQ(pages.size(), size_t(n == 10 ? 1 : 2));
         const QStringList last = pageTexts(*pages.back());
-        for (const char* s : {"見 積 工 事 一 覧 表", "/jobs", "見積書NO", "工  事  費", "フッタ文"})
+        for (const char* s :
+             {"見 積 工 事 一 覧 表", "/jobs", "見積書NO", "工  事  費", "フッタ文"})
             EXPECT_TRUE(last.contains(QString::fromUtf8(s))) << s;
         EXPECT_TRUE(last.contains(n == 10 ? QStringLiteral("P.1") : QStringLiteral("P.2")));
         EXPECT_EQ(last.contains(QStringLiteral("工事11")), n == 11);

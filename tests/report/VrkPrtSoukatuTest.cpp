@@ -1,17 +1,16 @@
-#include "report/VrkPrt.h"
-#include "report/frmVrkPrtSoukatu.h"
-
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "design/PrintFixtures.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/ScriptedPickers.h"
 #include "report/VrkIniFileIOforPrt.h"
+#include "report/VrkPrt.h"
 #include "report/engine/MakeMeta.h"
+#include "report/frmVrkPrtSoukatu.h"
 #include "tests/shell/forms/FormTesting.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -168,10 +167,12 @@ TEST_F(SoukatuPrint, ComparisonPutsEachSideOnItsLineWithItsOwnBrackets)
     param.Kananuki = 1;
     VrkPrt::RecordSoukatu(doc, param, pages);
     const QList<TextAt> one = texts(*pages[0]);
-    EXPECT_TRUE(std::none_of(one.begin(), one.end(), [](const TextAt& t) { return t.text == u"2"; }));
+    EXPECT_TRUE(
+        std::none_of(one.begin(), one.end(), [](const TextAt& t) { return t.text == u"2"; }));
     EXPECT_TRUE(std::any_of(one.begin(), one.end(),
                             [&](const TextAt& t) { return t.text == u"3" && t.y == top + 40; }));
-    EXPECT_TRUE(std::none_of(one.begin(), one.end(), [](const TextAt& t) { return t.text == u"500"; }));
+    EXPECT_TRUE(
+        std::none_of(one.begin(), one.end(), [](const TextAt& t) { return t.text == u"500"; }));
 }
 
 TEST_F(SoukatuPrint, HeaderBlockPrintsTheEraAndTheDays)

@@ -1,8 +1,7 @@
-#include "report/design/VrkPrtCyosyoData.h"
-
 #include "PrintFixtures.h"
 #include "ProgramState.h"
 #include "design/CVrkSekkei.h"
+#include "report/design/VrkPrtCyosyoData.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +27,8 @@ CGyo gyo(const char* code, const char* amount, const char* tanka = "", const cha
     return g;
 }
 
-CVrkSekouTan sekou(const char* code, const char* amount, QList<CGyo> rows,
-                   const char* rwari = "", qint32 rwariHyo = 0)
+CVrkSekouTan sekou(const char* code, const char* amount, QList<CGyo> rows, const char* rwari = "",
+                   qint32 rwariHyo = 0)
 {
     CVrkSekouTan s;
     s.Sekou.CODE = QString::fromUtf8(code);
@@ -173,8 +172,8 @@ TEST_F(CyosyoRollUp, KeysFollowSubFoldersFirstAndSplitTheCommonClass)
     EXPECT_EQ(VrkPrtCyosyo::CollectSheetKeys(d), (QStringList{"1/1/1_", "1/1/2_", "1/1_"}));
 
     d.SekouTanGen.clear();
-    const char* const items[][3] = {{"B002", "0501", "2"}, {"B001", "0601", "1"},
-                                    {"B003", "0502", "1"}, {"B000", "0501", ""}};
+    const char* const items[][3] = {
+        {"B002", "0501", "2"}, {"B001", "0601", "1"}, {"B003", "0502", "1"}, {"B000", "0501", ""}};
     for (const auto& it : items) {
         CVrkSekouTan s;
         s.Sekou.CODE = QString::fromUtf8(it[0]);

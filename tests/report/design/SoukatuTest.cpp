@@ -1,12 +1,11 @@
-#include "report/design/VrkPrtExcel.h"
-#include "report/design/VrkPrtSoukatuData.h"
-
 #include "PrintFixtures.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "platform/text/Cp932.h"
 #include "report/design/SheetPlan.h"
+#include "report/design/VrkPrtExcel.h"
 #include "report/design/VrkPrtParam.h"
+#include "report/design/VrkPrtSoukatuData.h"
 #include "report/design/VrkPrtSub.h"
 
 #include <QFile>
@@ -129,11 +128,11 @@ TEST(SoukatuPeriod, DaysCountBothEndsInTheSameEra)
         {"令和", {"6", "2", "28"}, {"6", "3", "1"}, "3"}, // 2024 is a leap year
         {"平成", {"30", "12", "1"}, {"31", "1", "31"}, "62"},
         {"令和", {"５", "４", "１"}, {"5", "4", "10"}, "10"}, // full-width digits
-        {"", {"2024", "4", "1"}, {"2024", "4", "2"}, "2"},  // Western years
+        {"", {"2024", "4", "1"}, {"2024", "4", "2"}, "2"},    // Western years
         {"令和", {"5", "4", ""}, {"5", "4", "10"}, ""},
-        {"令和", {"5", "2", "30"}, {"5", "3", "10"}, ""},   // no such day
-        {"令和", {"5", "4", "10"}, {"5", "4", "1"}, ""},    // end before start
-        {"天平", {"5", "4", "1"}, {"5", "4", "10"}, ""},    // an era not known
+        {"令和", {"5", "2", "30"}, {"5", "3", "10"}, ""}, // no such day
+        {"令和", {"5", "4", "10"}, {"5", "4", "1"}, ""},  // end before start
+        {"天平", {"5", "4", "1"}, {"5", "4", "10"}, ""},  // an era not known
     };
     for (const Case& c : cases) {
         CVrkKojiTitle t;
@@ -192,8 +191,8 @@ TEST_F(SoukatuFiles, CsvPagesFollowTheLayoutAndTheHeaderOpensTheLyingTable)
     ASSERT_GT(lines.size(), 20);
     EXPECT_EQ(lines[0], QStringLiteral("\"総括\""));
     EXPECT_EQ(lines[1], QStringLiteral("\"テスト\"\"工事\"\"設計書\"")); // quotes doubled
-    EXPECT_EQ(lines[4], QStringLiteral(
-        "\"工     期\",\"6年4月1日から\",\"6年10月31日まで\",\"214日間\""));
+    EXPECT_EQ(lines[4],
+              QStringLiteral("\"工     期\",\"6年4月1日から\",\"6年10月31日まで\",\"214日間\""));
     EXPECT_EQ(lines[6], QStringLiteral(",\"説明2\""));
     EXPECT_TRUE(lines[9].startsWith(QStringLiteral("\"合計3,300,000,000円 (消費税等相当額")));
     // The first table block is numbered 1, then 13 rows of two lines a block.
@@ -225,7 +224,8 @@ TEST_F(SoukatuFiles, CsvValuesTakeTheSideAndItsBrackets)
         param.KakkoHen = c.kakkoHen;
         ASSERT_EQ(VrkPrtSoukatu::WriteSoukatuCsv(doc, param, path), 0);
         const QStringList lines = csvLines(path);
-        const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^\"\",\"\",\"掘削\".*")));
+        const qsizetype at =
+            lines.indexOf(QRegularExpression(QStringLiteral("^\"\",\"\",\"掘削\".*")));
         ASSERT_GT(at, 0);
         SCOPED_TRACE(c.first);
         EXPECT_TRUE(lines[at].contains(QString::fromUtf8(c.first))) << qPrintable(lines[at]);
@@ -234,7 +234,8 @@ TEST_F(SoukatuFiles, CsvValuesTakeTheSideAndItsBrackets)
     }
     // A file that cannot be written is reported and nothing is claimed.
     EXPECT_NE(VrkPrtSoukatu::WriteSoukatuCsv(doc, param, state.programDir() + "/no/x.csv"), 0);
-    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("CSV作成前処理中にエラーが発生しました")));
+    EXPECT_TRUE(
+        messages.lastPrompt().startsWith(QStringLiteral("CSV作成前処理中にエラーが発生しました")));
 }
 
 QString cellText(const xlsx::Sheet& sheet, int row, int col)
@@ -262,8 +263,10 @@ TEST_F(SoukatuFiles, WorkbookBlocksHoldThirteenRowsWithEveryFolder)
     EXPECT_EQ(table.name(), QStringLiteral("表"));
     EXPECT_EQ(cellText(table, 15, 0), QStringLiteral("内訳"));
     EXPECT_EQ(cellText(table, 16, 6), QStringLiteral("数    量"));
-    EXPECT_EQ(cellText(table, 4, 6), QStringLiteral("2\n(") + QString(10, u' ') + QStringLiteral("2)"));
-    EXPECT_EQ(cellText(table, 4, 8), QStringLiteral("1,000\n(") + QString(11, u' ') + QStringLiteral("1,000)"));
+    EXPECT_EQ(cellText(table, 4, 6),
+              QStringLiteral("2\n(") + QString(10, u' ') + QStringLiteral("2)"));
+    EXPECT_EQ(cellText(table, 4, 8),
+              QStringLiteral("1,000\n(") + QString(11, u' ') + QStringLiteral("1,000)"));
     EXPECT_EQ(cellText(table, 4, 9), QStringLiteral("摘要掘削\n"));
     EXPECT_TRUE(table.cell(44, 0)->format.borders & xlsx::BorderBottom); // third block's frame
     EXPECT_TRUE(table.page.landscape);
@@ -273,7 +276,8 @@ TEST_F(SoukatuFiles, WorkbookBlocksHoldThirteenRowsWithEveryFolder)
     param.DanSu = 1;
     param.Sekkeikubun = 1;
     ASSERT_EQ(VrkPrtExcel::BuildPlan(doc, param, plan), 0);
-    EXPECT_EQ(cellText(plan.sheets[0], 4, 6), QStringLiteral("(") + QString(10, u' ') + QStringLiteral("2)"));
+    EXPECT_EQ(cellText(plan.sheets[0], 4, 6),
+              QStringLiteral("(") + QString(10, u' ') + QStringLiteral("2)"));
     EXPECT_EQ(cellText(plan.sheets[0], 4, 8), QString());
 }
 
@@ -289,7 +293,8 @@ TEST_F(SoukatuFiles, HeaderSheetAloneOrNothingToWrite)
     const xlsx::Sheet& h = plan.sheets[0];
     EXPECT_EQ(h.name(), QStringLiteral("ヘッダ"));
     EXPECT_TRUE(h.page.header.endsWith(QStringLiteral("A&&B")));
-    EXPECT_EQ(cellText(h, 2, 2), QStringLiteral("令和6年 4月 1日から  令和6年10月31日まで      214日間"));
+    EXPECT_EQ(cellText(h, 2, 2),
+              QStringLiteral("令和6年 4月 1日から  令和6年10月31日まで      214日間"));
     EXPECT_EQ(h.cell(9, 2)->format.dotted, xlsx::BorderTop | xlsx::BorderBottom);
     EXPECT_FALSE(h.cell(10, 2)->format.dotted & xlsx::BorderBottom);
 
@@ -302,9 +307,11 @@ TEST_F(SoukatuFiles, HeaderSheetAloneOrNothingToWrite)
     param.HeaderDisp = 1;
     ASSERT_EQ(VrkPrtExcel::WriteSoukatuExcel(doc, param, path, message), 0) << qPrintable(message);
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/styles.xml")});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), path, QStringLiteral("xl/styles.xml")});
     unzip.waitForFinished();
-    EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("dotted")));
+    EXPECT_TRUE(
+        QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("dotted")));
 }
 
 } // namespace
