@@ -181,12 +181,32 @@ void SikiCodeRefToRowRef(CSekou& tanka, const QString& code, int rowNo)
     rewriteRows(tanka.gyo, [&](const QString& siki) { return toRowRef(siki, code, rowNo); });
 }
 
+namespace {
+
+// The unit-price side of the document, as CopySekkeiTanka takes it, with
+// the collections shared until one of them is written: on a large job the
+// work copy then costs nothing until the copies are added to it.
+void shareSekkeiTanka(const CVrkSekkei& source, CVrkSekkei& target)
+{
+    target.Title.corvanfol = source.Title.corvanfol;
+    target.Title.sekotanfol = source.Title.sekotanfol;
+    target.Title.kisotanfol = source.Title.kisotanfol;
+    target.sekkeitaisyo = source.sekkeitaisyo;
+    target.Sekkeikubun = source.Sekkeikubun;
+    target.KisoTanGen = source.KisoTanGen;
+    target.KisoTanHen = source.KisoTanHen;
+    target.SekouTanGen = source.SekouTanGen;
+    target.SekouTanHen = source.SekouTanHen;
+}
+
+} // namespace
+
 int CopyTankaWithSekou(CVrkSekkei& document, const CVrkTanka& source, CVrkTanka& target,
                        const QString& caption)
 {
     VrkSekkeiCom::CopyTanka(source, target);
     CVrkSekkei work;
-    VrkSekkeiCom::CopySekkeiTanka(document, work);
+    shareSekkeiTanka(document, work);
     // Each side its own map: a unit price used on both sides is copied once
     // into each side's collection.
     CodeMap genMap;
@@ -208,7 +228,7 @@ int CopyTankaWithSekou(CVrkSekkei& document, const CVrkTanka& source, CVrkTanka&
             return result;
         }
     }
-    VrkSekkeiCom::CopySekkeiTanka(work, document);
+    shareSekkeiTanka(work, document);
     return 0;
 }
 

@@ -103,8 +103,11 @@ TEST_F(SheetBuildTest, ConstructionPriceGivesBothSidesItsRowsAsLumpSumsWhereThey
         EXPECT_EQ(free.Tani, u"式");
         EXPECT_EQ(free.Suryo, u"1");
         EXPECT_EQ(free.kingaku, u"200");
-        for (const CVrkTankaGyo& g : side->gyo)
-            EXPECT_EQ(g.HimokuCode, u"00");
+        // Rows without a price keep the cost item they were given; a basic
+        // price's row takes its price's.
+        EXPECT_EQ(misc.HimokuCode, u"00");
+        EXPECT_EQ(free.HimokuCode, u"00");
+        EXPECT_EQ(basic.HimokuCode, u"01");
     }
 
     // The industry variant subcontracts both sides.

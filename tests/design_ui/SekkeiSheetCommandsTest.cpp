@@ -629,4 +629,32 @@ TEST_F(SekkeiSheetCommandsTest, RowCommandsOfOtherWindowsWaitForThemAndWorkWithF
     EXPECT_EQ(searched.kingaku, "1110");
 }
 
+TEST_F(SekkeiSheetCommandsTest, DeleteAndMoveOnlyCalculateWhileAddAndEditRecalculateFromTheJob)
+{
+    {
+        CVrkSekkei doc = stored();
+        doc.fol[0].fol[0].fol[0].tanka[1].Gen.gyo.append(freeRow(1));
+        ASSERT_EQ(doc.WriteSekkei(), 0);
+    }
+    open();
+    auto& w = *window;
+    select(kSheet2);
+    const CVrkTankaS& side = syubetu().tanka[1].Gen;
+    w.state().sekkei.KisoTanGen[0].kisotan.tanka = QStringLiteral("3500");
+
+    w.ssT->setActiveCell(2, 2);
+    w.cmdTankaGyo[3]->click();
+    EXPECT_EQ(side.gyo[0].gyotype, 4) << "moved up";
+    EXPECT_EQ(sekkeinum::num(side.gyo[1].tanka), 3000) << "a move reads no price";
+    messages.answer(vbOK);
+    w.cmdTankaGyo[2]->click();
+    ASSERT_EQ(side.gyo.size(), 1);
+    EXPECT_EQ(sekkeinum::num(side.gyo[0].tanka), 3000) << "a delete reads no price";
+
+    ModalScript script;
+    script.then(rowKind(2));
+    w.cmdTankaGyo[0]->click();
+    EXPECT_EQ(sekkeinum::num(side.gyo[0].tanka), 3500) << "an addition recalculates";
+}
+
 } // namespace
