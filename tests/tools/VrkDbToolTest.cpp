@@ -35,7 +35,8 @@ TEST(vrkdbtool, BuildsADatabaseThatOpensOnlyWithItsPassword)
     EXPECT_FALSE(db::Database::open(output, ";pwd=other").ok());
     ASSERT_TRUE(db::Database::open(output, ";pwd=dozoruz").ok());
 
-    // The shipped trees load with every level filled.
+    // The shipped trees load with every level filled; the price-book tree has
+    // the two levels its item codes carry and no third.
     CVrkBunrui bunrui;
     bunrui.Filename(output);
     bunrui.pass("dozoruz");
@@ -44,7 +45,10 @@ TEST(vrkdbtool, BuildsADatabaseThatOpensOnlyWithItsPassword)
         bunrui.GetCount(tree);
         EXPECT_GT(bunrui.kbn1_cnt(), 3) << tree;
         EXPECT_GT(bunrui.kbn2_cnt(), 3) << tree;
-        EXPECT_GT(bunrui.kbn3_cnt(), 3) << tree;
+        if (tree < 2)
+            EXPECT_GT(bunrui.kbn3_cnt(), 3) << tree;
+        else
+            EXPECT_EQ(bunrui.kbn3_cnt(), 0);
     }
     ASSERT_TRUE(bunrui.GetBunruiA(1, 1));
     EXPECT_EQ(bunrui.Name(), "土工");

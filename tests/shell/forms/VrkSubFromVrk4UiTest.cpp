@@ -63,7 +63,7 @@ TEST_F(ShowBunruiDlgTest, OkReturnsTheChosenTreeAndClassification)
     // Tree numbers as every caller uses them: 0 基礎単価, 1 施工単価, 3 建設物価.
     // Only select mode hands the classification back.
     const Case cases[] = {
-        {1, "optType2", "02", 3, "02"},
+        {1, "optType2", "11", 3, "11"},
         {1, "optType1", "05", 1, "05"},
         {1, "optType0", "03", 0, "03"},
         {0, nullptr, nullptr, 1, "0101"},
