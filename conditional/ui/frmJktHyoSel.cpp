@@ -46,6 +46,7 @@ QComboBox* historyCombo(QWidget* parent, const QString& name)
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMinimumContentsLength(16);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
 }
 
@@ -166,6 +167,7 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
     cboMojiH->lineEdit()->installEventFilter(this);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(lblCode);
+    txtTaiouCode->setMaximumWidth(txtTaiouCode->fontMetrics().horizontalAdvance(u'W') * 16);
     codeRow->addWidget(txtTaiouCode, 1);
     codeRow->addWidget(cmdCodeSearch);
     auto* textRow = new QHBoxLayout;
@@ -201,7 +203,11 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
     panel->addWidget(lblHyoName, 0, 0);
     panel->addWidget(lstJKT, 1, 0);
     panel->addLayout(bottom, 1, 1);
-    panel->setColumnStretch(0, 1);
+    // The table list takes the room; the search bar and the buttons keep
+    // their own width on its right.
+    panel->setColumnStretch(0, 3);
+    panel->setColumnStretch(1, 0);
+    picCmdH->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(levels, 3);

@@ -101,7 +101,6 @@ frmVrkSekkeiHosei::frmVrkSekkeiHosei(QWidget* parent) : FormDialog(parent)
     top->addWidget(picS);
     top->addSpacing(12);
     top->addLayout(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 frmVrkSekkeiHosei::~frmVrkSekkeiHosei() = default;
@@ -159,7 +158,10 @@ void frmVrkSekkeiHosei::formLoad()
     if (RWariHyo != 1)
         RWariHyo = 0;
     optC[size_t(RWariHyo)]->setChecked(true);
-    adjustSize();
+    // Fixed at its designed width, wide enough for the whole caption.
+    const int width = std::max({sizeHint().width(), ui::twipsToPixels(QSize(4320, 0), this).width(),
+                                fontMetrics().horizontalAdvance(windowTitle()) + 120});
+    setFixedSize(width, sizeHint().height());
     ui::centreOnScreen(this);
     txtRoumuWari->setFocus();
 }
