@@ -4,6 +4,7 @@
 #include "platform/vb/DecimalDigits.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace vb {
@@ -94,6 +95,13 @@ QStringView trimBlanks(QStringView s, bool left, bool right)
 QString CStr(double value)
 {
     std::array<char, 40> buffer{};
+    // Whole numbers of up to 15 digits, most amounts, are their digits as
+    // they stand.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                           static_cast<long long>(value));
+        return QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
+    }
     const int n = generalForm(value, buffer);
     return QString::fromLatin1(buffer.data(), n);
 }
