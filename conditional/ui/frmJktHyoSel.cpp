@@ -39,6 +39,14 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     return b;
 }
 
+// A search button beside the table list as narrow as its caption allows, so
+// the list keeps the room.
+QPushButton* compact(QPushButton* b)
+{
+    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 28);
+    return b;
+}
+
 QComboBox* historyCombo(QWidget* parent, const QString& name)
 {
     auto* c = new QComboBox(parent);
@@ -160,22 +168,25 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
     hook->MaxLength(20);
     hook->SelectText(true);
     hook->EnterKey(false);
-    cmdCodeSearch = button(picCmdH, QStringLiteral("検索"), QStringLiteral("cmdCodeSearch"));
+    cmdCodeSearch =
+        compact(button(picCmdH, QStringLiteral("検索"), QStringLiteral("cmdCodeSearch")));
     connect(cmdCodeSearch, &QPushButton::clicked, this, &frmJktHyoSel::cmdCodeSearch_Click);
     cboMojiH = historyCombo(picCmdH, QStringLiteral("cboMojiH"));
+    cboMojiH->setMinimumContentsLength(8);
     cboMojiH->installEventFilter(this);
     cboMojiH->lineEdit()->installEventFilter(this);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(lblCode);
-    txtTaiouCode->setMaximumWidth(txtTaiouCode->fontMetrics().horizontalAdvance(u'W') * 16);
+    txtTaiouCode->setMaximumWidth(txtTaiouCode->fontMetrics().horizontalAdvance(u'W') * 10);
     codeRow->addWidget(txtTaiouCode, 1);
     codeRow->addWidget(cmdCodeSearch);
     auto* textRow = new QHBoxLayout;
     textRow->addWidget(new QLabel(QStringLiteral("文字"), picCmdH));
     textRow->addWidget(cboMojiH, 1);
     for (int i = 0; i < 3; ++i) {
-        cmdMojiSearchH[size_t(i)] = button(picCmdH, QString::fromUtf8(searchCaptions[i]),
-                                           QStringLiteral("cmdMojiSearchH%1").arg(i));
+        cmdMojiSearchH[size_t(i)] =
+            compact(button(picCmdH, QString::fromUtf8(searchCaptions[i]),
+                           QStringLiteral("cmdMojiSearchH%1").arg(i)));
         connect(cmdMojiSearchH[size_t(i)], &QPushButton::clicked, this,
                 [this, i] { cmdMojiSearchH_Click(i); });
         textRow->addWidget(cmdMojiSearchH[size_t(i)]);
