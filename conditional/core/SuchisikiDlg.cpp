@@ -15,14 +15,14 @@ QString numberText(qint32 number)
     return QStringLiteral("ｴﾗｰ番号=") + QString::number(number) + QStringLiteral("()");
 }
 
-QString jkdPath()
+QString jkdPath(const QString& path)
 {
-    return JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd");
+    return path.isEmpty() ? JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd") : path;
 }
 
 // Shows the dialogs in turn from the first one until one of them ends the
 // entry: its result, after storing the table on 0.
-qint32 loop(bool shapeFirst, qint32& kno)
+qint32 loop(bool shapeFirst, qint32& kno, const QString& path)
 {
     DialogSlots& dialogs = Dialogs();
     bool onShape = shapeFirst;
@@ -39,9 +39,10 @@ qint32 loop(bool shapeFirst, qint32& kno)
         }
         if (flag != 0)
             return -1;
-        const qint32 written = WriteSusiki(jkdPath());
+        const qint32 written = WriteSusiki(jkdPath(path));
         if (written != 0) {
-            MsgBox(QStringLiteral("指定データを更新できませんでした") + kCrLf2 + numberText(written),
+            MsgBox(QStringLiteral("指定データを更新できませんでした") + kCrLf2 +
+                       numberText(written),
                    vbCritical, QStringLiteral("数値式表更新"));
             return written;
         }
@@ -59,7 +60,8 @@ DialogSlots& Dialogs()
 }
 
 qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t, const QString& s,
-                     const QString& a, qint32& kno, qint32 treeDispNo, QString& picked)
+                     const QString& a, qint32& kno, qint32 treeDispNo, QString& picked,
+                     const QString& path)
 {
     if (mode != u"0" && mode != u"1" && mode != u"2" && mode != u"3")
         return 0;
@@ -70,9 +72,10 @@ qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t, co
     if (mode == u"0") {
         NewSusiki(d, t, s, a, treeDispNo);
     } else {
-        const qint32 read = ReadSusiki(jkdPath());
+        const qint32 read = ReadSusiki(jkdPath(path));
         if (read == -2) {
-            MsgBox(QStringLiteral("数値式表がありません"), vbCritical, QStringLiteral("数値式表読込"));
+            MsgBox(QStringLiteral("数値式表がありません"), vbCritical,
+                   QStringLiteral("数値式表読込"));
             return read;
         }
         if (read != 0) {
@@ -100,7 +103,7 @@ qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t, co
         }
     } else {
         qint32 stored = kno;
-        result = loop(mode != u"2", stored);
+        result = loop(mode != u"2", stored, path);
         if (result == 0 && mode != u"2")
             kno = stored;
     }

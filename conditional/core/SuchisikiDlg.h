@@ -25,8 +25,11 @@ struct DialogSlots
 // kno is the table's 管理番号, and after a stored new or copied table its new
 // number. 0 saved or picked, -1 closed or cancelled, else the error number of
 // a read or a save (already shown). Any other mode does nothing and gives 0.
+// path is the Tan.jkd to read and write; empty means the one of the current
+// conditional folder.
 [[nodiscard]] qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t,
                                    const QString& s, const QString& a, qint32& kno,
-                                   qint32 treeDispNo, QString& picked);
+                                   qint32 treeDispNo, QString& picked,
+                                   const QString& path = QString());
 
 } // namespace Suchisiki

@@ -2,6 +2,7 @@
 
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/frmJKTTestRun_ShikiIn.h"
 #include "conditional/ui/frmSusikiInp.h"
 #include "platform/text/ByteText.h"
@@ -100,10 +101,10 @@ void JktJokenGrid::fill(std::shared_ptr<ClsJKT> table, const QString& dbname)
 {
     table_ = std::move(table);
     if (!susikiPick_) {
-        susikiPick_ = [this, dbname](qint32 kno, QString& text) {
+        susikiPick_ = [dbname](qint32 kno, QString& text) {
             QString picked;
             if (Suchisiki::ShowSusikiDlg(QStringLiteral("3"), {}, {}, {}, {}, kno, 0, picked,
-                                         grid_.window(), dbname) != 0)
+                                         dbname) != 0)
                 return false;
             text = picked;
             return true;

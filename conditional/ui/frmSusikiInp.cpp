@@ -2,6 +2,7 @@
 
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/Suchisiki.h"
+#include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/JktUiKit.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
@@ -361,50 +362,22 @@ bool frmSusikiInp::eventFilter(QObject* watched, QEvent* event)
     return FormDialog::eventFilter(watched, event);
 }
 
-namespace Suchisiki {
-
-qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t, const QString& s,
-                     const QString& a, qint32 kno, qint32 treeDispNo, QString& picked,
-                     QWidget* parent, const QString& path)
+void Suchisiki::installValueDialog()
 {
-    const QString file =
-        path.isEmpty() ? JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd") : path;
-    Mode = mode;
-    picked.clear();
-    if (mode == QLatin1String("0")) {
-        NewSusiki(d, t, s, a, treeDispNo);
-    } else {
-        Cur.kno = kno;
-        const qint32 rc = ReadSusiki(file);
-        if (rc != 0) {
-            MsgBox(rc == -2 ? QStringLiteral("数値式表がありません")
-                            : QStringLiteral("指定データが読み込めませんでした\r\n\r\nｴﾗｰ番号=") +
-                                  QString::number(rc) + u'(' + JktUiKit::errorText(rc) + u')',
-                   vbCritical, QStringLiteral("数値式表読込"));
-            return rc;
-        }
-        if (mode == QLatin1String("1")) {
-            Cur.kno = -1;
-            Cur.daiBunrui = d;
-            Cur.chuBunrui = t;
-            Cur.syoBunrui = s;
-            Cur.saiBunrui = a;
-            Cur.treeDispNo = treeDispNo;
-        }
-    }
-    frmSusikiInp dialog(parent);
-    dialog.exec();
-    const qint32 result = dialog.Result();
-    if (result == 0)
-        picked = dialog.Picked();
-    if (mode == QLatin1String("3")) {
-        // The pick leaves no table behind.
-        Cur.headerTitles.clear();
-        Cur.rowTitles.clear();
-        Cur.columnTitles.clear();
-        Cur.resizeCells();
-    }
-    return result;
+    Dialogs().value = [](QString& picked) {
+        frmSusikiInp dialog;
+        dialog.exec();
+        if (dialog.Result() == 0)
+            picked = dialog.Picked();
+        return int(dialog.Result());
+    };
 }
 
-} // namespace Suchisiki
+namespace {
+
+const bool valueDialogInstalled = [] {
+    Suchisiki::installValueDialog();
+    return true;
+}();
+
+} // namespace

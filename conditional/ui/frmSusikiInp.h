@@ -78,13 +78,9 @@ private:
 
 namespace Suchisiki {
 
-// Shows the table numbered kno of the Tan.jkd at path for picking (mode
-// "3"): 0 with picked set when a cell was chosen; -1 cancelled; -2 no such
-// table; else the read's error number, each reported under 「数値式表読込」.
-// An empty path means Tan.jkd of the current conditional folder.
-[[nodiscard]] qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t,
-                                   const QString& s, const QString& a, qint32 kno,
-                                   qint32 treeDispNo, QString& picked, QWidget* parent = nullptr,
-                                   const QString& path = QString());
+// Fills the value slot of ShowSusikiDlg with frmSusikiInp. Loading the
+// dialogs does it; a program that reaches numeric formula tables only through
+// the slot calls it at start, so that it carries the dialogs.
+void installValueDialog();
 
 } // namespace Suchisiki

@@ -3,6 +3,7 @@
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktUpdateDB.h"
+#include "conditional/ui/frmSusikiInp.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "quillet/app/QuilletContext.h"
@@ -78,6 +79,7 @@ int Start(const QStringList& arguments, QuilletContext& context)
     // condition input does.
     VrkDec::InitPaths();
     JKTEditCom::InitJktCom();
+    Suchisiki::installValueDialog();
 
     if (JktUpdateDB::UpgradeSchema(JKTEditCom::CurCorvanFol) != 0) {
         MsgBox(QStringLiteral("条件単価編集を終了します"), vbCritical, kTitle);

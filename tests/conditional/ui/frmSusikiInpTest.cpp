@@ -2,6 +2,7 @@
 
 #include "JktUiFixture.h"
 #include "conditional/core/Suchisiki.h"
+#include "conditional/core/SuchisikiDlg.h"
 #include "platform/ui/Grid.h"
 
 #include <QComboBox>
@@ -71,7 +72,7 @@ protected:
     qint32 pick(qint32 kno, QString& picked, std::function<void(frmSusikiInp&)> action)
     {
         whenShown(std::move(action));
-        return Suchisiki::ShowSusikiDlg("3", "", "", "", "", kno, 0, picked, nullptr, path_);
+        return Suchisiki::ShowSusikiDlg("3", "", "", "", "", kno, 0, picked, path_);
     }
 };
 
@@ -108,7 +109,8 @@ TEST_F(SusikiInp, PickingGivesTheTrimmedActiveCell)
 TEST_F(SusikiInp, AMissingTableIsReported)
 {
     QString picked = "old";
-    EXPECT_EQ(Suchisiki::ShowSusikiDlg("3", "", "", "", "", 99, 0, picked, nullptr, path_), -2);
+    qint32 missing = 99;
+    EXPECT_EQ(Suchisiki::ShowSusikiDlg("3", "", "", "", "", missing, 0, picked, path_), -2);
     EXPECT_EQ(messages_.lastPrompt(), "数値式表がありません");
     EXPECT_EQ(messages_.lastTitle(), "数値式表読込");
 }

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/SuchisikiDlg.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
@@ -253,6 +254,13 @@ TEST(JKTEditCom2, ByteCutsAndHistories)
     EXPECT_EQ(pickers.lastRequest().title, QStringLiteral("フォルダ"));
     EXPECT_EQ(JKTEditCom2::BrowseFolder(nullptr, QStringLiteral("フォルダ"), folder), 1);
     EXPECT_EQ(folder, QStringLiteral("/data/kojis/"));
+}
+
+// The program carries the shared value dialog of numeric formula tables, so
+// picking and entering their cells does not end in "not available".
+TEST(QuilletDialogs, TheNumericTableValueDialogIsInPlace)
+{
+    EXPECT_TRUE(static_cast<bool>(Suchisiki::Dialogs().value));
 }
 
 } // namespace
