@@ -113,8 +113,8 @@ TEST_F(QuilletStart, OutcomesByCommandLineFileAndAnswers)
 TEST(QuilletCommandLine, RootsAndSwitch)
 {
     const auto line = CorvanMain::ParseCommandLine(
-        {QStringLiteral("/dozoruz"), QStringLiteral("/CLI=/data/root/"), QStringLiteral("/fmt=/opt/vrk")});
-    EXPECT_EQ(line.systemRoot, QStringLiteral("/data/root"));
+        {QStringLiteral("/dozoruz"), QStringLiteral("/CLI=/data/vrkroot/"), QStringLiteral("/fmt=/opt/vrk")});
+    EXPECT_EQ(line.systemRoot, QStringLiteral("/data/vrkroot"));
     EXPECT_EQ(line.programFolder, QStringLiteral("/opt/vrk"));
     EXPECT_TRUE(CorvanMain::HasAccessSwitch({QStringLiteral("a"), QStringLiteral("/dozoruz")},
                                             QStringLiteral("/dozoruz")));
