@@ -74,6 +74,10 @@ void CopySekou(const CSekou& source, CSekou& target);
 // sheet's target side the source sheet's source side, sheet by sheet in the
 // same positions; both documents must have the same tree.
 void CopyKisoSekouTan(const CVrkSekkei& source, CVrkSekkei& target, int sourceSide, int targetSide);
+// Only the basic and construction unit-price collections of the side; the
+// sheets of the target keep their own rows.
+void CopyTanCollections(const CVrkSekkei& source, CVrkSekkei& target, int sourceSide,
+                        int targetSide);
 // One folder's sheets and sub-folders, side to side, as CopyKisoSekouTan.
 void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int targetSide);
 // Multiplies the prices of the document's current side (Sekkeikubun) by the

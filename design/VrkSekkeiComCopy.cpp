@@ -280,11 +280,17 @@ void CopySekou(const CSekou& source, CSekou& target)
 
 void CopyKisoSekouTan(const CVrkSekkei& source, CVrkSekkei& target, int sourceSide, int targetSide)
 {
-    copyKisoList(kisoOf(source, sourceSide), kisoOf(target, targetSide));
-    copySekouList(sekouOf(source, sourceSide), sekouOf(target, targetSide));
+    CopyTanCollections(source, target, sourceSide, targetSide);
     const qsizetype n = std::min(source.fol.size(), target.fol.size());
     for (qsizetype i = 0; i < n; ++i)
         CopyFolSide(source.fol[i], target.fol[i], sourceSide, targetSide);
+}
+
+void CopyTanCollections(const CVrkSekkei& source, CVrkSekkei& target, int sourceSide,
+                        int targetSide)
+{
+    copyKisoList(kisoOf(source, sourceSide), kisoOf(target, targetSide));
+    copySekouList(sekouOf(source, sourceSide), sekouOf(target, targetSide));
 }
 
 void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int targetSide)

@@ -77,6 +77,9 @@ public:
         // from tanka's side.
         int index = 0;
         qint32 method = 0;
+        // frmVrkSekou from the level view: FirstKaisoFukasa, the depth of
+        // the price's node (0 elsewhere).
+        int depth = 0;
     };
 
     // Shows the window modally over parent and returns its result (its

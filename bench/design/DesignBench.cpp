@@ -57,37 +57,6 @@ void BM_ReadSekkei(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// A document whose job unit-price databases exist and are empty, with the
-// defaults of a fresh installation but rounded unit prices.
-struct CalcJob
-{
-    explicit CalcJob(int sheets)
-    {
-        for (const char* name : {"Tan.ktd", "Tan.std"}) {
-            const QString file = QString::fromLatin1(name);
-            auto database =
-                db::Database::create(QDir(dir.path()).filePath(file), QStringLiteral("dozoruz"));
-            if (!database || !database->executeScript(unitPriceScript(file + ".sql")).ok())
-                qFatal("unit-price database %s", name);
-        }
-        KiteiRec& kit = VrkDec::gKit;
-        kit.sketa = 2;
-        kit.tketa = 0;
-        kit.hstype = 0;
-        kit.dep = 8;
-        kit.SketaFlag = true;
-        kit.TketaFlag = true;
-        kit.TumiageFlag = 1;
-        CVrkKiteiIO::SetFormat();
-        doc = makeCalcDocument(sheets);
-        doc.Title.kisotanfol = dir.path();
-        doc.Title.sekotanfol = dir.path();
-        doc.Title.corvanfol = dir.path();
-    }
-    QTemporaryDir dir;
-    CVrkSekkei doc;
-};
-
 void BM_ReCalc(benchmark::State& state)
 {
     CalcJob job(int(state.range(0)));

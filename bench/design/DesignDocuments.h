@@ -2,10 +2,13 @@
 
 #include "design/CVrkSekkei.h"
 #include "platform/db/Database.h"
+#include "shell/core/CVrkKiteiIO.h"
+#include "shell/core/VrkDec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -226,5 +229,36 @@ inline QString unitPriceScript(const QString& name)
         qFatal("missing schema %s", qPrintable(name));
     return QString::fromUtf8(file.readAll());
 }
+
+// A document whose job unit-price databases exist and are empty, with the
+// defaults of a fresh installation but rounded unit prices.
+struct CalcJob
+{
+    explicit CalcJob(int sheets)
+    {
+        for (const char* name : {"Tan.ktd", "Tan.std"}) {
+            const QString file = QString::fromLatin1(name);
+            auto database =
+                db::Database::create(QDir(dir.path()).filePath(file), QStringLiteral("dozoruz"));
+            if (!database || !database->executeScript(unitPriceScript(file + ".sql")).ok())
+                qFatal("unit-price database %s", name);
+        }
+        KiteiRec& kit = VrkDec::gKit;
+        kit.sketa = 2;
+        kit.tketa = 0;
+        kit.hstype = 0;
+        kit.dep = 8;
+        kit.SketaFlag = true;
+        kit.TketaFlag = true;
+        kit.TumiageFlag = 1;
+        CVrkKiteiIO::SetFormat();
+        doc = makeCalcDocument(sheets);
+        doc.Title.kisotanfol = dir.path();
+        doc.Title.sekotanfol = dir.path();
+        doc.Title.corvanfol = dir.path();
+    }
+    QTemporaryDir dir;
+    CVrkSekkei doc;
+};
 
 } // namespace designbench

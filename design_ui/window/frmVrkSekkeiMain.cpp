@@ -273,15 +273,16 @@ void frmVrkSekkeiMain::buildMenus()
     mnuOptRecalcGetMode =
         command(mnuOpt, QStringLiteral("摘要・メモの取込方法(&M)"), "mnuOptRecalcGetMode");
     mnuOpt->addSeparator();
-    command(mnuOpt, QStringLiteral("単価一括修正(&I)"), "mnuOptKojiKisoIkkatu");
+    mnuOptKojiKisoIkkatu =
+        command(mnuOpt, QStringLiteral("単価一括修正(&I)"), "mnuOptKojiKisoIkkatu");
     mnuOptReCalc = command(mnuOpt, QStringLiteral("工事全体の再計算(&R)"), "mnuOptReCalc");
     mnuOpt->addSeparator();
     mnuOptTankaEdit = command(mnuOpt, QStringLiteral("外部単価編集(&T)"), "mnuOptTankaEdit");
     mnuOptTankaFol = command(mnuOpt, QStringLiteral("外部単価ﾌｫﾙﾀﾞ変更(&F)"), "mnuOptTankaFol");
     mnuOpt->addSeparator();
-    command(mnuOpt, QStringLiteral("単価番号付与(&G)"), "mnuOptGou");
+    mnuOptGou = command(mnuOpt, QStringLiteral("単価番号付与(&G)"), "mnuOptGou");
     mnuOpt->addSeparator();
-    command(mnuOpt, QStringLiteral("逆計算(&Y)"), "mnuOptGyaku");
+    mnuOptGyaku = command(mnuOpt, QStringLiteral("逆計算(&Y)"), "mnuOptGyaku");
     mnuOpt->addSeparator();
     mnuOptColWidth = command(mnuOpt, QStringLiteral("項目幅初期値(&W)"), "mnuOptColWidth");
     QMenu* codeDisp = mnuOpt->addMenu(QStringLiteral("コード・区分表示(&D)"));
@@ -369,6 +370,33 @@ void frmVrkSekkeiMain::buildMenus()
             return windows_.has(SekkeiWindows::Id::SearchTanka);
         return true;
     };
+    // Cost items, levels, subcontract, numbering, bulk correction and the
+    // reverse calculation.
+    build(mnuEditT_Himoku, [this] { mnuEditT_Himoku_Click(); });
+    build(mnuEditT_Kaiso, [this] { mnuEditT_Kaiso_Click(); });
+    buildOpener(mnuEditT_Gaicyu, SekkeiWindows::Id::frmVrkGaicyuSet,
+                [this] { mnuEditT_Gaicyu_Click(); });
+    buildOpener(mnuOptGou, SekkeiWindows::Id::frmVrkGou, [this] { mnuOptGou_Click(); });
+    buildOpener(mnuOptKojiKisoIkkatu, SekkeiWindows::Id::frmVrkKisoIkkatuTankaRepl,
+                [this] { mnuOptKojiKisoIkkatu_Click(); });
+    build(mnuOptGyaku, [this] { mnuOptGyaku_Click(); });
+    for (int i : {3, 5}) {
+        unavailableButtons_.removeAll(cmdTanka[size_t(i)]);
+        cmdTanka[size_t(i)]->setToolTip(QString());
+        connect(cmdTanka[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            if (i == 3)
+                mnuEditT_Himoku_Click();
+            else
+                mnuEditT_Kaiso_Click();
+        });
+    }
+    if (windows_.has(SekkeiWindows::Id::frmVrkKisoIkkatuTankaRepl)) {
+        unavailableButtons_.removeAll(cmdOpt0);
+        cmdOpt0->setEnabled(true);
+        cmdOpt0->setToolTip(QString());
+        connect(cmdOpt0, &QPushButton::clicked, this, [this] { mnuOptKojiKisoIkkatu_Click(); });
+    }
+
     for (int i = 0; i < 9; ++i) {
         if (!rowAvailable(i))
             continue;

@@ -175,6 +175,22 @@ private:
     // Shows a sheet just added to the folder of the path as the selected node.
     void showAddedTanka(const QList<int>& folderPath, int folderDepth, const CVrkTanka& sheet);
 
+    // The other sheet-side commands and the document-wide price commands.
+    void mnuEditT_Himoku_Click();
+    void mnuEditT_Kaiso_Click();
+    void mnuEditT_Gaicyu_Click();
+    void mnuOptGou_Click();
+    void mnuOptKojiKisoIkkatu_Click();
+    void mnuOptGyaku_Click();
+    // Stores and recalculates the shown sheet before a view of it; false
+    // (message shown) when the recalculation failed.
+    [[nodiscard]] bool prepareSheetView(CVrkTanka& sheet);
+    // The purge of the unit prices no sheet of the side uses; a failure is
+    // a warning only.
+    void purgeUnused(int side);
+    // Shows the selected sheet or folder again after a document-wide change.
+    void redisplay();
+
     // Row commands.
     void cmdTankaGyo_Click(int index);
     [[nodiscard]] bool addGyo(int& showRow);
@@ -300,6 +316,9 @@ public:
     QAction* mnuOptTankaEdit = nullptr;
     QAction* mnuOptTankaFol = nullptr;
     QAction* mnuOptColWidth = nullptr;
+    QAction* mnuOptKojiKisoIkkatu = nullptr;
+    QAction* mnuOptGou = nullptr;
+    QAction* mnuOptGyaku = nullptr;
     std::array<QAction*, 2> mnuOptTaisyo{};
     std::array<QAction*, 2> mnuOptTankaSet{};
     std::array<QAction*, 2> mnuOptCodeDisp{};

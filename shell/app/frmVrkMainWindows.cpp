@@ -24,6 +24,8 @@
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "design_ui/frmVrkKosyuYogo.h"
+#include "design_ui/numbering/frmVrkGou.h"
+#include "report/VrkIniFileIOforPrt.h"
 #include "pricelib/CVrkBunrui.h"
 #include "design_ui/window/frmVrkSekkeiMain.h"
 #include "design_ui/window/frmVrkSekkeisyoSakuseiType.h"
@@ -173,6 +175,21 @@ void installDesignPrinting()
         });
 }
 
+// 単価番号付与 keeps its settings in the client ini through the print
+// settings' accessor.
+void installDesignNumbering()
+{
+    SekkeiWindows::install(SekkeiWindows::Id::frmVrkGou,
+                           [](QWidget* parent, SekkeiWindows::Call& call) {
+                               if (!call.sekkei)
+                                   return 7;
+                               frmVrkGou form(parent, &VrkIniFileIOforPrt::GouParam);
+                               form.sekkei = call.sekkei;
+                               form.exec();
+                               return form.Status();
+                           });
+}
+
 } // namespace
 
 frmVrkMainWindows frmVrkMainWindows::available()
@@ -309,6 +326,7 @@ frmVrkMainWindows frmVrkMainWindows::available()
         return frmVrkPrtSekkei::FormShow(parent, true, call.kojiFol, call.hozonmei);
     });
     installDesignPrinting();
+    installDesignNumbering();
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.

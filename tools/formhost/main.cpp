@@ -1,4 +1,6 @@
 #include "design_ui/frmVrkKosyuYogo.h"
+#include "design_ui/numbering/frmVrkGou.h"
+#include "report/VrkIniFileIOforPrt.h"
 #include "report/VrkPrtMitumori.h"
 #include "report/design/VrkPrtSub.h"
 #include "report/frmVrkPrtCyosyo.h"
@@ -495,6 +497,19 @@ const std::map<QString, Window>& windows()
               QString name = args.value(0);
               const int status = frmVrkTaniSel::FormShow(nullptr, name);
               return QStringLiteral("status=%1 name=%2").arg(status).arg(name);
+          }}},
+        {QStringLiteral("frmVrkGou"),
+         {"(on the sample job sample1)",
+          [](const QStringList&) {
+              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
+              CVrkSekkei doc;
+              QString message;
+              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+                  return message;
+              frmVrkGou form(nullptr, &VrkIniFileIOforPrt::GouParam);
+              form.sekkei = &doc;
+              form.exec();
+              return QStringLiteral("Status=%1").arg(form.Status());
           }}},
     };
     return table;

@@ -698,5 +698,5 @@ TEST_F(MainWindowTest, PrintingIsRegisteredForTheMainAndTheDesignWindows)
     const SekkeiWindows design = SekkeiWindows::available();
     EXPECT_TRUE(design.has(SekkeiWindows::Id::PrintSekkeisyoCover));
     EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkFileSet));
-    EXPECT_FALSE(design.has(SekkeiWindows::Id::frmVrkGou));
+    EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkGou));
 }
