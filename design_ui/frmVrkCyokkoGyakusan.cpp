@@ -4,6 +4,7 @@
 #include "design/SekkeiGyakusan.h"
 #include "design/SekkeiNumber.h"
 #include "design/VrkSekkeiCom.h"
+#include "design_ui/DialogParts.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
@@ -24,27 +25,13 @@
 
 namespace {
 
+using dialogparts::amountLabel;
+using dialogparts::button;
+
 const QString kCaption = QStringLiteral("直接工事費逆計算");
 constexpr int kTargetBytes = 15;
 
-QLabel* amountLabel(const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(150);
-    return label;
-}
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 

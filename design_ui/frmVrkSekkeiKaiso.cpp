@@ -1,6 +1,7 @@
 #include "design_ui/frmVrkSekkeiKaiso.h"
 
 #include "design/CVrkSekkei.h"
+#include "design_ui/DialogParts.h"
 #include "design_ui/window/frmVrkSekkeiMain.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
@@ -37,12 +38,8 @@ frmVrkSekkeiKaiso::frmVrkSekkeiKaiso(QWidget* parent, SekkeiWindows windows)
     layout->addWidget(tvwTree);
     auto* strip = new QHBoxLayout();
     strip->addStretch();
-    cmd = new QPushButton(kEditTitle, this);
-    cmd->setObjectName(QStringLiteral("cmd"));
-    cmd->setAutoDefault(false);
-    cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setAutoDefault(false);
+    cmd = dialogparts::button(kEditTitle, "cmd", this);
+    cmdClose = dialogparts::button(QStringLiteral("閉じる"), "cmdClose", this);
     strip->addWidget(cmd);
     strip->addWidget(cmdClose);
     layout->addLayout(strip);

@@ -3,6 +3,7 @@
 #include "design/CVrkSekkei.h"
 #include "design/SekkeiGou.h"
 #include "design/VrkSekkeiCom.h"
+#include "design_ui/DialogParts.h"
 #include "design_ui/numbering/frmVrkGouManual.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
@@ -25,18 +26,13 @@
 
 namespace {
 
+using dialogparts::button;
+
 const QString kCaption = QStringLiteral("単価番号付与");
 constexpr int kHeadBytes = 10;
 constexpr int kHyoNameBytes = 20;
 constexpr int kKubunBytes = 6;
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 

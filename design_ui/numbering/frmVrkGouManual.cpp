@@ -2,6 +2,7 @@
 
 #include "design/CVrkSekkei.h"
 #include "design/VrkSekkeiCom.h"
+#include "design_ui/DialogParts.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
@@ -126,9 +127,7 @@ frmVrkGouManual::frmVrkGouManual(QWidget* parent) : FormDialog(parent)
 
     auto* strip = new QHBoxLayout();
     strip->addStretch();
-    cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setAutoDefault(false);
+    cmdClose = dialogparts::button(QStringLiteral("閉じる"), "cmdClose", this);
     strip->addWidget(cmdClose);
     layout->addLayout(strip);
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });

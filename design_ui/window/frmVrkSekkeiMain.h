@@ -188,6 +188,10 @@ private:
     // The purge of the unit prices no sheet of the side uses; a failure is
     // a warning only.
     void purgeUnused(int side);
+    // Before a change of the whole side: the screen stored, the commands
+    // locked, the unused prices purged and, on 変更, 当初 copied onto the
+    // sheets not yet changed.
+    void prepareSide();
     // Shows the selected sheet or folder again after a document-wide change.
     void redisplay();
 

@@ -46,6 +46,17 @@ void frmVrkSekkeiMain::purgeUnused(int side)
         MsgBox(state_.sekkei.Func_errmsg(), vbExclamation, QStringLiteral("不要単価削除"));
 }
 
+void frmVrkSekkeiMain::prepareSide()
+{
+    storeCurrentSheet();
+    SetCmdEnabled(false);
+    ui::BusyScope busy({ssT, ssF});
+    const int side = state_.sekkei.Sekkeikubun;
+    purgeUnused(side);
+    if (side == 1)
+        state_.sekkei.CopyGentoHen();
+}
+
 void frmVrkSekkeiMain::redisplay()
 {
     const int side = state_.sekkei.Sekkeikubun;
@@ -129,16 +140,9 @@ void frmVrkSekkeiMain::mnuOptGou_Click()
 
 void frmVrkSekkeiMain::mnuOptKojiKisoIkkatu_Click()
 {
-    storeCurrentSheet();
     CVrkSekkei& doc = state_.sekkei;
     const int side = doc.Sekkeikubun;
-    SetCmdEnabled(false);
-    {
-        ui::BusyScope busy({ssT, ssF});
-        purgeUnused(side);
-        if (side == 1)
-            doc.CopyGentoHen();
-    }
+    prepareSide();
     // Rows naming one machine-loss price should agree on it; the question
     // names the price the correction would take and changes nothing.
     if (const auto conflict = sekkeisonryo::FindConflict(doc, side)) {
@@ -164,16 +168,12 @@ void frmVrkSekkeiMain::mnuOptKojiKisoIkkatu_Click()
 
 void frmVrkSekkeiMain::mnuOptGyaku_Click()
 {
-    storeCurrentSheet();
     CVrkSekkei& doc = state_.sekkei;
     const int side = doc.Sekkeikubun;
-    SetCmdEnabled(false);
+    prepareSide();
     int status = 0;
     {
         ui::BusyScope busy({ssT, ssF});
-        purgeUnused(side);
-        if (side == 1)
-            doc.CopyGentoHen();
         doc.KaisoFukasa_Start = 1;
         status = doc.ReCalc(side, state_.TankaSetteihouhou);
     }
