@@ -373,10 +373,10 @@ TEST_F(SekkeiWindowTest, NodeStateSetsCommandsAndPanels)
     EXPECT_FALSE(w.fraS->isVisible());
     // Commands of windows and commands not built yet stay unavailable.
     EXPECT_TRUE(w.mnuEditF_KjKbn->isEnabled());
-    for (QAction* a : {w.mnuEditT_Himoku, w.mnuFilePrinter})
+    for (QAction* a : {w.mnuEditT_Gaicyu, w.mnuFilePrinter})
         EXPECT_FALSE(a->isEnabled());
-    EXPECT_EQ(w.mnuEditT_Himoku->toolTip(), "この機能はまだ使用できません。");
-    EXPECT_EQ(w.cmdTanka[3]->toolTip(), "この機能はまだ使用できません。");
+    EXPECT_EQ(w.mnuEditT_Gaicyu->toolTip(), "この機能はまだ使用できません。");
+    EXPECT_EQ(w.cmdOpt0->toolTip(), "この機能はまだ使用できません。");
 
     select(QStringLiteral("1/1/1/"));
     EXPECT_TRUE(w.picFol->isVisible());
@@ -394,7 +394,8 @@ TEST_F(SekkeiWindowTest, NodeStateSetsCommandsAndPanels)
     EXPECT_TRUE(w.lblShijoTankaCode->isVisible());
     EXPECT_FALSE(w.txtKSuryo->isVisible());
     EXPECT_TRUE(w.mnuFilePrint->isEnabled());
-    EXPECT_FALSE(w.mnuEditT_Himoku->isEnabled()) << "not built yet";
+    EXPECT_FALSE(w.mnuEditT_Gaicyu->isEnabled()) << "its window is not there yet";
+    EXPECT_TRUE(w.mnuEditT_Himoku->isEnabled());
 
     select(kSheet2);
     EXPECT_EQ(w.lblSakuseiKubun->text(), "直接入力");
