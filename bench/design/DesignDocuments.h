@@ -230,28 +230,39 @@ inline QString unitPriceScript(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
+// Empty basic and construction unit-price databases in the folder.
+inline void makeUnitPriceDatabases(const QString& folder)
+{
+    for (const char* name : {"Tan.ktd", "Tan.std"}) {
+        const QString file = QString::fromLatin1(name);
+        auto database = db::Database::create(QDir(folder).filePath(file), QStringLiteral("dozoruz"));
+        if (!database || !database->executeScript(unitPriceScript(file + ".sql")).ok())
+            qFatal("unit-price database %s", name);
+    }
+}
+
+// The defaults of a fresh installation but rounded unit prices.
+inline void setCalculationKit()
+{
+    KiteiRec& kit = VrkDec::gKit;
+    kit.sketa = 2;
+    kit.tketa = 0;
+    kit.hstype = 0;
+    kit.dep = 8;
+    kit.SketaFlag = true;
+    kit.TketaFlag = true;
+    kit.TumiageFlag = 1;
+    CVrkKiteiIO::SetFormat();
+}
+
 // A document whose job unit-price databases exist and are empty, with the
 // defaults of a fresh installation but rounded unit prices.
 struct CalcJob
 {
     explicit CalcJob(int sheets)
     {
-        for (const char* name : {"Tan.ktd", "Tan.std"}) {
-            const QString file = QString::fromLatin1(name);
-            auto database =
-                db::Database::create(QDir(dir.path()).filePath(file), QStringLiteral("dozoruz"));
-            if (!database || !database->executeScript(unitPriceScript(file + ".sql")).ok())
-                qFatal("unit-price database %s", name);
-        }
-        KiteiRec& kit = VrkDec::gKit;
-        kit.sketa = 2;
-        kit.tketa = 0;
-        kit.hstype = 0;
-        kit.dep = 8;
-        kit.SketaFlag = true;
-        kit.TketaFlag = true;
-        kit.TumiageFlag = 1;
-        CVrkKiteiIO::SetFormat();
+        makeUnitPriceDatabases(dir.path());
+        setCalculationKit();
         doc = makeCalcDocument(sheets);
         doc.Title.kisotanfol = dir.path();
         doc.Title.sekotanfol = dir.path();

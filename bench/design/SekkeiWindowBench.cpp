@@ -56,22 +56,8 @@ struct WindowJob
                      QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
                  .ok())
             qFatal("job list");
-        for (const char* name : {"Tan.ktd", "Tan.std"}) {
-            const QString file = QString::fromLatin1(name);
-            auto database =
-                db::Database::create(QDir(folder).filePath(file), QStringLiteral("dozoruz"));
-            if (!database || !database->executeScript(unitPriceScript(file + ".sql")).ok())
-                qFatal("unit-price database %s", name);
-        }
-        KiteiRec& kit = VrkDec::gKit;
-        kit.sketa = 2;
-        kit.tketa = 0;
-        kit.hstype = 0;
-        kit.dep = 8;
-        kit.SketaFlag = true;
-        kit.TketaFlag = true;
-        kit.TumiageFlag = 1;
-        CVrkKiteiIO::SetFormat();
+        makeUnitPriceDatabases(folder);
+        setCalculationKit();
 
         CVrkSekkei doc = makeCalcDocument(kSheets);
         doc.fol[0].folflg = 1;
