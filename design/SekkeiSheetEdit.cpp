@@ -49,7 +49,14 @@ void startSide(CVrkTankaS& s, const QString& q, const QString& base, bool varian
     s.Gyosyamei.clear();
 }
 
-CVrkTankaGyo rowFromLibrary(const CGyo& g)
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+CVrkTankaGyo RowFromLibrary(const CGyo& g)
 {
     CVrkTankaGyo row;
     row.gyotype = VrkSekkeiCom::GetGyoType(g);
@@ -88,13 +95,6 @@ CVrkTankaGyo rowFromLibrary(const CGyo& g)
     return row;
 }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-} // namespace
-
 int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou, const QString& q,
                   bool variant, CVrkTanka& work)
 {
@@ -116,7 +116,7 @@ int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou, const Q
         startSide(s, q, sekou.amount, variant);
         s.gyo.clear();
         for (const CGyo& g : sekou.gyo)
-            s.gyo.append(rowFromLibrary(g));
+            s.gyo.append(RowFromLibrary(g));
         document.KaisoFukasa_Start = 1;
         const int status = document.ReCalcSekkeiTanka(side, 0, work);
         if (status != 0) {

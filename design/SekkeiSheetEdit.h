@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class CGyo;
 class CKisotan;
 class CSekou;
 class CVrkSekkei;
@@ -35,6 +36,12 @@ namespace SekkeiSheetEdit {
 // status of a side's recalculation that failed.
 [[nodiscard]] int FillFromKisotan(CVrkSekkei& document, const CKisotan& kisotan,
                                   const QString& q, bool variant, CVrkTanka& work);
+
+// The sheet row made from a row of a construction unit price: basic and
+// construction prices by code and quantity, 諸雑費 as "式" 1 with its
+// formula, other rows with their own texts ("式" 1 when they carry a
+// formula); every row under cost item "00".
+[[nodiscard]] CVrkTankaGyo RowFromLibrary(const CGyo& g);
 
 // The preparation of the kinds built without a picked price: 3 and 5 mark
 // both sides as subcontracted in the variant, 5 sets the base quantity 1;

@@ -8,17 +8,13 @@
 #include "report/PrtDialogKit.h"
 #include "report/VrkIniFileIOforPrt.h"
 #include "report/VrkPrtCyosyo.h"
-#include "report/engine/PrtDlgApi.h"
 #include "report/frmVrkFileSet.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,47 +35,15 @@ frmVrkPrtCyosyo::frmVrkPrtCyosyo(QWidget* parent) : FormDialog(parent)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
-    auto button = [this](const QString& text, const QString& name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto* cmdClose = button(QStringLiteral("閉じる"), QStringLiteral("cmdClose"));
-    auto* cmdPrinter = button(QStringLiteral("ﾌﾟﾘﾝﾀ設定"), QStringLiteral("cmdPrinter"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdPrinter, &QPushButton::clicked, this, [this] { PrtDlgApi::ShowPrinterSetup(this); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(cmdClose);
-    top->addWidget(cmdPrinter);
-    const std::pair<int, QString> outputs[] = {{1, QStringLiteral("プレビュー")},
-                                               {0, QStringLiteral("印刷")},
-                                               {2, QStringLiteral("CSV出力")}};
-    for (const auto& [index, text] : outputs) {
-        auto* b = button(text, QStringLiteral("cmdPrt_%1").arg(index));
-        connect(b, &QPushButton::clicked, this, [this, index] { cmdPrt_Click(index); });
-        top->addWidget(b);
-    }
+    auto* top = PrtDialogKit::commandBar(
+        this, [this] { close(); },
+        PrtDialogKit::numberedOutputs([this](int index) { cmdPrt_Click(index); }));
     lblSekkeiKubun = new QLabel(this);
     lblSekkeiKubun->setObjectName(QStringLiteral("lblSekkeiKubun"));
     lblSekkeiKubun->setStyleSheet(QStringLiteral("color: blue;"));
     top->addSpacing(16);
     top->addWidget(lblSekkeiKubun);
     top->addStretch(1);
-
-    auto group = [this](int which, QWidget* frame, QBoxLayout* row, const char* name,
-                        std::initializer_list<std::pair<int, QString>> buttons) {
-        auto* g = new QButtonGroup(this);
-        for (const auto& [index, text] : buttons) {
-            auto* b = new QRadioButton(text, frame);
-            b->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(index));
-            g->addButton(b, index);
-            row->addWidget(b);
-        }
-        connect(g, &QButtonGroup::idClicked, this,
-                [this, which](int id) { request_.*kFields[which] = id; });
-        groups_[size_t(which)] = g;
-    };
 
     auto* fraTarget = new QGroupBox(QStringLiteral("印刷対象"), this);
     auto* targets = new QVBoxLayout(fraTarget);
@@ -93,30 +57,21 @@ frmVrkPrtCyosyo::frmVrkPrtCyosyo(QWidget* parent) : FormDialog(parent)
         if (i == 1) {
             auto* gaicyu = new QVBoxLayout;
             gaicyu->setContentsMargins(24, 0, 0, 0);
-            group(0, fraTarget, gaicyu, "optGaicyu",
-                  {{0, QStringLiteral("外注工種も各要素別に計上する")},
-                   {1, QStringLiteral("外注工種はすべて外注費として計上する")}});
+            groups_[0] = PrtDialogKit::optionGroup(
+                fraTarget, gaicyu, QStringLiteral("optGaicyu"),
+                {{0, QStringLiteral("外注工種も各要素別に計上する")},
+                 {1, QStringLiteral("外注工種はすべて外注費として計上する")}},
+                [this](int id) { request_.GaicyuKeijo = id; });
             targets->addLayout(gaicyu);
         }
     }
-    auto* fraP = new QGroupBox(QStringLiteral("頁"), this);
-    auto* pRow = new QHBoxLayout(fraP);
-    group(1, fraP, pRow, "optP",
-          {{1, QStringLiteral("付与する")}, {0, QStringLiteral("付与しない")}});
-    auto* fraF = new QGroupBox(QStringLiteral("フッタ"), this);
-    auto* fLayout = new QVBoxLayout(fraF);
-    auto* fRow = new QHBoxLayout;
-    auto* fpRow = new QHBoxLayout;
-    group(2, fraF, fRow, "optF",
-          {{1, QStringLiteral("表示する")}, {0, QStringLiteral("表示しない")}});
-    group(3, fraF, fpRow, "optFP",
-          {{0, QStringLiteral("左端")}, {1, QStringLiteral("中央")}, {2, QStringLiteral("右端")}});
-    fLayout->addLayout(fRow);
-    fLayout->addLayout(fpRow);
+    const PrtDialogKit::PageFooter pf = PrtDialogKit::pageAndFooter(
+        this, [this](int which, int id) { request_.*kFields[which + 1] = id; });
+    std::copy(pf.groups.begin(), pf.groups.end(), groups_.begin() + 1);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(fraP);
-    side->addWidget(fraF);
+    side->addWidget(pf.page);
+    side->addWidget(pf.footer);
     side->addStretch(1);
     auto* body = new QHBoxLayout;
     body->addWidget(fraTarget, 1);
@@ -140,10 +95,7 @@ void frmVrkPrtCyosyo::formLoad()
     request_.FooterPoint_H = stored.FooterPoint_H;
     for (QCheckBox* box : chk)
         box->setChecked(false);
-    for (size_t i = 0; i < groups_.size(); ++i) {
-        if (QAbstractButton* b = groups_[i]->button(request_.*kFields[i]))
-            b->setChecked(true);
-    }
+    PrtDialogKit::checkChoices(groups_, request_, kFields);
 }
 
 bool frmVrkPrtCyosyo::queryUnload()

@@ -3,16 +3,12 @@
 #include "platform/ui/WindowPlacement.h"
 #include "report/PrtDialogKit.h"
 #include "report/VrkIniFileIOforPrt.h"
-#include "report/engine/PrtDlgApi.h"
 #include "shell/kit/CCText.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,30 +25,13 @@ frmVrkPrtHyoInpParam::frmVrkPrtHyoInpParam(QWidget* parent) : FormDialog(parent)
     setWindowTitle(QStringLiteral("設計書（表入力）印刷"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
-    auto button = [this](const QString& text, const QString& name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto* cmdClose = button(QStringLiteral("閉じる"), QStringLiteral("cmdClose"));
-    auto* cmdPrinter = button(QStringLiteral("ﾌﾟﾘﾝﾀ設定"), QStringLiteral("cmdPrinter"));
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
-        status_ = 7;
-        close();
-    });
-    connect(cmdPrinter, &QPushButton::clicked, this, [this] { PrtDlgApi::ShowPrinterSetup(this); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(cmdClose);
-    top->addWidget(cmdPrinter);
-    const std::pair<int, QString> outputs[] = {{1, QStringLiteral("プレビュー")},
-                                               {0, QStringLiteral("印刷")},
-                                               {2, QStringLiteral("CSV出力")}};
-    for (const auto& [index, text] : outputs) {
-        auto* b = button(text, QStringLiteral("cmdPrt_%1").arg(index));
-        connect(b, &QPushButton::clicked, this, [this, index] { cmdPrt_Click(index); });
-        top->addWidget(b);
-    }
+    auto* top = PrtDialogKit::commandBar(
+        this,
+        [this] {
+            status_ = 7;
+            close();
+        },
+        PrtDialogKit::numberedOutputs([this](int index) { cmdPrt_Click(index); }));
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(new QLabel(QStringLiteral("表タイトル"), this));
@@ -69,37 +48,13 @@ frmVrkPrtHyoInpParam::frmVrkPrtHyoInpParam(QWidget* parent) : FormDialog(parent)
             [this] { param_.HyoTitle = txtHyoTitle->text(); });
     titleRow->addWidget(txtHyoTitle, 1);
 
-    auto group = [this](int which, QGroupBox* frame, QBoxLayout* row, const char* name,
-                        std::initializer_list<std::pair<int, QString>> buttons) {
-        auto* g = new QButtonGroup(this);
-        for (const auto& [index, text] : buttons) {
-            auto* b = new QRadioButton(text, frame);
-            b->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(index));
-            g->addButton(b, index);
-            row->addWidget(b);
-        }
-        connect(g, &QButtonGroup::idClicked, this,
-                [this, which](int id) { param_.*kFields[which] = id; });
-        groups_[size_t(which)] = g;
-    };
-    auto* fraP = new QGroupBox(QStringLiteral("頁"), this);
-    auto* pRow = new QHBoxLayout(fraP);
-    group(0, fraP, pRow, "optP",
-          {{1, QStringLiteral("付与する")}, {0, QStringLiteral("付与しない")}});
-    auto* fraF = new QGroupBox(QStringLiteral("フッタ"), this);
-    auto* fLayout = new QVBoxLayout(fraF);
-    auto* fRow = new QHBoxLayout;
-    auto* fpRow = new QHBoxLayout;
-    group(1, fraF, fRow, "optF",
-          {{1, QStringLiteral("表示する")}, {0, QStringLiteral("表示しない")}});
-    group(2, fraF, fpRow, "optFP",
-          {{0, QStringLiteral("左端")}, {1, QStringLiteral("中央")}, {2, QStringLiteral("右端")}});
-    fLayout->addLayout(fRow);
-    fLayout->addLayout(fpRow);
+    const PrtDialogKit::PageFooter pf = PrtDialogKit::pageAndFooter(
+        this, [this](int which, int id) { param_.*kFields[which] = id; });
+    groups_ = pf.groups;
 
     auto* frames = new QHBoxLayout;
-    frames->addWidget(fraP);
-    frames->addWidget(fraF);
+    frames->addWidget(pf.page);
+    frames->addWidget(pf.footer);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(titleRow);
@@ -112,10 +67,7 @@ void frmVrkPrtHyoInpParam::formLoad()
     ui::centreOnScreen(this);
     (void)VrkIniFileIOforPrt::HyoInpParam(3, param_);
     txtHyoTitle->setText(param_.HyoTitle);
-    for (size_t i = 0; i < groups_.size(); ++i) {
-        if (QAbstractButton* b = groups_[i]->button(param_.*kFields[i]))
-            b->setChecked(true);
-    }
+    PrtDialogKit::checkChoices(groups_, param_, kFields);
 }
 
 bool frmVrkPrtHyoInpParam::queryUnload()

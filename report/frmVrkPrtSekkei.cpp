@@ -5,18 +5,16 @@
 #include "platform/text/ByteText.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
+#include "report/PrtDialogKit.h"
 #include "report/PrtProgress.h"
 #include "report/VrkIniFileIOforPrt.h"
 #include "report/VrkPrtSekkeisyo.h"
 #include "report/design/VrkPrtSekkeisyoCsv.h"
 #include "report/design/VrkPrtSekkeisyoExcel.h"
 #include "report/design/VrkPrtSub.h"
-#include "report/engine/PrtDlgApi.h"
 #include "report/engine/frmVrkFmtSel.h"
 #include "report/frmVrkFileSet.h"
 #include "report/frmVrkFileSetExcel.h"
-#include "report/frmVrkPageOptInp.h"
-#include "report/frmVrkPrtHyomeiFootInp.h"
 #include "report/frmVrkPrtOption.h"
 #include "report/frmVrkPrtCyosyo.h"
 #include "report/frmVrkPrtSoukatu.h"
@@ -140,25 +138,16 @@ int frmVrkPrtSekkei::FormShow(QWidget* parent, bool load, const QString& kojiFol
 void frmVrkPrtSekkei::buildControls()
 {
     auto button = [this](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
+        return PrtDialogKit::commandButton(this, text, QString::fromLatin1(name));
     };
 
     // The top bar.
-    auto* cmdClose = button(QStringLiteral("閉じる"), "cmdClose");
-    auto* cmdPrinter = button(QStringLiteral("ﾌﾟﾘﾝﾀ設定"), "cmdPrinter");
-    auto* cmdPreview = button(QStringLiteral("プレビュー"), "cmdPreview");
-    auto* cmdPrint = button(QStringLiteral("印刷"), "cmdPrint");
-    auto* cmdCsv = button(QStringLiteral("CSV出力"), "cmdCsv");
-    auto* cmdExcel = button(QStringLiteral("Excel出力"), "cmdExcel");
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdPrinter, &QPushButton::clicked, this, [this] { PrtDlgApi::ShowPrinterSetup(this); });
-    connect(cmdPreview, &QPushButton::clicked, this, &frmVrkPrtSekkei::cmdPreview_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmVrkPrtSekkei::cmdPrint_Click);
-    connect(cmdCsv, &QPushButton::clicked, this, &frmVrkPrtSekkei::cmdCsv_Click);
-    connect(cmdExcel, &QPushButton::clicked, this, &frmVrkPrtSekkei::cmdExcel_Click);
+    auto* top = PrtDialogKit::commandBar(
+        this, [this] { close(); },
+        {{QStringLiteral("プレビュー"), QStringLiteral("cmdPreview"), [this] { cmdPreview_Click(); }},
+         {QStringLiteral("印刷"), QStringLiteral("cmdPrint"), [this] { cmdPrint_Click(); }},
+         {QStringLiteral("CSV出力"), QStringLiteral("cmdCsv"), [this] { cmdCsv_Click(); }},
+         {QStringLiteral("Excel出力"), QStringLiteral("cmdExcel"), [this] { cmdExcel_Click(); }}});
 
     fraSekkei = new QFrame(this);
     fraSekkei->setObjectName(QStringLiteral("fraSekkei"));
@@ -173,9 +162,6 @@ void frmVrkPrtSekkei::buildControls()
     }
     connect(sides, &QButtonGroup::idClicked, this, &frmVrkPrtSekkei::optSekkei_Click);
 
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {cmdClose, cmdPrinter, cmdPreview, cmdPrint, cmdCsv, cmdExcel})
-        top->addWidget(b);
     top->addSpacing(16);
     top->addWidget(fraSekkei);
     top->addStretch(1);
@@ -229,8 +215,8 @@ void frmVrkPrtSekkei::buildControls()
     // The side panel.
     auto* cmdGou = button(QStringLiteral("単価番号付与"), "cmdGou");
     auto* cmdFmtSel = button(QStringLiteral("帳表様式選択"), "cmdFmtSel");
-    auto* cmdHyomei = button(QStringLiteral("表名・フッタ"), "cmdHyomei");
-    auto* cmdPageOpt = button(QStringLiteral("頁付与オプション"), "cmdPageOpt");
+    auto* cmdHyomei = PrtDialogKit::hyomeiButton(this);
+    auto* cmdPageOpt = PrtDialogKit::pageOptButton(this);
     auto* cmdOption = button(QStringLiteral("印刷オプション"), "cmdOption");
     cmdSoukatu = button(QStringLiteral("設計総括表印刷"), "cmdSoukatu");
     cmdHikaku = button(QStringLiteral("設計総括表\n(当初、変更比較)\n印刷"), "cmdHikaku");
@@ -248,14 +234,6 @@ void frmVrkPrtSekkei::buildControls()
         QString fmtIni;
         VrkIniFileIO::GetIniFileName(3, fmtIni);
         frmVrkFmtSel form(fmtIni, VrkDec::gFmtPath, this);
-        form.exec();
-    });
-    connect(cmdHyomei, &QPushButton::clicked, this, [this] {
-        frmVrkPrtHyomeiFootInp form(this);
-        form.exec();
-    });
-    connect(cmdPageOpt, &QPushButton::clicked, this, [this] {
-        frmVrkPageOptInp form(this);
         form.exec();
     });
     connect(cmdOption, &QPushButton::clicked, this, &frmVrkPrtSekkei::cmdOption_Click);

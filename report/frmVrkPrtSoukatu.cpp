@@ -10,7 +10,6 @@
 #include "report/design/VrkPrtExcel.h"
 #include "report/design/VrkPrtSoukatuData.h"
 #include "report/design/VrkPrtSub.h"
-#include "report/engine/PrtDlgApi.h"
 #include "report/frmVrkFileSet.h"
 #include "report/frmVrkFileSetExcel.h"
 #include "shell/kit/CCText.h"
@@ -47,50 +46,26 @@ frmVrkPrtSoukatu::frmVrkPrtSoukatu(QWidget* parent) : FormDialog(parent)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
-    auto button = [this](const QString& text, const QString& name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto* cmdClose = button(QStringLiteral("閉じる"), QStringLiteral("cmdClose"));
-    auto* cmdPrinter = button(QStringLiteral("ﾌﾟﾘﾝﾀ設定"), QStringLiteral("cmdPrinter"));
-    auto* cmdPreview = button(QStringLiteral("プレビュー"), QStringLiteral("cmdPrt_1"));
-    auto* cmdPrint = button(QStringLiteral("印刷"), QStringLiteral("cmdPrt_0"));
-    auto* cmdCsv = button(QStringLiteral("CSV出力"), QStringLiteral("cmdPrt_2"));
-    auto* cmdExcel = button(QStringLiteral("Excel出力"), QStringLiteral("cmdExcel"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdPrinter, &QPushButton::clicked, this, [this] { PrtDlgApi::ShowPrinterSetup(this); });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPrt_Click(1); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrt_Click(0); });
-    connect(cmdCsv, &QPushButton::clicked, this, [this] { cmdPrt_Click(2); });
-    connect(cmdExcel, &QPushButton::clicked, this, &frmVrkPrtSoukatu::cmdExcel_Click);
+    std::vector<PrtDialogKit::Command> outputs =
+        PrtDialogKit::numberedOutputs([this](int index) { cmdPrt_Click(index); });
+    outputs.push_back({QStringLiteral("Excel出力"), QStringLiteral("cmdExcel"),
+                       [this] { cmdExcel_Click(); }});
+    auto* top = PrtDialogKit::commandBar(this, [this] { close(); }, outputs);
 
     lblSekkei = new QLabel(this);
     lblSekkei->setObjectName(QStringLiteral("lblSekkei"));
     lblSekkei->setStyleSheet(QStringLiteral("color: blue;"));
 
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {cmdClose, cmdPrinter, cmdPreview, cmdPrint, cmdCsv, cmdExcel})
-        top->addWidget(b);
     top->addSpacing(16);
     top->addWidget(lblSekkei);
     top->addStretch(1);
 
     // An option group: its buttons by index, each click stored at once.
     auto group = [this](int which, QGroupBox* frame, QBoxLayout* row, const char* name,
-                        std::initializer_list<std::pair<int, QString>> buttons) {
-        auto* g = new QButtonGroup(this);
-        for (const auto& [index, text] : buttons) {
-            auto* b = new QRadioButton(text, frame);
-            b->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(index));
-            g->addButton(b, index);
-            row->addWidget(b);
-        }
-        connect(g, &QButtonGroup::idClicked, this,
-                [this, which](int id) { param_.*kFields[which] = id; });
-        groups_[size_t(which)] = g;
-        return g;
+                        PrtDialogKit::Choices choices) {
+        groups_[size_t(which)] =
+            PrtDialogKit::optionGroup(frame, row, QString::fromLatin1(name), choices,
+                                      [this, which](int id) { param_.*kFields[which] = id; });
     };
     auto frame = [this](const QString& title) {
         auto* f = new QGroupBox(title, this);
@@ -149,17 +124,9 @@ frmVrkPrtSoukatu::frmVrkPrtSoukatu(QWidget* parent) : FormDialog(parent)
     const QString hide = QStringLiteral("表示しない");
     auto* fraKj = twoWay(2, QStringLiteral("工事名"), "optKj", show, hide);
     auto* fraH = twoWay(3, QStringLiteral("ヘッダ"), "optH", show, hide);
-    auto* fraP = twoWay(4, QStringLiteral("頁"), "optP", QStringLiteral("付与する"),
-                        QStringLiteral("付与しない"));
-    auto* fraF = frame(QStringLiteral("フッタ"));
-    auto* fLayout = new QVBoxLayout(fraF);
-    auto* fRow = new QHBoxLayout;
-    auto* fpRow = new QHBoxLayout;
-    group(5, fraF, fRow, "optF", {{1, show}, {0, hide}});
-    group(6, fraF, fpRow, "optFP",
-          {{0, QStringLiteral("左端")}, {1, QStringLiteral("中央")}, {2, QStringLiteral("右端")}});
-    fLayout->addLayout(fRow);
-    fLayout->addLayout(fpRow);
+    const PrtDialogKit::PageFooter pf = PrtDialogKit::pageAndFooter(
+        this, [this](int which, int id) { param_.*kFields[which + 4] = id; });
+    std::copy(pf.groups.begin(), pf.groups.end(), groups_.begin() + 4);
 
     auto* lblUti = new QLabel(QStringLiteral("内訳表のタイトル"), this);
     txtUtiTitle = hooked(this, "txtUtiTitle");
@@ -184,8 +151,8 @@ frmVrkPrtSoukatu::frmVrkPrtSoukatu(QWidget* parent) : FormDialog(parent)
     grid->addWidget(fraN, 0, 1, 1, 2);
     grid->addWidget(fraKj, 1, 1);
     grid->addWidget(fraH, 1, 2);
-    grid->addWidget(fraP, 2, 1);
-    grid->addWidget(fraF, 2, 2);
+    grid->addWidget(pf.page, 2, 1);
+    grid->addWidget(pf.footer, 2, 2);
     auto* uti = new QHBoxLayout;
     uti->addWidget(lblUti);
     uti->addWidget(txtUtiTitle, 1);
@@ -269,10 +236,7 @@ void frmVrkPrtSoukatu::formLoad()
 
 void frmVrkPrtSoukatu::setControls()
 {
-    for (size_t i = 0; i < groups_.size(); ++i) {
-        if (QAbstractButton* b = groups_[i]->button(param_.*kFields[i]))
-            b->setChecked(true);
-    }
+    PrtDialogKit::checkChoices(groups_, param_, kFields);
     txtHyoName->setText(param_.HyoName);
     txtUtiTitle->setText(param_.UtiTitle);
     chk[0]->setChecked(param_.KakkoGen == 1);

@@ -4,16 +4,14 @@
 #include "design/CVrkSekouTan.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
+#include "report/PrtDialogKit.h"
 #include "report/PrtProgress.h"
 #include "report/VrkIniFileIOforPrt.h"
 #include "report/VrkPrtSekkeisyo.h"
 #include "report/design/VrkPrtSekkeisyoCsv.h"
 #include "report/design/VrkPrtSekkeisyoExcel.h"
-#include "report/engine/PrtDlgApi.h"
 #include "report/frmVrkFileSet.h"
 #include "report/frmVrkFileSetExcel.h"
-#include "report/frmVrkPageOptInp.h"
-#include "report/frmVrkPrtHyomeiFootInp.h"
 #include "report/frmVrkPrtOption.h"
 
 #include <QGroupBox>
@@ -34,46 +32,21 @@ frmVrkPrtTankahyo::frmVrkPrtTankahyo(QWidget* parent) : FormDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                    Qt::WindowCloseButtonHint);
 
-    auto button = [this](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto* cmdClose = button(QStringLiteral("閉じる"), "cmdClose");
-    auto* cmdPrinter = button(QStringLiteral("ﾌﾟﾘﾝﾀ設定"), "cmdPrinter");
-    auto* cmdPreview = button(QStringLiteral("プレビュー"), "cmdPreview");
-    auto* cmdPrint = button(QStringLiteral("印刷"), "cmdPrint");
-    auto* cmdCsv = button(QStringLiteral("CSV出力"), "cmdCsv");
-    auto* cmdExcel = button(QStringLiteral("Excel出力"), "cmdExcel");
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdPrinter, &QPushButton::clicked, this, [this] { PrtDlgApi::ShowPrinterSetup(this); });
-    connect(cmdPreview, &QPushButton::clicked, this, &frmVrkPrtTankahyo::cmdPreview_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmVrkPrtTankahyo::cmdPrint_Click);
-    connect(cmdCsv, &QPushButton::clicked, this, &frmVrkPrtTankahyo::cmdCsv_Click);
-    connect(cmdExcel, &QPushButton::clicked, this, &frmVrkPrtTankahyo::cmdExcel_Click);
-
-    auto* cmdHyomei = button(QStringLiteral("表名・フッタ"), "cmdHyomei");
-    auto* cmdPageOpt = button(QStringLiteral("頁付与オプション"), "cmdPageOpt");
-    auto* cmdOption = button(QStringLiteral("印刷オプション"), "cmdOption");
-    connect(cmdHyomei, &QPushButton::clicked, this, [this] {
-        frmVrkPrtHyomeiFootInp form(this);
-        form.exec();
-    });
-    connect(cmdPageOpt, &QPushButton::clicked, this, [this] {
-        frmVrkPageOptInp form(this);
-        form.exec();
-    });
-    connect(cmdOption, &QPushButton::clicked, this, &frmVrkPrtTankahyo::cmdOption_Click);
-
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {cmdClose, cmdPrinter, cmdPreview, cmdPrint, cmdCsv, cmdExcel})
-        top->addWidget(b);
+    auto* top = PrtDialogKit::commandBar(
+        this, [this] { close(); },
+        {{QStringLiteral("プレビュー"), QStringLiteral("cmdPreview"), [this] { cmdPreview_Click(); }},
+         {QStringLiteral("印刷"), QStringLiteral("cmdPrint"), [this] { cmdPrint_Click(); }},
+         {QStringLiteral("CSV出力"), QStringLiteral("cmdCsv"), [this] { cmdCsv_Click(); }},
+         {QStringLiteral("Excel出力"), QStringLiteral("cmdExcel"), [this] { cmdExcel_Click(); }}});
     auto* panel = new QGroupBox(this);
     panel->setObjectName(QStringLiteral("fraOption"));
     auto* options = new QHBoxLayout(panel);
-    for (QPushButton* b : {cmdHyomei, cmdPageOpt, cmdOption})
-        options->addWidget(b);
+    options->addWidget(PrtDialogKit::hyomeiButton(this));
+    options->addWidget(PrtDialogKit::pageOptButton(this));
+    auto* cmdOption =
+        PrtDialogKit::commandButton(this, QStringLiteral("印刷オプション"), QStringLiteral("cmdOption"));
+    connect(cmdOption, &QPushButton::clicked, this, &frmVrkPrtTankahyo::cmdOption_Click);
+    options->addWidget(cmdOption);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(panel);

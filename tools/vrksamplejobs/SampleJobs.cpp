@@ -1,6 +1,7 @@
 #include "tools/vrksamplejobs/SampleJobs.h"
 
 #include "design/CVrkSekkei.h"
+#include "design/SekkeiSheetEdit.h"
 #include "design/VrkSekkeiCom.h"
 #include "design/VrkSekkeiCom2.h"
 #include "overhead/core/CVrkKeihiRec.h"
@@ -244,7 +245,7 @@ public:
             s.Suryo = quantity;
             s.Ksuryo = sekou.amount;
             for (const CGyo& g : sekou.gyo)
-                s.gyo.append(rowOf(g));
+                s.gyo.append(SekkeiSheetEdit::RowFromLibrary(g));
             recalc(sheet, side, 0);
         }
         sheet.flgHenko = true;
@@ -501,46 +502,6 @@ private:
         sheet.Tani = h.tani;
         sheet.Tekiyo = h.tekiyo;
         return sheet;
-    }
-
-    // A row of a construction unit price as the sheet made from it takes it.
-    static CVrkTankaGyo rowOf(const CGyo& g)
-    {
-        CVrkTankaGyo row;
-        row.gyotype = VrkSekkeiCom::GetGyoType(g);
-        switch (row.gyotype) {
-        case 1:
-        case 2:
-            row.Code = g.CODE;
-            row.Suryo = g.amount;
-            break;
-        case 3:
-            row.meisyo = QStringLiteral("諸雑費");
-            row.Kikaku = g.kikaku;
-            row.Tani = QStringLiteral("式");
-            row.Suryo = QStringLiteral("1");
-            row.Tekiyo = g.Tekiyou;
-            row.siki = g.siki;
-            row.memo = g.memo;
-            break;
-        default:
-            row.Kubun = g.Kubun;
-            row.meisyo = g.Name;
-            row.Kikaku = g.kikaku;
-            row.Tani = g.Tani;
-            row.Suryo = g.amount;
-            row.tanka = g.tanka;
-            row.Tekiyo = g.Tekiyou;
-            row.siki = g.siki;
-            if (!g.siki.isEmpty()) {
-                row.Tani = QStringLiteral("式");
-                row.Suryo = QStringLiteral("1");
-            }
-            row.memo = g.memo;
-            break;
-        }
-        row.HimokuCode = QStringLiteral("00");
-        return row;
     }
 
     static db::Database open(int kind, const QString& folder)
