@@ -17,7 +17,7 @@
 #include "report/frmVrkFileSetExcel.h"
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
-#include "report/frmVrkPrtOption.h"
+#include "report/engine/frmVrkPrtOption.h"
 #include "report/frmVrkPrtCyosyo.h"
 #include "report/frmVrkPrtSoukatu.h"
 #include "shell/core/VrkDec.h"

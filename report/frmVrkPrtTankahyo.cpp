@@ -14,7 +14,7 @@
 #include "report/frmVrkFileSetExcel.h"
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
-#include "report/frmVrkPrtOption.h"
+#include "report/engine/frmVrkPrtOption.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
