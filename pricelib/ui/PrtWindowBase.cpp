@@ -31,8 +31,8 @@ PrtWindowBase::PrtWindowBase(const QString& objectName, const QString& caption, 
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                   Qt::WindowCloseButtonHint);
+    // No control box: the window closes through 閉じる (or Esc).
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
     auto button = [this](QWidget* parent, const QString& text, const QString& name, int x, int y,
                          int w) {
@@ -53,7 +53,7 @@ PrtWindowBase::PrtWindowBase(const QString& objectName, const QString& caption, 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("picOpt"));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setGeometry(ui::twipsToPixels(QRect(3240, 1080, kOptionWidth + 360, 1620), this));
+    panel->setGeometry(ui::twipsToPixels(QRect(3240, 1080, kOptionWidth + 360, 1575), this));
     cmdPrtOpt[1] = button(panel, QStringLiteral("表名・フッタ"), QStringLiteral("cmdPrtOpt_1"), 180,
                           120, kOptionWidth);
     cmdPrtOpt[2] = button(panel, QStringLiteral("頁付与オプション"), QStringLiteral("cmdPrtOpt_2"),
@@ -68,7 +68,7 @@ PrtWindowBase::PrtWindowBase(const QString& objectName, const QString& caption, 
     for (int i = 0; i < 3; ++i)
         connect(cmdPrtOpt[size_t(i)], &QPushButton::clicked, this,
                 [this, i] { cmdPrtOpt_Click(i); });
-    setFixedSize(ui::twipsToPixels(QSize(widthTwips, 3000), this) - QSize(0, 30));
+    setFixedSize(ui::twipsToPixels(QSize(widthTwips, 2820), this));
 }
 
 void PrtWindowBase::formLoad()

@@ -335,6 +335,32 @@ QStringList codesOf(const PrintRequest& request)
     return codes;
 }
 
+// A list of the listed codes' current prices, one row each; printRow puts
+// the price the object holds on the pages.
+template <typename Price, typename PrintRow>
+qint32 printList(Price& price, const PrintRequest& request, PrintRow printRow)
+{
+    Run run(price.FmtPath, price.CIni, request);
+    if (const int rc = run.load(); rc != 0)
+        return rc;
+    {
+        ui::BusyScope busy;
+        UnitPricePages& pages = run.pages(run.kit().IHyoudai);
+        if (!pages.newListPage())
+            return Run::tooManyPages();
+        for (const QString& code : codesOf(request)) {
+            const int rc = run.lookUp(price, code);
+            if (rc == -1)
+                continue;
+            if (rc != 0)
+                return rc;
+            if (!printRow(pages, run.kit()))
+                return Run::tooManyPages();
+        }
+    }
+    return run.finish();
+}
+
 class Target final : public LibraryPrint
 {
 public:
@@ -358,35 +384,19 @@ public:
 
     qint32 printSekou1(CSekou& sekou, const PrintRequest& request) override
     {
-        Run run(sekou.FmtPath, sekou.CIni, request);
-        if (const int rc = run.load(); rc != 0)
-            return rc;
-        {
-            ui::BusyScope busy;
-            UnitPricePages& pages = run.pages(run.kit().IHyoudai);
-            if (!pages.newListPage())
-                return Run::tooManyPages();
-            for (const QString& code : codesOf(request)) {
-                const int rc = run.lookUp(sekou, code);
-                if (rc == -1)
-                    continue;
-                if (rc != 0)
-                    return rc;
-                SekouHeadRec row;
-                row.Code = sekou.CODE;
-                row.Bunrui = sekou.Kubun;
-                row.Name = sekou.Name;
-                row.Kikaku = sekou.kikaku;
-                row.Tani = sekou.Tani;
-                row.KijunSuryo = run.kit().FormatS(sekou.amount);
-                row.Tanka = run.kit().FormatTp(sekou.tanka);
-                row.Gokei = run.kit().FormatK(sekou.total);
-                row.Tekiyo = sekou.Tekiyou;
-                if (!pages.printSekouListRow(row))
-                    return Run::tooManyPages();
-            }
-        }
-        return run.finish();
+        return printList(sekou, request, [&sekou](UnitPricePages& pages, const CVrkKitei& kit) {
+            SekouHeadRec row;
+            row.Code = sekou.CODE;
+            row.Bunrui = sekou.Kubun;
+            row.Name = sekou.Name;
+            row.Kikaku = sekou.kikaku;
+            row.Tani = sekou.Tani;
+            row.KijunSuryo = kit.FormatS(sekou.amount);
+            row.Tanka = kit.FormatTp(sekou.tanka);
+            row.Gokei = kit.FormatK(sekou.total);
+            row.Tekiyo = sekou.Tekiyou;
+            return pages.printSekouListRow(row);
+        });
     }
 
     qint32 printSekouGyo(CGyo& gyo, const PrintRequest& request) override
@@ -448,33 +458,17 @@ public:
 
     qint32 printKisotan(CKisotan& kiso, const PrintRequest& request) override
     {
-        Run run(kiso.FmtPath, kiso.CIni, request);
-        if (const int rc = run.load(); rc != 0)
-            return rc;
-        {
-            ui::BusyScope busy;
-            UnitPricePages& pages = run.pages(run.kit().IHyoudai);
-            if (!pages.newListPage())
-                return Run::tooManyPages();
-            for (const QString& code : codesOf(request)) {
-                const int rc = run.lookUp(kiso, code);
-                if (rc == -1)
-                    continue;
-                if (rc != 0)
-                    return rc;
-                KisoListRec row;
-                row.Code = kiso.CODE;
-                row.Bunrui = kiso.Kubun;
-                row.Name = kiso.Name;
-                row.Kikaku = kiso.kikaku;
-                row.Tani = kiso.Tani;
-                row.Tanka = run.kit().FormatT(kiso.tanka);
-                row.Tekiyo = kiso.Tekiyou;
-                if (!pages.printKisoListRow(row))
-                    return Run::tooManyPages();
-            }
-        }
-        return run.finish();
+        return printList(kiso, request, [&kiso](UnitPricePages& pages, const CVrkKitei& kit) {
+            KisoListRec row;
+            row.Code = kiso.CODE;
+            row.Bunrui = kiso.Kubun;
+            row.Name = kiso.Name;
+            row.Kikaku = kiso.kikaku;
+            row.Tani = kiso.Tani;
+            row.Tanka = kit.FormatT(kiso.tanka);
+            row.Tekiyo = kiso.Tekiyou;
+            return pages.printKisoListRow(row);
+        });
     }
 
     bool dataPrint(const QStringList& lines, QObject* device) override
