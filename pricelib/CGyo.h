@@ -4,9 +4,12 @@
 #include "pricelib/TanRecordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
+
+class QObject;
 
 namespace db {
 class Database;
@@ -104,6 +107,14 @@ public:
     [[nodiscard]] static QString selectFields();
     // Loads the current record of a statement through resolved columns.
     [[nodiscard]] bool read(db::Statement& statement, const Columns& columns);
+
+    // Rows of the construction unit price TaishoCode[0], picked by their codes
+    // TaishoCode 1 to Taisho_cnt, on sheet pages under that price's header;
+    // then the arguments of CSekou::PrintSekou.
+    qint32 PrintSekouGyo(const QStringList& TaishoCode, qint32 Taisho_cnt, bool flgPrev,
+                         qint32 PageDisp, qint32 FirstPageNo, qint32 FooterDisp,
+                         qint32 FooterPoint_H, qint32 GouDisp, qint32 CodeDisp, qint32 Kananuki,
+                         QObject* phWnd, const QString& wSyosikiMei);
 
 private:
     int runQuery(const QString& sql, const QVariantList& values);

@@ -3,9 +3,12 @@
 #include "pricelib/TanRecordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
+
+class QObject;
 
 namespace db {
 class Database;
@@ -92,6 +95,13 @@ public:
     // The record as CR LF separated lines; with DispFlag 1 they go to the
     // library's debug output instead and "" is returned.
     QString DebugPrint(int DispFlag = 0) const;
+
+    // The listed basic unit prices (TaishoCode 1 to Taisho_cnt), one table
+    // row each; then the arguments of CSekou::PrintSekou.
+    qint32 PrintKisotan(const QStringList& TaishoCode, qint32 Taisho_cnt, bool flgPrev,
+                        qint32 PageDisp, qint32 FirstPageNo, qint32 FooterDisp,
+                        qint32 FooterPoint_H, qint32 GouDisp, qint32 CodeDisp, qint32 Kananuki,
+                        QObject* phWnd, const QString& wSyosikiMei);
 
 private:
     int runQuery(const QString& sql, const QVariantList& values);

@@ -6,9 +6,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
+
+class QObject;
 
 namespace db {
 class Database;
@@ -116,6 +119,26 @@ public:
     // The record as CR LF separated lines; with DispFlag 1 they go to the
     // library's debug output instead and "" is returned.
     QString DebugPrint(int DispFlag = 0) const;
+
+    // The unit-price sheet of this price and its rows on the report format
+    // wSyosikiMei of FmtPath, with the titles and page-number style of the
+    // client ini CIni: previewed (flgPrev) or printed. 0 when handed on, -1
+    // for more than 50 pages, else the error number after a message titled
+    // "印刷".
+    qint32 PrintSekou(bool flgPrev, qint32 PageDisp, qint32 FirstPageNo, qint32 FooterDisp,
+                      qint32 FooterPoint_H, qint32 GouDisp, qint32 CodeDisp, qint32 Kananuki,
+                      QObject* phWnd, const QString& wSyosikiMei) const;
+    // The listed codes (TaishoCode 1 to Taisho_cnt) of the object's database,
+    // one table row each; then the arguments of PrintSekou.
+    qint32 PrintSekou1(const QStringList& TaishoCode, qint32 Taisho_cnt, bool flgPrev,
+                       qint32 PageDisp, qint32 FirstPageNo, qint32 FooterDisp, qint32 FooterPoint_H,
+                       qint32 GouDisp, qint32 CodeDisp, qint32 Kananuki, QObject* phWnd,
+                       const QString& wSyosikiMei);
+    // The check dump on the current printer (device nullptr) or onto a
+    // surface; false when it could not be printed.
+    bool DataPrint(QObject* device = nullptr) const;
+    // The lines DataPrint prints, after the date line.
+    [[nodiscard]] QStringList dataPrintLines() const;
 
 private:
     int runQuery(const QString& sql, const QVariantList& values);

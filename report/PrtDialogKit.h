@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/engine/PrtDialogKeys.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QString>
@@ -13,20 +15,13 @@
 class QBoxLayout;
 class QGroupBox;
 class QHBoxLayout;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// What the print-option dialogs share: their command bar and option groups;
-// Enter on an option button moves on as Tab does, Enter in a text box does
-// nothing, and a text stored in a comma list of the client ini takes no comma.
+// What the main program's print-option dialogs share beyond their keys:
+// their command bar and option groups, and the settings they store through
+// CVrkKiteiIO.
 namespace PrtDialogKit {
-
-// Installs the Enter handling on every option button and text box of form.
-void handleEnter(QWidget* form);
-
-// The box refuses "," typed or pasted.
-void refuseComma(QLineEdit* box);
 
 // Writes a settings section through CVrkKiteiIO; a failure is reported with
 // the form's caption. True when written.

@@ -10,6 +10,7 @@
 #include "report/design/VrkPrtSub.h"
 #include "report/engine/MakeMeta.h"
 #include "report/engine/OutputPages.h"
+#include "report/engine/TablePage.h"
 #include "report/format/OstrelSub.h"
 #include "shell/core/VrkDec.h"
 
@@ -21,18 +22,9 @@
 namespace VrkPrtSekkeisyo {
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-constexpr double kHead = SekkeiGrid::HeadingHeight;
-
-int heightOf(double points)
-{
-    return int(std::floor(points * 254 / 72 + 0.9));
-}
-
-double mm(double points)
-{
-    return points * 25.4 / 72;
-}
+using TablePage::drawFormShape;
+using TablePage::mm;
+using TablePage::printFieldText;
 
 struct Family
 {
@@ -104,106 +96,22 @@ public:
 private:
     MakeMeta& canvas() { return *pages_.back(); }
 
-    int addPageCanvas()
-    {
-        if (pages_.size() >= size_t(MaxPages))
-            return -1;
-        auto page = std::make_shared<MakeMeta>();
-        if (s_.YousiHoukou == 2)
-            page->CreateMeta(2850, 2000);
-        else
-            page->CreateMeta(2000, 2850);
-        page->FontName(kMincho);
-        pages_.push_back(std::move(page));
-        return 0;
-    }
-
-    static void printFieldText(MakeMeta& c, const QString& text, const QString& font, double size,
-                               bool bold, bool italic, int color, int align, double x, double y)
-    {
-        if (text.isEmpty())
-            return;
-        c.FontName(font);
-        c.FontItalic(italic);
-        MakeMeta::FieldStyle style;
-        style.size = heightOf(size);
-        style.bold = bold;
-        style.color = color;
-        style.align = align == 1 ? MakeMeta::TA_CENTER : align == 2 ? MakeMeta::TA_RIGHT
-                                                                    : MakeMeta::TA_LEFT;
-        c.PrintFieldMeta(text, x * 10, y * 10, 0, 0, style);
-    }
-
-    static void printBoxText(MakeMeta& c, const QString& text, const QString& font, double size,
-                             bool bold, bool italic, int color, double x1, double y1, double x2,
-                             double y2, int bytesPerLine, double pitch)
-    {
-        if (text.isEmpty())
-            return;
-        c.FontName(font);
-        c.FontItalic(italic);
-        c.PrintExMeta(text, x1 * 10, y1 * 10, x2 * 10, y2 * 10, bytesPerLine, pitch * 10, false,
-                      true, heightOf(size), bold, color, MakeMeta::TA_LEFT);
-    }
-
-    static void drawFormShape(MakeMeta& c, bool fill, const FmtGraph& g, int style)
-    {
-        if (fill) {
-            c.FillColor(g.GFillColor);
-            if (style == 0) {
-                c.BrushStyle(0);
-            } else {
-                // Any other style keeps the pattern of the last hatch.
-                c.BrushStyle(2);
-                if (style >= 2 && style <= 7)
-                    c.HatchStyle(style - 2);
-            }
-            if (g.GKbn == 1)
-                c.BoxMeta2(g.GX1 * 10, g.GY1 * 10, g.GX2 * 10, g.GY2 * 10, 0, 0, 5, true);
-            else if (g.GKbn == 2)
-                c.CircleMeta(g.GX1 * 10, g.GY1 * 10, g.GR * 10, 0, 0, 5, true);
-            return;
-        }
-        if (g.GKbn == 0)
-            c.LineMeta(g.GX1 * 10, g.GY1 * 10, g.GX2 * 10, g.GY2 * 10, g.GColor, g.GDrawWidth,
-                       style);
-        else if (g.GKbn == 1)
-            c.BoxMeta2(g.GX1 * 10, g.GY1 * 10, g.GX2 * 10, g.GY2 * 10, g.GColor, g.GDrawWidth,
-                       style, false);
-        else if (g.GKbn == 2)
-            c.CircleMeta(g.GX1 * 10, g.GY1 * 10, g.GR * 10, g.GColor, g.GDrawWidth, style, false);
-    }
-
-    double xAt(int hpos) const
-    {
-        return hpos == 1 ? (s_.TX1 + s_.TX2) / 2 : hpos == 2 ? s_.TX2 : s_.TX1;
-    }
+    int addPageCanvas() { return TablePage::addPageCanvas(pages_, fmt_, MaxPages) ? 0 : -1; }
 
     void pageFrame(int kind)
     {
-        MakeMeta& c = canvas();
-        const FmtHeadFoot& h = fmt_.Header;
-        printFieldText(c, VrkDec::gHyomeiFoot.Hyoudai[size_t(kind)], h.TName, h.TSize, h.TBold,
-                       h.TItalic, h.TColor, h.HPos, xAt(h.HPos), s_.TY1 - h.HHeight);
-        if (req_.PageDisp == 1) {
-            const PageOptRec& o = VrkDec::gPageOpt;
-            const QString text = o.IPageStyle1 + QString::number(page_) + o.IPageStyle2;
-            const bool below = o.IPagePoint != 0;
-            const double y = below ? s_.TY2 + o.IPagePoint_V : s_.TY1 - o.IPagePoint_V;
-            const int h = o.IPagePoint_H;
-            int align = h == 1 ? MakeMeta::TA_CENTER : h == 2 ? MakeMeta::TA_RIGHT
-                                                              : MakeMeta::TA_LEFT;
-            if (!below)
-                align |= MakeMeta::TA_BOTTOM;
-            c.FontName(kMincho);
-            c.PrintMeta(text, xAt(h) * 10, y * 10, true, 35, {}, {}, align);
-        }
-        if (req_.FooterDisp == 1) {
-            const FmtHeadFoot& f = fmt_.Footer;
-            printFieldText(c, VrkDec::gHyomeiFoot.Footer, f.TName, f.TSize, f.TBold, f.TItalic,
-                           f.TColor, req_.FooterPoint_H, xAt(req_.FooterPoint_H),
-                           s_.TY2 + f.HHeight);
-        }
+        const PageOptRec& o = VrkDec::gPageOpt;
+        TablePage::Frame frame;
+        frame.title = VrkDec::gHyomeiFoot.Hyoudai[size_t(kind)];
+        frame.pageNumber = req_.PageDisp == 1;
+        frame.pageText = o.IPageStyle1 + QString::number(page_) + o.IPageStyle2;
+        frame.pagePoint = o.IPagePoint;
+        frame.pagePointV = o.IPagePoint_V;
+        frame.pagePointH = o.IPagePoint_H;
+        frame.footer = req_.FooterDisp == 1;
+        frame.footerText = VrkDec::gHyomeiFoot.Footer;
+        frame.footerPos = req_.FooterPoint_H;
+        TablePage::drawFrame(canvas(), fmt_, frame);
     }
 
     QString headItem(const QString& name, int kind) const
@@ -247,17 +155,7 @@ private:
     void drawSheetForm(int kind)
     {
         MakeMeta& c = canvas();
-        for (const FmtGraph& g : fmt_.TankaGraph) {
-            if (g.GFillStyle != 1)
-                drawFormShape(c, true, g, g.GFillStyle);
-        }
-        if (s_.KoumokuHaikei) {
-            c.FillColor(s_.HaikeiShoku);
-            c.BrushStyle(0);
-            c.BoxMeta2(s_.TX1 * 10, s_.TY1 * 10, s_.TX2 * 10, (s_.TY1 + kHead) * 10, 0, 0, 5, true);
-        }
-        for (const FmtGraph& g : fmt_.TankaGraph)
-            drawFormShape(c, false, g, g.GDrawStyle);
+        TablePage::drawFormGraphics(c, fmt_);
         for (const FmtText& t : fmt_.TankaText) {
             QString text;
             if (t.TKbn == 0)
@@ -277,119 +175,22 @@ private:
         r_ = 0;
         pageFrame(kind);
         drawSheetForm(kind);
-        MakeMeta& c = canvas();
-        c.BoxMeta2(s_.TX1 * 10, s_.TY1 * 10, s_.TX2 * 10, s_.TY2 * 10, 0, s_.SotowakuSenHaba, 0,
-                   false);
-        c.LineMeta(s_.TX1 * 10, (s_.TY1 + kHead) * 10, s_.TX2 * 10, (s_.TY1 + kHead) * 10, 0,
-                   s_.KouKasenHaba, 0);
-        for (int i = 1; i < n_; ++i) {
-            const double y = (s_.TY1 + kHead + i * grid_.rowHeight) * 10;
-            c.LineMeta(s_.TX1 * 10, y, s_.TX2 * 10, y, 0, s_.TaSenHaba, 0);
-        }
-        for (int e = 2; e <= 8; ++e) {
-            const double x = grid_.edge[size_t(e)];
-            if (x > s_.TX1 && x < s_.TX2)
-                c.LineMeta(x * 10, s_.TY1 * 10, x * 10, s_.TY2 * 10, 0, s_.TaSenHaba, 0);
-        }
-        for (int i = 0; i < int(fmt_.HyoSet1.size()); ++i) {
-            const FmtHyoSet1& col = fmt_.HyoSet1[size_t(i)];
-            double left = 0;
-            double right = 0;
-            if (!grid_.cell(col.HyoujiJun, left, right))
-                continue;
-            const double f = mm(col.TSize);
-            double y;
-            if (col.GedanHyouji) {
-                y = s_.TY1 + f + (kHead - 2 * f) * 2 / 3;
-                c.LineMeta(left * 10, (s_.TY1 + 4) * 10, right * 10, (s_.TY1 + 4) * 10, 0, 1, 2);
-            } else if (SekkeiGrid::isUpperOfPair(fmt_, i)) {
-                y = s_.TY1 + (kHead - 2 * f) / 3;
-            } else {
-                y = s_.TY1 + (kHead - f) / 2;
-            }
-            if (col.KoumokuHaba > 0)
-                printFieldText(c, col.HyoujiMeisyo, col.TName, col.TSize, col.TBold, col.TItalic,
-                               col.TColor, 1, (left + right) / 2, y);
-        }
+        TablePage::drawTableGrid(canvas(), fmt_, grid_);
         return 0;
     }
 
     void printTableRow(const SheetRowRec& row)
     {
-        MakeMeta& c = canvas();
-        const double rh = grid_.rowHeight;
-        const bool money = req_.Kananuki != 1;
-        for (int i = 0; i < int(fmt_.HyoSet1.size()); ++i) {
-            const FmtHyoSet1& col = fmt_.HyoSet1[size_t(i)];
-            double edgeL = 0;
-            double edgeR = 0;
-            if (!grid_.cell(col.HyoujiJun, edgeL, edgeR))
-                continue;
-            const bool paired = col.GedanHyouji || SekkeiGrid::isUpperOfPair(fmt_, i);
-            const double h = paired ? rh / 2 : rh;
-            const double fd = mm(col.dSize);
-            const double o = (h - fd) / 2;
-            const double left = edgeL + 2;
-            const double right = edgeR - 2;
-            double top = s_.TY1 + kHead + r_ * rh;
-            if (col.GedanHyouji) {
-                top += rh / 2;
-                c.LineMeta(edgeL * 10, top * 10, edgeR * 10, top * 10, 0, 1, 2);
-            }
-            if (col.KoumokuHaba <= 0)
-                continue;
-            const QString& name = col.KihonMeisyo;
-            auto rightText = [&](const QString& text) {
-                printFieldText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, 2,
-                               right, top + o);
-            };
-            // The boxes of left-aligned texts end at the cell's foot: the
-            // installed faces stand taller than their character height, and
-            // a box of that height alone would cut off the foot of every
-            // character.
-            const double foot = top + h;
-            auto boxText = [&](const QString& text) {
-                printBoxText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, left,
-                             top + o, right, foot, 80, col.dSize);
-            };
-            auto threeLines = [&](const QString& a, const QString& b, const QString& d) {
-                const double g = (h - 3 * fd) / 4;
-                const double offsets[] = {g, g + fd, 2 * g + 2 * fd};
-                const QString* lines[] = {&a, &b, &d};
-                for (int k = 0; k < 3; ++k)
-                    printBoxText(c, *lines[k], col.dName, col.dSize, col.dBold, col.dItalic,
-                                 col.dColor, left, top + offsets[k], right, foot, 80, col.dSize);
-            };
-            auto twoLines = [&](const QString& text) {
-                const double cc = std::floor(fd * 10 + 0.9) / 10;
-                const double oo = (h - 2 * cc) / 3;
-                int bytes = int(std::floor((edgeR - edgeL - 4) / (cc / 2) - 0.9));
-                if (bytes <= 1)
-                    bytes = 2;
-                printBoxText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor,
-                             left, top + oo, right, foot, bytes, cc + oo);
-            };
-            if (name == u"名称" || name == u"規格") {
-                const QString& text = name == u"名称" ? row.Meisyo : row.Kikaku;
-                if (s_.NidanHyouji)
-                    twoLines(text);
-                else
-                    boxText(text);
-            } else if (name == u"単位") {
-                boxText(row.Tani);
-            } else if (name == u"数量") {
-                rightText(row.Suryo);
-            } else if (name == u"単価") {
-                rightText(money ? row.Tanka : QString());
-            } else if (name == u"金額") {
-                rightText(money ? row.Kingaku : QString());
-            } else if (name == u"摘要") {
-                threeLines(row.Tekiyo, req_.GouDisp == 1 ? row.GouLabel : QString(),
-                           req_.CodeDisp == 1 ? row.CodeLine : QString());
-            } else if (name == u"メモ") {
-                threeLines(row.Memo1, row.Memo2, row.Memo3);
-            }
-        }
+        TablePage::RowTexts texts{.name = row.Meisyo,
+                                  .kikaku = row.Kikaku,
+                                  .tani = row.Tani,
+                                  .suryo = row.Suryo,
+                                  .tanka = row.Tanka,
+                                  .kingaku = row.Kingaku,
+                                  .tekiyo = {row.Tekiyo, row.GouLabel, row.CodeLine},
+                                  .memo = {row.Memo1, row.Memo2, row.Memo3}};
+        TablePage::applyOptions(texts, req_.Kananuki == 1, req_.GouDisp == 1, req_.CodeDisp == 1);
+        TablePage::printTableRow(canvas(), fmt_, grid_, r_, texts);
         ++r_;
     }
 
@@ -397,7 +198,7 @@ private:
     {
         MakeMeta& c = canvas();
         const double rh = grid_.rowHeight;
-        const double rowTop = s_.TY1 + kHead + r * rh;
+        const double rowTop = s_.TY1 + SekkeiGrid::HeadingHeight + r * rh;
         const FmtHyoSet1& first = fmt_.HyoSet1[0];
         printFieldText(c, label, first.TName, first.TSize, first.TBold, first.TItalic,
                        first.TColor, 1, (grid_.edge[1] + grid_.edge[2]) / 2,

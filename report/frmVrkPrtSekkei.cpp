@@ -15,7 +15,7 @@
 #include "report/engine/frmVrkFmtSel.h"
 #include "report/frmVrkFileSet.h"
 #include "report/frmVrkFileSetExcel.h"
-#include "report/frmVrkPrtOption.h"
+#include "report/engine/frmVrkPrtOption.h"
 #include "report/frmVrkPrtCyosyo.h"
 #include "report/frmVrkPrtSoukatu.h"
 #include "shell/core/VrkDec.h"

@@ -12,7 +12,7 @@
 #include "report/design/VrkPrtSekkeisyoExcel.h"
 #include "report/frmVrkFileSet.h"
 #include "report/frmVrkFileSetExcel.h"
-#include "report/frmVrkPrtOption.h"
+#include "report/engine/frmVrkPrtOption.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -18,6 +18,7 @@
 #include "pricelib/ui/frmVrkEq.h"
 #include "pricelib/ui/frmVrkGyo.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
+#include "pricelib/ui/frmVrkPrtSekoTan.h"
 #include "shell/kit/CCText.h"
 
 #include <QAction>
@@ -48,7 +49,6 @@ constexpr int MinHeightTwips = 5000;
 constexpr int FirstWidthTwips = 14400;
 constexpr int FirstHeightTwips = 8400;
 constexpr int Columns = 11;
-const QString NotAvailable = QStringLiteral("この機能はまだ使用できません。");
 const QString Question = QStringLiteral(" よろしいですか？");
 
 QLineEdit* lineBox(QWidget* parent, const char* name)
@@ -126,11 +126,6 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     mnuStanPrt = file->addAction(QStringLiteral("現施工単価印刷(&P)"));
     mnuStanPrt->setObjectName(QStringLiteral("mnuStanPrt"));
     mnuStanPrt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    // Printing a unit price needs the report engine's window, not yet here.
-    mnuStanPrt->setEnabled(false);
-    mnuStanPrt->setToolTip(NotAvailable);
-    mnuStanPrt->setStatusTip(NotAvailable);
-    file->setToolTipsVisible(true);
     mnuHimokuView = file->addAction(QStringLiteral("費目表示...(&H)"));
     mnuHimokuView->setObjectName(QStringLiteral("mnuHimokuView"));
     file->addSeparator();
@@ -283,6 +278,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
     connect(mnuHimokuView, &QAction::triggered, this, &frmVrkSekou::mnuHimokuView_Click);
+    connect(mnuStanPrt, &QAction::triggered, this, &frmVrkSekou::mnuStanPrt_Click);
     connect(cmdCodeChange, &QPushButton::clicked, this, &frmVrkSekou::cmdCodeChange_Click);
     connect(cmdKbn, &QPushButton::clicked, this, &frmVrkSekou::cmdKbn_Click);
     for (QLineEdit* box : {txtName, txtKikaku, txtSaibetu, txtAmount, txtSekouRyou,
@@ -788,6 +784,20 @@ void frmVrkSekou::cmdOK_Click()
     writeList(h_tekiyou, cboTekiyou);
     RtStatus = 1;
     close();
+}
+
+void frmVrkSekou::mnuStanPrt_Click()
+{
+    // The price as the window shows it, with the rows it holds.
+    CSekou shown = dat;
+    shown.gyo.clear();
+    GetData(shown);
+    frmVrkPrtSekoTan form(this);
+    form.dat = &shown;
+    form.Fini = Fini;
+    form.Cini = Cini;
+    form.FmtPath = FmtPath;
+    form.exec();
 }
 
 void frmVrkSekou::mnuHimokuView_Click()

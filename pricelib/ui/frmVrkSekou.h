@@ -110,6 +110,7 @@ private:
     void cmdCodeChange_Click();
     void cmdKbn_Click();
     void cmdOK_Click();
+    void mnuStanPrt_Click();
     void mnuHimokuView_Click();
     void storePlacement();
     void markChanged() { changed_ = true; }

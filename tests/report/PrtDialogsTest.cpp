@@ -1,6 +1,6 @@
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
-#include "report/frmVrkPrtOption.h"
+#include "report/engine/frmVrkPrtOption.h"
 
 #include "ProgramState.h"
 #include "ScriptedMessages.h"

@@ -27,11 +27,13 @@
 #include "pricelib/ui/frmItemEditEx.h"
 #include "pricelib/ui/LibraryEditors.h"
 #include "pricelib/ui/frmVrkCalcurator.h"
+#include "pricelib/ui/frmVrkPrtItiran.h"
 #include "pricelib/ui/frmVrkRecalcDlg.h"
 #include "shell/base/CCodeHdr.h"
 #include "shell/base/VrkDBIO.h"
 #include "shell/app/VrkMainStart.h"
 #include "shell/core/VrkDec.h"
+#include "shell/core/VrkIniFileIO.h"
 #include "shell/core/VrkTblFileIO.h"
 #include "shell/forms/VrkSubFromVrk4Ui.h"
 #include "shell/forms/frmVrkTaniSel.h"
@@ -160,6 +162,8 @@ struct EditorLists
         handOver.TbPathA = VrkDec::gSysPath;
         handOver.TbPathC = dir.path();
         handOver.Tinf = VrkDec::gCliPath + QStringLiteral("/TanFol.inf");
+        VrkIniFileIO::GetIniFileName(3, handOver.Fini);
+        handOver.FmtPath = VrkDec::gFmtPath;
     }
 };
 
@@ -490,6 +494,44 @@ const std::map<QString, Window>& windows()
               }
               form.exec();
               return QString();
+          }}},
+        {QStringLiteral("frmVrkPrtItiran"),
+         {"[kind 1 basic|2 construction|3 rows of the first construction price, default 1] "
+          "[count, default all]",
+          [](const QStringList& args) {
+              StarterCopies copies;
+              EditorLists lists(copies);
+              Melwick::frmVrkPrtItiran::Request request;
+              request.TanKbn = intArg(args, 0, 1);
+              request.db0 = &copies.basic;
+              request.db1 = &copies.construction;
+              request.Fini = lists.handOver.Fini;
+              request.Cini = lists.handOver.Cini;
+              request.FmtPath = lists.handOver.FmtPath;
+              request.TbPathC = lists.handOver.TbPathC;
+              CSekou first;
+              first.setDb(&copies.construction);
+              if (first.QueryBunrui(QString(), 0) == 0 && first.GetData() == 0)
+                  request.parentCode = first.CODE;
+              first.rs.close();
+              if (request.TanKbn == 1) {
+                  CKisotan k;
+                  k.setDb(&copies.basic);
+                  for (int rc = k.QueryBunrui(QString(), 0); rc == 0 && !k.rs.atEnd(); k.rs.next())
+                      if (k.GetData() == 0)
+                          request.codes << k.CODE;
+              } else if (request.TanKbn == 2) {
+                  for (int rc = first.QueryBunrui(QString(), 0);
+                       rc == 0 && !first.rs.atEnd(); first.rs.next())
+                      if (first.GetData() == 0)
+                          request.codes << first.CODE;
+              } else if (first.GetTanka(request.parentCode)) {
+                  for (const CGyo& g : first.gyo)
+                      request.codes << g.CODE;
+              }
+              request.codes = request.codes.mid(0, intArg(args, 1, int(request.codes.size())));
+              Melwick::frmVrkPrtItiran::printList(request, nullptr);
+              return QStringLiteral("codes=%1").arg(request.codes.size());
           }}},
         {QStringLiteral("frmVrkTaniSel"),
          {"[unit name]",

@@ -173,15 +173,18 @@ void headFoot(FmtRecord& f, float headerGap)
     f.Footer.TSize = 9;
 }
 
-// The eight columns; weights are relative widths, 0 leaves a column out.
-void columns(FmtRecord& f, const std::array<qint32, 8>& weights)
+// The eight columns; weights are relative widths, 0 leaves a column out. A
+// column of index lower (when not -1) is the lower member of a pair under the
+// column before it, sharing its cell; its weight takes no width.
+void columns(FmtRecord& f, const std::array<qint32, 8>& weights, int lower)
 {
     const char* const names[] = {"名称", "規格", "単位", "数量", "単価", "金額", "摘要", "メモ"};
     const char* const headings[] = {"名　　称", "規　　格", "単位", "数　量",
                                     "単　価",   "金　額",   "摘　　要", "メ　モ"};
+    int jun = 0;
     for (int i = 0; i < 8; ++i) {
         FmtHyoSet1& c = f.HyoSet1[i];
-        c.HyoujiJun = i + 1;
+        c.HyoujiJun = i == lower ? jun : ++jun;
         c.KihonMeisyo = QString::fromUtf8(names[i]);
         c.HyoujiMeisyo = QString::fromUtf8(headings[i]);
         c.TName = kGothic;
@@ -191,7 +194,7 @@ void columns(FmtRecord& f, const std::array<qint32, 8>& weights)
         c.dSize = 9;
         c.dColor = kBlack;
         c.KoumokuHaba = weights[i];
-        c.GedanHyouji = false;
+        c.GedanHyouji = i == lower;
     }
 }
 
@@ -216,8 +219,11 @@ FmtRecord make(bool lying)
     s.GoukeiGyoStyle = 1;
     s.NidanHyouji = false;
     s.YousiHoukou = lying ? 2 : 1;
-    columns(f, lying ? std::array<qint32, 8>{26, 22, 6, 11, 12, 14, 16, 12}
-                     : std::array<qint32, 8>{28, 22, 7, 12, 13, 15, 18, 0});
+    // Upright, 規格 stands under 名称 in one cell.
+    if (lying)
+        columns(f, {26, 22, 6, 11, 12, 14, 16, 12}, -1);
+    else
+        columns(f, {50, 22, 7, 12, 13, 15, 18, 0}, 1);
     headFoot(f, lying ? 18 : 22);
     cover(f, w, h);
     sheet(f);

@@ -8,9 +8,11 @@ class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 
-// "印刷オプション": the per-run options of the design-document and unit-price
-// table print windows. The caller sets exetype and the seven options, shows
-// the dialog, and reads the options back when Status is 1.
+// "印刷オプション": the per-run options of the main program's design-document
+// and unit-price table print windows and of the library's list and sheet
+// print windows. The caller sets exetype and the seven options, shows the
+// dialog, and reads the options back when Status (the library spells it
+// status) is 1.
 class frmVrkPrtOption : public FormDialog
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ public:
     qint32 Kananuki = 0;
     // 1 OK, 2 cancelled.
     [[nodiscard]] qint32 Status() const { return status_; }
+    [[nodiscard]] qint32 status() const { return status_; }
 
 public slots:
     void cmdOK_Click();

@@ -1,8 +1,8 @@
-#include "report/frmVrkPrtOption.h"
+#include "report/engine/frmVrkPrtOption.h"
 
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
-#include "report/PrtDialogKit.h"
+#include "report/engine/PrtDialogKeys.h"
 #include "shell/kit/CCText.h"
 
 #include <QButtonGroup>

@@ -1,0 +1,17 @@
+#pragma once
+
+class QLineEdit;
+class QWidget;
+
+// The keys of the print-option dialogs: Enter on an option button moves on as
+// Tab does, Enter in a text box does nothing, and a text stored in a comma
+// list of an ini file takes no comma.
+namespace PrtDialogKit {
+
+// Installs the Enter handling on every option button and text box of form.
+void handleEnter(QWidget* form);
+
+// The box refuses "," typed or pasted.
+void refuseComma(QLineEdit* box);
+
+} // namespace PrtDialogKit

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class MakeMeta;
+struct FmtGraph;
+struct FmtRecord;
+
+namespace FmtGrid {
+struct ColumnGrid;
+}
+
+// The drawing of a table page on the unit-price half of a format: page
+// canvases, title, page number and footer, the format's figures, the table's
+// frame, lines and headings, and its rows. The main program's design-document
+// tables and the library's unit-price sheets and lists draw through it.
+// Format positions are millimetres and are drawn at ten times their value.
+namespace TablePage {
+
+// The face of page numbers and the canvas's default face.
+[[nodiscard]] QString mincho();
+// A character height in 0.1 mm for a size in points, rounded up.
+[[nodiscard]] int heightOf(double points);
+// A size in points as millimetres.
+[[nodiscard]] double mm(double points);
+
+// Appends a canvas A4 upright, or lying for 用紙方向 2; false, adding none,
+// when the list already holds limit pages.
+[[nodiscard]] bool addPageCanvas(std::vector<std::shared_ptr<MakeMeta>>& pages,
+                                 const FmtRecord& fmt, int limit);
+
+// One line of text at (x, y) mm, aligned 0 left, 1 centre, 2 right of x.
+// An empty text draws nothing.
+void printFieldText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
+                    bool italic, int color, int align, double x, double y);
+// Left-aligned text wrapped at bytesPerLine, lines pitch mm apart, clipped to
+// the box (mm).
+void printBoxText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
+                  bool italic, int color, double x1, double y1, double x2, double y2,
+                  int bytesPerLine, double pitch);
+// A figure of the format: its fill (style GFillStyle) or its outline (style
+// GDrawStyle).
+void drawFormShape(MakeMeta& c, bool fill, const FmtGraph& g, int style);
+// The unit-price figures: fills, the headings' background when the format
+// asks for it, then outlines.
+void drawFormGraphics(MakeMeta& c, const FmtRecord& fmt);
+
+// The texts around the table.
+struct Frame
+{
+    QString title;
+    bool pageNumber = false;
+    QString pageText;
+    int pagePoint = 0; // 0 above the table, otherwise below it
+    double pagePointV = 0;
+    int pagePointH = 0; // 0 left, 1 centre, 2 right
+    bool footer = false;
+    QString footerText;
+    int footerPos = 0; // 0 left, 1 centre, 2 right
+};
+void drawFrame(MakeMeta& c, const FmtRecord& fmt, const Frame& frame);
+
+// The table's frame, heading line, row lines, column lines and headings.
+void drawTableGrid(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid& grid);
+
+// The texts of one table row by the columns' 基本名称; a blank text prints
+// nothing.
+struct RowTexts
+{
+    QString name;
+    QString kikaku;
+    QString tani;
+    QString suryo;
+    QString tanka;
+    QString kingaku;
+    std::array<QString, 3> tekiyo;
+    std::array<QString, 3> memo;
+};
+// Blanks what the print options leave out: the unit price and amount under
+// 金抜き, the second 摘要 line (号) and the third (the code) unless shown.
+void applyOptions(RowTexts& row, bool kananuki, bool gouDisp, bool codeDisp);
+// Row r (from 0) of the table.
+void printTableRow(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid& grid, int r,
+                   const RowTexts& row);
+
+} // namespace TablePage

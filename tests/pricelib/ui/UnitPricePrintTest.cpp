@@ -1,0 +1,538 @@
+#include "pricelib/ui/UnitPricePrint.h"
+
+#include "LibraryPrintTest.h"
+#include "ScriptedMessages.h"
+#include "SourceTree.h"
+#include "TestFolders.h"
+#include "platform/db/Database.h"
+#include "platform/ini/ProfileUty.h"
+#include "platform/text/Cp932.h"
+#include "pricelib/CGyo.h"
+#include "pricelib/CKisotan.h"
+#include "pricelib/CSekou.h"
+#include "pricelib/VrkPrtItiran.h"
+#include "pricelib/VrkSqlFunc.h"
+#include "report/engine/MakeMeta.h"
+#include "report/engine/frmPrev.h"
+#include "tests/pricelib/UnitPriceFixture.h"
+#include "tools/vrkfmtgen/ShippedFormats.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Melwick::UnitPricePages;
+
+// Logical units of a recorded page (0.02 mm) for a format position in mm.
+int logical(double mm)
+{
+    return MakeMeta::toLogical(mm * 10);
+}
+
+QStringList textsOf(const MakeMeta& page)
+{
+    QStringList texts;
+    for (const MakeMeta::Op& op : page.ops()) {
+        if (op.kind == MakeMeta::Op::Kind::Text)
+            texts << op.text;
+    }
+    return texts;
+}
+
+const MakeMeta::Op* findText(const MakeMeta& page, const QString& text)
+{
+    for (const MakeMeta::Op& op : page.ops()) {
+        if (op.kind == MakeMeta::Op::Kind::Text && op.text == text)
+            return &op;
+    }
+    return nullptr;
+}
+
+// A format of eight single columns over a table of n rows, 10 mm each.
+FmtRecord tableFormat(int rows)
+{
+    FmtRecord f = ShippedFormats::upright();
+    for (int i = 0; i < 8; ++i) {
+        FmtHyoSet1& c = f.HyoSet1[size_t(i)];
+        c.HyoujiJun = i + 1;
+        c.GedanHyouji = false;
+        c.KoumokuHaba = 10;
+    }
+    FmtHyoSet2& s = f.HyoSet2;
+    s.TX1 = 10;
+    s.TX2 = 190;
+    s.TY1 = 30;
+    s.TY2 = 30 + 8 + 10.0f * rows;
+    s.Gyosu = rows;
+    return f;
+}
+
+class UnitPricePrintTest : public LibraryPrintTest
+{
+protected:
+    void ini(const QString& key, const QString& value)
+    {
+        ASSERT_TRUE(
+            ProfileUty::PutIniValue({cini, QStringLiteral("単価エクスプローラ"), key}, value));
+    }
+
+    void basic(const QString& code, const QString& name, const QString& price)
+    {
+        QStringList item(11);
+        item[2] = code;
+        item[4] = name;
+        item[5] = QStringLiteral("規格") + code;
+        item[6] = QStringLiteral("m3");
+        item[7] = price;
+        item[8] = QStringLiteral("摘要") + code;
+        QString error;
+        ASSERT_EQ(VrkSqlFunc::AddKisotanRec(ktd, 0, item, error), 0) << error.toStdString();
+    }
+
+    CGyo row(const QString& code, const QString& name, const QString& amount, const QString& tanka,
+             const QString& total)
+    {
+        CGyo g;
+        g.CODE = code;
+        g.Name = name;
+        g.amount = amount;
+        g.tanka = tanka;
+        g.total = total;
+        g.Tani = QStringLiteral("m3");
+        return g;
+    }
+
+    void construction(CSekou s)
+    {
+        QString msg;
+        ASSERT_EQ(VrkSqlFunc::WriteSekou(std, s, VrkSqlFunc::SekouWrite::Insert, msg), 0)
+            << msg.toStdString();
+    }
+
+    template <typename T> void prepare(T& target, db::Database& database)
+    {
+        target.setDb(&database);
+        target.CIni = cini;
+        target.FmtPath = fmtPath;
+    }
+
+    static QStringList list(const QString& parent, const QStringList& codes)
+    {
+        return QStringList{parent} + codes;
+    }
+
+    qint32 printKisotan(const QStringList& codes, PrintOptions o = {1, 1, 1, 2, 0, 1, 0})
+    {
+        CKisotan k;
+        prepare(k, ktd);
+        return k.PrintKisotan(list({}, codes), qint32(codes.size()), true, o.PageDisp,
+                              o.FirstPageNo, o.FooterDisp, o.FooterPoint_H, o.GouDisp, o.CodeDisp,
+                              o.Kananuki, nullptr, QStringLiteral("試験"));
+    }
+
+};
+
+TEST(UnitPriceGrid, ColumnEdgesFollowTheWeights)
+{
+    struct Case
+    {
+        const char* name;
+        std::array<qint32, 8> weights;
+        int lower; // index of a 下段表示 column sharing the cell of the column before it, or -1
+        std::array<double, 9> edges;
+    };
+    const Case cases[] = {
+        {"even weights", {1, 1, 1, 1, 1, 1, 1, 1}, -1, {10, 30, 50, 70, 90, 110, 130, 150, 170}},
+        {"all zero", {0, 0, 0, 0, 0, 0, 0, 0}, -1, {10, 170, 170, 170, 170, 170, 170, 170, 0}},
+        {"one column", {0, 0, 5, 0, 0, 0, 0, 0}, -1, {10, 10, 10, 170, 170, 170, 170, 170, 170}},
+        // 規格 under 名称: its weight takes no width, and seven cells remain.
+        {"a pair", {2, 9, 1, 1, 1, 1, 1, 1}, 1, {10, 50, 70, 90, 110, 130, 150, 170, 0}},
+    };
+    for (const Case& c : cases) {
+        FmtRecord f;
+        int jun = 0;
+        for (int i = 0; i < 8; ++i) {
+            FmtHyoSet1& col = f.HyoSet1[size_t(i)];
+            col.GedanHyouji = i == c.lower;
+            col.HyoujiJun = col.GedanHyouji ? jun : ++jun;
+            col.KoumokuHaba = c.weights[size_t(i)];
+        }
+        f.HyoSet2.TX1 = 10;
+        f.HyoSet2.TX2 = 170;
+        f.HyoSet2.TY1 = 20;
+        f.HyoSet2.TY2 = 128;
+        f.HyoSet2.Gyosu = 10;
+        const FmtGrid::ColumnGrid grid = FmtGrid::CalcColumnEdges(f);
+        for (int e = 1; e <= 8; ++e)
+            EXPECT_NEAR(grid.edge[size_t(e)], c.edges[size_t(e - 1)], 1e-4)
+                << c.name << " edge " << e;
+        EXPECT_NEAR(grid.rowHeight, 10, 1e-9) << c.name;
+        if (c.lower >= 0) {
+            EXPECT_TRUE(FmtGrid::isUpperOfPair(f, c.lower - 1)) << c.name;
+            EXPECT_FALSE(FmtGrid::isUpperOfPair(f, c.lower)) << c.name;
+        }
+    }
+}
+
+TEST_F(UnitPricePrintTest, FullPageBreaksBeforeTheNextRowAndNumbersPagesFromTheFirstNumber)
+{
+    setFormat(tableFormat(3));
+    ini(QStringLiteral("頁付与スタイル"), QStringLiteral("P.,"));
+    QStringList codes;
+    for (int i = 1; i <= 4; ++i) {
+        const QString code = QStringLiteral("T%1").arg(i * 10, 4, 10, QChar(u'0'));
+        basic(code, QStringLiteral("品目%1").arg(i), QStringLiteral("100"));
+        codes << code;
+    }
+    for (const int pagePoint : {0, 1}) {
+        ini(QStringLiteral("頁付与位置"), QStringLiteral("%1,3,2").arg(pagePoint));
+        outputs = 0;
+        ASSERT_EQ(printKisotan(codes, {1, 5, 0, 2, 0, 1, 0}), 0);
+        ASSERT_EQ(outputs, 1);
+        ASSERT_EQ(pages.size(), 2u);
+        const QStringList first = textsOf(*pages[0]);
+        EXPECT_TRUE(first.contains(QStringLiteral("品目3")));
+        EXPECT_FALSE(first.contains(QStringLiteral("品目4")));
+        EXPECT_TRUE(textsOf(*pages[1]).contains(QStringLiteral("品目4")));
+        const MakeMeta::Op* p5 = findText(*pages[0], QStringLiteral("P.5"));
+        const MakeMeta::Op* p6 = findText(*pages[1], QStringLiteral("P.6"));
+        ASSERT_TRUE(p5 && p6) << pagePoint;
+        // Above the table: 3 mm over its top edge; below: 3 mm under its foot.
+        const double y = pagePoint == 0 ? 30 - 3 : 30 + 8 + 30 + 3;
+        EXPECT_EQ(p5->points.front().y(), logical(y)) << pagePoint;
+        EXPECT_EQ(p5->points.front().x(), logical(190)) << pagePoint;
+        EXPECT_EQ(bool(p5->align & MakeMeta::TA_BOTTOM), pagePoint == 0);
+    }
+}
+
+TEST_F(UnitPricePrintTest, RunNeedingPageFiftyOneOutputsNothing)
+{
+    setFormat(tableFormat(1));
+    QStringList codes;
+    for (int i = 1; i <= 51; ++i) {
+        const QString code = QStringLiteral("T%1").arg(i, 4, 10, QChar(u'0'));
+        basic(code, code, QStringLiteral("1"));
+        codes << code;
+    }
+    EXPECT_EQ(printKisotan(codes.mid(0, 50)), 0);
+    EXPECT_EQ(pages.size(), 50u);
+    outputs = 0;
+    messages.clear();
+    EXPECT_EQ(printKisotan(codes), -1);
+    EXPECT_EQ(outputs, 0);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("ページ数が多すぎます。印刷対象を減らしてください"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("印刷"));
+}
+
+TEST_F(UnitPricePrintTest, SheetLeavesOutPricesCodesAndDesignNumbersAsAsked)
+{
+    FmtRecord f = ShippedFormats::upright();
+    auto item = [](const QString& name, float x) {
+        FmtText t;
+        t.TKbn = 1;
+        t.TDatMei = name;
+        t.TName = QStringLiteral("ＭＳ 明朝");
+        t.TSize = 10;
+        t.TX = x;
+        t.TY = 10;
+        return t;
+    };
+    f.TankaText = {item(QStringLiteral("号番号"), 10),   item(QStringLiteral("号表名"), 20),
+                   item(QStringLiteral("コード"), 30),   item(QStringLiteral("単価"), 40),
+                   item(QStringLiteral("合計金額"), 50), item(QStringLiteral("合成タイトル"), 60),
+                   item(QStringLiteral("メモ２"), 70)};
+    setFormat(f);
+    CSekou s;
+    s.CODE = QStringLiteral("A0010");
+    s.Name = QStringLiteral("舗装工");
+    s.amount = QStringLiteral("100");
+    s.Tani = QStringLiteral("m2");
+    s.tanka = QStringLiteral("1234");
+    s.total = QStringLiteral("123400");
+    s.memo = QStringLiteral("一\r\n二\r\n三\r\n四");
+    s.gyo = {row(QStringLiteral("T0010"), QStringLiteral("砕石"), QStringLiteral("2.5"),
+                 QStringLiteral("3000"), QStringLiteral("7500"))};
+    s.CIni = cini;
+    s.FmtPath = fmtPath;
+
+    struct Case
+    {
+        qint32 codeDisp;
+        qint32 kananuki;
+    };
+    for (const Case c : {Case{1, 0}, Case{0, 0}, Case{1, 1}, Case{0, 1}}) {
+        ASSERT_EQ(s.PrintSekou(true, 0, 1, 0, 2, 1, c.codeDisp, c.kananuki, nullptr,
+                               QStringLiteral("試験")),
+                  0);
+        ASSERT_EQ(pages.size(), 1u);
+        const QStringList texts = textsOf(*pages[0]);
+        const bool money = c.kananuki == 0;
+        const bool code = c.codeDisp == 1;
+        EXPECT_EQ(texts.contains(QStringLiteral("A0010")), code);
+        EXPECT_EQ(texts.contains(QStringLiteral("T0010")), code);
+        EXPECT_EQ(texts.contains(QStringLiteral("1,234")), money);
+        EXPECT_EQ(texts.contains(QStringLiteral("123,400")), money);
+        EXPECT_EQ(texts.contains(QStringLiteral("3,000")), money);
+        EXPECT_EQ(texts.contains(QStringLiteral("7,500")), money);
+        EXPECT_TRUE(texts.contains(QStringLiteral("2.5")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("舗装工100m2当たり")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("二")));
+        EXPECT_FALSE(texts.contains(QStringLiteral("四")));
+        // Only the sheet's own title stands above the table.
+        EXPECT_TRUE(texts.contains(QStringLiteral("施工単価")));
+        for (const MakeMeta::Op& op : pages[0]->ops()) {
+            if (op.kind == MakeMeta::Op::Kind::Text && op.points.front().y() == logical(10))
+                EXPECT_GE(op.points.front().x(), logical(30)) << op.text.toStdString();
+        }
+    }
+}
+
+TEST_F(UnitPricePrintTest, RowsArePickedUnderTheirOwnParentInRowOrder)
+{
+    CSekou a;
+    a.CODE = QStringLiteral("A0010");
+    a.Name = QStringLiteral("親");
+    a.amount = QStringLiteral("1");
+    a.gyo = {row(QStringLiteral("T0010"), QStringLiteral("最初の砂"), QStringLiteral("1"),
+                 QStringLiteral("10"), QStringLiteral("10")),
+             row(QStringLiteral("T0020"), QStringLiteral("砂利"), QStringLiteral("1"),
+                 QStringLiteral("20"), QStringLiteral("20")),
+             row(QStringLiteral("T0010"), QStringLiteral("二番目の砂"), QStringLiteral("2"),
+                 QStringLiteral("10"), QStringLiteral("20"))};
+    construction(a);
+    CSekou b;
+    b.CODE = QStringLiteral("A0020");
+    b.Name = QStringLiteral("他人");
+    b.gyo = {row(QStringLiteral("T0030"), QStringLiteral("他の親の行"), QStringLiteral("1"),
+                 QStringLiteral("1"), QStringLiteral("1"))};
+    construction(b);
+
+    CGyo g;
+    prepare(g, std);
+    const QStringList codes = {QStringLiteral("T0010"), QStringLiteral("T0030"),
+                               QStringLiteral("T0010"), QStringLiteral("T0010")};
+    ASSERT_EQ(g.PrintSekouGyo(list(QStringLiteral("A0010"), codes), 4, true, 1, 1, 1, 2, 0, 1, 0,
+                              nullptr, QStringLiteral("試験")),
+              0);
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList texts = textsOf(*pages[0]);
+    const qsizetype first = texts.indexOf(QStringLiteral("最初の砂"));
+    const qsizetype second = texts.indexOf(QStringLiteral("二番目の砂"));
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_FALSE(texts.contains(QStringLiteral("他の親の行")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("砂利")));
+    // The header is the parent's.
+    EXPECT_TRUE(texts.contains(QStringLiteral("親1当たり")));
+    // The code of another price, and the third T0010 the parent lacks, are
+    // named after the run.
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("次の単価が見つからないため印刷しませんでした。\nT0030\nT0010"));
+}
+
+TEST_F(UnitPricePrintTest, ListsSkipUnknownCodesAndNameThem)
+{
+    basic(QStringLiteral("T0010"), QStringLiteral("砂"), QStringLiteral("1500"));
+    ASSERT_EQ(printKisotan({QStringLiteral("T0010"), QStringLiteral("T9999")}), 0);
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList texts = textsOf(*pages[0]);
+    EXPECT_EQ(texts.count(QStringLiteral("砂")), 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("1,500")));
+    EXPECT_TRUE(messages.lastPrompt().endsWith(QStringLiteral("\nT9999")));
+
+    CSekou a;
+    a.CODE = QStringLiteral("A0010");
+    a.Name = QStringLiteral("施工");
+    a.amount = QStringLiteral("10");
+    a.tanka = QStringLiteral("250");
+    a.total = QStringLiteral("2500");
+    construction(a);
+    CSekou list1;
+    prepare(list1, std);
+    messages.clear();
+    ASSERT_EQ(list1.PrintSekou1(list({}, {QStringLiteral("A9999"), QStringLiteral("A0010")}), 2,
+                                true, 1, 1, 1, 2, 0, 1, 0, nullptr, QStringLiteral("試験")),
+              0);
+    texts = textsOf(*pages[0]);
+    EXPECT_EQ(texts.count(QStringLiteral("施工")), 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("250.0")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("10")));
+    EXPECT_TRUE(messages.lastPrompt().endsWith(QStringLiteral("\nA9999")));
+}
+
+TEST_F(UnitPricePrintTest, NothingToListStillPrintsOneEmptyPage)
+{
+    ASSERT_EQ(printKisotan({}), 0);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(textsOf(*pages[0]).contains(QStringLiteral("単価一覧表")));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(UnitPricePrintTest, UnreadableFormatIsReportedAndLeavesTheLoadedFormatAlone)
+{
+    gFmt.HyoSet2.Gyosu = 77;
+    CKisotan k;
+    prepare(k, ktd);
+    const qint32 rc = k.PrintKisotan({QString()}, 0, true, 1, 1, 1, 2, 0, 1, 0, nullptr,
+                                     QStringLiteral("無い書式"));
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(outputs, 0);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("書式を読めません"));
+    EXPECT_EQ(gFmt.HyoSet2.Gyosu, 77);
+    ASSERT_EQ(printKisotan({}), 0);
+    EXPECT_EQ(gFmt.HyoSet2.Gyosu, 77);
+}
+
+TEST_F(UnitPricePrintTest, PreviewOpensFittedAndAClickDoublesUntilTheNext)
+{
+    (void)Melwick::setPrintOutput(nullptr);
+    bool seen = false;
+    // The pages are built under the busy pointer, which lets events through
+    // once; the preview is looked for until it is up.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<frmPrev*>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        EXPECT_EQ(preview->zoomStep(), 1);
+        preview->sheetReleased(QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(preview->zoomStep(), 2);
+        preview->sheetReleased(QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(preview->zoomStep(), 1);
+        preview->accept();
+    });
+    poll.start();
+    QTimer::singleShot(10000, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    EXPECT_EQ(printKisotan({}), 0);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(UnitPricePrintTest, LyingFormatPrintsLying)
+{
+    setFormat(ShippedFormats::lying());
+    ASSERT_EQ(printKisotan({}), 0);
+    EXPECT_EQ(lastOrientation, 2);
+    EXPECT_DOUBLE_EQ(pages[0]->MetaWidth(), 2850);
+}
+
+TEST_F(UnitPricePrintTest, DefaultFormatCarriesTheUnitPriceHalf)
+{
+    const FmtRecord f = ShippedFormats::upright();
+    EXPECT_FALSE(f.TankaText.isEmpty());
+    EXPECT_FALSE(f.TankaGraph.isEmpty());
+    EXPECT_FALSE(f.Header.TName.isEmpty());
+    EXPECT_FALSE(f.Footer.TName.isEmpty());
+    QStringList names;
+    int lower = 0;
+    for (const FmtHyoSet1& c : f.HyoSet1) {
+        names << c.KihonMeisyo;
+        lower += c.GedanHyouji ? 1 : 0;
+    }
+    EXPECT_EQ(names.join(u','), QStringLiteral("名称,規格,単位,数量,単価,金額,摘要,メモ"));
+    EXPECT_EQ(lower, 1);
+    EXPECT_GT(f.HyoSet2.Gyosu, 0);
+
+    QFile list(shippedData(QStringLiteral("fmt/Tnh.dat")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QString items = text::fromCp932(list.readAll());
+    for (const char* item : {"コード", "名称", "規格", "単位", "基準数量", "単価", "合計金額",
+                             "摘要", "メモ１", "メモ２", "メモ３", "合成タイトル"})
+        EXPECT_TRUE(items.contains(QString::fromUtf8(item))) << item;
+
+    // On a sheet, the lower member of the pair prints in the lower half of
+    // its row, under a dotted line.
+    CSekou s;
+    s.Name = QStringLiteral("上の名称");
+    s.gyo = {row(QStringLiteral("T0010"), QStringLiteral("上の名称"), QStringLiteral("1"),
+                 QStringLiteral("1"), QStringLiteral("1"))};
+    s.gyo[0].kikaku = QStringLiteral("下の規格");
+    s.CIni = cini;
+    s.FmtPath = fmtPath;
+    ASSERT_EQ(s.PrintSekou(true, 0, 1, 0, 2, 0, 1, 0, nullptr, QStringLiteral("試験")), 0);
+    const FmtGrid::ColumnGrid grid = FmtGrid::CalcColumnEdges(f);
+    const double top = f.HyoSet2.TY1 + FmtGrid::HeadingHeight;
+    const double middle = top + grid.rowHeight / 2;
+    const MakeMeta::Op* upper = nullptr;
+    for (const MakeMeta::Op& op : pages[0]->ops()) {
+        if (op.kind == MakeMeta::Op::Kind::Text && op.text == QStringLiteral("上の名称") &&
+            op.points.front().y() > logical(top))
+            upper = &op;
+    }
+    const MakeMeta::Op* lowerText = findText(*pages[0], QStringLiteral("下の規格"));
+    ASSERT_TRUE(upper && lowerText);
+    EXPECT_LT(upper->points.front().y(), logical(middle));
+    EXPECT_GT(lowerText->points.front().y(), logical(middle));
+    EXPECT_EQ(upper->points.front().x(), lowerText->points.front().x());
+    bool dotted = false;
+    for (const MakeMeta::Op& op : pages[0]->ops())
+        dotted = dotted || (op.kind == MakeMeta::Op::Kind::Line && op.pen.style == 2 &&
+                            op.points.front().y() == logical(middle));
+    EXPECT_TRUE(dotted);
+}
+
+TEST(VrkPrtItiran, ListParamIOReadsWhatItCanAndFallsBack)
+{
+    TestFolders folders;
+    const QString ini = folders.writeFile(QStringLiteral("c.ini"), "");
+    const PrintOptions defaults{1, 1, 1, 2, 0, 1, 0};
+    struct Case
+    {
+        const char* stored;
+        PrintOptions expected;
+    };
+    const Case cases[] = {
+        {nullptr, defaults},
+        {"0,3", {0, 3, 0, 0, 0, 0, 0}},
+        {"5", defaults},
+        {"1,2,3,4,5,6,7,8", defaults},
+        {"0,7,0,1,1,0,1", {0, 7, 0, 1, 1, 0, 1}},
+        {"x,2", {0, 2, 0, 0, 0, 0, 0}},
+    };
+    const ProfileUty::ProfileKey key{ini, QStringLiteral("単価エクスプローラ"),
+                                     QStringLiteral("一覧表パラメータ")};
+    for (const Case& c : cases) {
+        if (c.stored)
+            ASSERT_TRUE(ProfileUty::PutIniValue(key, QString::fromUtf8(c.stored)));
+        PrintOptions read;
+        EXPECT_TRUE(VrkPrtItiran::ListParamIO(3, read, ini));
+        EXPECT_EQ(read, c.expected) << (c.stored ? c.stored : "fresh");
+    }
+    PrintOptions written{1, 1, 1, 2, 0, 1, 0};
+    EXPECT_TRUE(VrkPrtItiran::ListParamIO(4, written, ini));
+    QStringList values;
+    QString whole;
+    (void)ProfileUty::GetIniValues(key, values, &whole);
+    EXPECT_EQ(whole, QStringLiteral("1,1,1,2,0,1,0"));
+    EXPECT_FALSE(VrkPrtItiran::ListParamIO(5, written, ini));
+}
+
+TEST(VrkPrtItiran, SplitLinesAndByteCut)
+{
+    EXPECT_EQ(VrkPrtItiran::SplitLines(QStringLiteral("A\r\nB")),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QString()}));
+    EXPECT_EQ(VrkPrtItiran::SplitLines(QString()), (QStringList{QString(), QString(), QString()}));
+    EXPECT_EQ(VrkPrtItiran::SplitLines(QStringLiteral("1\r\n2\r\n3\r\n4\r\n5")).size(), 5);
+    // A lone LF is no line break.
+    EXPECT_EQ(VrkPrtItiran::SplitLines(QStringLiteral("a\nb")).front(), QStringLiteral("a\nb"));
+
+    const QString wide(30, QChar(u'あ'));
+    EXPECT_EQ(VrkPrtItiran::LeftByteSjis(wide, 50), wide.left(25));
+    EXPECT_EQ(VrkPrtItiran::LeftByteSjis(wide, 51), wide.left(25));
+    EXPECT_EQ(VrkPrtItiran::LeftByteSjis(QStringLiteral("abc  "), 50), QStringLiteral("abc"));
+}
+
+} // namespace
