@@ -1,3 +1,4 @@
+#include "shell/app/frmVrkMainWindows.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 #include "report/VrkPrtMitumori.h"
 #include "report/design/VrkPrtSub.h"
@@ -488,6 +489,24 @@ const std::map<QString, Window>& windows()
               }
               form.exec();
               return QString();
+          }}},
+        {QStringLiteral("frmVrkSekkeiHyoInp"),
+         {"<job folder> <save name>  (the main window's opener, with the design windows)",
+          [](const QStringList& args) {
+              frmVrkMainWindows::Call call;
+              call.kojiFol = args.value(0);
+              call.hozonmei = args.value(1);
+              return QString::number(frmVrkMainWindows::available().open(
+                  frmVrkMainWindows::Id::frmVrkSekkeiHyoInp, nullptr, call));
+          }}},
+        {QStringLiteral("frmVrkSekkeisyoKosei"),
+         {"<job folder> <save name>",
+          [](const QStringList& args) {
+              frmVrkMainWindows::Call call;
+              call.kojiFol = args.value(0);
+              call.hozonmei = args.value(1);
+              return QString::number(frmVrkMainWindows::available().open(
+                  frmVrkMainWindows::Id::frmVrkSekkeisyoKosei, nullptr, call));
           }}},
         {QStringLiteral("frmVrkTaniSel"),
          {"[unit name]",
