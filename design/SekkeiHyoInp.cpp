@@ -297,6 +297,21 @@ Folders GetKoseiFromGrid(const Table& rows)
     return folders;
 }
 
+Table KoseiRowsOf(const Folders& folders)
+{
+    Table rows;
+    for (const Folder& f : folders) {
+        Row row;
+        if (f.level >= 1 && f.level <= 3)
+            row.cell(f.level) = f.title;
+        row.cell(4) = f.sheetNames;
+        row.fixed = f.editflg == 0;
+        row.sourceNo = f.sheetNames.isEmpty() ? 0 : f.no;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 Table HyoRowsOf(const Folders& folders, bool henShown)
 {
     Table rows;

@@ -123,6 +123,9 @@ using Folders = QList<Folder>;
 // row's sourceNo.
 [[nodiscard]] Folders GetKoseiFromGrid(const Table& rows);
 
+// The rows the structure editor shows for stored folders: the title, the
+// sheet names, and the old no where sheets hang under it.
+[[nodiscard]] Table KoseiRowsOf(const Folders& folders);
 // The rows the table-input editor shows for stored folders.
 [[nodiscard]] Table HyoRowsOf(const Folders& folders, bool henShown);
 

@@ -208,6 +208,24 @@ bool fail(const db::Error& error, QString& description)
     return false;
 }
 
+// Opens the job database, begins the one transaction of a rewrite and
+// rewrites the folder table in it.
+bool beginRewrite(const QString& kojiFol, const QString& hozonmei, const Folders& folders,
+                  db::Database& database, db::Transaction& transaction, QString& description)
+{
+    if (VrkDBIO::OpenDB(2, kojiFol, hozonmei, database, description) != 0) {
+        description = NoDatabase;
+        return false;
+    }
+    auto begun = database.transaction();
+    if (!begun)
+        return fail(begun.error(), description);
+    transaction = std::move(*begun);
+    if (db::Error error = writeFolders(database, folders); !error.ok())
+        return fail(error, description);
+    return true;
+}
+
 } // namespace
 
 SekkeiHyoStore::SekkeiHyoStore(const QString& kojiFol, const QString& hozonmei)
@@ -302,15 +320,9 @@ bool SekkeiHyoStore::WriteHyoData(Folders& folders, qint32 sekkeitaisyo, qint32 
                                   QString& description)
 {
     db::Database database;
-    if (VrkDBIO::OpenDB(2, kojiFol_, hozonmei_, database, description) != 0) {
-        description = NoDatabase;
+    db::Transaction transaction;
+    if (!beginRewrite(kojiFol_, hozonmei_, folders, database, transaction, description))
         return false;
-    }
-    auto transaction = database.transaction();
-    if (!transaction)
-        return fail(transaction.error(), description);
-    if (db::Error error = writeFolders(database, folders); !error.ok())
-        return fail(error, description);
     if (db::Error error = database.execute(sql(u"DELETE FROM %1", TblTankaHeader)); !error.ok())
         return fail(error, description);
     // No sheet written here has detail rows; rows left from sheets of a
@@ -355,7 +367,7 @@ bool SekkeiHyoStore::WriteHyoData(Folders& folders, qint32 sekkeitaisyo, qint32 
             !error.ok())
             return fail(error, description);
     }
-    if (db::Error error = transaction->commit(); !error.ok())
+    if (db::Error error = transaction.commit(); !error.ok())
         return fail(error, description);
 
     kept_ = kept;
@@ -372,15 +384,9 @@ bool SekkeiHyoStore::WriteHyoData(Folders& folders, qint32 sekkeitaisyo, qint32 
 bool SekkeiHyoStore::WriteKoseiData(const Folders& folders, QString& description)
 {
     db::Database database;
-    if (VrkDBIO::OpenDB(2, kojiFol_, hozonmei_, database, description) != 0) {
-        description = NoDatabase;
+    db::Transaction transaction;
+    if (!beginRewrite(kojiFol_, hozonmei_, folders, database, transaction, description))
         return false;
-    }
-    auto transaction = database.transaction();
-    if (!transaction)
-        return fail(transaction.error(), description);
-    if (db::Error error = writeFolders(database, folders); !error.ok())
-        return fail(error, description);
 
     QHash<qint32, qint32> newNo;
     for (auto f = folders.crbegin(); f != folders.crend(); ++f) {
@@ -414,7 +420,7 @@ bool SekkeiHyoStore::WriteKoseiData(const Folders& folders, QString& description
         if (db::Error error = update->exec(); !error.ok())
             return fail(error, description);
     }
-    if (db::Error error = transaction->commit(); !error.ok())
+    if (db::Error error = transaction.commit(); !error.ok())
         return fail(error, description);
     folders_ = folders;
     return true;

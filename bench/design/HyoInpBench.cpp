@@ -208,20 +208,6 @@ void BM_KoseiOpen(benchmark::State& state)
     }
 }
 
-Table koseiRows(const SekkeiHyoStore& store)
-{
-    Table rows;
-    for (const Folder& f : store.folders()) {
-        Row r;
-        r.cell(f.level) = f.title;
-        r.cell(4) = f.sheetNames;
-        r.fixed = f.editflg == 0;
-        r.sourceNo = f.no;
-        rows.push_back(r);
-    }
-    return rows;
-}
-
 // A folder inserted at the top renumbers every folder, and every sheet is
 // hung under its folder's new number; the next round takes it out again,
 // which moves every sheet back.
@@ -232,7 +218,7 @@ void BM_KoseiSaveReparenting(benchmark::State& state)
         qFatal("read");
     const QString title = QStringLiteral("追加区分");
     for (auto _ : state) {
-        Table grid = koseiRows(store);
+        Table grid = KoseiRowsOf(store.folders());
         if (!grid.empty() && grid.front().cell(1) == title) {
             grid.erase(grid.begin());
         } else {

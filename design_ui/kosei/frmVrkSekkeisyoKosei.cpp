@@ -1,5 +1,6 @@
 #include "design_ui/kosei/frmVrkSekkeisyoKosei.h"
 
+#include "design_ui/tableinput/HyoGridCommands.h"
 #include "design_ui/window/frmVrkSekkeiKjKbn.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
@@ -103,17 +104,8 @@ bool frmVrkSekkeisyoKosei::Open(const QString& pFol, const QString& pHozonmei)
 void frmVrkSekkeisyoKosei::formLoad()
 {
     loading_ = true;
-    ui::setMinimumSizeTwips(this, kMinWidth, kMinHeight);
-    VrkIniFileIO::WindowRect rect;
-    VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, rect, kWindowKind);
-    if (rect.Height != 0) {
-        ui::restoreWindowRectTwips(this, QRect(rect.Left, rect.Top, rect.Width, rect.Height));
-        if (rect.WindowState == 2)
-            setWindowState(Qt::WindowMaximized);
-    } else {
-        ui::resizeTwips(this, kDesignWidth, kDesignHeight);
-        ui::centreOnScreen(this);
-    }
+    HyoGridCommands::readPlacement(this, kWindowKind, kDesignWidth, kDesignHeight, kMinWidth,
+                                   kMinHeight);
     DispKosei();
     changed_ = false;
     loading_ = false;
@@ -132,20 +124,21 @@ void frmVrkSekkeisyoKosei::resizeEvent(QResizeEvent* event)
 
 void frmVrkSekkeisyoKosei::DispKosei()
 {
-    const Folders& folders = store_->folders();
+    const Table rows = KoseiRowsOf(store_->folders());
     const Grid::LoadingGuard quiet(*ss);
     const Grid::RedrawSuspender still(*ss);
-    ss->setMaxRows(int(folders.size()));
-    for (int r = 1; r <= int(folders.size()); ++r) {
-        const Folder& f = folders[r - 1];
-        if (f.level >= 1 && f.level <= 3)
-            ss->setText(f.level, r, f.title);
-        if (!f.sheetNames.isEmpty()) {
-            ss->setText(ColSheets, r, f.sheetNames);
-            ss->setText(ColOldNo, r, QString::number(f.no));
+    ss->setMaxRows(int(rows.size()));
+    for (int r = 1; r <= int(rows.size()); ++r) {
+        const Row& row = rows[std::size_t(r - 1)];
+        for (int c = 1; c <= ColSheets; ++c) {
+            if (!row.cell(c).isEmpty())
+                ss->setText(c, r, row.cell(c));
+        }
+        if (row.sourceNo != 0) {
+            ss->setText(ColOldNo, r, QString::number(row.sourceNo));
             ss->setLocked(GridRange::cell(ColSheets, r), true);
         }
-        if (f.editflg == 0)
+        if (row.fixed)
             ss->setLocked(GridRange::row(r), true);
     }
     ss->setActiveCell(1, 1);
@@ -175,28 +168,18 @@ void frmVrkSekkeisyoKosei::ss_LeaveCell(int col, int row, bool* cancel)
 {
     if (row < 1 || col < 1 || ss->isLocked(col, row))
         return;
-    const QString text = ss->text(col, row);
-    if (reservedTitles().contains(text)) {
-        MsgBox(text + QStringLiteral(" は入力できません"), vbCritical, windowTitle());
-        ss->setText(col, row, QString());
-        *cancel = true;
-    }
+    (void)HyoGridCommands::refuseReserved(*ss, col, row, windowTitle(), cancel);
 }
 
 void frmVrkSekkeisyoKosei::insertRow(int row)
 {
-    ss->insertRows(row, 1);
-    ss->setLocked(GridRange::row(row), false);
-    ss->setRowHeightPoints(row, 12);
+    HyoGridCommands::insertEmptyRow(*ss, row);
 }
 
 void frmVrkSekkeisyoKosei::cmdAdd_Click()
 {
-    if (MsgBox(QStringLiteral("現在行の下に行を追加します　よろしいですか？"),
-               vbInformation | vbOKCancel, QStringLiteral("行追加")) != vbOK) {
-        ss->setFocus();
+    if (!HyoGridCommands::askAddRow(*ss))
         return;
-    }
     const int row = std::max(ss->activeRow(), 0) + 1;
     insertRow(row);
     ss->setActiveCell(std::max(ss->activeCol(), 1), row);
@@ -221,9 +204,7 @@ void frmVrkSekkeisyoKosei::cmdDel_Click()
                QStringLiteral("行削除"));
     } else if (ss->isLocked(1, row)) {
         MsgBox(QStringLiteral("本行は、行削除できません"), vbCritical, QStringLiteral("行削除"));
-    } else if (MsgBox(QStringLiteral("現在行を削除します　よろしいですか？"),
-                      vbExclamation | vbOKCancel | vbDefaultButton2,
-                      QStringLiteral("行削除")) == vbOK) {
+    } else if (HyoGridCommands::askDeleteRow()) {
         ss->deleteRows(row, 1);
         markChanged();
     }
@@ -285,8 +266,7 @@ bool frmVrkSekkeisyoKosei::save()
     }
     QString description;
     if (!store_->WriteKoseiData(GetKoseiFromGrid(rows), description)) {
-        MsgBox(QStringLiteral("データ保存に失敗しました\r\n（") + description + u'）', vbCritical,
-               windowTitle());
+        HyoGridCommands::showSaveFailure(description, windowTitle());
         return false;
     }
     saved_ = true;
@@ -304,14 +284,6 @@ bool frmVrkSekkeisyoKosei::queryUnload()
         if (answer == vbYes && !save())
             return false;
     }
-    VrkIniFileIO::WindowRect rect;
-    rect.WindowState = windowState() & Qt::WindowMaximized ? 2 : 0;
-    const QRect twips = rect.WindowState != 0 ? ui::pixelsToTwips(normalGeometry(), this)
-                                              : ui::windowRectTwips(this);
-    rect.Left = twips.left();
-    rect.Top = twips.top();
-    rect.Width = twips.width();
-    rect.Height = twips.height();
-    VrkIniFileIO::WindowSize(VrkIniFileIO::ModeWrite, rect, kWindowKind);
+    HyoGridCommands::writePlacement(this, kWindowKind);
     return true;
 }

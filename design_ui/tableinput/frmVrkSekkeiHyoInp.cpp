@@ -2,6 +2,7 @@
 
 #include "design/SekkeiSheetEdit.h"
 #include "design/VrkSekkeiCom.h"
+#include "design_ui/tableinput/HyoGridCommands.h"
 #include "design_ui/window/frmVrkSekkeiKjKbn.h"
 #include "design_ui/window/frmVrkSekkeiSuryoInput.h"
 #include "overhead/core/CVrkKeihiRec.h"
@@ -44,6 +45,8 @@ constexpr int kDesignWidth = 11340;
 constexpr int kDesignHeight = 7275;
 constexpr int kMinWidth = 10380;
 constexpr int kMinHeight = 7965;
+// HyoInpWindowSize.
+constexpr int kWindowKind = 14;
 
 QString figureText(const QString& text, int width)
 {
@@ -330,30 +333,13 @@ void frmVrkSekkeiHyoInp::formLoad()
 
 void frmVrkSekkeiHyoInp::readLayout()
 {
-    ui::setMinimumSizeTwips(this, kMinWidth, kMinHeight);
-    VrkIniFileIO::WindowRect rect;
-    VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, rect, 14);
-    if (rect.Height != 0) {
-        ui::restoreWindowRectTwips(this, QRect(rect.Left, rect.Top, rect.Width, rect.Height));
-        if (rect.WindowState == 2)
-            setWindowState(Qt::WindowMaximized);
-    } else {
-        ui::resizeTwips(this, kDesignWidth, kDesignHeight);
-        ui::centreOnScreen(this);
-    }
+    HyoGridCommands::readPlacement(this, kWindowKind, kDesignWidth, kDesignHeight, kMinWidth,
+                                   kMinHeight);
 }
 
 void frmVrkSekkeiHyoInp::writeLayout()
 {
-    VrkIniFileIO::WindowRect rect;
-    rect.WindowState = windowState() & Qt::WindowMaximized ? 2 : 0;
-    const QRect twips = rect.WindowState != 0 ? ui::pixelsToTwips(normalGeometry(), this)
-                                              : ui::windowRectTwips(this);
-    rect.Left = twips.left();
-    rect.Top = twips.top();
-    rect.Width = twips.width();
-    rect.Height = twips.height();
-    VrkIniFileIO::WindowSize(VrkIniFileIO::ModeWrite, rect, 14);
+    HyoGridCommands::writePlacement(this, kWindowKind);
     QList<qint32> widths;
     for (int c = 1; c <= 10; ++c)
         widths << qint32(std::lround(ss->colWidth(c)));
@@ -492,13 +478,8 @@ void frmVrkSekkeiHyoInp::ss_LeaveCell(int col, int row, bool* cancel)
 {
     if (row < 1 || col < 1 || ss->isLocked(col, row))
         return;
-    const QString text = ss->text(col, row);
-    if (reservedTitles().contains(text)) {
-        MsgBox(text + QStringLiteral(" は入力できません"), vbCritical, windowTitle());
-        ss->setText(col, row, QString());
-        *cancel = true;
+    if (HyoGridCommands::refuseReserved(*ss, col, row, windowTitle(), cancel))
         return;
-    }
     if (col <= 3)
         leaveLevelCell(col, row, cancel);
     else if (col == ColSuryo || col == ColTanka || col == ColKingaku)
@@ -574,15 +555,10 @@ void frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row)
 
 void frmVrkSekkeiHyoInp::cmdAdd_Click()
 {
-    if (MsgBox(QStringLiteral("現在行の下に行を追加します　よろしいですか？"),
-               vbInformation | vbOKCancel, QStringLiteral("行追加")) != vbOK) {
-        ss->setFocus();
+    if (!HyoGridCommands::askAddRow(*ss))
         return;
-    }
     const int row = std::max(ss->activeRow(), 0) + 1;
-    ss->insertRows(row, 1);
-    ss->setLocked(GridRange::row(row), false);
-    ss->setRowHeightPoints(row, 12);
+    HyoGridCommands::insertEmptyRow(*ss, row);
     ss->setActiveCell(std::max(ss->activeCol(), 1), row);
     ss->setFocus();
     markChanged();
@@ -592,10 +568,7 @@ void frmVrkSekkeiHyoInp::cmdAdd_Click()
 
 void frmVrkSekkeiHyoInp::cmdIns_Click()
 {
-    const int row = std::max(ss->activeRow(), 1);
-    ss->insertRows(row, 1);
-    ss->setLocked(GridRange::row(row), false);
-    ss->setRowHeightPoints(row, 12);
+    HyoGridCommands::insertEmptyRow(*ss, std::max(ss->activeRow(), 1));
     ss->setFocus();
     markChanged();
     SetRowColor();
@@ -612,8 +585,7 @@ void frmVrkSekkeiHyoInp::cmdDel_Click()
         ss->setFocus();
         return;
     }
-    if (MsgBox(QStringLiteral("現在行を削除します　よろしいですか？"),
-               vbExclamation | vbOKCancel | vbDefaultButton2, QStringLiteral("行削除")) != vbOK) {
+    if (!HyoGridCommands::askDeleteRow()) {
         ss->setFocus();
         return;
     }
@@ -681,9 +653,7 @@ void frmVrkSekkeiHyoInp::cmdKjKbn_Click()
     if (dialog.showModal() != 1)
         return;
     const int at = std::max(row, 1);
-    ss->insertRows(at, 1);
-    ss->setLocked(GridRange::row(at), false);
-    ss->setRowHeightPoints(at, 12);
+    HyoGridCommands::insertEmptyRow(*ss, at);
     ss->setText(1, at, dialog.kjkbn);
     ss->setFocus();
     markChanged();
@@ -855,8 +825,7 @@ bool frmVrkSekkeiHyoInp::save()
     Folders folders = GetHyoFromGrid(rows, side_ == 1);
     QString description;
     if (!store_->WriteHyoData(folders, taisyo_, side_, description)) {
-        MsgBox(QStringLiteral("データ保存に失敗しました\r\n（") + description + u'）', vbCritical,
-               windowTitle());
+        HyoGridCommands::showSaveFailure(description, windowTitle());
         return false;
     }
     // Every sheet row now stands for the stored sheet of its new number.

@@ -174,15 +174,7 @@ TEST_F(SekkeiHyoStoreTest, SheetsFollowTheirFoldersThroughMovesAndInserts)
     SekkeiHyoStore s = store();
     ASSERT_TRUE(s.ReadKoseiData());
     // The skeleton: 工事区分１, 工種１ (仮設工), 種別１ (護岸工, 根固工), ...
-    Table rows;
-    for (const Folder& f : s.folders()) {
-        Row row;
-        row.cell(f.level) = f.title;
-        row.cell(4) = f.sheetNames;
-        row.fixed = f.editflg == 0;
-        row.sourceNo = f.sheetNames.isEmpty() ? 0 : f.no;
-        rows.push_back(row);
-    }
+    Table rows = KoseiRowsOf(s.folders());
     EXPECT_EQ(rows[2].cell(4), QStringLiteral("□ 護岸工 □ 根固工 "));
     // A new 工種 above 工種１, and 種別１ moved above 工種１ under the new one.
     Row added;
