@@ -8,6 +8,7 @@
 #include "shell/core/VrkIniFileIO.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -115,8 +116,11 @@ void frmVrkSekkeisyoKosei::formLoad()
 void frmVrkSekkeisyoKosei::resizeEvent(QResizeEvent* event)
 {
     FormDialog::resizeEvent(event);
-    // Columns 1 to 3 a quarter of the grid each, the sheet names half.
-    const double width = ss->pixelsToColWidth(std::max(ss->viewport()->width(), 1));
+    // Columns 1 to 3 a quarter of the grid each, the sheet names half; the
+    // grid takes its new size first.
+    if (layout())
+        layout()->activate();
+    const double width = ss->pixelsToColWidth(std::max(ss->viewport()->width() - 2, 1));
     for (int c = 1; c <= 3; ++c)
         ss->setColWidth(c, width / 4);
     ss->setColWidth(ColSheets, width / 2);

@@ -132,13 +132,18 @@ void frmVrkSekkeiHyoInp::buildWindow()
     cmdSijoTan = button(QStringLiteral("市場単価"), "cmdSijoTan");
     cmdPrt = button(QStringLiteral("印刷"), "cmdPrt");
     for (QPushButton* b : {cmdClose, cmdAdd, cmdIns, cmdDel, cmdDown, cmdUp, cmdKjKbn, cmdKosyuYogo,
-                           cmdTani, cmdSijoTan, cmdPrt})
+                           cmdTani, cmdSijoTan, cmdPrt}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         tools->addWidget(b);
+    }
     tools->addSpacing(12);
     const QStringList sides = {QStringLiteral("当初設計"), QStringLiteral("変更・予算")};
     for (int i = 0; i < 2; ++i) {
         optS[size_t(i)] = new QRadioButton(sides[i], this);
         optS[size_t(i)]->setObjectName(QStringLiteral("optS%1").arg(i));
+        // The side names are never cut short by a narrow tool panel.
+        optS[size_t(i)]->setMinimumWidth(optS[size_t(i)]->sizeHint().width());
         tools->addWidget(optS[size_t(i)]);
         connect(optS[size_t(i)], &QRadioButton::clicked, this, [this, i] { optS_Click(i); });
     }
@@ -151,6 +156,7 @@ void frmVrkSekkeiHyoInp::buildWindow()
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setMinimumWidth(140);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setStyleSheet(QStringLiteral("color: blue;"));
