@@ -8,18 +8,18 @@ namespace {
 
 using namespace SekkeiHyoInp;
 
-// A row from a short spec: "1:title", "2:title", "3:title" for level rows
+// A row from a short pattern: "1:title", "2:title", "3:title" for level rows
 // ("F1:title" for a fixed one), "s:name:amount" for a sheet row, "" for an
 // empty row, "x" for a row with two level cells.
-Row make(const QString& spec)
+Row make(const QString& pattern)
 {
     Row row;
-    if (spec == u"x") {
+    if (pattern == u"x") {
         row.cell(1) = QStringLiteral("A");
         row.cell(2) = QStringLiteral("B");
         return row;
     }
-    const QStringList parts = spec.split(u':');
+    const QStringList parts = pattern.split(u':');
     if (parts[0] == u"s") {
         row.cell(4) = parts.value(1);
         row.cell(ColKingaku) = parts.value(2);
@@ -35,10 +35,10 @@ Row make(const QString& spec)
     return row;
 }
 
-Table make(const QStringList& specs)
+Table make(const QStringList& patterns)
 {
     Table rows;
-    for (const QString& s : specs)
+    for (const QString& s : patterns)
         rows.push_back(make(s));
     return rows;
 }
