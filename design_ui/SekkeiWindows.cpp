@@ -3,6 +3,8 @@
 #include "conditional/core/CorvanSub.h"
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design_ui/frmVrkKosyuYogo.h"
+#include "overhead/windows/frmVrkKeihiKeisan1.h"
+#include "overhead/windows/frmVrkKeihiKeisan2.h"
 
 namespace {
 
@@ -37,6 +39,23 @@ SekkeiWindows SekkeiWindows::available()
             call.kind = dialog.RWariHyo;
         }
         return int(dialog.Status());
+    });
+    // The overhead windows of the job's rule family (経費計算タイプ 1: the
+    // agriculture ministry's); -1 when the user adopted the result.
+    windows.add(Id::frmVrkKeihiKeisan1, [](QWidget* parent, Call& call) {
+        if (!call.keihi)
+            return 0;
+        const KeihiFamily family = call.kind == 1 ? KeihiFamily::Agriculture : KeihiFamily::Land;
+        return frmVrkKeihiKeisan1::FormShow(parent, family, *call.keihi, call.index) ==
+                       KeihiInputResult::Cancelled
+                   ? 0
+                   : -1;
+    });
+    windows.add(Id::frmVrkKeihiKeisan2, [](QWidget* parent, Call& call) {
+        if (!call.keihi)
+            return 0;
+        const KeihiFamily family = call.kind == 1 ? KeihiFamily::Agriculture : KeihiFamily::Land;
+        return frmVrkKeihiKeisan2::FormShow(parent, family, *call.keihi, call.index) ? -1 : 0;
     });
     for (const auto& [id, opener] : installed())
         windows.add(id, opener);

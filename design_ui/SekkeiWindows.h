@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+class CVrkKeihi;
 class CVrkSearchString;
 class CVrkSekkei;
 class CVrkTanka;
@@ -30,6 +31,9 @@ public:
         frmVrkPrtTankahyo,         // 単価表印刷 of one sheet (tanka, dataKey)
         PrintHyoInp,               // the table-input document's print
         frmVrkKeihiKeisan1,        // overhead input of the table-input editor; kind = KeihiType
+        // 金額修正 of the table-input editor, as frmVrkKeihiKeisan1: keihi and
+        // its side in index; -1 when adopted into keihi.
+        frmVrkKeihiKeisan2,
         frmVrkSekkeiHosei,         // labour surcharge and machine-loss correction
         frmJktHyoSel,              // conditional table selector
         frmVrkSekkeiJoken,         // condition input
@@ -80,6 +84,8 @@ public:
         // frmVrkSekou from the level view: FirstKaisoFukasa, the depth of
         // the price's node (0 elsewhere).
         int depth = 0;
+        // The overhead windows: the job's records, the side in index.
+        CVrkKeihi* keihi = nullptr;
     };
 
     // Shows the window modally over parent and returns its result (its

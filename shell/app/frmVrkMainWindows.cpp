@@ -28,6 +28,8 @@
 #include "report/VrkIniFileIOforPrt.h"
 #include "pricelib/CVrkBunrui.h"
 #include "design_ui/window/frmVrkSekkeiMain.h"
+#include "design_ui/tableinput/frmVrkSekkeiHyoInp.h"
+#include "design_ui/kosei/frmVrkSekkeisyoKosei.h"
 #include "design_ui/window/frmVrkSekkeisyoSakuseiType.h"
 #include "shell/app/mdlExeUrl.h"
 #include "shell/app/mdlExec.h"
@@ -281,6 +283,13 @@ frmVrkMainWindows frmVrkMainWindows::available()
             frmVrkSekkeiMain::FormShow(parent, call.kojiFol, call.hozonmei, designWindows());
         setTanFolChangeService(previous);
         return result;
+    });
+    windows.add(Id::frmVrkSekkeiHyoInp, [](QWidget* parent, Call& call) {
+        return frmVrkSekkeiHyoInp::FormShow(parent, call.kojiFol, call.hozonmei, designWindows());
+    });
+    windows.add(Id::frmVrkSekkeisyoKosei, [](QWidget* parent, Call& call) {
+        return frmVrkSekkeisyoKosei::FormShow(parent, call.kojiFol, call.hozonmei,
+                                              designWindows());
     });
     // The downloads.
     windows.add(Id::frmVrkNetTankaInfo,

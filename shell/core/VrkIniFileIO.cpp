@@ -284,6 +284,25 @@ bool SpreadColWidths(int mode, QList<double>& widths, int kind)
     return write(IniFile::Client, kSekkei, key, texts.join(u','));
 }
 
+bool SekkeiHyoInp(int mode, QList<qint32>& widths)
+{
+    const QString key = QStringLiteral("SEKKEIHYOINP");
+    if (mode == ModeRead) {
+        const QStringList fields = readFields(IniFile::Client, kSekkei, key);
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            const auto whole = vb::CLng(vb::Val(fields.value(i)));
+            widths[i] = whole ? whole.value() : 0;
+        }
+        return true;
+    }
+    if (mode != ModeWrite)
+        return false;
+    QStringList texts;
+    for (const qint32 width : widths)
+        texts << QString::number(width);
+    return write(IniFile::Client, kSekkei, key, texts.join(u','));
+}
+
 bool WindowSize(int mode, WindowRect& rect, int kind)
 {
     static const QString quillet[6] = {

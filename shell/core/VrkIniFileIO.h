@@ -59,6 +59,10 @@ bool MainSpreadCodeDisp(int mode, qint32& value, int kind);
 // element, missing fields as 0.
 bool SpreadColWidths(int mode, QList<double>& widths, int kind);
 
+// SEKKEIHYOINP: the widths of the table-input editor's columns 1 to 10 as
+// whole numbers; a read fills every element, missing fields as 0.
+bool SekkeiHyoInp(int mode, QList<qint32>& widths);
+
 // A window placement in twips; a Height of 0 means none is stored.
 struct WindowRect
 {

@@ -1,3 +1,4 @@
+#include "shell/app/frmVrkMainWindows.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 #include "design_ui/numbering/frmVrkGou.h"
 #include "report/VrkIniFileIOforPrt.h"
@@ -532,6 +533,24 @@ const std::map<QString, Window>& windows()
               request.codes = request.codes.mid(0, intArg(args, 1, int(request.codes.size())));
               Melwick::frmVrkPrtItiran::printList(request, nullptr);
               return QStringLiteral("codes=%1").arg(request.codes.size());
+          }}},
+        {QStringLiteral("frmVrkSekkeiHyoInp"),
+         {"<job folder> <save name>  (the main window's opener, with the design windows)",
+          [](const QStringList& args) {
+              frmVrkMainWindows::Call call;
+              call.kojiFol = args.value(0);
+              call.hozonmei = args.value(1);
+              return QString::number(frmVrkMainWindows::available().open(
+                  frmVrkMainWindows::Id::frmVrkSekkeiHyoInp, nullptr, call));
+          }}},
+        {QStringLiteral("frmVrkSekkeisyoKosei"),
+         {"<job folder> <save name>",
+          [](const QStringList& args) {
+              frmVrkMainWindows::Call call;
+              call.kojiFol = args.value(0);
+              call.hozonmei = args.value(1);
+              return QString::number(frmVrkMainWindows::available().open(
+                  frmVrkMainWindows::Id::frmVrkSekkeisyoKosei, nullptr, call));
           }}},
         {QStringLiteral("frmVrkTaniSel"),
          {"[unit name]",

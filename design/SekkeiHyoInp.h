@@ -1,0 +1,164 @@
+#pragma once
+
+#include "platform/vb/Currency.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// The design document as the table-input editor (設計書作成（表入力）) and the
+// structure editor (設計書構成) show it: one row per folder of levels 1 to 3,
+// the folder's title in the column of its level, and in the table-input
+// editor one sheet row per unit-price sheet below its folder. The rules
+// here work on the rows' texts alone, so the windows and the benchmarks
+// share them.
+namespace SekkeiHyoInp {
+
+// Grid columns 1 to 13 of the table-input editor: 1-3 level titles, 4 名称,
+// 5 規格, 6 数量, 7 単位, 8 単価, 9 金額, 10 摘要, 11-13 数量/単価/金額 of the
+// side not shown. The structure editor uses 1 to 4 (4 = the sheet names).
+inline constexpr int Cols = 13;
+inline constexpr int ColSuryo = 6;
+inline constexpr int ColTani = 7;
+inline constexpr int ColTanka = 8;
+inline constexpr int ColKingaku = 9;
+inline constexpr int ColTekiyo = 10;
+
+struct Row
+{
+    std::array<QString, Cols> cells;
+    // A fixed overhead folder (編集フラグ 0): locked whole wherever it moves.
+    bool fixed = false;
+    // The stored record the row came from (the sheet's no in the table-input
+    // editor, the folder's no in the structure editor); 0 for a new row.
+    qint32 sourceNo = 0;
+
+    [[nodiscard]] const QString& cell(int col) const { return cells[std::size_t(col - 1)]; }
+    QString& cell(int col) { return cells[std::size_t(col - 1)]; }
+};
+using Table = std::vector<Row>;
+
+// The three titles nobody may type: the fixed overhead folders, in order.
+[[nodiscard]] const QStringList& reservedTitles();
+inline const QString Kyotu = QStringLiteral("共通仮設費");
+inline const QString Genba = QStringLiteral("現場管理費");
+inline const QString Ippan = QStringLiteral("一般管理費");
+
+// A cell counts as filled when it holds anything but blanks.
+[[nodiscard]] bool isFilled(const QString& text);
+// 0 for a sheet row (columns 1 to 3 empty), 1 to 3 for a level row, -1 when
+// more than one level cell is filled.
+[[nodiscard]] int levelOf(const Row& row);
+
+// The first faulty row (1-based) of the table-input grid, 1 when the grid is
+// sound but its 共通仮設費 row is missing or first, else 0.
+[[nodiscard]] int CheckHyo(const Table& rows);
+// The same for the structure editor's grid, where every row is a folder.
+[[nodiscard]] int CheckKosei(const Table& rows);
+
+// A number as the grid shows it: thousands separators allowed, empty 0.
+[[nodiscard]] double numberOf(const QString& text);
+// A total as written: the floor after the four-decimal step, with
+// thousands separators.
+[[nodiscard]] QString amountText(double value);
+
+struct Totals
+{
+    double tyoku = 0; // 直接工事費計: the groups above the 共通仮設費 row
+    double koji = 0;  // 工事価格: every group
+};
+// Writes 数量 1, 単位 "式" and the group total into every level row, deepest
+// level first, and returns the two document totals.
+Totals CalcGokei(Table& rows);
+
+// One row of 1位の単価ヘッダ as the table-input editor writes it.
+struct Sheet
+{
+    qint32 no = 0;
+    qint32 oyaNo = 0;
+    qint32 sakuseikubun = 5;
+    QString meisyo;
+    QString kikaku;
+    QString tani;
+    QString tekiyo;
+    // 数量, 単価, 金額 of each side.
+    std::array<QString, 3> gen;
+    std::array<QString, 3> hen;
+    // The stored sheet the row came from, 0 for a new one.
+    qint32 sourceNo = 0;
+};
+
+// One row of 設計書階層.
+struct Folder
+{
+    qint32 no = 0;
+    qint32 oyaNo = 0;
+    qint32 kubun = 1;
+    QString title;
+    qint32 editflg = 1;
+    qint32 folflg = 0;
+    qint32 tankaflg = 0;
+    qint32 level = 0;
+    QString tani = QStringLiteral("式");
+    QString suryo = QStringLiteral("1");
+    QString gou;
+    QString gouHyomei;
+    QString kingakuGen;
+    QString kingakuHen;
+    QList<Sheet> sheets;
+    // The structure editor: the folder's no when the document was read (0
+    // for a folder added since), and its sheets' names as shown.
+    qint32 oldNo = 0;
+    QString sheetNames;
+};
+using Folders = QList<Folder>;
+
+// The folders and sheets of a grid that passed CheckHyo, numbered in grid
+// order. henShown: columns 6, 8, 9 hold the 変更 side.
+[[nodiscard]] Folders GetHyoFromGrid(const Table& rows, bool henShown);
+// The folders of a structure grid that passed CheckKosei; oldNo from each
+// row's sourceNo.
+[[nodiscard]] Folders GetKoseiFromGrid(const Table& rows);
+
+// The rows the structure editor shows for stored folders: the title, the
+// sheet names, and the old no where sheets hang under it.
+[[nodiscard]] Table KoseiRowsOf(const Folders& folders);
+// The rows the table-input editor shows for stored folders.
+[[nodiscard]] Table HyoRowsOf(const Folders& folders, bool henShown);
+
+// The four rate-based overhead amounts written as rows of their own.
+struct KeihiRitu
+{
+    double image = 0; // ｲﾒｰｼﾞｱｯﾌﾟ経費率分
+    double kyotu = 0; // 共通仮設費率分
+    double genba = 0; // 現場管理費率分
+    double ippan = 0; // 一般管理費率分
+};
+inline const QString RituImage = QStringLiteral("ｲﾒｰｼﾞｱｯﾌﾟ経費率分");
+inline const QString RituKyotu = QStringLiteral("共通仮設費率分");
+inline const QString RituGenba = QStringLiteral("現場管理費率分");
+inline const QString RituIppan = QStringLiteral("一般管理費率分");
+
+// The last row (1-based) whose column reads the text exactly; 0 when none.
+[[nodiscard]] int findRow(const Table& rows, int col, const QString& text);
+// Writes the four amounts into their rows, or rebuilds the seven rate rows
+// when one of the four is missing.
+void SetKeihiRows(Table& rows, const KeihiRitu& ritu);
+
+// The currency sum of column 9 over the sheet rows strictly between the
+// 共通仮設費 and 現場管理費 rows whose 名称 holds no "率分": the built-up
+// common temporary cost handed to the overhead window.
+[[nodiscard]] vb::Currency KyotuTumiage(const Table& rows);
+// A cell's number as currency; text beyond its range counts as 0.
+[[nodiscard]] vb::Currency currencyOf(const QString& text);
+
+// Ten texts per printed line: the grid with a 直接工事費 line before the
+// 共通仮設費 row (after the last row when there is none) and a closing
+// 工事価格 line.
+[[nodiscard]] QList<QStringList> PrintLines(const Table& rows, const QString& tyokuText,
+                                            const QString& kojiText);
+
+} // namespace SekkeiHyoInp

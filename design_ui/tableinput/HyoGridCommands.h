@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Grid;
+class QWidget;
+
+// What the table-input editor and the structure editor do alike: the
+// refusal of the fixed folders' titles, the empty row the row commands add,
+// their questions and messages, and the window placement they keep.
+namespace HyoGridCommands {
+
+// The leave-cell rule of both grids: a reserved title typed into an
+// unlocked cell is refused, the cell cleared and the move cancelled. True
+// when it refused.
+bool refuseReserved(Grid& grid, int col, int row, const QString& caption, bool* cancel);
+// 行追加's question; false (the grid focused again) when cancelled.
+[[nodiscard]] bool askAddRow(Grid& grid);
+// 行削除's question, Cancel the default.
+[[nodiscard]] bool askDeleteRow();
+// An empty, unlocked row of height 12 at row.
+void insertEmptyRow(Grid& grid, int row);
+// 「データ保存に失敗しました」 with the reason.
+void showSaveFailure(const QString& description, const QString& caption);
+
+// The stored placement of kind (VrkIniFileIO::WindowSize), or the designed
+// size centred on the screen; never below the minimum size (twips).
+void readPlacement(QWidget* window, int kind, int designWidth, int designHeight, int minWidth,
+                   int minHeight);
+// The placement for the next opening: when maximized, the normal rectangle.
+void writePlacement(const QWidget* window, int kind);
+
+} // namespace HyoGridCommands
