@@ -53,6 +53,9 @@ void readPlacement(QWidget* window, int kind, int designWidth, int designHeight,
                    int minHeight)
 {
     ui::setMinimumSizeTwips(window, minWidth, minHeight);
+    // The command bar's captions take the width the desktop's font gives
+    // them: the window never becomes narrower than its controls need.
+    window->setMinimumSize(window->minimumSize().expandedTo(window->minimumSizeHint()));
     VrkIniFileIO::WindowRect rect;
     VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, rect, kind);
     if (rect.Height != 0) {
@@ -61,6 +64,7 @@ void readPlacement(QWidget* window, int kind, int designWidth, int designHeight,
             window->setWindowState(Qt::WindowMaximized);
     } else {
         ui::resizeTwips(window, designWidth, designHeight);
+        window->resize(window->size().expandedTo(window->minimumSize()));
         ui::centreOnScreen(window);
     }
 }
