@@ -2,6 +2,7 @@
 
 #include "JokenFixture.h"
 #include "conditional/input/JokenTanka.h"
+#include "conditional/input/frmVrkSekkeiTankaRepl.h"
 #include "conditional/input/frmVrkSekkeiTestRun.h"
 #include "design_ui/window/frmVrkSekkeiSuryoInput.h"
 #include "platform/msg/MessageService.h"
@@ -268,6 +269,75 @@ TEST_F(JokenDialog, ReopenRestoresAnswersAndCorrectionsWithoutIniWrites)
     dialog->cmdCancel->click();
     EXPECT_EQ(dialog->Status(), 2);
     EXPECT_EQ(ini(), other);
+}
+
+// 単価入れ替え: the used prices listed once each; a replacement applied and
+// shown without external save, going back undoes it; applied and created,
+// the sheet keeps it.
+TEST_F(JokenDialog, ReplacementBackUndoesAndCreateKeeps)
+{
+    auto dialog = open(sheet_);
+    const QStringList before = priceState(doc_);
+    const auto replaceFirstBasic = [](frmVrkSekkeiTankaRepl& f) {
+        const auto& entries = f.entries();
+        ASSERT_FALSE(entries.isEmpty());
+        QStringList seen;
+        for (const TankaRepl::Entry& e : entries) {
+            const QString key = e.code + u'|' + e.tani;
+            EXPECT_FALSE(seen.contains(key)) << key.toStdString();
+            seen << key;
+        }
+        int row = 0;
+        for (int i = 0; i < entries.size() && row == 0; ++i)
+            if (entries[i].code == u"T000000030")
+                row = i + 1;
+        ASSERT_GT(row, 0);
+        f.Replace(row, QStringLiteral("特殊作業員"), {}, QStringLiteral("人"),
+                  QStringLiteral("30,000"), {});
+    };
+
+    ModalScript script;
+    script
+        .then([&](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d)) {
+                EXPECT_EQ(f->lblHouhou->text(), QStringLiteral("工事内優先"));
+                EXPECT_FALSE(f->cmdSearch->isEnabled());
+                replaceFirstBasic(*f);
+                f->cmdCreate->click();
+            }
+        })
+        .then(display(&frmVrkSekkeiTestRun::cmdBack, [](frmVrkSekkeiTestRun& f) {
+            EXPECT_FALSE(f.cmdGaibu->isEnabled());
+            EXPECT_EQ(f.tanka->Gen.gyo[1].meisyo, QStringLiteral("特殊作業員"));
+            EXPECT_EQ(f.tanka->Gen.gyo[1].gyotype, 4);
+        }))
+        .then([](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d))
+                f->cmdBack->click();
+        });
+    dialog->cmdTankaRepl->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(priceState(doc_), before);
+    EXPECT_TRUE(dialog->isVisible());
+
+    messages_.answer(vbYes);
+    ModalScript create;
+    create
+        .then([&](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d)) {
+                replaceFirstBasic(*f);
+                f->cmdCreate->click();
+            }
+        })
+        .then(display(&frmVrkSekkeiTestRun::cmdCreate));
+    dialog->cmdTankaRepl->click();
+    EXPECT_EQ(dialog->Status(), 1);
+    ASSERT_EQ(sheet_.Gen.gyo.size(), 6);
+    for (const CVrkTankaS* side : {&sheet_.Gen, &sheet_.Hen}) {
+        EXPECT_EQ(side->gyo[1].gyotype, 4);
+        EXPECT_EQ(side->gyo[1].tanka, QStringLiteral("30000"));
+        EXPECT_TRUE(side->gyo[5].siki.contains(QStringLiteral("#2_K"))) << side->gyo[5].siki.toStdString();
+    }
 }
 
 // External save data needs every operation price in side 0 of the document.
