@@ -97,8 +97,20 @@ TEST_F(Sheet, BothSidesGetTheirOwnOperationCodes)
     // The recalculation the sheet command runs afterwards prices both sides.
     QString message;
     ASSERT_EQ(JktSheetBuild::Recalc(doc_, sheet, message), 0) << message.toStdString();
-    EXPECT_GT(sheet.Gen.kingaku.toDouble(), 0);
-    EXPECT_EQ(sheet.Gen.kingaku, sheet.Hen.kingaku);
+    // By hand from the starter prices: the operation prices 31,100 + 97 x 153
+    // + 6.1 x 5,880 = 81,809, and 31,100 + 56 x 153 + 5.8 x 4,150 = 63,738
+    // whose 諸雑費 line "\4" brings it to four significant digits, 63,740; the
+    // rows 0.2 x 81,809, 0.06 x 24,400, 0.02 x 34,400, 0.04 x 63,740, 50,000
+    // each cut to whole yen, and 諸雑費 3 % of the first three (555) plus what
+    // brings the total 71,617 to four significant digits: 558, total 71,620.
+    for (const CVrkTankaS* side : {&sheet.Gen, &sheet.Hen}) {
+        QStringList amounts;
+        for (const CVrkTankaGyo& g : side->gyo)
+            amounts << g.tanka + u'|' + g.kingaku;
+        EXPECT_EQ(amounts, (QStringList{"81809|16361", "24400|1464", "34400|688", "63740|2549",
+                                        "50000|50000", "558|558"}));
+        EXPECT_EQ(side->Kkingaku, QStringLiteral("71620"));
+    }
     EXPECT_EQ(sheet.Gen.gyo[0].tanka, first.tanka);
 }
 
