@@ -109,11 +109,13 @@ frmVrkSekkeiTestRun::frmVrkSekkeiTestRun(QWidget* parent) : FormDialog(parent)
                               QStringLiteral("名称"), QStringLiteral("規格"), QStringLiteral("数量"),
                               QStringLiteral("単位"), QStringLiteral("単価"), QStringLiteral("金額"),
                               QStringLiteral("摘要"), QStringLiteral("計算式")};
-    const QList<double> widths{2.5, 11, 5, 18, 14, 11, 5, 11, 12, 12, 14};
+    const QList<double> widths{2.5, 13, 7, 18, 14, 10, 5, 11, 12, 12, 16};
     for (int c = 1; c <= ColCount; ++c) {
         ssT->setColHeaderText(c, headers[c - 1]);
         ssT->setColWidth(c, widths[c - 1]);
     }
+    for (const int c : {ColSuryo, ColTanka, ColKingaku})
+        ssT->setAlignment(GridRange::column(c), Qt::AlignRight | Qt::AlignVCenter);
     for (const char* key : {"KisotanGyo", "SekoGyo", "FreeGyo"})
         ssT->setImage(QString::fromLatin1(key),
                       QIcon(QStringLiteral(":/design_ui/images/") + QString::fromLatin1(key) +
