@@ -26,7 +26,12 @@ using namespace designbench;
 class Silent final : public msg::MessageService
 {
 public:
-    int show(const msg::Message&) override { return vbOK; }
+    int show(const msg::Message& m) override
+    {
+        if (qEnvironmentVariableIsSet("VRK_BENCH_MESSAGES"))
+            fprintf(stderr, "%s\n", qPrintable(m.prompt));
+        return vbOK;
+    }
 };
 
 QString basicCode(int i)
@@ -198,8 +203,10 @@ void BM_TestRun(benchmark::State& state)
         CVrkTanka work;
         const auto result = j.build(work);
         j.doc.KaisoFukasa_Start = 1;
-        if (result.result != 0 || j.doc.ReCalcSekkeiTanka(0, 0, work) != 0)
-            state.SkipWithError(qPrintable(result.message + j.doc.Func_errmsg()));
+        if (result.result != 0 || j.doc.ReCalcSekkeiTanka(0, 0, work) != 0) {
+            state.SkipWithError(qPrintable(QString::number(result.result) + result.message + j.doc.Func_errmsg()));
+            break;
+        }
         state.PauseTiming();
         j.input.Restore();
         state.ResumeTiming();
@@ -215,8 +222,10 @@ void BM_Back(benchmark::State& state)
         state.PauseTiming();
         j.input.Backup();
         CVrkTanka work;
-        if (j.build(work).result != 0)
+        if (j.build(work).result != 0) {
             state.SkipWithError("build");
+            break;
+        }
         state.ResumeTiming();
         j.input.Restore();
     }
@@ -232,8 +241,11 @@ void BM_Create(benchmark::State& state)
         j.input.Backup();
         CVrkTanka work;
         QString message;
-        if (j.build(work).result != 0 || JktSheetBuild::Recalc(j.doc, work, message) != 0)
-            state.SkipWithError(qPrintable(message));
+        const auto built = j.build(work);
+        if (built.result != 0 || JktSheetBuild::Recalc(j.doc, work, message) != 0) {
+            state.SkipWithError(qPrintable(built.message + message));
+            break;
+        }
         state.PauseTiming();
         j.input.Restore();
         state.ResumeTiming();
@@ -266,8 +278,10 @@ void BM_ReplCreate(benchmark::State& state)
     VrkSekkeiCom::CopyTanka(j.doc.fol[0].fol[0].tanka[0], sheet);
     QList<TankaRepl::Entry> entries;
     QString message;
-    if (TankaRepl::ListUsed(j.doc, sheet, entries, message) != 0 || entries.isEmpty())
+    if (TankaRepl::ListUsed(j.doc, sheet, entries, message) != 0 || entries.isEmpty()) {
         state.SkipWithError(qPrintable(message));
+        return;
+    }
     entries[0].replaced = true;
     entries[0].newName = QStringLiteral("置換");
     entries[0].newTanka = QStringLiteral("1000");
@@ -283,8 +297,10 @@ void BM_ReplCreate(benchmark::State& state)
             if (status == 0)
                 status = j.doc.ReCalc(s, 0);
         }
-        if (status != 0)
-            state.SkipWithError(qPrintable(j.doc.Func_errmsg()));
+        if (status != 0) {
+            state.SkipWithError(qPrintable(message + j.doc.Func_errmsg()));
+            break;
+        }
         state.PauseTiming();
         j.input.RestoreRecalc();
         state.ResumeTiming();
