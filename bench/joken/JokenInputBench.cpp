@@ -109,7 +109,8 @@ std::shared_ptr<ClsJKT> table()
             row->TankaCode = basicCode(i * 7);
             row->Shiki = QStringLiteral("a%1*0.1").arg(i % 60 + 1);
         }
-        row->SyozappiRitu = QStringLiteral("○");
+        if (i % 10 == 1)
+            row->SyozappiRitu = QStringLiteral("○");
         t->AddTanka(row);
     }
     return t;
