@@ -345,11 +345,7 @@ void frmVrkSekkeiJoken::cmdTankaRepl_Click()
         const int answer = MsgBox(QStringLiteral("単価を作成しますか"),
                                   vbQuestion | vbYesNoCancel, windowTitle());
         if (answer == vbYes) {
-            VrkSekkeiCom::CopyTanka(work, *input.tanka);
-            input.StoreAnswers(*input.tanka, texts(), cboJoken->currentIndex(),
-                               grid_->storedLines());
-            input.saveCorrections();
-            finish(1);
+            adopt(work);
             return;
         }
         input.RestoreRecalc();
@@ -383,11 +379,16 @@ bool frmVrkSekkeiJoken::createStep()
         input.Restore();
         return false;
     }
+    adopt(work);
+    return true;
+}
+
+void frmVrkSekkeiJoken::adopt(const CVrkTanka& work)
+{
     VrkSekkeiCom::CopyTanka(work, *input.tanka);
     input.StoreAnswers(*input.tanka, texts(), cboJoken->currentIndex(), grid_->storedLines());
     input.saveCorrections();
     finish(1);
-    return true;
 }
 
 void frmVrkSekkeiJoken::externalSave(const CVrkTanka& work)

@@ -76,6 +76,8 @@ private:
     [[nodiscard]] bool build(CVrkTanka& work);
     // 単価を作成しますか and the final build: true when the dialog closed.
     bool createStep();
+    // The built sheet becomes the sheet, with the answers; the dialog closes.
+    void adopt(const CVrkTanka& work);
     void externalSave(const CVrkTanka& work);
     void finish(qint32 status);
     void suryoLeft();
