@@ -54,6 +54,7 @@ public:
         // checks and question: 0 re-created, other values unchanged.
         JokenTankaMake,
         JokenTankaReNew,
+        // (both registered by conditional/input at start-up)
         // Not a window: reloads the work classification and the machine-loss
         // table of the current conditional unit-price folder.
         LoadKosyuSonryo,

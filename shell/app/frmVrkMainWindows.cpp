@@ -16,6 +16,7 @@
 #include "report/frmVrkFileSet.h"
 #include "report/VrkPrtSekkeisyo.h"
 #include "report/design/VrkPrtParam.h"
+#include "conditional/input/JokenTanka.h"
 #include "design_ui/SekkeiWindows.h"
 #include "overhead/windows/VrkKeihiShow.h"
 #include "overhead/windows/frmVrkKeihiEdit.h"
@@ -336,6 +337,7 @@ frmVrkMainWindows frmVrkMainWindows::available()
     });
     installDesignPrinting();
     installDesignNumbering();
+    JokenTanka::InstallOpeners();
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.
