@@ -1,5 +1,7 @@
 #include "platform/text/TextCompare.h"
 
+#include <string>
+
 #include <array>
 
 namespace text {
@@ -145,6 +147,21 @@ int compareText(QStringView a, QStringView b)
 bool equalsText(QStringView a, QStringView b)
 {
     return compareText(a, b) == 0;
+}
+
+bool containsFolded(QStringView s, QStringView foldedPart)
+{
+    if (foldedPart.isEmpty())
+        return true;
+    // Folded into a buffer that lives with the thread: a search calls this
+    // for every field of every row, and an allocation each time would cost
+    // more than the folding.
+    thread_local std::u16string folded;
+    folded.clear();
+    FoldCursor cursor(s);
+    while (!cursor.atEnd())
+        folded.push_back(cursor.next());
+    return QStringView(folded).contains(foldedPart);
 }
 
 qsizetype matchTextPrefix(QStringView s, QStringView prefix)

@@ -1,0 +1,95 @@
+#include "pricemaint/core/TanSrhQuery.h"
+
+#include "platform/db/Database.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+namespace {
+
+const QString Columns = QStringLiteral("コード, 名称, 規格, 単位, 単価, 摘要, 費目, 分類");
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == QChar(0x3000);
+}
+
+QString wordGroup(const TanSrhConditions& c, int& next)
+{
+    QStringList fields;
+    if (c.inMeisyo)
+        fields << QStringLiteral("名称");
+    if (c.inKikaku)
+        fields << QStringLiteral("規格");
+    if (c.inTekiyo)
+        fields << QStringLiteral("摘要");
+    QStringList tests;
+    const int index = next++;
+    for (const QString& field : fields)
+        tests << QStringLiteral("vbcontains(%1, ?%2)").arg(field).arg(index);
+    return u'(' + tests.join(QStringLiteral(" OR ")) + u')';
+}
+
+} // namespace
+
+QString TanSrhQuery::selectSql() const
+{
+    // Texts sort as the original engine sorted them, without regard to case.
+    return QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM D_基礎単価 WHERE ") + where +
+           QStringLiteral(" ORDER BY コード COLLATE VBTEXT, 名称 COLLATE VBTEXT, "
+                          "規格 COLLATE VBTEXT, 摘要 COLLATE VBTEXT, rowid");
+}
+
+QString TanSrhQuery::countSql(int cap) const
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM D_基礎単価 WHERE ") + where +
+           QStringLiteral(" LIMIT %1)").arg(cap);
+}
+
+QStringList TanSrhQueryBuilder::splitWords(const QString& text)
+{
+    qsizetype blank = -1;
+    for (qsizetype i = 0; i < text.size() && blank < 0; ++i) {
+        if (isBlank(text.at(i)))
+            blank = i;
+    }
+    if (blank < 0)
+        return {vb::Trim(text)};
+    QStringList words;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isBlank(text.at(end)))
+            ++end;
+        words << vb::RTrim(QStringView(text).mid(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+TanSrhQuery TanSrhQueryBuilder::build(const TanSrhConditions& c)
+{
+    TanSrhQuery query;
+    QStringList parts;
+    if (c.byCode && !c.codeText.isEmpty()) {
+        parts << QStringLiteral("コード LIKE ?%1 ESCAPE '\\'").arg(query.values.size() + 1);
+        query.values << db::escapeLike(c.codeText.toUpper()) + u'%';
+    }
+    if (c.byWord && !c.wordText.isEmpty() && (c.inMeisyo || c.inKikaku || c.inTekiyo)) {
+        for (const QString& word : splitWords(c.wordText)) {
+            int next = int(query.values.size()) + 1;
+            parts << wordGroup(c, next);
+            query.values << word;
+        }
+    }
+    if (c.byBunrui && !c.bunruiPrefix.isEmpty()) {
+        if (c.deeperLevelExists) {
+            parts << QStringLiteral("分類 LIKE ?%1 ESCAPE '\\'").arg(query.values.size() + 1);
+            query.values << db::escapeLike(c.bunruiPrefix) + u'%';
+        } else {
+            parts << QStringLiteral("val(分類) = ?%1").arg(query.values.size() + 1);
+            query.values << vb::Val(c.bunruiPrefix);
+        }
+    }
+    query.where = parts.join(QStringLiteral(" AND "));
+    return query;
+}
