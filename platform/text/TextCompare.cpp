@@ -1,5 +1,6 @@
 #include "platform/text/TextCompare.h"
 
+#include <iterator>
 #include <string>
 
 #include <array>
@@ -153,15 +154,20 @@ bool containsFolded(QStringView s, QStringView foldedPart)
 {
     if (foldedPart.isEmpty())
         return true;
-    // Folded into a buffer that lives with the thread: a search calls this
-    // for every field of every row, and an allocation each time would cost
-    // more than the folding.
-    thread_local std::u16string folded;
-    folded.clear();
+    // A search calls this for every field of every row: short texts are
+    // folded on the stack, so that no call allocates.
+    char16_t local[256];
+    std::u16string heap;
+    char16_t* folded = local;
+    if (s.size() > qsizetype(std::size(local))) {
+        heap.resize(size_t(s.size()));
+        folded = heap.data();
+    }
+    qsizetype n = 0;
     FoldCursor cursor(s);
     while (!cursor.atEnd())
-        folded.push_back(cursor.next());
-    return QStringView(folded).contains(foldedPart);
+        folded[n++] = cursor.next();
+    return QStringView(folded, n).contains(foldedPart);
 }
 
 qsizetype matchTextPrefix(QStringView s, QStringView prefix)

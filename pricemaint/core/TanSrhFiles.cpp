@@ -1,6 +1,7 @@
 #include "pricemaint/core/TanSrhFiles.h"
 
 #include "platform/db/Database.h"
+#include "platform/text/TextCompare.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,48 +126,67 @@ SearchResult search(const QString& path, const QString& password, const TanSrhQu
         result.failure = failureOf(opened.error());
         return result;
     }
-    auto count = opened->prepare(query.countSql(MaxRows + 1));
-    if (!count) {
-        result.failure = failureOf(count.error());
+    // One pass over the file finds the matches, stopping at one more than
+    // may be shown; the prices are read only for a result that is shown.
+    auto match = opened->prepare(query.matchSql(MaxRows + 1));
+    if (!match) {
+        result.failure = failureOf(match.error());
         return result;
     }
-    count->bindAll(query.values);
-    const qint64 n = count->next() ? count->integer(0) : 0;
-    if (!count->error().ok()) {
-        result.failure = failureOf(count->error());
+    match->bindAll(query.values);
+    QList<qint64> ids;
+    while (match->next())
+        ids << match->integer(0);
+    if (!match->error().ok()) {
+        result.failure = failureOf(match->error());
         return result;
     }
-    if (n > MaxRows) {
+    if (ids.size() > MaxRows) {
         result.status = SearchResult::Status::TooMany;
         return result;
     }
-    if (n == 0) {
+    if (ids.isEmpty()) {
         result.status = SearchResult::Status::Empty;
         return result;
     }
-    auto rows = opened->prepare(query.selectSql());
-    if (!rows) {
-        result.failure = failureOf(rows.error());
+    auto row = opened->prepare(QStringLiteral(
+        "SELECT コード, 名称, 規格, 単位, 単価, 摘要, 費目, 分類 FROM D_基礎単価 WHERE rowid = ?1"));
+    if (!row) {
+        result.failure = failureOf(row.error());
         return result;
     }
-    rows->bindAll(query.values);
-    while (rows->next()) {
+    for (qint64 id : std::as_const(ids)) {
+        row->reset();
+        row->bind(1, id);
+        if (!row->next())
+            break;
         TanSrhRec rec;
-        rec.Code = rows->text(0);
-        rec.meisyo = rows->text(1);
-        rec.Kikaku = rows->text(2);
-        rec.Tanni = rows->text(3);
-        rec.tanka = rows->text(4);
-        rec.Tekiyo = rows->text(5);
-        rec.Himoku = rows->text(6);
-        rec.Bunrui = rows->text(7);
+        rec.Code = row->text(0);
+        rec.meisyo = row->text(1);
+        rec.Kikaku = row->text(2);
+        rec.Tanni = row->text(3);
+        rec.tanka = row->text(4);
+        rec.Tekiyo = row->text(5);
+        rec.Himoku = row->text(6);
+        rec.Bunrui = row->text(7);
         result.rows.append(rec);
     }
-    if (!rows->error().ok()) {
+    if (!row->error().ok()) {
         result.rows.clear();
-        result.failure = failureOf(rows->error());
+        result.failure = failureOf(row->error());
         return result;
     }
+    // Ordered by コード, 名称, 規格, 摘要 as the original engine sorted texts,
+    // without regard to case; equal rows stay in the file's order.
+    std::stable_sort(result.rows.begin(), result.rows.end(),
+                     [](const TanSrhRec& a, const TanSrhRec& b) {
+                         for (const auto field : {&TanSrhRec::Code, &TanSrhRec::meisyo,
+                                                  &TanSrhRec::Kikaku, &TanSrhRec::Tekiyo}) {
+                             if (const int c = text::compareText(a.*field, b.*field); c != 0)
+                                 return c < 0;
+                         }
+                         return false;
+                     });
     result.status = result.rows.isEmpty() ? SearchResult::Status::Empty
                                           : SearchResult::Status::Rows;
     return result;

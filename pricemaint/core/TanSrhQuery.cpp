@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString Columns = QStringLiteral("コード, 名称, 規格, 単位, 単価, 摘要, 費目, 分類");
-
 bool isBlank(QChar c)
 {
     return c == u' ' || c == QChar(0x3000);
@@ -31,18 +29,10 @@ QString wordGroup(const TanSrhConditions& c, int& next)
 
 } // namespace
 
-QString TanSrhQuery::selectSql() const
+QString TanSrhQuery::matchSql(int cap) const
 {
-    // Texts sort as the original engine sorted them, without regard to case.
-    return QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM D_基礎単価 WHERE ") + where +
-           QStringLiteral(" ORDER BY コード COLLATE VBTEXT, 名称 COLLATE VBTEXT, "
-                          "規格 COLLATE VBTEXT, 摘要 COLLATE VBTEXT, rowid");
-}
-
-QString TanSrhQuery::countSql(int cap) const
-{
-    return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM D_基礎単価 WHERE ") + where +
-           QStringLiteral(" LIMIT %1)").arg(cap);
+    return QStringLiteral("SELECT rowid FROM D_基礎単価 WHERE ") + where +
+           QStringLiteral(" LIMIT %1").arg(cap);
 }
 
 QStringList TanSrhQueryBuilder::splitWords(const QString& text)

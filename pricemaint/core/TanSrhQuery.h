@@ -35,11 +35,10 @@ struct TanSrhQuery
     QVariantList values;
 
     [[nodiscard]] bool isEmpty() const { return where.isEmpty(); }
-    // The rows, in the order the dialog shows them.
-    [[nodiscard]] QString selectSql() const;
-    // How many rows match, counting no further than `cap`: a search only
-    // needs to know whether the result exceeds what it may show.
-    [[nodiscard]] QString countSql(int cap) const;
+    // The row ids of the matching prices, no more than `cap` of them: a
+    // search first needs to know whether the result exceeds what it may
+    // show, and reads the prices themselves only when it does not.
+    [[nodiscard]] QString matchSql(int cap) const;
 };
 
 namespace TanSrhQueryBuilder {

@@ -136,6 +136,23 @@ TEST_F(TanSrhSearchTest, RowsCarryEveryFieldAndShowNumericPricesFormatted)
     EXPECT_EQ(TanSrhFiles::displayPrice("12345"), "12,345");
 }
 
+TEST_F(TanSrhSearchTest, RowsComeInCodeNameSpecOrderWithoutRegardToCase)
+{
+    const QString file = folders.workDir() + "/TanSrh/順.kts";
+    searchfixture::makeSearchFile(file, {
+                                            {"b2", "", "", "品", "", "", "", ""},
+                                            {"B1", "", "", "品", "乙", "", "", ""},
+                                            {"a3", "", "", "品", "", "", "", ""},
+                                            {"b1", "", "", "品", "甲", "", "", ""},
+                                        });
+    const auto result = TanSrhFiles::search(
+        file, Password, TanSrhQueryBuilder::build(byWord("品", true, false, false)));
+    QStringList order;
+    for (const TanSrhRec& rec : result.rows)
+        order << rec.Code + rec.Kikaku;
+    EXPECT_EQ(order, QStringList({"a3", "B1乙", "b1甲", "b2"}));
+}
+
 TEST_F(TanSrhSearchTest, NoConditionTextMakesNoQuery)
 {
     TanSrhConditions c = byWord("", true, true, true);
