@@ -55,6 +55,34 @@ int compareVbText(void*, int length1, const void* text1, int length2, const void
         QStringView(static_cast<const char16_t*>(text2), length2 / qsizetype(sizeof(char16_t))));
 }
 
+// vbcontains(text, part): 1 when the text holds the part without regard to
+// case, width and kana (the system's InStr with text comparison), 0 when it
+// does not, Null for a Null text, so a Null field matches no word, not even
+// an empty one. The folded part is kept with the statement while it stays
+// the same bound value.
+void sqlContains(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    auto* part = static_cast<QString*>(sqlite3_get_auxdata(context, 1));
+    if (!part) {
+        const auto* data = static_cast<const char16_t*>(sqlite3_value_text16(argv[1]));
+        const int bytes = sqlite3_value_bytes16(argv[1]);
+        part = new QString(text::foldForCompare(QStringView(data, bytes / 2)));
+        sqlite3_set_auxdata(context, 1, part, [](void* p) { delete static_cast<QString*>(p); });
+        part = static_cast<QString*>(sqlite3_get_auxdata(context, 1));
+        if (!part) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    const auto* data = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    sqlite3_result_int(context, text::containsFolded(QStringView(data, bytes / 2), *part) ? 1 : 0);
+}
+
 // val(x): a number stays as it is, text is read as the original's Val reads
 // it, Null stays Null.
 void sqlVal(sqlite3_context* context, int, sqlite3_value** argv)
@@ -199,6 +227,8 @@ Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool rea
                                 nullptr);
     sqlite3_create_function_v2(handle, "val", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                                sqlVal, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "vbcontains", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                               nullptr, sqlContains, nullptr, nullptr, nullptr);
     // The unit-price files run to tens of megabytes and are read record by
     // record; SQLite's default of 2 MB of cache would reread their pages from
     // the file over and over. Pages are only taken as they are read.

@@ -1,5 +1,8 @@
 #include "platform/text/TextCompare.h"
 
+#include <iterator>
+#include <string>
+
 #include <array>
 
 namespace text {
@@ -145,6 +148,26 @@ int compareText(QStringView a, QStringView b)
 bool equalsText(QStringView a, QStringView b)
 {
     return compareText(a, b) == 0;
+}
+
+bool containsFolded(QStringView s, QStringView foldedPart)
+{
+    if (foldedPart.isEmpty())
+        return true;
+    // A search calls this for every field of every row: short texts are
+    // folded on the stack, so that no call allocates.
+    char16_t local[256];
+    std::u16string heap;
+    char16_t* folded = local;
+    if (s.size() > qsizetype(std::size(local))) {
+        heap.resize(size_t(s.size()));
+        folded = heap.data();
+    }
+    qsizetype n = 0;
+    FoldCursor cursor(s);
+    while (!cursor.atEnd())
+        folded[n++] = cursor.next();
+    return QStringView(folded, n).contains(foldedPart);
 }
 
 qsizetype matchTextPrefix(QStringView s, QStringView prefix)

@@ -24,4 +24,9 @@ namespace text {
 // half-width letter and its voiced mark.
 [[nodiscard]] qsizetype matchTextPrefix(QStringView s, QStringView prefix);
 
+// True when `s` holds `part` under this comparison (an empty part is in every
+// text). `foldedPart` is foldForCompare(part), so that a caller testing many
+// texts against one part folds it once.
+[[nodiscard]] bool containsFolded(QStringView s, QStringView foldedPart);
+
 } // namespace text

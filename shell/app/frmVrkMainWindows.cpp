@@ -23,6 +23,8 @@
 #include "overhead/windows/frmVrkKieihiKihonTbl.h"
 #include "overhead/windows/frmVrkKeihiParamDownload.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
+#include "pricemaint/ui/TanSrh.h"
+#include "design/CVrkTanka.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 #include "design_ui/numbering/frmVrkGou.h"
@@ -193,6 +195,37 @@ void installDesignNumbering()
                            });
 }
 
+// 単価検索 of a sheet row: the row goes in as row 1 of the side the editor
+// shows and comes back with the adopted name, spec, unit, price and 摘要.
+void installUnitPriceSearch()
+{
+    SekkeiWindows::install(SekkeiWindows::Id::SearchTanka,
+                           [](QWidget* parent, SekkeiWindows::Call& call) {
+                               if (!call.tanka)
+                                   return 0;
+                               CVrkTankaS& side = call.kind == 1 ? call.tanka->Hen
+                                                                : call.tanka->Gen;
+                               if (side.gyo.isEmpty())
+                                   return 0;
+                               CVrkTankaGyo& row = side.gyo[0];
+                               const TanSrhRec source{row.Code,   row.meisyo, row.Kikaku,
+                                                      row.Tani,   row.tanka,  row.Tekiyo,
+                                                      row.HimokuCode, row.Kubun};
+                               TanSrhRec found;
+                               if (!TanSrh::SearchTanka(source, found,
+                                                        VrkDec::gProgPath +
+                                                            QStringLiteral("/Kbimport.inf"),
+                                                        VrkDec::gCliPath, parent))
+                                   return 0;
+                               row.meisyo = found.meisyo;
+                               row.Kikaku = found.Kikaku;
+                               row.Tani = found.Tanni;
+                               row.tanka = found.tanka;
+                               row.Tekiyo = found.Tekiyo;
+                               return 1;
+                           });
+}
+
 } // namespace
 
 frmVrkMainWindows frmVrkMainWindows::available()
@@ -338,6 +371,7 @@ frmVrkMainWindows frmVrkMainWindows::available()
     installDesignPrinting();
     installDesignNumbering();
     JokenTanka::InstallOpeners();
+    installUnitPriceSearch();
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.

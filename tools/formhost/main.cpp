@@ -11,6 +11,7 @@
 #include "shell/core/CVrkKojiTitle.h"
 #include "overhead/windows/frmVrkKeihiParamDownload.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
+#include "pricemaint/ui/TanSrh.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "explorer/frmVrkCodeNyuryoku.h"
 #include "explorer/frmVrkSerch.h"
@@ -446,6 +447,21 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("frmVrkKisotanUpd"),
          {"", [](const QStringList&) {
               return QStringLiteral("Status=%1").arg(frmVrkKisotanUpd::FormShow(nullptr));
+          }}},
+        {QStringLiteral("SearchTanka"),
+         {"[name] [spec] [price]  (the unit price to replace)",
+          [](const QStringList& args) {
+              TanSrhRec source;
+              source.meisyo = args.value(0);
+              source.Kikaku = args.value(1);
+              source.tanka = args.value(2);
+              TanSrhRec found;
+              if (!TanSrh::SearchTanka(source, found,
+                                       VrkDec::gProgPath + QStringLiteral("/Kbimport.inf"),
+                                       VrkDec::gCliPath))
+                  return QStringLiteral("result=false");
+              return QStringLiteral("result=true ") + found.Code + u' ' + found.meisyo + u' ' +
+                     found.Kikaku + u' ' + found.Tanni + u' ' + found.tanka;
           }}},
         {QStringLiteral("frmVrkNetTankaInfo"),
          {"", [](const QStringList&) {

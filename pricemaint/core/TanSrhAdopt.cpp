@@ -1,0 +1,93 @@
+#include "pricemaint/core/TanSrhAdopt.h"
+
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbFormat.h"
+#include "platform/vb/VbNumber.h"
+
+namespace {
+
+using Wide = __int128;
+
+// floor(a / b) for b > 0.
+Wide floorDiv(Wide a, Wide b)
+{
+    Wide q = a / b;
+    if (a % b != 0 && a < 0)
+        --q;
+    return q;
+}
+
+QString formatted(vb::Currency value)
+{
+    QString text = vb::Format(value, u"#,##0.####");
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+namespace TanSrhAdopt {
+
+Adopted adopt(const QString& current, const QString& previous, int option, int unit, int mode)
+{
+    Adopted out;
+    out.price = current;
+    if (option == Current || !vb::IsNumeric(current) || !vb::IsNumeric(previous))
+        return out;
+    const vb::Result<vb::Currency> a = vb::Currency::fromString(current);
+    const vb::Result<vb::Currency> b = vb::Currency::fromString(previous);
+    if (!a || !b) {
+        out.price.clear();
+        out.outOfRange = true;
+        return out;
+    }
+    if (option == Smaller || option == Larger) {
+        const bool takePrevious = option == Smaller ? b.value() < a.value() : b.value() > a.value();
+        if (takePrevious) {
+            out.price = previous;
+            out.fromPrevious = true;
+        }
+        return out;
+    }
+    // The mean in ten-thousandths of a yen, kept as twice its value so that
+    // nothing is rounded before the chosen rounding.
+    const Wide twiceMean = Wide(a.value().raw()) + b.value().raw();
+    Wide step = vb::Currency::Scale;
+    for (int i = 0; i < unit; ++i)
+        step *= 10;
+    // k of the unit added before cutting: 0.5 四捨五入, 0.9 切り上げ, 0 切り捨て.
+    const Wide addTenths = mode == HalfUp ? 5 : mode == Up ? 9 : 0;
+    const Wide units = floorDiv(twiceMean * 10 + 2 * addTenths * step, 20 * step);
+    const Wide raw = units * step;
+    if (raw > Wide(vb::Currency::max().raw()) || raw < Wide(vb::Currency::min().raw())) {
+        out.price.clear();
+        out.outOfRange = true;
+        return out;
+    }
+    out.price = formatted(vb::Currency::fromRaw(qint64(raw)));
+    return out;
+}
+
+QString wholeYen(const QString& text, bool* outOfRange)
+{
+    if (outOfRange)
+        *outOfRange = false;
+    if (!vb::IsNumeric(text))
+        return {};
+    const vb::Result<vb::Currency> value = vb::Currency::fromString(text);
+    if (!value) {
+        if (outOfRange)
+            *outOfRange = true;
+        return text;
+    }
+    const Wide raw = floorDiv(value.value().raw(), vb::Currency::Scale) * vb::Currency::Scale;
+    if (raw < Wide(vb::Currency::min().raw())) {
+        if (outOfRange)
+            *outOfRange = true;
+        return text;
+    }
+    return formatted(vb::Currency::fromRaw(qint64(raw)));
+}
+
+} // namespace TanSrhAdopt

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// The price the adoption dialog settles on from the price just found
+// (current) and the one picked in the search before it (previous).
+namespace TanSrhAdopt {
+
+// Adoption options (TanIdx), rounding units (MaruIdx: 10^n yen) and rounding
+// modes (HasuIdx) as the dialog numbers them.
+enum Option { Current = 0, Mean = 1, Smaller = 2, Larger = 3 };
+enum Mode { HalfUp = 0, Down = 1, Up = 2 };
+
+struct Adopted
+{
+    // The adopted price text; empty when a price is out of range.
+    QString price;
+    // The previous record goes out with the price (smaller or larger chose
+    // it).
+    bool fromPrevious = false;
+    // A price, or the mean, lies beyond the fixed-point range.
+    bool outOfRange = false;
+};
+
+// The current text whenever either price is not a number or Current is
+// chosen. The mean is exact: (current + previous) / 2 rounded to 10^unit yen
+// by the mode, 切り上げ adding 0.9 of the unit before cutting (a remainder
+// below a tenth of the unit is not raised). Smaller and larger take the
+// previous text only when it is strictly smaller, or larger.
+[[nodiscard]] Adopted adopt(const QString& current, const QString& previous, int option, int unit,
+                            int mode);
+
+// A price typed into the current box, cut to whole yen (toward minus
+// infinity) and shown with thousands separators; empty for a text that is no
+// number. outOfRange is set for a number beyond the fixed-point range, whose
+// text is then returned unchanged.
+[[nodiscard]] QString wholeYen(const QString& text, bool* outOfRange = nullptr);
+
+} // namespace TanSrhAdopt

@@ -1,0 +1,481 @@
+#include "../../design_ui/ModalScript.h"
+#include "../core/SearchFileFixture.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "platform/ini/ProfileUty.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ScriptedPickers.h"
+#include "pricelib/KbPriceBook.h"
+#include "pricemaint/ui/TanSrh.h"
+#include "pricemaint/ui/frmVrkTanSrh.h"
+#include "pricemaint/ui/frmVrkTanSrhImpKB.h"
+#include "pricemaint/ui/frmVrkTanSrhSel.h"
+#include "pricemaint/ui/frmVrkTanSrhTan.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFocusEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using searchfixture::Row;
+
+const QList<Row> Prices = {
+    {"1401000010", "1401", "01", "異形棒鋼", "SD345 D13", "t", "98,000", "鉄筋用"},
+    {"1401000020", "1401", "01", "異形棒鋼", "SD295 D10", "t", "97,500", ""},
+    {"1402000010", "1402", "01", "H形鋼", "200×100", "t", "110,000", ""},
+    {"9601000010", "9601", "00", "鉄筋工", "加工・組立", "t", "61,000", ""},
+};
+
+class TanSrhDialogsTest : public ::testing::Test
+{
+protected:
+    TanSrhDialogsTest()
+    {
+        searchfixture::makeSearchFile(kts("東京"), Prices);
+        searchfixture::makeSearchFile(kts("大阪"), {Prices[0]});
+        searchfixture::makeBukkaBud(state.programDir() + "/TanSrh/bud/bukka.bud");
+    }
+
+    QString kts(const QString& name) const { return state.programDir() + "/TanSrh/" + name + ".kts"; }
+
+    QString ini(const QString& key) const
+    {
+        QStringList values;
+        QString whole;
+        (void)ProfileUty::GetIniValues({state.clientIni(), "単価検索", key}, values, &whole);
+        return whole;
+    }
+
+    // The search opens on 東京 with the given condition boxes.
+    void useTokyo(const QString& conditions = "1,1,0,1,1,1,-1,-1,-1") const
+    {
+        (void)ProfileUty::PutIniValue({state.clientIni(), "単価検索", "curKtName"}, "東京.kts");
+        (void)ProfileUty::PutIniValue({state.clientIni(), "単価検索", "検索条件"}, conditions);
+    }
+
+    static void search(frmVrkTanSrh& form, const QString& words)
+    {
+        form.cboSerchWord->setEditText(words);
+        form.cmdSerch->click();
+    }
+
+    static QStringList column(const Grid& grid, int col)
+    {
+        QStringList out;
+        for (int r = 1; r <= grid.maxRows(); ++r)
+            out << grid.text(col, r);
+        return out;
+    }
+
+    ProgramState state;
+    ScriptedMessages messages;
+};
+
+TEST_F(TanSrhDialogsTest, TheFirstOpeningTicksEverythingAndSearchesTheFirstFileByName)
+{
+    frmVrkTanSrh form;
+    form.source = {"S1", "異形棒鋼", "", "t", "90,000", "", "01", ""};
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "単価検索");
+    EXPECT_EQ(form.txtTanSrhName->text(), "大阪");
+    for (QCheckBox* box : form.chkSerch)
+        EXPECT_TRUE(box->isChecked());
+    for (QCheckBox* box : form.chkKoumoku)
+        EXPECT_TRUE(box->isChecked());
+    const double widths[] = {0, 0, 10, 15, 15, 5, 8, 12};
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(form.ssS->colWidth(c), widths[c - 1]) << c;
+    EXPECT_EQ(form.lstBunrui[0]->item(0)->text(), "11:セメント");
+    EXPECT_EQ(form.lstBunrui[0]->currentRow(), 0);
+    EXPECT_EQ(form.cboSerchWord->currentText(), "異形棒鋼 ");
+    EXPECT_EQ(form.ssS->maxRows(), 0);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(TanSrhDialogsTest, ASearchShowsTheRowsAndAnOversizedOneLeavesThemAlone)
+{
+    useTokyo("0,1,0,1,1,1,-1,-1,-1");
+    frmVrkTanSrh form;
+    form.show();
+    ASSERT_EQ(form.txtTanSrhName->text(), "東京");
+    search(form, "鉄筋");
+    EXPECT_EQ(column(*form.ssS, 3), QStringList({"1401000010", "9601000010"}));
+    EXPECT_EQ(column(*form.ssS, 7), QStringList({"98,000", "61,000"}));
+    EXPECT_TRUE(form.ssS->isEnabled());
+
+    // A word text of more words than the original's 31 still searches.
+    search(form, QString("鋼 ").repeated(40).trimmed());
+    EXPECT_EQ(column(*form.ssS, 3), QStringList({"1401000010", "1401000020", "1402000010"}));
+
+    QList<Row> many;
+    for (int i = 0; i < 1501; ++i)
+        many << Row{QString::number(200000 + i), "01", "01", "鋼材" + QString::number(i), "", "t", "1", ""};
+    QFile::remove(kts("東京"));
+    searchfixture::makeSearchFile(kts("東京"), many);
+    search(form, "鋼材");
+    EXPECT_EQ(messages.lastPrompt(), "対象データは１５００件を超えています");
+    EXPECT_EQ(form.ssS->maxRows(), 3);
+    search(form, "なし");
+    EXPECT_EQ(messages.lastPrompt(), "対象データは有りません");
+    EXPECT_EQ(form.ssS->maxRows(), 3);
+}
+
+TEST_F(TanSrhDialogsTest, RefusalsComeBeforeAnySearch)
+{
+    (void)ProfileUty::PutIniValue({state.clientIni(), "単価検索", "curKtName"}, "消えた.kts");
+    frmVrkTanSrh form;
+    form.show();
+    EXPECT_TRUE(form.txtTanSrhName->text().isEmpty());
+    form.cmdSerch->click();
+    EXPECT_EQ(messages.lastPrompt(), "検索対象を指定して下さい");
+
+    useTokyo();
+    frmVrkTanSrh other;
+    other.show();
+    for (QCheckBox* box : other.chkSerch)
+        box->setChecked(false);
+    other.cmdSerch->click();
+    EXPECT_EQ(messages.lastPrompt(), "検索条件を指定して下さい");
+    other.chkSerch[1]->setChecked(true);
+    for (QCheckBox* box : other.chkKoumoku)
+        box->setChecked(false);
+    search(other, "鋼");
+    EXPECT_EQ(messages.lastPrompt(), "対象項目をチェックしてください");
+    EXPECT_EQ(messages.lastTitle(), "文字検索");
+}
+
+TEST_F(TanSrhDialogsTest, ClassificationChoicesNarrowTheSearch)
+{
+    useTokyo("0,0,1,1,1,1,-1,-1,-1");
+    frmVrkTanSrh form;
+    form.show();
+    form.cmdSerch->click();
+    EXPECT_EQ(messages.lastPrompt(), "検索分類を指定して下さい");
+    const auto find = [](QListWidget* list, const QString& code) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->text().startsWith(code))
+                return i;
+        }
+        return -1;
+    };
+    form.lstBunrui[0]->setCurrentRow(find(form.lstBunrui[0], "14"));
+    EXPECT_TRUE(form.lstBunrui[1]->isEnabled());
+    form.cmdSerch->click();
+    EXPECT_EQ(column(*form.ssS, 3), QStringList({"1401000010", "1401000020", "1402000010"}));
+    form.lstBunrui[1]->setCurrentRow(find(form.lstBunrui[1], "01"));
+    form.cmdSerch->click();
+    EXPECT_EQ(column(*form.ssS, 3), QStringList({"1401000010", "1401000020"}));
+    EXPECT_FALSE(form.lstBunrui[2]->isEnabled());
+}
+
+TEST_F(TanSrhDialogsTest, TwoPicksAveragedAreAdoptedAndGoBackToTheCaller)
+{
+    useTokyo();
+    frmVrkTanSrh form;
+    form.source = {"S1", "異形棒鋼", "", "t", "90,000", "", "01", ""};
+    form.show();
+    search(form, "異形");
+    ASSERT_EQ(form.ssS->maxRows(), 2);
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* sel = qobject_cast<frmVrkTanSrhSel*>(d);
+            ASSERT_NE(sel, nullptr);
+            EXPECT_FALSE(sel->fraSaiyo->isEnabled());
+            EXPECT_EQ(sel->txtSaTanka->text(), "98,000");
+            EXPECT_EQ(sel->txtMoto[frmVrkTanSrhSel::Tanka]->text(), "90,000");
+            sel->cmdAdd->click();
+        });
+        form.ssS->setActiveCell(3, 1);
+        form.cmdSel->click();
+    }
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* sel = qobject_cast<frmVrkTanSrhSel*>(d);
+            ASSERT_NE(sel, nullptr);
+            EXPECT_TRUE(sel->fraSaiyo->isEnabled());
+            EXPECT_EQ(sel->txtZ[frmVrkTanSrhSel::Tanka]->text(), "98,000");
+            sel->optTan[1]->click();
+            sel->optMaru[1]->click();
+            sel->optHasu[2]->click();
+            // (97,500 + 98,000) / 2 = 97,750 at 10 yen up.
+            EXPECT_EQ(sel->txtSaTanka->text(), "97,750");
+            sel->txtS[frmVrkTanSrhSel::Tanka]->setText("97,505");
+            EXPECT_EQ(sel->txtSaTanka->text(), "97,760");
+            sel->cmdOK->click();
+        });
+        form.ssS->setActiveCell(3, 2);
+        form.cmdSel->click();
+    }
+    EXPECT_EQ(form.CloseMode, 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.adopted.Code, "1401000020");
+    EXPECT_EQ(form.adopted.Kikaku, "SD295 D10");
+    EXPECT_EQ(form.adopted.tanka, "97,760");
+    EXPECT_EQ(ini("curKtName"), "東京.kts");
+    EXPECT_EQ(ini("検索条件"), "1,1,0,1,1,1,-1,-1,-1");
+    EXPECT_EQ(ini("項目幅"), "0,0,10,15,15,5,8,12");
+}
+
+TEST_F(TanSrhDialogsTest, ACancelledAdoptionForgetsThePreviousPick)
+{
+    useTokyo();
+    frmVrkTanSrh form;
+    form.show();
+    search(form, "異形");
+    ModalScript script;
+    script.then([](QDialog* d) { qobject_cast<frmVrkTanSrhSel*>(d)->cmdAdd->click(); })
+        .then([](QDialog* d) { qobject_cast<frmVrkTanSrhSel*>(d)->cmdCancel->click(); })
+        .then([](QDialog* d) {
+            auto* sel = qobject_cast<frmVrkTanSrhSel*>(d);
+            EXPECT_TRUE(sel->txtZ[frmVrkTanSrhSel::Code]->text().isEmpty());
+            EXPECT_FALSE(sel->fraSaiyo->isEnabled());
+            sel->cmdCancel->click();
+        });
+    for (int i = 0; i < 3; ++i)
+        form.cmdSel->click();
+    EXPECT_EQ(form.CloseMode, 0);
+    form.cmdCancel->click();
+    EXPECT_EQ(form.CloseMode, 2);
+}
+
+TEST_F(TanSrhDialogsTest, HistoriesKeepFiftyEntriesNewestFirst)
+{
+    CSeqFile history;
+    QString display;
+    history.Filename(state.clientDir() + "/word.tb");
+    for (int i = 1; i <= 50; ++i)
+        history.Add("語" + QString::number(i));
+    ASSERT_EQ(history.Save(), 0);
+    useTokyo();
+    frmVrkTanSrh form;
+    form.show();
+    ASSERT_EQ(form.cboSerchWord->count(), 50);
+    search(form, "語10");
+    EXPECT_EQ(form.cboSerchWord->count(), 50);
+    EXPECT_EQ(form.cboSerchWord->itemText(0), "語10");
+    search(form, "新語");
+    EXPECT_EQ(form.cboSerchWord->count(), 50);
+    EXPECT_EQ(form.cboSerchWord->itemText(49), "語49");
+    ASSERT_FALSE(history.Read().number);
+    EXPECT_EQ(history.GetCount(), 50);
+    EXPECT_EQ(history.List(1), "新語");
+    EXPECT_EQ(history.List(2), "語10");
+
+    form.cboSerchCode->setEditText("14");
+    form.chkSerch[1]->setChecked(false);
+    form.cmdSerch->click();
+    CSeqFile codes;
+    codes.Filename(state.clientDir() + "/code.tb");
+    ASSERT_FALSE(codes.Read().number);
+    EXPECT_EQ(codes.List(1), "14");
+}
+
+TEST_F(TanSrhDialogsTest, ThePickerChangesAndDeletesButNeverTheCurrentFile)
+{
+    frmVrkTanSrhTan picker;
+    picker.setWindowTitle("検索対象削除");
+    picker.FileName = "東京";
+    picker.show();
+    ASSERT_EQ(picker.lstTanMei->count(), 2);
+    EXPECT_EQ(picker.lstTanMei->item(0)->text(), "大阪");
+    EXPECT_EQ(picker.lstTanMei->currentRow(), 1);
+    picker.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "現在使用単価は、削除できません");
+    EXPECT_TRUE(picker.isVisible());
+    picker.lstTanMei->setCurrentRow(0);
+    messages.answer(vbCancel);
+    picker.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "大阪を削除します。よろしいですか？");
+    EXPECT_TRUE(picker.isVisible());
+    picker.cmdOK->click();
+    EXPECT_EQ(picker.RtStatus, 1);
+    EXPECT_EQ(picker.FileName, "大阪");
+
+    frmVrkTanSrhTan other;
+    other.FileName = "東";
+    other.show();
+    EXPECT_EQ(other.lstTanMei->currentRow(), -1);
+    other.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "対象となる単価が選択されていません");
+    other.cmdCancel->click();
+    EXPECT_EQ(other.RtStatus, 0);
+}
+
+TEST_F(TanSrhDialogsTest, DeletingFromTheSearchDialogRemovesTheChosenFile)
+{
+    useTokyo();
+    frmVrkTanSrh form;
+    form.show();
+    ModalScript script;
+    script.then([](QDialog* d) {
+        auto* picker = qobject_cast<frmVrkTanSrhTan*>(d);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), "検索対象削除");
+        picker->lstTanMei->setCurrentRow(0);
+        picker->cmdOK->click();
+    });
+    form.mnuDelete->trigger();
+    EXPECT_FALSE(QFile::exists(kts("大阪")));
+    EXPECT_TRUE(QFile::exists(kts("東京")));
+}
+
+TEST_F(TanSrhDialogsTest, WithoutSearchFilesTheSearchReportsAndLeavesTheResultAlone)
+{
+    QFile::remove(kts("東京"));
+    QFile::remove(kts("大阪"));
+    TanSrhRec result{"keep", "", "", "", "", "", "", ""};
+    EXPECT_FALSE(TanSrh::SearchTanka({}, result, "", ""));
+    EXPECT_EQ(messages.lastPrompt(), "検索単価が有りません");
+    EXPECT_EQ(result.Code, "keep");
+
+    frmVrkTanSrhTan picker;
+    picker.exec();
+    EXPECT_EQ(picker.RtStatus, 2);
+}
+
+TEST_F(TanSrhDialogsTest, TheAdoptionChecksWhatGoesOut)
+{
+    frmVrkTanSrhSel sel;
+    sel.current = {"1", "名", "", "t", "12,345.6", "", "01", "11"};
+    sel.show();
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(sel.txtS[frmVrkTanSrhSel::Tanka], &leave);
+    EXPECT_EQ(sel.txtS[frmVrkTanSrhSel::Tanka]->text(), "12,345");
+    sel.txtS[frmVrkTanSrhSel::Meisyo]->setText(QString(26, QChar(u'鋼')));
+    sel.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "名称文字数が多すぎます。50文字以内に収めて下さい");
+    EXPECT_EQ(messages.lastTitle(), "選択資材");
+    sel.txtS[frmVrkTanSrhSel::Meisyo]->setText("");
+    sel.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "名称を入力して下さい");
+    sel.txtS[frmVrkTanSrhSel::Meisyo]->setText("名");
+    sel.cmdOK->click();
+    EXPECT_EQ(sel.CloseMode, 1);
+    EXPECT_EQ(sel.adopted.tanka, "12,345");
+    EXPECT_EQ(sel.adopted.Bunrui, "11");
+
+    frmVrkTanSrhSel smaller;
+    smaller.current = {"C", "今回", "", "t", "3,750", "", "01", ""};
+    smaller.previous = {"P", "前回", "", "m", "3,700", "", "02", ""};
+    smaller.TanIdx = 2;
+    smaller.show();
+    smaller.cmdOK->click();
+    EXPECT_EQ(smaller.adopted, (TanSrhRec{"P", "前回", "", "m", "3,700", "", "02", ""}));
+}
+
+class TanSrhImportDialogTest : public TanSrhDialogsTest
+{
+protected:
+    TanSrhImportDialogTest()
+    {
+        searchfixture::makeTemplate(state.programDir() + "/kts.def");
+        auto idb = db::Database::create(state.programDir() + "/Kbimport.inf", "dozoruz");
+        EXPECT_TRUE(idb.ok());
+        EXPECT_TRUE(idb->executeScript(searchfixture::script("kbimport/schema.sql")).ok());
+        EXPECT_TRUE(idb->executeScript("INSERT INTO 単位TB VALUES ('04', 't');").ok());
+    }
+
+    QString priceBook(const QString& city)
+    {
+        QByteArray bytes = kb::headerRecord("13", "06", city) + "\r\n";
+        bytes += kb::itemRecord("1401000010", "異形棒鋼", "SD345", "04", "98000") + "\r\n";
+        return state.folders().writeFile("KB.txt", bytes);
+    }
+
+    void open(frmVrkTanSrhImpKB& dialog)
+    {
+        dialog.ImportDBName = state.programDir() + "/Kbimport.inf";
+        dialog.TmpPath = state.clientDir();
+        dialog.show();
+    }
+};
+
+TEST_F(TanSrhImportDialogTest, TheHeaderProposesTheNameAndTheImportReplacesTheFile)
+{
+    frmVrkTanSrhImpKB dialog;
+    open(dialog);
+    EXPECT_FALSE(dialog.cmdOK->isEnabled());
+    dialog.setFile(priceBook("01202"));
+    EXPECT_EQ(dialog.lblYYMM->text(), "13年06月号");
+    EXPECT_EQ(dialog.lblToshi->text(), "函館");
+    EXPECT_EQ(dialog.txtfMeisyo->text(), "建設物価 函館 13年06月号");
+    EXPECT_TRUE(dialog.cmdOK->isEnabled());
+
+    dialog.txtfMeisyo->setText(" 東京 ");
+    messages.answer(vbCancel);
+    dialog.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "同一名称のファイルが存在します。旧データは削除されます。");
+    EXPECT_EQ(searchfixture::dump(kts("東京")).size(), Prices.size());
+
+    messages.answer(vbOK);
+    messages.answer(vbOK);
+    dialog.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "建設物価ﾃﾞｰﾀ取込みが完了しました");
+    EXPECT_EQ(dialog.KenTanDBName, kts("東京"));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(searchfixture::dump(kts("東京")),
+              QStringList({"1401000010|1401|01|異形棒鋼|SD345|t|98,000|ex) 建物1401000010"}));
+}
+
+TEST_F(TanSrhImportDialogTest, AFileThatIsNoPriceBookIsRefusedAndAFailureKeepsTheDialogOpen)
+{
+    frmVrkTanSrhImpKB dialog;
+    open(dialog);
+    dialog.setFile(state.folders().writeFile("bad.txt", QByteArray(99, ' ') + "\r\n"));
+    EXPECT_EQ(messages.lastPrompt(), "建設物価ﾌｧｲﾙではありません");
+    EXPECT_TRUE(dialog.txtFile->text().isEmpty());
+    EXPECT_FALSE(dialog.cmdOK->isEnabled());
+
+    dialog.setFile(priceBook("99999"));
+    EXPECT_EQ(dialog.lblToshi->text(), "？");
+    dialog.txtfMeisyo->setText("a/b");
+    dialog.cmdOK->click();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.txtfMeisyo->clear();
+    dialog.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "取込み後単価ファイル名称を入力して下さい");
+
+    QFile::remove(state.programDir() + "/kts.def");
+    dialog.txtfMeisyo->setText("新規");
+    dialog.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "定義ファイル（kts.def）がありません");
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.cmdCancel->click();
+    EXPECT_TRUE(dialog.KenTanDBName.isEmpty());
+    EXPECT_FALSE(QFile::exists(kts("新規")));
+}
+
+TEST_F(TanSrhImportDialogTest, AnImportFromTheSearchMenuBecomesTheCurrentFile)
+{
+    useTokyo();
+    frmVrkTanSrh form;
+    form.ImportDBName = state.programDir() + "/Kbimport.inf";
+    form.show();
+    const QString file = priceBook("34100");
+    ModalScript script;
+    script.then([this, file](QDialog* d) {
+        auto* dialog = qobject_cast<frmVrkTanSrhImpKB*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setFile(file);
+        messages.answer(vbOK);
+        dialog->cmdOK->click();
+    });
+    form.mnuImport->trigger();
+    EXPECT_EQ(form.txtTanSrhName->text(), "建設物価 広島 13年06月号");
+    EXPECT_TRUE(QFile::exists(kts("建設物価 広島 13年06月号")));
+}
+
+} // namespace
