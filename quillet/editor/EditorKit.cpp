@@ -2,12 +2,14 @@
 
 #include "conditional/core/ClsJKT.h"
 #include "conditional/ui/JktUiKit.h"
+#include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "shell/core/VrkSubFromVrk4.h"
 #include "shell/kit/CCText.h"
 #include "shell/kit/clsIME.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,21 @@ QLineEdit* hookedBox(QWidget* parent, int maxBytes, CCText** hook)
     if (hook)
         *hook = h;
     return box;
+}
+
+QHBoxLayout* centredRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return row;
+}
+
+bool confirmDelete(const QString& prompt, const QString& title)
+{
+    return MsgBox(prompt, vbOKCancel | vbExclamation, title) == vbOK;
 }
 
 } // namespace EditorKit

@@ -3,11 +3,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 class ClsKohoJoken;
 class ClsTGyo;
 class CCText;
 class Grid;
 class QBoxLayout;
+class QHBoxLayout;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +26,11 @@ void noControlBox(QDialog* dialog);
 // A text box hooked for the system's entry: byte limit, whole text selected
 // on entry, Enter moving on.
 [[nodiscard]] QLineEdit* hookedBox(QWidget* parent, int maxBytes, CCText** hook = nullptr);
+
+// The dialog's buttons in one row, centred.
+[[nodiscard]] QHBoxLayout* centredRow(std::initializer_list<QWidget*> buttons);
+// A modal question before a row or variable goes.
+[[nodiscard]] bool confirmDelete(const QString& prompt, const QString& title);
 
 } // namespace EditorKit
 

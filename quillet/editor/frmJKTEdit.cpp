@@ -558,30 +558,43 @@ void frmJKTEdit::cmdT_Click(int index)
         controller_.touch();
         return;
     }
+    default:
+        (void)commonCommand(
+            index, active, t.TankaCnt(), [this](qint32 r, qint32 other) { swapTanka(r, other); },
+            [this, &t, active] {
+                t.DeleteTanka(active);
+                ssT->deleteRows(int(active), 1);
+            });
+        return;
+    }
+}
+
+bool frmJKTEdit::commonCommand(int index, qint32 at, qint32 count,
+                               const std::function<void(qint32, qint32)>& swap,
+                               const std::function<void()>& remove)
+{
+    switch (index) {
     case 3:
-        if (active < 1)
-            return;
-        if (MsgBox(QStringLiteral("指定行を削除します"), vbOKCancel | vbExclamation, kCaption) != vbOK)
-            return;
-        t.DeleteTanka(active);
-        ssT->deleteRows(int(active), 1);
-        controller_.touch();
-        return;
+        if (at >= 1 && EditorKit::confirmDelete(QStringLiteral("指定行を削除します"), kCaption)) {
+            remove();
+            controller_.touch();
+        }
+        return true;
     case 4:
-        if (active > 1)
-            swapTanka(active, active - 1);
-        return;
+        if (at > 1)
+            swap(at, at - 1);
+        return true;
     case 5:
-        if (active >= 1 && active < t.TankaCnt())
-            swapTanka(active, active + 1);
-        return;
+        if (at >= 1 && at < count)
+            swap(at, at + 1);
+        return true;
     case 7: {
         QString code;
         (void)JKTEditCom::SelectTankaByExplorer(1, 1, code);
-        return;
+        return true;
     }
     default:
-        return;
+        return false;
     }
 }
 
@@ -629,31 +642,17 @@ void frmJKTEdit::cmdH_Click(int index)
         controller_.touch();
         return;
     }
-    case 3:
-        if (k < 1)
-            return;
-        if (MsgBox(QStringLiteral("指定行を削除します"), vbOKCancel | vbExclamation, kCaption) != vbOK)
-            return;
-        t.DeleteHensu(k);
-        fillHensu();
-        if (t.HensuCnt() > 0)
-            ssH->setActiveCell(1, int(JktEdit::FirstRowOfHensu(t, std::min(k, t.HensuCnt()))));
-        controller_.touch();
-        return;
-    case 4:
-        if (k > 1)
-            swapHensu(k, k - 1, col);
-        return;
-    case 5:
-        if (k >= 1 && k < t.HensuCnt())
-            swapHensu(k, k + 1, col);
-        return;
-    case 7: {
-        QString code;
-        (void)JKTEditCom::SelectTankaByExplorer(1, 1, code);
-        return;
-    }
     default:
+        (void)commonCommand(
+            index, k, t.HensuCnt(),
+            [this, col](qint32 v, qint32 other) { swapHensu(v, other, col); },
+            [this, &t, k] {
+                t.DeleteHensu(k);
+                fillHensu();
+                if (t.HensuCnt() > 0)
+                    ssH->setActiveCell(1,
+                                       int(JktEdit::FirstRowOfHensu(t, std::min(k, t.HensuCnt()))));
+            });
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <array>
+#include <functional>
 
 class CCText;
 class Grid;
@@ -101,6 +102,11 @@ private:
     void activateRowCell(qint32 r);
     void swapTanka(qint32 r, qint32 other);
     void swapHensu(qint32 k, qint32 other, int col);
+    // 削除, ↑, ↓ and 単価編集 of either grid on item `at` of `count`; false
+    // for any other command.
+    bool commonCommand(int index, qint32 at, qint32 count,
+                       const std::function<void(qint32, qint32)>& swap,
+                       const std::function<void()>& remove);
     void storeLayout();
     void imeOffInFormulas();
     [[nodiscard]] qint32 formulaColumns() const;

@@ -58,13 +58,9 @@ frmJKTGyoAdd::frmJKTGyoAdd(int mode, ClsTGyo& row, const ClsKohoJoken& condition
     cmdNext = EditorKit::button(QStringLiteral("次へ＞"), this);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJKTGyoAdd::reject);
     connect(cmdNext, &QPushButton::clicked, this, &frmJKTGyoAdd::cmdNext_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdNext);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(EditorKit::centredRow({cmdCancel, cmdNext}));
     adjustSize();
     ui::centreOnScreen(this);
 }

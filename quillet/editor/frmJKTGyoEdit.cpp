@@ -204,12 +204,7 @@ frmJKTGyoEdit::frmJKTGyoEdit(int mode, int kind, ClsTGyo& row, const ClsKohoJoke
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmJKTGyoEdit::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJKTGyoEdit::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
     adjustSize();
     ui::centreOnScreen(this);
 }

@@ -40,12 +40,7 @@ frmJKTGyoEditS::frmJKTGyoEditS(int mode, ClsTGyo& row, const ClsKohoJoken& condi
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmJKTGyoEditS::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJKTGyoEditS::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
     adjustSize();
     ui::centreOnScreen(this);
 }

@@ -128,13 +128,9 @@ int frmJKTHensuAdd::FormShow(QWidget* parent, int mode, ClsHGyo& variable,
     auto* cmdCancel = okButton(&dialog, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     QObject::connect(cmdNext, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdNext);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(EditorKit::centredRow({cmdNext, cmdCancel}));
     dialog.adjustSize();
     ui::centreOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)
@@ -264,13 +260,7 @@ frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable,
     connect(cmdOption, &QPushButton::clicked, this, &frmJKTHensuEdit::cmdOption_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmJKTHensuEdit::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJKTHensuEdit::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOption);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(EditorKit::centredRow({cmdOption, cmdOK, cmdCancel}));
 
     // The variable's values (modify) or the defaults.
     if (mode == 3) {
@@ -514,11 +504,7 @@ int frmJKTHensuOpt::FormShow(QWidget* parent, QString& keisanJuni, qint32& syosu
     auto* cmdCancel = okButton(&dialog, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     QObject::connect(cmdOK, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
     dialog.adjustSize();
     ui::centreOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)

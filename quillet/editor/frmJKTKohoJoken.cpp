@@ -86,15 +86,10 @@ frmJKTKohoJoken::frmJKTKohoJoken(int mode, ClsKohoJoken& conditions, QWidget* pa
     options->addWidget(optNone);
     options->addWidget(optSet);
     options->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addWidget(fraJoken);
-    layout->addLayout(buttons);
+    layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
 
     if (mode == 2 && conditions.Setteiflg == 1) {
         optSet->setChecked(true);

@@ -144,12 +144,7 @@ frmSusiki::frmSusiki(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmSusiki::cmdOK_Click);
     connect(cmdNext, &QPushButton::clicked, this, &frmSusiki::cmdNext_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSusiki::cmdCancel_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdNext);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(EditorKit::centredRow({cmdOK, cmdNext, cmdCancel}));
 
     // The table as it stands.
     Suchisiki::SusikiTable& t = Suchisiki::Cur;

@@ -1,7 +1,6 @@
 #include "quillet/editor/JktEditController.h"
 
-#include "CorvanFixture.h"
-#include "ProgramState.h"
+#include "EditorFixture.h"
 #include "ScriptedMessages.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
@@ -14,32 +13,13 @@
 
 namespace {
 
-// The starter folder: table 1 掘削 (土工/掘削工, two method conditions), 2
-// コンクリート打設, 3 土砂運搬, 4 小型構造物.
-class EditController : public ::testing::Test
+class EditController : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        JKTEditCom::CurCorvanFol = state_.folders().workDir();
-        path_ = JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd");
-        QString error;
-        db_ = CorvanFixture::make(path_, {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
-                                  VrkDBIO::SharedPassword(), error);
-        ASSERT_TRUE(db_.isOpen()) << error.toStdString();
+        EditorFixture::SetUp();
         c_.readHeader = [this] { return header_; };
-    }
-
-    QuilletWindows::JktEditRequest request(int mode, qint32 kno = 0)
-    {
-        QuilletWindows::JktEditRequest r;
-        r.mode = mode;
-        r.kno = kno;
-        r.bunrui = {QStringLiteral("土工"), QStringLiteral("掘削工"), {}, {}};
-        r.treeDispNo = 2;
-        r.dbName = path_;
-        r.kohoJoken = std::make_shared<ClsKohoJoken>();
-        return r;
     }
 
     QByteArray fileBytes() const
@@ -54,9 +34,6 @@ protected:
         return q && q->next() ? q->value(0).toLongLong() : -1;
     }
 
-    ProgramState state_;
-    db::Database db_;
-    QString path_;
     JktEditController c_;
     JktEditController::Header header_{QString(), QStringLiteral("新表"), QStringLiteral("規格"),
                                       QString(), QStringLiteral("m3"), 10};

@@ -1,8 +1,7 @@
 #include "quillet/editor/frmJKTEdit.h"
 
-#include "CorvanFixture.h"
+#include "EditorFixture.h"
 #include "ModalScript.h"
-#include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
@@ -34,33 +33,9 @@
 
 namespace {
 
-class TableEditor : public ::testing::Test
+class TableEditor : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        JKTEditCom::InitJktCom();
-        JKTEditCom::CurCorvanFol = state_.folders().workDir();
-        path_ = JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd");
-        QString error;
-        db_ = CorvanFixture::make(path_, {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
-                                  VrkDBIO::SharedPassword(), error);
-        ASSERT_TRUE(db_.isOpen()) << error.toStdString();
-        CorvanSub::LoadKosyuBunrui();
-    }
-
-    QuilletWindows::JktEditRequest request(int mode, qint32 kno = 0)
-    {
-        QuilletWindows::JktEditRequest r;
-        r.mode = mode;
-        r.kno = kno;
-        r.bunrui = {QStringLiteral("土工"), QStringLiteral("掘削工"), {}, {}};
-        r.treeDispNo = 2;
-        r.dbName = path_;
-        r.kohoJoken = std::make_shared<ClsKohoJoken>();
-        return r;
-    }
-
     QStringList column(Grid* grid, int col)
     {
         QStringList texts;
@@ -69,9 +44,6 @@ protected:
         return texts;
     }
 
-    ProgramState state_;
-    db::Database db_;
-    QString path_;
 };
 
 template <class T> T* as(QDialog* d)
@@ -319,6 +291,32 @@ TEST_F(TableEditor, MethodConditionsOffAndOnKeepTheFirstFormula)
     EXPECT_EQ(window.ssT->colHeaderText(8), QStringLiteral("計算式"));
     EXPECT_EQ(window.ssT->text(8, 2), QStringLiteral("(0.4+2/dasetu)*kozo"));
     EXPECT_EQ(window.controller().table.KohoJoken()->JokenCnt(), 0);
+    ScriptedMessages messages;
+    messages.answer(vbNo);
+    window.cmdClose_Click();
+}
+
+TEST_F(TableEditor, AVariableWithChoicesMovesWhole)
+{
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 1)), 0);
+    window.show();
+    const ClsJKT& t = window.controller().table;
+    ASSERT_EQ(t.HensuCnt(), 2);
+    const qint32 rows = t.HensuGyo(1)->ShikiCnt();
+    ASSERT_GE(rows, 2);
+    const QString first = t.HensuGyo(1)->ValName;
+    // ↓ from the variable's last choice row moves all its rows.
+    window.ssH->setActiveCell(4, int(rows));
+    window.cmdH_Click(5);
+    EXPECT_EQ(t.HensuGyo(2)->ValName, first);
+    EXPECT_EQ(window.ssH->activeRow(), 2) << "the cursor on the moved variable's first row";
+    EXPECT_EQ(window.ssH->activeCol(), 4);
+    EXPECT_EQ(window.ssH->text(5, 2), first);
+    EXPECT_EQ(window.ssH->maxRows(), int(rows) + 1);
+    window.cmdH_Click(4);
+    EXPECT_EQ(t.HensuGyo(1)->ValName, first);
+    EXPECT_EQ(window.ssH->activeRow(), 1);
     ScriptedMessages messages;
     messages.answer(vbNo);
     window.cmdClose_Click();
