@@ -3,6 +3,9 @@
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/QtTranslations.h"
 #include "quillet/app/CorvanMain.h"
+#include "quillet/app/QuilletWindows.h"
+#include "quillet/editor/QuilletEditor.h"
+#include "shell/forms/frmVrkTaniSel.h"
 
 #include <QApplication>
 
@@ -16,5 +19,10 @@ int main(int argc, char* argv[])
     // works all the same.
     ui::installQtTranslations();
     ui::setDefaultApplicationFont();
+    QuilletEditor::install();
+    // The unit picker is the main program's.
+    QuilletWindows::openers().taniSel = [](QWidget* parent, QString& unit) {
+        return frmVrkTaniSel::FormShow(parent, unit) == 1;
+    };
     return CorvanMain::Main(QApplication::arguments().mid(1));
 }

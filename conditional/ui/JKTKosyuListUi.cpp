@@ -41,9 +41,7 @@ qint32 loadTables(bool susiki, const QString& path, const std::array<QString, 4>
                vbCritical, title);
         return rc;
     }
-    const QSignalBlocker blocker(list);
-    for (const auto& t : tables)
-        addEntry(list, susiki ? t.text1 : t.text1 + QStringLiteral("：") + t.text2, t.kno);
+    ShowTables(list, tables, susiki);
     return 0;
 }
 
@@ -116,11 +114,7 @@ qint32 LoadBunruiLists(const QString& path, int level, const QString& d, const Q
         return rc;
     }
     QListWidget& list = *form.lstBunrui[size_t(level)];
-    {
-        const QSignalBlocker blocker(list);
-        for (const BunruiEntry& e : entries)
-            addEntry(list, e.text, e.minOrder);
-    }
+    ShowBunruiEntries(list, entries);
     SetListHExtent(list, wide);
     return 0;
 }
@@ -194,8 +188,44 @@ void SetListHExtent(QListWidget& list, bool wide)
                                                                : Qt::ScrollBarAlwaysOff);
 }
 
-qint32 SearchByCode(const QString& path, const QString& code, QListWidget& list,
-                    const BunruiLists& form)
+QString TableText(const JKTEditCom::JktListRec& table, bool susiki)
+{
+    return susiki ? table.text1 : table.text1 + QStringLiteral("：") + table.text2;
+}
+
+namespace {
+
+template <class Rows, class Text, class Number>
+void showRows(QListWidget& list, const Rows& rows, Text text, Number number)
+{
+    bool same = list.count() == rows.size();
+    for (int r = 0; same && r < rows.size(); ++r)
+        same = list.item(r)->text() == text(rows[r]) && itemNumber(list, r) == number(rows[r]);
+    if (same)
+        return;
+    const QSignalBlocker blocker(list);
+    list.clear();
+    for (const auto& row : rows)
+        addEntry(list, text(row), number(row));
+}
+
+} // namespace
+
+void ShowBunruiEntries(QListWidget& list, const QList<BunruiEntry>& entries)
+{
+    showRows(
+        list, entries, [](const BunruiEntry& e) { return e.text; },
+        [](const BunruiEntry& e) { return e.minOrder; });
+}
+
+void ShowTables(QListWidget& list, const QList<JKTEditCom::JktListRec>& tables, bool susiki)
+{
+    showRows(
+        list, tables, [susiki](const JKTEditCom::JktListRec& t) { return TableText(t, susiki); },
+        [](const JKTEditCom::JktListRec& t) { return t.kno; });
+}
+
+qint32 SearchByCode(const QString& path, const QString& code, const SelectHit& select)
 {
     QList<SearchHit> hits;
     QString error;
@@ -211,13 +241,21 @@ qint32 SearchByCode(const QString& path, const QString& code, QListWidget& list,
                QStringLiteral("コード検索"));
         return 0;
     }
-    SelectBunruiPath(pathOf(hits.first()), form);
-    SelectByItemData(hits.first().number, list);
+    select(hits.first());
     return 0;
 }
 
+qint32 SearchByCode(const QString& path, const QString& code, QListWidget& list,
+                    const BunruiLists& form)
+{
+    return SearchByCode(path, code, [&](const SearchHit& hit) {
+        SelectBunruiPath(pathOf(hit), form);
+        SelectByItemData(hit.number, list);
+    });
+}
+
 qint32 SearchJktText(const QString& path, const QString& text, qint32 direction, qint32& number,
-                     qint32& kind, qint32 scope, const BunruiLists& form)
+                     qint32& kind, qint32 scope, const SelectHit& select)
 {
     qint32 n = number;
     qint32 k = kind;
@@ -234,12 +272,19 @@ qint32 SearchJktText(const QString& path, const QString& text, qint32 direction,
         searchEnded();
         return 0;
     }
-    SelectBunruiPath(pathOf(hit), form);
+    select(hit);
     return 0;
 }
 
+qint32 SearchJktText(const QString& path, const QString& text, qint32 direction, qint32& number,
+                     qint32& kind, qint32 scope, const BunruiLists& form)
+{
+    return SearchJktText(path, text, direction, number, kind, scope,
+                         [&](const SearchHit& hit) { SelectBunruiPath(pathOf(hit), form); });
+}
+
 qint32 SearchBunruiText(const QString& path, const QString& text, qint32 direction, qint32& order,
-                        qint32& level, const BunruiLists& form)
+                        qint32& level, const SelectHit& select)
 {
     qint32 p = order;
     qint32 v = level;
@@ -256,11 +301,18 @@ qint32 SearchBunruiText(const QString& path, const QString& text, qint32 directi
         searchEnded();
         return 0;
     }
-    std::array<QString, 4> b = pathOf(hit);
+    std::array<QString *, 4> below{&hit.d, &hit.t, &hit.s, &hit.a};
     for (int i = v + 1; i < 4; ++i)
-        b[size_t(i)].clear();
-    SelectBunruiPath(b, form);
+        below[size_t(i)]->clear();
+    select(hit);
     return 0;
+}
+
+qint32 SearchBunruiText(const QString& path, const QString& text, qint32 direction, qint32& order,
+                        qint32& level, const BunruiLists& form)
+{
+    return SearchBunruiText(path, text, direction, order, level,
+                            [&](const SearchHit& hit) { SelectBunruiPath(pathOf(hit), form); });
 }
 
 } // namespace JKTKosyuList

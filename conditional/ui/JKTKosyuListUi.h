@@ -1,9 +1,14 @@
 #pragma once
 
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JKTKosyuList.h"
+
 #include <QColor>
+#include <QList>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -55,6 +60,15 @@ void SetActiveBunruiColor(int level, const BunruiLists& form);
 [[nodiscard]] qint32 LoadSusikiList(const QString& path, const std::array<QString, 4>& bunrui,
                                     QListWidget& list, const QString& title);
 
+// The text a table list shows for a table: 名称：規格 for conditional
+// tables, the title for numeric formula tables.
+[[nodiscard]] QString TableText(const JKTEditCom::JktListRec& table, bool susiki);
+// Shows entries read already (a level's nodes, a class's tables) with their
+// numbers as item data, without selection signals; a list showing the same
+// texts and numbers is left as it is, so its selection and scroll stay.
+void ShowBunruiEntries(QListWidget& list, const QList<BunruiEntry>& entries);
+void ShowTables(QListWidget& list, const QList<JKTEditCom::JktListRec>& tables, bool susiki);
+
 // The non-empty levels joined by "／".
 [[nodiscard]] QString JoinBunruiName(const std::array<QString, 4>& bunrui);
 void JoinBunruiName(const std::array<QString, 4>& bunrui, QLabel& label);
@@ -82,5 +96,18 @@ void SetListHExtent(QListWidget& list, bool wide);
 // The next classification node holding the text, from order and level.
 [[nodiscard]] qint32 SearchBunruiText(const QString& path, const QString& text, qint32 direction,
                                       qint32& order, qint32& level, const BunruiLists& form);
+
+// The three searches for a window that keeps the lists as data: the same
+// walks, messages and positions, with the hit handed to select (its path
+// cut below the hit's level for a classification search) instead of being
+// selected in list boxes.
+using SelectHit = std::function<void(const SearchHit& hit)>;
+[[nodiscard]] qint32 SearchByCode(const QString& path, const QString& code,
+                                  const SelectHit& select);
+[[nodiscard]] qint32 SearchJktText(const QString& path, const QString& text, qint32 direction,
+                                   qint32& number, qint32& kind, qint32 scope,
+                                   const SelectHit& select);
+[[nodiscard]] qint32 SearchBunruiText(const QString& path, const QString& text, qint32 direction,
+                                      qint32& order, qint32& level, const SelectHit& select);
 
 } // namespace JKTKosyuList

@@ -1,6 +1,10 @@
 #include "quillet/app/JktMainController.h"
 
 #include "conditional/core/CorvanSub.h"
+#include "conditional/core/ClsJKT.h"
+#include "conditional/core/SuchisikiDlg.h"
+#include "conditional/ui/JKTKosyuListUi.h"
+#include "quillet/app/QuilletWindows.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextCompare.h"
 
@@ -27,7 +31,7 @@ QString JktMainController::jkdPath() const
 
 QString JktMainController::tableText(int list, const JKTEditCom::JktListRec& rec)
 {
-    return list == 0 ? rec.text1 + QStringLiteral("：") + rec.text2 : rec.text1;
+    return JKTKosyuList::TableText(rec, list == 1);
 }
 
 void JktMainController::notify()
@@ -89,8 +93,11 @@ void JktMainController::fillLevel(int index)
     }
     QString errorText;
     auto& entries = levels[std::size_t(index)];
-    (void)JKTKosyuList::ReadBunruiLevel(jkdPath(), index + 1, parents[0], parents[1], parents[2],
-                                        entries, errorText);
+    if (JKTKosyuList::ReadBunruiLevel(jkdPath(), index + 1, parents[0], parents[1], parents[2],
+                                      entries, errorText) != 0) {
+        entries.clear();
+        MsgBox(QStringLiteral("工種が読み込めません") + kCrLf2 + errorText, vbCritical, kCaption);
+    }
     levelSel[std::size_t(index)] = -1;
 }
 
@@ -392,6 +399,130 @@ bool JktMainController::checkTableCommand(int button)
     return true;
 }
 
+bool JktMainController::tableCommandAvailable(int button)
+{
+    switch (button) {
+    case 0:
+        return QuilletWindows::openers().jktEdit && QuilletWindows::openers().kohoJokenNew;
+    case 1:
+    case 2:
+        return bool(QuilletWindows::openers().jktEdit);
+    case 4:
+    case 5:
+    case 6:
+        return Suchisiki::Dialogs().shape && Suchisiki::Dialogs().value;
+    case 3:
+    case 7:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void JktMainController::refillTables(int list)
+{
+    const auto p = classPath();
+    auto& rows = tables[std::size_t(list)];
+    rows.clear();
+    const qint32 rc =
+        list == 0 ? JKTEditCom::ListJktByBunrui(jkdPath(), p[0], p[1], p[2], p[3], rows)
+                  : JKTEditCom::ListSusikiByBunrui(jkdPath(), p[0], p[1], p[2], p[3], rows);
+    if (rc != 0) {
+        rows.clear();
+        MsgBox(list == 0 ? QStringLiteral("条件単価が読み込めません")
+                         : QStringLiteral("数値式表が読み込めません"),
+               vbCritical, kCaption);
+    }
+    tableSel[std::size_t(list)] = -1;
+}
+
+qint32 JktMainController::nextTreeNo(int list, const std::array<QString, 4>& path,
+                                     const QString& title, qint32& number)
+{
+    QString error;
+    const qint32 rc = JKTEditCom::GetNextNoInBunrui(
+        jkdPath(), kTableNames[list], QStringLiteral("ツリー表示順"), number,
+        QStringLiteral("大分類"), path[0], QStringLiteral("中分類"), path[1],
+        QStringLiteral("小分類"), path[2], QStringLiteral("細分類"), path[3]);
+    if (rc != 0)
+        MsgBox(QStringLiteral("ツリー上の表示順が決められませんでした") + kCrLf2 + numbered(rc),
+               vbCritical, title);
+    return rc;
+}
+
+void JktMainController::tableCommand(int button)
+{
+    if (button == 3 || button == 7) {
+        deleteTable(button / 4);
+        return;
+    }
+    if (!tableCommandAvailable(button) || !checkTableCommand(button))
+        return;
+    const int list = button / 4;
+    const int action = button % 4; // 0 new, 1 modify, 2 copy
+    static const QString actions[3] = {QStringLiteral("新規作成"), QStringLiteral("修正"),
+                                       QStringLiteral("複写後修正")};
+    const QString title = (list == 0 ? QStringLiteral("条件単価表 ") : QStringLiteral("数値式表 ")) +
+                          actions[action];
+    const int row = tableSel[std::size_t(list)];
+    const qint32 kno = action == 0 ? 0 : tables[std::size_t(list)][row].kno;
+
+    std::array<QString, 4> path = classPath();
+    if (action == 2 && (!classPicker || !classPicker(path)))
+        return;
+    qint32 treeNo = 0;
+    if (action != 1 && nextTreeNo(list, path, title, treeNo) != 0)
+        return;
+
+    qint32 result = 0;
+    if (list == 0) {
+        QuilletWindows::JktEditRequest request;
+        request.mode = action == 0 ? 1 : action == 1 ? 3 : 2;
+        request.kno = kno;
+        request.bunrui = path;
+        request.treeDispNo = treeNo;
+        request.dbName = jkdPath();
+        if (action == 0) {
+            request.kohoJoken = std::make_shared<ClsKohoJoken>();
+            if (!QuilletWindows::openers().kohoJokenNew(parentWindow, *request.kohoJoken))
+                return;
+        }
+        result = QuilletWindows::openers().jktEdit(parentWindow, request);
+    } else {
+        qint32 number = kno;
+        QString picked;
+        result = Suchisiki::ShowSusikiDlg(action == 0 ? QStringLiteral("0")
+                                          : action == 1 ? QStringLiteral("2")
+                                                        : QStringLiteral("1"),
+                                          path[0], path[1], path[2], path[3], number, treeNo,
+                                          picked, jkdPath());
+    }
+    if (result != 0)
+        return;
+
+    if (action == 1) {
+        refillTables(list);
+        if (row < tables[std::size_t(list)].size()) {
+            tableSel[std::size_t(list)] = row;
+            focusedTable = list;
+        }
+    } else {
+        if (action == 2) {
+            int deepest = 3;
+            while (deepest > 0 && path[std::size_t(deepest)].isEmpty())
+                --deepest;
+            selectPath(path, deepest);
+        } else {
+            refillTables(list);
+        }
+        const qsizetype count = tables[std::size_t(list)].size();
+        tableSel[std::size_t(list)] = count > 0 ? int(count - 1) : -1;
+        focusedTable = list;
+    }
+    tableSel[std::size_t(1 - list)] = -1;
+    notify();
+}
+
 void JktMainController::deleteTable(int list)
 {
     if (!checkTableCommand(list * 4 + 3))
@@ -430,14 +561,7 @@ void JktMainController::deleteTable(int list)
         MsgBox(QStringLiteral("削除できませんでした"), vbCritical, title);
         return;
     }
-    const auto p = classPath();
-    auto& rows = tables[std::size_t(list)];
-    rows.clear();
-    if (list == 0)
-        (void)JKTEditCom::ListJktByBunrui(jkdPath(), p[0], p[1], p[2], p[3], rows);
-    else
-        (void)JKTEditCom::ListSusikiByBunrui(jkdPath(), p[0], p[1], p[2], p[3], rows);
-    tableSel[std::size_t(list)] = -1;
+    refillTables(list);
     notify();
 }
 
@@ -464,12 +588,7 @@ void JktMainController::moveTable(bool up)
         return;
     }
     const qint32 moved = rows[row].kno;
-    const auto p = classPath();
-    rows.clear();
-    if (list == 0)
-        (void)JKTEditCom::ListJktByBunrui(jkdPath(), p[0], p[1], p[2], p[3], rows);
-    else
-        (void)JKTEditCom::ListSusikiByBunrui(jkdPath(), p[0], p[1], p[2], p[3], rows);
+    refillTables(list);
     (void)selectTableByKno(list, moved);
     notify();
 }
@@ -488,6 +607,9 @@ bool JktMainController::selectTableByKno(int list, qint32 kno)
     return false;
 }
 
+// The searches walk, report and keep their positions as the shared lists
+// object does for every window over the classification; a hit is selected
+// in the lists kept here.
 void JktMainController::searchKB(const QString& text, int direction)
 {
     const QString title = QStringLiteral("文字検索");
@@ -501,23 +623,34 @@ void JktMainController::searchKB(const QString& text, int direction)
     }
     qint32 order = direction == 0 ? -1 : kbSearchOrder;
     qint32 level = direction == 0 ? -1 : kbSearchLevel;
-    JKTKosyuList::SearchHit hit;
-    QString errorText;
-    const qint32 e = JKTKosyuList::FindBunruiText(jkdPath(), text, direction == 2 ? 2 : 1, order,
-                                                  level, hit, errorText);
-    if (e != 0) {
-        MsgBox(title + kCrLf2 + numbered(e, errorText), vbCritical, title);
+    const qint32 e = JKTKosyuList::SearchBunruiText(
+        jkdPath(), text, direction == 2 ? 2 : 1, order, level,
+        [this](const JKTKosyuList::SearchHit& hit) {
+            selectPath({hit.d, hit.t, hit.s, hit.a}, hit.level);
+        });
+    if (e != 0)
         return;
-    }
-    if (order < 0) {
-        ring();
-        MsgBox(QStringLiteral("検索が終了しました"), vbInformation, title);
-        kbSearchOrder = kbSearchLevel = -1;
-        return;
-    }
-    selectPath({hit.d, hit.t, hit.s, hit.a}, hit.level);
     kbSearchOrder = order;
     kbSearchLevel = level;
+}
+
+namespace {
+
+int deepestLevel(const std::array<QString, 4>& path)
+{
+    for (int i = 3; i >= 0; --i)
+        if (!path[std::size_t(i)].isEmpty())
+            return i;
+    return 0;
+}
+
+} // namespace
+
+void JktMainController::selectHit(const JKTKosyuList::SearchHit& hit, int list)
+{
+    const std::array<QString, 4> path{hit.d, hit.t, hit.s, hit.a};
+    selectPath(path, deepestLevel(path));
+    (void)selectTableByKno(list, hit.number);
 }
 
 void JktMainController::searchTable(const QString& text, int direction)
@@ -532,31 +665,12 @@ void JktMainController::searchTable(const QString& text, int direction)
         return;
     }
     qint32 number = direction == 0 ? -1 : tableSearchKno;
-    qint32 kind = direction == 0 ? (1) : tableSearchKind;
-    JKTKosyuList::SearchHit hit;
-    QString errorText;
-    const qint32 e = JKTKosyuList::FindJktText(jkdPath(), text, direction == 2 ? 2 : 1, number,
-                                               kind, 3, hit, errorText);
-    if (e != 0) {
-        MsgBox(title + kCrLf2 + numbered(e, errorText), vbCritical, title);
+    qint32 kind = direction == 0 ? 1 : tableSearchKind;
+    const qint32 e = JKTKosyuList::SearchJktText(
+        jkdPath(), text, direction == 2 ? 2 : 1, number, kind, 3,
+        [this, &kind](const JKTKosyuList::SearchHit& hit) { selectHit(hit, kind - 1); });
+    if (e != 0)
         return;
-    }
-    if (number < 0) {
-        ring();
-        MsgBox(QStringLiteral("検索が終了しました"), vbInformation, title);
-        tableSearchKno = tableSearchKind = -1;
-        return;
-    }
-    const std::array<QString, 4> path{hit.d, hit.t, hit.s, hit.a};
-    int deepest = 0;
-    for (int i = 3; i >= 0; --i) {
-        if (!path[std::size_t(i)].isEmpty()) {
-            deepest = i;
-            break;
-        }
-    }
-    selectPath(path, deepest);
-    (void)selectTableByKno(kind - 1, number);
     tableSearchKno = number;
     tableSearchKind = kind;
     notify();
@@ -569,30 +683,15 @@ void JktMainController::searchCode(const QString& code)
         MsgBox(QStringLiteral("対応コードを指定してください"), vbCritical, title);
         return;
     }
-    QList<JKTKosyuList::SearchHit> hits;
-    QString errorText;
-    const qint32 e = JKTKosyuList::FindByTaiouCode(jkdPath(), code, hits, errorText);
-    if (e != 0) {
-        MsgBox(title + kCrLf2 + numbered(e, errorText), vbCritical, title);
+    bool found = false;
+    const qint32 e = JKTKosyuList::SearchByCode(
+        jkdPath(), code, [this, &found](const JKTKosyuList::SearchHit& hit) {
+            selectHit(hit, 0);
+            found = true;
+            tableSearchKno = hit.number;
+        });
+    if (e != 0 || !found)
         return;
-    }
-    if (hits.isEmpty()) {
-        ring();
-        MsgBox(QStringLiteral("指定対応コードの条件単価がみつかりません"), vbInformation, title);
-        return;
-    }
-    const auto& hit = hits.first();
-    const std::array<QString, 4> path{hit.d, hit.t, hit.s, hit.a};
-    int deepest = 0;
-    for (int i = 3; i >= 0; --i) {
-        if (!path[std::size_t(i)].isEmpty()) {
-            deepest = i;
-            break;
-        }
-    }
-    selectPath(path, deepest);
-    (void)selectTableByKno(0, hit.number);
-    tableSearchKno = hit.number;
     tableSearchKind = 1;
     notify();
 }

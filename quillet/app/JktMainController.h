@@ -14,6 +14,8 @@
 // the search positions, the focused table list and every command with its
 // preconditions and messages. The window only shows this state and passes
 // the user's actions on; tests drive it without widgets.
+class QWidget;
+
 class JktMainController
 {
 public:
@@ -34,6 +36,11 @@ public:
     NameDialog nameDialog;
     std::function<void()> beep;
     std::function<void()> changed; // the state changed; the window refreshes
+    // The classification picker of 複写後修正: opens at the path and leaves the
+    // chosen one in it; false when cancelled.
+    std::function<bool(std::array<QString, 4>& path)> classPicker;
+    // The window the editors open over (none in tests).
+    QWidget* parentWindow = nullptr;
 
     [[nodiscard]] QString jkdPath() const;
 
@@ -76,6 +83,10 @@ public:
     void clickTable(int list, int row);
     // The precondition of a table command: button 0-7. Empty when it may run.
     [[nodiscard]] bool checkTableCommand(int button);
+    // Whether the window of a table command is part of the program.
+    [[nodiscard]] static bool tableCommandAvailable(int button);
+    // cmd(0)-cmd(7): 新規作成, 修正, 複写後修正 and 削除 of either list.
+    void tableCommand(int button);
     void deleteTable(int list);
     void moveTable(bool up);
 
@@ -94,6 +105,10 @@ private:
     void clearTables();
     void setCurrent(int level);
     [[nodiscard]] bool selectTableByKno(int list, qint32 kno);
+    void selectHit(const JKTKosyuList::SearchHit& hit, int list);
+    void refillTables(int list);
+    [[nodiscard]] qint32 nextTreeNo(int list, const std::array<QString, 4>& path,
+                                    const QString& title, qint32& number);
     void notify();
     void ring();
 };

@@ -1,6 +1,8 @@
 #include "quillet/app/frmJktMain.h"
 
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/ui/JKTKosyuListUi.h"
+#include "conditional/ui/frmJktHyoSel.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyScope.h"
@@ -36,17 +38,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("条件単価編集");
 const QString kUnavailable = QStringLiteral("この機能はまだ使用できません。");
-const QColor kYellow(255, 255, 191);
-const QColor kGreen(179, 255, 179);
-const QColor kTableColour(236, 255, 255);
 constexpr int kHistoryMax = 50;
-
-void setBase(QListWidget* list, const QColor& colour)
-{
-    QPalette p = list->palette();
-    p.setColor(QPalette::Base, colour);
-    list->setPalette(p);
-}
 
 // A command whose window comes with a later part of the program.
 void markUnavailable(QWidget* widget)
@@ -61,11 +53,9 @@ void markUnavailable(QAction* action)
     action->setToolTip(kUnavailable);
 }
 
-// The table commands that open the table editor and the numeric table
-// dialogs, not yet part of the program.
 bool tableCommandAvailable(int index)
 {
-    return index == 3 || index == 7;
+    return JktMainController::tableCommandAvailable(index);
 }
 
 } // namespace
@@ -79,6 +69,8 @@ frmJktMain::frmJktMain(QuilletContext& context, QWidget* parent)
         return frmJktKBMeisyoInput::ask(request, this);
     };
     controller_.changed = [this] { render(); };
+    controller_.classPicker = [this](std::array<QString, 4>& path) { return pickCopyClass(path); };
+    controller_.parentWindow = this;
 
     buildMenus();
     auto* central = new QWidget(this);
@@ -233,7 +225,7 @@ QWidget* frmJktMain::buildTablePanel()
         lists->addWidget(new QLabel(captions[k], panel));
         lstJKT[std::size_t(k)] = new QListWidget(panel);
         QListWidget* list = lstJKT[std::size_t(k)];
-        setBase(list, kTableColour);
+        JKTKosyuList::paintList(*list, JKTKosyuList::JktListColor);
         list->setMinimumWidth(420);
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
@@ -332,8 +324,7 @@ QWidget* frmJktMain::buildTablePanel()
 
 void frmJktMain::ChangeCurrentKB(int index)
 {
-    for (int i = 0; i < 4; ++i)
-        setBase(lstBunrui[std::size_t(i)], i == index ? kGreen : kYellow);
+    JKTKosyuList::SetActiveBunruiColor(index, {this, lstBunrui});
 }
 
 void frmJktMain::render()
@@ -341,30 +332,17 @@ void frmJktMain::render()
     rendering_ = true;
     for (int i = 0; i < 4; ++i) {
         QListWidget* list = lstBunrui[std::size_t(i)];
-        const auto& entries = controller_.levels[std::size_t(i)];
-        bool same = list->count() == entries.size();
-        for (int r = 0; same && r < entries.size(); ++r)
-            same = list->item(r)->text() == entries[r].text;
-        if (!same) {
-            list->clear();
-            for (const auto& e : entries)
-                list->addItem(e.text);
-        }
+        JKTKosyuList::ShowBunruiEntries(*list, controller_.levels[std::size_t(i)]);
         const int sel = controller_.levelSel[std::size_t(i)];
         if (sel < 0)
             list->clearSelection();
         else
             list->setCurrentRow(sel, QItemSelectionModel::ClearAndSelect);
-        list->setHorizontalScrollBarPolicy(horizontalScroll_ && list->count() > 0
-                                               ? Qt::ScrollBarAsNeeded
-                                               : Qt::ScrollBarAlwaysOff);
+        JKTKosyuList::SetListHExtent(*list, horizontalScroll_);
     }
     for (int k = 0; k < 2; ++k) {
         QListWidget* list = lstJKT[std::size_t(k)];
-        const auto& rows = controller_.tables[std::size_t(k)];
-        list->clear();
-        for (const auto& rec : rows)
-            list->addItem(JktMainController::tableText(k, rec));
+        JKTKosyuList::ShowTables(*list, controller_.tables[std::size_t(k)], k == 1);
         const int sel = controller_.tableSel[std::size_t(k)];
         if (sel < 0)
             list->clearSelection();
@@ -385,9 +363,34 @@ void frmJktMain::cmd_Click(int index)
 {
     if (!tableCommandAvailable(index))
         return;
-    const ui::BusyScope busy;
-    controller_.deleteTable(index / 4);
+    // The editors show their own busy pointer while they load and save.
+    if (index % 4 == 3) {
+        const ui::BusyScope busy;
+        controller_.tableCommand(index);
+    } else {
+        controller_.tableCommand(index);
+    }
     refillSearchBoxes();
+}
+
+bool frmJktMain::pickCopyClass(std::array<QString, 4>& path)
+{
+    // The picker opens where the main window stands and stores its own
+    // placement under the same key.
+    saveEndPlacement();
+    frmJktHyoSel picker(this);
+    picker.exetype = 1;
+    picker.JktDBName = controller_.jkdPath();
+    picker.InitDBunrui = path[0];
+    picker.InitTBunrui = path[1];
+    picker.InitSBunrui = path[2];
+    picker.InitABunrui = path[3];
+    (void)picker.exec();
+    if (picker.Status() != 1)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        path[std::size_t(i)] = picker.SelBunrui(i);
+    return true;
 }
 
 void frmJktMain::cmdKB_Click(int index)
@@ -566,6 +569,11 @@ void frmJktMain::saveEnd()
     (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 13, context_.kosWord, description);
     JKTEditCom2::SearchHistoryIO(2, context_.jktWord, cboMojiH, kHistoryMax);
     (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 14, context_.jktWord, description);
+    saveEndPlacement();
+}
+
+void frmJktMain::saveEndPlacement()
+{
     VrkIniFileIO::WindowRect placement;
     const QRect rect = isMaximized() ? normalTwips_ : ui::windowRectTwips(this);
     placement.WindowState = isMaximized() ? 2 : 0;

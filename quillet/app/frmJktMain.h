@@ -81,6 +81,9 @@ private:
     void searchBoxLeft(QComboBox* box, TblList& history);
     void popupTableMenu(int list, const QPoint& globalPos);
     void saveEnd();
+    // Writes the placement to MAINWindowSize.
+    void saveEndPlacement();
+    [[nodiscard]] bool pickCopyClass(std::array<QString, 4>& path);
     void recordNormal();
 
     QuilletContext& context_;

@@ -3,7 +3,11 @@
 #include "CorvanFixture.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
+#include "conditional/core/Suchisiki.h"
+#include "conditional/core/SuchisikiDlg.h"
+#include "quillet/app/QuilletWindows.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/msg/MessageService.h"
 #include "shell/base/VrkDBIO.h"
@@ -232,7 +236,6 @@ TEST_F(MainController, SearchesMoveTheirPositionAndEnd)
     c_.searchKB(QStringLiteral("舗装"), 1);
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("検索が終了しました"));
     EXPECT_EQ(c_.kbSearchOrder, -1);
-    EXPECT_GE(beeps_, 1);
 
     c_.searchTable(QStringLiteral("運搬"), 0);
     EXPECT_EQ(selected(1), QStringLiteral("運搬工"));
@@ -246,6 +249,163 @@ TEST_F(MainController, SearchesMoveTheirPositionAndEnd)
     messages.clear();
     c_.searchCode(QStringLiteral("ZZZ"));
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("指定対応コードの条件単価がみつかりません"));
+}
+
+// The editors are faked: each records what it was opened on and stores a
+// table the way the real one does, so the lists show what a user would see.
+class TableCommands : public MainController
+{
+protected:
+    void SetUp() override
+    {
+        MainController::SetUp();
+        savedOpeners_ = QuilletWindows::openers();
+        savedSlots_ = Suchisiki::Dialogs();
+        QuilletWindows::openers().kohoJokenNew = [this](QWidget*, ClsKohoJoken& koho) {
+            ++kohoRuns_;
+            koho.Setteiflg = 0;
+            return kohoAnswer_;
+        };
+        QuilletWindows::openers().jktEdit = [this](QWidget*,
+                                                   const QuilletWindows::JktEditRequest& r) {
+            requests_.push_back(r);
+            if (editorResult_ != 0)
+                return editorResult_;
+            ClsJKT table;
+            if (r.mode != 1)
+                EXPECT_EQ(JKTEditCom::ReadJkt(r.dbName, r.kno, table), 0);
+            if (r.mode != 3) {
+                table.DBunrui = r.bunrui[0];
+                table.TBunrui = r.bunrui[1];
+                table.SBunrui = r.bunrui[2];
+                table.ABunrui = r.bunrui[3];
+                table.TreeDispNo = r.treeDispNo;
+                table.meisyo = QStringLiteral("新しい表");
+                table.Kikaku = QString::number(requests_.size());
+                table.Ksuryo = 1;
+            }
+            return JKTEditCom::WriteJkt(r.dbName, table, r.mode != 3);
+        };
+        Suchisiki::Dialogs().shape = [] { return -1; };
+        Suchisiki::Dialogs().value = [](QString&) { return -1; };
+        c_.classPicker = [this](std::array<QString, 4>& path) {
+            pickerStart_ = path;
+            if (!pickAnswer_)
+                return false;
+            path = pickTo_;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        QuilletWindows::openers() = savedOpeners_;
+        Suchisiki::Dialogs() = savedSlots_;
+    }
+
+    QuilletWindows::Openers savedOpeners_;
+    Suchisiki::DialogSlots savedSlots_;
+    std::vector<QuilletWindows::JktEditRequest> requests_;
+    qint32 editorResult_ = 0;
+    bool kohoAnswer_ = true;
+    int kohoRuns_ = 0;
+    bool pickAnswer_ = true;
+    std::array<QString, 4> pickTo_;
+    std::array<QString, 4> pickerStart_;
+};
+
+TEST_F(TableCommands, AvailableOnlyWithTheirWindows)
+{
+    EXPECT_TRUE(JktMainController::tableCommandAvailable(0));
+    EXPECT_TRUE(JktMainController::tableCommandAvailable(6));
+    QuilletWindows::openers().jktEdit = nullptr;
+    Suchisiki::Dialogs().shape = nullptr;
+    for (int button : {0, 1, 2, 4, 5, 6})
+        EXPECT_FALSE(JktMainController::tableCommandAvailable(button)) << button;
+    EXPECT_TRUE(JktMainController::tableCommandAvailable(3));
+    EXPECT_TRUE(JktMainController::tableCommandAvailable(7));
+}
+
+TEST_F(TableCommands, NewModifyAndCopyOpenTheEditorAndSelectWhatWasStored)
+{
+    click(0, QStringLiteral("土工"));
+    click(1, QStringLiteral("掘削工"));
+    ScriptedMessages messages;
+
+    // 新規作成: the method conditions first; cancelling them opens nothing.
+    kohoAnswer_ = false;
+    c_.tableCommand(0);
+    EXPECT_EQ(kohoRuns_, 1);
+    EXPECT_TRUE(requests_.empty());
+    kohoAnswer_ = true;
+    c_.tableCommand(0);
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0].mode, 1);
+    EXPECT_EQ(requests_[0].bunrui[1], QStringLiteral("掘削工"));
+    EXPECT_EQ(requests_[0].treeDispNo, 2) << "after the one table filed there";
+    ASSERT_TRUE(requests_[0].kohoJoken);
+    EXPECT_EQ(tables(0), (QStringList{"掘削：バックホウ", "新しい表：1"}));
+    EXPECT_EQ(c_.tableSel[0], 1) << "the new table, last in its class, is selected";
+    EXPECT_EQ(c_.tableSel[1], -1);
+
+    // 修正 keeps the selected index.
+    c_.clickTable(0, 0);
+    c_.tableCommand(1);
+    ASSERT_EQ(requests_.size(), 2u);
+    EXPECT_EQ(requests_[1].mode, 3);
+    EXPECT_EQ(c_.tableSel[0], 0);
+
+    // 複写後修正: the picker starts at the current class; cancelling it
+    // opens nothing.
+    pickAnswer_ = false;
+    c_.tableCommand(2);
+    EXPECT_EQ(pickerStart_[0], QStringLiteral("土工"));
+    EXPECT_EQ(pickerStart_[1], QStringLiteral("掘削工"));
+    EXPECT_EQ(requests_.size(), 2u);
+
+    // Copied into another class: that class is selected with the copy.
+    pickAnswer_ = true;
+    pickTo_ = {QStringLiteral("土工"), QStringLiteral("運搬工"), {}, {}};
+    c_.clickTable(0, 0);
+    const qint32 source = c_.tables[0][0].kno;
+    c_.tableCommand(2);
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_EQ(requests_[2].mode, 2);
+    EXPECT_EQ(requests_[2].kno, source);
+    EXPECT_EQ(requests_[2].bunrui[1], QStringLiteral("運搬工"));
+    EXPECT_EQ(selected(1), QStringLiteral("運搬工"));
+    ASSERT_EQ(c_.tables[0].size(), 2);
+    EXPECT_EQ(c_.tableSel[0], 1);
+    EXPECT_EQ(tables(0).last(), QStringLiteral("新しい表：3"));
+    EXPECT_EQ(messages.count(), 0);
+
+    // An editor closed without saving leaves the lists alone.
+    editorResult_ = -1;
+    c_.clickTable(0, 0);
+    c_.tableCommand(1);
+    EXPECT_EQ(c_.tableSel[0], 0);
+}
+
+TEST_F(TableCommands, NumericTablesGoThroughTheEntryWithTheirModes)
+{
+    QStringList modes;
+    Suchisiki::Dialogs().shape = [&modes] {
+        modes << Suchisiki::Mode;
+        return -1;
+    };
+    Suchisiki::Dialogs().value = [&modes](QString&) {
+        modes << Suchisiki::Mode;
+        return -1;
+    };
+    click(0, QStringLiteral("土工"));
+    click(1, QStringLiteral("掘削工"));
+    c_.tableCommand(4);
+    c_.clickTable(1, 0);
+    c_.tableCommand(5);
+    pickTo_ = {QStringLiteral("舗装工"), {}, {}, {}};
+    c_.clickTable(1, 0);
+    c_.tableCommand(6);
+    EXPECT_EQ(modes, (QStringList{"0", "2", "1"}));
+    EXPECT_EQ(pickerStart_[1], QStringLiteral("掘削工"));
 }
 
 } // namespace

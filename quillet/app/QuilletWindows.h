@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class ClsKohoJoken;
+class QWidget;
+
+// The windows of the table editor program that its later folders bring,
+// reached from the main window through these slots. An empty slot leaves
+// its commands disabled with 「この機能はまだ使用できません。」.
+namespace QuilletWindows {
+
+// What the table editor opens on: mode 1 a new table with the method
+// conditions set already, 2 a copy of table kno, 3 table kno itself; the
+// class path and ツリー表示順 it files a new or copied table under.
+struct JktEditRequest
+{
+    int mode = 3;
+    qint32 kno = 0;
+    std::array<QString, 4> bunrui;
+    qint32 treeDispNo = 0;
+    QString dbName;
+    std::shared_ptr<ClsKohoJoken> kohoJoken;
+};
+
+struct Openers
+{
+    // 工法条件設定 for a new table: true after OK with the conditions set.
+    std::function<bool(QWidget* parent, ClsKohoJoken& conditions)> kohoJokenNew;
+    // 条件単価: 0 saved, -1 closed without saving, else the error number of
+    // an opening that failed (shown already).
+    std::function<qint32(QWidget* parent, const JktEditRequest& request)> jktEdit;
+    // The main program's unit picker: the unit in and out; true after OK.
+    std::function<bool(QWidget* parent, QString& unit)> taniSel;
+};
+
+[[nodiscard]] Openers& openers();
+
+} // namespace QuilletWindows

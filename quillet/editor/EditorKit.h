@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+
+class ClsKohoJoken;
+class ClsTGyo;
+class CCText;
+class Grid;
+class QBoxLayout;
+class QHBoxLayout;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+
+// Pieces the dialogs of the table editor share.
+namespace EditorKit {
+
+// A dialog without a control box: it ends through its buttons (and Esc,
+// which is its ｷｬﾝｾﾙ).
+void noControlBox(QDialog* dialog);
+// A push button that never becomes the dialog's default.
+[[nodiscard]] QPushButton* button(const QString& caption, QWidget* parent);
+// A text box hooked for the system's entry: byte limit, whole text selected
+// on entry, Enter moving on.
+[[nodiscard]] QLineEdit* hookedBox(QWidget* parent, int maxBytes, CCText** hook = nullptr);
+
+// The dialog's buttons in one row, centred.
+[[nodiscard]] QHBoxLayout* centredRow(std::initializer_list<QWidget*> buttons);
+// A modal question before a row or variable goes.
+[[nodiscard]] bool confirmDelete(const QString& prompt, const QString& title);
+
+} // namespace EditorKit
+
+// The formula of a price row as its editors show it: one text field without
+// method conditions, a grid of one row with a cell per condition with them.
+// Letters typed become lower case, upper case for 一式計算 rows; the input
+// method is off in the cells.
+class FormulaEntry : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FormulaEntry(const ClsKohoJoken& conditions, bool upper, double cellWidth,
+                 QWidget* parent = nullptr);
+
+    void load(const ClsTGyo& row);
+    void store(ClsTGyo& row) const;
+    // The first cell (1-based) holding a double-byte character, 0 none;
+    // always 0 for the single field.
+    [[nodiscard]] int wideCell() const;
+    // Makes the cell active and gives the grid the focus.
+    void focusCell(int col);
+
+    QLineEdit* txtShiki = nullptr;
+    Grid* ssShiki = nullptr;
+
+private:
+    bool hasConditions_ = false;
+    int count_ = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ClsHGyo;
+class ClsJKT;
+
+// The rules of the table editor that need no window: where each variable
+// lies in the variable grid, what the method-condition change does to the
+// rows, the checks before a test run or a save, and the entry rules of the
+// variable dialogs.
+namespace JktEdit {
+
+// Grid rows of a variable: one per formula choice of a 式選択 (at least
+// one), one for every other kind.
+[[nodiscard]] qint32 HensuRowCount(const ClsHGyo& variable);
+[[nodiscard]] qint32 HensuGridRows(const ClsJKT& table);
+// The variable (1-based) at grid row `row` (1-based), 0 when none.
+[[nodiscard]] qint32 HensuAtRow(const ClsJKT& table, qint32 row);
+// The first grid row of variable k.
+[[nodiscard]] qint32 FirstRowOfHensu(const ClsJKT& table, qint32 k);
+
+// The formula cells of one price row after the method conditions changed
+// to `count` columns (1 without conditions): the first cell keeps its text
+// whether it was the single formula or the first condition's, cells beyond
+// the count go, new ones start empty.
+[[nodiscard]] QStringList ReshapeFormulaCells(const QStringList& cells, qint32 count);
+// Every price row's per-condition formulas sized to the table's conditions
+// (first entries kept), or emptied when it has none.
+void ResizeRowConditions(ClsJKT& table);
+
+// A refused check and where the focus goes.
+struct Refusal
+{
+    enum class Focus { None, Meisyo, KSuryo, Cell };
+    QString message;
+    Focus focus = Focus::None;
+    qint32 row = 0; // 1-based grid row of a cell
+    qint32 col = 0; // grid column of a cell
+    explicit operator bool() const { return !message.isEmpty(); }
+};
+
+// The checks before a test run and a save, in their order: 名称, 基準数量,
+// one 諸雑費 row at most, fewer than 100 operating-cost rows, no double-byte
+// character in a formula cell (columns 8 to lastCol of grid rows 1 to the
+// table's row count).
+[[nodiscard]] Refusal Validate(const QString& meisyo, double ksuryo, const ClsJKT& table,
+                               const std::function<QString(qint32 row, qint32 col)>& cell,
+                               qint32 lastCol);
+
+// 変数名: the refusal message, empty when the name may be used.
+[[nodiscard]] QString ValNameRefusal(const QString& name);
+// A bound of 入力範囲 as stored: held to ±9,999,999,999.9, one decimal.
+[[nodiscard]] double ClampRange(double value);
+[[nodiscard]] QString RangeText(double value);
+// A whole-number box left by the user: the number rounded as the system
+// rounds (a half to the even neighbour) and held to lo … hi; empty stays
+// empty.
+[[nodiscard]] QString ClampCount(const QString& text, qint32 lo, qint32 hi);
+// 計算順位: 0 or less becomes 1, 1000 or more 999, empty stays empty.
+[[nodiscard]] QString NormaliseJuni(const QString& text);
+
+} // namespace JktEdit
