@@ -56,7 +56,18 @@ void handOver(frmVrkExplore& window, Interface& object, const Interface::Explore
     window.Tinf = object.Tinf;
     window.TbPathC = object.TbPathC;
     window.pass0 = object.pass0;
+    window.pass1 = object.pass1;
     window.pass2 = object.pass2;
+    window.IniFile = object.IniFile;
+    window.Sini = object.Sini;
+    window.CIni = object.CIni;
+    window.Fini = object.Fini;
+    window.TbPathA = object.TbPathA;
+    window.FmtPath = object.FmtPath;
+    window.KbImpTb = object.KbImpTb;
+    window.KbTaniTb = object.KbTaniTb;
+    window.KbDaiTb = object.KbDaiTb;
+    window.Fname0 = call.Fname0;
     if (!call.caption.isEmpty())
         window.setWindowTitle(call.caption);
 }

@@ -1,7 +1,13 @@
 #include "explorer/frmVrkExplore.h"
 
 #include "explorer/CGdi.h"
+#include "explorer/ExploreEditing.h"
+#include "explorer/frmImportKB.h"
+#include "explorer/frmKTList.h"
+#include "explorer/frmVrkExploreMg.h"
 #include "explorer/frmVrkSFlag.h"
+#include "platform/db/Database.h"
+#include "platform/paths/Paths.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyScope.h"
@@ -9,7 +15,9 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/WindowPlacement.h"
+#include "pricelib/CSeqFile.h"
 #include "pricelib/IF_VRK.h"
+#include "pricelib/ui/frmVrkRecalcDlg.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -40,6 +48,18 @@ frmVrkExplore::BunruiDialog& bunruiDialog()
     return dialog;
 }
 
+frmVrkExplore::KisotanEditor& kisotanEditor()
+{
+    static frmVrkExplore::KisotanEditor editor;
+    return editor;
+}
+
+frmVrkExplore::SekouEditor& sekouEditor()
+{
+    static frmVrkExplore::SekouEditor editor;
+    return editor;
+}
+
 QString nodeCode(const QString& text)
 {
     const qsizetype open = text.indexOf(u'(');
@@ -64,6 +84,20 @@ frmVrkExplore::BunruiDialog frmVrkExplore::setBunruiDialog(BunruiDialog dialog)
 {
     BunruiDialog previous = std::move(bunruiDialog());
     bunruiDialog() = std::move(dialog);
+    return previous;
+}
+
+frmVrkExplore::KisotanEditor frmVrkExplore::setKisotanEditor(KisotanEditor editor)
+{
+    KisotanEditor previous = std::move(kisotanEditor());
+    kisotanEditor() = std::move(editor);
+    return previous;
+}
+
+frmVrkExplore::SekouEditor frmVrkExplore::setSekouEditor(SekouEditor editor)
+{
+    SekouEditor previous = std::move(sekouEditor());
+    sekouEditor() = std::move(editor);
     return previous;
 }
 
@@ -306,6 +340,33 @@ void frmVrkExplore::buildMenus()
     gridDelete_ = add(gridPopup, QStringLiteral("mnuGridDelete"), QStringLiteral("削除(&D)"), -1);
     gridProperty_ =
         add(gridPopup, QStringLiteral("mnuGridProperty"), QStringLiteral("ﾌﾟﾛﾊﾟﾃｨｰ(&P)"), -1);
+
+    // The editing commands.
+    const auto onClick = [this](const QString& name, auto slot) {
+        if (QPushButton* b = button(name))
+            connect(b, &QPushButton::clicked, this, slot);
+    };
+    const auto onTrigger = [this](const QString& name, auto slot) {
+        if (QAction* a = action(name))
+            connect(a, &QAction::triggered, this, slot);
+    };
+    onClick(QStringLiteral("cmdNew"), &frmVrkExplore::NewUnitPrice);
+    onClick(QStringLiteral("cmdEdit"), &frmVrkExplore::OpenUnitPrice);
+    onClick(QStringLiteral("cmdCopy"), &frmVrkExplore::CopyUnitPrice);
+    onClick(QStringLiteral("cmdKTList"), &frmVrkExplore::BulkPriceEntry);
+    onTrigger(QStringLiteral("mnuNew"), &frmVrkExplore::NewUnitPrice);
+    onTrigger(QStringLiteral("mnuEdit"), &frmVrkExplore::OpenUnitPrice);
+    onTrigger(QStringLiteral("mnuCopy"), &frmVrkExplore::CopyUnitPrice);
+    onTrigger(QStringLiteral("mnuDelete"), &frmVrkExplore::DeleteUnitPrice);
+    onTrigger(QStringLiteral("mnuKTList"), &frmVrkExplore::BulkPriceEntry);
+    onTrigger(QStringLiteral("mnuRecalc"), &frmVrkExplore::BulkRecalc);
+    onTrigger(QStringLiteral("mnuImport"), &frmVrkExplore::ImportPriceBook);
+    onTrigger(QStringLiteral("mnuTreeNew"), &frmVrkExplore::NewUnitPrice);
+    onTrigger(QStringLiteral("mnuTreeProperty"), &frmVrkExplore::OpenFromTree);
+    onTrigger(QStringLiteral("mnuGridDelete"), &frmVrkExplore::DeleteUnitPrice);
+    onTrigger(QStringLiteral("mnuGridProperty"), &frmVrkExplore::OpenUnitPrice);
+    onTrigger(QStringLiteral("mnuMergeT"), [this] { MergeUnitPrices(0); });
+    onTrigger(QStringLiteral("mnuMergeS"), [this] { MergeUnitPrices(3); });
 }
 
 void frmVrkExplore::Initialise()
@@ -356,10 +417,8 @@ void frmVrkExplore::applyCommands()
     using C = ExploreController;
     std::array<bool, C::CommandCount> available{};
     available.fill(true);
-    for (C::Command cmd : {C::CmdBulkEntry, C::CmdImportKB, C::CmdMergeS, C::CmdMergeT,
-                           C::CmdRecalc, C::CmdNew, C::CmdModify, C::CmdCopyEdit, C::CmdDelete,
-                           C::CmdTreeProperty, C::CmdPrintList})
-        available[cmd] = false;
+    // The list printing comes with the library's printing.
+    available[C::CmdPrintList] = false;
     available[C::CmdCodeSearch] = bool(searchDialog());
     available[C::CmdTextSearch] = bool(searchDialog());
     available[C::CmdBunruiSearch] = bool(bunruiDialog());
@@ -386,35 +445,45 @@ void frmVrkExplore::applyCommands()
         separator->setVisible(!select);
     // The buttons of the select panel share one place; the panel shows
     // whichever of them is visible.
-    for (QAction* a : {treeNew_, treeProperty_, gridDelete_, gridProperty_}) {
-        a->setEnabled(false);
-        a->setToolTip(NotAvailable);
-    }
+    QTreeWidgetItem* node = tree_->selectedNode();
+    const QString parentKey =
+        node && node->parent() ? ui::KeyedTree::key(node->parent()) : QString();
+    const bool edit = controller.FlagSw[GCIFFLAGS_EDIT];
+    treeNew_->setEnabled(edit && node && (parentKey == u"$KISOTAN" || parentKey == u"$SEKOU") &&
+                         ui::KeyedTree::key(node) != u"$S");
+    gridDelete_->setEnabled(edit && controller.ListCnt() > 0 &&
+                            controller.commands[C::CmdDelete].enabled);
+    gridProperty_->setEnabled(true);
     for (QMenu* menu : findChildren<QMenu*>())
         menu->setToolTipsVisible(true);
 }
 
-void frmVrkExplore::fillGrid()
+void frmVrkExplore::fillGridFrom(Grid& grid, const ExploreController& controller)
 {
-    Grid::RedrawSuspender suspend(*grid_);
-    Grid::LoadingGuard loading(*grid_);
+    Grid::RedrawSuspender suspend(grid);
+    Grid::LoadingGuard loading(grid);
     const int columns = controller.columnCount();
-    grid_->setMaxRows(0);
-    grid_->setMaxCols(columns);
+    grid.setMaxRows(0);
+    grid.setMaxCols(columns);
     const QStringList headings = ExploreController::headings(controller.ListKind);
     const QList<double> widths = ExploreController::widths(controller.ListKind);
     for (int col = 1; col <= columns; ++col) {
-        grid_->setColHeaderText(col, headings[col - 1]);
-        grid_->setColWidth(col, widths[col - 1]);
+        grid.setColHeaderText(col, headings[col - 1]);
+        grid.setColWidth(col, widths[col - 1]);
     }
     const int rows = controller.ListCnt();
-    grid_->setMaxRows(rows);
-    GridModel* model = grid_->gridModel();
+    grid.setMaxRows(rows);
+    GridModel* model = grid.gridModel();
     for (int row = 1; row <= rows; ++row) {
         const QStringList& values = controller.ListData[size_t(row - 1)];
         for (int col = 2; col <= columns; ++col)
             model->setText(col, row, values.value(col));
     }
+}
+
+void frmVrkExplore::fillGrid()
+{
+    fillGridFrom(*grid_, controller);
     const bool basic = controller.ListKind == 1;
     const bool showBulk = basic && controller.FlagSw[GCIFFLAGS_EDIT];
     controller.commands[ExploreController::CmdBulkEntry].visible = showBulk;
@@ -518,8 +587,8 @@ void frmVrkExplore::onDoubleClickRow()
 {
     if (!controller.FlagSw[GCIFFLAGS_EDIT] || controller.EModeFlag != 0)
         Select();
-    // Otherwise the row would open in its editor, which the explorer does not
-    // offer yet.
+    else
+        OpenUnitPrice();
 }
 
 void frmVrkExplore::CodeSearch()
@@ -730,6 +799,7 @@ void frmVrkExplore::SetUsageFlags()
 
 void frmVrkExplore::treeMenu(QTreeWidgetItem*, const QPoint& globalPos)
 {
+    applyCommands();
     auto* menu = findChild<QMenu*>(QStringLiteral("mnuTree"));
     if (menu)
         menu->popup(globalPos);
@@ -737,6 +807,7 @@ void frmVrkExplore::treeMenu(QTreeWidgetItem*, const QPoint& globalPos)
 
 void frmVrkExplore::gridMenu(const QPoint& globalPos)
 {
+    applyCommands();
     auto* menu = findChild<QMenu*>(QStringLiteral("mnuGrid"));
     if (menu)
         menu->popup(globalPos);
@@ -866,4 +937,501 @@ void frmVrkExplore::Unload()
     controller.rememberCode(grid_->activeRow());
     controller.SFlagDspMode = useOn_->isChecked() ? 1 : 0;
     controller.ListData.clear();
+}
+
+// The editing commands.
+
+Melwick::EditorHandOver frmVrkExplore::editorHandOver(const QString& caption)
+{
+    // The histories are read anew for each editor: another program may have
+    // added to them meanwhile.
+    TaniTb = std::make_unique<CSeqFile>();
+    TaniTb->Filename(paths::locateFixedName(TbPathC, QStringLiteral("TaniMei.tb")));
+    (void)TaniTb->Read();
+    TekiTb = std::make_unique<CSeqFile>();
+    TekiTb->Filename(paths::locateFixedName(TbPathC, QStringLiteral("Tekiyo.tb")));
+    (void)TekiTb->Read();
+    Melwick::EditorHandOver handOver;
+    handOver.db = controller.db1;
+    handOver.db_kt = controller.db0;
+    handOver.db_jk = controller.db3;
+    handOver.kit = controller.kit;
+    handOver.BunruiTb = &BunruiTb;
+    handOver.Tani = TaniTb.get();
+    handOver.h_tekiyou = TekiTb.get();
+    handOver.TableDir = TbPathC;
+    handOver.IniFile = IniFile;
+    handOver.Cini = CIni;
+    handOver.Sini = Sini;
+    handOver.Fini = Fini;
+    handOver.TbPathA = TbPathA;
+    handOver.TbPathC = TbPathC;
+    handOver.FmtPath = FmtPath;
+    handOver.pass0 = pass0;
+    handOver.pass1 = pass1;
+    handOver.pass2 = pass2;
+    handOver.Tinf = Tinf;
+    handOver.SanshoFlag = SanshoFlag;
+    handOver.caption = caption;
+    return handOver;
+}
+
+QString frmVrkExplore::activeCode()
+{
+    const int row = grid_->activeRow();
+    if (row <= 0 || controller.ListCnt() == 0)
+        return {};
+    grid_->setActiveCell(2, row);
+    QTreeWidgetItem* node = tree_->selectedNode();
+    if (!node || ui::KeyedTree::key(node) == u"$ROOT")
+        return {};
+    return controller.cell(row, 2);
+}
+
+void frmVrkExplore::showCode(const QString& code)
+{
+    controller.CurKey.clear();
+    codeBox_->setText(code);
+    CodeSearch();
+}
+
+void frmVrkExplore::OpenUnitPrice()
+{
+    const QString code = activeCode();
+    if (code.isEmpty())
+        return;
+    switch (IF_VRK::GetCodeKind(code)) {
+    case 1:
+        EditKiso(code);
+        break;
+    case 2:
+    case 4:
+        EditSekou(code);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmVrkExplore::OpenFromTree()
+{
+    QTreeWidgetItem* node = tree_->selectedNode();
+    if (!node)
+        return;
+    const QString text = nodeCode(node->text(0));
+    if (text.isEmpty())
+        return;
+    switch (IF_VRK::GetCodeKind(text)) {
+    case 1:
+        EditKiso(controller.ListCnt() > 0 ? controller.cell(1, 2) : text);
+        break;
+    case 2:
+        EditSekou(text);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmVrkExplore::CopyUnitPrice()
+{
+    if (grid_->activeRow() <= 0 || controller.ListCnt() == 0)
+        return;
+    CopyMode = true;
+    const QString code = activeCode();
+    if (!code.isEmpty()) {
+        switch (IF_VRK::GetCodeKind(code)) {
+        case 1:
+            EditKiso(code);
+            break;
+        case 2:
+            EditSekou(code);
+            break;
+        default:
+            break;
+        }
+    }
+    CopyMode = false;
+}
+
+void frmVrkExplore::EditKiso(const QString& code)
+{
+    if (!controller.db0)
+        return;
+    CKisotan dat;
+    dat.setDb(controller.db0);
+    if (!dat.GetTanka(code))
+        return;
+    const bool edit = controller.FlagSw[GCIFFLAGS_EDIT];
+    QString caption;
+    if (!PropertyName.isEmpty())
+        caption = edit ? QStringLiteral("基礎単価 編集") : PropertyName + QStringLiteral("(基礎単価)");
+    Melwick::EditorOpening opening;
+    opening.EditMode = 0;
+    opening.EditFlag = edit ? 1 : 0;
+    opening.FukusyaFlag = CopyMode ? -1 : 0;
+    opening.CodeKetasu = kCodeKetasu;
+    const ExploreEditing::SaveMode mode =
+        CopyMode ? ExploreEditing::SaveMode::Copy : ExploreEditing::SaveMode::Edit;
+    const Melwick::EditorHandOver handOver = editorHandOver(caption);
+    const KisotanEditor open = kisotanEditor() ? kisotanEditor() : &Melwick::openKisotan;
+    // A save that fails opens the editor again on what was typed.
+    for (;;) {
+        Melwick::KisotanEditResult result = open(this, handOver, opening, dat);
+        if (result.RtStatus != 1 || !edit)
+            return;
+        QString msg;
+        int rc = 0;
+        {
+            ui::BusyScope busy;
+            rc = ExploreEditing::SaveKiso(*controller.db0, result.dat, code, mode, msg);
+        }
+        if (rc == 0) {
+            showCode(result.dat.CODE);
+            return;
+        }
+        MsgBox(msg.isEmpty() ? QStringLiteral("コードが存在しません") : msg, vbCritical,
+               QStringLiteral("基礎単価"));
+        dat = result.dat;
+    }
+}
+
+void frmVrkExplore::EditSekou(const QString& code)
+{
+    if (!controller.db1)
+        return;
+    CSekou dat;
+    dat.setDb(controller.db1);
+    if (!dat.GetTanka(code))
+        return;
+    const bool edit = controller.FlagSw[GCIFFLAGS_EDIT];
+    Melwick::EditorOpening opening;
+    opening.EditMode = 0;
+    opening.EditFlag = edit ? 1 : 0;
+    opening.FukusyaFlag = CopyMode ? -1 : 0;
+    opening.CodeKetasu = sCodeKetasu;
+    opening.RecalcFlag = controller.FlagSw[GCIFFLAGS_RECALC] ? 1 : 0;
+    const ExploreEditing::SaveMode mode =
+        CopyMode ? ExploreEditing::SaveMode::Copy : ExploreEditing::SaveMode::Edit;
+    const Melwick::EditorHandOver handOver = editorHandOver(
+        PropertyName.isEmpty() ? QString() : PropertyName + QStringLiteral("(施工単価)"));
+    const SekouEditor open = sekouEditor() ? sekouEditor() : &Melwick::openSekou;
+    const QString kisoPath = controller.db0 ? controller.db0->path() : QString();
+    for (;;) {
+        Melwick::SekouEditResult result = open(this, handOver, opening, dat);
+        if (result.RtStatus != 1 || !edit)
+            return;
+        QString msg;
+        int rc = 0;
+        {
+            ui::BusyScope busy;
+            rc = ExploreEditing::SaveSekou(*controller.db1, result.dat, code, mode, kisoPath,
+                                           QStringLiteral(";pwd=") + pass0, msg);
+        }
+        if (rc == 0) {
+            rebuildSekouBranch();
+            showCode(result.dat.CODE);
+            return;
+        }
+        MsgBox(msg.isEmpty() ? QStringLiteral("コードが存在しません") : msg, vbCritical,
+               QStringLiteral("施工単価"));
+        dat = result.dat;
+    }
+}
+
+void frmVrkExplore::NewUnitPrice()
+{
+    if (!controller.FlagSw[GCIFFLAGS_EDIT]) {
+        ui::beep();
+        return;
+    }
+    QTreeWidgetItem* node = tree_->selectedNode();
+    if (!node)
+        return;
+    const QString key = ui::KeyedTree::key(node);
+    const QString text = nodeCode(node->text(0));
+    const QString letter = text.left(1);
+    if (letter.isEmpty() || key == u"$ROOT")
+        return;
+    if (key == u"$KISOTAN_ALL") {
+        NewKiso(QStringLiteral("T"));
+        return;
+    }
+    if (key == u"$SEKOU_ALL") {
+        NewSekou(QStringLiteral("A"));
+        return;
+    }
+    switch (IF_VRK::GetCodeKind(text)) {
+    case 1:
+        NewKiso(letter);
+        break;
+    case 2:
+        NewSekou(letter);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmVrkExplore::NewKiso(const QString& letter)
+{
+    if (!controller.db0)
+        return;
+    CKisotan dat;
+    dat.setDb(controller.db0);
+    Melwick::EditorOpening opening;
+    opening.EditMode = 1;
+    opening.EditFlag = 1;
+    opening.CodeHdr = letter;
+    opening.CodeKetasu = kCodeKetasu;
+    const Melwick::EditorHandOver handOver = editorHandOver(QStringLiteral("基礎単価 新規作成"));
+    const KisotanEditor open = kisotanEditor() ? kisotanEditor() : &Melwick::openKisotan;
+    for (;;) {
+        Melwick::KisotanEditResult result = open(this, handOver, opening, dat);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (result.RtStatus != 1)
+            return;
+        QString msg;
+        int rc = 0;
+        {
+            ui::BusyScope busy;
+            rc = ExploreEditing::SaveKiso(*controller.db0, result.dat, QString(),
+                                          ExploreEditing::SaveMode::New, msg);
+        }
+        if (rc == 0) {
+            showCode(result.dat.CODE);
+            return;
+        }
+        MsgBox(msg, vbCritical, QStringLiteral("基礎単価"));
+        dat = result.dat;
+        // The editor keeps the code it was given instead of making a new one.
+        opening.EditMode = 0;
+        opening.EditFlag = 1;
+        opening.FukusyaFlag = -1;
+    }
+}
+
+void frmVrkExplore::NewSekou(const QString& letter)
+{
+    if (!controller.db1)
+        return;
+    CSekou dat;
+    dat.setDb(controller.db1);
+    Melwick::EditorOpening opening;
+    opening.EditMode = 1;
+    opening.EditFlag = 1;
+    opening.CodeHdr = letter;
+    opening.CodeKetasu = sCodeKetasu;
+    opening.RecalcFlag = controller.FlagSw[GCIFFLAGS_RECALC] ? 1 : 0;
+    const Melwick::EditorHandOver handOver = editorHandOver(QString());
+    const SekouEditor open = sekouEditor() ? sekouEditor() : &Melwick::openSekou;
+    for (;;) {
+        Melwick::SekouEditResult result = open(this, handOver, opening, dat);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (result.RtStatus != 1 || !controller.FlagSw[GCIFFLAGS_EDIT])
+            return;
+        QString msg;
+        int rc = 0;
+        {
+            ui::BusyScope busy;
+            rc = ExploreEditing::SaveSekou(*controller.db1, result.dat, QString(),
+                                           ExploreEditing::SaveMode::New, QString(), QString(),
+                                           msg);
+        }
+        if (rc == 0) {
+            rebuildSekouBranch();
+            showCode(result.dat.CODE);
+            return;
+        }
+        MsgBox(msg, vbCritical, QStringLiteral("施工単価"));
+        dat = result.dat;
+        opening.EditMode = 0;
+        opening.EditFlag = 1;
+        opening.FukusyaFlag = -1;
+    }
+}
+
+void frmVrkExplore::rebuildSekouBranch()
+{
+    QTreeWidgetItem* branch = tree_->node(QStringLiteral("$SEKOU"));
+    if (!branch)
+        return;
+    QTreeWidgetItem* selected = tree_->selectedNode();
+    const QString selectedKey = selected ? ui::KeyedTree::key(selected) : QString();
+    // The branch goes back where it was among the root's children: right
+    // after the sibling before it, or first.
+    QTreeWidgetItem* root = branch->parent();
+    const int index = root ? root->indexOfChild(branch) : -1;
+    const QString before = index > 0 ? ui::KeyedTree::key(root->child(index - 1)) : QString();
+    {
+        const QSignalBlocker quiet(tree_);
+        tree_->removeNode(branch);
+        for (const ExploreController::TreeNode& node : controller.initialTree()) {
+            const bool head = node.key == u"$SEKOU";
+            if (!head && node.parentKey != u"$SEKOU")
+                continue;
+            QTreeWidgetItem* item = nullptr;
+            if (head && !before.isEmpty())
+                item = tree_->addNode(before, ui::KeyedTree::Relation::Next, node.key, node.text,
+                                      QStringLiteral("CloseG"), QStringLiteral("OpenG"));
+            else
+                item = tree_->addNode(node.parentKey, ui::KeyedTree::Relation::Child, node.key,
+                                      node.text, QStringLiteral("CloseG"), QStringLiteral("OpenG"));
+            if (head && before.isEmpty() && item && root && root->indexOfChild(item) > 0) {
+                // First under the root: moved there before any child exists,
+                // so no key of the branch goes stale.
+                root->removeChild(item);
+                root->insertChild(0, item);
+            }
+            if (item)
+                ui::KeyedTree::setTag(item, node.tag);
+        }
+    }
+    controller.CurKey.clear();
+    QTreeWidgetItem* again = tree_->node(selectedKey);
+    if (!again)
+        again = tree_->node(QStringLiteral("$SEKOU"));
+    if (again) {
+        tree_->setCurrentItem(again);
+        NodeClick(again);
+    }
+}
+
+void frmVrkExplore::DeleteUnitPrice()
+{
+    QTreeWidgetItem* node = tree_->selectedNode();
+    if (!node || ui::KeyedTree::key(node) == u"$ROOT")
+        return;
+    const int active = grid_->activeRow();
+    if (active <= 0 || controller.ListCnt() == 0) {
+        ui::beep();
+        return;
+    }
+    const QString code = controller.cell(active, 2);
+    const QString parentKey = node->parent() ? ui::KeyedTree::key(node->parent()) : QString();
+    const int kind = parentKey == u"$KISOTAN" ? 1 : parentKey == u"$SEKOU" ? 2 : 0;
+    db::Database* own = kind == 1 ? controller.db0 : controller.db1;
+    if (kind == 0 || !own || !controller.db1 || !controller.db3) {
+        ui::beep();
+        return;
+    }
+    const QString title = QStringLiteral("削除");
+    // Every selected row of a basic list goes; each is checked, not only the
+    // active one.
+    QStringList codes;
+    if (kind == 1) {
+        for (int row : grid_->selectedRows()) {
+            const QString selected = controller.cell(row, 2);
+            if (!selected.isEmpty() && !codes.contains(selected))
+                codes.append(selected);
+        }
+    }
+    if (!codes.contains(code))
+        codes.prepend(code);
+    QString usedCode;
+    QString msg;
+    int rc = 0;
+    {
+        ui::BusyScope busy;
+        rc = ExploreEditing::FindUsed(*controller.db3, *controller.db1, *own, kind, codes,
+                                      usedCode, msg);
+    }
+    if (rc != 0) {
+        MsgBox(msg, vbCritical, title);
+        return;
+    }
+    if (!usedCode.isEmpty()) {
+        MsgBox(usedCode + QStringLiteral("条件単価または施工単価で使用しているため削除できません"),
+               vbCritical, title);
+        return;
+    }
+    const QString question = code + (kind == 1 ? QStringLiteral("基礎単価を削除します")
+                                               : QStringLiteral("施工単価を削除します"));
+    if (MsgBox(question, vbExclamation | vbOKCancel, title) != vbOK)
+        return;
+    {
+        ui::BusyScope busy;
+        rc = ExploreEditing::DeleteCodes(*own, kind, codes, msg);
+    }
+    if (rc != 0) {
+        MsgBox(msg, vbCritical, title);
+        return;
+    }
+    if (kind == 1) {
+        controller.CurKey.clear();
+        NodeClick(node);
+    } else {
+        rebuildSekouBranch();
+        if (QTreeWidgetItem* branch = tree_->node(QStringLiteral("$SEKOU")))
+            branch->setExpanded(true);
+    }
+    if (active > 1 && controller.ListCnt() > 0) {
+        const int row = std::min(active - 1, controller.ListCnt());
+        selectGridRow(row);
+    }
+}
+
+void frmVrkExplore::BulkPriceEntry()
+{
+    const int row = grid_->activeRow();
+    if (row <= 0 || !controller.db0)
+        return;
+    const QString code = controller.cell(row, 2);
+    codeBox_->setText(code);
+    frmKTList window(this);
+    window.db0 = controller.db0;
+    window.Sini = Sini;
+    const int index = code.isEmpty() ? 0 : int(code.front().toUpper().unicode()) - int(u'S');
+    window.startLetter = std::clamp(index, 0, 7);
+    window.exec();
+    controller.CurKey.clear();
+    CodeSearch();
+}
+
+void frmVrkExplore::BulkRecalc()
+{
+    if (MsgBox(QStringLiteral("一括再計算します。よろしいですか？"), vbQuestion | vbOKCancel,
+               QStringLiteral("一括再計算")) != vbOK)
+        return;
+    (void)VrkRecalcAll(this, controller.db0, controller.db1, controller.kit);
+    Initialise();
+}
+
+void frmVrkExplore::MergeUnitPrices(qint32 TanMode)
+{
+    db::Database* destination = TanMode == 0 ? controller.db0 : controller.db1;
+    if (!destination)
+        return;
+    if (!merge_)
+        merge_ = std::make_unique<frmVrkExploreMg>(this);
+    frmVrkExploreMg& window = *merge_;
+    window.TanMode = TanMode;
+    window.KSTanDB = destination;
+    window.TbName = TanMode == 0 ? QStringLiteral("D_基礎単価") : QStringLiteral("D_施工単価H");
+    window.DBPass = TanMode == 0 ? pass0 : pass1;
+    window.cdhdr = controller.cdhdr;
+    window.exec();
+    controller.CurKey.clear();
+    if (TanMode == 3)
+        rebuildSekouBranch();
+    if (window.RtStatus == 1)
+        showCode(window.DefCode);
+}
+
+void frmVrkExplore::ImportPriceBook()
+{
+    frmImportKB window(this);
+    window.pImportDBName = KbImpTb;
+    window.KisotanDBName =
+        !Fname0.isEmpty() ? Fname0 : (controller.db0 ? controller.db0->path() : QString());
+    window.pass = pass0;
+    window.TmpPath = TbPathC;
+    window.KbTaniTbName = KbTaniTb;
+    window.KbDaiTbName = KbDaiTb;
+    window.Bunrui = &BunruiTb;
+    window.exec();
+    // The prices on show may have changed under the list.
+    controller.CurKey.clear();
+    if (QTreeWidgetItem* node = tree_->selectedNode())
+        NodeClick(node);
 }

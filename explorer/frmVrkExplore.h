@@ -2,6 +2,7 @@
 
 #include "explorer/ExploreController.h"
 #include "pricelib/CVrkBunrui.h"
+#include "pricelib/ui/LibraryEditors.h"
 
 #include <QDialog>
 #include <QHash>
@@ -10,9 +11,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CSeqFile;
 class Grid;
+class frmVrkExploreMg;
 class QAction;
 class QFrame;
 class QLabel;
@@ -63,6 +67,14 @@ public:
                                                           qint32 dispFlags)>;
     static SearchDialog setSearchDialog(SearchDialog dialog);
     static BunruiDialog setBunruiDialog(BunruiDialog dialog);
+    // The library's editors the commands open; tests install stand-ins.
+    // Empty functions put the editors back.
+    using KisotanEditor = std::function<Melwick::KisotanEditResult(
+        QWidget*, const Melwick::EditorHandOver&, const Melwick::EditorOpening&, const CKisotan&)>;
+    using SekouEditor = std::function<Melwick::SekouEditResult(
+        QWidget*, const Melwick::EditorHandOver&, const Melwick::EditorOpening&, const CSekou&)>;
+    static KisotanEditor setKisotanEditor(KisotanEditor editor);
+    static SekouEditor setSekouEditor(SekouEditor editor);
 
     explicit frmVrkExplore(QWidget* parent = nullptr);
     ~frmVrkExplore() override;
@@ -79,6 +91,20 @@ public:
     QString Tinf;
     QString TbPathC;
     QString pass0;
+    // What the editors and the other windows the commands open need: the
+    // basic database's file, the ini files, the table folders, the format
+    // folder, the construction password and the price-book import database.
+    QString Fname0;
+    QString IniFile;
+    QString Sini;
+    QString CIni;
+    QString Fini;
+    QString TbPathA;
+    QString FmtPath;
+    QString pass1;
+    QString KbImpTb;
+    QString KbTaniTb;
+    QString KbDaiTb;
     // The password of Bunrui.tb, and its trees for the classification search
     // (read by the caller; empty when none was given).
     QString pass2;
@@ -105,6 +131,27 @@ public:
     void SearchBunrui();
     void SetUsageFlags();
     void setUsedFlagDisplay(bool on);
+
+    // The editing commands.
+    void OpenUnitPrice();
+    void OpenFromTree();
+    void NewUnitPrice();
+    void CopyUnitPrice();
+    void DeleteUnitPrice();
+    void BulkPriceEntry();
+    void BulkRecalc();
+    // 0 basic (基礎単価併合), 3 construction (施工単価併合).
+    void MergeUnitPrices(qint32 TanMode);
+    void ImportPriceBook();
+    void EditKiso(const QString& code);
+    void EditSekou(const QString& code);
+    void NewKiso(const QString& letter);
+    void NewSekou(const QString& letter);
+    [[nodiscard]] bool copyMode() const { return CopyMode; }
+
+    // The list rows of a grid from a controller's list; the merge window
+    // shows its lists the same way.
+    static void fillGridFrom(Grid& grid, const ExploreController& controller);
 
     [[nodiscard]] ui::KeyedTree* tree() const { return tree_; }
     [[nodiscard]] Grid* grid() const { return grid_; }
@@ -142,6 +189,10 @@ private:
     void onCollapsed(QTreeWidgetItem* node);
     [[nodiscard]] bool searchTargetClick(const QString& key, bool construction);
     void notFoundAfterSearch();
+    [[nodiscard]] Melwick::EditorHandOver editorHandOver(const QString& caption);
+    [[nodiscard]] QString activeCode();
+    void rebuildSekouBranch();
+    void showCode(const QString& code);
 
     ui::KeyedTree* tree_ = nullptr;
     Grid* grid_ = nullptr;
@@ -172,4 +223,10 @@ private:
     bool activated_ = false;
     bool escCloses_ = false;
     bool dragging_ = false;
+    bool CopyMode = false;
+    // The unit and remark histories the editors read and extend.
+    std::unique_ptr<CSeqFile> TaniTb;
+    std::unique_ptr<CSeqFile> TekiTb;
+    // The merge window lives as long as the explorer.
+    std::unique_ptr<frmVrkExploreMg> merge_;
 };

@@ -1,10 +1,16 @@
 #include "pricelib/Interface.h"
 #include "explorer/SFlagRun.h"
+#include "explorer/ExploreEditing.h"
+#include "explorer/ExploreMerge.h"
+#include "explorer/KTListData.h"
+#include "explorer/frmKTList.h"
 #include "explorer/frmVrkExplore.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/Cp932.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
+#include "pricelib/CSekou.h"
 #include "pricelib/CVrkKitei.h"
 
 #include <QApplication>
@@ -276,5 +282,120 @@ void BM_UsageFlagsDepth3(benchmark::State& state)
     state.counters["codes"] = run.gathered();
 }
 BENCHMARK(BM_UsageFlagsDepth3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Saving an edited construction price of 99 rows (header, rows and the 区分
+// of the prices they name, one transaction) and reading its letter's list
+// again.
+void BM_SaveSekou99RowsAndRefresh(benchmark::State& state)
+{
+    ShownExplorer shown;
+    CSekou dat;
+    dat.setDb(&shown.db1);
+    const QString code = QStringLiteral("A000000001");
+    if (!dat.GetTanka(code))
+        state.SkipWithError("no price");
+    while (dat.gyo.size() < 99)
+        dat.gyo.append(dat.gyo.at(dat.gyo.size() % 20));
+    int n = 0;
+    for (auto _ : state) {
+        dat.Name = QStringLiteral("施工名称") + QString::number(++n);
+        QString msg;
+        if (ExploreEditing::SaveSekou(shown.db1, dat, code, ExploreEditing::SaveMode::Edit,
+                                      folder().ktd(), QStringLiteral(";pwd=") + Password,
+                                      msg) != 0)
+            state.SkipWithError(qPrintable(msg));
+        shown.click(QStringLiteral("$A"));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SaveSekou99RowsAndRefresh)->Unit(benchmark::kMillisecond);
+
+// Deleting 500 selected basic prices: every code checked against the
+// conditional tables, the construction rows and its used flag first.
+void BM_Delete500Basic(benchmark::State& state)
+{
+    db::Database db0 = open(folder().ktd());
+    db::Database db1 = open(folder().std_());
+    db::Database db3 = open(folder().jkd(), true);
+    QStringList codes;
+    for (int i = 0; i < 500; ++i)
+        codes.append(QStringLiteral("Y%1").arg(i, 9, 10, QLatin1Char('0')));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!db0.executeScript(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499)"
+                     " INSERT INTO D_基礎単価 (単価管理番号, コード, 名称) SELECT g, 'Y' || "
+                     "printf('%09d', i), '削除' FROM n, (SELECT 0 AS g UNION ALL SELECT 1);"))
+                 .ok())
+            state.SkipWithError("fill");
+        state.ResumeTiming();
+        QString used;
+        QString msg;
+        if (ExploreEditing::FindUsed(db3, db1, db0, 1, codes, used, msg) != 0 || !used.isEmpty())
+            state.SkipWithError("check");
+        if (ExploreEditing::DeleteCodes(db0, 1, codes, msg) != 0)
+            state.SkipWithError(qPrintable(msg));
+    }
+}
+BENCHMARK(BM_Delete500Basic)->Unit(benchmark::kMillisecond);
+
+// Merging 2,000 construction prices (20 rows each) from a second folder over
+// the prices of the same codes.
+void BM_Merge2000Construction(benchmark::State& state)
+{
+    static Folder second;
+    db::Database destination = open(folder().std_());
+    db::Database source = open(second.std_(), true);
+    QStringList codes;
+    for (int i = 2000; i < 4000; ++i)
+        codes.append(QString(QChar(u'A' + i / 1000)) + QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0')));
+    for (auto _ : state) {
+        QString msg;
+        if (ExploreMerge::MergeSelected(destination, source, 3, codes, true, msg) != 2000)
+            state.SkipWithError(qPrintable(msg));
+    }
+}
+BENCHMARK(BM_Merge2000Construction)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bulk entry opening on the 20,000 basic prices: all eight letters read
+// and the first letter's 5,000 rows shown.
+void BM_BulkEntryOpen20000(benchmark::State& state)
+{
+    db::Database db0 = open(folder().ktd());
+    for (auto _ : state) {
+        frmKTList window;
+        window.db0 = &db0;
+        window.Sini = folder().sini();
+        window.startLetter = 1;
+        window.show();
+        QApplication::processEvents();
+        if (window.grid()->maxRows() != 5000)
+            state.SkipWithError("wrong row count");
+        state.PauseTiming();
+        window.hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BulkEntryOpen20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Writing 5,000 changed prices.
+void BM_BulkEntryWrite5000(benchmark::State& state)
+{
+    db::Database db0 = open(folder().ktd());
+    KTListData data;
+    data.Load(db0);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++n;
+        for (int row = 1; row <= 5000; ++row)
+            (void)data.setPrice(2, row, QString::number(row + n));
+        state.ResumeTiming();
+        QString msg;
+        if (data.Write(db0, msg) != 0)
+            state.SkipWithError(qPrintable(msg));
+    }
+}
+BENCHMARK(BM_BulkEntryWrite5000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -164,10 +164,10 @@ TEST_F(ExplorerTest, ChoosingARowHandsBackADetachedPriceAndRemembersItsCode)
         EXPECT_EQ(window.grid()->activeRow(), 2);
         EXPECT_TRUE(window.button("cmdSel")->isVisible());
         EXPECT_TRUE(window.button("cmdSel")->isDefault());
-        // Commands of windows still to come are shown but unavailable.
-        EXPECT_FALSE(window.button("cmdEdit")->isEnabled());
-        EXPECT_EQ(window.button("cmdEdit")->toolTip(), "この機能はまだ使用できません。");
+        // The list printing is still to come: shown but unavailable.
+        EXPECT_TRUE(window.button("cmdEdit")->isEnabled());
         EXPECT_FALSE(window.action("mnuPrint")->isEnabled());
+        EXPECT_EQ(window.action("mnuPrint")->toolTip(), "この機能はまだ使用できません。");
         window.grid()->selectBlock(1, 1, 10, 1);
         window.grid()->setActiveCell(1, 1);
         QTest::mouseClick(window.button("cmdSel"), Qt::LeftButton);
@@ -210,10 +210,16 @@ TEST_F(ExplorerTest, DoubleClickSelectsOnlyWithoutEditingOrWithTheSwitch)
     };
     const Case cases[] = {
         {18, 0, GCRTVAL_OK, ""},
-        {19, 0, GCRTVAL_CANCEL, ""}, // editing: the row would open instead
+        {19, 0, GCRTVAL_CANCEL, ""}, // editing: the row opens in its editor instead
         {19, 1, GCRTVAL_OK, ""},     // unless double clicks select
         {0, 0, GCRTVAL_CANCEL, "基礎単価は選択できません"},
     };
+    QStringList opened;
+    frmVrkExplore::setKisotanEditor([&opened](QWidget*, const Melwick::EditorHandOver&,
+                                              const Melwick::EditorOpening&, const CKisotan& dat) {
+        opened.append(dat.CODE);
+        return Melwick::KisotanEditResult{};
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         messages.clear();
@@ -233,6 +239,8 @@ TEST_F(ExplorerTest, DoubleClickSelectsOnlyWithoutEditingOrWithTheSwitch)
         if (c.rtStatus == GCRTVAL_OK)
             EXPECT_EQ(std::get<CKisotan>(object.tanka).CODE, "T2");
     }
+    frmVrkExplore::setKisotanEditor({});
+    EXPECT_EQ(opened, QStringList({"T2"}));
 }
 
 TEST_F(ExplorerTest, CodeSearchPositionsOnTheFirstCodeThatContainsIt)
