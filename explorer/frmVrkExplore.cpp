@@ -17,6 +17,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/CSeqFile.h"
 #include "pricelib/IF_VRK.h"
+#include "pricelib/ui/frmVrkPrtItiran.h"
 #include "pricelib/ui/frmVrkRecalcDlg.h"
 
 #include <QAction>
@@ -31,6 +32,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -361,6 +364,8 @@ void frmVrkExplore::buildMenus()
     onTrigger(QStringLiteral("mnuKTList"), &frmVrkExplore::BulkPriceEntry);
     onTrigger(QStringLiteral("mnuRecalc"), &frmVrkExplore::BulkRecalc);
     onTrigger(QStringLiteral("mnuImport"), &frmVrkExplore::ImportPriceBook);
+    onClick(QStringLiteral("cmdPrint"), &frmVrkExplore::PrintList);
+    onTrigger(QStringLiteral("mnuPrint"), &frmVrkExplore::PrintList);
     onTrigger(QStringLiteral("mnuTreeNew"), &frmVrkExplore::NewUnitPrice);
     onTrigger(QStringLiteral("mnuTreeProperty"), &frmVrkExplore::OpenFromTree);
     onTrigger(QStringLiteral("mnuGridDelete"), &frmVrkExplore::DeleteUnitPrice);
@@ -417,8 +422,6 @@ void frmVrkExplore::applyCommands()
     using C = ExploreController;
     std::array<bool, C::CommandCount> available{};
     available.fill(true);
-    // The list printing comes with the library's printing.
-    available[C::CmdPrintList] = false;
     available[C::CmdCodeSearch] = bool(searchDialog());
     available[C::CmdTextSearch] = bool(searchDialog());
     available[C::CmdBunruiSearch] = bool(bunruiDialog());
@@ -1416,6 +1419,27 @@ void frmVrkExplore::MergeUnitPrices(qint32 TanMode)
         rebuildSekouBranch();
     if (window.RtStatus == 1)
         showCode(window.DefCode);
+}
+
+void frmVrkExplore::PrintList()
+{
+    Melwick::frmVrkPrtItiran::Request request;
+    request.TanKbn = controller.ListKind;
+    request.db0 = controller.db0;
+    request.db1 = controller.db1;
+    request.Fini = Fini;
+    request.Cini = CIni;
+    request.FmtPath = FmtPath;
+    request.TbPathC = TbPathC;
+    request.parentCode = controller.ParentCode;
+    // The selected rows in the order the list shows them.
+    QList<int> rows = grid_->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (int row : std::as_const(rows)) {
+        if (row >= 1 && row <= controller.ListCnt())
+            request.codes.append(controller.cell(row, 2));
+    }
+    Melwick::frmVrkPrtItiran::printList(request, this);
 }
 
 void frmVrkExplore::ImportPriceBook()

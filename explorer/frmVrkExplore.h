@@ -143,6 +143,7 @@ public:
     // 0 basic (基礎単価併合), 3 construction (施工単価併合).
     void MergeUnitPrices(qint32 TanMode);
     void ImportPriceBook();
+    void PrintList();
     void EditKiso(const QString& code);
     void EditSekou(const QString& code);
     void NewKiso(const QString& letter);

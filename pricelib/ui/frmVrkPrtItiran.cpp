@@ -24,7 +24,7 @@ void frmVrkPrtItiran::printList(const Request& request, QWidget* parent)
 {
     if (request.codes.isEmpty()) {
         MsgBox(QStringLiteral("印刷対象単価を選択して下さい"), vbExclamation,
-               QStringLiteral("一覧表印刷"));
+               QStringLiteral("単価一覧印刷"));
         return;
     }
     frmVrkPrtItiran form(parent);

@@ -2,6 +2,7 @@
 #include "explorer/frmKTList.h"
 #include "explorer/frmVrkExplore.h"
 #include "explorer/frmVrkExploreMg.h"
+#include "pricelib/ui/frmVrkPrtItiran.h"
 #include "pricelib/Interface.h"
 
 #include "ExplorerFixture.h"
@@ -332,9 +333,37 @@ TEST_F(EditCommandsTest, ThePriceBookImportOpensOnTheExplorersBasicDatabase)
             dialog->close();
         });
         import->trigger();
-        EXPECT_FALSE(window.action("mnuPrint")->isEnabled());
     });
     ASSERT_TRUE(explore(0));
+}
+
+TEST_F(EditCommandsTest, ListPrintTakesTheSelectedRowsInListOrder)
+{
+    whenShown([this](frmVrkExplore& window) {
+        ASSERT_TRUE(window.action("mnuPrint")->isEnabled());
+        EXPECT_NE(window.action("mnuPrint")->toolTip(), "この機能はまだ使用できません。");
+        // Rows picked last to first still print in the list's order.
+        showList(window, "$T", {2, 1});
+        QStringList printed;
+        int kind = 0;
+        formtesting::whenModal([&printed, &kind](QDialog* dialog) {
+            auto* form = qobject_cast<Melwick::frmVrkPrtItiran*>(dialog);
+            ASSERT_NE(form, nullptr);
+            printed = form->codes();
+            kind = form->TanKbn;
+            dialog->close();
+        });
+        QTest::mouseClick(window.button("cmdPrint"), Qt::LeftButton);
+        EXPECT_EQ(kind, 1);
+        EXPECT_EQ(printed.mid(1), QStringList({"T1", "T2"}));
+
+        // Nothing selected: the estimator is told to pick prices first.
+        window.grid()->clearSelection();
+        window.action("mnuPrint")->trigger();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.shown().front().title, "単価一覧印刷");
+    });
+    ASSERT_TRUE(explore(1));
 }
 
 TEST_F(EditCommandsTest, BulkEntryWritesMarkedPricesAndRefusesBadOnes)

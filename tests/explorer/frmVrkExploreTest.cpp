@@ -164,10 +164,8 @@ TEST_F(ExplorerTest, ChoosingARowHandsBackADetachedPriceAndRemembersItsCode)
         EXPECT_EQ(window.grid()->activeRow(), 2);
         EXPECT_TRUE(window.button("cmdSel")->isVisible());
         EXPECT_TRUE(window.button("cmdSel")->isDefault());
-        // The list printing is still to come: shown but unavailable.
         EXPECT_TRUE(window.button("cmdEdit")->isEnabled());
-        EXPECT_FALSE(window.action("mnuPrint")->isEnabled());
-        EXPECT_EQ(window.action("mnuPrint")->toolTip(), "この機能はまだ使用できません。");
+        EXPECT_TRUE(window.action("mnuPrint")->isEnabled());
         window.grid()->selectBlock(1, 1, 10, 1);
         window.grid()->setActiveCell(1, 1);
         QTest::mouseClick(window.button("cmdSel"), Qt::LeftButton);
