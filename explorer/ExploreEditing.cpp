@@ -42,17 +42,7 @@ int currentExists(db::Database& database, const QString& table, const QString& c
     return 0;
 }
 
-template <typename Steps> int inTransaction(db::Database& database, QString& msg, Steps steps)
-{
-    auto transaction = database.transaction();
-    if (!transaction)
-        return support::fail(transaction.error(), msg);
-    const int rc = steps();
-    if (rc != 0)
-        return rc;
-    const db::Error error = transaction->commit();
-    return error.ok() ? 0 : support::fail(error, msg);
-}
+using support::inTransaction;
 
 // Writes each row's 区分 into the current price the row names.
 int propagateKubun(db::Database& db1, const CSekou& dat, bool withKiso, QString& msg)

@@ -141,6 +141,18 @@ int fail(const db::Error& error, QString& msg)
     return error.number != 0 ? error.number : -1;
 }
 
+int inTransaction(db::Database& database, QString& msg, const std::function<int()>& steps)
+{
+    auto transaction = database.transaction();
+    if (!transaction)
+        return fail(transaction.error(), msg);
+    const int rc = steps();
+    if (rc != 0)
+        return rc;
+    const db::Error error = transaction->commit();
+    return error.ok() ? 0 : fail(error, msg);
+}
+
 QString selectAll(QStringView table)
 {
     return QStringLiteral("SELECT * FROM ") + db::quoteName(table);

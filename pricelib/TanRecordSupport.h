@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <QtCore/qcontainerfwd.h>
 
+#include <functional>
 #include <memory>
 
 class TanRecordset;
@@ -42,6 +43,11 @@ void upgradeUseFlag(db::Database* database, QStringView table);
 // Result of a failed step as the classes return it: the error number, its
 // text in msg.
 int fail(const db::Error& error, QString& msg);
+
+// Runs steps (0, or an error number with its text in msg) in one transaction
+// of the database: anything but 0 rolls every step back. 0 or the error
+// number, its text in msg.
+int inTransaction(db::Database& database, QString& msg, const std::function<int()>& steps);
 
 // The text of a class that has no open database.
 [[nodiscard]] QString noDatabase();

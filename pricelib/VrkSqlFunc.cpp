@@ -38,18 +38,7 @@ QString rowTable(int kind)
     }
 }
 
-// Runs the steps in one transaction; anything but 0 rolls it back.
-template <typename Steps> int inTransaction(db::Database& database, QString& msg, Steps steps)
-{
-    auto transaction = database.transaction();
-    if (!transaction)
-        return support::fail(transaction.error(), msg);
-    const int rc = steps();
-    if (rc != 0)
-        return rc;
-    const db::Error error = transaction->commit();
-    return error.ok() ? 0 : support::fail(error, msg);
-}
+using support::inTransaction;
 
 } // namespace
 
