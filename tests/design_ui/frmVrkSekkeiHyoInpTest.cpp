@@ -4,7 +4,10 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "design/CVrkSekkei.h"
+#include "design/SekkeiNumber.h"
 #include "design/VrkSekkeiCom.h"
+#include "design_ui/window/frmVrkSekkeiSuryoInput.h"
+#include "pricelib/Interface.h"
 #include "design_ui/kosei/frmVrkSekkeisyoKosei.h"
 #include "design_ui/window/frmVrkSekkeiKjKbn.h"
 #include "overhead/core/CVrkKeihiRec.h"
@@ -227,6 +230,58 @@ TEST_F(HyoInpTest, KojiKubunIsOnlySetAboveTheFixedRows)
     w.cmdKjKbn->click();
     EXPECT_EQ(w.ss->text(1, kyotu), QStringLiteral("区分２"));
     EXPECT_EQ(w.ss->text(1, kyotu + 1), Kyotu);
+}
+
+TEST_F(HyoInpTest, MarketPriceFillsTheSheetRowFromTheJobsBasicPrices)
+{
+    // The job's unit-price folders hold the market price S0010 砂 at 1,000.
+    designfixture::PriceFolder prices(state.folders().workDir());
+    prices.addBasic(QStringLiteral("S0010"), QStringLiteral("01"), QStringLiteral("1000"),
+                    QStringLiteral("砂"));
+    CVrkKojiTitle title;
+    title.KojiFol = jobFol;
+    title.KojiHozonmei = QStringLiteral("job1");
+    ASSERT_EQ(title.ReadTitle(), 0) << title.msg.toStdString();
+    CVrkSekkei folders;
+    prices.setFolders(folders);
+    title.kisotanfol = title.sekotanfol = title.corvanfol = folders.Title.kisotanfol;
+    ASSERT_EQ(title.WriteTitle(), 0) << title.msg.toStdString();
+
+    CKisotan picked;
+    picked.CODE = QStringLiteral("S0010");
+    const Interface::Explorer previous =
+        Interface::setExplorer([picked](Interface& object, const Interface::ExploreCall&) {
+            object.RtStatus = GCRTVAL_OK;
+            object.tanka = picked;
+            return true;
+        });
+    auto& w = open();
+
+    // A level row takes no market price.
+    w.ss->setActiveCell(4, 2);
+    w.cmdSijoTan->click();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("本行には市場単価の設定はできません"));
+
+    // 護岸工 (2 × 1,000) becomes 3 m of 砂 at its price, after the question
+    // about the price it replaces.
+    const int row = rowOf(4, QStringLiteral("護岸工"));
+    ModalScript script;
+    script.then([](QDialog* d) {
+        auto* quantity = qobject_cast<frmVrkSekkeiSuryoInput*>(d);
+        ASSERT_NE(quantity, nullptr);
+        quantity->txt->setText(QStringLiteral("3"));
+        quantity->cmdOK[0]->click();
+    });
+    messages.answer(vbOK);
+    w.ss->setActiveCell(4, row);
+    w.cmdSijoTan->click();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("既存単価を上書きします"));
+    EXPECT_EQ(w.ss->text(4, row), QStringLiteral("砂"));
+    EXPECT_EQ(sekkeinum::num(w.ss->text(ColSuryo, row)), 3);
+    EXPECT_EQ(sekkeinum::num(w.ss->text(ColTanka, row)), 1000);
+    EXPECT_EQ(sekkeinum::num(w.ss->text(ColKingaku, row)), 3000);
+    EXPECT_TRUE(w.isChanged());
+    Interface::setExplorer(previous);
 }
 
 TEST_F(HyoInpTest, SwitchingSidesCopiesEmptyChangedFiguresAndComesBack)
