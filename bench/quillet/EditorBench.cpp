@@ -49,12 +49,16 @@ qint32 bigTable()
         for (int j = 1; j <= 12; ++j)
             koho->AddJoken(QStringLiteral("条件%1").arg(j));
         t.setKohoJoken(koho);
-        const qint32 kinds[6] = {1, 2, 3, 5, 6, 1};
+        // Every kind, with the operating-cost rows (3 and 6) under the limit of 99.
+        const qint32 kinds[12] = {1, 2, 3, 5, 6, 1, 2, 1, 5, 2, 1, 2};
         for (int i = 0; i < 300; ++i) {
             auto row = std::make_shared<ClsTGyo>();
-            row->Kubun = i == 299 ? 4 : kinds[i % 6];
+            row->Kubun = i == 299 ? 4 : kinds[i % 12];
             row->TankaCode = QStringLiteral("T%1").arg(i, 9, 10, QLatin1Char('0'));
             row->meisyo = QStringLiteral("行%1").arg(i);
+            // Rows and variables carry their 行管理番号 from 1, as the editor
+            // gives them (0 is the method conditions' own record).
+            row->GNo = i + 1;
             row->ReserveJShikiArea(1, 12);
             for (int j = 1; j <= 12; ++j)
                 row->setJShiki(j, QStringLiteral("a%1*%2").arg(j).arg(i));
@@ -70,6 +74,7 @@ qint32 bigTable()
             auto h = std::make_shared<ClsHGyo>();
             h->Kubun = k % 2 ? 102 : 101;
             h->Title = QStringLiteral("変数%1").arg(k);
+            h->GNo = k + 1;
             h->ValName = QStringLiteral("v%1").arg(k);
             if (h->Kubun == 101)
                 for (int c = 0; c < 30; ++c) {
