@@ -1,11 +1,14 @@
 #include "explorer/ExploreEditing.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "pricelib/CKisotan.h"
 #include "pricelib/CSekou.h"
 #include "pricelib/IF_VRK.h"
 #include "pricelib/TanRecordSupport.h"
 #include "pricelib/VrkSqlFunc.h"
+
+#include <vector>
 
 namespace ExploreEditing {
 
@@ -172,36 +175,38 @@ int FindUsed(db::Database& db3, db::Database& db1, db::Database& own, int kind,
                                         "\"コード\" = ?1 AND \"使用フラグ\" <> 0 LIMIT 1")
                              .arg(db::quoteName(table));
 
-    const auto any = [&msg](db::Database& database, const QString& sql, const QString& code,
-                            bool& found) {
+    // Each check is prepared once and run again for every code, in the
+    // order the checks are made: the conditional tables, the construction
+    // rows, the price's own used flag.
+    std::vector<db::Statement> queries;
+    const auto prepare = [&queries, &msg](db::Database& database, const QString& sql) {
         auto query = database.prepare(sql);
         if (!query)
             return support::fail(query.error(), msg);
-        query->bind(1, code);
-        found = query->next();
-        if (!found && !query->error().ok())
-            return support::fail(query->error(), msg);
+        queries.push_back(std::move(*query));
         return 0;
     };
+    for (const QString& sql : checks) {
+        if (const int rc = prepare(db3, sql); rc != 0)
+            return rc;
+    }
+    if (const int rc = prepare(db1, rows); rc != 0)
+        return rc;
+    if (*flagged) {
+        if (const int rc = prepare(own, flag); rc != 0)
+            return rc;
+    }
     for (const QString& code : codes) {
-        bool found = false;
-        for (const QString& sql : checks) {
-            if (const int rc = any(db3, sql, code, found); rc != 0)
-                return rc;
-            if (found)
-                break;
-        }
-        if (!found) {
-            if (const int rc = any(db1, rows, code, found); rc != 0)
-                return rc;
-        }
-        if (!found && *flagged) {
-            if (const int rc = any(own, flag, code, found); rc != 0)
-                return rc;
-        }
-        if (found) {
-            usedCode = code;
-            return 0;
+        for (db::Statement& query : queries) {
+            query.reset();
+            query.bind(1, code);
+            const bool found = query.next();
+            if (!found && !query.error().ok())
+                return support::fail(query.error(), msg);
+            if (found) {
+                usedCode = code;
+                return 0;
+            }
         }
     }
     return 0;
