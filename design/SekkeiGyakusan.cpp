@@ -17,7 +17,8 @@ double Ratio(const QString& current, const QString& target)
 int Compute(const CVrkSekkei& document, double ratio, CVrkSekkei& work)
 {
     work = CVrkSekkei();
-    VrkSekkeiCom::CopySekkei(document, work);
+    // Only the side being scaled: the adoption reads nothing else of the copy.
+    VrkSekkeiCom::CopySekkei(document, work, document.Sekkeikubun);
     work.setKojiFol(document.KojiFol());
     work.setKojiHozonmei(document.KojiHozonmei());
     work.RecalcGetMode = document.RecalcGetMode;

@@ -53,16 +53,19 @@ void InitSekkeiFol(CVrkSekkei& document);
 // source and target afterwards. A copy that replaces a collection empties the
 // target's first.
 
-// CopySekkeiTanka, then the folders, then the ten side amounts.
-void CopySekkei(const CVrkSekkei& source, CVrkSekkei& target);
+// CopySekkeiTanka, then the folders, then the ten side amounts. With side 0
+// or 1 the sheets' other side is left out (a working copy that computes one
+// side needs no more).
+void CopySekkei(const CVrkSekkei& source, CVrkSekkei& target, int side = -1);
 // The title's three unit-price folders (no other title field), 設計対象,
 // 設計区分 and the four unit-price collections.
 void CopySekkeiTanka(const CVrkSekkei& source, CVrkSekkei& target);
-// The folder's fields; sub-folders and sheets are appended to the target's.
-void CopyFol(const CVrkFol& source, CVrkFol& target);
+// The folder's fields; sub-folders and sheets are appended to the target's
+// (their sheets' sides as CopyTanka copies them).
+void CopyFol(const CVrkFol& source, CVrkFol& target, int side = -1);
 // JKTParam's answers only while its flag is set (a target's lines otherwise
-// stay); both sides with their rows replaced.
-void CopyTanka(const CVrkTanka& source, CVrkTanka& target);
+// stay); both sides with their rows replaced, or only side 0 or 1.
+void CopyTanka(const CVrkTanka& source, CVrkTanka& target, int side = -1);
 void CopyTankaGyo(const CVrkTankaGyo& source, CVrkTankaGyo& target);
 void CopyKisoTan(const CVrkKisoTan& source, CVrkKisoTan& target);
 // Neither the attribute nor the usage flag.

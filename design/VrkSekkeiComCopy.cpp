@@ -128,13 +128,13 @@ void scaleFolder(CVrkFol& folder, int side, double factor)
 
 } // namespace
 
-void CopySekkei(const CVrkSekkei& source, CVrkSekkei& target)
+void CopySekkei(const CVrkSekkei& source, CVrkSekkei& target, int side)
 {
     CopySekkeiTanka(source, target);
     target.fol.clear();
     target.fol.reserve(source.fol.size());
     for (const CVrkFol& folder : source.fol)
-        CopyFol(folder, target.fol.emplaceBack());
+        CopyFol(folder, target.fol.emplaceBack(), side);
     target.cyokkoGen = source.cyokkoGen;
     target.KKyotuGen = source.KKyotuGen;
     target.KGenbaGen = source.KGenbaGen;
@@ -160,7 +160,7 @@ void CopySekkeiTanka(const CVrkSekkei& source, CVrkSekkei& target)
     copySekouList(source.SekouTanHen, target.SekouTanHen);
 }
 
-void CopyFol(const CVrkFol& source, CVrkFol& target)
+void CopyFol(const CVrkFol& source, CVrkFol& target, int side)
 {
     target.Kubun = source.Kubun;
     target.Title = source.Title;
@@ -176,13 +176,13 @@ void CopyFol(const CVrkFol& source, CVrkFol& target)
     target.kingakuHen = source.kingakuHen;
     target.fol.reserve(target.fol.size() + source.fol.size());
     for (const CVrkFol& sub : source.fol)
-        CopyFol(sub, target.fol.emplaceBack());
+        CopyFol(sub, target.fol.emplaceBack(), side);
     target.tanka.reserve(target.tanka.size() + source.tanka.size());
     for (const CVrkTanka& sheet : source.tanka)
-        CopyTanka(sheet, target.tanka.emplaceBack());
+        CopyTanka(sheet, target.tanka.emplaceBack(), side);
 }
 
-void CopyTanka(const CVrkTanka& source, CVrkTanka& target)
+void CopyTanka(const CVrkTanka& source, CVrkTanka& target, int side)
 {
     target.sakuseikubun = source.sakuseikubun;
     const CVrkJKTParam& from = source.JKTParam;
@@ -209,8 +209,10 @@ void CopyTanka(const CVrkTanka& source, CVrkTanka& target)
     target.memo = source.memo;
     target.SuryoDay = source.SuryoDay;
     target.ShijoTankaCode = source.ShijoTankaCode;
-    copySide(source.Gen, target.Gen);
-    copySide(source.Hen, target.Hen);
+    if (side != 1)
+        copySide(source.Gen, target.Gen);
+    if (side != 0)
+        copySide(source.Hen, target.Hen);
     target.flgHenko = source.flgHenko;
     target.gou = source.gou;
     target.gouHyomei = source.gouHyomei;
