@@ -1,13 +1,17 @@
 #pragma once
 
 #include "SourceTree.h"
+#include "conditional/core/JKTEditCom.h"
 #include "platform/db/Database.h"
+#include "shell/base/VrkDBIO.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+
+#include <tuple>
 
 // Conditional unit-price databases (Tan.jkd) made from the shipped scripts,
 // found beside this source tree (data/conditional), so the tests never need the
@@ -67,6 +71,31 @@ inline db::Database makeShipped(const QString& path, const QStringList& scripts,
         }
     }
     return std::move(*created);
+}
+
+// The shipped starter unit prices (basic, construction and conditional) in
+// Kisotan, Sekotan and Corvan under work, made the current folders of the
+// conditional core. "" or what failed.
+inline QString makeStarterFolders(const QString& work)
+{
+    for (const auto& [folder, file, scripts] : QList<std::tuple<QString, QString, QStringList>>{
+             {"Kisotan", "Tan.ktd", {"unitprice/Tan.ktd.sql", "unitprice/Tan.ktd.sample.sql"}},
+             {"Sekotan", "Tan.std", {"unitprice/Tan.std.sql", "unitprice/Tan.std.sample.sql"}},
+             {"Corvan",
+              "Tan.jkd",
+              {"conditional/Tan.jkd.sql", "conditional/Tan.jkd.sample.sql"}}}) {
+        QDir().mkpath(work + QLatin1Char('/') + folder);
+        QString error;
+        const db::Database made =
+            makeShipped(work + QLatin1Char('/') + folder + QLatin1Char('/') + file, scripts,
+                        VrkDBIO::SharedPassword(), error);
+        if (!made.isOpen())
+            return error.isEmpty() ? file : error;
+    }
+    JKTEditCom::CurCorvanFol = work + QStringLiteral("/Corvan");
+    JKTEditCom::CurKisotanFol = work + QStringLiteral("/Kisotan");
+    JKTEditCom::CurSekotanFol = work + QStringLiteral("/Sekotan");
+    return {};
 }
 
 } // namespace CorvanFixture

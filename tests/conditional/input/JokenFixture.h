@@ -28,23 +28,7 @@ protected:
     {
         designfixture::setCalculationKit();
         JKTEditCom::InitJktCom();
-        const QString work = state_.folders().workDir();
-        for (const auto& [folder, file, scripts] : QList<std::tuple<QString, QString, QStringList>>{
-                 {"Kisotan", "Tan.ktd", {"unitprice/Tan.ktd.sql", "unitprice/Tan.ktd.sample.sql"}},
-                 {"Sekotan", "Tan.std", {"unitprice/Tan.std.sql", "unitprice/Tan.std.sample.sql"}},
-                 {"Corvan",
-                  "Tan.jkd",
-                  {"conditional/Tan.jkd.sql", "conditional/Tan.jkd.sample.sql"}}}) {
-            QDir().mkpath(work + QLatin1Char('/') + folder);
-            QString error;
-            const db::Database made = CorvanFixture::makeShipped(
-                work + QLatin1Char('/') + folder + QLatin1Char('/') + file, scripts,
-                VrkDBIO::SharedPassword(), error);
-            ASSERT_TRUE(made.isOpen()) << error.toStdString();
-        }
-        JKTEditCom::CurCorvanFol = work + QStringLiteral("/Corvan");
-        JKTEditCom::CurKisotanFol = work + QStringLiteral("/Kisotan");
-        JKTEditCom::CurSekotanFol = work + QStringLiteral("/Sekotan");
+        ASSERT_EQ(CorvanFixture::makeStarterFolders(state_.folders().workDir()), QString());
         CorvanSub::LoadSonryoTable();
         VrkSekkeiCom::InitSekkeiFol(doc_);
         doc_.sekkeitaisyo = 1;
