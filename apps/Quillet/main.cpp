@@ -5,6 +5,7 @@
 #include "quillet/app/CorvanMain.h"
 #include "quillet/app/QuilletWindows.h"
 #include "quillet/editor/QuilletEditor.h"
+#include "quillet/testrun/QuilletTestRun.h"
 #include "shell/forms/frmVrkTaniSel.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     ui::installQtTranslations();
     ui::setDefaultApplicationFont();
     QuilletEditor::install();
+    QuilletTestRun::install();
     // The unit picker is the main program's.
     QuilletWindows::openers().taniSel = [](QWidget* parent, QString& unit) {
         return frmVrkTaniSel::FormShow(parent, unit) == 1;

@@ -20,12 +20,6 @@ namespace {
 
 const QString crlf2 = QStringLiteral("\r\n\r\n");
 
-QString rowMessage(const QString& cause, const ClsTGyo& row)
-{
-    return cause + crlf2 + QStringLiteral("エラーが発生した単価 = ") + row.TankaCode +
-           QLatin1Char(' ') + row.meisyo;
-}
-
 QString errorCause(qint32 number)
 {
     return QStringLiteral("単価表作成中にエラーが発生しました") + crlf2 +
@@ -136,13 +130,13 @@ public:
             return 0;
         outcome_.row = i;
         if (result != 0 && result != -1)
-            outcome_.message = rowMessage(errorCause(result), row);
+            outcome_.message = RowMessage(errorCause(result), row);
         else if (outcome_.evalCode != 0)
-            outcome_.message = rowMessage(EvalCodeText(outcome_.evalCode), row);
+            outcome_.message = RowMessage(EvalCodeText(outcome_.evalCode), row);
         else if (outcome_.limitCode != 0)
-            outcome_.message = rowMessage(LimitCodeText(outcome_.limitCode), row);
+            outcome_.message = RowMessage(LimitCodeText(outcome_.limitCode), row);
         else
-            outcome_.message = rowMessage(errorCause(result), row);
+            outcome_.message = RowMessage(errorCause(result), row);
         outcome_.result = result != 0 ? result : -1;
         return outcome_.result;
     }
@@ -549,6 +543,22 @@ bool CheckLimit(double value)
     return value >= -Limit && value <= Limit;
 }
 
+QString RowMessage(const QString& cause, const ClsTGyo& row)
+{
+    return cause + crlf2 + QStringLiteral("エラーが発生した単価 = ") + row.TankaCode +
+           QLatin1Char(' ') + row.meisyo;
+}
+
+Corrections CorrectionsOf(const std::array<QString, 4>& settings)
+{
+    Corrections corrections;
+    corrections.rate = settings[0].trimmed();
+    corrections.wageRatio = settings[1].trimmed().toInt() == 1;
+    corrections.hosei1 = settings[2].trimmed().toDouble();
+    corrections.hosei2 = settings[3].trimmed().toDouble();
+    return corrections;
+}
+
 QString EvalCodeText(qint16 code)
 {
     return JktEvaluator::codeText(code);
@@ -617,7 +627,7 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
             outcome.evalCode = r.code;
             outcome.row = first;
             outcome.result = -1;
-            outcome.message = rowMessage(EvalCodeText(r.code), *table.TankaGyo(first));
+            outcome.message = RowMessage(EvalCodeText(r.code), *table.TankaGyo(first));
             return -1;
         }
         rate = std::clamp(r.value, 0.0, 100.0);

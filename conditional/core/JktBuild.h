@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -197,6 +198,12 @@ constexpr double Limit = 9999999999.9;
                                  const QList<QPair<QString, QString>>& variables);
 
 [[nodiscard]] bool CheckLimit(double value);
+// The message of a row that stopped a build: the cause, then the row's code
+// and name.
+[[nodiscard]] QString RowMessage(const QString& cause, const ClsTGyo& row);
+// The labour surcharge and machine-loss corrections as the client ini holds
+// them: RunRoumu's two fields, then RunKikaisonryo's.
+[[nodiscard]] Corrections CorrectionsOf(const std::array<QString, 4>& settings);
 [[nodiscard]] QString EvalCodeText(qint16 code);
 [[nodiscard]] QString LimitCodeText(qint16 code);
 

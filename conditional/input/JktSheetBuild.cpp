@@ -107,12 +107,7 @@ int registerSide(CVrkSekkei& document, int s, int houhou, QList<Unten>& prices, 
 
 JktBuild::Corrections CorrectionsOf(const std::array<QString, 4>& settings)
 {
-    JktBuild::Corrections corrections;
-    corrections.rate = settings[0].trimmed();
-    corrections.wageRatio = settings[1].trimmed().toInt() == 1;
-    corrections.hosei1 = settings[2].trimmed().toDouble();
-    corrections.hosei2 = settings[3].trimmed().toDouble();
-    return corrections;
+    return JktBuild::CorrectionsOf(settings);
 }
 
 CSekou UntenSekou(const JktBuild::PlanOperation& operation)

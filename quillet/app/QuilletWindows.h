@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class ClsJKT;
 class ClsKohoJoken;
 class QWidget;
 
@@ -36,6 +37,9 @@ struct Openers
     std::function<qint32(QWidget* parent, const JktEditRequest& request)> jktEdit;
     // The main program's unit picker: the unit in and out; true after OK.
     std::function<bool(QWidget* parent, QString& unit)> taniSel;
+    // テスト実行（条件入力） on the table as the editor holds it, with the
+    // Tan.jkd it belongs to; the caller's table is left as it is.
+    std::function<void(QWidget* parent, const ClsJKT& table, const QString& dbName)> testRun;
 };
 
 [[nodiscard]] Openers& openers();

@@ -239,7 +239,8 @@ QWidget* frmJKTEdit::buildStrip(QWidget* parent, std::array<QPushButton*, 8>& bu
                 [this, i, tanka] { tanka ? cmdT_Click(i) : cmdH_Click(i); });
     }
     // The test run comes with its own part of the program.
-    markUnavailable(buttons[6]);
+    if (!QuilletWindows::openers().testRun)
+        markUnavailable(buttons[6]);
     return strip;
 }
 
@@ -588,6 +589,9 @@ bool frmJKTEdit::commonCommand(int index, qint32 at, qint32 count,
         if (at >= 1 && at < count)
             swap(at, at + 1);
         return true;
+    case 6:
+        testRun();
+        return true;
     case 7: {
         QString code;
         (void)JKTEditCom::SelectTankaByExplorer(1, 1, code);
@@ -655,6 +659,16 @@ void frmJKTEdit::cmdH_Click(int index)
             });
         return;
     }
+}
+
+void frmJKTEdit::testRun()
+{
+    const auto& open = QuilletWindows::openers().testRun;
+    if (!open || !controller_.validate())
+        return;
+    // The table as the window shows it, saved or not; nothing is saved.
+    controller_.collect();
+    open(this, controller_.table, controller_.dbName);
 }
 
 void frmJKTEdit::cmdKohoJoken_Click()

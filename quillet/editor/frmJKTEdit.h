@@ -107,6 +107,8 @@ private:
     bool commonCommand(int index, qint32 at, qint32 count,
                        const std::function<void(qint32, qint32)>& swap,
                        const std::function<void()>& remove);
+    // ﾃｽﾄ実行 of either grid: the checks, then the test run on the table.
+    void testRun();
     void storeLayout();
     void imeOffInFormulas();
     [[nodiscard]] qint32 formulaColumns() const;
