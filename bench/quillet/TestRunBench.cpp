@@ -55,6 +55,7 @@ public:
 private:
     Starter()
     {
+        JKTEditCom::InitJktCom();
         for (const auto& [name, file, scripts] :
              {std::tuple{"Kisotan", "Tan.ktd", QStringList{"unitprice/Tan.ktd.sql", "unitprice/Tan.ktd.sample.sql"}},
               std::tuple{"Sekotan", "Tan.std", QStringList{"unitprice/Tan.std.sql", "unitprice/Tan.std.sample.sql"}},
@@ -76,7 +77,6 @@ private:
         JKTEditCom::CurKisotanFol = folder("Kisotan");
         JKTEditCom::CurSekotanFol = folder("Sekotan");
         JKTEditCom::CurCorvanFol = folder("Corvan");
-        JKTEditCom::InitJktCom();
         CorvanSub::LoadSonryoTable();
         std::array<QString, 4> settings{QStringLiteral("20"), QStringLiteral("1"),
                                         QStringLiteral("1.00"), QStringLiteral("1.00")};
@@ -94,7 +94,7 @@ private:
                                    "QS00000010"};
         const QStringList units{"ｈ", "ｈ", "日", "ｈ", "ｈ"};
         for (int k = 1; k <= 99; ++k) {
-            const QString code = QStringLiteral("QB%1").arg(k, 8, 10, QLatin1Char('0'));
+            const QString code = QStringLiteral("QA1%1").arg(k, 7, 10, QLatin1Char('0'));
             title->bindAll({code});
             check(title->exec());
             const auto add = [&](const QString& item, const QString& name, const QString& unit,
@@ -137,7 +137,7 @@ const ClsJKT& bigTable()
             row->SyozappiRitu = i % 3 == 0 ? QStringLiteral("○") : i % 3 == 1 ? QStringLiteral("5") : QString();
             if (i < 99) {
                 row->Kubun = JktRowKind::Unten;
-                row->TankaCode = QStringLiteral("QB%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+                row->TankaCode = QStringLiteral("QA1%1").arg(i + 1, 7, 10, QLatin1Char('0'));
             } else if (i == 248) {
                 row->Kubun = JktRowKind::Syozappi;
                 row->Shiki = QStringLiteral("3");
@@ -179,15 +179,22 @@ void BM_BuildToResultShown(benchmark::State& state)
     for (int r = 1; r <= dialog.ssJ->maxRows(); ++r)
         dialog.ssJ->setText(5, r, QStringLiteral("1.5"));
     int rows = 0;
+    // Closes the result window as soon as it is up.
+    QTimer closer;
+    closer.setInterval(1);
+    QObject::connect(&closer, &QTimer::timeout, [&rows] {
+        auto* shown = qobject_cast<frmJKTTestRunDisp*>(QApplication::activeModalWidget());
+        if (shown && shown->isVisible()) {
+            rows = shown->ss->maxRows();
+            shown->cmdOK->click();
+        }
+    });
+    closer.start();
     for (auto _ : state) {
-        QTimer::singleShot(0, [&rows] {
-            if (auto* shown = qobject_cast<frmJKTTestRunDisp*>(QApplication::activeModalWidget())) {
-                rows = shown->ss->maxRows();
-                shown->cmdOK->click();
-            }
-        });
-        if (!dialog.cmdTanka_Click())
-            state.SkipWithError("the build failed");
+        if (!dialog.cmdTanka_Click()) {
+            state.SkipWithError(qPrintable(dialog.lastResult().message));
+            break;
+        }
     }
     state.counters["rows"] = rows;
 }

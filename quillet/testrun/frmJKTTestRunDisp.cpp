@@ -101,7 +101,7 @@ frmJKTTestRunDisp::frmJKTTestRunDisp(QWidget* parent) : FormDialog(parent)
                               QStringLiteral("名称"), QStringLiteral("規格"),   QStringLiteral("単位"),
                               QStringLiteral("数量"), QStringLiteral("単価"),   QStringLiteral("金額"),
                               QStringLiteral("摘要"), QStringLiteral("計算式")};
-    const QList<double> widths{2.5, 12, 6, 18, 14, 5, 10, 11, 12, 14, 18};
+    const QList<double> widths{3, 14, 6, 18, 14, 5, 10, 11, 12, 14, 24};
     for (int col = 1; col <= ColCount; ++col) {
         ss->setColHeaderText(col, headers[col - 1]);
         ss->setColWidth(col, widths[col - 1]);
@@ -110,7 +110,7 @@ frmJKTTestRunDisp::frmJKTTestRunDisp(QWidget* parent) : FormDialog(parent)
         ss->setAlignment(GridRange::column(col), Qt::AlignRight | Qt::AlignVCenter);
     for (const char* key : {"Note", "Close", "Space"})
         ss->setImage(QString::fromLatin1(key),
-                     QIcon(QStringLiteral(":/explorer/%1.svg").arg(QLatin1String(key)))
+                     QIcon(QStringLiteral(":/quillet_testrun/%1.svg").arg(QLatin1String(key)))
                          .pixmap(16, 16));
     connect(ss, &Grid::leaveCell, this,
             [this](int, int, int, int newRow, bool*) { lineChanged(newRow); });

@@ -272,9 +272,6 @@ TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
             EXPECT_EQ(disp->ss->text(DispName, 6), QStringLiteral("諸雑費"));
             EXPECT_EQ(disp->ss->text(DispKingaku, 6), QStringLiteral("558"));
             EXPECT_GE(disp->minimumWidth(), 600);
-            // A look at the window as a user sees it, when asked for.
-            if (const int hold = qEnvironmentVariableIntValue("TESTRUN_HOLD_MS"); hold > 0)
-                QTest::qWait(hold);
             disp->ss->setActiveCell(2, 2);
             EXPECT_FALSE(disp->cmdUnten->isVisible());
             disp->ss->setActiveCell(2, 4);
@@ -360,4 +357,21 @@ TEST_F(TestRun, TheEditorsButtonOpensIt)
     window.cmdT[6]->click();
     EXPECT_TRUE(opened);
     QuilletWindows::openers().testRun = nullptr;
+}
+
+// Not a check: the result window of the excavation table held open for a
+// look at it on a display (--gtest_also_run_disabled_tests).
+TEST_F(TestRun, DISABLED_ShowTheResultWindow)
+{
+    JktBuild::Answers answers;
+    answers.method = 0;
+    answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
+    const auto result = JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削")});
+    frmJKTTestRunDisp window;
+    window.dat = result.sekou;
+    for (const auto& [row, price] : result.unten)
+        window.AddUntenTankaHyo(row, price);
+    window.show();
+    window.ss->setActiveCell(2, 1);
+    QTest::qWait(std::max(1000, qEnvironmentVariableIntValue("TESTRUN_HOLD_MS")));
 }
