@@ -183,17 +183,20 @@ TEST_F(TestRun, CheckJokenInOrderWithItsFocus)
     }
 }
 
-// A failed build keeps every answer; the next press builds again.
+// A failed build keeps every answer; the next press builds again. 土質 is
+// worked out first (計算順位 1), so naming 日当たり施工量 (2) in it is a
+// forward reference.
 TEST_F(TestRun, AFailedBuildKeepsTheAnswers)
 {
-    auto dialog = open(shipped(1), {QStringLiteral("1"), QStringLiteral("sekou2")});
+    auto dialog = open(shipped(1), {QStringLiteral("sekou"), QStringLiteral("500")});
     EXPECT_FALSE(dialog->cmdTanka_Click());
     EXPECT_EQ(messages_.lastPrompt(),
               QStringLiteral("計算式に指定されている変数の値がまだ求められていません\r\n\r\n"
-                             "エラーが発生した条件名 = 日当たり施工量"));
-    EXPECT_EQ(dialog->ssJ->text(ColData, lineOf(*dialog, 2, 2)), QStringLiteral("sekou2"));
+                             "エラーが発生した条件名 = 土質"));
+    EXPECT_EQ(dialog->ssJ->text(ColData, lineOf(*dialog, 2, 1)), QStringLiteral("sekou"));
+    EXPECT_EQ(dialog->ssJ->text(ColData, lineOf(*dialog, 2, 2)), QStringLiteral("500"));
     EXPECT_TRUE(dialog->isVisible());
-    setVariable(*dialog, 2, QStringLiteral("500"));
+    setVariable(*dialog, 1, QStringLiteral("1"));
     ModalScript script;
     script.then([](QDialog* d) { as<frmJKTTestRunDisp>(d)->cmdOK->click(); });
     EXPECT_TRUE(dialog->cmdTanka_Click());
