@@ -7,7 +7,6 @@
 #include "quillet/testrun/frmJKTTestRun.h"
 #include "quillet/testrun/frmJKTTestRunDisp.h"
 #include "shell/base/VrkDBIO.h"
-#include "shell/core/VrkIniFileIO.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,9 +77,6 @@ private:
         JKTEditCom::CurSekotanFol = folder("Sekotan");
         JKTEditCom::CurCorvanFol = folder("Corvan");
         CorvanSub::LoadSonryoTable();
-        std::array<QString, 4> settings{QStringLiteral("20"), QStringLiteral("1"),
-                                        QStringLiteral("1.00"), QStringLiteral("1.00")};
-        (void)VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeWrite, settings);
     }
 
     static void addOperations(db::Database& d)
