@@ -27,6 +27,10 @@ struct EditorJob
         qputenv("VRK_PROGDIR", root.path().toUtf8());
         VrkDec::InitPaths();
         QDir().mkpath(VrkDec::gCliPath);
+        // The editor's commands want a header with a unit.
+        for (auto* list : {&job.doc.SekouTanGen, &job.doc.SekouTanHen})
+            for (CVrkSekouTan& s : *list)
+                s.Sekou.Tani = QStringLiteral("m3");
         job.doc.KaisoFukasa_Start = 1;
         if (job.doc.ReCalc(0, 0) != 0)
             qFatal("recalculation: %s", qPrintable(job.doc.Func_errmsg()));

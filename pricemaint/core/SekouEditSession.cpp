@@ -5,6 +5,9 @@
 void SekouEditSession::open(const CVrkSekkei& caller, int firstIndex, int firstLevel)
 {
     work_ = CVrkSekkei();
+    // The whole title, so that what is printed from the working copy names
+    // the job; a commit gives back only the unit-price folders.
+    work_.Title = caller.Title;
     VrkSekkeiCom::CopySekkeiTanka(caller, work_);
     // Rows take 摘要 and メモ from their unit prices as the document would.
     work_.RecalcGetMode = caller.RecalcGetMode;

@@ -616,9 +616,14 @@ const std::map<QString, Window>& windows()
               // Walks down through the first row of each price that holds a
               // construction unit price.
               const int levels = args.value(0).toInt();
-              QTimer::singleShot(300, [levels] {
+              auto* poll = new QTimer(QCoreApplication::instance());
+              poll->setInterval(100);
+              QObject::connect(poll, &QTimer::timeout, [levels, poll] {
                   auto* form = qobject_cast<frmVrkSekou*>(QApplication::activeModalWidget());
-                  for (int n = 0; form && n < levels; ++n) {
+                  if (!form || !form->isVisible())
+                      return;
+                  poll->stop();
+                  for (int n = 0; n < levels; ++n) {
                       for (int r = 1; r <= form->ssT->maxRows(); ++r) {
                           const QString code = form->ssT->text(2, r);
                           if (!code.isEmpty() && code.at(0) >= u'A' && code.at(0) <= u'P') {
@@ -629,6 +634,7 @@ const std::map<QString, Window>& windows()
                       }
                   }
               });
+              poll->start();
               const int status =
                   SekkeiWindows::available().open(SekkeiWindows::Id::frmVrkSekou, nullptr, call);
               return QStringLiteral("Status=%1").arg(status);
