@@ -120,6 +120,23 @@ bool tankaLeft(QLineEdit& box, const QString& caption)
     return true;
 }
 
+void pickUnit(const SekkeiWindows& windows, QWidget* parent, QLineEdit& box)
+{
+    SekkeiWindows::Call call;
+    call.text = box.text();
+    if (windows.open(SekkeiWindows::Id::frmVrkTaniSel, parent, call) == 1)
+        box.setText(call.text);
+}
+
+void pickBunrui(const SekkeiWindows& windows, QWidget* parent, QLabel& label, int tree)
+{
+    SekkeiWindows::Call call;
+    call.kind = tree;
+    call.code = label.text();
+    if (windows.open(SekkeiWindows::Id::ShowBunruiDlg, parent, call) == 1)
+        label.setText(call.code);
+}
+
 std::array<QPushButton*, 2> okCancel(QDialog* dialog, QBoxLayout* layout,
                                      const std::function<void(int)>& clicked)
 {

@@ -59,6 +59,13 @@ template <typename Control>
     return false;
 }
 
+// The unit picker on the box's text; the chosen unit replaces it.
+void pickUnit(const SekkeiWindows& windows, QWidget* parent, QLineEdit& box);
+// The classification picker on the tree (0 basic, 1 construction unit
+// prices, 3 建設物価) at the label's classification; the chosen one replaces
+// it.
+void pickBunrui(const SekkeiWindows& windows, QWidget* parent, QLabel& label, int tree);
+
 // "OK" and "ｷｬﾝｾﾙ" at the right of a row added to the layout; a click runs
 // clicked with 0 or 1. Neither acts on Enter.
 [[nodiscard]] std::array<QPushButton*, 2> okCancel(QDialog* dialog, QBoxLayout* layout,

@@ -90,9 +90,13 @@ frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
                                                       cboTekiyo->lineEdit(), txtMemo})
         o->installEventFilter(this);
     if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
-        connect(cmdKubun, &QPushButton::clicked, this, [this] { cmdKubun_Click(); });
+        connect(cmdKubun, &QPushButton::clicked, this, [this] {
+            // Price-book codes keep the price-book classification.
+            pickBunrui(windows_, this, *lblKubun, lblCode->text().startsWith(u'S') ? 3 : 0);
+        });
     if (offered(cmdTani, windows_, SekkeiWindows::Id::frmVrkTaniSel))
-        connect(cmdTani, &QPushButton::clicked, this, [this] { cmdTani_Click(); });
+        connect(cmdTani, &QPushButton::clicked, this,
+                [this] { pickUnit(windows_, this, *txtTani); });
 }
 
 int frmVrkKisotanEdit::showModal()
@@ -170,24 +174,6 @@ bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
             tekiyoLeft();
     }
     return FormDialog::eventFilter(watched, event);
-}
-
-void frmVrkKisotanEdit::cmdKubun_Click()
-{
-    SekkeiWindows::Call call;
-    // Price-book codes keep the price-book classification.
-    call.kind = lblCode->text().startsWith(u'S') ? 3 : 0;
-    call.code = lblKubun->text();
-    if (windows_.open(SekkeiWindows::Id::ShowBunruiDlg, this, call) == 1)
-        lblKubun->setText(call.code);
-}
-
-void frmVrkKisotanEdit::cmdTani_Click()
-{
-    SekkeiWindows::Call call;
-    call.text = txtTani->text();
-    if (windows_.open(SekkeiWindows::Id::frmVrkTaniSel, this, call) == 1)
-        txtTani->setText(call.text);
 }
 
 void frmVrkKisotanEdit::cmdOK_Click(int index)

@@ -55,8 +55,6 @@ private:
     // False after the message when the typed price cannot be held.
     bool tankaLeft();
     void tekiyoLeft();
-    void cmdKubun_Click();
-    void cmdTani_Click();
     void cmdOK_Click(int index);
 
     SekkeiWindows windows_;

@@ -185,20 +185,12 @@ void frmVrkSekou::buildHeader(QWidget* panel)
         o->installEventFilter(this);
     if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
         connect(cmdKubun, &QPushButton::clicked, this, [this] {
-            SekkeiWindows::Call call;
-            call.kind = 1;
-            call.code = lblKubun->text();
-            if (windows_.open(SekkeiWindows::Id::ShowBunruiDlg, this, call) == 1)
-                lblKubun->setText(call.code);
+            pickBunrui(windows_, this, *lblKubun, 1);
             modified_ = true;
         });
     if (offered(cmdTani, windows_, SekkeiWindows::Id::frmVrkTaniSel))
-        connect(cmdTani, &QPushButton::clicked, this, [this] {
-            SekkeiWindows::Call call;
-            call.text = txtTani->text();
-            if (windows_.open(SekkeiWindows::Id::frmVrkTaniSel, this, call) == 1)
-                txtTani->setText(call.text);
-        });
+        connect(cmdTani, &QPushButton::clicked, this,
+                [this] { pickUnit(windows_, this, *txtTani); });
 }
 
 void frmVrkSekou::buildGuide()

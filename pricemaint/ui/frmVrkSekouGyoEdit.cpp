@@ -104,11 +104,11 @@ frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
         o->installEventFilter(this);
     using sekouparts::offered;
     if (offered(cmdTaniK, windows_, SekkeiWindows::Id::frmVrkTaniSel))
-        connect(cmdTaniK, &QPushButton::clicked, this, [this] { pickUnit(txtTaniK); });
+        connect(cmdTaniK, &QPushButton::clicked, this, [this] { sekouparts::pickUnit(windows_, this, *txtTaniK); });
     if (offered(cmdTaniF, windows_, SekkeiWindows::Id::frmVrkTaniSel))
-        connect(cmdTaniF, &QPushButton::clicked, this, [this] { pickUnit(txtTaniF); });
+        connect(cmdTaniF, &QPushButton::clicked, this, [this] { sekouparts::pickUnit(windows_, this, *txtTaniF); });
     if (offered(cmdKubunF, windows_, SekkeiWindows::Id::ShowBunruiDlg))
-        connect(cmdKubunF, &QPushButton::clicked, this, [this] { cmdKubunF_Click(); });
+        connect(cmdKubunF, &QPushButton::clicked, this, [this] { sekouparts::pickBunrui(windows_, this, *lblKubunF, 0); });
     connect(cmdCode, &QPushButton::clicked, this, [this] { cmdCode_Click(); });
     connect(cmdSikiF, &QPushButton::clicked, this, [this] { cmdSikiF_Click(); });
 }
@@ -540,23 +540,6 @@ void frmVrkSekouGyoEdit::cmdSikiF_Click()
     }
     g.siki = eq.SikiSuuti;
     dispRow();
-}
-
-void frmVrkSekouGyoEdit::pickUnit(QLineEdit* box)
-{
-    SekkeiWindows::Call call;
-    call.text = box->text();
-    if (windows_.open(SekkeiWindows::Id::frmVrkTaniSel, this, call) == 1)
-        box->setText(call.text);
-}
-
-void frmVrkSekouGyoEdit::cmdKubunF_Click()
-{
-    SekkeiWindows::Call call;
-    call.kind = 0;
-    call.code = lblKubunF->text();
-    if (windows_.open(SekkeiWindows::Id::ShowBunruiDlg, this, call) == 1)
-        lblKubunF->setText(call.code);
 }
 
 void frmVrkSekouGyoEdit::cmdOK_Click(int index)

@@ -114,8 +114,6 @@ private:
     void takeRow();
     void cmdCode_Click();
     void cmdSikiF_Click();
-    void pickUnit(QLineEdit* box);
-    void cmdKubunF_Click();
     void cmdOK_Click(int index);
 
     SekkeiWindows windows_;
