@@ -24,6 +24,9 @@
 #include "overhead/windows/frmVrkKeihiParamDownload.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 #include "pricemaint/ui/TanSrh.h"
+#include "pricemaint/ui/frmVrkGaicyuSet.h"
+#include "pricemaint/ui/frmVrkKisotanEdit.h"
+#include "pricemaint/ui/frmVrkSekou.h"
 #include "design/CVrkTanka.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "design_ui/frmVrkKosyuYogo.h"
@@ -80,6 +83,23 @@ SekkeiWindows designWindows()
         form.ParentForm(call.searchTarget);
         form.SearchParam(call.searchParam);
         form.showModal();
+        return 0;
+    });
+    // The classification picker in select mode: kind is the tree (0 basic,
+    // 1 construction unit prices, 3 建設物価), code the classification.
+    windows.add(Id::ShowBunruiDlg, [](QWidget* parent, SekkeiWindows::Call& call) {
+        qint32 type = call.kind;
+        QString kubun = call.code;
+        const qint32 flags = type == 3 ? 4 : type == 1 ? 2 : 1;
+        VrkSubFromVrk4::ShowBunruiDlg(parent, VrkDec::gBunruiTbl, 1, type, kubun, QString(),
+                                      false, flags);
+        if (VrkSubFromVrk4::BunruiRtStatus() != 1)
+            return 2;
+        call.code = kubun;
+        return 1;
+    });
+    windows.add(Id::ShowPrinterSetup, [](QWidget* parent, SekkeiWindows::Call&) {
+        PrtDlgApi::ShowPrinterSetup(parent);
         return 0;
     });
     return windows;
@@ -224,6 +244,54 @@ void installUnitPriceSearch()
                                row.Tekiyo = found.Tekiyo;
                                return 1;
                            });
+}
+
+// 単価修正 of the job's construction and basic unit prices (kind is the
+// side, index the price's place in the side's collection) and 外注設定 of a
+// sheet (kind 外注区分, text 外注業者名 in and out).
+void installPriceMaintenance()
+{
+    using Id = SekkeiWindows::Id;
+    SekkeiWindows::install(Id::frmVrkSekou, [](QWidget* parent, SekkeiWindows::Call& call) {
+        if (!call.sekkei)
+            return 7;
+        const QList<CVrkSekouTan>& list =
+            call.kind == 1 ? call.sekkei->SekouTanHen : call.sekkei->SekouTanGen;
+        if (call.index < 1 || call.index > list.size())
+            return 7;
+        frmVrkSekou form(parent, designWindows());
+        form.sekkei = call.sekkei;
+        form.TankaSetteihouhou = call.method;
+        form.FirstTankaIdx = call.index;
+        if (call.depth > 0)
+            form.FirstKaisoFukasa = call.depth;
+        // The price was found under the surcharge of the row that uses it.
+        form.RWari = list[call.index - 1].RWari;
+        form.RWariHyo = list[call.index - 1].RWariHyo;
+        return form.showModal();
+    });
+    SekkeiWindows::install(Id::frmVrkKisotanEdit, [](QWidget* parent, SekkeiWindows::Call& call) {
+        if (!call.sekkei)
+            return 2;
+        QList<CVrkKisoTan>& list =
+            call.kind == 1 ? call.sekkei->KisoTanHen : call.sekkei->KisoTanGen;
+        if (call.index < 1 || call.index > list.size())
+            return 2;
+        frmVrkKisotanEdit form(parent, designWindows());
+        form.kisotan = &list[call.index - 1];
+        return form.showModal();
+    });
+    SekkeiWindows::install(Id::frmVrkGaicyuSet, [](QWidget* parent, SekkeiWindows::Call& call) {
+        frmVrkGaicyuSet form(parent);
+        form.Gaicyu = call.kind;
+        form.Gyosyamei = call.text;
+        const int status = form.showModal();
+        if (status == 1) {
+            call.kind = form.Gaicyu;
+            call.text = form.Gyosyamei;
+        }
+        return status;
+    });
 }
 
 } // namespace
@@ -372,6 +440,7 @@ frmVrkMainWindows frmVrkMainWindows::available()
     installDesignNumbering();
     JokenTanka::InstallOpeners();
     installUnitPriceSearch();
+    installPriceMaintenance();
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.

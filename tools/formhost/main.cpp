@@ -12,6 +12,10 @@
 #include "overhead/windows/frmVrkKeihiParamDownload.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 #include "pricemaint/ui/TanSrh.h"
+#include "pricemaint/ui/frmVrkSekou.h"
+#include "platform/ui/Grid.h"
+#include "design/CVrkSekkei.h"
+#include "design_ui/SekkeiWindows.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "explorer/frmVrkCodeNyuryoku.h"
 #include "explorer/frmVrkSerch.h"
@@ -587,6 +591,53 @@ const std::map<QString, Window>& windows()
               form.sekkei = &doc;
               form.exec();
               return QStringLiteral("Status=%1").arg(form.Status());
+          }}},
+        {QStringLiteral("frmVrkSekou-job"),
+         {"[levels to jump down] (the first construction unit price of sample1 that nests)",
+          [](const QStringList& args) {
+              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
+              CVrkSekkei doc;
+              QString message;
+              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+                  return message;
+              const QList<CVrkSekouTan>& list =
+                  doc.Sekkeikubun == 1 ? doc.SekouTanHen : doc.SekouTanGen;
+              const auto nests = [](const CVrkSekouTan& s) {
+                  return std::any_of(s.Sekou.gyo.cbegin(), s.Sekou.gyo.cend(), [](const CGyo& g) {
+                      return !g.CODE.isEmpty() && g.CODE.at(0) >= u'A' && g.CODE.at(0) <= u'P';
+                  });
+              };
+              const auto head = std::find_if(list.cbegin(), list.cend(), nests);
+              SekkeiWindows::Call call;
+              call.sekkei = &doc;
+              call.kind = doc.Sekkeikubun;
+              call.index = head == list.cend() ? 1 : int(head - list.cbegin()) + 1;
+              (void)frmVrkMainWindows::available();
+              // Walks down through the first row of each price that holds a
+              // construction unit price.
+              const int levels = args.value(0).toInt();
+              auto* poll = new QTimer(QCoreApplication::instance());
+              poll->setInterval(100);
+              QObject::connect(poll, &QTimer::timeout, [levels, poll] {
+                  auto* form = qobject_cast<frmVrkSekou*>(QApplication::activeModalWidget());
+                  if (!form || !form->isVisible())
+                      return;
+                  poll->stop();
+                  for (int n = 0; n < levels; ++n) {
+                      for (int r = 1; r <= form->ssT->maxRows(); ++r) {
+                          const QString code = form->ssT->text(2, r);
+                          if (!code.isEmpty() && code.at(0) >= u'A' && code.at(0) <= u'P') {
+                              form->ssT->setActiveCell(2, r);
+                              form->cmdJump_Click(0);
+                              break;
+                          }
+                      }
+                  }
+              });
+              poll->start();
+              const int status =
+                  SekkeiWindows::available().open(SekkeiWindows::Id::frmVrkSekou, nullptr, call);
+              return QStringLiteral("Status=%1").arg(status);
           }}},
     };
     return table;

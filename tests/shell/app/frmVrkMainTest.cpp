@@ -700,3 +700,14 @@ TEST_F(MainWindowTest, PrintingIsRegisteredForTheMainAndTheDesignWindows)
     EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkFileSet));
     EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkGou));
 }
+
+// 単価修正 of construction and basic unit prices and 外注設定 are windows of
+// this build.
+TEST_F(MainWindowTest, PriceMaintenanceIsRegisteredForTheDesignWindows)
+{
+    (void)frmVrkMainWindows::available();
+    const SekkeiWindows design = SekkeiWindows::available();
+    EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkSekou));
+    EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkKisotanEdit));
+    EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkGaicyuSet));
+}

@@ -1,0 +1,191 @@
+#include "pricemaint/core/SekouRows.h"
+
+#include "design/SekkeiNumber.h"
+#include "design/VrkSekkeiCom.h"
+#include "design/VrkSekkeiCom2.h"
+#include "platform/vb/VbNumber.h"
+#include "pricelib/CGyo.h"
+#include "pricelib/CSekou.h"
+#include "pricelib/RowFormulaCore.h"
+#include "pricelib/RowReferences.h"
+#include "shell/core/VrkKiteiDec.h"
+#include "shell/core/VrkSubFromVrk4.h"
+
+namespace SekouRows {
+
+namespace {
+
+QList<RowReferences::Row> referenceRows(const QList<CGyo>& rows)
+{
+    QList<RowReferences::Row> out;
+    out.reserve(rows.size());
+    for (const CGyo& g : rows)
+        out.append({g.CODE, g.siki});
+    return out;
+}
+
+QString plain(const QString& text)
+{
+    QString t = text;
+    return t.remove(u',').trimmed();
+}
+
+} // namespace
+
+QString pictureOf(const QString& code)
+{
+    switch (VrkSubFromVrk4::GetCodeKind(code)) {
+    case 1:
+        return QStringLiteral("KisotanGyo");
+    case 2:
+        return QStringLiteral("SekoGyo");
+    default:
+        return QStringLiteral("FreeGyo");
+    }
+}
+
+bool makeRow(int gyotype, const QString& pCode, CGyo& row)
+{
+    row = CGyo();
+    row.Attrib = -1;
+    row.KanriNo = 0;
+    row.pCode = pCode;
+    switch (gyotype) {
+    case 3:
+        row.Name = QStringLiteral("諸雑費");
+        row.Tani = QStringLiteral("式");
+        row.amount = QStringLiteral("1");
+        row.siki = QStringLiteral("<K>\\4|");
+        return true;
+    case 4:
+        row.Name = QStringLiteral("自由入力");
+        row.amount = QStringLiteral("0");
+        row.Tani = QStringLiteral("m");
+        row.tanka = QStringLiteral("0");
+        return true;
+    default:
+        return false;
+    }
+}
+
+CGyo pickedRow(const QString& code, const QString& quantity, int attrib, const QString& pCode)
+{
+    CGyo row;
+    row.Attrib = attrib;
+    row.KanriNo = 0;
+    row.CODE = code;
+    row.amount = quantity;
+    row.pCode = pCode;
+    return row;
+}
+
+bool deleteRefused(const QList<CGyo>& rows, int row)
+{
+    return RowReferences::deleteRefused(referenceRows(rows), row);
+}
+
+bool moveRefused(const QList<CGyo>& rows, int row, int partner)
+{
+    for (const int tested : {row, partner}) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (i == tested - 1)
+                continue;
+            if (RowReferences::numbersIn(rows[i].siki).contains(tested))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool searchAllowed(const CGyo& row)
+{
+    const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+    if (kind == 2)
+        return false;
+    return !(kind == -1 && row.Name == QStringLiteral("諸雑費"));
+}
+
+void replaceBySearched(CSekou& sekou, int row, const Searched& found)
+{
+    if (row < 1 || row > sekou.gyo.size())
+        return;
+    CGyo& g = sekou.gyo[row - 1];
+    const QString oldCode = g.CODE;
+    g.Attrib = -1;
+    g.CODE.clear();
+    g.Name = VrkSekkeiCom::LeftByteSjis(found.name, 50);
+    g.kikaku = VrkSekkeiCom::LeftByteSjis(found.kikaku, 50);
+    g.Tani = VrkSekkeiCom::LeftByteSjis(found.tani, 10);
+    g.tanka = VrkSekkeiCom::LeftByteSjis(found.tanka, 20);
+    g.Tekiyou = VrkSekkeiCom::LeftByteSjis(found.tekiyo, 40);
+    g.siki.clear();
+    if (!oldCode.isEmpty())
+        VrkSekkeiCom2::SikiCodeRefToRowRef(sekou, oldCode, row);
+}
+
+QString unitPrice(const QString& total, const QString& base)
+{
+    if (total.trimmed().isEmpty() || base.trimmed().isEmpty())
+        return QString();
+    const double q = sekkeinum::num(plain(base));
+    if (q == 0)
+        return VrkKiteiDec::FormatNum(0);
+    const auto rounded = VrkKiteiDec::RoundTsumiage(sekkeinum::num(plain(total)) / q);
+    return rounded ? VrkKiteiDec::FormatNum(rounded.value()) : QString();
+}
+
+PriceEntry wholeYen(const QString& typed, QString& shown)
+{
+    const QString text = plain(typed);
+    if (!vb::IsNumeric(text)) {
+        shown.clear();
+        return PriceEntry::NotNumber;
+    }
+    const auto whole = VrkKiteiDec::IntCur2(sekkeinum::num(text));
+    if (!whole) {
+        shown = typed;
+        return PriceEntry::TooLarge;
+    }
+    shown = VrkKiteiDec::FormatNum(whole.value());
+    return PriceEntry::Whole;
+}
+
+QString quantity(const QString& typed)
+{
+    return VrkKiteiDec::FormatFixed(plain(typed), 3, 15);
+}
+
+QString amount(const QString& quantity, const QString& price)
+{
+    if (quantity.trimmed().isEmpty() || price.trimmed().isEmpty())
+        return QString();
+    const vb::Currency product = sekkeinum::intCurProduct(plain(quantity), plain(price));
+    return VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(product));
+}
+
+bool fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row)
+{
+    if (!record.setRowCount(qint32(sekou.gyo.size())))
+        return false;
+    record.Ksuryo = float(sekkeinum::num(plain(sekou.amount)));
+    record.GyoNo = row;
+    const CGyo* current = row >= 1 && row <= sekou.gyo.size() ? &sekou.gyo[row - 1] : nullptr;
+    record.Code = current ? current->CODE : QString();
+    record.Meisyo = current ? current->Name : QString();
+    record.Suuti.clear();
+    record.Kekka.clear();
+    for (qsizetype i = 0; i < sekou.gyo.size(); ++i) {
+        const CGyo& g = sekou.gyo[i];
+        RowFormulaRow r;
+        r.GyoCode = g.CODE;
+        r.GyoBunrui = g.Kubun;
+        r.GyoSuryo = sekkeinum::cur(plain(g.amount));
+        r.GyoTanka = sekkeinum::cur(plain(g.tanka));
+        r.GyoKingaku = sekkeinum::cur(plain(g.total));
+        record.setRow(qint32(i + 1), r);
+    }
+    record.CalOK = true;
+    return true;
+}
+
+} // namespace SekouRows

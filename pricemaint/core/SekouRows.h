@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class CGyo;
+class CSekou;
+class RowFormulaRecord;
+
+// The rows of a job's construction unit price as its editor changes them,
+// apart from any widget: what a new row holds, which formula references
+// forbid deleting or moving a row, how a searched price takes a row's place,
+// and the figures the editor shows and reads.
+namespace SekouRows {
+
+// The picture of a row in the editor's grid by the kind of its code:
+// "KisotanGyo", "SekoGyo" or "FreeGyo".
+[[nodiscard]] QString pictureOf(const QString& code);
+
+// A row made without a picked price: 3 a 諸雑費 row, 4 a free row, each
+// belonging to pCode; false for any other kind (no row).
+[[nodiscard]] bool makeRow(int gyotype, const QString& pCode, CGyo& row);
+// A row that takes in the picked unit price of the code with the quantity;
+// attrib 0 for a basic, 1 for a construction unit price. Its name, unit and
+// price come from the recalculation that follows.
+[[nodiscard]] CGyo pickedRow(const QString& code, const QString& quantity, int attrib,
+                             const QString& pCode);
+
+// Deleting row (1-based) moves every later row up: refused while another
+// row's formula refers to the row's code, or by number to the row or a later
+// one.
+[[nodiscard]] bool deleteRefused(const QList<CGyo>& rows, int row);
+// Swapping row with its neighbour partner: refused while a formula of a row
+// other than the one tested refers by number to row or to partner.
+[[nodiscard]] bool moveRefused(const QList<CGyo>& rows, int row, int partner);
+
+// False for a row a searched price may not replace: a construction unit
+// price, and a 諸雑費 row.
+[[nodiscard]] bool searchAllowed(const CGyo& row);
+
+// A searched unit price adopted for a row.
+struct Searched
+{
+    QString name;
+    QString kikaku;
+    QString tani;
+    QString tanka;
+    QString tekiyo;
+};
+// Row (1-based) of the price becomes a row without code that carries the
+// searched price, its texts cut to 50, 50, 10, 20 and 40 bytes and its
+// formula cleared; the formulas that referred to its former code now refer to
+// its number.
+void replaceBySearched(CSekou& sekou, int row, const Searched& found);
+
+// The header's unit price from its total and base quantity as the editor
+// shows them: "" when either is empty, 0 for a base quantity of 0, else the
+// built-up rounding of total / base quantity.
+[[nodiscard]] QString unitPrice(const QString& total, const QString& base);
+
+// A unit price typed into a field, as whole yen with thousands separators.
+enum class PriceEntry { Whole, NotNumber, TooLarge };
+[[nodiscard]] PriceEntry wholeYen(const QString& typed, QString& shown);
+// The text a quantity field shows: three decimals at most, 15 characters;
+// "" for text that is no number.
+[[nodiscard]] QString quantity(const QString& typed);
+// The amount of quantity x unit price in whole yen with separators; "" when
+// either is empty.
+[[nodiscard]] QString amount(const QString& quantity, const QString& price);
+
+// Fills the formula record for row (1-based) of the price: its base
+// quantity, every row's code, classification and figures, the row's code and
+// name. False when the price has more rows than a record holds.
+[[nodiscard]] bool fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row);
+
+} // namespace SekouRows

@@ -1,0 +1,158 @@
+#include "pricemaint/ui/SekouDialogParts.h"
+
+#include "design/VrkSekkeiCom.h"
+#include "design_ui/DialogParts.h"
+#include "design_ui/VrkSekkeiComUi.h"
+#include "platform/msg/MessageService.h"
+#include "pricemaint/core/SekouRows.h"
+#include "shell/core/VrkDec.h"
+#include "shell/core/VrkTblFileIO.h"
+#include "shell/kit/CCText.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace sekouparts {
+
+namespace {
+
+// The remarks history among the program's text tables.
+constexpr int kTekiyoTable = 4;
+
+// Selects a memo's whole text when it gets the focus.
+class SelectAllOnFocus : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(watched))
+                memo->selectAll();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QLabel* valueLabel(const char* name, QWidget* parent, bool right)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(120);
+    if (right)
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* textBox(const char* name, QWidget* parent, int bytes, bool right)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    if (right)
+        box->setAlignment(Qt::AlignRight);
+    auto* hook = new CCText(box);
+    hook->Hook(box);
+    if (bytes > 0)
+        hook->MaxLength(bytes);
+    hook->SelectText(true);
+    return box;
+}
+
+QComboBox* tekiyoCombo(const char* name, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumContentsLength(30);
+    auto* hook = new CCText(box);
+    hook->Hook(box->lineEdit());
+    return box;
+}
+
+QPlainTextEdit* memoBox(const char* name, QWidget* parent)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setTabChangesFocus(true);
+    memo->setMaximumHeight(60);
+    memo->installEventFilter(new SelectAllOnFocus(memo));
+    return memo;
+}
+
+void tekiyoLeft(QComboBox& box)
+{
+    const QString text = VrkSekkeiCom::LeftByteSjis(box.currentText(), TekiyoBytes);
+    const QSignalBlocker quiet(&box);
+    VrkSekkeiCom::PushHistoryItem(text, box, TekiyoMax);
+    box.setEditText(text);
+}
+
+void saveTekiyo(QComboBox* box)
+{
+    if (box)
+        VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *box, TekiyoMax);
+    QString description;
+    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, kTekiyoTable, VrkDec::gTekiyoTbl,
+                                  description);
+}
+
+bool tankaLeft(QLineEdit& box, const QString& caption)
+{
+    QString shown;
+    if (SekouRows::wholeYen(box.text(), shown) == SekouRows::PriceEntry::TooLarge) {
+        MsgBox(QStringLiteral("単価が制限値を超えました"), vbCritical, caption);
+        return false;
+    }
+    box.setText(shown);
+    return true;
+}
+
+void pickUnit(const SekkeiWindows& windows, QWidget* parent, QLineEdit& box)
+{
+    SekkeiWindows::Call call;
+    call.text = box.text();
+    if (windows.open(SekkeiWindows::Id::frmVrkTaniSel, parent, call) == 1)
+        box.setText(call.text);
+}
+
+void pickBunrui(const SekkeiWindows& windows, QWidget* parent, QLabel& label, int tree)
+{
+    SekkeiWindows::Call call;
+    call.kind = tree;
+    call.code = label.text();
+    if (windows.open(SekkeiWindows::Id::ShowBunruiDlg, parent, call) == 1)
+        label.setText(call.code);
+}
+
+std::array<QPushButton*, 2> okCancel(QDialog* dialog, QBoxLayout* layout,
+                                     const std::function<void(int)>& clicked)
+{
+    std::array<QPushButton*, 2> buttons{};
+    auto* row = new QHBoxLayout();
+    row->addStretch();
+    const std::array<const char*, 2> names = {"cmdOK0", "cmdOK1"};
+    const QStringList texts = {QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ")};
+    for (int i = 0; i < 2; ++i) {
+        buttons[size_t(i)] = dialogparts::button(texts[i], names[size_t(i)], dialog);
+        row->addWidget(buttons[size_t(i)]);
+        QObject::connect(buttons[size_t(i)], &QPushButton::clicked, dialog,
+                         [clicked, i] { clicked(i); });
+    }
+    layout->addLayout(row);
+    return buttons;
+}
+
+} // namespace sekouparts

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "design_ui/SekkeiWindows.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QBoxLayout;
+class QComboBox;
+class QDialog;
+class QPushButton;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QPlainTextEdit;
+class QWidget;
+struct TblList;
+
+// Controls and field rules the job's unit-price dialogs share.
+namespace sekouparts {
+
+inline constexpr int TekiyoMax = 100;
+inline constexpr int TekiyoBytes = 40;
+
+// A read-only field: a sunken label, right-aligned for figures.
+[[nodiscard]] QLabel* valueLabel(const char* name, QWidget* parent, bool right = false);
+// A text box limited to bytes of code page 932 (0: no limit) that selects its
+// text on entry.
+[[nodiscard]] QLineEdit* textBox(const char* name, QWidget* parent, int bytes,
+                                 bool right = false);
+// The 摘要 combo: typed text with the remarks history as its list.
+[[nodiscard]] QComboBox* tekiyoCombo(const char* name, QWidget* parent);
+// A multi-line memo that selects all its text on entry.
+[[nodiscard]] QPlainTextEdit* memoBox(const char* name, QWidget* parent);
+
+// Cuts the combo's text to 40 bytes and puts it at the top of its list.
+void tekiyoLeft(QComboBox& box);
+// Saves the remarks history, after taking the combo's list into it when one
+// is given.
+void saveTekiyo(QComboBox* box);
+
+// The unit-price field after the user left it: whole yen with separators,
+// or empty for text that is no number. False, after the message titled
+// caption, when the value is beyond what an amount can hold; the text stays
+// as typed.
+[[nodiscard]] bool tankaLeft(QLineEdit& box, const QString& caption);
+
+// True when the window is registered; otherwise the control stays disabled
+// with the tooltip of a window not yet available.
+template <typename Control>
+[[nodiscard]] bool offered(Control* control, const SekkeiWindows& windows, SekkeiWindows::Id id)
+{
+    if (windows.has(id))
+        return true;
+    control->setEnabled(false);
+    control->setToolTip(SekkeiWindows::notYetAvailable());
+    return false;
+}
+
+// The unit picker on the box's text; the chosen unit replaces it.
+void pickUnit(const SekkeiWindows& windows, QWidget* parent, QLineEdit& box);
+// The classification picker on the tree (0 basic, 1 construction unit
+// prices, 3 建設物価) at the label's classification; the chosen one replaces
+// it.
+void pickBunrui(const SekkeiWindows& windows, QWidget* parent, QLabel& label, int tree);
+
+// "OK" and "ｷｬﾝｾﾙ" at the right of a row added to the layout; a click runs
+// clicked with 0 or 1. Neither acts on Enter.
+[[nodiscard]] std::array<QPushButton*, 2> okCancel(QDialog* dialog, QBoxLayout* layout,
+                                                   const std::function<void(int)>& clicked);
+
+} // namespace sekouparts

@@ -1,0 +1,226 @@
+#include "pricemaint/ui/frmVrkKisotanEdit.h"
+
+#include "design/CVrkKisoTan.h"
+#include "design/SekkeiNumber.h"
+#include "design_ui/DialogParts.h"
+#include "design_ui/VrkSekkeiComUi.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/WindowPlacement.h"
+#include "pricelib/CHimoku.h"
+#include "pricemaint/ui/SekouDialogParts.h"
+#include "shell/core/VrkDec.h"
+#include "shell/core/VrkKiteiDec.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kHimokuNames = {QStringLiteral("その他"), QStringLiteral("資材"),
+                                  QStringLiteral("労務費"), QStringLiteral("外注費"),
+                                  QStringLiteral("機械・損料")};
+
+bool isStandardHimoku(const QString& code)
+{
+    if (code.isEmpty())
+        return true;
+    bool ok = false;
+    const int n = code.toInt(&ok);
+    return ok && n >= 0 && n < CHimoku::Count() && code.size() <= 2;
+}
+
+} // namespace
+
+frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
+    : FormDialog(parent), windows_(std::move(windows))
+{
+    using namespace sekouparts;
+    setObjectName(QStringLiteral("frmVrkKisotanEdit"));
+    setWindowTitle(QStringLiteral("基礎単価の編集"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    auto* g = new QGridLayout();
+    lblCode = valueLabel("lblCode", this);
+    lblKubun = valueLabel("lblKubun", this);
+    cmdKubun = dialogparts::button(QStringLiteral("変更"), "cmdKubun", this);
+    cboHimoku = new QComboBox(this);
+    cboHimoku->setObjectName(QStringLiteral("cboHimoku"));
+    txtMeisyo = textBox("txtMeisyo", this, 50);
+    txtKikaku = textBox("txtKikaku", this, 50);
+    txtTani = textBox("txtTani", this, 10);
+    cmdTani = dialogparts::button(QStringLiteral("選択"), "cmdTani", this);
+    txtTanka = textBox("txtTanka", this, 20, true);
+    cboTekiyo = tekiyoCombo("cboTekiyo", this);
+    txtMemo = memoBox("txtMemo", this);
+    int r = 0;
+    const auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
+        g->addWidget(new QLabel(caption, this), r, 0, Qt::AlignRight | Qt::AlignTop);
+        if (extra) {
+            auto* line = new QHBoxLayout();
+            line->addWidget(w, 1);
+            line->addWidget(extra);
+            g->addLayout(line, r, 1);
+        } else {
+            g->addWidget(w, r, 1);
+        }
+        ++r;
+    };
+    add(QStringLiteral("コード"), lblCode);
+    add(QStringLiteral("分類区分"), lblKubun, cmdKubun);
+    add(QStringLiteral("費目"), cboHimoku);
+    add(QStringLiteral("名称"), txtMeisyo);
+    add(QStringLiteral("規格"), txtKikaku);
+    add(QStringLiteral("単位"), txtTani, cmdTani);
+    add(QStringLiteral("単価"), txtTanka);
+    add(QStringLiteral("摘要"), cboTekiyo);
+    add(QStringLiteral("メモ"), txtMemo);
+    g->setColumnStretch(1, 1);
+    root->addLayout(g);
+    cmdOK = okCancel(this, root, [this](int i) { cmdOK_Click(i); });
+
+    for (QObject* o : std::initializer_list<QObject*>{txtTanka, cboHimoku, cboTekiyo,
+                                                      cboTekiyo->lineEdit(), txtMemo})
+        o->installEventFilter(this);
+    if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
+        connect(cmdKubun, &QPushButton::clicked, this, [this] {
+            // Price-book codes keep the price-book classification.
+            pickBunrui(windows_, this, *lblKubun, lblCode->text().startsWith(u'S') ? 3 : 0);
+        });
+    if (offered(cmdTani, windows_, SekkeiWindows::Id::frmVrkTaniSel))
+        connect(cmdTani, &QPushButton::clicked, this,
+                [this] { pickUnit(windows_, this, *txtTani); });
+}
+
+int frmVrkKisotanEdit::showModal()
+{
+    exec();
+    return Status;
+}
+
+void frmVrkKisotanEdit::formLoad()
+{
+    {
+        const QSignalBlocker quiet(cboTekiyo);
+        VrkSekkeiCom::TransferHistoryList(1, VrkDec::gTekiyoTbl, *cboTekiyo,
+                                          sekouparts::TekiyoMax);
+    }
+    cboHimoku->addItems(kHimokuNames);
+    if (kisotan)
+        DispData(kisotan->kisotan);
+    adjustSize();
+    ui::centreOnScreen(this);
+}
+
+void frmVrkKisotanEdit::DispData(const CKisotan& data)
+{
+    lblCode->setText(data.CODE);
+    lblKubun->setText(data.Kubun);
+    otherHimoku_.clear();
+    while (cboHimoku->count() > kHimokuNames.size())
+        cboHimoku->removeItem(cboHimoku->count() - 1);
+    if (isStandardHimoku(data.HimokuCode)) {
+        cboHimoku->setCurrentIndex(data.HimokuCode.toInt());
+    } else {
+        otherHimoku_ = data.HimokuCode;
+        cboHimoku->addItem(data.HimokuCode);
+        cboHimoku->setCurrentIndex(cboHimoku->count() - 1);
+    }
+    txtMeisyo->setText(data.Name);
+    txtKikaku->setText(data.kikaku);
+    txtTani->setText(data.Tani);
+    txtTanka->setText(data.tanka.isEmpty()
+                          ? QString()
+                          : VrkKiteiDec::FormatNum(sekkeinum::num(data.tanka)));
+    cboTekiyo->setEditText(data.Tekiyou);
+    txtMemo->setPlainText(data.memo);
+}
+
+bool frmVrkKisotanEdit::tankaLeft()
+{
+    return sekouparts::tankaLeft(*txtTanka, windowTitle());
+}
+
+void frmVrkKisotanEdit::tekiyoLeft()
+{
+    sekouparts::tekiyoLeft(*cboTekiyo);
+}
+
+bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (watched == cboHimoku || watched == cboTekiyo || watched == cboTekiyo->lineEdit() ||
+             watched == txtMemo)) {
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return FormDialog::eventFilter(watched, event);
+        if (watched == txtTanka)
+            (void)tankaLeft();
+        else if ((watched == cboTekiyo || watched == cboTekiyo->lineEdit()) &&
+                 !cboTekiyo->hasFocus())
+            tekiyoLeft();
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
+void frmVrkKisotanEdit::cmdOK_Click(int index)
+{
+    if (index != 0) {
+        Status = 2;
+        close();
+        return;
+    }
+    if (!tankaLeft()) {
+        txtTanka->setFocus();
+        return;
+    }
+    const auto refuse = [this](const QString& text, QWidget* field) {
+        MsgBox(text, vbCritical, windowTitle());
+        field->setFocus();
+    };
+    if (txtMeisyo->text().isEmpty())
+        return refuse(QStringLiteral("名称を入力して下さい"), txtMeisyo);
+    if (txtTani->text().isEmpty())
+        return refuse(QStringLiteral("単位を入力して下さい"), txtTani);
+    if (txtTanka->text().isEmpty())
+        return refuse(QStringLiteral("単価を入力して下さい"), txtTanka);
+    tekiyoLeft();
+    if (kisotan) {
+        CKisotan& k = kisotan->kisotan;
+        const int item = cboHimoku->currentIndex();
+        k.HimokuCode = item >= kHimokuNames.size()
+                           ? otherHimoku_
+                           : QStringLiteral("%1").arg(std::max(item, 0), 2, 10, QLatin1Char('0'));
+        k.Kubun = lblKubun->text();
+        k.Name = txtMeisyo->text();
+        k.kikaku = txtKikaku->text();
+        k.Tani = txtTani->text();
+        k.tanka = txtTanka->text();
+        k.Tekiyou = cboTekiyo->currentText();
+        k.memo = txtMemo->toPlainText();
+    }
+    Status = 1;
+    close();
+}
+
+bool frmVrkKisotanEdit::queryUnload()
+{
+    // Leaving the dialog leaves the combo: what was typed joins the history
+    // even when the dialog is cancelled.
+    tekiyoLeft();
+    sekouparts::saveTekiyo(cboTekiyo);
+    return true;
+}

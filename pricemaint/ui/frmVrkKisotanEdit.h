@@ -1,0 +1,64 @@
+#pragma once
+
+#include "design_ui/SekkeiWindows.h"
+#include "shell/kit/FormDialog.h"
+
+#include <array>
+
+class CKisotan;
+class CVrkKisoTan;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// 基礎単価の編集: edits the job's copy of a basic unit price (not the
+// unit-price database). Nothing is written into it before OK.
+class frmVrkKisotanEdit : public FormDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmVrkKisotanEdit(QWidget* parent = nullptr,
+                               SekkeiWindows windows = SekkeiWindows::available());
+
+    // In/out: the job's basic unit price.
+    CVrkKisoTan* kisotan = nullptr;
+    // Out: 1 OK, 2 cancelled.
+    qint32 Status = 2;
+
+    int showModal();
+    // Fills the fields from the basic unit price.
+    void DispData(const CKisotan& data);
+
+    QLabel* lblCode = nullptr;
+    QLabel* lblKubun = nullptr;
+    QPushButton* cmdKubun = nullptr;
+    QComboBox* cboHimoku = nullptr;
+    QLineEdit* txtMeisyo = nullptr;
+    QLineEdit* txtKikaku = nullptr;
+    QLineEdit* txtTani = nullptr;
+    QPushButton* cmdTani = nullptr;
+    QLineEdit* txtTanka = nullptr;
+    QComboBox* cboTekiyo = nullptr;
+    QPlainTextEdit* txtMemo = nullptr;
+    std::array<QPushButton*, 2> cmdOK{};
+
+protected:
+    void formLoad() override;
+    bool queryUnload() override;
+    [[nodiscard]] int resultCode() const override { return Status; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // False after the message when the typed price cannot be held.
+    bool tankaLeft();
+    void tekiyoLeft();
+    void cmdOK_Click(int index);
+
+    SekkeiWindows windows_;
+    // The cost-item code shown as an extra list entry when it is none of the
+    // five; written back as it came unless another item is picked.
+    QString otherHimoku_;
+};

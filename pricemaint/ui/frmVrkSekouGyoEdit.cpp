@@ -1,0 +1,567 @@
+#include "pricemaint/ui/frmVrkSekouGyoEdit.h"
+
+#include "design/CVrkCal.h"
+#include "design/CVrkSekkei.h"
+#include "design/SekkeiNumber.h"
+#include "design/VrkSekkeiCom.h"
+#include "design_ui/DialogParts.h"
+#include "design_ui/VrkSekkeiComUi.h"
+#include "design_ui/window/frmVrkSekkeiEq.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowPlacement.h"
+#include "pricelib/RowFormulaCore.h"
+#include "pricemaint/core/SekouRows.h"
+#include "pricemaint/ui/SekouDialogParts.h"
+#include "shell/core/VrkDec.h"
+#include "shell/core/VrkKiteiDec.h"
+#include "shell/core/VrkSubFromVrk4.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSikiShown = 40;
+
+QString shownSiki(const QString& siki)
+{
+    if (siki.size() > kSikiShown)
+        return VrkSekkeiCom::LeftByteSjis(siki, kSikiShown) + QStringLiteral("...");
+    return siki;
+}
+
+QString money(const QString& text)
+{
+    return text.isEmpty() ? QString() : VrkKiteiDec::FormatNum(sekkeinum::num(text));
+}
+
+// Rows of caption and field on a frame.
+class FrameRows
+{
+public:
+    explicit FrameRows(QWidget* page) : page_(page), grid_(new QGridLayout(page))
+    {
+        grid_->setColumnStretch(1, 1);
+    }
+    QLabel* add(const QString& caption, QWidget* field, QWidget* extra = nullptr)
+    {
+        auto* label = new QLabel(caption, page_);
+        grid_->addWidget(label, row_, 0, Qt::AlignRight | Qt::AlignTop);
+        if (extra) {
+            auto* line = new QHBoxLayout();
+            line->addWidget(field, 1);
+            line->addWidget(extra);
+            grid_->addLayout(line, row_, 1);
+        } else {
+            grid_->addWidget(field, row_, 1);
+        }
+        ++row_;
+        return label;
+    }
+
+private:
+    QWidget* page_;
+    QGridLayout* grid_;
+    int row_ = 0;
+};
+
+} // namespace
+
+frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
+    : FormDialog(parent), windows_(std::move(windows))
+{
+    setObjectName(QStringLiteral("frmVrkSekouGyoEdit"));
+    setWindowTitle(QStringLiteral("行編集"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* root = new QVBoxLayout(this);
+    stack = new QStackedWidget(this);
+    stack->setObjectName(QStringLiteral("stack"));
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new QFrame(stack);
+        page->setObjectName(QStringLiteral("fra%1").arg(i));
+        stack->addWidget(page);
+    }
+    buildPrice(stack->widget(0));
+    buildMachine(stack->widget(1));
+    buildFree(stack->widget(2));
+    root->addWidget(stack, 1);
+    cmdOK = sekouparts::okCancel(this, root, [this](int i) { cmdOK_Click(i); });
+
+    for (QObject* o : std::initializer_list<QObject*>{
+             txtSuryoT, txtSuryoK, txtTankaK, txtSuryoF, txtTankaF, cboTekiyoK,
+             cboTekiyoK->lineEdit(), cboTekiyoF, cboTekiyoF->lineEdit(), txtMemoK, txtMemoF})
+        o->installEventFilter(this);
+    using sekouparts::offered;
+    if (offered(cmdTaniK, windows_, SekkeiWindows::Id::frmVrkTaniSel))
+        connect(cmdTaniK, &QPushButton::clicked, this, [this] { sekouparts::pickUnit(windows_, this, *txtTaniK); });
+    if (offered(cmdTaniF, windows_, SekkeiWindows::Id::frmVrkTaniSel))
+        connect(cmdTaniF, &QPushButton::clicked, this, [this] { sekouparts::pickUnit(windows_, this, *txtTaniF); });
+    if (offered(cmdKubunF, windows_, SekkeiWindows::Id::ShowBunruiDlg))
+        connect(cmdKubunF, &QPushButton::clicked, this, [this] { sekouparts::pickBunrui(windows_, this, *lblKubunF, 0); });
+    connect(cmdCode, &QPushButton::clicked, this, [this] { cmdCode_Click(); });
+    connect(cmdSikiF, &QPushButton::clicked, this, [this] { cmdSikiF_Click(); });
+}
+
+void frmVrkSekouGyoEdit::buildPrice(QWidget* page)
+{
+    using namespace sekouparts;
+    lblCodeT = valueLabel("lblCodeT", page);
+    cmdCode = dialogparts::button(QStringLiteral("単価再選択"), "cmdCode", page);
+    lblKubunT = valueLabel("lblKubunT", page);
+    lblMeisyoT = valueLabel("lblMeisyoT", page);
+    lblKikakuT = valueLabel("lblKikakuT", page);
+    txtSuryoT = textBox("txtSuryoT", page, 15, true);
+    lblTaniT = valueLabel("lblTaniT", page);
+    lblTankaT = valueLabel("lblTankaT", page, true);
+    lblKingakuT = valueLabel("lblKingakuT", page, true);
+    lblTekiyoT = valueLabel("lblTekiyoT", page);
+    lblMemoT = valueLabel("lblMemoT", page);
+    lblSaibetuT = valueLabel("lblSaibetuT", page);
+    FrameRows rows(page);
+    rows.add(QStringLiteral("コード"), lblCodeT, cmdCode);
+    rows.add(QStringLiteral("分類区分"), lblKubunT);
+    rows.add(QStringLiteral("名称"), lblMeisyoT);
+    rows.add(QStringLiteral("規格"), lblKikakuT);
+    lblSaibetuCaption = rows.add(QStringLiteral("細別"), lblSaibetuT);
+    rows.add(QStringLiteral("数量"), txtSuryoT);
+    rows.add(QStringLiteral("単位"), lblTaniT);
+    rows.add(QStringLiteral("単価"), lblTankaT);
+    rows.add(QStringLiteral("金額"), lblKingakuT);
+    rows.add(QStringLiteral("摘要"), lblTekiyoT);
+    rows.add(QStringLiteral("メモ"), lblMemoT);
+}
+
+void frmVrkSekouGyoEdit::buildMachine(QWidget* page)
+{
+    using namespace sekouparts;
+    lblCodeK = valueLabel("lblCodeK", page);
+    lblKubunK = valueLabel("lblKubunK", page);
+    lblMeisyoK = valueLabel("lblMeisyoK", page);
+    txtKikakuK = textBox("txtKikakuK", page, 50);
+    txtSuryoK = textBox("txtSuryoK", page, 15, true);
+    txtTaniK = textBox("txtTaniK", page, 10);
+    cmdTaniK = dialogparts::button(QStringLiteral("選択"), "cmdTaniK", page);
+    txtTankaK = textBox("txtTankaK", page, 20, true);
+    lblKingakuK = valueLabel("lblKingakuK", page, true);
+    cboTekiyoK = tekiyoCombo("cboTekiyoK", page);
+    txtMemoK = memoBox("txtMemoK", page);
+    FrameRows rows(page);
+    rows.add(QStringLiteral("コード"), lblCodeK);
+    rows.add(QStringLiteral("分類区分"), lblKubunK);
+    rows.add(QStringLiteral("名称"), lblMeisyoK);
+    rows.add(QStringLiteral("規格"), txtKikakuK);
+    rows.add(QStringLiteral("数量"), txtSuryoK);
+    rows.add(QStringLiteral("単位"), txtTaniK, cmdTaniK);
+    rows.add(QStringLiteral("単価"), txtTankaK);
+    rows.add(QStringLiteral("金額"), lblKingakuK);
+    rows.add(QStringLiteral("摘要"), cboTekiyoK);
+    rows.add(QStringLiteral("メモ"), txtMemoK);
+}
+
+void frmVrkSekouGyoEdit::buildFree(QWidget* page)
+{
+    using namespace sekouparts;
+    lblKubunF = valueLabel("lblKubunF", page);
+    cmdKubunF = dialogparts::button(QStringLiteral("変更"), "cmdKubunF", page);
+    txtMeisyoF = textBox("txtMeisyoF", page, 50);
+    txtKikakuF = textBox("txtKikakuF", page, 50);
+    txtSuryoF = textBox("txtSuryoF", page, 15, true);
+    txtTaniF = textBox("txtTaniF", page, 10);
+    cmdTaniF = dialogparts::button(QStringLiteral("選択"), "cmdTaniF", page);
+    txtTankaF = textBox("txtTankaF", page, 20, true);
+    lblKingakuF = valueLabel("lblKingakuF", page, true);
+    cboTekiyoF = tekiyoCombo("cboTekiyoF", page);
+    cmdSikiF = dialogparts::button(QStringLiteral("計算式"), "cmdSikiF", page);
+    lblSikiF = valueLabel("lblSikiF", page);
+    txtMemoF = memoBox("txtMemoF", page);
+    FrameRows rows(page);
+    rows.add(QStringLiteral("分類区分"), lblKubunF, cmdKubunF);
+    rows.add(QStringLiteral("名称"), txtMeisyoF);
+    rows.add(QStringLiteral("規格"), txtKikakuF);
+    rows.add(QStringLiteral("数量"), txtSuryoF);
+    rows.add(QStringLiteral("単位"), txtTaniF, cmdTaniF);
+    rows.add(QStringLiteral("単価"), txtTankaF);
+    rows.add(QStringLiteral("金額"), lblKingakuF);
+    rows.add(QStringLiteral("摘要"), cboTekiyoF);
+    rows.add(QStringLiteral("計算式"), lblSikiF, cmdSikiF);
+    rows.add(QStringLiteral("メモ"), txtMemoF);
+}
+
+int frmVrkSekouGyoEdit::showModal()
+{
+    exec();
+    return Status;
+}
+
+CGyo& frmVrkSekouGyoEdit::row()
+{
+    QList<CGyo>& rows = work_.Sekou.gyo;
+    if (CurRow >= 1 && CurRow <= rows.size())
+        return rows[CurRow - 1];
+    return blank_;
+}
+
+QComboBox* frmVrkSekouGyoEdit::tekiyoBox() const
+{
+    if (kind_ == 4)
+        return cboTekiyoK;
+    if (kind_ == -1)
+        return cboTekiyoF;
+    return nullptr;
+}
+
+void frmVrkSekouGyoEdit::formLoad()
+{
+    if (tanka)
+        VrkSekkeiCom::CopySekouTan(*tanka, work_);
+    kind_ = VrkSubFromVrk4::GetCodeKind(row().CODE);
+    switch (kind_) {
+    case 1:
+        setWindowTitle(QStringLiteral("行編集－基礎単価"));
+        stack->setCurrentIndex(0);
+        break;
+    case 2:
+        setWindowTitle(QStringLiteral("行編集－施工単価"));
+        stack->setCurrentIndex(0);
+        break;
+    case 4:
+        setWindowTitle(QStringLiteral("行編集－機械損料"));
+        stack->setCurrentIndex(1);
+        break;
+    default:
+        kind_ = -1;
+        setWindowTitle(QStringLiteral("行編集"));
+        stack->setCurrentIndex(2);
+        break;
+    }
+    lblSaibetuCaption->setVisible(kind_ != 1);
+    lblSaibetuT->setVisible(kind_ != 1);
+    if (QComboBox* box = tekiyoBox()) {
+        const QSignalBlocker quiet(box);
+        VrkSekkeiCom::TransferHistoryList(1, VrkDec::gTekiyoTbl, *box, sekouparts::TekiyoMax);
+    }
+    dispRow();
+    adjustSize();
+    setFixedSize(sizeHint());
+    ui::centreOnScreen(this);
+}
+
+void frmVrkSekouGyoEdit::dispRow()
+{
+    const CGyo& g = row();
+    switch (kind_) {
+    case 1:
+    case 2:
+        lblCodeT->setText(g.CODE);
+        lblKubunT->setText(g.Kubun);
+        lblMeisyoT->setText(g.Name);
+        lblKikakuT->setText(g.kikaku);
+        txtSuryoT->setText(SekouRows::quantity(g.amount));
+        lblTaniT->setText(g.Tani);
+        lblTankaT->setText(money(g.tanka));
+        lblKingakuT->setText(money(g.total));
+        lblTekiyoT->setText(g.Tekiyou);
+        lblMemoT->setText(g.memo);
+        lblSaibetuT->setText(g.saibetu);
+        break;
+    case 4:
+        lblCodeK->setText(g.CODE);
+        lblKubunK->setText(g.Kubun);
+        lblMeisyoK->setText(g.Name);
+        txtKikakuK->setText(g.kikaku);
+        txtSuryoK->setText(SekouRows::quantity(g.amount));
+        txtTaniK->setText(g.Tani);
+        txtTankaK->setText(money(g.tanka));
+        lblKingakuK->setText(money(g.total));
+        cboTekiyoK->setEditText(g.Tekiyou);
+        txtMemoK->setPlainText(g.memo);
+        break;
+    default: {
+        lblKubunF->setText(g.Kubun);
+        txtMeisyoF->setText(g.Name);
+        txtKikakuF->setText(g.kikaku);
+        txtSuryoF->setText(SekouRows::quantity(g.amount));
+        txtTaniF->setText(g.Tani);
+        txtTankaF->setText(money(g.tanka));
+        lblKingakuF->setText(money(g.total));
+        cboTekiyoF->setEditText(g.Tekiyou);
+        lblSikiF->setText(shownSiki(g.siki));
+        txtMemoF->setPlainText(g.memo);
+        if (g.siki.isEmpty()) {
+            txtSuryoF->setEnabled(true);
+            txtTankaF->setEnabled(true);
+        } else if (g.siki.startsWith(QLatin1String("<S>"))) {
+            txtSuryoF->setEnabled(false);
+            txtTankaF->setEnabled(true);
+        } else if (g.siki.startsWith(QLatin1String("<K>"))) {
+            txtSuryoF->setEnabled(false);
+            txtTankaF->setEnabled(false);
+        }
+        break;
+    }
+    }
+}
+
+void frmVrkSekouGyoEdit::showKingaku()
+{
+    switch (kind_) {
+    case 1:
+    case 2:
+        lblKingakuT->setText(SekouRows::amount(txtSuryoT->text(), lblTankaT->text()));
+        break;
+    case 4:
+        lblKingakuK->setText(SekouRows::amount(txtSuryoK->text(), txtTankaK->text()));
+        break;
+    default:
+        lblKingakuF->setText(SekouRows::amount(txtSuryoF->text(), txtTankaF->text()));
+        break;
+    }
+}
+
+bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (qobject_cast<QComboBox*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
+             watched == cboTekiyoK->lineEdit() || watched == cboTekiyoF->lineEdit())) {
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return FormDialog::eventFilter(watched, event);
+        if (watched == txtSuryoT || watched == txtSuryoK || watched == txtSuryoF) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            box->setText(SekouRows::quantity(box->text()));
+            showKingaku();
+        } else if (watched == txtTankaK || watched == txtTankaF) {
+            (void)sekouparts::tankaLeft(*static_cast<QLineEdit*>(watched), windowTitle());
+            showKingaku();
+        } else {
+            for (QComboBox* box : {cboTekiyoK, cboTekiyoF})
+                if ((watched == box || watched == box->lineEdit()) && !box->hasFocus())
+                    sekouparts::tekiyoLeft(*box);
+        }
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
+bool frmVrkSekouGyoEdit::checkRow()
+{
+    const auto refuse = [this](const QString& text, QWidget* field) {
+        MsgBox(text, vbCritical, windowTitle());
+        field->setFocus();
+        return false;
+    };
+    const auto priceHolds = [this](QLineEdit* box) {
+        if (!box->isEnabled() || sekouparts::tankaLeft(*box, windowTitle()))
+            return true;
+        box->setFocus();
+        return false;
+    };
+    const QString suryo = QStringLiteral("数量を入力して下さい");
+    const QString tani = QStringLiteral("単位を入力して下さい");
+    const QString price = QStringLiteral("単価を入力して下さい");
+    switch (kind_) {
+    case 1:
+    case 2:
+        txtSuryoT->setText(SekouRows::quantity(txtSuryoT->text()));
+        if (txtSuryoT->text().isEmpty())
+            return refuse(suryo, txtSuryoT);
+        return true;
+    case 4:
+        txtSuryoK->setText(SekouRows::quantity(txtSuryoK->text()));
+        if (!priceHolds(txtTankaK))
+            return false;
+        if (txtSuryoK->text().isEmpty())
+            return refuse(suryo, txtSuryoK);
+        if (txtTaniK->text().isEmpty())
+            return refuse(tani, txtTaniK);
+        if (txtTankaK->text().isEmpty())
+            return refuse(price, txtTankaK);
+        return true;
+    default:
+        if (txtSuryoF->isEnabled())
+            txtSuryoF->setText(SekouRows::quantity(txtSuryoF->text()));
+        if (!priceHolds(txtTankaF))
+            return false;
+        if (txtMeisyoF->text().isEmpty())
+            return refuse(QStringLiteral("名称を入力して下さい"), txtMeisyoF);
+        if (txtSuryoF->text().isEmpty())
+            return refuse(suryo, txtSuryoF);
+        if (txtTaniF->text().isEmpty())
+            return refuse(tani, txtTaniF);
+        if (txtTankaF->text().isEmpty())
+            return refuse(price, txtTankaF);
+        return true;
+    }
+}
+
+void frmVrkSekouGyoEdit::takeRow()
+{
+    CGyo& g = row();
+    switch (kind_) {
+    case 1:
+    case 2:
+        g.CODE = lblCodeT->text();
+        g.amount = txtSuryoT->text();
+        break;
+    case 4:
+        g.kikaku = txtKikakuK->text();
+        g.amount = txtSuryoK->text();
+        g.Tani = txtTaniK->text();
+        g.tanka = txtTankaK->text();
+        g.Tekiyou = cboTekiyoK->currentText();
+        g.memo = txtMemoK->toPlainText();
+        break;
+    default:
+        // The row keeps its code: a code of no known kind (an operating-cost
+        // "QA" code, say) is still the row's, and an empty one stays empty.
+        g.Kubun = lblKubunF->text();
+        g.Name = txtMeisyoF->text();
+        g.kikaku = txtKikakuF->text();
+        g.amount = txtSuryoF->text();
+        g.Tani = txtTaniF->text();
+        g.tanka = txtTankaF->text();
+        g.Tekiyou = cboTekiyoF->currentText();
+        g.memo = txtMemoF->toPlainText();
+        break;
+    }
+}
+
+void frmVrkSekouGyoEdit::cmdCode_Click()
+{
+    if (!sekkei)
+        return;
+    const bool basic = kind_ == 1;
+    TankaObject picked;
+    const bool chosen =
+        explore ? explore(basic ? 0 : 3, lblCodeT->text(), picked)
+                : VrkSekkeiCom::ExploreTanka(basic ? 0 : 3, 3, lblCodeT->text(),
+                                             sekkei->Title.kisotanfol, sekkei->Title.sekotanfol,
+                                             sekkei->Title.corvanfol, picked);
+    if (!chosen)
+        return;
+    QString code;
+    if (const auto* k = std::get_if<CKisotan>(&picked))
+        code = k->CODE;
+    else if (const auto* s = std::get_if<CSekou>(&picked))
+        code = s->CODE;
+    if (code.isEmpty())
+        return;
+    const int side = sekkei->Sekkeikubun == 1 ? 1 : 0;
+    sekkei->KaisoFukasa_Start = CurKaisoFukasa;
+    if (sekkei->Get1Tanka_fromTankaDB(side, TankaSetteihouhou, code, work_.RWari,
+                                      work_.RWariHyo) != 0) {
+        MsgBox(sekkei->Func_errmsg(), vbCritical, windowTitle());
+        return;
+    }
+    const auto show = [this](const auto& price) {
+        lblCodeT->setText(price.CODE);
+        lblKubunT->setText(price.Kubun);
+        lblMeisyoT->setText(price.Name);
+        lblKikakuT->setText(price.kikaku);
+        lblTaniT->setText(price.Tani);
+        lblTankaT->setText(money(price.tanka));
+        lblTekiyoT->setText(price.Tekiyou);
+        lblMemoT->setText(price.memo);
+        showKingaku();
+    };
+    if (basic) {
+        const QList<CVrkKisoTan>& list = side == 1 ? sekkei->KisoTanHen : sekkei->KisoTanGen;
+        const int at = CVrkSekkei::CheckKisotan_inCollection(list, code);
+        if (at < 1) {
+            MsgBox(QStringLiteral("基礎単価が取り込めません"), vbCritical, windowTitle());
+            return;
+        }
+        show(list[at - 1].kisotan);
+        return;
+    }
+    QList<CVrkSekouTan>& list = side == 1 ? sekkei->SekouTanHen : sekkei->SekouTanGen;
+    const int at = CVrkSekkei::CheckSekoutan_inCollection(list, code, work_.RWari, work_.RWariHyo);
+    if (at < 1) {
+        MsgBox(QStringLiteral("施工単価が取り込めません"), vbCritical, windowTitle());
+        return;
+    }
+    sekkei->KaisoFukasa_Start = CurKaisoFukasa + 1;
+    int status = 0;
+    {
+        ui::BusyScope busy;
+        status = sekkei->ReCalcSekouTan(side, list[at - 1]);
+    }
+    if (status != 0) {
+        MsgBox(sekkei->Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        return;
+    }
+    show(list[at - 1].Sekou);
+    lblSaibetuT->setText(list[at - 1].Sekou.saibetu);
+}
+
+void frmVrkSekouGyoEdit::cmdSikiF_Click()
+{
+    if (!checkRow())
+        return;
+    takeRow();
+    RowFormulaRecord& record = gSikiCal;
+    if (!SekouRows::fillSikiRecord(record, work_.Sekou, CurRow))
+        return;
+    frmVrkSekkeiEq eq(record, this);
+    eq.exetype = 0;
+    eq.SikiSuuti = row().siki;
+    if (eq.showModal() != 1)
+        return;
+    CGyo& g = row();
+    // A formula taken away leaves the row's figures as they are.
+    if (!eq.SikiSuuti.isEmpty()) {
+        const double result = sekkeinum::num(record.Kekka);
+        if (record.KeiKbn == RowFormulaAmount) {
+            const QString whole =
+                QString::number(qint64(VrkKiteiDec::IntCur(result).valueOr(0)));
+            g.Tani = QStringLiteral("式");
+            g.amount = QStringLiteral("1");
+            g.tanka = whole;
+            g.total = whole;
+        } else {
+            g.amount = VrkKiteiDec::RoundSuryoStr(result).valueOr(QString());
+        }
+    }
+    g.siki = eq.SikiSuuti;
+    dispRow();
+}
+
+void frmVrkSekouGyoEdit::cmdOK_Click(int index)
+{
+    if (index == 0) {
+        if (!checkRow())
+            return;
+        takeRow();
+        if (tanka)
+            VrkSekkeiCom::CopySekouTan(work_, *tanka);
+        Status = 1;
+    } else {
+        Status = 2;
+    }
+    close();
+}
+
+bool frmVrkSekouGyoEdit::queryUnload()
+{
+    QComboBox* box = tekiyoBox();
+    if (box)
+        sekouparts::tekiyoLeft(*box);
+    sekouparts::saveTekiyo(box);
+    return true;
+}

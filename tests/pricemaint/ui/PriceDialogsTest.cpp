@@ -1,0 +1,158 @@
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "design/CVrkKisoTan.h"
+#include "pricemaint/ui/frmVrkGaicyuSet.h"
+#include "pricemaint/ui/frmVrkKisotanEdit.h"
+#include "shell/core/VrkDec.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void leave(QWidget* box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+CVrkKisoTan basic(const QString& code, const QString& himoku)
+{
+    CVrkKisoTan k;
+    k.kisotan.CODE = code;
+    k.kisotan.HimokuCode = himoku;
+    k.kisotan.Kubun = QStringLiteral("分類");
+    k.kisotan.Name = QStringLiteral("普通作業員");
+    k.kisotan.Tani = QStringLiteral("人");
+    k.kisotan.tanka = QStringLiteral("18000");
+    return k;
+}
+
+class PriceDialogsTest : public ::testing::Test
+{
+protected:
+    ProgramState state;
+    ScriptedMessages messages;
+};
+
+TEST_F(PriceDialogsTest, CostItemsOutsideTheFiveStayUnlessAnotherIsPicked)
+{
+    struct Case
+    {
+        const char* himoku;
+        const char* shown;
+        int pick;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"", "その他", -1, "00"}, Case{"02", "労務費", -1, "02"},
+                          Case{"07", "07", -1, "07"}, Case{"07", "07", 1, "01"}}) {
+        CVrkKisoTan k = basic(QStringLiteral("T0001"), QString::fromUtf8(c.himoku));
+        frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+        dialog.kisotan = &k;
+        dialog.show();
+        EXPECT_EQ(dialog.cboHimoku->currentText(), QString::fromUtf8(c.shown)) << c.himoku;
+        if (c.pick >= 0)
+            dialog.cboHimoku->setCurrentIndex(c.pick);
+        dialog.cmdOK[0]->click();
+        EXPECT_EQ(dialog.Status, 1);
+        EXPECT_EQ(k.kisotan.HimokuCode, QString::fromUtf8(c.stored)) << c.himoku << c.pick;
+    }
+}
+
+TEST_F(PriceDialogsTest, BasicPriceIsWholeYenAndCancelKeepsItButNotTheRemarks)
+{
+    CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+    {
+        frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+        dialog.kisotan = &k;
+        dialog.show();
+        EXPECT_EQ(dialog.txtTanka->text(), u"18,000");
+        dialog.txtTanka->setText(QStringLiteral("abc"));
+        leave(dialog.txtTanka);
+        dialog.cmdOK[0]->click();
+        EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+        dialog.txtTanka->setText(QStringLiteral("99999999999999999"));
+        dialog.cmdOK[0]->click();
+        EXPECT_EQ(messages.lastPrompt(), u"単価が制限値を超えました");
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.txtTanka->setText(QStringLiteral("20500.75"));
+        leave(dialog.txtTanka);
+        EXPECT_EQ(dialog.txtTanka->text(), u"20,500");
+        dialog.cboTekiyo->setEditText(QStringLiteral("取り消す摘要"));
+        dialog.cmdOK[1]->click();
+        EXPECT_EQ(dialog.Status, 2);
+    }
+    EXPECT_EQ(k.kisotan.tanka, u"18000");
+    EXPECT_TRUE(VrkDec::gTekiyoTbl.Item.contains(QStringLiteral("取り消す摘要")));
+
+    frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+    dialog.kisotan = &k;
+    dialog.show();
+    dialog.txtTanka->setText(QStringLiteral("20500.75"));
+    dialog.cmdOK[0]->click();
+    EXPECT_EQ(k.kisotan.tanka, u"20,500");
+}
+
+TEST_F(PriceDialogsTest, ClassificationTreeFollowsThePriceBookCode)
+{
+    QList<int> kinds;
+    SekkeiWindows windows;
+    windows.add(SekkeiWindows::Id::ShowBunruiDlg, [&](QWidget*, SekkeiWindows::Call& call) {
+        kinds << call.kind;
+        call.code = QStringLiteral("新分類");
+        return 1;
+    });
+    for (const char* code : {"S0001", "T0001"}) {
+        CVrkKisoTan k = basic(QString::fromLatin1(code), QStringLiteral("01"));
+        frmVrkKisotanEdit dialog(nullptr, windows);
+        dialog.kisotan = &k;
+        dialog.show();
+        EXPECT_FALSE(dialog.cmdTani->isEnabled()) << "no unit picker registered";
+        dialog.cmdKubun->click();
+        EXPECT_EQ(dialog.lblKubun->text(), u"新分類");
+        dialog.cmdOK[1]->click();
+        EXPECT_EQ(k.kisotan.Kubun, u"分類");
+    }
+    EXPECT_EQ(kinds, (QList<int>{3, 0}));
+}
+
+TEST_F(PriceDialogsTest, SubcontractorNamesAreCutKeptOnceAndSavedEvenOnCancel)
+{
+    VrkDec::gGyosyaTbl.Item = {QStringLiteral("甲建設"), QStringLiteral("乙土木")};
+    {
+        frmVrkGaicyuSet dialog;
+        dialog.Gaicyu = 1;
+        dialog.show();
+        EXPECT_TRUE(dialog.optG[1]->isChecked());
+        EXPECT_TRUE(dialog.cboGyosyaMei->currentText().isEmpty());
+        dialog.cboGyosyaMei->setEditText(QString(30, QChar(u'長')));
+        leave(dialog.cboGyosyaMei->lineEdit());
+        EXPECT_EQ(dialog.cboGyosyaMei->currentText(), QString(25, QChar(u'長')));
+        dialog.optG[0]->click();
+        dialog.cmdOK[1]->click();
+        EXPECT_EQ(dialog.Status, 2);
+    }
+    EXPECT_EQ(VrkDec::gGyosyaTbl.Item.first(), QString(25, QChar(u'長')));
+
+    frmVrkGaicyuSet dialog;
+    dialog.Gaicyu = 0;
+    dialog.Gyosyamei = QStringLiteral("乙土木");
+    dialog.show();
+    dialog.optG[1]->click();
+    dialog.cmdOK[0]->click();
+    EXPECT_EQ(dialog.Status, 1);
+    EXPECT_EQ(dialog.Gaicyu, 1);
+    EXPECT_EQ(dialog.Gyosyamei, u"乙土木");
+    EXPECT_EQ(VrkDec::gGyosyaTbl.Item,
+              (QStringList{QStringLiteral("乙土木"), QString(25, QChar(u'長')),
+                           QStringLiteral("甲建設")}));
+}
+
+} // namespace

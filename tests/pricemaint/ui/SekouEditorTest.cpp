@@ -1,0 +1,446 @@
+#include "../SekouFixture.h"
+#include "../../design_ui/ModalScript.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "design/CVrkTanka.h"
+#include "design_ui/window/frmVrkSekkeiGyoAdd.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Grid.h"
+#include "pricemaint/ui/frmVrkKisotanEdit.h"
+#include "pricemaint/ui/frmVrkSekou.h"
+#include "pricemaint/ui/frmVrkSekouGyoEdit.h"
+#include "shell/core/VrkIniFileIO.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using designfixture::jobBasic;
+using designfixture::jobConstruction;
+using designfixture::jobRow;
+
+void leave(QWidget* box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+class SekouEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        designfixture::setCalculationKit();
+        prices.setFolders(doc);
+        sekoufixture::fillChain(doc);
+        ASSERT_EQ(doc.ReCalcSekouTan(0, doc.SekouTanGen[0]), 0);
+    }
+
+    std::unique_ptr<frmVrkSekou> open(int index, const QString& rwari = QString(),
+                                      qint32 rwariHyo = 0)
+    {
+        auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+        form->sekkei = &doc;
+        form->FirstTankaIdx = index;
+        form->RWari = rwari;
+        form->RWariHyo = rwariHyo;
+        form->show();
+        return form;
+    }
+
+    ProgramState state;
+    ScriptedMessages messages;
+    designfixture::PriceFolder prices{state.folders().workDir()};
+    CVrkSekkei doc;
+    SekkeiWindows windows;
+};
+
+TEST_F(SekouEditorTest, OnlyAConfirmedCloseWhoseRecalculationSucceedsChangesTheDocument)
+{
+    {
+        auto form = open(1);
+        EXPECT_EQ(form->lblCode->text(), u"A1");
+        EXPECT_EQ(form->lblKaiso->text(), u"2");
+        form->close();
+        EXPECT_EQ(form->Status, 7);
+        EXPECT_EQ(messages.count(), 0) << "no edit, no question";
+    }
+    {
+        auto form = open(1);
+        form->txtMeisyo->setText(QStringLiteral("捨てる名称"));
+        messages.answer(vbNo);
+        form->close();
+        EXPECT_EQ(form->Status, 7);
+        EXPECT_EQ(messages.lastPrompt(), u"修正を有効にしますか");
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.Name, u"施工A1");
+    }
+    auto form = open(1);
+    form->txtMeisyo->setText(QStringLiteral("新しい名称"));
+    messages.answer(vbCancel);
+    form->close();
+    EXPECT_TRUE(form->isVisible()) << "Cancel keeps the window open";
+
+    VrkDec::gKit.dep = 2;
+    messages.answer(vbYes);
+    form->close();
+    EXPECT_TRUE(form->isVisible()) << "a failed recalculation keeps the window open";
+    EXPECT_EQ(messages.lastTitle(), u"再計算");
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.Name, u"施工A1");
+
+    VrkDec::gKit.dep = 8;
+    messages.answer(vbYes);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Status, 6);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.Name, u"新しい名称");
+}
+
+TEST_F(SekouEditorTest, JumpsDownTwoLevelsAndBackReturnToTheRowOfTheFirstJump)
+{
+    auto form = open(1);
+    form->cmdJump_Click(1);
+    EXPECT_EQ(messages.lastPrompt(), u"これより前の履歴はありません");
+
+    QStringList levels = {form->lblKaiso->text()};
+    form->ssT->setActiveCell(3, 2);
+    form->cmdJump_Click(0);
+    levels << form->lblKaiso->text();
+    EXPECT_EQ(form->lblCode->text(), u"A2");
+    form->ssT->setActiveCell(2, 1);
+    form->cmdJump_Click(0);
+    levels << form->lblKaiso->text();
+    EXPECT_EQ(form->lblCode->text(), u"A3");
+    form->cmdJump_Click(1);
+    levels << form->lblKaiso->text();
+    form->cmdJump_Click(1);
+    levels << form->lblKaiso->text();
+    EXPECT_EQ(levels, (QStringList{"2", "3", "4", "3", "2"}));
+    EXPECT_EQ(form->lblCode->text(), u"A1");
+    EXPECT_EQ(form->ssT->activeRow(), 2);
+
+    struct Case
+    {
+        int row;
+        const char* message;
+    };
+    form->session().shown().Sekou.gyo.append(jobRow(QString(), QStringLiteral("1")));
+    form->session().shown().Sekou.gyo.append(jobRow(QStringLiteral("Z9999"), QStringLiteral("1")));
+    form->cmdTankaGyo_Click(7);
+    for (const Case& c : {Case{3, "指定行には単価が設定されていません"},
+                          Case{4, "工事内に基礎単価がありません"}}) {
+        form->ssT->setActiveCell(2, c.row);
+        form->cmdJump_Click(0);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.lastTitle(), u"ジャンプ");
+    }
+    messages.answer(vbNo);
+    form->close();
+}
+
+TEST_F(SekouEditorTest, AJumpLooksThePriceUpUnderTheEditorsOwnSurcharge)
+{
+    // B1 stands under 10 %; the job holds A2 only without a surcharge.
+    auto form = open(4, QStringLiteral("10"), 1);
+    EXPECT_FALSE(form->lblRWari->text().isEmpty());
+    form->ssT->setActiveCell(2, 1);
+    form->cmdJump_Click(0);
+    EXPECT_EQ(messages.lastPrompt(), u"工事内に施工単価がありません");
+    EXPECT_EQ(form->lblCode->text(), u"B1");
+    form->close();
+}
+
+TEST_F(SekouEditorTest, JumpIntoABasicPriceTakesTheHeaderAndRecalculates)
+{
+    auto form = open(1);
+    form->txtKikaku->setText(QStringLiteral("打ち込んだ規格"));
+    ModalScript script;
+    script.then([](QDialog* dialog) {
+        auto* editor = qobject_cast<frmVrkKisotanEdit*>(dialog);
+        ASSERT_NE(editor, nullptr);
+        editor->txtTanka->setText(QStringLiteral("250"));
+        editor->cmdOK[0]->click();
+    });
+    form->ssT->setActiveCell(2, 1);
+    form->cmdJump_Click(0);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(form->txtKikaku->text(), u"打ち込んだ規格");
+    EXPECT_EQ(form->ssT->text(8, 1), u"250");
+    // 250 + A2's two of A3's three of 250.
+    EXPECT_EQ(form->lblKTanka->text(), u"1,750");
+    EXPECT_TRUE(form->modified());
+    messages.answer(vbYes);
+    form->close();
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, u"250");
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.kikaku, u"打ち込んだ規格");
+}
+
+TEST_F(SekouEditorTest, RowCommandsRefuseWhatWouldBreakAFormulaAndRecalculateTheRest)
+{
+    doc.SekouTanGen[0].Sekou.gyo.append(
+        jobRow(QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("<K>#1_K*2|")));
+    auto form = open(1);
+    form->cmdTankaGyo_Click(7);
+    EXPECT_EQ(form->ssT->text(9, 3), u"200") << "the formula row doubles row 1";
+
+    form->ssT->setActiveCell(2, 1);
+    form->cmdTankaGyo_Click(2);
+    EXPECT_EQ(messages.lastTitle(), u"行削除");
+    form->ssT->setActiveCell(2, 2);
+    form->cmdTankaGyo_Click(3);
+    EXPECT_EQ(messages.lastTitle(), u"行移動") << "row 1 is referred to by number";
+    messages.clear();
+    form->ssT->setActiveCell(2, 1);
+    form->cmdTankaGyo_Click(3);
+    EXPECT_EQ(messages.count(), 0) << "the first row does not move up";
+
+    ModalScript script;
+    script.then([](QDialog* dialog) {
+        auto* kind = qobject_cast<frmVrkSekkeiGyoAdd*>(dialog);
+        ASSERT_NE(kind, nullptr);
+        kind->optK[2]->setChecked(true);
+        kind->cmdOK[0]->click();
+    });
+    form->cmdTankaGyo_Click(0);
+    ASSERT_EQ(form->ssT->maxRows(), 4);
+    EXPECT_EQ(form->ssT->text(4, 4), u"諸雑費");
+    EXPECT_TRUE(form->ssT->text(11, 4).startsWith(u"<K>\\4|"));
+    EXPECT_EQ(form->ssT->activeRow(), 4);
+
+    messages.answer(vbOK);
+    form->ssT->setActiveCell(2, 2);
+    form->cmdTankaGyo_Click(2);
+    EXPECT_EQ(messages.lastPrompt(), u"指定行を削除します");
+    ASSERT_EQ(form->ssT->maxRows(), 3);
+    EXPECT_EQ(form->ssT->activeRow(), 2);
+    EXPECT_EQ(form->ssT->text(9, 2), u"200") << "computed alone after the delete";
+    messages.answer(vbNo);
+    form->close();
+}
+
+TEST_F(SekouEditorTest, ASearchedPriceTakesTheRowAndItsCodeReferencesTurnIntoRowNumbers)
+{
+    doc.SekouTanGen[0].Sekou.gyo.append(
+        jobRow(QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("<K>$Z0001_K|")));
+    QString searchedFor;
+    windows.add(SekkeiWindows::Id::SearchTanka, [&](QWidget*, SekkeiWindows::Call& call) {
+        CVrkTankaGyo& row = call.tanka->Gen.gyo[0];
+        searchedFor = row.Code + u'/' + row.tanka;
+        row.meisyo = QStringLiteral("検索した単価");
+        row.Tani = QStringLiteral("kg");
+        row.tanka = QStringLiteral("1,500");
+        return 1;
+    });
+    auto form = open(1);
+    form->ssT->setActiveCell(2, 2);
+    form->cmdTankaGyo_Click(8);
+    EXPECT_EQ(messages.lastPrompt(), u"指定された行は、単価検索による単価の入れ替えはできません");
+    EXPECT_TRUE(searchedFor.isEmpty());
+
+    form->ssT->setActiveCell(2, 1);
+    form->cmdTankaGyo_Click(8);
+    EXPECT_EQ(searchedFor, u"Z0001/100");
+    EXPECT_TRUE(form->ssT->text(2, 1).isEmpty());
+    EXPECT_EQ(form->ssT->text(1, 1), u"FreeGyo");
+    EXPECT_EQ(form->ssT->text(4, 1), u"検索した単価");
+    EXPECT_TRUE(form->ssT->text(11, 3).startsWith(u"<K>#1_K|"));
+    EXPECT_EQ(form->ssT->text(9, 3), u"1,500");
+    messages.answer(vbNo);
+    form->close();
+}
+
+TEST_F(SekouEditorTest, EditingARowsCodeRenamesTheFormulasThatUseIt)
+{
+    doc.KisoTanGen.append(
+        jobBasic(QStringLiteral("Z0002"), QStringLiteral("02"), QStringLiteral("300")));
+    doc.SekouTanGen[0].Sekou.gyo.append(
+        jobRow(QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("<K>$Z0001_T|")));
+    auto form = open(1);
+    form->explore = [](int mode, const QString&, TankaObject& picked) {
+        EXPECT_EQ(mode, 0);
+        CKisotan k;
+        k.CODE = QStringLiteral("Z0002");
+        picked = k;
+        return true;
+    };
+    ModalScript script;
+    script.then([](QDialog* dialog) {
+        auto* editor = qobject_cast<frmVrkSekouGyoEdit*>(dialog);
+        ASSERT_NE(editor, nullptr);
+        editor->cmdCode->click();
+        EXPECT_EQ(editor->lblCodeT->text(), u"Z0002");
+        EXPECT_EQ(editor->lblTankaT->text(), u"300");
+        editor->cmdOK[0]->click();
+    });
+    form->ssT->setActiveCell(2, 1);
+    form->cmdTankaGyo_Click(1);
+    EXPECT_EQ(form->ssT->text(2, 1), u"Z0002");
+    EXPECT_TRUE(form->ssT->text(11, 3).startsWith(u"<K>$Z0002_T|"));
+    EXPECT_EQ(form->ssT->text(9, 3), u"300");
+    messages.answer(vbNo);
+    form->close();
+}
+
+TEST_F(SekouEditorTest, UnitPriceFollowsTotalAndBaseQuantityAndTheLayoutIsKept)
+{
+    QList<double> zeros(11, 0.0);
+    VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeWrite, zeros, 12);
+    auto form = open(3);
+    EXPECT_EQ(form->ssT->colWidth(4), 18);
+    EXPECT_TRUE(form->ssT->isColHidden(12));
+    struct Case
+    {
+        const char* base;
+        const char* price;
+    };
+    for (const Case& c : {Case{"2", "150"}, Case{"0", "0"}, Case{"", ""}}) {
+        form->txtKSuryo->setText(QString::fromUtf8(c.base));
+        leave(form->txtKSuryo);
+        EXPECT_EQ(form->lblKTanka->text(), QString::fromUtf8(c.price)) << c.base;
+    }
+    form->txtKSuryo->setText(QStringLiteral("1"));
+    form->ssT->setColWidth(4, 25);
+    messages.answer(vbNo);
+    form->close();
+    QList<double> widths(11, 0.0);
+    VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeRead, widths, 12);
+    EXPECT_EQ(widths[3], 25);
+    VrkIniFileIO::WindowRect rect;
+    VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, rect, 12);
+    EXPECT_GT(rect.Height, 0);
+}
+
+// The row editor on a price holding one row of every kind.
+class SekouGyoEditTest : public SekouEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        SekouEditorTest::SetUp();
+        CGyo machine = jobRow(QStringLiteral("QS0001"), QStringLiteral("2"), QStringLiteral("500"));
+        machine.Name = QStringLiteral("損料");
+        CGyo operating = jobRow(QStringLiteral("QA01"), QStringLiteral("1"), QStringLiteral("80"));
+        operating.Name = QStringLiteral("運転");
+        operating.Tani = QStringLiteral("h");
+        CGyo misc = jobRow(QString(), QStringLiteral("1"), QStringLiteral("10"),
+                           QStringLiteral("<K>\\4|"));
+        misc.Name = QStringLiteral("諸雑費");
+        CGyo quantity = jobRow(QString(), QStringLiteral("3"), QStringLiteral("10"),
+                               QStringLiteral("<S>#1_S|"));
+        quantity.Name = QStringLiteral("数量式");
+        price = jobConstruction(QStringLiteral("C1"), QStringLiteral("1"),
+                                {jobRow(QStringLiteral("Z0001"), QStringLiteral("1")),
+                                 jobRow(QStringLiteral("A2"), QStringLiteral("1")), machine,
+                                 operating, misc, quantity});
+    }
+
+    std::unique_ptr<frmVrkSekouGyoEdit> edit(int row)
+    {
+        auto editor = std::make_unique<frmVrkSekouGyoEdit>(nullptr, windows);
+        editor->sekkei = &doc;
+        editor->tanka = &price;
+        editor->CurRow = row;
+        editor->show();
+        return editor;
+    }
+
+    CVrkSekouTan price;
+};
+
+TEST_F(SekouGyoEditTest, TheFrameAndItsLocksFollowTheRowsCodeAndFormula)
+{
+    struct Case
+    {
+        int row;
+        const char* caption;
+        int frame;
+        bool quantity;
+        bool price;
+    };
+    for (const Case& c : {Case{1, "行編集－基礎単価", 0, true, false},
+                          Case{2, "行編集－施工単価", 0, true, false},
+                          Case{3, "行編集－機械損料", 1, true, true},
+                          Case{4, "行編集", 2, true, true}, Case{5, "行編集", 2, false, false},
+                          Case{6, "行編集", 2, false, true}}) {
+        auto editor = edit(c.row);
+        EXPECT_EQ(editor->windowTitle(), QString::fromUtf8(c.caption)) << c.row;
+        EXPECT_EQ(editor->stack->currentIndex(), c.frame) << c.row;
+        if (c.frame == 2) {
+            EXPECT_EQ(editor->txtSuryoF->isEnabled(), c.quantity) << c.row;
+            EXPECT_EQ(editor->txtTankaF->isEnabled(), c.price) << c.row;
+        }
+        if (c.row == 1)
+            EXPECT_FALSE(editor->lblSaibetuT->isVisibleTo(editor.get()));
+        editor->cmdOK[1]->click();
+        EXPECT_EQ(editor->Status, 2);
+    }
+}
+
+TEST_F(SekouGyoEditTest, OkWritesTheFieldsOfTheRowsKindOnly)
+{
+    {
+        auto editor = edit(4);
+        editor->txtTankaF->setText(QStringLiteral("1234.9"));
+        leave(editor->txtTankaF);
+        EXPECT_EQ(editor->txtTankaF->text(), u"1,234");
+        EXPECT_EQ(editor->lblKingakuF->text(), u"1,234");
+        editor->cmdOK[0]->click();
+        EXPECT_EQ(editor->Status, 1);
+        EXPECT_EQ(price.Sekou.gyo[3].CODE, u"QA01") << "a code of no known kind stays";
+        EXPECT_EQ(price.Sekou.gyo[3].tanka, u"1,234");
+    }
+    {
+        auto editor = edit(3);
+        EXPECT_EQ(editor->lblMeisyoK->text(), u"損料");
+        editor->txtTaniK->setText(QStringLiteral("日"));
+        editor->txtTankaK->setText(QStringLiteral("99999999999999999"));
+        editor->cmdOK[0]->click();
+        EXPECT_EQ(messages.lastPrompt(), u"単価が制限値を超えました");
+        EXPECT_TRUE(editor->isVisible());
+        editor->txtTankaK->setText(QStringLiteral("700"));
+        editor->cmdOK[0]->click();
+        EXPECT_EQ(price.Sekou.gyo[2].Tani, u"日");
+        EXPECT_EQ(price.Sekou.gyo[2].tanka, u"700");
+        EXPECT_EQ(price.Sekou.gyo[2].Name, u"損料");
+    }
+    {
+        auto editor = edit(1);
+        editor->txtSuryoT->setText(QString());
+        editor->cmdOK[0]->click();
+        EXPECT_EQ(messages.lastPrompt(), u"数量を入力して下さい");
+        editor->txtSuryoT->setText(QStringLiteral("4.5"));
+        editor->cmdOK[0]->click();
+        EXPECT_EQ(price.Sekou.gyo[0].amount, u"4.5");
+        EXPECT_EQ(price.Sekou.gyo[0].CODE, u"Z0001");
+    }
+}
+
+TEST_F(SekouGyoEditTest, CancelAfterChoosingAgainLeavesTheRow)
+{
+    doc.KisoTanGen.append(
+        jobBasic(QStringLiteral("Z0002"), QStringLiteral("02"), QStringLiteral("300")));
+    auto editor = edit(1);
+    editor->explore = [](int, const QString& code, TankaObject& picked) {
+        EXPECT_EQ(code, u"Z0001");
+        CKisotan k;
+        k.CODE = QStringLiteral("Z0002");
+        picked = k;
+        return true;
+    };
+    editor->cmdCode->click();
+    EXPECT_EQ(editor->lblCodeT->text(), u"Z0002");
+    editor->cmdOK[1]->click();
+    EXPECT_EQ(price.Sekou.gyo[0].CODE, u"Z0001");
+}
+
+} // namespace
