@@ -32,6 +32,18 @@ void noControlBox(QDialog* dialog);
 // A modal question before a row or variable goes.
 [[nodiscard]] bool confirmDelete(const QString& prompt, const QString& title);
 
+// 諸雑費率 of a price row: at most six digits and one "."; a double-click
+// switches between "○" and empty and moves on; leaving the box holds the
+// rate to the rules of JKTEditCom::CheckRituCell.
+[[nodiscard]] QLineEdit* rituBox(QWidget* parent);
+// The grid of the unit prices or operating-cost tables a choice row offers
+// (コード, 名称, 規格), moved through but not edited.
+[[nodiscard]] Grid* choiceGrid(QWidget* parent);
+// The component grid of an operating-cost row: コード, 名称, 規格, 単位,
+// 基準数量 shown, 指定数量 (column 6) edited in lower case with the input
+// method off; the focus lands in column 6.
+[[nodiscard]] Grid* componentGrid(QWidget* parent);
+
 } // namespace EditorKit
 
 // The formula of a price row as its editors show it: one text field without
