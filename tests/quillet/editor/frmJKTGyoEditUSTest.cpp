@@ -9,6 +9,9 @@
 #include "quillet/editor/EditorKit.h"
 #include "quillet/editor/UntenSelModel.h"
 #include "quillet/editor/frmJKTGyoAdd.h"
+#include "quillet/editor/frmJKTGyoEdit.h"
+
+#include <QLabel>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,6 +250,57 @@ TEST_F(OperatingChoice, TheRowKindDialogOpensTheChoiceEditor)
     EXPECT_EQ(row.Kubun, JktRowKind::UntenSentaku);
     EXPECT_EQ(row.TankaCnt(), 1);
     EXPECT_EQ(row.UntenCnt(), 3);
+}
+
+// 運転単価: the row-kind dialog opens the list on the code picked last and
+// the editor on the chosen table; re-choosing in the editor empties every
+// 指定数量; cancelling the list adds nothing.
+TEST_F(OperatingChoice, AnOperatingRowIsPickedFromTheListAndRechosen)
+{
+    ClsKohoJoken none;
+    JKTEditCom::LastUntenCode = QStringLiteral("QA00000020");
+    const auto chooseUnten = [](QDialog* d) {
+        for (auto* option : d->findChildren<QRadioButton*>())
+            if (option->text() == QStringLiteral("運転単価"))
+                option->setChecked(true);
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("次へ＞"))
+                b->click();
+    };
+    {
+        ClsTGyo row;
+        ModalScript script;
+        script.then(chooseUnten);
+        EXPECT_EQ(frmJKTGyoAdd::FormShow(nullptr, 1, row, none), 2) << "nothing chosen";
+        EXPECT_TRUE(row.TankaCode.isEmpty());
+    }
+    ClsTGyo row;
+    picks_ << QStringLiteral("QA00000010");
+    ModalScript script;
+    script.then(chooseUnten).then([](QDialog* d) {
+        auto* editor = qobject_cast<frmJKTGyoEdit*>(d);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->lblCode->text(), QStringLiteral("QA00000010"));
+        EXPECT_TRUE(editor->cmdSelect->isEnabled());
+        editor->ssUnten->setText(6, 1, QStringLiteral("x"));
+        editor->cmdOK->click();
+    });
+    EXPECT_EQ(frmJKTGyoAdd::FormShow(nullptr, 1, row, none), 1);
+    EXPECT_EQ(presets_.first(), QStringLiteral("QA00000020"));
+    EXPECT_EQ(JKTEditCom::LastUntenCode, QStringLiteral("QA00000010"));
+    EXPECT_EQ(row.TankaCode, QStringLiteral("QA00000010"));
+    EXPECT_EQ(entries(row).first(), QStringLiteral("0:T000000070=x"));
+
+    frmJKTGyoEdit editor(3, JktRowKind::Unten, row, none);
+    editor.show();
+    EXPECT_EQ(editor.ssUnten->text(6, 1), QStringLiteral("x"));
+    picks_ << QStringLiteral("QA00000040");
+    editor.cmdSelect->click();
+    EXPECT_EQ(presets_.last(), QStringLiteral("QA00000010"));
+    EXPECT_EQ(editor.lblCode->text(), QStringLiteral("QA00000040"));
+    EXPECT_EQ(editor.ssUnten->maxRows(), 3);
+    EXPECT_EQ(editor.ssUnten->text(6, 1), QString());
+    EXPECT_EQ(JKTEditCom::LastUntenCode, QStringLiteral("QA00000010")) << "not changed by 選択";
 }
 
 } // namespace
