@@ -77,7 +77,10 @@ frmHimokuDatSel::frmHimokuDatSel(QuilletContext& context, UntenRowEdit& edit, QW
     }
     ssData->setCellType(GridRange::all(), GridCellType::staticText());
     ssData->setOperationMode(Grid::OperationMode::SingleSelect);
-    ssData->setMinimumSize(600, 300);
+    int gridWidth = 60;
+    for (double w : widths)
+        gridWidth += ssData->colWidthToPixels(w);
+    ssData->setMinimumSize(gridWidth, 300);
     layout->addWidget(ssData, 1);
     search = new UntenSearchBar(ssData, context.untWord, this);
     search->loadHistory();

@@ -94,7 +94,10 @@ frmKihonUnten::frmKihonUnten(QuilletContext& context, bool selectMode, const QSt
     ssList->setCellType(GridRange::all(), GridCellType::staticText());
     ssList->setOperationMode(Grid::OperationMode::SingleSelect);
     ssList->setDefaultRowHeightPoints(13.64);
-    ssList->setMinimumSize(640, 320);
+    int gridWidth = 60;
+    for (double w : widths)
+        gridWidth += ssList->colWidthToPixels(w);
+    ssList->setMinimumSize(gridWidth, 320);
     connect(ssList, &Grid::cellDoubleClicked, this, [this](int, int row) {
         if (row < 1)
             return;

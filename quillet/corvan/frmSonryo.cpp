@@ -69,7 +69,10 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
     ssList->setCellType(GridRange::columns(4, 5), amount);
     ssList->setAlignment(GridRange::columns(4, 5), Qt::AlignRight | Qt::AlignVCenter);
     ssList->setOperationMode(Grid::OperationMode::SingleSelect);
-    ssList->setMinimumSize(720, 320);
+    int gridWidth = 60;
+    for (double w : widths)
+        gridWidth += ssList->colWidthToPixels(w);
+    ssList->setMinimumSize(gridWidth, 320);
     connect(ssList, &Grid::cellDoubleClicked, this, [this](int, int row) {
         if (row > 0 && !kansanMode_)
             cmdInput_Click(1);

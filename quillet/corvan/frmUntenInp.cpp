@@ -77,21 +77,28 @@ frmUntenInp::frmUntenInp(QuilletContext& context, int mode,
     auto* layout = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    const auto field = [this, head](const QString& caption, int row, int col, int maxChars) {
+    const auto field = [this, head](const QString& caption, int row, int col, int maxChars,
+                                    QChar widest = u'漢') {
         head->addWidget(new QLabel(caption, this), row, col);
         QLineEdit* box = EditorKit::hookedBox(this, 0);
         box->setMaxLength(maxChars);
-        head->addWidget(box, row, col + 1);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(maxChars, widest)) + 16);
+        head->addWidget(box, row, col + 1, Qt::AlignLeft);
         connect(box, &QLineEdit::textChanged, this, [this] { changed_ = true; });
         return box;
     };
-    txtCode = field(QStringLiteral("基本運転コード"), 0, 0, 15);
+    txtCode = field(QStringLiteral("基本運転コード"), 0, 0, 15, u'0');
     txtMeisyo = field(QStringLiteral("名称"), 1, 0, 25);
     txtKikaku = field(QStringLiteral("規格"), 2, 0, 25);
     txtTani = field(QStringLiteral("単位"), 3, 0, 5);
     txtTekiyo = field(QStringLiteral("摘要"), 4, 0, 25);
     cmdTani = EditorKit::button(QStringLiteral("変更"), this);
-    head->addWidget(cmdTani, 3, 2, Qt::AlignLeft);
+    auto* unit = new QHBoxLayout;
+    head->removeWidget(txtTani);
+    unit->addWidget(txtTani);
+    unit->addWidget(cmdTani);
+    unit->addStretch();
+    head->addLayout(unit, 3, 1);
     connect(cmdTani, &QPushButton::clicked, this,
             [this] { txtTani->setText(KihonUntenRules::NextTableUnit(txtTani->text())); });
     auto* lblMoto = new QLabel(QStringLiteral("複写元コード"), this);
@@ -100,7 +107,7 @@ frmUntenInp::frmUntenInp(QuilletContext& context, int mode,
     txtMotoCode->setMaxLength(15);
     CorvanKit::lockBox(txtMotoCode);
     head->addWidget(txtMotoCode, 0, 3);
-    head->setColumnStretch(1, 1);
+    head->setColumnStretch(4, 1);
     layout->addLayout(head);
 
     auto* middle = new QHBoxLayout;
@@ -117,7 +124,10 @@ frmUntenInp::frmUntenInp(QuilletContext& context, int mode,
     }
     ssData->setCellType(GridRange::all(), GridCellType::staticText());
     ssData->setOperationMode(Grid::OperationMode::SingleSelect);
-    ssData->setMinimumSize(720, 380);
+    int gridWidth = 60;
+    for (int c = 1; c <= kCols; ++c)
+        gridWidth += ssData->colWidthToPixels(widths[c - 1]);
+    ssData->setMinimumSize(gridWidth, 380);
     connect(ssData, &Grid::cellDoubleClicked, this, [this](int, int row) {
         if (row > 0)
             cmdEdit_Click();
