@@ -14,10 +14,14 @@
 namespace SonryoStore {
 namespace {
 
-bool openTable(db::Database& database, qint32& number, QString& errorText)
+// Tan.jkd of the working folder: 0 or the error number, with its text.
+qint32 openTable(db::Database& database, QString* errorText = nullptr)
 {
-    number = VrkDBIO::OpenDB(11, JKTEditCom::CurCorvanFol, {}, database, errorText);
-    return number == 0;
+    QString text;
+    const qint32 number = VrkDBIO::OpenDB(11, JKTEditCom::CurCorvanFol, {}, database, text);
+    if (errorText)
+        *errorText = text;
+    return number;
 }
 
 QVariant textOrNull(const QString& text)
@@ -102,9 +106,7 @@ bool LoadLines(QList<Line>& lines)
 {
     lines.clear();
     db::Database database;
-    qint32 number = 0;
-    QString errorText;
-    if (!openTable(database, number, errorText))
+    if (openTable(database) != 0)
         return false;
     auto q = database.prepare(QStringLiteral(
         "SELECT \"コード\", \"機械名\", \"規格\", \"運転1時間換算値\", \"供用1日換算値\" "
@@ -119,9 +121,7 @@ bool LoadLines(QList<Line>& lines)
 qint32 Read(const QString& code, Entry& entry)
 {
     db::Database database;
-    qint32 number = 0;
-    QString errorText;
-    if (!openTable(database, number, errorText))
+    if (const qint32 number = openTable(database); number != 0)
         return number;
     auto q = database.prepare(QStringLiteral(
         "SELECT * FROM \"損料算定表\" WHERE \"コード\" = ?1 COLLATE VBTEXT ORDER BY rowid LIMIT 1"));
@@ -155,9 +155,7 @@ qint32 Exists(const QString& code, bool& exists)
 {
     exists = false;
     db::Database database;
-    qint32 number = 0;
-    QString errorText;
-    if (!openTable(database, number, errorText))
+    if (const qint32 number = openTable(database); number != 0)
         return number;
     auto q = database.prepare(QStringLiteral(
         "SELECT 1 FROM \"損料算定表\" WHERE \"コード\" = ?1 COLLATE VBTEXT LIMIT 1"));
@@ -172,9 +170,7 @@ QString ProposeCode(int digits)
 {
     const int width = std::max(digits - 2, 0);
     db::Database database;
-    qint32 number = 0;
-    QString errorText;
-    if (!openTable(database, number, errorText))
+    if (openTable(database) != 0)
         return QStringLiteral("QS") + QString(width, u'0');
     QSet<QString> taken;
     if (auto q = database.prepare(QStringLiteral("SELECT \"コード\" FROM \"損料算定表\""))) {
@@ -191,8 +187,7 @@ QString ProposeCode(int digits)
 qint32 Write(int mode, const Entry& entry, QString& errorText)
 {
     db::Database database;
-    qint32 number = 0;
-    if (!openTable(database, number, errorText))
+    if (const qint32 number = openTable(database, &errorText); number != 0)
         return number;
     auto writing = database.transaction();
     if (!writing)
@@ -235,8 +230,7 @@ qint32 Write(int mode, const Entry& entry, QString& errorText)
 qint32 Delete(const QString& code, QString& errorText)
 {
     db::Database database;
-    qint32 number = 0;
-    if (!openTable(database, number, errorText))
+    if (const qint32 number = openTable(database, &errorText); number != 0)
         return number;
     auto deleting = database.transaction();
     if (!deleting)
@@ -252,8 +246,7 @@ qint32 Delete(const QString& code, QString& errorText)
 qint32 UpdateKansan(const QList<Line>& lines, QString& errorText)
 {
     db::Database database;
-    qint32 number = 0;
-    if (!openTable(database, number, errorText))
+    if (const qint32 number = openTable(database, &errorText); number != 0)
         return number;
     auto writing = database.transaction();
     if (!writing)

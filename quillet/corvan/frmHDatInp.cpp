@@ -22,29 +22,17 @@ void frmHDatInp::FormShow(QWidget* parent, UntenRowEdit& edit)
 
 frmHDatInp::frmHDatInp(UntenRowEdit& edit, QWidget* parent) : QDialog(parent), edit_(edit)
 {
-    setWindowTitle(QStringLiteral("データ入力"));
-    EditorKit::noControlBox(this);
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    lblCode = CorvanKit::readOnlyField(this);
-    lblMeisyo = CorvanKit::readOnlyField(this, 280);
-    lblMeisyo2 = CorvanKit::readOnlyField(this, 280);
+    const CorvanKit::RowFields fields = CorvanKit::rowFields(this, g, 280);
+    lblCode = fields.code;
+    lblMeisyo = fields.meisyo;
+    lblMeisyo2 = fields.meisyo2;
+    lblTani = fields.tani;
+    cmdTani = fields.cmdTani;
     lblKikaku = CorvanKit::readOnlyField(this, 280);
-    lblTani = CorvanKit::readOnlyField(this, 80);
-    g->addWidget(new QLabel(QStringLiteral("コード"), this), 0, 0);
-    g->addWidget(lblCode, 0, 1, Qt::AlignLeft);
-    g->addWidget(new QLabel(QStringLiteral("名称"), this), 1, 0);
-    g->addWidget(lblMeisyo, 1, 1);
-    g->addWidget(lblMeisyo2, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("規格"), this), 3, 0);
     g->addWidget(lblKikaku, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("単位"), this), 4, 0);
-    auto* unit = new QHBoxLayout;
-    unit->addWidget(lblTani);
-    cmdTani = EditorKit::button(QStringLiteral("変更"), this);
-    unit->addWidget(cmdTani);
-    unit->addStretch();
-    g->addLayout(unit, 4, 1);
     g->addWidget(new QLabel(QStringLiteral("数量"), this), 5, 0);
     txtSuryo = EditorKit::hookedBox(this, 0);
     txtSuryo->setMaxLength(15);
@@ -70,8 +58,6 @@ frmHDatInp::frmHDatInp(UntenRowEdit& edit, QWidget* parent) : QDialog(parent), e
     cmdTani->setEnabled(item == UntenRowEdit::Chinryo || item == -1);
     if (item == UntenRowEdit::Syozappi)
         CorvanKit::lockBox(txtSuryo);
-    connect(cmdTani, &QPushButton::clicked, this,
-            [this] { lblTani->setText(KihonUntenRules::NextRowUnit(lblTani->text())); });
 
     cmdOK = EditorKit::button(QStringLiteral("OK"), this);
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);

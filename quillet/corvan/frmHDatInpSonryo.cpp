@@ -57,31 +57,19 @@ void frmHDatInpSonryo::FormShow(QWidget* parent, UntenRowEdit& edit)
 frmHDatInpSonryo::frmHDatInpSonryo(UntenRowEdit& edit, QWidget* parent)
     : QDialog(parent), edit_(edit)
 {
-    setWindowTitle(QStringLiteral("データ入力"));
-    EditorKit::noControlBox(this);
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    lblCode = CorvanKit::readOnlyField(this);
-    lblMeisyo = CorvanKit::readOnlyField(this, 320);
-    lblMeisyo2 = CorvanKit::readOnlyField(this, 320);
-    lblTani = CorvanKit::readOnlyField(this, 80);
-    g->addWidget(new QLabel(QStringLiteral("コード"), this), 0, 0);
-    g->addWidget(lblCode, 0, 1, Qt::AlignLeft);
-    g->addWidget(new QLabel(QStringLiteral("名称"), this), 1, 0);
-    g->addWidget(lblMeisyo, 1, 1);
-    g->addWidget(lblMeisyo2, 2, 1);
+    const CorvanKit::RowFields fields = CorvanKit::rowFields(this, g, 320);
+    lblCode = fields.code;
+    lblMeisyo = fields.meisyo;
+    lblMeisyo2 = fields.meisyo2;
+    lblTani = fields.tani;
+    cmdTani = fields.cmdTani;
     cmdKikaku = EditorKit::button(QStringLiteral("規格へ"), this);
     g->addWidget(cmdKikaku, 2, 2);
     g->addWidget(new QLabel(QStringLiteral("規格"), this), 3, 0);
     txtKikaku = box(this, 100);
     g->addWidget(txtKikaku, 3, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("単位"), this), 4, 0);
-    auto* unit = new QHBoxLayout;
-    unit->addWidget(lblTani);
-    cmdTani = EditorKit::button(QStringLiteral("変更"), this);
-    unit->addWidget(cmdTani);
-    unit->addStretch();
-    g->addLayout(unit, 4, 1);
     g->addWidget(new QLabel(QStringLiteral("数量"), this), 5, 0);
     txtSuryo = box(this, 15);
     txtSuryo->setMaximumWidth(160);
@@ -108,8 +96,6 @@ frmHDatInpSonryo::frmHDatInpSonryo(UntenRowEdit& edit, QWidget* parent)
 
     connect(cmdKikaku, &QPushButton::clicked, this,
             [this] { txtKikaku->setText(lblMeisyo2->text() + txtKikaku->text()); });
-    connect(cmdTani, &QPushButton::clicked, this,
-            [this] { lblTani->setText(KihonUntenRules::NextRowUnit(lblTani->text())); });
     cmdOK = EditorKit::button(QStringLiteral("OK"), this);
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmHDatInpSonryo::cmdOK_Click);

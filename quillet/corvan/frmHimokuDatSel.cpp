@@ -1,12 +1,12 @@
 #include "quillet/corvan/frmHimokuDatSel.h"
 
 #include "conditional/core/CorvanSub.h"
-#include "conditional/ui/JktUiKit.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 #include "quillet/app/QuilletContext.h"
 #include "quillet/corvan/UntenRowEdit.h"
+#include "quillet/corvan/CorvanKit.h"
 #include "quillet/corvan/UntenSearchBar.h"
 #include "quillet/corvan/frmHDatInp.h"
 #include "quillet/corvan/frmHDatInpSonryo.h"
@@ -121,25 +121,10 @@ frmHimokuDatSel::frmHimokuDatSel(QuilletContext& context, UntenRowEdit& edit, QW
         ssData->setActiveCell(1, last > 0 && last <= ssData->maxRows() ? last : 1);
 
     setMinimumSize(sizeHint());
-    JktUiKit::restorePlacement(this, kPlacementKind);
-    normalTwips_ = ui::windowRectTwips(this);
+    placement_ = new CorvanKit::KeptPlacement(this, kPlacementKind);
 }
 
 frmHimokuDatSel::~frmHimokuDatSel() = default;
-
-void frmHimokuDatSel::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (!isMaximized() && !isMinimized())
-        normalTwips_ = ui::windowRectTwips(this);
-}
-
-void frmHimokuDatSel::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    if (!isMaximized() && !isMinimized())
-        normalTwips_ = ui::windowRectTwips(this);
-}
 
 void frmHimokuDatSel::cmdNext_Click()
 {
@@ -180,6 +165,6 @@ void frmHimokuDatSel::cmdNext_Click()
 void frmHimokuDatSel::done(int result)
 {
     search->storeHistory();
-    JktUiKit::storePlacement(this, kPlacementKind, normalTwips_);
+    placement_->store();
     QDialog::done(result);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QRect>
 
 class Grid;
+namespace CorvanKit {
+class KeptPlacement;
+}
 class QLabel;
 class QPushButton;
 class UntenSearchBar;
@@ -36,13 +38,11 @@ public:
     void cmdNext_Click();
 
 protected:
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:
     QuilletContext& context_;
     UntenRowEdit& edit_;
-    QRect normalTwips_;
+    CorvanKit::KeptPlacement* placement_ = nullptr;
     bool picked_ = false;
 };

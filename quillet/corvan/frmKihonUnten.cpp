@@ -1,13 +1,13 @@
 #include "quillet/corvan/frmKihonUnten.h"
 
 #include "conditional/core/CorvanSub.h"
-#include "conditional/ui/JktUiKit.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
 #include "quillet/app/QuilletContext.h"
 #include "quillet/app/frmJKTChangeCode.h"
+#include "quillet/corvan/CorvanKit.h"
 #include "quillet/corvan/UntenSearchBar.h"
 #include "quillet/corvan/frmUntenInp.h"
 #include "quillet/editor/EditorKit.h"
@@ -136,8 +136,7 @@ frmKihonUnten::frmKihonUnten(QuilletContext& context, bool selectMode, const QSt
     layout->addLayout(bottom);
 
     setMinimumSize(sizeHint());
-    JktUiKit::restorePlacement(this, kPlacementKind);
-    normalTwips_ = ui::windowRectTwips(this);
+    placement_ = new CorvanKit::KeptPlacement(this, kPlacementKind);
     CorvanSub::LoadKihonUntenList();
     fill(selectMode ? preselect : QString());
 }
@@ -169,24 +168,10 @@ void frmKihonUnten::fill(const QString& reselect)
         ssList->setActiveCell(1, found > 0 ? found : 1);
 }
 
-void frmKihonUnten::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (!isMaximized() && !isMinimized())
-        normalTwips_ = ui::windowRectTwips(this);
-}
-
-void frmKihonUnten::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    if (!isMaximized() && !isMinimized())
-        normalTwips_ = ui::windowRectTwips(this);
-}
-
 void frmKihonUnten::done(int result)
 {
     search->storeHistory();
-    JktUiKit::storePlacement(this, kPlacementKind, normalTwips_);
+    placement_->store();
     QDialog::done(result);
 }
 

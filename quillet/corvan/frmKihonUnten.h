@@ -3,11 +3,13 @@
 #include "quillet/app/QuilletWindows.h"
 
 #include <QDialog>
-#include <QRect>
 
 #include <optional>
 
 class Grid;
+namespace CorvanKit {
+class KeptPlacement;
+}
 class QAction;
 class QMenuBar;
 class QPushButton;
@@ -56,8 +58,6 @@ public:
     void mnuSonryo_Click();
 
 protected:
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:
@@ -66,5 +66,5 @@ private:
     QuilletContext& context_;
     bool selectMode_;
     std::optional<QuilletWindows::UntenChoice> choice_;
-    QRect normalTwips_;
+    CorvanKit::KeptPlacement* placement_ = nullptr;
 };

@@ -253,9 +253,7 @@ void frmSonryInp::cmdOK_Click()
         failed = SonryoStore::Write(mode_, entry, errorText);
     }
     if (failed != 0) {
-        MsgBox(QStringLiteral("指定データを更新できませんでした\r\n\r\nｴﾗｰ番号=%1(%2)")
-                   .arg(failed)
-                   .arg(errorText),
+        MsgBox(CorvanKit::failure(QStringLiteral("指定データを更新できませんでした"), failed, errorText),
                vbCritical, kTitle);
         return;
     }

@@ -1,7 +1,6 @@
 #include "quillet/corvan/frmSonryo.h"
 
 #include "conditional/core/CorvanSub.h"
-#include "conditional/ui/JktUiKit.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
@@ -102,8 +101,7 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
     layout->addLayout(bottom);
 
     setMinimumSize(sizeHint());
-    JktUiKit::restorePlacement(this, kPlacementKind);
-    normalTwips_ = ui::windowRectTwips(this);
+    placement_ = new CorvanKit::KeptPlacement(this, kPlacementKind);
     fill({});
 }
 
@@ -136,20 +134,6 @@ void frmSonryo::fill(const QString& code, int row)
         ssList->setActiveCell(1, found > 0 ? found : std::clamp(row, 1, count));
 }
 
-void frmSonryo::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (!isMaximized() && !isMinimized())
-        normalTwips_ = ui::windowRectTwips(this);
-}
-
-void frmSonryo::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    if (!isMaximized() && !isMinimized())
-        normalTwips_ = ui::windowRectTwips(this);
-}
-
 void frmSonryo::done(int result)
 {
     // The cost-item picker and the test run see the records as they are now.
@@ -158,7 +142,7 @@ void frmSonryo::done(int result)
         CorvanSub::LoadSonryoTable();
     }
     search->storeHistory();
-    JktUiKit::storePlacement(this, kPlacementKind, normalTwips_);
+    placement_->store();
     QDialog::done(result);
 }
 
@@ -197,9 +181,7 @@ void frmSonryo::cmdDelete_Click()
         failed = SonryoStore::Delete(code, errorText);
     }
     if (failed != 0)
-        MsgBox(QStringLiteral("指定データを削除できませんでした\r\n\r\nｴﾗｰ番号=%1(%2)")
-                   .arg(failed)
-                   .arg(errorText),
+        MsgBox(CorvanKit::failure(QStringLiteral("指定データを削除できませんでした"), failed, errorText),
                vbCritical, title);
     fill({}, r);
     changed_ = true;
@@ -252,9 +234,7 @@ void frmSonryo::cmdKansan_Click()
             failed = SonryoStore::UpdateKansan(lines, errorText);
         }
         if (failed != 0)
-            MsgBox(QStringLiteral("損料算定表を更新できませんでした\r\n\r\nｴﾗｰ番号=%1(%2)")
-                       .arg(failed)
-                       .arg(errorText),
+            MsgBox(CorvanKit::failure(QStringLiteral("損料算定表を更新できませんでした"), failed, errorText),
                    vbCritical, QStringLiteral("損料算定表"));
     }
     setKansanMode(false);

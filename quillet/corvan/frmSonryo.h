@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QRect>
 
 class Grid;
+namespace CorvanKit {
+class KeptPlacement;
+}
 class QAction;
 class QMenuBar;
 class QPushButton;
@@ -44,8 +46,6 @@ public:
     void mnuChangeCode_Click();
 
 protected:
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:
@@ -58,5 +58,5 @@ private:
     bool changed_ = false;
     bool kansanMode_ = false;
     bool edited_ = false;
-    QRect normalTwips_;
+    CorvanKit::KeptPlacement* placement_ = nullptr;
 };

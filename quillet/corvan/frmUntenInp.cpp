@@ -262,13 +262,18 @@ void frmUntenInp::cmdHimoku_Click(int index)
     }
     if (!edit.rowAccepted)
         return;
+    putLine(r, edit);
+    if (!edit.rowHadData)
+        ssData->setActiveCell(1, firstBlankLine());
+}
+
+void frmUntenInp::putLine(int row, const UntenRowEdit& edit)
+{
     const QString cells[kCols] = {edit.rowCode, edit.rowMeisyo, edit.rowKikaku,
                                   edit.rowTani, edit.rowSuryo,  edit.rowTekiyo};
     for (int c = 1; c <= kCols; ++c)
-        ssData->setText(c, r, cells[c - 1]);
+        ssData->setText(c, row, cells[c - 1]);
     changed_ = true;
-    if (!edit.rowHadData)
-        ssData->setActiveCell(1, firstBlankLine());
 }
 
 void frmUntenInp::cmdEdit_Click()
@@ -294,11 +299,7 @@ void frmUntenInp::cmdEdit_Click()
         frmHDatInp::FormShow(this, edit);
     if (!edit.rowAccepted)
         return;
-    const QString cells[kCols] = {edit.rowCode, edit.rowMeisyo, edit.rowKikaku,
-                                  edit.rowTani, edit.rowSuryo,  edit.rowTekiyo};
-    for (int c = 1; c <= kCols; ++c)
-        ssData->setText(c, r, cells[c - 1]);
-    changed_ = true;
+    putLine(r, edit);
 }
 
 void frmUntenInp::cmdClear_Click()

@@ -10,6 +10,7 @@ class Grid;
 class QLineEdit;
 class QPushButton;
 struct QuilletContext;
+struct UntenRowEdit;
 
 // 基本運転単価表入力: one operating-cost table's title and its lines, added
 // (mode 0), modified (1) or copied and modified (2). 閉じる asks whether to
@@ -59,6 +60,8 @@ protected:
 
 private:
     [[nodiscard]] bool lineBlank(int row) const;
+    // Writes an accepted line into the grid.
+    void putLine(int row, const UntenRowEdit& edit);
     [[nodiscard]] int firstBlankLine() const;
     [[nodiscard]] bool save();
 

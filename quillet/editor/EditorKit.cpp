@@ -133,6 +133,22 @@ Grid* choiceGrid(QWidget* parent)
     return grid;
 }
 
+QVBoxLayout* choiceButtons(QWidget* parent, std::array<QPushButton*, 4>& buttons,
+                           const std::function<void(int)>& clicked)
+{
+    auto* column = new QVBoxLayout;
+    const QString captions[4] = {QStringLiteral("追加"), QStringLiteral("削除"),
+                                 QStringLiteral("上へ"), QStringLiteral("下へ")};
+    for (int i = 0; i < 4; ++i) {
+        buttons[std::size_t(i)] = button(captions[i], parent);
+        QObject::connect(buttons[std::size_t(i)], &QPushButton::clicked, parent,
+                         [clicked, i] { clicked(i); });
+        column->addWidget(buttons[std::size_t(i)]);
+    }
+    column->addStretch();
+    return column;
+}
+
 Grid* componentGrid(QWidget* parent)
 {
     auto* grid = new Grid(parent);

@@ -62,16 +62,7 @@ frmJKTGyoEditUS::frmJKTGyoEditUS(int mode, ClsTGyo& row, const ClsKohoJoken& con
     g->addWidget(new QLabel(QStringLiteral("単価"), fraKind), 2, 0, Qt::AlignTop);
     ssTSel = EditorKit::choiceGrid(fraKind);
     g->addWidget(ssTSel, 2, 1, 1, 3);
-    auto* buttons = new QVBoxLayout;
-    const QString caps[4] = {QStringLiteral("追加"), QStringLiteral("削除"), QStringLiteral("上へ"),
-                             QStringLiteral("下へ")};
-    for (int i = 0; i < 4; ++i) {
-        cmdTSel[std::size_t(i)] = EditorKit::button(caps[i], fraKind);
-        connect(cmdTSel[std::size_t(i)], &QPushButton::clicked, this,
-                [this, i] { cmdTSel_Click(i); });
-        buttons->addWidget(cmdTSel[std::size_t(i)]);
-    }
-    buttons->addStretch();
+    auto* buttons = EditorKit::choiceButtons(fraKind, cmdTSel, [this](int i) { cmdTSel_Click(i); });
     g->addLayout(buttons, 2, 4);
     ssUnten = EditorKit::componentGrid(fraKind);
     g->addWidget(ssUnten, 3, 1, 1, 3);
