@@ -46,10 +46,10 @@ void prepare()
             if (VrkDBIO::OpenDB(111, g.path(), {}, d, description) != 0)
                 qFatal("cannot open Tan.jkd: %s", qUtf8Printable(description));
             auto t = d.transaction();
-            auto title = d.prepare(QStringLiteral(
-                "INSERT INTO 基本運転タイトル VALUES (?1, ?2, '規格', '日', '')"));
-            auto line = d.prepare(QStringLiteral(
-                "INSERT INTO 基本運転データ VALUES (?1, ?2, '', '名称', '規格', 'ｈ', '1.000', '')"));
+            auto title = d.prepare(
+                QStringLiteral("INSERT INTO 基本運転タイトル VALUES (?1, ?2, '規格', '日', '')"));
+            auto line = d.prepare(QStringLiteral("INSERT INTO 基本運転データ VALUES (?1, ?2, '', "
+                                                 "'名称', '規格', 'ｈ', '1.000', '')"));
             for (int k = 1; k <= UntenTables; ++k) {
                 const QString code = QStringLiteral("QA%1").arg(k * 10, 8, 10, QLatin1Char('0'));
                 title->bindAll({code, QStringLiteral("運転%1").arg(k)});
@@ -71,9 +71,9 @@ void prepare()
             qFatal("schema missing");
         check(created->executeScript(QString::fromUtf8(schema.readAll())));
         auto t = created->transaction();
-        auto price = created->prepare(QStringLiteral(
-            "INSERT INTO D_基礎単価 (単価管理番号, コード, 名称, 規格, 単位, 単価) "
-            "VALUES (0, ?1, '名称', '規格', '人', '1000')"));
+        auto price = created->prepare(
+            QStringLiteral("INSERT INTO D_基礎単価 (単価管理番号, コード, 名称, 規格, 単位, 単価) "
+                           "VALUES (0, ?1, '名称', '規格', '人', '1000')"));
         const char* prefixes[] = {"T", "W9000", "U1", "V", "S", "Z", "U0", "W1"};
         for (int i = 0; i < BasicPrices; ++i) {
             price->bindAll({QStringLiteral("%1%2")

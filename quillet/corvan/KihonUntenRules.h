@@ -22,8 +22,8 @@ constexpr int RowCount = 20;
 // first that fails, empty when the table may be saved. Modes 0 (add) and 2
 // (copy) check the length and ask taken whether the code, trimmed and in
 // capitals, is used already.
-[[nodiscard]] QString CheckSave(int mode, const QString& code, const QString& name,
-                                int minDigits, const std::function<bool(const QString&)>& taken);
+[[nodiscard]] QString CheckSave(int mode, const QString& code, const QString& name, int minDigits,
+                                const std::function<bool(const QString&)>& taken);
 
 // 変更 beside the table's 単位: "日" → "ｈ" → "" → "日".
 [[nodiscard]] QString NextTableUnit(const QString& unit);

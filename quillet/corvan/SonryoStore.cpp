@@ -123,8 +123,8 @@ qint32 Read(const QString& code, Entry& entry)
     db::Database database;
     if (const qint32 number = openTable(database); number != 0)
         return number;
-    auto q = database.prepare(QStringLiteral(
-        "SELECT * FROM \"損料算定表\" WHERE \"コード\" = ?1 COLLATE VBTEXT ORDER BY rowid LIMIT 1"));
+    auto q = database.prepare(QStringLiteral("SELECT * FROM \"損料算定表\" WHERE \"コード\" = ?1 "
+                                             "COLLATE VBTEXT ORDER BY rowid LIMIT 1"));
     if (!q)
         return q.error().number;
     q->bind(1, code);
@@ -178,7 +178,8 @@ QString ProposeCode(int digits)
             taken.insert(q->text(0));
     }
     for (qint64 n = 10;; n += 10) {
-        const QString candidate = QStringLiteral("QS") + QString::number(n).rightJustified(width, u'0');
+        const QString candidate =
+            QStringLiteral("QS") + QString::number(n).rightJustified(width, u'0');
         if (!taken.contains(candidate))
             return candidate;
     }
@@ -199,7 +200,8 @@ qint32 Write(int mode, const Entry& entry, QString& errorText)
         if (!removed.ok())
             return failed(removed, errorText);
     }
-    QString columns = QStringLiteral("\"コード\", \"機械名\", \"規格\", \"単位\", \"排出ガス対策型\"");
+    QString columns =
+        QStringLiteral("\"コード\", \"機械名\", \"規格\", \"単位\", \"排出ガス対策型\"");
     QVariantList values{code, textOrNull(entry.kikaiMei), textOrNull(entry.kikaku),
                         textOrNull(entry.tani), entry.haisyutu};
     const auto add = [&](const QString& column, const QVariant& value) {

@@ -37,7 +37,8 @@ UntenSearchBar::UntenSearchBar(Grid* grid, TblList& history, QWidget* parent)
     cboMoji->setMinimumWidth(200);
     cboMoji->lineEdit()->installEventFilter(this);
     row->addWidget(cboMoji, 1);
-    const QString captions[3] = {QStringLiteral("検索"), QStringLiteral("次"), QStringLiteral("前")};
+    const QString captions[3] = {QStringLiteral("検索"), QStringLiteral("次"),
+                                 QStringLiteral("前")};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(captions[i], this);
         b->setAutoDefault(false);

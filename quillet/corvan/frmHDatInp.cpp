@@ -72,8 +72,8 @@ frmHDatInp::frmHDatInp(UntenRowEdit& edit, QWidget* parent) : QDialog(parent), e
 void frmHDatInp::cmdOK_Click()
 {
     if (edit_.rowHadData &&
-        MsgBox(QStringLiteral("既存データを上書きします よろしいですか？"), vbOKCancel | vbExclamation,
-               QStringLiteral("データ入力")) != vbOK)
+        MsgBox(QStringLiteral("既存データを上書きします よろしいですか？"),
+               vbOKCancel | vbExclamation, QStringLiteral("データ入力")) != vbOK)
         return;
     edit_.rowCode = lblCode->text();
     edit_.rowMeisyo = lblMeisyo->text();

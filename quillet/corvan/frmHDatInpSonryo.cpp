@@ -39,8 +39,9 @@ QLineEdit* box(QWidget* parent, int maxBytes)
 std::optional<int> hiKubunOf(const QString& code)
 {
     const auto& table = CorvanSub::SonryoTable();
-    const auto found = std::find_if(table.cbegin(), table.cend(),
-                                    [&code](const CorvanSub::SonryoRec& r) { return r.code == code; });
+    const auto found =
+        std::find_if(table.cbegin(), table.cend(),
+                     [&code](const CorvanSub::SonryoRec& r) { return r.code == code; });
     if (found == table.cend())
         return std::nullopt;
     return found->hiKubun;
@@ -122,8 +123,8 @@ void frmHDatInpSonryo::cmdOK_Click()
         return;
     }
     if (edit_.rowHadData &&
-        MsgBox(QStringLiteral("既存データを上書きします よろしいですか？"), vbOKCancel | vbExclamation,
-               QStringLiteral("データ入力")) != vbOK)
+        MsgBox(QStringLiteral("既存データを上書きします よろしいですか？"),
+               vbOKCancel | vbExclamation, QStringLiteral("データ入力")) != vbOK)
         return;
     edit_.rowKikaku = txtKikaku->text();
     edit_.rowTani = lblTani->text();

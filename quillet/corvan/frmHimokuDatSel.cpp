@@ -5,8 +5,8 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 #include "quillet/app/QuilletContext.h"
-#include "quillet/corvan/UntenRowEdit.h"
 #include "quillet/corvan/CorvanKit.h"
+#include "quillet/corvan/UntenRowEdit.h"
 #include "quillet/corvan/UntenSearchBar.h"
 #include "quillet/corvan/frmHDatInp.h"
 #include "quillet/corvan/frmHDatInpSonryo.h"
@@ -68,8 +68,9 @@ frmHimokuDatSel::frmHimokuDatSel(QuilletContext& context, UntenRowEdit& edit, QW
 
     ssData = new Grid(this);
     ssData->setMaxCols(5);
-    const QString heads[5] = {QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("名称"), QStringLiteral("規格"),
-                              QStringLiteral("単位"), QStringLiteral("摘要")};
+    const QString heads[5] = {QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("名称"),
+                              QStringLiteral("規格"), QStringLiteral("単位"),
+                              QStringLiteral("摘要")};
     const double widths[5] = {12, 24, 24, 6, 20};
     for (int c = 1; c <= 5; ++c) {
         ssData->setColHeaderText(c, heads[c - 1]);
@@ -133,7 +134,9 @@ void frmHimokuDatSel::cmdNext_Click()
         return;
     // The basic unit prices come padded to their field widths; a line keeps
     // the values without the blanks, so its code finds the price again.
-    const auto cell = [this, r](int col) { return vb::Trim(ssData->text(col, r)); };
+    const auto cell = [this, r](int col) {
+        return vb::Trim(ssData->text(col, r));
+    };
     const QString name = cell(2);
     const QString kikaku = cell(3);
     edit_.rowCode = cell(1);

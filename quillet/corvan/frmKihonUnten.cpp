@@ -45,7 +45,7 @@ void frmKihonUnten::ShowEdit(QWidget* parent, QuilletContext& context)
 }
 
 std::optional<QuilletWindows::UntenChoice> frmKihonUnten::Select(QWidget* parent,
-                                                                const QString& preselect)
+                                                                 const QString& preselect)
 {
     QuilletContext context;
     context.untenSelectMode = true;
@@ -84,8 +84,9 @@ frmKihonUnten::frmKihonUnten(QuilletContext& context, bool selectMode, const QSt
 
     ssList = new Grid(this);
     ssList->setMaxCols(5);
-    const QString heads[5] = {QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("名称"), QStringLiteral("規格"),
-                              QStringLiteral("単位"), QStringLiteral("摘要")};
+    const QString heads[5] = {QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("名称"),
+                              QStringLiteral("規格"), QStringLiteral("単位"),
+                              QStringLiteral("摘要")};
     const double widths[5] = {12, 24, 24, 6, 20};
     for (int c = 1; c <= 5; ++c) {
         ssList->setColHeaderText(c, heads[c - 1]);
@@ -207,7 +208,8 @@ void frmKihonUnten::cmdDelete_Click()
     QString neighbour;
     if (count > 1)
         neighbour = ssList->text(1, r == count ? r - 1 : r + 1);
-    if (MsgBox(QStringLiteral("選択データ ") + code + QStringLiteral(" を削除します\r\nよろしいですか？"),
+    if (MsgBox(QStringLiteral("選択データ ") + code +
+                   QStringLiteral(" を削除します\r\nよろしいですか？"),
                vbOKCancel | vbExclamation, title) != vbOK)
         return;
     bool deleted = false;
@@ -229,8 +231,8 @@ void frmKihonUnten::cmdSelect_Click()
         return;
     }
     QuilletWindows::UntenChoice chosen;
-    chosen.title = {ssList->text(1, r), ssList->text(2, r), ssList->text(3, r),
-                    ssList->text(4, r), ssList->text(5, r)};
+    chosen.title = {ssList->text(1, r), ssList->text(2, r), ssList->text(3, r), ssList->text(4, r),
+                    ssList->text(5, r)};
     CorvanSub::KihonUntenCode = chosen.title.code;
     CorvanSub::KihonUntenTitle = chosen.title;
     CorvanSub::ReadKihonUntenData();

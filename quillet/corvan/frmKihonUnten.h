@@ -27,7 +27,7 @@ public:
     static void ShowEdit(QWidget* parent, QuilletContext& context);
     // The table chosen, or nothing after ｷｬﾝｾﾙ or the close box.
     static std::optional<QuilletWindows::UntenChoice> Select(QWidget* parent,
-                                                            const QString& preselect);
+                                                             const QString& preselect);
 
     frmKihonUnten(QuilletContext& context, bool selectMode, const QString& preselect,
                   QWidget* parent = nullptr);

@@ -35,10 +35,21 @@ QString modeWord(int mode)
 
 // The captions of the numeric boxes, in the order of the number fields.
 const char16_t* const kCaptions[SonryoStore::NumberFieldCount] = {
-    u"機関出力",   u"",           u"機械質量",   u"基礎価格",
-    u"標準使用年数", u"年間標準 運転時間", u"運転日数", u"供用日数",
-    u"運転１時間当たり損料額", u"供用１日当たり損料額", u"運転１時間当たり換算値損料額",
-    u"供用１日当たり換算値損料額", u"運転１時間当たり燃料消費量: 軽油", u"電力", u"ガソリン"};
+    u"機関出力",
+    u"",
+    u"機械質量",
+    u"基礎価格",
+    u"標準使用年数",
+    u"年間標準 運転時間",
+    u"運転日数",
+    u"供用日数",
+    u"運転１時間当たり損料額",
+    u"供用１日当たり損料額",
+    u"運転１時間当たり換算値損料額",
+    u"供用１日当たり換算値損料額",
+    u"運転１時間当たり燃料消費量: 軽油",
+    u"電力",
+    u"ガソリン"};
 
 } // namespace
 
@@ -125,7 +136,8 @@ frmSonryInp::frmSonryInp(int mode, const QString& code, QWidget* parent)
     auto* fraKubun = new QGroupBox(QStringLiteral("区分"), this);
     auto* kubun = new QHBoxLayout(fraKubun);
     auto* kubunGroup = new QButtonGroup(fraKubun);
-    const QString kubunCaptions[3] = {QStringLiteral("運転時間当たり"), QStringLiteral("運転日当たり"),
+    const QString kubunCaptions[3] = {QStringLiteral("運転時間当たり"),
+                                      QStringLiteral("運転日当たり"),
                                       QStringLiteral("供用日当たり")};
     for (int i = 0; i < 3; ++i) {
         optKubun[std::size_t(i)] = new QRadioButton(kubunCaptions[i], fraKubun);
@@ -178,8 +190,8 @@ void frmSonryInp::load(const QString& code)
     if (entry.hiKubun >= 0 && entry.hiKubun <= 2)
         optKubun[std::size_t(entry.hiKubun)]->setChecked(true);
     for (int f = 0; f < SonryoStore::NumberFieldCount; ++f)
-        txtNumber[std::size_t(f)]->setText(SonryoStore::ShowValue(
-            SonryoStore::NumberField(f), entry.numbers[std::size_t(f)]));
+        txtNumber[std::size_t(f)]->setText(
+            SonryoStore::ShowValue(SonryoStore::NumberField(f), entry.numbers[std::size_t(f)]));
 }
 
 QString frmSonryInp::code() const
@@ -223,10 +235,12 @@ void frmSonryInp::cmdOK_Click()
         if (!code.startsWith(u"QS"))
             return refuse(QStringLiteral("コードの先頭は QS を指定して下さい。"), txtCode);
         if (code.size() < minimum)
-            return refuse(QStringLiteral("コードは %1 桁以上で指定して下さい").arg(minimum), txtCode);
+            return refuse(QStringLiteral("コードは %1 桁以上で指定して下さい").arg(minimum),
+                          txtCode);
         bool exists = false;
         if (SonryoStore::Exists(code, exists) != 0)
-            return refuse(QStringLiteral("コードが重複しているかどうかチェックできません"), txtCode);
+            return refuse(QStringLiteral("コードが重複しているかどうかチェックできません"),
+                          txtCode);
         if (exists)
             return refuse(QStringLiteral("コードが重複しています"), txtCode);
     }
@@ -238,7 +252,8 @@ void frmSonryInp::cmdOK_Click()
                                    entry.numbers[std::size_t(f)]))
             return refuse(QStringLiteral("数値を入力して下さい"), box);
     }
-    if (MsgBox(QStringLiteral("損料算定表を更新します"), vbOKCancel | vbInformation, kTitle) != vbOK)
+    if (MsgBox(QStringLiteral("損料算定表を更新します"), vbOKCancel | vbInformation, kTitle) !=
+        vbOK)
         return;
     entry.kikaiMei = txtKikaiMei->text();
     entry.kikaku = txtKikaku->text();
@@ -253,7 +268,8 @@ void frmSonryInp::cmdOK_Click()
         failed = SonryoStore::Write(mode_, entry, errorText);
     }
     if (failed != 0) {
-        MsgBox(CorvanKit::failure(QStringLiteral("指定データを更新できませんでした"), failed, errorText),
+        MsgBox(CorvanKit::failure(QStringLiteral("指定データを更新できませんでした"), failed,
+                                  errorText),
                vbCritical, kTitle);
         return;
     }

@@ -54,16 +54,17 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
 
     ssList = new Grid(this);
     ssList->setMaxCols(5);
-    const QString heads[5] = {QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("機械名"), QStringLiteral("規格"),
-                              QStringLiteral("運転１時間換算値"), QStringLiteral("供用１日換算値")};
+    const QString heads[5] = {QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("機械名"),
+                              QStringLiteral("規格"), QStringLiteral("運転１時間換算値"),
+                              QStringLiteral("供用１日換算値")};
     const double widths[5] = {12, 24, 28, 14, 14};
     for (int c = 1; c <= 5; ++c) {
         ssList->setColHeaderText(c, heads[c - 1]);
         ssList->setColWidth(c, widths[c - 1]);
     }
     ssList->setCellType(GridRange::columns(1, 3), GridCellType::staticText());
-    GridCellType amount = GridCellType::edit(0, GridCellType::Case::Unchanged,
-                                             GridCellType::Chars::Decimal);
+    GridCellType amount =
+        GridCellType::edit(0, GridCellType::Case::Unchanged, GridCellType::Chars::Decimal);
     amount.maxChars = 8;
     ssList->setCellType(GridRange::columns(4, 5), amount);
     ssList->setAlignment(GridRange::columns(4, 5), Qt::AlignRight | Qt::AlignVCenter);
@@ -89,7 +90,8 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
     cmdCopy = EditorKit::button(QStringLiteral("複写後修正"), this);
     cmdDelete = EditorKit::button(QStringLiteral("削除"), this);
     cmdKansan = EditorKit::button(QStringLiteral("換算値入力"), this);
-    cmdKansan->setMinimumWidth(cmdKansan->fontMetrics().horizontalAdvance(QStringLiteral("換算値入力終了")) + 24);
+    cmdKansan->setMinimumWidth(
+        cmdKansan->fontMetrics().horizontalAdvance(QStringLiteral("換算値入力終了")) + 24);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdInput_Click(0); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdInput_Click(1); });
@@ -171,7 +173,8 @@ void frmSonryo::cmdDelete_Click()
         return;
     }
     const QString code = ssList->text(1, r);
-    if (MsgBox(QStringLiteral("選択データ ") + code + QStringLiteral(" を削除します\r\nよろしいですか？"),
+    if (MsgBox(QStringLiteral("選択データ ") + code +
+                   QStringLiteral(" を削除します\r\nよろしいですか？"),
                vbOKCancel | vbExclamation, title) != vbOK)
         return;
     QString errorText;
@@ -181,7 +184,8 @@ void frmSonryo::cmdDelete_Click()
         failed = SonryoStore::Delete(code, errorText);
     }
     if (failed != 0)
-        MsgBox(CorvanKit::failure(QStringLiteral("指定データを削除できませんでした"), failed, errorText),
+        MsgBox(CorvanKit::failure(QStringLiteral("指定データを削除できませんでした"), failed,
+                                  errorText),
                vbCritical, title);
     fill({}, r);
     changed_ = true;
@@ -197,8 +201,7 @@ void frmSonryo::setKansanMode(bool on)
         b->setEnabled(!on);
     const int row = ssList->activeRow();
     const int col = ssList->activeCol();
-    ssList->setOperationMode(on ? Grid::OperationMode::Normal
-                                : Grid::OperationMode::SingleSelect);
+    ssList->setOperationMode(on ? Grid::OperationMode::Normal : Grid::OperationMode::SingleSelect);
     ssList->setLocked(GridRange::columns(1, 3), on);
     ssList->setLocked(GridRange::columns(4, 5), false);
     ssList->setBackColor(GridRange::columns(1, 3), on ? CorvanKit::LightYellow : QColor(Qt::white));
@@ -225,7 +228,10 @@ void frmSonryo::cmdKansan_Click()
         QList<SonryoStore::Line> lines;
         lines.reserve(ssList->maxRows());
         for (int r = 1; r <= ssList->maxRows(); ++r)
-            lines.append({ssList->text(1, r), {}, {}, SonryoStore::KansanValue(ssList->text(4, r)),
+            lines.append({ssList->text(1, r),
+                          {},
+                          {},
+                          SonryoStore::KansanValue(ssList->text(4, r)),
                           SonryoStore::KansanValue(ssList->text(5, r))});
         QString errorText;
         qint32 failed = 0;
@@ -234,7 +240,8 @@ void frmSonryo::cmdKansan_Click()
             failed = SonryoStore::UpdateKansan(lines, errorText);
         }
         if (failed != 0)
-            MsgBox(CorvanKit::failure(QStringLiteral("損料算定表を更新できませんでした"), failed, errorText),
+            MsgBox(CorvanKit::failure(QStringLiteral("損料算定表を更新できませんでした"), failed,
+                                      errorText),
                    vbCritical, QStringLiteral("損料算定表"));
     }
     setKansanMode(false);

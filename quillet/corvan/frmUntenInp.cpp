@@ -137,9 +137,9 @@ frmUntenInp::frmUntenInp(QuilletContext& context, int mode,
     auto* side = new QVBoxLayout;
     auto* fraSelect = new QGroupBox(QStringLiteral("選択"), this);
     auto* items = new QVBoxLayout(fraSelect);
-    const QString captions[6] = {QStringLiteral("労務費"), QStringLiteral("燃料費"),
+    const QString captions[6] = {QStringLiteral("労務費"),   QStringLiteral("燃料費"),
                                  QStringLiteral("機械損料"), QStringLiteral("損耗費"),
-                                 QStringLiteral("賃料"),   QStringLiteral("諸雑費")};
+                                 QStringLiteral("賃料"),     QStringLiteral("諸雑費")};
     for (int i = 0; i < 6; ++i) {
         cmdHimoku[std::size_t(i)] = EditorKit::button(captions[i], fraSelect);
         connect(cmdHimoku[std::size_t(i)], &QPushButton::clicked, this,
@@ -280,7 +280,8 @@ void frmUntenInp::cmdEdit_Click()
 {
     const int r = ssData->activeRow();
     if (r < 1 || lineBlank(r)) {
-        MsgBox(QStringLiteral("データ設定済の行を選択して下さい"), vbCritical, QStringLiteral("修正"));
+        MsgBox(QStringLiteral("データ設定済の行を選択して下さい"), vbCritical,
+               QStringLiteral("修正"));
         return;
     }
     UntenRowEdit edit;

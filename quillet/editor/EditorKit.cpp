@@ -12,9 +12,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

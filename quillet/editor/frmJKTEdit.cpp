@@ -103,10 +103,10 @@ frmJKTEdit::frmJKTEdit(QWidget* parent) : QDialog(parent)
     mnuClose = file->addAction(QStringLiteral("閉じる(&C)"), this, &frmJKTEdit::cmdClose_Click);
     QMenu* option = menuBar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     option->setToolTipsVisible(true);
-    mnuUnten = option->addAction(QStringLiteral("基本運転単価表(&U)"), this,
-                                 &frmJKTEdit::mnuUnten_Click);
-    mnuSonryo = option->addAction(QStringLiteral("損料算定表(&S)"), this,
-                                  &frmJKTEdit::mnuSonryo_Click);
+    mnuUnten =
+        option->addAction(QStringLiteral("基本運転単価表(&U)"), this, &frmJKTEdit::mnuUnten_Click);
+    mnuSonryo =
+        option->addAction(QStringLiteral("損料算定表(&S)"), this, &frmJKTEdit::mnuSonryo_Click);
     mnuWidths = option->addAction(QStringLiteral("項目幅初期値(&K)"), this, &frmJKTEdit::defaultWidths);
     if (!QuilletWindows::openers().kihonUnten)
         markUnavailable(mnuUnten);

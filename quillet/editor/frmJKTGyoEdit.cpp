@@ -113,7 +113,8 @@ frmJKTGyoEdit::frmJKTGyoEdit(int mode, int kind, ClsTGyo& row, const ClsKohoJoke
         ssTSel = EditorKit::choiceGrid(fraKind);
         g->addWidget(new QLabel(QStringLiteral("単価"), fraKind), 2, 0, Qt::AlignTop);
         g->addWidget(ssTSel, 2, 1, 1, 3);
-        auto* buttons = EditorKit::choiceButtons(fraKind, cmdTSel, [this](int i) { cmdTSel_Click(i); });
+        auto* buttons =
+            EditorKit::choiceButtons(fraKind, cmdTSel, [this](int i) { cmdTSel_Click(i); });
         g->addLayout(buttons, 2, 4);
         txtMeisyo->setText(row.meisyo);
         txtSelNo->setText(row.SelNo);

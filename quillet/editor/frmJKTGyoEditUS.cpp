@@ -22,7 +22,9 @@ namespace {
 
 QString modeWord(int mode)
 {
-    return mode == 1 ? QStringLiteral("追加") : mode == 2 ? QStringLiteral("挿入") : QStringLiteral("修正");
+    return mode == 1   ? QStringLiteral("追加")
+           : mode == 2 ? QStringLiteral("挿入")
+                       : QStringLiteral("修正");
 }
 
 QList<CorvanSub::KihonUntenDataRec> componentsOf(const QString& code)
@@ -171,8 +173,7 @@ void frmJKTGyoEditUS::cmdTSel_Click(int index)
         const auto chosen = select(this, JKTEditCom::LastTankaCode);
         if (!chosen)
             return;
-        model_.append(chosen->title.code, chosen->title.meisyo, chosen->title.kikaku,
-                      chosen->rows);
+        model_.append(chosen->title.code, chosen->title.meisyo, chosen->title.kikaku, chosen->rows);
         const int at = model_.count();
         ssTSel->setMaxRows(at);
         ssTSel->setText(1, at, chosen->title.code);

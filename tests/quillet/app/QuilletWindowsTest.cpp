@@ -1,3 +1,5 @@
+#include "quillet/app/QuilletWindows.h"
+
 #include "CorvanFixture.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -9,7 +11,6 @@
 #include "platform/ui/ScriptedPickers.h"
 #include "quillet/app/JKTEditCom2.h"
 #include "quillet/app/QuilletContext.h"
-#include "quillet/app/QuilletWindows.h"
 #include "quillet/app/frmJKTChangeCode.h"
 #include "quillet/app/frmJktKBMeisyoInput.h"
 #include "quillet/app/frmJktMain.h"
@@ -241,7 +242,9 @@ TEST_F(QuilletWindows, OptionListsOpenThroughTheirSlots)
         EXPECT_FALSE(c.untenSelectMode);
         opened << QStringLiteral("unten");
     };
-    openers.sonryo = [&opened](QWidget*, QuilletContext&) { opened << QStringLiteral("sonryo"); };
+    openers.sonryo = [&opened](QWidget*, QuilletContext&) {
+        opened << QStringLiteral("sonryo");
+    };
     {
         context.untenSelectMode = true;
         frmJktMain window(context);

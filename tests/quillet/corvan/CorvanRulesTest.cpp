@@ -24,8 +24,9 @@ TEST(KihonUntenRules, ProposedCodesStepByTenPastEveryTakenCode)
         {{"QA00000010"}, 8, "QA000010"},
     };
     for (const auto& c : cases) {
-        const QString got = ProposeCode(QStringLiteral("QA"), c.digits,
-                                        [&c](const QString& code) { return c.taken.contains(code); });
+        const QString got = ProposeCode(QStringLiteral("QA"), c.digits, [&c](const QString& code) {
+            return c.taken.contains(code);
+        });
         EXPECT_EQ(got, QString::fromLatin1(c.expected)) << c.digits;
     }
 }
@@ -55,10 +56,9 @@ TEST(KihonUntenRules, SaveChecksRunInTheirOrderPerMode)
         {1, "QA0000010", "名前", 7, {}},
     };
     for (const auto& c : cases) {
-        const QString got = CheckSave(c.mode, QString::fromUtf8(c.code), QString::fromUtf8(c.name),
-                                      c.minimum, [&taken](const QString& code) {
-                                          return taken.contains(code);
-                                      });
+        const QString got =
+            CheckSave(c.mode, QString::fromUtf8(c.code), QString::fromUtf8(c.name), c.minimum,
+                      [&taken](const QString& code) { return taken.contains(code); });
         EXPECT_EQ(got, c.expected) << c.mode << " " << c.code;
     }
 }
@@ -94,9 +94,16 @@ TEST(KihonUntenRules, QuantitiesShowThreeDecimals)
         const char* typed;
         const char* stored;
     } cases[] = {
-        {"1.5", "1.500"},      {"0.0625", "0.063"}, {"2", "2.000"},     {" 6.3 ", "6.300"},
-        {"0.0005", "0.001"},   {"-1.25", "-1.250"}, {"abc", "abc"},     {"", ""},
-        {"a*2+bcdefghijklmn", "a*2+bcdefghijkl"},   {"1234567890123.5", "1234567890123.5"},
+        {"1.5", "1.500"},
+        {"0.0625", "0.063"},
+        {"2", "2.000"},
+        {" 6.3 ", "6.300"},
+        {"0.0005", "0.001"},
+        {"-1.25", "-1.250"},
+        {"abc", "abc"},
+        {"", ""},
+        {"a*2+bcdefghijklmn", "a*2+bcdefghijkl"},
+        {"1234567890123.5", "1234567890123.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatSuryo(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored)) << c.typed;

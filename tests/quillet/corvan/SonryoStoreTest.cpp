@@ -5,9 +5,8 @@
 #include "conditional/core/CorvanSub.h"
 #include "pricelib/JktSub.h"
 
-#include <sqlite3.h>
-
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -46,8 +45,10 @@ TEST_F(SonryoStoreTest, ARecordWrittenHereIsPricedByTheLoaders)
     ASSERT_EQ(SonryoStore::Write(0, roller(), errorText), 0) << errorText.toStdString();
     CorvanSub::LoadSonryoTable();
     QString message;
-    EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000060"), 0, 0, 0, message).toDouble(), 460);
-    EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000060"), 2, 0, 0, message).toDouble(), 1900);
+    EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000060"), 0, 0, 0, message).toDouble(),
+              460);
+    EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000060"), 2, 0, 0, message).toDouble(),
+              1900);
     db::Database d = open();
     QList<JktSub::SonryoRec> read;
     ASSERT_TRUE(JktSub::ReadSonryoRows(d, read, message));
@@ -75,8 +76,10 @@ TEST_F(SonryoStoreTest, ModifyReplacesAndAddRefusesATakenCode)
     e.kikaiMei = QStringLiteral("  ");
     QString errorText;
     ASSERT_EQ(SonryoStore::Write(1, e, errorText), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT 機械名 IS NULL, 運転1時間換算値 FROM 損料算定表 WHERE コード = 'QS00000010'")),
-              QStringList{QStringLiteral("1|460")})
+    EXPECT_EQ(
+        rows(QStringLiteral(
+            "SELECT 機械名 IS NULL, 運転1時間換算値 FROM 損料算定表 WHERE コード = 'QS00000010'")),
+        QStringList{QStringLiteral("1|460")})
         << "a blank text is stored as Null";
     const QStringList before = FaultVfs::contents(jkd_);
     EXPECT_NE(SonryoStore::Write(0, e, errorText), 0);

@@ -151,12 +151,15 @@ TEST_F(KihonUnten, ATableIsBuiltFromTheCostItemPickersAndSaved)
         });
     window.cmdAdd->click();
 
-    EXPECT_EQ(stored(QStringLiteral("QA00000050")),
-              (QStringList{"T000000030||普通作業員||人|1.500|サンプル値（公表値ではない）",
-                           "W900000010||燃料費|軽油|L|0.063|サンプル値（公表値ではない）",
-                           "QS00000030||機械損料|振動ローラ（舗装用）搭乗・タンデム型 3～4t|ｈ|6.3|サンプル値",
-                           "||諸雑費||式|1.000|"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT 名称, 単位 FROM 基本運転タイトル WHERE 基本運転コード = 'QA00000050'")),
+    EXPECT_EQ(
+        stored(QStringLiteral("QA00000050")),
+        (QStringList{
+            "T000000030||普通作業員||人|1.500|サンプル値（公表値ではない）",
+            "W900000010||燃料費|軽油|L|0.063|サンプル値（公表値ではない）",
+            "QS00000030||機械損料|振動ローラ（舗装用）搭乗・タンデム型 3～4t|ｈ|6.3|サンプル値",
+            "||諸雑費||式|1.000|"}));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT 名称, 単位 FROM 基本運転タイトル WHERE 基本運転コード = 'QA00000050'")),
               QStringList{QStringLiteral("タンパ運転|日")});
     EXPECT_EQ(window.ssList->activeRow(), 5);
     EXPECT_EQ(window.ssList->text(1, 5), QStringLiteral("QA00000050"));
@@ -165,7 +168,11 @@ TEST_F(KihonUnten, ATableIsBuiltFromTheCostItemPickersAndSaved)
 TEST_F(KihonUnten, ModifyShowsTheStoredLinesAndKeepsTheCode)
 {
     frmUntenInp entry(context_, 1,
-                      {QStringLiteral("QA00000030"), QStringLiteral("振動ローラ運転"), {}, QStringLiteral("日"), {}});
+                      {QStringLiteral("QA00000030"),
+                       QStringLiteral("振動ローラ運転"),
+                       {},
+                       QStringLiteral("日"),
+                       {}});
     entry.show();
     EXPECT_EQ(entry.windowTitle(), QStringLiteral("基本運転単価表入力（修正）"));
     EXPECT_TRUE(entry.txtCode->isReadOnly());
@@ -219,7 +226,8 @@ TEST_F(KihonUnten, ModifyShowsTheStoredLinesAndKeepsTheCode)
 // dialog open and writes nothing.
 TEST_F(KihonUnten, SaveChecksRefuseAndKeepTheDialogOpen)
 {
-    exec(QStringLiteral("INSERT INTO 基本運転タイトル (基本運転コード, 名称) VALUES ('QA00000090', '行なし')"));
+    exec(QStringLiteral(
+        "INSERT INTO 基本運転タイトル (基本運転コード, 名称) VALUES ('QA00000090', '行なし')"));
     const struct
     {
         const char* ini;
@@ -256,8 +264,9 @@ TEST_F(KihonUnten, SaveChecksRefuseAndKeepTheDialogOpen)
         EXPECT_TRUE(entry.isVisible());
         EXPECT_EQ(FaultVfs::contents(jkd_), before) << c.code;
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT 名称 FROM 基本運転タイトル WHERE 基本運転コード = 'QA123'")),
-              QStringList{QStringLiteral("名前")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT 名称 FROM 基本運転タイトル WHERE 基本運転コード = 'QA123'")),
+        QStringList{QStringLiteral("名前")});
 }
 
 TEST_F(KihonUnten, AFailedWriteIsReportedAndTheEntriesStay)
@@ -307,7 +316,8 @@ TEST_F(KihonUnten, SelectModeHandsBackTheChosenTableOrNothing)
             else
                 list->close();
         });
-        const auto chosen = QuilletWindows::openers().kihonUntenSelect(nullptr, QStringLiteral("QA00000030"));
+        const auto chosen =
+            QuilletWindows::openers().kihonUntenSelect(nullptr, QStringLiteral("QA00000030"));
         ASSERT_EQ(chosen.has_value(), how == 0);
         if (chosen) {
             EXPECT_EQ(chosen->title.meisyo, QStringLiteral("振動ローラ運転"));

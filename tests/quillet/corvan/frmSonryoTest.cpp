@@ -7,6 +7,7 @@
 #include "conditional/core/CorvanSub.h"
 #include "platform/ui/Grid.h"
 #include "quillet/app/QuilletContext.h"
+#include "quillet/app/frmJKTChangeCode.h"
 #include "quillet/corvan/frmSonryInp.h"
 
 #include <QApplication>
@@ -58,8 +59,9 @@ TEST_F(Sonryo, ANewRecordIsStoredWithTheBoxPatterns)
     messages_.answer(vbOK);
     entry.cmdOK->click();
     EXPECT_TRUE(entry.saved());
-    EXPECT_EQ(rows(QStringLiteral("SELECT 機械名, 単位, 排出ガス対策型, 日区分, 基礎価格, 運転1時間損料, "
-                                  "供用1日損料, kW, 規格 IS NULL FROM 損料算定表 WHERE コード = 'QS00000060'")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT 機械名, 単位, 排出ガス対策型, 日区分, 基礎価格, 運転1時間損料, "
+                  "供用1日損料, kW, 規格 IS NULL FROM 損料算定表 WHERE コード = 'QS00000060'")),
               QStringList{QStringLiteral("タンパ|日|1|1|1235|2345|0|3.46|1")});
 }
 
@@ -119,7 +121,8 @@ TEST_F(Sonryo, ModifyKeepsTheCodeAndAFailedSaveKeepsTheDialogOpen)
     messages_.answer(vbOK);
     entry.cmdOK->click();
     EXPECT_TRUE(entry.saved());
-    EXPECT_EQ(rows(QStringLiteral("SELECT count(*), max(供用1日損料) FROM 損料算定表 WHERE コード = 'QS00000020'")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT count(*), max(供用1日損料) FROM 損料算定表 WHERE コード = 'QS00000020'")),
               QStringList{QStringLiteral("1|4700")});
 }
 
@@ -157,21 +160,25 @@ TEST_F(Sonryo, ConvertedValuesAreWrittenOnOkAndRestoredOnCancel)
     EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("換算値を更新します"));
     EXPECT_EQ(window.cmdKansan->text(), QStringLiteral("換算値入力"));
     EXPECT_TRUE(window.cmdAdd->isEnabled());
-    EXPECT_EQ(rows(QStringLiteral("SELECT 運転1時間換算値, 供用1日換算値 FROM 損料算定表 ORDER BY コード")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT 運転1時間換算値, 供用1日換算値 FROM 損料算定表 ORDER BY コード")),
               (QStringList{"5880|24100", "18000|12800", "2050|6601", "0|2370", "4150|17500"}));
 
     window.cmdKansan->click();
     edit(4, 1, QStringLiteral("1"));
     messages_.answer(vbCancel);
     window.cmdKansan->click();
-    EXPECT_EQ(window.ssList->text(4, 1), QStringLiteral("5880")) << "Cancel shows the stored values";
-    EXPECT_EQ(rows(QStringLiteral("SELECT 運転1時間換算値 FROM 損料算定表 WHERE コード = 'QS00000010'")),
-              QStringList{QStringLiteral("5880")});
+    EXPECT_EQ(window.ssList->text(4, 1), QStringLiteral("5880"))
+        << "Cancel shows the stored values";
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT 運転1時間換算値 FROM 損料算定表 WHERE コード = 'QS00000010'")),
+        QStringList{QStringLiteral("5880")});
 
     // The machine table the pickers and the test run use follows on closing.
     window.close();
     QString message;
-    EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000020"), 1, 0, 0, message).toDouble(), 18000);
+    EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000020"), 1, 0, 0, message).toDouble(),
+              18000);
 }
 
 TEST_F(Sonryo, DeletingTheLastLineSelectsTheNewLastLine)
@@ -183,7 +190,8 @@ TEST_F(Sonryo, DeletingTheLastLineSelectsTheNewLastLine)
     window.cmdDelete->click();
     EXPECT_EQ(window.ssList->maxRows(), 4);
     EXPECT_EQ(window.ssList->activeRow(), 4);
-    EXPECT_TRUE(rows(QStringLiteral("SELECT 1 FROM 損料算定表 WHERE コード = 'QS00000050'")).isEmpty());
+    EXPECT_TRUE(
+        rows(QStringLiteral("SELECT 1 FROM 損料算定表 WHERE コード = 'QS00000050'")).isEmpty());
 }
 
 TEST_F(Sonryo, AddAndCopyReselectTheCodeHandedBack)
@@ -205,6 +213,37 @@ TEST_F(Sonryo, AddAndCopyReselectTheCodeHandedBack)
     EXPECT_EQ(window.ssList->maxRows(), 6);
     EXPECT_EQ(window.ssList->text(1, window.ssList->activeRow()), QStringLiteral("QS00000060"));
     EXPECT_TRUE(window.isChanged());
+}
+
+// コード変更 of the development mode: the list and, once it closes, the
+// machine table of the pickers know the machine under its new code.
+TEST_F(Sonryo, ACodeChangeIsSeenByTheListAndThePickers)
+{
+    ProgramState::writeText(state_.systemIni(), QStringLiteral("[System]\n開発モード=1\n"));
+    frmSonryo window(context_);
+    window.show();
+    EXPECT_TRUE(window.mnuOption->isVisible());
+    window.ssList->setActiveCell(1, 1);
+    ModalScript script;
+    script.then([this](QDialog* d) {
+        auto* change = qobject_cast<frmJKTChangeCode*>(d);
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->txtOldCode->text(), QStringLiteral("QS00000010"));
+        change->txtNewCode->setText(QStringLiteral("QS00000099"));
+        messages_.answer(vbYes);
+        change->cmdExec->click();
+        change->cmdClose->click();
+    });
+    window.mnuChangeCode_Click();
+    EXPECT_EQ(window.ssList->text(1, 5), QStringLiteral("QS00000099"));
+    window.close();
+    const auto& table = CorvanSub::SonryoTable();
+    EXPECT_TRUE(std::any_of(table.cbegin(), table.cend(), [](const CorvanSub::SonryoRec& r) {
+        return r.code == QStringLiteral("QS00000099");
+    }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 単価コード FROM 基本運転データ WHERE 基本運転コード = "
+                                  "'QA00000010' ORDER BY rowid")),
+              (QStringList{"T000000070", "U000000040", "QS00000099"}));
 }
 
 } // namespace

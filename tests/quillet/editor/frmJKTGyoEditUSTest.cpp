@@ -12,7 +12,6 @@
 #include "quillet/editor/frmJKTGyoEdit.h"
 
 #include <QLabel>
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +24,8 @@ using Rec = CorvanSub::KihonUntenDataRec;
 
 Rec component(const QString& code, const QString& name = {})
 {
-    return {QStringLiteral("QA"), code, {}, name.isEmpty() ? code : name, {}, {}, QStringLiteral("1"), {}};
+    return {QStringLiteral("QA"), code, {}, name.isEmpty() ? code : name, {}, {},
+            QStringLiteral("1"),  {}};
 }
 
 std::shared_ptr<ClsUSel> entry(const QString& code, const QString& formula, qint32 gyono)
@@ -66,7 +66,8 @@ TEST(UntenSelModel, EachOfferKeepsItsOwnFormulasThroughMovesToTheWrite)
 {
     const UntenSelModel::RowReader read = [](const QString& code) {
         if (code == u"QA1")
-            return QList<Rec>{component("T1"), component("W1"), component("T1"), component({}, "諸雑費")};
+            return QList<Rec>{component("T1"), component("W1"), component("T1"),
+                              component({}, "諸雑費")};
         if (code == u"QA2")
             return QList<Rec>{component("T1"), component("S1")};
         return QList<Rec>{};
@@ -90,8 +91,8 @@ TEST(UntenSelModel, EachOfferKeepsItsOwnFormulasThroughMovesToTheWrite)
     model.write(row);
     EXPECT_EQ(row.TankaCnt(), 3);
     EXPECT_EQ(row.TankaSel(1)->TCode, QStringLiteral("QA2"));
-    EXPECT_EQ(entries(row), (QStringList{"1:T1=b2", "1:S1=s2", "2:T1=a", "2:W1=w", "2:T1=c",
-                                         "3:T1=", "3:S1="}));
+    EXPECT_EQ(entries(row),
+              (QStringList{"1:T1=b2", "1:S1=s2", "2:T1=a", "2:W1=w", "2:T1=c", "3:T1=", "3:S1="}));
     EXPECT_FALSE(model.firstWideOffer());
     model.storeShown(3, {"ｘ", ""});
     EXPECT_EQ(model.firstWideOffer(), 3);
@@ -106,7 +107,8 @@ protected:
         // The operating-cost list as a picker that answers with the next
         // code queued.
         QuilletWindows::openers().kihonUntenSelect =
-            [this](QWidget*, const QString& preselect) -> std::optional<QuilletWindows::UntenChoice> {
+            [this](QWidget*,
+                   const QString& preselect) -> std::optional<QuilletWindows::UntenChoice> {
             presets_ << preselect;
             if (picks_.isEmpty())
                 return std::nullopt;
@@ -172,10 +174,9 @@ TEST_F(OperatingChoice, FormulasStayWithTheirTableThroughSwitchesAndMoves)
     dialog.cmdOK->click();
     ASSERT_EQ(dialog.status(), 1);
     EXPECT_EQ(row.Kubun, JktRowKind::UntenSentaku);
-    EXPECT_EQ(entries(row),
-              (QStringList{"1:T000000070=t2", "1:U000000040=", "1:QS00000050=", "2:T000000070=t1",
-                           "2:U000000040=f1", "2:QS00000010=m1", "3:T000000080=d",
-                           "3:U000000040=", "3:QS00000020="}));
+    EXPECT_EQ(entries(row), (QStringList{"1:T000000070=t2", "1:U000000040=", "1:QS00000050=",
+                                         "2:T000000070=t1", "2:U000000040=f1", "2:QS00000010=m1",
+                                         "3:T000000080=d", "3:U000000040=", "3:QS00000020="}));
 }
 
 TEST_F(OperatingChoice, DeletingMovesToAneighbourAndTheLastLeavesNothingShown)
