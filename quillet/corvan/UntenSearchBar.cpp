@@ -4,6 +4,7 @@
 #include "platform/text/TextCompare.h"
 #include "platform/ui/Grid.h"
 #include "quillet/app/JKTEditCom2.h"
+#include "shell/core/VrkTblFileIO.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -56,6 +57,9 @@ void UntenSearchBar::loadHistory()
 void UntenSearchBar::storeHistory()
 {
     JKTEditCom2::SearchHistoryIO(2, history_, cboMoji, kHistoryMax);
+    // The file too: the three windows that share it close one by one.
+    QString description;
+    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 15, history_, description);
 }
 
 bool UntenSearchBar::eventFilter(QObject* watched, QEvent* event)

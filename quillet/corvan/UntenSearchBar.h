@@ -20,7 +20,7 @@ class UntenSearchBar : public QWidget
 public:
     UntenSearchBar(Grid* grid, TblList& history, QWidget* parent = nullptr);
 
-    // The box's list from the history, and back.
+    // The box's list from the history, and back into it and its file.
     void loadHistory();
     void storeHistory();
 

@@ -15,7 +15,9 @@
 #include "quillet/corvan/frmUntenInp.h"
 #include "shell/core/VrkIniFileIO.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -377,6 +379,15 @@ TEST_F(KihonUnten, TextSearchFindsNamesAndSpecificationsWithoutRegardToCase)
     search->cboMoji->setEditText(QStringLiteral("0.8m3"));
     search->search(2);
     EXPECT_EQ(window.ssList->activeRow(), 1);
+
+    // The word joins the shared history when the box is left, and the file
+    // when the window closes.
+    QFocusEvent left(QEvent::FocusOut);
+    QApplication::sendEvent(search->cboMoji->lineEdit(), &left);
+    window.close();
+    ASSERT_FALSE(context_.untWord.Item.isEmpty());
+    EXPECT_EQ(context_.untWord.Item.first(), QStringLiteral("0.8m3"));
+    EXPECT_TRUE(TestFolders::readFile(state_.clientDir() + QStringLiteral("/UntWord.tb")).contains("0.8m3"));
 }
 
 TEST_F(KihonUnten, ThePickerReopensOnTheLineChosenLast)
