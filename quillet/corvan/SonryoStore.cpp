@@ -38,11 +38,11 @@ qint32 failed(const db::Error& error, QString& errorText)
 
 } // namespace
 
-const std::array<NumberFieldSpec, NumberFieldCount>& NumberFields()
+const std::array<NumberBox, NumberFieldCount>& NumberFields()
 {
     // The patterns fix what is stored: two decimals for output and mass, one
     // for years and fuel, whole numbers for the annual figures and amounts.
-    static const std::array<NumberFieldSpec, NumberFieldCount> fields{{
+    static const std::array<NumberBox, NumberFieldCount> fields{{
         {u"kW", u"0.00;;#", 5, u"KW", 0},
         {u"PS", u"0.00;;#", 5, u"PS", 0},
         {u"機械質量", u"0.00;;#", 7, u"ｔ", 0},

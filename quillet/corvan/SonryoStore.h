@@ -31,7 +31,7 @@ enum NumberField {
     NumberFieldCount
 };
 
-struct NumberFieldSpec
+struct NumberBox
 {
     const char16_t* column;  // the column of 損料算定表
     const char16_t* pattern; // the box's display pattern
@@ -40,7 +40,7 @@ struct NumberFieldSpec
     int item;                // the red column number of the published table, 0 none
 };
 
-[[nodiscard]] const std::array<NumberFieldSpec, NumberFieldCount>& NumberFields();
+[[nodiscard]] const std::array<NumberBox, NumberFieldCount>& NumberFields();
 
 struct Entry
 {

@@ -114,23 +114,23 @@ frmSonryInp::frmSonryInp(int mode, const QString& code, QWidget* parent)
     g->addWidget(fraGas, line++, 0, 1, 5);
 
     for (int f = 0; f < SonryoStore::NumberFieldCount; ++f) {
-        const auto& spec = SonryoStore::NumberFields()[std::size_t(f)];
+        const auto& field = SonryoStore::NumberFields()[std::size_t(f)];
         const int row = line + f;
         QString caption = QString::fromUtf16(kCaptions[f]);
-        if (spec.item > 0)
-            caption = QStringLiteral("(%1) ").arg(spec.item) + caption;
+        if (field.item > 0)
+            caption = QStringLiteral("(%1) ").arg(field.item) + caption;
         auto* label = new QLabel(caption, this);
-        if (spec.item > 0)
+        if (field.item > 0)
             label->setStyleSheet(QStringLiteral("color: red"));
         g->addWidget(label, row, 0);
         QLineEdit* box = EditorKit::hookedBox(this, 0);
-        box->setMaxLength(spec.maxLength);
+        box->setMaxLength(field.maxLength);
         box->setAlignment(Qt::AlignRight);
         box->setMaximumWidth(140);
         box->installEventFilter(this);
         txtNumber[std::size_t(f)] = box;
         g->addWidget(box, row, 1);
-        g->addWidget(new QLabel(QString::fromUtf16(spec.unit), this), row, 2);
+        g->addWidget(new QLabel(QString::fromUtf16(field.unit), this), row, 2);
     }
     line += SonryoStore::NumberFieldCount;
     auto* fraKubun = new QGroupBox(QStringLiteral("区分"), this);
