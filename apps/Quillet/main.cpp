@@ -4,6 +4,7 @@
 #include "platform/ui/QtTranslations.h"
 #include "quillet/app/CorvanMain.h"
 #include "quillet/app/QuilletWindows.h"
+#include "quillet/corvan/QuilletCorvan.h"
 #include "quillet/editor/QuilletEditor.h"
 #include "quillet/testrun/QuilletTestRun.h"
 #include "shell/forms/frmVrkTaniSel.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     ui::setDefaultApplicationFont();
     QuilletEditor::install();
     QuilletTestRun::install();
+    QuilletCorvan::install();
     // The unit picker is the main program's.
     QuilletWindows::openers().taniSel = [](QWidget* parent, QString& unit) {
         return frmVrkTaniSel::FormShow(parent, unit) == 1;

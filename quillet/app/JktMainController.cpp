@@ -482,6 +482,7 @@ void JktMainController::tableCommand(int button)
         request.bunrui = path;
         request.treeDispNo = treeNo;
         request.dbName = jkdPath();
+        request.context = context;
         if (action == 0) {
             request.kohoJoken = std::make_shared<ClsKohoJoken>();
             if (!QuilletWindows::openers().kohoJokenNew(parentWindow, *request.kohoJoken))

@@ -15,6 +15,7 @@
 // preconditions and messages. The window only shows this state and passes
 // the user's actions on; tests drive it without widgets.
 class QWidget;
+struct QuilletContext;
 
 class JktMainController
 {
@@ -41,6 +42,8 @@ public:
     std::function<bool(std::array<QString, 4>& path)> classPicker;
     // The window the editors open over (none in tests).
     QWidget* parentWindow = nullptr;
+    // Handed to the table editor for its Options menu.
+    QuilletContext* context = nullptr;
 
     [[nodiscard]] QString jkdPath() const;
 

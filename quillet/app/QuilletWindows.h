@@ -1,14 +1,19 @@
 #pragma once
 
+#include "conditional/core/CorvanSub.h"
+
+#include <QList>
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClsJKT;
 class ClsKohoJoken;
 class QWidget;
+struct QuilletContext;
 
 // The windows of the table editor program that its later folders bring,
 // reached from the main window through these slots. An empty slot leaves
@@ -26,6 +31,16 @@ struct JktEditRequest
     qint32 treeDispNo = 0;
     QString dbName;
     std::shared_ptr<ClsKohoJoken> kohoJoken;
+    // The program's state, for the windows of the editor's Options menu.
+    QuilletContext* context = nullptr;
+};
+
+// An operating-cost table chosen in the list's select mode: its title and
+// its lines as read when it was chosen.
+struct UntenChoice
+{
+    CorvanSub::KihonUntenTitleRec title;
+    QList<CorvanSub::KihonUntenDataRec> rows;
 };
 
 struct Openers
@@ -40,6 +55,13 @@ struct Openers
     // テスト実行（条件入力） on the table as the editor holds it, with the
     // Tan.jkd it belongs to; the caller's table is left as it is.
     std::function<void(QWidget* parent, const ClsJKT& table, const QString& dbName)> testRun;
+    // 基本運転単価表 and 損料算定表, kept by the user.
+    std::function<void(QWidget* parent, QuilletContext& context)> kihonUnten;
+    std::function<void(QWidget* parent, QuilletContext& context)> sonryo;
+    // The operating-cost list as a picker, opened on the preselected code:
+    // the table chosen, or nothing after ｷｬﾝｾﾙ.
+    std::function<std::optional<UntenChoice>(QWidget* parent, const QString& preselect)>
+        kihonUntenSelect;
 };
 
 [[nodiscard]] Openers& openers();

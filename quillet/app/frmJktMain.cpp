@@ -9,6 +9,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "quillet/app/JKTEditCom2.h"
 #include "quillet/app/QuilletContext.h"
+#include "quillet/app/QuilletWindows.h"
 #include "quillet/app/frmJktKBMeisyoInput.h"
 #include "quillet/app/frmTankaMeiSyutoku.h"
 #include "quillet/app/frmWarimasi.h"
@@ -71,6 +72,7 @@ frmJktMain::frmJktMain(QuilletContext& context, QWidget* parent)
     controller_.changed = [this] { render(); };
     controller_.classPicker = [this](std::array<QString, 4>& path) { return pickCopyClass(path); };
     controller_.parentWindow = this;
+    controller_.context = &context_;
 
     buildMenus();
     auto* central = new QWidget(this);
@@ -128,8 +130,16 @@ void frmJktMain::buildMenus()
 
     mnuOption = menuBar()->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     mnuOption->setToolTipsVisible(true);
-    markUnavailable(mnuOption->addAction(QStringLiteral("基本運転単価表(&U)")));
-    markUnavailable(mnuOption->addAction(QStringLiteral("損料算定表(&S)")));
+    mnuUnten = mnuOption->addAction(QStringLiteral("基本運転単価表(&U)"), this, [this] {
+        context_.untenSelectMode = false;
+        QuilletWindows::openers().kihonUnten(this, context_);
+    });
+    mnuSonryo = mnuOption->addAction(QStringLiteral("損料算定表(&S)"), this,
+                                     [this] { QuilletWindows::openers().sonryo(this, context_); });
+    if (!QuilletWindows::openers().kihonUnten)
+        markUnavailable(mnuUnten);
+    if (!QuilletWindows::openers().sonryo)
+        markUnavailable(mnuSonryo);
     mnuWarimasi = mnuOption->addAction(QStringLiteral("割増対象賃金比(&W)"), this,
                                        &frmJktMain::mnuWarimasi_Click);
     mnuOption->addSeparator();

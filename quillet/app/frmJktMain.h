@@ -52,6 +52,8 @@ public:
     QMenu* mnuKB = nullptr;
     QMenu* mnuOption = nullptr;
     std::array<QAction*, 2> mnuEditKBMove{};
+    QAction* mnuUnten = nullptr;
+    QAction* mnuSonryo = nullptr;
     QAction* mnuWarimasi = nullptr;
     QAction* mnuTankaMei = nullptr;
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <functional>
 #include <initializer_list>
 
 class ClsKohoJoken;
@@ -11,6 +13,7 @@ class CCText;
 class Grid;
 class QBoxLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +34,22 @@ void noControlBox(QDialog* dialog);
 [[nodiscard]] QHBoxLayout* centredRow(std::initializer_list<QWidget*> buttons);
 // A modal question before a row or variable goes.
 [[nodiscard]] bool confirmDelete(const QString& prompt, const QString& title);
+
+// 諸雑費率 of a price row: at most six digits and one "."; a double-click
+// switches between "○" and empty and moves on; leaving the box holds the
+// rate to the rules of JKTEditCom::CheckRituCell.
+[[nodiscard]] QLineEdit* rituBox(QWidget* parent);
+// The grid of the unit prices or operating-cost tables a choice row offers
+// (コード, 名称, 規格), moved through but not edited.
+[[nodiscard]] Grid* choiceGrid(QWidget* parent);
+// 追加, 削除, 上へ and 下へ beside a choice grid, in a column; clicked gets
+// the button's index.
+[[nodiscard]] QVBoxLayout* choiceButtons(QWidget* parent, std::array<QPushButton*, 4>& buttons,
+                                         const std::function<void(int)>& clicked);
+// The component grid of an operating-cost row: コード, 名称, 規格, 単位,
+// 基準数量 shown, 指定数量 (column 6) edited in lower case with the input
+// method off; the focus lands in column 6.
+[[nodiscard]] Grid* componentGrid(QWidget* parent);
 
 } // namespace EditorKit
 

@@ -8,10 +8,12 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
+#include "quillet/app/QuilletContext.h"
 #include "quillet/editor/EditorKit.h"
 #include "quillet/editor/frmJKTGyoAdd.h"
 #include "quillet/editor/frmJKTGyoEdit.h"
 #include "quillet/editor/frmJKTGyoEditS.h"
+#include "quillet/editor/frmJKTGyoEditUS.h"
 #include "quillet/editor/frmJKTHensuEdit.h"
 #include "quillet/editor/frmJKTKohoJoken.h"
 #include "shell/core/VrkKiteiDec.h"
@@ -101,11 +103,15 @@ frmJKTEdit::frmJKTEdit(QWidget* parent) : QDialog(parent)
     mnuClose = file->addAction(QStringLiteral("閉じる(&C)"), this, &frmJKTEdit::cmdClose_Click);
     QMenu* option = menuBar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     option->setToolTipsVisible(true);
-    mnuUnten = option->addAction(QStringLiteral("基本運転単価表(&U)"));
-    mnuSonryo = option->addAction(QStringLiteral("損料算定表(&S)"));
+    mnuUnten =
+        option->addAction(QStringLiteral("基本運転単価表(&U)"), this, &frmJKTEdit::mnuUnten_Click);
+    mnuSonryo =
+        option->addAction(QStringLiteral("損料算定表(&S)"), this, &frmJKTEdit::mnuSonryo_Click);
     mnuWidths = option->addAction(QStringLiteral("項目幅初期値(&K)"), this, &frmJKTEdit::defaultWidths);
-    markUnavailable(mnuUnten);
-    markUnavailable(mnuSonryo);
+    if (!QuilletWindows::openers().kihonUnten)
+        markUnavailable(mnuUnten);
+    if (!QuilletWindows::openers().sonryo)
+        markUnavailable(mnuSonryo);
 
     auto* header = new QGridLayout;
     buildHeader(this, header);
@@ -246,6 +252,7 @@ QWidget* frmJKTEdit::buildStrip(QWidget* parent, std::array<QPushButton*, 8>& bu
 
 qint32 frmJKTEdit::open(const QuilletWindows::JktEditRequest& request)
 {
+    context_ = request.context;
     const qint32 rc = controller_.open(request);
     if (rc != 0)
         return rc;
@@ -543,11 +550,9 @@ void frmJKTEdit::cmdT_Click(int index)
         auto row = t.TankaGyo(active);
         const qint32 kind = row->Kubun;
         int rc = 2;
-        if (kind == JktRowKind::UntenSentaku) {
-            MsgBox(kUnavailable, vbInformation, kCaption);
-            return;
-        }
-        if (kind == JktRowKind::Syozappi)
+        if (kind == JktRowKind::UntenSentaku)
+            rc = frmJKTGyoEditUS::FormShow(this, 3, int(kind), *row, *koho);
+        else if (kind == JktRowKind::Syozappi)
             rc = frmJKTGyoEditS::FormShow(this, 3, *row, *koho);
         else
             rc = frmJKTGyoEdit::FormShow(this, 3, int(kind), *row, *koho);
@@ -793,4 +798,18 @@ void frmJKTEdit::moveEvent(QMoveEvent* event)
     QDialog::moveEvent(event);
     if (!isMaximized() && isVisible())
         normal_ = ui::windowRectTwips(this);
+}
+
+void frmJKTEdit::mnuUnten_Click()
+{
+    QuilletContext own;
+    QuilletContext& context = context_ ? *context_ : own;
+    context.untenSelectMode = false;
+    QuilletWindows::openers().kihonUnten(this, context);
+}
+
+void frmJKTEdit::mnuSonryo_Click()
+{
+    QuilletContext own;
+    QuilletWindows::openers().sonryo(this, context_ ? *context_ : own);
 }

@@ -17,6 +17,7 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QTabWidget;
+struct QuilletContext;
 
 // 条件単価: one conditional unit-price table with its header fields, the
 // price-row grid (単価表) and the variable grid (変数設定表). Nothing is
@@ -74,6 +75,9 @@ public:
     // 閉じる and the menu's 閉じる.
     void cmdClose_Click();
     void defaultWidths();
+    // ｵﾌﾟｼｮﾝ: 基本運転単価表 and 損料算定表.
+    void mnuUnten_Click();
+    void mnuSonryo_Click();
     // An edit of a cell by the user, a double-click on one.
     void tankaChanged(int col, int row);
     void tankaDoubleClicked(int col, int row);
@@ -114,6 +118,8 @@ private:
     [[nodiscard]] qint32 formulaColumns() const;
 
     JktEditController controller_;
+    // The program's state from the request; none when opened on its own.
+    QuilletContext* context_ = nullptr;
     std::array<CCText*, 6> hooks_{};
     QString kSuryoRaw_;
     bool closing_ = false;

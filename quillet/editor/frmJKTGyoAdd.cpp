@@ -4,9 +4,11 @@
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JKTEditComExplorer.h"
 #include "platform/ui/WindowPlacement.h"
+#include "quillet/app/QuilletWindows.h"
 #include "quillet/editor/EditorKit.h"
 #include "quillet/editor/frmJKTGyoEdit.h"
 #include "quillet/editor/frmJKTGyoEditS.h"
+#include "quillet/editor/frmJKTGyoEditUS.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -47,11 +49,12 @@ frmJKTGyoAdd::frmJKTGyoAdd(int mode, ClsTGyo& row, const ClsKohoJoken& condition
         optKubun[std::size_t(i)]->installEventFilter(this);
         options->addWidget(optKubun[std::size_t(i)]);
     }
-    // The operating-cost list the two operating-cost kinds pick from comes
-    // with its own part of the program.
-    for (int i : {2, 3}) {
-        optKubun[std::size_t(i)]->setEnabled(false);
-        optKubun[std::size_t(i)]->setToolTip(QStringLiteral("この機能はまだ使用できません。"));
+    // The two operating-cost kinds pick from the operating-cost list.
+    if (!QuilletWindows::openers().kihonUntenSelect) {
+        for (int i : {2, 3}) {
+            optKubun[std::size_t(i)]->setEnabled(false);
+            optKubun[std::size_t(i)]->setToolTip(QStringLiteral("この機能はまだ使用できません。"));
+        }
     }
     optKubun[0]->setChecked(true);
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);
@@ -107,6 +110,22 @@ void frmJKTGyoAdd::cmdNext_Click()
     case JktRowKind::TankaSentaku:
     case JktRowKind::Issiki:
         result = frmJKTGyoEdit::FormShow(parentWidget(), mode_, k, row_, conditions_);
+        break;
+    case JktRowKind::Unten: {
+        const auto chosen =
+            QuilletWindows::openers().kihonUntenSelect(parentWidget(), JKTEditCom::LastUntenCode);
+        if (chosen) {
+            row_.TankaCode = chosen->title.code;
+            row_.meisyo = chosen->title.meisyo;
+            row_.Kikaku = chosen->title.kikaku;
+            row_.Tani = chosen->title.tani;
+            JKTEditCom::LastUntenCode = chosen->title.code;
+            result = frmJKTGyoEdit::FormShow(parentWidget(), mode_, k, row_, conditions_);
+        }
+        break;
+    }
+    case JktRowKind::UntenSentaku:
+        result = frmJKTGyoEditUS::FormShow(parentWidget(), mode_, k, row_, conditions_);
         break;
     case JktRowKind::Syozappi:
         result = frmJKTGyoEditS::FormShow(parentWidget(), mode_, row_, conditions_);

@@ -8,20 +8,16 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
+#include "quillet/app/QuilletWindows.h"
 #include "quillet/editor/EditorKit.h"
 #include "shell/core/VrkSubFromVrk4.h"
-#include "shell/kit/CCText.h"
-#include "shell/kit/clsIME.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -98,31 +94,11 @@ frmJKTGyoEdit::frmJKTGyoEdit(int mode, int kind, ClsTGyo& row, const ClsKohoJoke
         lblKikaku->setText(row.Kikaku);
         lblTani->setText(row.Tani);
         if (kind == JktRowKind::Unten) {
-            // The operating-cost list comes with its own part of the program.
-            cmdSelect->setEnabled(false);
-            cmdSelect->setToolTip(kUnavailable);
-            ssUnten = new Grid(fraKind);
-            ssUnten->setMaxCols(6);
-            const QString heads[6] = {QStringLiteral("コード"), QStringLiteral("名称"),
-                                      QStringLiteral("規格"),   QStringLiteral("単位"),
-                                      QStringLiteral("基準数量"), QStringLiteral("指定数量")};
-            for (int c = 1; c <= 6; ++c)
-                ssUnten->setColHeaderText(c, heads[c - 1]);
-            ssUnten->setCellType(GridRange::columns(1, 5), GridCellType::staticText());
-            ssUnten->setLocked(GridRange::columns(1, 5), true);
-            ssUnten->setCellType(GridRange::column(6),
-                                 GridCellType::edit(0, GridCellType::Case::Lower));
-            ssUnten->setDefaultRowHeightPoints(15);
-            ssUnten->setEnterAction(Grid::EnterAction::Down);
-            ssUnten->setEnterLeavesAtLastCell(true);
-            ssUnten->setMinimumSize(520, 160);
-            connect(ssUnten, &Grid::focusEntered, this, [this] {
-                if (ssUnten->activeCol() != 6 && ssUnten->maxRows() > 0)
-                    ssUnten->setActiveCell(6, 1);
-                clsIME ime;
-                if (ime.Init(ssUnten))
-                    ime.ImeOn(false);
-            });
+            if (!QuilletWindows::openers().kihonUntenSelect) {
+                cmdSelect->setEnabled(false);
+                cmdSelect->setToolTip(kUnavailable);
+            }
+            ssUnten = EditorKit::componentGrid(fraKind);
             g->addWidget(ssUnten, 4, 0, 1, 3);
             loadUnten(mode == 3);
         }
@@ -134,27 +110,11 @@ frmJKTGyoEdit::frmJKTGyoEdit(int mode, int kind, ClsTGyo& row, const ClsKohoJoke
         txtSelNo = EditorKit::hookedBox(fraKind, 2);
         txtSelNo->setMaximumWidth(60);
         g->addWidget(txtSelNo, 1, 1);
-        ssTSel = new Grid(fraKind);
-        ssTSel->setMaxCols(3);
-        ssTSel->setColHeaderText(1, QStringLiteral("コード"));
-        ssTSel->setColHeaderText(2, QStringLiteral("名称"));
-        ssTSel->setColHeaderText(3, QStringLiteral("規格"));
-        ssTSel->setCellType(GridRange::all(), GridCellType::staticText());
-        ssTSel->setOperationMode(Grid::OperationMode::ReadOnly);
-        ssTSel->setDefaultRowHeightPoints(15);
-        ssTSel->setMinimumSize(480, 160);
+        ssTSel = EditorKit::choiceGrid(fraKind);
         g->addWidget(new QLabel(QStringLiteral("単価"), fraKind), 2, 0, Qt::AlignTop);
         g->addWidget(ssTSel, 2, 1, 1, 3);
-        auto* buttons = new QVBoxLayout;
-        const QString caps[4] = {QStringLiteral("追加"), QStringLiteral("削除"),
-                                 QStringLiteral("上へ"), QStringLiteral("下へ")};
-        for (int i = 0; i < 4; ++i) {
-            cmdTSel[std::size_t(i)] = EditorKit::button(caps[i], fraKind);
-            connect(cmdTSel[std::size_t(i)], &QPushButton::clicked, this,
-                    [this, i] { cmdTSel_Click(i); });
-            buttons->addWidget(cmdTSel[std::size_t(i)]);
-        }
-        buttons->addStretch();
+        auto* buttons =
+            EditorKit::choiceButtons(fraKind, cmdTSel, [this](int i) { cmdTSel_Click(i); });
         g->addLayout(buttons, 2, 4);
         txtMeisyo->setText(row.meisyo);
         txtSelNo->setText(row.SelNo);
@@ -183,12 +143,8 @@ frmJKTGyoEdit::frmJKTGyoEdit(int mode, int kind, ClsTGyo& row, const ClsKohoJoke
     int line = 0;
     if (kind != JktRowKind::Issiki) {
         f->addWidget(new QLabel(QStringLiteral("諸雑費率"), fraShiki), line, 0);
-        CCText* hook = nullptr;
-        txtRitu = EditorKit::hookedBox(fraShiki, 6, &hook);
-        hook->LimitFlag(7);
-        txtRitu->setMaximumWidth(80);
+        txtRitu = EditorKit::rituBox(fraShiki);
         txtRitu->setText(row.SyozappiRitu);
-        txtRitu->installEventFilter(this);
         f->addWidget(txtRitu, line++, 1, Qt::AlignLeft);
     }
     f->addWidget(new QLabel(kind == JktRowKind::Issiki ? QStringLiteral("金額計算式")
@@ -256,31 +212,24 @@ void frmJKTGyoEdit::loadUnten(bool lookUp)
     }
 }
 
-bool frmJKTGyoEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtRitu) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            txtRitu->setText(txtRitu->text() == QStringLiteral("○") ? QString()
-                                                                    : QStringLiteral("○"));
-            focusNextChild();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->text() == QStringLiteral(".") && txtRitu->text().contains(u'.'))
-                return true;
-        }
-        if (event->type() == QEvent::FocusOut) {
-            QString text = txtRitu->text();
-            (void)JKTEditCom::CheckRituCell(text);
-            txtRitu->setText(text);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmJKTGyoEdit::cmdSelect_Click()
 {
+    if (kind_ == JktRowKind::Unten) {
+        // Another table empties every 指定数量: its components are others.
+        const auto& select = QuilletWindows::openers().kihonUntenSelect;
+        if (!select)
+            return;
+        const auto chosen = select(this, lblCode->text());
+        if (!chosen)
+            return;
+        lblCode->setText(chosen->title.code);
+        lblMeisyo->setText(chosen->title.meisyo);
+        lblKikaku->setText(chosen->title.kikaku);
+        lblTani->setText(chosen->title.tani);
+        loadUnten(false);
+        ssUnten->setFocus();
+        return;
+    }
     if (kind_ != JktRowKind::Tanka)
         return;
     QString code = lblCode->text();

@@ -53,7 +53,6 @@ public:
     void cmdTSel_Click(int index);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:

@@ -1,3 +1,5 @@
+#include "quillet/app/QuilletWindows.h"
+
 #include "CorvanFixture.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -17,6 +19,7 @@
 #include "shell/base/VrkDBIO.h"
 #include "shell/core/VrkIniFileIO.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +27,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+// The program's window slots (the tests' fixture has the namespace's name).
+static QuilletWindows::Openers& windowSlots()
+{
+    return QuilletWindows::openers();
+}
 
 namespace {
 
@@ -214,6 +223,38 @@ TEST_F(QuilletWindows, MainWindowShowsTheClassAndStoresHistoriesAtTheEnd)
     VrkIniFileIO::WindowRect placement;
     ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, placement, 1));
     EXPECT_NE(placement.Height, 0);
+}
+
+// The two lists of the Options menu stay unavailable until their windows
+// are installed, and then open over the program's state.
+TEST_F(QuilletWindows, OptionListsOpenThroughTheirSlots)
+{
+    QuilletContext context;
+    {
+        frmJktMain window(context);
+        EXPECT_FALSE(window.mnuUnten->isEnabled());
+        EXPECT_EQ(window.mnuSonryo->toolTip(), QStringLiteral("この機能はまだ使用できません。"));
+    }
+    auto& openers = windowSlots();
+    QStringList opened;
+    openers.kihonUnten = [&opened, &context](QWidget*, QuilletContext& c) {
+        EXPECT_EQ(&c, &context);
+        EXPECT_FALSE(c.untenSelectMode);
+        opened << QStringLiteral("unten");
+    };
+    openers.sonryo = [&opened](QWidget*, QuilletContext&) {
+        opened << QStringLiteral("sonryo");
+    };
+    {
+        context.untenSelectMode = true;
+        frmJktMain window(context);
+        ASSERT_TRUE(window.mnuUnten->isEnabled());
+        window.mnuUnten->trigger();
+        window.mnuSonryo->trigger();
+    }
+    openers.kihonUnten = nullptr;
+    openers.sonryo = nullptr;
+    EXPECT_EQ(opened, (QStringList{"unten", "sonryo"}));
 }
 
 TEST(JKTEditCom2, ByteCutsAndHistories)
