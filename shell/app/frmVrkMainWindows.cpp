@@ -24,6 +24,7 @@
 #include "overhead/windows/frmVrkKeihiParamDownload.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 #include "pricemaint/ui/TanSrh.h"
+#include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "design/CVrkTanka.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "design_ui/frmVrkKosyuYogo.h"
@@ -226,6 +227,20 @@ void installUnitPriceSearch()
                            });
 }
 
+// 単価一括修正 of the design-document window, on its current side.
+void installBulkReplacement()
+{
+    SekkeiWindows::install(SekkeiWindows::Id::frmVrkKisoIkkatuTankaRepl,
+                           [](QWidget* parent, SekkeiWindows::Call& call) {
+                               if (!call.sekkei)
+                                   return 7;
+                               frmVrkKisoIkkatuTankaRepl form(parent);
+                               form.sekkei = call.sekkei;
+                               form.exec();
+                               return form.Status();
+                           });
+}
+
 } // namespace
 
 frmVrkMainWindows frmVrkMainWindows::available()
@@ -372,6 +387,7 @@ frmVrkMainWindows frmVrkMainWindows::available()
     installDesignNumbering();
     JokenTanka::InstallOpeners();
     installUnitPriceSearch();
+    installBulkReplacement();
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.

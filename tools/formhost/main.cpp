@@ -12,6 +12,7 @@
 #include "overhead/windows/frmVrkKeihiParamDownload.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 #include "pricemaint/ui/TanSrh.h"
+#include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "explorer/frmVrkCodeNyuryoku.h"
 #include "explorer/frmVrkSerch.h"
@@ -584,6 +585,19 @@ const std::map<QString, Window>& windows()
               if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
                   return message;
               frmVrkGou form(nullptr, &VrkIniFileIOforPrt::GouParam);
+              form.sekkei = &doc;
+              form.exec();
+              return QStringLiteral("Status=%1").arg(form.Status());
+          }}},
+        {QStringLiteral("frmVrkKisoIkkatuTankaRepl"),
+         {"(on the sample job sample1)",
+          [](const QStringList&) {
+              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
+              CVrkSekkei doc;
+              QString message;
+              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+                  return message;
+              frmVrkKisoIkkatuTankaRepl form;
               form.sekkei = &doc;
               form.exec();
               return QStringLiteral("Status=%1").arg(form.Status());
