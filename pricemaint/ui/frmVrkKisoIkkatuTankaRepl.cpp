@@ -82,7 +82,7 @@ frmVrkKisoIkkatuTankaRepl::frmVrkKisoIkkatuTankaRepl(QWidget* parent) : FormDial
                                QStringLiteral("規格"),   QStringLiteral("単位"),
                                QStringLiteral("現単価"), QStringLiteral("新単価"),
                                QStringLiteral("INDEX"),  QStringLiteral("行タイプ")};
-    const double widths[] = {12, 24, 24, 6, 12, 12, 6, 6};
+    const double widths[] = {11, 18, 18, 5, 10, 10, 6, 6};
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPointSizeF(9);
     for (int i = 0; i < ListCount; ++i) {
@@ -137,7 +137,7 @@ frmVrkKisoIkkatuTankaRepl::frmVrkKisoIkkatuTankaRepl(QWidget* parent) : FormDial
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(stack_, 1);
-    resize(900, 560);
+    resize(960, 600);
 }
 
 frmVrkKisoIkkatuTankaRepl::~frmVrkKisoIkkatuTankaRepl() = default;
