@@ -106,6 +106,19 @@ int listOfHimoku(const QString& himoku)
     return -1;
 }
 
+Line lineOf(LineKind kind, const QString& code, const QString& name, const QString& kikaku,
+            const QString& unit, const QString& price)
+{
+    Line line;
+    line.kind = kind;
+    line.code = code;
+    line.name = name;
+    line.kikaku = kikaku;
+    line.unit = unit;
+    line.current = sekkeinum::num(price);
+    return line;
+}
+
 // Merges a row into the line of its key, the higher price winning, or
 // appends a line for it.
 void merge(List& list, QHash<QString, qsizetype>& lines, const QString& key, Line line)
@@ -136,13 +149,8 @@ void addBasic(Lists& lists, const CVrkSekkei& document, int side)
             const CKisotan& price = kiso[i].kisotan;
             if (price.HimokuCode != himoku)
                 continue;
-            Line line;
-            line.kind = LineKind::Basic;
-            line.code = price.CODE;
-            line.name = price.Name;
-            line.kikaku = price.kikaku;
-            line.unit = price.Tani;
-            line.current = sekkeinum::num(price.tanka);
+            Line line = lineOf(LineKind::Basic, price.CODE, price.Name, price.kikaku, price.Tani,
+                               price.tanka);
             line.index = int(i + 1);
             list.append(std::move(line));
         }
@@ -160,13 +168,8 @@ void addMachineLoss(List& list, const CVrkSekkei& document, int side)
             const CGyo& row = price.gyo[r];
             if (!isMachineLoss(row))
                 continue;
-            Line line;
-            line.kind = LineKind::MachineLoss;
-            line.code = row.CODE;
-            line.name = price.Name;
-            line.kikaku = price.kikaku;
-            line.unit = row.Tani;
-            line.current = sekkeinum::num(row.tanka);
+            Line line = lineOf(LineKind::MachineLoss, row.CODE, price.Name, price.kikaku, row.Tani,
+                               row.tanka);
             line.index = int(i + 1);
             line.row = int(r + 1);
             merge(list, lines, lossKey(row.CODE, row.Tani), std::move(line));
@@ -184,14 +187,8 @@ void addMarket(List& list, const CVrkSekkei& document, int side)
         if (sheet.ShijoTankaCode.isEmpty() || listed.contains(sheet.ShijoTankaCode))
             return;
         listed.insert(sheet.ShijoTankaCode, list.size());
-        Line line;
-        line.kind = LineKind::Market;
-        line.code = sheet.ShijoTankaCode;
-        line.name = sheet.meisyo;
-        line.kikaku = sheet.Kikaku;
-        line.unit = sheet.Tani;
-        line.current = sekkeinum::num(sideOf(sheet, side).tanka);
-        list.append(std::move(line));
+        list.append(lineOf(LineKind::Market, sheet.ShijoTankaCode, sheet.meisyo, sheet.Kikaku,
+                           sheet.Tani, sideOf(sheet, side).tanka));
     });
     sortByCode(list);
 }
@@ -206,13 +203,9 @@ void addSheetFree(Lists& lists, const CVrkSekkei& document, int side)
             const int id = listOfHimoku(row.HimokuCode);
             if (id < 0)
                 continue;
-            Line line;
-            line.kind = LineKind::SheetFree;
-            line.name = row.meisyo;
-            line.kikaku = row.Kikaku;
-            line.unit = row.Tani;
-            line.current = sekkeinum::num(row.tanka);
-            merge(lists[id], lines[id], freeKey(row.meisyo, row.Kikaku, row.Tani), std::move(line));
+            merge(lists[id], lines[id], freeKey(row.meisyo, row.Kikaku, row.Tani),
+                  lineOf(LineKind::SheetFree, QString(), row.meisyo, row.Kikaku, row.Tani,
+                         row.tanka));
         }
     });
 }
@@ -224,13 +217,9 @@ void addSekouFree(List& list, const CVrkSekkei& document, int side)
         for (const CGyo& row : entry.Sekou.gyo) {
             if (!isSekouFree(row))
                 continue;
-            Line line;
-            line.kind = LineKind::SekouFree;
-            line.name = row.Name;
-            line.kikaku = row.kikaku;
-            line.unit = row.Tani;
-            line.current = sekkeinum::num(row.tanka);
-            merge(list, lines, freeKey(row.Name, row.kikaku, row.Tani), std::move(line));
+            merge(
+                list, lines, freeKey(row.Name, row.kikaku, row.Tani),
+                lineOf(LineKind::SekouFree, QString(), row.Name, row.kikaku, row.Tani, row.tanka));
         }
     }
 }

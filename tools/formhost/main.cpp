@@ -170,6 +170,13 @@ struct EditorLists
     }
 };
 
+// The design document of the shipped sample job sample1.
+bool loadSample1(CVrkSekkei& doc, QString& message)
+{
+    const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
+    return VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) == 0;
+}
+
 const std::map<QString, Window>& windows()
 {
     static const std::map<QString, Window> table{
@@ -579,10 +586,9 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("frmVrkGou"),
          {"(on the sample job sample1)",
           [](const QStringList&) {
-              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
               CVrkSekkei doc;
               QString message;
-              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+              if (!loadSample1(doc, message))
                   return message;
               frmVrkGou form(nullptr, &VrkIniFileIOforPrt::GouParam);
               form.sekkei = &doc;
@@ -592,10 +598,9 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("frmVrkKisoIkkatuTankaRepl"),
          {"(on the sample job sample1)",
           [](const QStringList&) {
-              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
               CVrkSekkei doc;
               QString message;
-              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+              if (!loadSample1(doc, message))
                   return message;
               frmVrkKisoIkkatuTankaRepl form;
               form.sekkei = &doc;

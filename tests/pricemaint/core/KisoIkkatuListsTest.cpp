@@ -1,5 +1,6 @@
 #include "pricemaint/core/KisoIkkatuLists.h"
 
+#include "KisoIkkatuFixture.h"
 #include "ProgramState.h"
 #include "design/CVrkSekkei.h"
 #include "shell/core/CVrkKiteiIO.h"
@@ -9,20 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace kisoikkatu;
+using namespace ikkatufixture;
 
 namespace {
-
-CVrkKisoTan basic(const QString& code, const QString& himoku, const QString& price)
-{
-    CVrkKisoTan k;
-    k.kisotan.CODE = code;
-    k.kisotan.Name = QStringLiteral("名称") + code;
-    k.kisotan.kikaku = QStringLiteral("規格") + code;
-    k.kisotan.Tani = QStringLiteral("個");
-    k.kisotan.tanka = price;
-    k.kisotan.HimokuCode = himoku;
-    return k;
-}
 
 CVrkTankaGyo freeRow(const QString& himoku, const QString& name, const QString& kikaku,
                      const QString& unit, const QString& price, const QString& siki = QString())
@@ -36,15 +26,6 @@ CVrkTankaGyo freeRow(const QString& himoku, const QString& name, const QString& 
     g.Suryo = QStringLiteral("1");
     g.tanka = price;
     g.siki = siki;
-    return g;
-}
-
-CVrkTankaGyo basicRow(const QString& code)
-{
-    CVrkTankaGyo g;
-    g.gyotype = 1;
-    g.Code = code;
-    g.Suryo = QStringLiteral("2");
     return g;
 }
 

@@ -1,4 +1,5 @@
 #include "../../design_ui/ModalScript.h"
+#include "../core/KisoIkkatuFixture.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "conditional/core/CorvanSub.h"
@@ -25,31 +26,12 @@
 #include <gtest/gtest.h>
 
 using namespace kisoikkatu;
+using namespace ikkatufixture;
 
 namespace {
 
 const QString Password = QStringLiteral("dozoruz");
 const QString Caption = QStringLiteral("単価一括修正");
-
-CVrkKisoTan basic(const QString& code, const QString& himoku, const QString& price)
-{
-    CVrkKisoTan k;
-    k.kisotan.CODE = code;
-    k.kisotan.Name = QStringLiteral("名称") + code;
-    k.kisotan.Tani = QStringLiteral("人");
-    k.kisotan.tanka = price;
-    k.kisotan.HimokuCode = himoku;
-    return k;
-}
-
-CVrkTankaGyo basicRow(const QString& code)
-{
-    CVrkTankaGyo g;
-    g.gyotype = 1;
-    g.Code = code;
-    g.Suryo = QStringLiteral("2");
-    return g;
-}
 
 CGyo lossRow(const QString& code, const QString& unit, const QString& price)
 {
@@ -290,7 +272,7 @@ TEST_F(KisoIkkatuTest, AnAdoptedPriceBecomesTheNewPriceOfTheActiveLine)
         ASSERT_EQ(searched.size(), 1);
         EXPECT_EQ(searched[0].Code, QStringLiteral("T0002"));
         EXPECT_EQ(searched[0].meisyo, QStringLiteral("名称T0002"));
-        EXPECT_EQ(searched[0].Tanni, QStringLiteral("人"));
+        EXPECT_EQ(searched[0].Tanni, QStringLiteral("個"));
         EXPECT_EQ(searched[0].tanka, QStringLiteral("20,000"));
         // Cut to 14 bytes, then kept as a number.
         EXPECT_EQ(window.ssT[Roumu]->text(6, 2), QStringLiteral("19,500.12345678"));
