@@ -3,8 +3,8 @@
 #include "KisoIkkatuFixture.h"
 #include "ProgramState.h"
 #include "design/CVrkSekkei.h"
-#include "shell/core/CVrkKiteiIO.h"
 #include "shell/core/VrkDec.h"
+#include "tests/design/DesignFixture.h"
 #include "tests/pricelib/UnitPriceFixture.h"
 
 #include <gtest/gtest.h>
@@ -272,14 +272,7 @@ TEST(KisoIkkatuListsTest, ANewPriceReachesEveryElementItStandsFor)
 TEST(KisoIkkatuListsTest, TheSideIsRecalculatedFromTheReplacedPrices)
 {
     ProgramState state;
-    KiteiRec& kit = VrkDec::gKit;
-    kit.sketa = 2;
-    kit.tketa = 0;
-    kit.kketa = 0;
-    kit.dep = 8;
-    kit.SketaFlag = true;
-    kit.TketaFlag = true;
-    CVrkKiteiIO::SetFormat();
+    designfixture::setCalculationKit();
 
     // The job's databases are there but empty: the job's own copies are
     // what the recalculation reads.

@@ -8,9 +8,9 @@
 #include "platform/ui/Grid.h"
 #include "pricemaint/ui/frmVrkKisoIkkatuGaibu.h"
 #include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
-#include "shell/core/CVrkKiteiIO.h"
 #include "shell/core/VrkDec.h"
 #include "tests/conditional/core/CorvanFixture.h"
+#include "tests/design/DesignFixture.h"
 #include "tests/pricelib/UnitPriceFixture.h"
 #include "tests/shell/forms/FormTesting.h"
 
@@ -50,12 +50,7 @@ class KisoIkkatuTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        KiteiRec& kit = VrkDec::gKit;
-        kit.sketa = 2;
-        kit.dep = 8;
-        kit.SketaFlag = true;
-        kit.TketaFlag = true;
-        CVrkKiteiIO::SetFormat();
+        designfixture::setCalculationKit();
         VrkDec::gMasterFlag = 1;
         kisotanfol = makeFolders(state.folders().workDir() + QStringLiteral("/job"));
         corvanfol = kisotanfol;
