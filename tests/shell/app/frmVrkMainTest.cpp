@@ -699,4 +699,5 @@ TEST_F(MainWindowTest, PrintingIsRegisteredForTheMainAndTheDesignWindows)
     EXPECT_TRUE(design.has(SekkeiWindows::Id::PrintSekkeisyoCover));
     EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkFileSet));
     EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkGou));
+    EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkKisoIkkatuTankaRepl));
 }
