@@ -9,8 +9,8 @@
 class CVrkSekkei;
 
 // The seven lists of 単価一括修正: every price of one design side that the
-// estimator may replace at once, and the replacement itself. Names, specs and
-// units are compared without regard to case (and width) throughout; codes
+// estimator may replace at once, and the replacement itself. 名称, 規格 and
+// 単位 are compared without regard to case (and width) throughout; codes
 // exactly, as the job's collections hold them.
 namespace kisoikkatu {
 
@@ -29,8 +29,8 @@ inline constexpr int ListCount = 7;
 
 enum class LineKind {
     Basic = 1,     // one basic unit price of the job
-    SheetFree = 2, // the sheets' free rows of one name, spec and unit
-    SekouFree = 3, // the construction unit prices' free rows of one name, spec and unit
+    SheetFree = 2, // the sheets' free rows of one 名称, 規格 and 単位
+    SekouFree = 3, // the construction unit prices' free rows of one 名称, 規格 and 単位
     MachineLoss,
     Market,
 };
