@@ -273,6 +273,31 @@ int machineLoss(Target& target, const CVrkSekkei& document)
     return 0;
 }
 
+int kisoLines(Target& target, const QList<TankaLine>& lines, QString& message)
+{
+    for (const TankaLine& line : lines) {
+        int result = target.ready(message);
+        if (result == 0)
+            result = writeKisoTanka(target.database(), line.code, line.price, message);
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+int sonryoLines(Target& target, const QList<TankaLine>& lines, QString& message)
+{
+    for (const TankaLine& line : lines) {
+        int result = target.ready(message);
+        if (result == 0)
+            result =
+                writeSonryoKansan(target.database(), line.code, line.unit, line.price, message);
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
 template <typename Write>
 int writeOnce(int kind, const QString& folder, const QString& refusal, QString& message,
               Write write)
@@ -320,6 +345,22 @@ int UpdateJobTanka(const CVrkSekkei& document, int shizai, int romu, int kikai, 
     return lossFailure(loss.commit(message), message);
 }
 
+int UpdateNewTanka(const CVrkSekkei& document, const NewTanka& lines)
+{
+    Target basic = basicTarget(document);
+    Target loss = lossTarget(document);
+    QString message;
+    if (const int result = kisoLines(basic, lines.kiso, message); result != 0)
+        return basicFailure(result, message);
+    if (const int result = kisoLines(basic, lines.shijo, message); result != 0)
+        return marketFailure(result, message);
+    if (const int result = sonryoLines(loss, lines.sonryo, message); result != 0)
+        return lossFailure(result, message);
+    if (const int result = basic.commit(message); result != 0)
+        return basicFailure(result, message);
+    return lossFailure(loss.commit(message), message);
+}
+
 int UpdateKisoTankaByHimoku(const CVrkSekkei& document, const QString& himoku)
 {
     Target basic = basicTarget(document);
@@ -362,6 +403,25 @@ int UpdateSonryoKansanInDB(const QString& corvanfol, const QString& code, const 
                      [&](db::Database& database) {
                          return writeSonryoKansan(database, code, unit, price, message);
                      });
+}
+
+int UpdateKisoTankaInDB(const QString& kisotanfol, const QList<TankaLine>& lines, QString& message)
+{
+    message.clear();
+    Target target(KindKtd, kisotanfol, QStringLiteral("基礎単価ファイルが開けません"));
+    if (const int result = kisoLines(target, lines, message); result != 0)
+        return result;
+    return target.commit(message);
+}
+
+int UpdateSonryoKansanInDB(const QString& corvanfol, const QList<TankaLine>& lines,
+                           QString& message)
+{
+    message.clear();
+    Target target(KindJkd, corvanfol, QStringLiteral("条件単価ファイルが開けません"));
+    if (const int result = sonryoLines(target, lines, message); result != 0)
+        return result;
+    return target.commit(message);
 }
 
 } // namespace VrkSekkeiCom

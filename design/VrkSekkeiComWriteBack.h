@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class CVrkSekkei;
@@ -25,6 +26,30 @@ namespace VrkSekkeiCom {
 // the first failure's result after its message.
 [[nodiscard]] int UpdateJobTanka(const CVrkSekkei& document, int shizai, int romu, int kikai,
                                  int gaicyu, int sonota, int shijo, int jktSonryo);
+
+// One price to write back: a code of D_基礎単価, or a machine of 損料算定表
+// with the unit its price is for.
+struct TankaLine
+{
+    QString code;
+    QString unit;
+    QString price;
+};
+
+// Prices given one by one rather than taken from the document: basic unit
+// prices (failures titled "基礎単価更新"), then market unit prices ("市場単価
+// 更新"), both into Tan.ktd, then machine-loss prices ("条件単価の機械損料更新")
+// into Tan.jkd, each line written as UpdateKisoTankaInDB and
+// UpdateSonryoKansanInDB write it. The transactions and results are those of
+// UpdateJobTanka: a failing line leaves both databases as they were, and a
+// database is opened only when a line is to be written into it.
+struct NewTanka
+{
+    QList<TankaLine> kiso;
+    QList<TankaLine> shijo;
+    QList<TankaLine> sonryo;
+};
+[[nodiscard]] int UpdateNewTanka(const CVrkSekkei& document, const NewTanka& lines);
 
 // Every job basic unit price of the side whose cost item is himoku ("00" to
 // "04"), in collection order. Shows its failure (title "基礎単価更新").
@@ -55,6 +80,13 @@ namespace VrkSekkeiCom {
 // UpdateKisoTankaInDB.
 [[nodiscard]] int UpdateSonryoKansanInDB(const QString& corvanfol, const QString& code,
                                          const QString& unit, const QString& price,
+                                         QString& message);
+
+// The same for many lines, all in one transaction of the folder's database:
+// the first failing line leaves it as it was and gives its result.
+[[nodiscard]] int UpdateKisoTankaInDB(const QString& kisotanfol, const QList<TankaLine>& lines,
+                                      QString& message);
+[[nodiscard]] int UpdateSonryoKansanInDB(const QString& corvanfol, const QList<TankaLine>& lines,
                                          QString& message);
 
 } // namespace VrkSekkeiCom

@@ -40,7 +40,7 @@ public:
         frmVrkSekou,               // construction unit-price editor
         frmVrkKisotanEdit,         // basic unit-price editor
         frmVrkGaicyuSet,           // subcontract setting
-        frmVrkKisoIkkatuTankaRepl, // bulk unit-price replacement
+        frmVrkKisoIkkatuTankaRepl, // bulk unit-price replacement; Status 6 when replaced
         // TanSrh.SearchTanka: the source row is row 1 of tanka's side kind;
         // on adoption (1) it holds the adopted name, spec, unit, price, 摘要.
         SearchTanka,

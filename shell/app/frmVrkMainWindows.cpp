@@ -27,6 +27,7 @@
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
+#include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "design/CVrkTanka.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "design_ui/frmVrkKosyuYogo.h"
@@ -294,6 +295,20 @@ void installPriceMaintenance()
     });
 }
 
+// 単価一括修正 of the design-document window, on its current side.
+void installBulkReplacement()
+{
+    SekkeiWindows::install(SekkeiWindows::Id::frmVrkKisoIkkatuTankaRepl,
+                           [](QWidget* parent, SekkeiWindows::Call& call) {
+                               if (!call.sekkei)
+                                   return 7;
+                               frmVrkKisoIkkatuTankaRepl form(parent);
+                               form.sekkei = call.sekkei;
+                               form.exec();
+                               return form.Status();
+                           });
+}
+
 } // namespace
 
 frmVrkMainWindows frmVrkMainWindows::available()
@@ -441,6 +456,7 @@ frmVrkMainWindows frmVrkMainWindows::available()
     JokenTanka::InstallOpeners();
     installUnitPriceSearch();
     installPriceMaintenance();
+    installBulkReplacement();
 
     // The companion programs and the manual are offered when they are
     // installed in the program folder.

@@ -285,4 +285,75 @@ TEST_F(WriteBackTest, MissingDatabaseStopsTheWriteBackBeforeAnyLaterStep)
     EXPECT_EQ(messages.count(), 1);
 }
 
+TEST_F(WriteBackTest, NewPricesGoInAsGivenAndAFailureAnywhereKeepsBothDatabases)
+{
+    VrkSekkeiCom::NewTanka lines;
+    lines.kiso = {{QStringLiteral("S0002"), QString(), QStringLiteral("21,500")},
+                  {QStringLiteral("S0099"), QString(), QStringLiteral("1")}};
+    lines.shijo = {{QStringLiteral("S0004"), QString(), QStringLiteral("91000.25")}};
+    // A full-width unit counts as its half-width letter.
+    lines.sonryo = {{QStringLiteral("QS0001"), QStringLiteral("ｈ"), QStringLiteral("5,100")},
+                    {QStringLiteral("QS0002"), QStringLiteral("供用日"), QStringLiteral("2400")}};
+    const QMap<QString, QString> before = basicPrices();
+
+    refuseUpdatesOf(jkdPath(), QStringLiteral("損料算定表"), QStringLiteral("QS0002"));
+    EXPECT_EQ(VrkSekkeiCom::UpdateNewTanka(doc, lines), 19);
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("条件単価の機械損料更新"));
+    EXPECT_EQ(basicPrices(), before);
+    EXPECT_EQ(loss(QStringLiteral("QS0001")), std::make_pair(qint64(5000), qint64(20000)));
+
+    // A failing market line is the market's failure.
+    refuseUpdatesOf(ktdPath(), QStringLiteral("D_基礎単価"), QStringLiteral("S0004"));
+    messages.clear();
+    EXPECT_EQ(VrkSekkeiCom::UpdateNewTanka(doc, lines), 19);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("市場単価更新"));
+    EXPECT_TRUE(
+        messages.lastPrompt().startsWith(QStringLiteral("市場単価が更新できませんでした\r\n\r\n")));
+    EXPECT_EQ(basicPrices(), before);
+
+    for (const QString& path : {ktdPath(), jkdPath()}) {
+        auto database = db::Database::open(path, QStringLiteral(";pwd=") + Password);
+        ASSERT_TRUE(database->execute(QStringLiteral("DROP TRIGGER refuse")).ok());
+    }
+    messages.clear();
+    EXPECT_EQ(VrkSekkeiCom::UpdateNewTanka(doc, lines), 0);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(basicPrices().value(QStringLiteral("0:S0002")), QStringLiteral("21,500"));
+    EXPECT_EQ(basicPrices().value(QStringLiteral("0:S0004")), QStringLiteral("91,000.25"));
+    EXPECT_EQ(basicPrices().value(QStringLiteral("1:S0001")), QStringLiteral("14,000"));
+    EXPECT_EQ(loss(QStringLiteral("QS0001")), std::make_pair(qint64(5100), qint64(20000)));
+    EXPECT_EQ(loss(QStringLiteral("QS0002")), std::make_pair(qint64(0), qint64(2400)));
+
+    // Nothing to write opens nothing: a missing folder does not matter.
+    doc.Title.kisotanfol = state.folders().workDir() + QStringLiteral("/Nowhere");
+    EXPECT_EQ(VrkSekkeiCom::UpdateNewTanka(doc, {}), 0);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(WriteBackTest, ListsForOneDatabaseAreOneTransaction)
+{
+    const QMap<QString, QString> before = basicPrices();
+    refuseUpdatesOf(ktdPath(), QStringLiteral("D_基礎単価"), QStringLiteral("S0003"));
+    QString message;
+    EXPECT_EQ(VrkSekkeiCom::UpdateKisoTankaInDB(
+                  kisotanfol,
+                  {{QStringLiteral("S0001"), QString(), QStringLiteral("1")},
+                   {QStringLiteral("S0003"), QString(), QStringLiteral("2")}},
+                  message),
+              19);
+    EXPECT_TRUE(message.contains(QStringLiteral("refused")));
+    EXPECT_EQ(basicPrices(), before);
+
+    EXPECT_EQ(VrkSekkeiCom::UpdateSonryoKansanInDB(
+                  corvanfol,
+                  {{QStringLiteral("QS0001"), QStringLiteral("H"), QStringLiteral("4000")},
+                   {QStringLiteral("QS0003"), QStringLiteral("日"), QStringLiteral("9000")}},
+                  message),
+              0);
+    EXPECT_EQ(loss(QStringLiteral("QS0001")), std::make_pair(qint64(4000), qint64(20000)));
+    EXPECT_EQ(loss(QStringLiteral("QS0003")), std::make_pair(qint64(17900), qint64(9000)));
+    EXPECT_EQ(messages.count(), 0);
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/Grid.h"
 #include "design/CVrkSekkei.h"
 #include "design_ui/SekkeiWindows.h"
+#include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
 #include "explorer/frmVrkCodeNyuryoku.h"
 #include "explorer/frmVrkSerch.h"
@@ -172,6 +173,13 @@ struct EditorLists
         handOver.FmtPath = VrkDec::gFmtPath;
     }
 };
+
+// The design document of the shipped sample job sample1.
+bool loadSample1(CVrkSekkei& doc, QString& message)
+{
+    const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
+    return VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) == 0;
+}
 
 const std::map<QString, Window>& windows()
 {
@@ -475,10 +483,9 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("report"),
          {"Soukatu [1|2] | Cyosyo | Mituhyo | HyoInp | Tankahyo [1|2]  (on the sample job sample1)",
           [](const QStringList& args) {
-              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
               CVrkSekkei doc;
               QString message;
-              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+              if (!loadSample1(doc, message))
                   return message;
               (void)doc.ReCalc(0, 0);
               (void)doc.ReCalc(1, 0);
@@ -582,10 +589,9 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("frmVrkGou"),
          {"(on the sample job sample1)",
           [](const QStringList&) {
-              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
               CVrkSekkei doc;
               QString message;
-              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+              if (!loadSample1(doc, message))
                   return message;
               frmVrkGou form(nullptr, &VrkIniFileIOforPrt::GouParam);
               form.sekkei = &doc;
@@ -595,10 +601,9 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("frmVrkSekou-job"),
          {"[levels to jump down] (the first construction unit price of sample1 that nests)",
           [](const QStringList& args) {
-              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
               CVrkSekkei doc;
               QString message;
-              if (VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) != 0)
+              if (!loadSample1(doc, message))
                   return message;
               const QList<CVrkSekouTan>& list =
                   doc.Sekkeikubun == 1 ? doc.SekouTanHen : doc.SekouTanGen;
@@ -638,6 +643,18 @@ const std::map<QString, Window>& windows()
               const int status =
                   SekkeiWindows::available().open(SekkeiWindows::Id::frmVrkSekou, nullptr, call);
               return QStringLiteral("Status=%1").arg(status);
+          }}},
+        {QStringLiteral("frmVrkKisoIkkatuTankaRepl"),
+         {"(on the sample job sample1)",
+          [](const QStringList&) {
+              CVrkSekkei doc;
+              QString message;
+              if (!loadSample1(doc, message))
+                  return message;
+              frmVrkKisoIkkatuTankaRepl form;
+              form.sekkei = &doc;
+              form.exec();
+              return QStringLiteral("Status=%1").arg(form.Status());
           }}},
     };
     return table;

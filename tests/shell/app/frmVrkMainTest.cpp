@@ -699,6 +699,7 @@ TEST_F(MainWindowTest, PrintingIsRegisteredForTheMainAndTheDesignWindows)
     EXPECT_TRUE(design.has(SekkeiWindows::Id::PrintSekkeisyoCover));
     EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkFileSet));
     EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkGou));
+    EXPECT_TRUE(design.has(SekkeiWindows::Id::frmVrkKisoIkkatuTankaRepl));
 }
 
 // 単価修正 of construction and basic unit prices and 外注設定 are windows of
