@@ -483,6 +483,7 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("report"),
          {"Soukatu [1|2] | Cyosyo | Mituhyo | HyoInp | Tankahyo [1|2]  (on the sample job sample1)",
           [](const QStringList& args) {
+              const QString job = VrkDec::gProgPath + QStringLiteral("/Sample");
               CVrkSekkei doc;
               QString message;
               if (!loadSample1(doc, message))

@@ -251,8 +251,9 @@ TEST_F(KisoIkkatuTest, TheAnswerToTheQuestionDecidesWhatTheDocumentKeeps)
         EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka, QString::fromLatin1(c.t0001));
         EXPECT_EQ(doc.fol[0].tanka[0].Gen.tanka, QString::fromLatin1(c.sheetPrice));
         EXPECT_EQ(basicPrice(QStringLiteral("T0001")), QStringLiteral("18,000"));
-        if (c.answer == vbYes)
+        if (c.answer == vbYes) {
             EXPECT_EQ(messages.lastPrompt(), QStringLiteral("外部単価を更新しますか"));
+        }
         doc = saved;
     }
 }
