@@ -5,6 +5,7 @@
 #include "quillet/app/CorvanMain.h"
 #include "quillet/app/QuilletWindows.h"
 #include "quillet/editor/QuilletEditor.h"
+#include "quillet/merge/JKTMergeV2.h"
 #include "shell/forms/frmVrkTaniSel.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     ui::installQtTranslations();
     ui::setDefaultApplicationFont();
     QuilletEditor::install();
+    JKTMergeV2::install();
     // The unit picker is the main program's.
     QuilletWindows::openers().taniSel = [](QWidget* parent, QString& unit) {
         return frmVrkTaniSel::FormShow(parent, unit) == 1;

@@ -8,6 +8,7 @@
 
 class ClsKohoJoken;
 class QWidget;
+struct QuilletContext;
 
 // The windows of the table editor program that its later folders bring,
 // reached from the main window through these slots. An empty slot leaves
@@ -36,6 +37,12 @@ struct Openers
     std::function<qint32(QWidget* parent, const JktEditRequest& request)> jktEdit;
     // The main program's unit picker: the unit in and out; true after OK.
     std::function<bool(QWidget* parent, QString& unit)> taniSel;
+    // 条件単価併合, and 基本運転単価表併合 (kind 1) and 損料算定表併合 (kind 2):
+    // 0 after the dialog, -1 when the folder choice was cancelled, else the
+    // error number (shown already). A run that ended with 「終了しました」
+    // sets the context's jktMergeDone.
+    std::function<qint32(QWidget* parent, QuilletContext& context)> mergeJkt;
+    std::function<qint32(QWidget* parent, QuilletContext& context, int kind)> mergeUntenSonryo;
 };
 
 [[nodiscard]] Openers& openers();
