@@ -34,20 +34,6 @@ JktMerge::Bunrui bunruiOf(const CorvanSub::KosyuBunruiRec& r)
     return {r.daiBunrui, r.chuBunrui, r.syoBunrui, r.saiBunrui};
 }
 
-QString& levelOf(CorvanSub::KosyuBunruiRec& r, int level)
-{
-    switch (level) {
-    case 0:
-        return r.daiBunrui;
-    case 1:
-        return r.chuBunrui;
-    case 2:
-        return r.syoBunrui;
-    default:
-        return r.saiBunrui;
-    }
-}
-
 QString keyOf(const JktMerge::Bunrui& b, int depth)
 {
     QString key;
@@ -66,9 +52,8 @@ int depthOf(const JktMerge::Bunrui& b)
     return 0;
 }
 
-bool sameLevels(const CorvanSub::KosyuBunruiRec& row, const JktMerge::Bunrui& b, int levels)
+bool sameLevels(const JktMerge::Bunrui& r, const JktMerge::Bunrui& b, int levels)
 {
-    const JktMerge::Bunrui r = bunruiOf(row);
     for (int l = 0; l < levels; ++l) {
         if (!text::equalsText(r[std::size_t(l)], b[std::size_t(l)]))
             return false;
@@ -302,37 +287,40 @@ void JktMerge::InsertKosyu(QList<CorvanSub::KosyuBunruiRec>& rows, const Bunrui&
     const int depth = depthOf(bunrui);
     if (depth == 0)
         return;
-    const auto fill = [&bunrui](CorvanSub::KosyuBunruiRec& row, int from) {
+    QList<Bunrui> names;
+    for (const CorvanSub::KosyuBunruiRec& r : rows)
+        names.append(bunruiOf(r));
+    const auto store = [&rows, &bunrui](qsizetype at, bool insert, int from) {
+        if (insert) {
+            rows.insert(at, {0, bunrui[0], bunrui[1], bunrui[2], bunrui[3]});
+            return;
+        }
+        // A bare parent row takes the new names.
+        CorvanSub::KosyuBunruiRec& r = rows[at];
+        QString* levels[4] = {&r.daiBunrui, &r.chuBunrui, &r.syoBunrui, &r.saiBunrui};
         for (int l = from; l < 4; ++l)
-            levelOf(row, l) = bunrui[std::size_t(l)];
-    };
-    const auto asRow = [&bunrui] {
-        return CorvanSub::KosyuBunruiRec{0, bunrui[0], bunrui[1], bunrui[2], bunrui[3]};
+            *levels[l] = bunrui[std::size_t(l)];
     };
     // The rows of the matched parent run from first to end (exclusive).
     qsizetype first = 0;
-    qsizetype end = rows.size();
+    qsizetype end = names.size();
     for (int level = 0; level < depth; ++level) {
         qsizetype found = -1;
-        for (qsizetype i = first; i < end; ++i) {
-            if (sameLevels(rows[i], bunrui, level + 1)) {
+        for (qsizetype i = first; i < end && found < 0; ++i) {
+            if (sameLevels(names[i], bunrui, level + 1))
                 found = i;
-                break;
-            }
         }
         if (found < 0) {
-            if (level == 0) {
-                rows.append(asRow());
-            } else if (levelOf(rows[first], level).isEmpty()) {
-                // A bare parent row takes the new names.
-                fill(rows[first], level);
-            } else {
-                rows.insert(end, asRow());
-            }
+            if (level == 0)
+                store(names.size(), true, 0);
+            else if (names[first][std::size_t(level)].isEmpty())
+                store(first, false, level);
+            else
+                store(end, true, 0);
             return;
         }
         qsizetype runEnd = found + 1;
-        while (runEnd < end && sameLevels(rows[runEnd], bunrui, level + 1))
+        while (runEnd < end && sameLevels(names[runEnd], bunrui, level + 1))
             ++runEnd;
         first = found;
         end = runEnd;

@@ -47,50 +47,54 @@ int ChooseSourceDB(QWidget* parent, QString& sourcePath, QString& targetPath)
     }
 }
 
-int MergeJkt(QWidget* parent, QuilletContext& context)
+namespace {
+
+// The common road of both merges: the flag cleared, the source chosen and
+// read (busy pointer), a failed read shown; then the dialog.
+template <typename Merge, typename Read, typename Show>
+int chooseReadShow(QWidget* parent, QuilletContext& context, Read read, Show show)
 {
     context.jktMergeDone = false;
     QString sourcePath;
     QString targetPath;
     if (const int chosen = ChooseSourceDB(parent, sourcePath, targetPath); chosen != 0)
         return chosen;
-    JktMerge merge(sourcePath, targetPath);
+    Merge merge(sourcePath, targetPath);
     QString message;
     qint32 result = 0;
     {
         const ui::BusyScope busy;
-        result = merge.Read(message);
+        result = read(merge, message);
     }
     if (result != 0) {
         MsgBox(message, vbCritical, kTitle);
         return result;
     }
-    frmJKTMergeV2 form(merge, context, parent);
-    form.exec();
+    show(merge);
     return 0;
+}
+
+} // namespace
+
+int MergeJkt(QWidget* parent, QuilletContext& context)
+{
+    return chooseReadShow<JktMerge>(
+        parent, context, [](JktMerge& merge, QString& message) { return merge.Read(message); },
+        [&](JktMerge& merge) {
+            frmJKTMergeV2 form(merge, context, parent);
+            form.exec();
+        });
 }
 
 int MergeUntenSonryo(QWidget* parent, QuilletContext& context, int kind)
 {
-    context.jktMergeDone = false;
-    QString sourcePath;
-    QString targetPath;
-    if (const int chosen = ChooseSourceDB(parent, sourcePath, targetPath); chosen != 0)
-        return chosen;
-    UntenSonryoMerge merge(sourcePath, targetPath);
-    QString message;
-    qint32 result = 0;
-    {
-        const ui::BusyScope busy;
-        result = merge.Read(kind, message);
-    }
-    if (result != 0) {
-        MsgBox(message, vbCritical, kTitle);
-        return result;
-    }
-    frmUntenSonryoMerge form(merge, kind, context, parent);
-    form.exec();
-    return 0;
+    return chooseReadShow<UntenSonryoMerge>(
+        parent, context,
+        [kind](UntenSonryoMerge& merge, QString& message) { return merge.Read(kind, message); },
+        [&](UntenSonryoMerge& merge) {
+            frmUntenSonryoMerge form(merge, kind, context, parent);
+            form.exec();
+        });
 }
 
 void install()

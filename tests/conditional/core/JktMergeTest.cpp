@@ -1,5 +1,4 @@
-#include "CorvanFixture.h"
-#include "ProgramState.h"
+#include "MergeFolders.h"
 #include "ScriptedMessages.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
@@ -51,26 +50,9 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-class JktMergeFixture : public ::testing::Test
+class JktMergeFixture : public MergeFolders
 {
 protected:
-    void SetUp() override
-    {
-        const QString work = state_.folders().workDir();
-        QDir().mkpath(work + QStringLiteral("/src"));
-        QDir().mkpath(work + QStringLiteral("/Corvan"));
-        sourcePath_ = work + QStringLiteral("/src/Tan.jkd");
-        targetPath_ = work + QStringLiteral("/Corvan/Tan.jkd");
-        QString error;
-        source_ = CorvanFixture::make(sourcePath_, {QStringLiteral("Tan.jkd.sql")},
-                                      VrkDBIO::SharedPassword(), error);
-        ASSERT_TRUE(source_.isOpen()) << error.toStdString();
-        target_ = CorvanFixture::make(targetPath_, {QStringLiteral("Tan.jkd.sql")},
-                                      VrkDBIO::SharedPassword(), error);
-        ASSERT_TRUE(target_.isOpen()) << error.toStdString();
-        JKTEditCom::CurCorvanFol = work + QStringLiteral("/Corvan");
-    }
-
     static void classify(db::Database& database, const QStringList& rows)
     {
         Rows list;
@@ -135,24 +117,6 @@ protected:
         return t.kno;
     }
 
-    qint64 count(db::Database& database, const QString& sql, const QVariantList& values = {})
-    {
-        auto q = database.prepare(sql);
-        if (!q)
-            return -1;
-        q->bindAll(values);
-        return q->next() ? q->integer(0) : -1;
-    }
-
-    QString text(db::Database& database, const QString& sql, const QVariantList& values = {})
-    {
-        auto q = database.prepare(sql);
-        if (!q)
-            return QStringLiteral("?");
-        q->bindAll(values);
-        return q->next() ? q->text(0) : QString();
-    }
-
     JktMerge read()
     {
         JktMerge merge(sourcePath_, targetPath_);
@@ -169,11 +133,6 @@ protected:
         return -1;
     }
 
-    ProgramState state_;
-    QString sourcePath_;
-    QString targetPath_;
-    db::Database source_;
-    db::Database target_;
 };
 
 } // namespace
@@ -286,7 +245,7 @@ TEST_F(JktMergeFixture, ReferencesFollowTheirVariablesWhenNewNumbersCollide)
     EXPECT_EQ(merged.HensuGyo(1)->SuHyoName, "元5");
     EXPECT_EQ(merged.HensuGyo(2)->SuHyoKno, 8);
     EXPECT_EQ(merged.HensuGyo(2)->SuHyoName, "元7");
-    EXPECT_EQ(text(target_, QStringLiteral("SELECT 表タイトル FROM 数値式タイトル WHERE 管理番号 = 8")),
+    EXPECT_EQ(text(QStringLiteral("SELECT 表タイトル FROM 数値式タイトル WHERE 管理番号 = 8")),
               "元7");
     EXPECT_TRUE(merge.susikis().first().ticked == false) << "marks are cleared after the run";
 }
@@ -330,7 +289,7 @@ TEST_F(JktMergeFixture, UnmergedReferencesPointToTheSameTitleOrToNone)
         << "not the target's table 2, which merely has the source's number";
     EXPECT_EQ(merged.HensuGyo(2)->SuHyoName, "");
     EXPECT_EQ(merged.HensuGyo(3)->SuHyoKno, 0);
-    EXPECT_EQ(count(target_, QStringLiteral("SELECT count(*) FROM 数値式タイトル")), 3)
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 数値式タイトル")), 3)
         << "no numeric formula table was written";
 
     // No to a warning stops before anything is written.
@@ -341,7 +300,7 @@ TEST_F(JktMergeFixture, UnmergedReferencesPointToTheSameTitleOrToNone)
     messages.answer(vbNo);
     EXPECT_FALSE(merge.Run(true, QStringLiteral("併合")));
     EXPECT_EQ(messages.count(), 1);
-    EXPECT_EQ(count(target_, QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ")), 1);
 }
 
 TEST_F(JktMergeFixture, ExistingTablesAreSkippedOrOverwrittenInPlace)
@@ -364,7 +323,7 @@ TEST_F(JktMergeFixture, ExistingTablesAreSkippedOrOverwrittenInPlace)
         EXPECT_TRUE(merge.Run(overwrite, QStringLiteral("併合")));
         ClsJKT table;
         ASSERT_EQ(JKTEditCom::ReadJkt(target_, old, table), 0);
-        EXPECT_EQ(count(target_, QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ")), 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ")), 3);
         EXPECT_EQ(table.TreeDispNo, 2) << "an overwritten table keeps its tree position";
         EXPECT_EQ(table.Tani, overwrite ? "m2" : "m3");
         EXPECT_EQ(table.TBunrui, overwrite ? "盛土工" : "掘削工");
@@ -372,8 +331,8 @@ TEST_F(JktMergeFixture, ExistingTablesAreSkippedOrOverwrittenInPlace)
         if (overwrite) {
             EXPECT_EQ(table.HensuGyo(1)->SuHyoKno, titled);
         }
-        EXPECT_EQ(count(target_, QStringLiteral("SELECT count(*) FROM 数値式タイトル")), 1);
-        EXPECT_EQ(text(target_, QStringLiteral("SELECT 数値式 FROM 数値式データ")),
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 数値式タイトル")), 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT 数値式 FROM 数値式データ")),
                   overwrite ? "1.2" : "9");
         // The grey classification was created after the target's own rows.
         QList<CorvanSub::KosyuBunruiRec> rows;
@@ -406,9 +365,9 @@ TEST_F(JktMergeFixture, AFailedWriteStopsTheRunAndKeepsWhatWasWritten)
     EXPECT_FALSE(merge.Run(false, QStringLiteral("併合")));
     EXPECT_TRUE(messages.lastPrompt().startsWith(
         QStringLiteral("条件単価表併合時にエラーが発生しました\r\n\r\nｴﾗｰ番号 = ")));
-    EXPECT_EQ(text(target_, QStringLiteral("SELECT group_concat(名称) FROM 条件単価表ヘッダ")),
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(名称) FROM 条件単価表ヘッダ")),
               "一番目");
-    EXPECT_EQ(count(target_, QStringLiteral("SELECT count(*) FROM 条件単価表明細")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表明細")), 1);
     EXPECT_FALSE(merge.jkts()[0].ticked) << "marks cleared after a stopped run too";
 
     messages.clear();
@@ -418,7 +377,7 @@ TEST_F(JktMergeFixture, AFailedWriteStopsTheRunAndKeepsWhatWasWritten)
 
 TEST_F(JktMergeFixture, ChoosingTheSourceRefusesTheProgramsOwnFile)
 {
-    const QString work = state_.folders().workDir();
+    const QString& work = work_;
     QString source;
     QString target;
     EXPECT_EQ(JktMerge::CheckSource(work + QStringLiteral("/src/"), work + QStringLiteral("/Corvan"),
@@ -427,7 +386,6 @@ TEST_F(JktMergeFixture, ChoosingTheSourceRefusesTheProgramsOwnFile)
     EXPECT_EQ(source, sourcePath_);
     EXPECT_EQ(target, targetPath_);
     ASSERT_TRUE(QFile::link(work + QStringLiteral("/Corvan"), work + QStringLiteral("/link")));
-    QDir().mkpath(work + QStringLiteral("/empty"));
     const struct
     {
         const char* folder;

@@ -1,34 +1,14 @@
-#include "CorvanFixture.h"
-#include "ProgramState.h"
+#include "MergeFolders.h"
 #include "ScriptedMessages.h"
 #include "conditional/core/UntenSonryoMerge.h"
-#include "shell/base/VrkDBIO.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class UntenSonryoMergeFixture : public ::testing::Test
+class UntenSonryoMergeFixture : public MergeFolders
 {
 protected:
-    void SetUp() override
-    {
-        const QString work = state_.folders().workDir();
-        QDir().mkpath(work + QStringLiteral("/src"));
-        QDir().mkpath(work + QStringLiteral("/Corvan"));
-        sourcePath_ = work + QStringLiteral("/src/Tan.jkd");
-        targetPath_ = work + QStringLiteral("/Corvan/Tan.jkd");
-        QString error;
-        source_ = CorvanFixture::make(sourcePath_, {QStringLiteral("Tan.jkd.sql")},
-                                      VrkDBIO::SharedPassword(), error);
-        ASSERT_TRUE(source_.isOpen()) << error.toStdString();
-        target_ = CorvanFixture::make(targetPath_, {QStringLiteral("Tan.jkd.sql")},
-                                      VrkDBIO::SharedPassword(), error);
-        ASSERT_TRUE(target_.isOpen()) << error.toStdString();
-    }
-
     static void addUnten(db::Database& database, const QString& code, const QString& name,
                          const QStringList& lines)
     {
@@ -57,13 +37,11 @@ protected:
                         .ok());
     }
 
-    QString text(const QString& sql, const QVariantList& values = {})
+    // Code and name of every operating-cost table of the target, by code.
+    QString titles()
     {
-        auto q = target_.prepare(sql);
-        if (!q)
-            return QStringLiteral("?");
-        q->bindAll(values);
-        return q->next() ? q->text(0) : QString();
+        return text(QStringLiteral("SELECT group_concat(基本運転コード || 名称) FROM (SELECT * "
+                                   "FROM 基本運転タイトル ORDER BY 基本運転コード)"));
     }
 
     UntenSonryoMerge read(int kind)
@@ -73,12 +51,6 @@ protected:
         EXPECT_EQ(merge.Read(kind, message), 0) << message.toStdString();
         return merge;
     }
-
-    ProgramState state_;
-    QString sourcePath_;
-    QString targetPath_;
-    db::Database source_;
-    db::Database target_;
 };
 
 } // namespace
@@ -129,8 +101,7 @@ TEST_F(UntenSonryoMergeFixture, TheOverwriteQuestionIsAskedOncePerRun)
                   QStringLiteral("基本運転単価表\r\n\r\n    QA00000020：元20\r\n\r\nは既に存在します。"
                                  "上書きして継続しますか？"));
         EXPECT_EQ(messages.lastPrompt(), "終了しました");
-        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(基本運転コード || 名称) FROM (SELECT * "
-                                      "FROM 基本運転タイトル ORDER BY 基本運転コード)")),
+        EXPECT_EQ(titles(),
                   "QA00000010元10,QA00000020元20,QA00000030元30,QA00000040元40");
         EXPECT_EQ(text(QStringLiteral("SELECT group_concat(単価コード) FROM 基本運転データ WHERE "
                                       "基本運転コード = 'QA00000040'")),
@@ -153,8 +124,7 @@ TEST_F(UntenSonryoMergeFixture, TheOverwriteQuestionIsAskedOncePerRun)
         messages.answer(vbNo);
         EXPECT_FALSE(merge.Run(1, QStringLiteral("基本運転単価表の併合")));
         EXPECT_EQ(messages.count(), 2) << "no message after the refusal";
-        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(基本運転コード || 名称) FROM (SELECT * "
-                                      "FROM 基本運転タイトル ORDER BY 基本運転コード)")),
+        EXPECT_EQ(titles(),
                   "QA00000010元10,QA00000020先20");
     }
 }
@@ -206,8 +176,7 @@ TEST_F(UntenSonryoMergeFixture, AFailedCopyRollsBackThatItemAndStops)
     EXPECT_FALSE(merge.Run(1, QStringLiteral("基本運転単価表の併合")));
     EXPECT_TRUE(messages.lastPrompt().startsWith(
         QStringLiteral("基本運転単価表併合中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = ")));
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(基本運転コード || 名称) FROM (SELECT * FROM "
-                                  "基本運転タイトル ORDER BY 基本運転コード)")),
+    EXPECT_EQ(titles(),
               "QA00000010QA00000010,QA00000020先20");
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(単価コード) FROM 基本運転データ WHERE "
                                   "基本運転コード = 'QA00000020'")),

@@ -1,5 +1,4 @@
-#include "CorvanFixture.h"
-#include "ProgramState.h"
+#include "MergeFolders.h"
 #include "ScriptedMessages.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
@@ -71,24 +70,14 @@ QList<bool> ticks(Grid* grid)
     return out;
 }
 
-class MergeWindows : public ::testing::Test
+class MergeWindows : public MergeFolders
 {
 protected:
     void SetUp() override
     {
-        work_ = state_.folders().workDir();
-        for (const char* folder : {"/src", "/Corvan", "/empty"})
-            QDir().mkpath(work_ + QString::fromLatin1(folder));
-        QString error;
-        source_ = CorvanFixture::make(work_ + QStringLiteral("/src/Tan.jkd"),
-                                      {QStringLiteral("Tan.jkd.sql")}, VrkDBIO::SharedPassword(),
-                                      error);
-        ASSERT_TRUE(source_.isOpen()) << error.toStdString();
-        target_ = CorvanFixture::make(work_ + QStringLiteral("/Corvan/Tan.jkd"),
-                                      {QStringLiteral("Tan.jkd.sql")}, VrkDBIO::SharedPassword(),
-                                      error);
-        ASSERT_TRUE(target_.isOpen()) << error.toStdString();
-        JKTEditCom::CurCorvanFol = work_ + QStringLiteral("/Corvan");
+        MergeFolders::SetUp();
+        if (HasFatalFailure())
+            return;
         saved_ = QuilletWindows::openers();
         JKTMergeV2::install();
 
@@ -141,16 +130,6 @@ protected:
         EXPECT_EQ(JKTEditCom::WriteJkt(database, t, true), 0);
     }
 
-    qint64 count(const QString& sql)
-    {
-        auto q = target_.prepare(sql);
-        return q && q->next() ? q->integer(0) : -1;
-    }
-
-    ProgramState state_;
-    QString work_;
-    db::Database source_;
-    db::Database target_;
     QuilletWindows::Openers saved_;
 };
 
