@@ -154,15 +154,15 @@ private:
         QDir().mkpath(dir_.path() + QStringLiteral("/src"));
         QDir().mkpath(dir_.path() + QStringLiteral("/Corvan"));
         {
-            db::Database source = makeEmpty(source());
-            fillTables(source, QStringLiteral("元"));
-            fillOperations(source);
+            db::Database d = makeEmpty(source());
+            fillTables(d, QStringLiteral("元"));
+            fillOperations(d);
         }
         {
-            db::Database target = makeEmpty(targetTemplate());
-            fillTables(target, QStringLiteral("先"));
+            db::Database d = makeEmpty(targetTemplate());
+            fillTables(d, QStringLiteral("先"));
         }
-        { db::Database empty = makeEmpty(emptyTemplate()); }
+        (void)makeEmpty(emptyTemplate());
         JKTEditCom::CurCorvanFol = dir_.path() + QStringLiteral("/Corvan");
     }
 

@@ -42,6 +42,11 @@ QString keyOf(const JktMerge::Bunrui& b, int depth)
     return key;
 }
 
+QString nameKeyOf(const QString& name, const QString& spec)
+{
+    return text::foldForCompare(name) + QChar(u'\x1f') + text::foldForCompare(spec);
+}
+
 // Levels used: the last non-blank one, counted from 1.
 int depthOf(const JktMerge::Bunrui& b)
 {
@@ -382,7 +387,7 @@ qint32 JktMerge::MergeOneJkt(db::Database& source, db::Database& target, const J
         const qsizetype at = susikiBySource_.value(v->SuHyoKno, -1);
         const QString title = at >= 0 ? susikis_[at].title : v->SuHyoName;
         qint32 found = -1;
-        if (const qint32 f = JKTEditCom::FindSusikiByTitle(target, found, title); f != 0)
+        if (const qint32 f = findTitle(target, title, found); f != 0)
             return f;
         v->SuHyoKno = found > 0 ? found : 0;
         v->SuHyoName = found > 0 ? title : QString();
@@ -418,7 +423,7 @@ bool JktMerge::mergeSusiki(db::Database& source, db::Database& target, SusikiEnt
                            bool overwrite, const QString& caption)
 {
     qint32 found = -1;
-    if (const qint32 e = JKTEditCom::FindSusikiByTitle(target, found, entry.title); e != 0) {
+    if (const qint32 e = findTitle(target, entry.title, found); e != 0) {
         MsgBox(failure(QStringLiteral("表タイトルチェック中にエラーが発生しました"), e), vbCritical,
                caption);
         return false;
@@ -437,8 +442,50 @@ bool JktMerge::mergeSusiki(db::Database& source, db::Database& target, SusikiEnt
     }
     entry.merged = true;
     entry.targetKno = kno;
+    if (identitiesLoaded_ && !susikiByTitle_.contains(text::foldForCompare(entry.title)))
+        susikiByTitle_.insert(text::foldForCompare(entry.title), kno);
     tick();
     return true;
+}
+
+qint32 JktMerge::loadIdentities(db::Database& target)
+{
+    jktByName_.clear();
+    susikiByTitle_.clear();
+    {
+        auto q = target.prepare(QStringLiteral(
+            "SELECT \"管理番号\", \"名称\", \"規格\" FROM \"条件単価表ヘッダ\" ORDER BY rowid"));
+        if (!q)
+            return q.error().number;
+        while (q->next()) {
+            const QString key = nameKeyOf(q->text(1), q->text(2));
+            if (!jktByName_.contains(key))
+                jktByName_.insert(key, qint32(q->integer(0)));
+        }
+        if (!q->error().ok())
+            return q->error().number;
+    }
+    auto q = target.prepare(
+        QStringLiteral("SELECT \"管理番号\", \"表タイトル\" FROM \"数値式タイトル\" ORDER BY rowid"));
+    if (!q)
+        return q.error().number;
+    while (q->next()) {
+        const QString key = text::foldForCompare(q->text(1));
+        if (!susikiByTitle_.contains(key))
+            susikiByTitle_.insert(key, qint32(q->integer(0)));
+    }
+    if (!q->error().ok())
+        return q->error().number;
+    identitiesLoaded_ = true;
+    return 0;
+}
+
+qint32 JktMerge::findTitle(db::Database& target, const QString& title, qint32& kno)
+{
+    if (!identitiesLoaded_)
+        return JKTEditCom::FindSusikiByTitle(target, kno, title);
+    kno = susikiByTitle_.value(text::foldForCompare(title), -1);
+    return 0;
 }
 
 void JktMerge::tick()
@@ -533,6 +580,11 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
                    vbCritical, caption);
             return;
         }
+        if (const qint32 f = loadIdentities(target); f != 0) {
+            MsgBox(failure(QStringLiteral("名称／規格チェック中にエラーが発生しました"), f),
+                   vbCritical, caption);
+            return;
+        }
         for (JktEntry& entry : jkts_) {
             if (!entry.ticked || entry.merged)
                 continue;
@@ -546,14 +598,8 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
                 ref.targetKno = susiki.targetKno;
                 ref.targetTitle = susiki.title;
             }
-            qint32 found = -1;
-            if (const qint32 f =
-                    JKTEditCom::FindJktByName(target, found, entry.meisyo, entry.kikaku);
-                f != 0) {
-                MsgBox(failure(QStringLiteral("名称／規格チェック中にエラーが発生しました"), f),
-                       vbCritical, caption);
-                return;
-            }
+            const QString nameKey = nameKeyOf(entry.meisyo, entry.kikaku);
+            const qint32 found = jktByName_.value(nameKey, -1);
             if (found > 0 && !overwrite) {
                 tick();
                 continue;
@@ -566,6 +612,8 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
             }
             entry.merged = true;
             entry.targetKno = kno;
+            if (!jktByName_.contains(nameKey))
+                jktByName_.insert(nameKey, kno);
             tick();
         }
         for (SusikiEntry& entry : susikis_) {
@@ -577,6 +625,9 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
     }();
     if (done)
         MsgBox(QStringLiteral("終了しました"), vbInformation, caption);
+    identitiesLoaded_ = false;
+    jktByName_.clear();
+    susikiByTitle_.clear();
     clearMarks();
     return done;
 }

@@ -133,6 +133,15 @@ private:
     QList<JktEntry> jkts_;
     QList<SusikiEntry> susikis_;
     QHash<qint32, qsizetype> susikiBySource_;
+    // The target's tables by 名称 and 規格 and its numeric formula tables by
+    // 表タイトル (folded as VBTEXT compares), the first stored one of each,
+    // kept up to date while a run writes; without them every check scans
+    // the whole table.
+    [[nodiscard]] qint32 loadIdentities(db::Database& target);
+    [[nodiscard]] qint32 findTitle(db::Database& target, const QString& title, qint32& kno);
+    bool identitiesLoaded_ = false;
+    QHash<QString, qint32> jktByName_;
+    QHash<QString, qint32> susikiByTitle_;
     qsizetype done_ = 0;
     qsizetype total_ = 0;
 };

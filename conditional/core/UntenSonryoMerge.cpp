@@ -5,6 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 
+#include "platform/text/TextCompare.h"
+
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -56,53 +59,152 @@ db::Error readList(db::Database& source, bool unten, QList<UntenSonryoMerge::Ent
 }
 
 // Replaces the target's rows of one code in a table with the source's, under
-// the columns both tables have, in the source's stored order.
-db::Error copyRows(db::Database& source, db::Database& target, const QString& table,
-                   const QString& codeColumn, const QString& code)
+// the columns both tables have, in the source's stored order. Prepared once
+// for all the items of a run.
+class RowCopier
 {
-    auto sourceFields = source.fields(table);
-    if (!sourceFields)
-        return sourceFields.error();
-    auto targetFields = target.fields(table);
-    if (!targetFields)
-        return targetFields.error();
-    QSet<QString> inSource;
-    for (const db::Field& f : *sourceFields)
-        inSource.insert(f.name);
-    QStringList names;
-    QStringList params;
-    for (const db::Field& f : *targetFields) {
-        if (inSource.contains(f.name)) {
-            names << db::quoteName(f.name);
-            params << QStringLiteral("?%1").arg(names.size());
+public:
+    db::Error prepare(db::Database& source, db::Database& target, const QString& table,
+                      const QString& codeColumn)
+    {
+        auto sourceFields = source.fields(table);
+        if (!sourceFields)
+            return sourceFields.error();
+        auto targetFields = target.fields(table);
+        if (!targetFields)
+            return targetFields.error();
+        QSet<QString> inSource;
+        for (const db::Field& f : *sourceFields)
+            inSource.insert(f.name);
+        QStringList names;
+        QStringList params;
+        for (const db::Field& f : *targetFields) {
+            if (inSource.contains(f.name)) {
+                names << db::quoteName(f.name);
+                params << QStringLiteral("?%1").arg(names.size());
+            }
         }
-    }
-    if (const db::Error e = target.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1 COLLATE "
-                                                          "VBTEXT")
-                                               .arg(db::quoteName(table), db::quoteName(codeColumn)),
-                                           {code});
-        !e.ok())
-        return e;
-    auto read = source.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 COLLATE VBTEXT "
-                                              "ORDER BY rowid")
-                                   .arg(names.join(QStringLiteral(", ")), db::quoteName(table),
-                                        db::quoteName(codeColumn)));
-    if (!read)
-        return read.error();
-    read->bind(1, code);
-    auto insert = target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(db::quoteName(table), names.join(QStringLiteral(", ")),
-                                          params.join(QStringLiteral(", "))));
-    if (!insert)
-        return insert.error();
-    while (read->next()) {
-        for (int i = 0; i < names.size(); ++i)
-            insert->bind(i + 1, read->value(i));
-        if (const db::Error e = insert->exec(); !e.ok())
+        columns_ = int(names.size());
+        // The codes are compared as the original engine did, without regard
+        // to case and width; each side's stored spellings are looked up
+        // once, so that every statement can use the code's index.
+        if (db::Error e = loadCodes(source, table, codeColumn, sourceCodes_); !e.ok())
             return e;
+        if (db::Error e = loadCodes(target, table, codeColumn, targetCodes_); !e.ok())
+            return e;
+        const QString where = QStringLiteral(" WHERE %1 = ?1").arg(db::quoteName(codeColumn));
+        auto remove =
+            target.prepare(QStringLiteral("DELETE FROM %1").arg(db::quoteName(table)) + where);
+        if (!remove)
+            return remove.error();
+        auto read = source.prepare(QStringLiteral("SELECT %1 FROM %2")
+                                       .arg(names.join(QStringLiteral(", ")), db::quoteName(table)) +
+                                   where + QStringLiteral(" ORDER BY rowid"));
+        if (!read)
+            return read.error();
+        auto insert = target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(db::quoteName(table), names.join(QStringLiteral(", ")),
+                                              params.join(QStringLiteral(", "))));
+        if (!insert)
+            return insert.error();
+        remove_ = std::move(*remove);
+        read_ = std::move(*read);
+        insert_ = std::move(*insert);
+        return {};
     }
-    return read->error();
-}
+
+    [[nodiscard]] bool inTarget(const QString& code) const
+    {
+        return targetCodes_.contains(text::foldForCompare(code));
+    }
+
+    db::Error copy(const QString& code)
+    {
+        const QString key = text::foldForCompare(code);
+        for (const QString& spelled : targetCodes_.value(key)) {
+            remove_.reset();
+            remove_.bind(1, spelled);
+            if (const db::Error e = remove_.exec(); !e.ok())
+                return e;
+        }
+        for (const QString& spelled : sourceCodes_.value(key)) {
+            read_.reset();
+            read_.bind(1, spelled);
+            while (read_.next()) {
+                insert_.reset();
+                for (int i = 0; i < columns_; ++i)
+                    insert_.bind(i + 1, read_.value(i));
+                if (const db::Error e = insert_.exec(); !e.ok())
+                    return e;
+            }
+            const db::Error e = read_.error();
+            read_.reset();
+            if (!e.ok())
+                return e;
+        }
+        targetCodes_.insert(key, sourceCodes_.value(key));
+        return {};
+    }
+
+private:
+    using Codes = QHash<QString, QStringList>;
+
+    static db::Error loadCodes(db::Database& database, const QString& table,
+                               const QString& codeColumn, Codes& codes)
+    {
+        codes.clear();
+        auto q = database.prepare(QStringLiteral("SELECT DISTINCT %1 FROM %2")
+                                      .arg(db::quoteName(codeColumn), db::quoteName(table)));
+        if (!q)
+            return q.error();
+        while (q->next()) {
+            const QString code = q->text(0);
+            codes[text::foldForCompare(code)].append(code);
+        }
+        return q->error();
+    }
+
+    db::Statement remove_;
+    db::Statement read_;
+    db::Statement insert_;
+    int columns_ = 0;
+    Codes sourceCodes_;
+    Codes targetCodes_;
+};
+
+// The copiers of one kind: the title rows and, for operating-cost tables,
+// their lines.
+struct ItemCopier
+{
+    RowCopier title;
+    RowCopier data;
+    bool withData = false;
+
+    db::Error prepare(db::Database& source, db::Database& target, bool unten)
+    {
+        const Kind& k = kindOf(unten);
+        withData = !k.data.isEmpty();
+        if (db::Error e = title.prepare(source, target, k.title, k.codeColumn); !e.ok())
+            return e;
+        return withData ? data.prepare(source, target, k.data, k.codeColumn) : db::Error{};
+    }
+
+    qint32 copy(db::Database& target, const QString& code, QString& errorText)
+    {
+        auto writing = target.transaction();
+        if (!writing) {
+            errorText = writing.error().text;
+            return writing.error().number;
+        }
+        db::Error e = title.copy(code);
+        if (e.ok() && withData)
+            e = data.copy(code);
+        if (e.ok())
+            e = writing->commit();
+        errorText = e.text;
+        return e.number;
+    }
+};
 
 } // namespace
 
@@ -135,19 +237,12 @@ qint32 UntenSonryoMerge::Read(int kind, QString& message)
 qint32 UntenSonryoMerge::CopyItem(db::Database& source, db::Database& target, bool unten,
                                   const QString& code, QString& errorText)
 {
-    const Kind& k = kindOf(unten);
-    auto writing = target.transaction();
-    if (!writing) {
-        errorText = writing.error().text;
-        return writing.error().number;
+    ItemCopier copier;
+    if (const db::Error e = copier.prepare(source, target, unten); !e.ok()) {
+        errorText = e.text;
+        return e.number;
     }
-    db::Error e = copyRows(source, target, k.title, k.codeColumn, code);
-    if (e.ok() && !k.data.isEmpty())
-        e = copyRows(source, target, k.data, k.codeColumn, code);
-    if (e.ok())
-        e = writing->commit();
-    errorText = e.text;
-    return e.number;
+    return copier.copy(target, code, errorText);
 }
 
 UntenSonryoMerge::Outcome UntenSonryoMerge::runList(bool unten, bool& askDue, qsizetype& done,
@@ -166,22 +261,13 @@ UntenSonryoMerge::Outcome UntenSonryoMerge::runList(bool unten, bool& askDue, qs
         return stop(QStringLiteral("併合元のデータベースが開けません"), e, text);
     if (const qint32 e = jktdb::open(targetPath_, target, &text); e != 0)
         return stop(QStringLiteral("併合先のデータベースが開けません"), e, text);
-    auto exists = target.prepare(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 COLLATE VBTEXT LIMIT 1")
-            .arg(db::quoteName(k.title), db::quoteName(k.codeColumn)));
-    if (!exists)
-        return stop(QStringLiteral("既存データチェック中にエラーが発生しました"),
-                    exists.error().number, exists.error().text);
+    ItemCopier copier;
+    if (const db::Error e = copier.prepare(source, target, unten); !e.ok())
+        return stop(QStringLiteral("既存データチェック中にエラーが発生しました"), e.number, e.text);
     for (Entry& entry : entries) {
         if (!entry.ticked || entry.copied)
             continue;
-        exists->reset();
-        exists->bind(1, entry.code);
-        const bool found = exists->next();
-        if (!exists->error().ok())
-            return stop(QStringLiteral("既存データチェック中にエラーが発生しました"),
-                        exists->error().number, exists->error().text);
-        exists->reset();
+        const bool found = copier.title.inTarget(entry.code);
         if (found && askDue) {
             const QString question = k.kindName + kCrLf2 + QStringLiteral("    ") + entry.code +
                                      QStringLiteral("：") + entry.meisyo + kCrLf2 +
@@ -191,7 +277,7 @@ UntenSonryoMerge::Outcome UntenSonryoMerge::runList(bool unten, bool& askDue, qs
         }
         if (found)
             askDue = false;
-        if (const qint32 e = CopyItem(source, target, unten, entry.code, text); e != 0)
+        if (const qint32 e = copier.copy(target, entry.code, text); e != 0)
             return stop(k.kindName + QStringLiteral("併合中にエラーが発生しました"), e, text);
         entry.copied = true;
         if (progress)
