@@ -7,6 +7,7 @@
 #include "quillet/corvan/QuilletCorvan.h"
 #include "quillet/editor/QuilletEditor.h"
 #include "quillet/testrun/QuilletTestRun.h"
+#include "quillet/merge/JKTMergeV2.h"
 #include "shell/forms/frmVrkTaniSel.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     QuilletEditor::install();
     QuilletTestRun::install();
     QuilletCorvan::install();
+    JKTMergeV2::install();
     // The unit picker is the main program's.
     QuilletWindows::openers().taniSel = [](QWidget* parent, QString& unit) {
         return frmVrkTaniSel::FormShow(parent, unit) == 1;

@@ -2,7 +2,7 @@
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/Suchisiki.h"
-#include "platform/msg/MessageService.h"
+#include "bench/support/QuietMessages.h"
 #include "platform/ui/Grid.h"
 #include "quillet/editor/frmJKTEdit.h"
 #include "quillet/editor/frmJKTKohoJoken.h"
@@ -19,18 +19,6 @@
 namespace {
 
 using namespace generated_jkd;
-
-// Answers every message box with its default button.
-class Quiet final : public msg::MessageService
-{
-public:
-    Quiet() : previous_(msg::setMessageService(this)) {}
-    ~Quiet() override { msg::setMessageService(previous_); }
-    int show(const msg::Message& m) override { return m.defaultResult(); }
-
-private:
-    msg::MessageService* previous_;
-};
 
 // A table of 300 price rows of every kind under 12 method conditions (20
 // choices per choice row) and 60 variables (30 choices per formula choice),
@@ -116,7 +104,7 @@ BENCHMARK(BM_EditorShown)->Unit(benchmark::kMillisecond);
 
 void BM_CollectValidateSave(benchmark::State& state)
 {
-    Quiet quiet;
+    QuietMessages quiet;
     frmJKTEdit window;
     if (window.open(modify()) != 0)
         state.SkipWithError("open failed");

@@ -102,6 +102,22 @@ void LoadSonryoTable()
     LoadSonryoTable(database);
 }
 
+db::Error ReadKosyuBunrui(db::Database& database, QList<KosyuBunruiRec>& rows)
+{
+    rows.clear();
+    auto q =
+        database.prepare(QStringLiteral("SELECT * FROM \"工種分類\" ORDER BY \"表示順\", rowid"));
+    if (!q)
+        return q.error();
+    const int order = q->columnIndex(u"表示順"), d = q->columnIndex(u"大分類"),
+              t = q->columnIndex(u"中分類"), s = q->columnIndex(u"小分類"),
+              a = q->columnIndex(u"細分類");
+    while (q->next())
+        rows.append({order >= 0 ? qint32(q->integer(order)) : 0, textOf(*q, d), textOf(*q, t),
+                     textOf(*q, s), textOf(*q, a)});
+    return q->error();
+}
+
 void LoadKosyuBunrui()
 {
     QList<KosyuBunruiRec>& rows = KosyuBunrui();
@@ -109,16 +125,29 @@ void LoadKosyuBunrui()
     db::Database database;
     if (!openCorvan(database))
         return;
-    auto q =
-        database.prepare(QStringLiteral("SELECT * FROM \"工種分類\" ORDER BY \"表示順\", rowid"));
-    if (!q)
-        return;
-    const int order = q->columnIndex(u"表示順"), d = q->columnIndex(u"大分類"),
-              t = q->columnIndex(u"中分類"), s = q->columnIndex(u"小分類"),
-              a = q->columnIndex(u"細分類");
-    while (q->next())
-        rows.append({order >= 0 ? qint32(q->integer(order)) : 0, textOf(*q, d), textOf(*q, t),
-                     textOf(*q, s), textOf(*q, a)});
+    // A table that cannot be read leaves the rows read so far.
+    (void)ReadKosyuBunrui(database, rows);
+}
+
+db::Error WriteKosyuBunrui(db::Database& database, const QList<KosyuBunruiRec>& rows)
+{
+    auto writing = database.transaction();
+    if (!writing)
+        return writing.error();
+    if (db::Error e = database.execute(QStringLiteral("DELETE FROM \"工種分類\"")); !e.ok())
+        return e;
+    auto insert = database.prepare(
+        QStringLiteral("INSERT INTO \"工種分類\" (\"表示順\", \"大分類\", \"中分類\", \"小分類\", "
+                       "\"細分類\") VALUES (?1, ?2, ?3, ?4, ?5)"));
+    if (!insert)
+        return insert.error();
+    qint32 order = 0;
+    for (const KosyuBunruiRec& row : rows) {
+        insert->bindAll({++order, row.daiBunrui, row.chuBunrui, row.syoBunrui, row.saiBunrui});
+        if (db::Error e = insert->exec(); !e.ok())
+            return e;
+    }
+    return writing->commit();
 }
 
 bool WriteKosyuBunrui()
@@ -126,23 +155,7 @@ bool WriteKosyuBunrui()
     db::Database database;
     if (!openCorvan(database))
         return false;
-    auto writing = database.transaction();
-    if (!writing)
-        return false;
-    if (!database.execute(QStringLiteral("DELETE FROM \"工種分類\"")).ok())
-        return false;
-    auto insert = database.prepare(
-        QStringLiteral("INSERT INTO \"工種分類\" (\"表示順\", \"大分類\", \"中分類\", \"小分類\", "
-                       "\"細分類\") VALUES (?1, ?2, ?3, ?4, ?5)"));
-    if (!insert)
-        return false;
-    qint32 order = 0;
-    for (const KosyuBunruiRec& row : KosyuBunrui()) {
-        insert->bindAll({++order, row.daiBunrui, row.chuBunrui, row.syoBunrui, row.saiBunrui});
-        if (!insert->exec().ok())
-            return false;
-    }
-    return writing->commit().ok();
+    return WriteKosyuBunrui(database, KosyuBunrui()).ok();
 }
 
 void LoadKihonUntenList()

@@ -10,6 +10,7 @@
 
 namespace db {
 class Database;
+struct Error;
 }
 
 // The reference tables the conditional unit prices draw on, held in memory
@@ -113,6 +114,11 @@ void ReadKihonUntenData();
 // Rewrites 工種分類 from KosyuBunrui() in one transaction, 表示順 1 to N in
 // list order.
 [[nodiscard]] bool WriteKosyuBunrui();
+// The same with the given rows on an open Tan.jkd.
+[[nodiscard]] db::Error WriteKosyuBunrui(db::Database& database,
+                                         const QList<KosyuBunruiRec>& rows);
+// The classification rows of an open Tan.jkd by 表示順; Null reads as empty.
+[[nodiscard]] db::Error ReadKosyuBunrui(db::Database& database, QList<KosyuBunruiRec>& rows);
 // Replaces title and rows of KihonUntenCode in one transaction.
 [[nodiscard]] bool WriteKihonUnten();
 // Deletes title and rows of the code in one transaction; false when the

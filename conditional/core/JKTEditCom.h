@@ -108,6 +108,10 @@ struct JktListRec
 [[nodiscard]] qint32 FindJktByCode(const QString& path, const ClsJKT& table, qint32 mode,
                                    qint32& kno);
 [[nodiscard]] qint32 FindSusikiByTitle(const QString& path, qint32& kno, const QString& title);
+// The same two on an open Tan.jkd.
+[[nodiscard]] qint32 FindJktByName(db::Database& database, qint32& kno, const QString& name,
+                                   const QString& spec);
+[[nodiscard]] qint32 FindSusikiByTitle(db::Database& database, qint32& kno, const QString& title);
 // The largest value of the column + 1, 1 for none. Table and column are the
 // caller's constants; each statement takes the number inside its own
 // transaction, so a writer that wants it for a new row should rather allocate
@@ -119,6 +123,12 @@ struct JktListRec
 // The same among the rows of one classification; the fourth level's empty
 // value also matches Null.
 [[nodiscard]] qint32 GetNextNoInBunrui(const QString& path, const QString& table,
+                                       const QString& column, qint32& number, const QString& name1,
+                                       const QString& value1, const QString& name2,
+                                       const QString& value2, const QString& name3,
+                                       const QString& value3, const QString& name4,
+                                       const QString& value4);
+[[nodiscard]] qint32 GetNextNoInBunrui(db::Database& database, const QString& table,
                                        const QString& column, qint32& number, const QString& name1,
                                        const QString& value1, const QString& name2,
                                        const QString& value2, const QString& name3,

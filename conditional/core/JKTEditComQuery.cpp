@@ -59,6 +59,11 @@ qint32 FindJktByName(const QString& path, qint32& kno, const QString& name, cons
     db::Database database;
     if (const qint32 opened = jktdb::open(path, database); opened != 0)
         return opened;
+    return FindJktByName(database, kno, name, spec);
+}
+
+qint32 FindJktByName(db::Database& database, qint32& kno, const QString& name, const QString& spec)
+{
     return firstNumber(database,
                        QStringLiteral("SELECT \"管理番号\" FROM \"条件単価表ヘッダ\" WHERE "
                                       "\"名称\" = ?1 COLLATE VBTEXT AND \"規格\" = ?2 COLLATE "
@@ -97,6 +102,11 @@ qint32 FindSusikiByTitle(const QString& path, qint32& kno, const QString& title)
     db::Database database;
     if (const qint32 opened = jktdb::open(path, database); opened != 0)
         return opened;
+    return FindSusikiByTitle(database, kno, title);
+}
+
+qint32 FindSusikiByTitle(db::Database& database, qint32& kno, const QString& title)
+{
     return firstNumber(database,
                        QStringLiteral("SELECT \"管理番号\" FROM \"数値式タイトル\" WHERE "
                                       "\"表タイトル\" = ?1 COLLATE VBTEXT ORDER BY rowid LIMIT 1"),
@@ -130,6 +140,15 @@ qint32 GetNextNoInBunrui(const QString& path, const QString& table, const QStrin
     db::Database database;
     if (const qint32 opened = jktdb::open(path, database); opened != 0)
         return opened;
+    return GetNextNoInBunrui(database, table, column, number, name1, value1, name2, value2, name3,
+                             value3, name4, value4);
+}
+
+qint32 GetNextNoInBunrui(db::Database& database, const QString& table, const QString& column,
+                         qint32& number, const QString& name1, const QString& value1,
+                         const QString& name2, const QString& value2, const QString& name3,
+                         const QString& value3, const QString& name4, const QString& value4)
+{
     // Only the fourth level takes an empty value for "empty or Null"; the
     // first three match by equality, as the stored classifications always
     // hold their upper levels.

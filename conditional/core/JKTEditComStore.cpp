@@ -3,6 +3,9 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <functional>
 
 namespace JKTEditCom {
 
@@ -253,7 +256,49 @@ qint32 readInto(db::Database& database, qint32 kno, ClsJKT& table)
     return 0;
 }
 
-db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalColumns& columns)
+// The 行管理番号 each entry is stored under. The children of a row or
+// variable join on that number, and 0 is the method conditions' own record,
+// so every entry needs a positive number no other entry of its list has: a
+// row's own GNo when it is one, else the smallest number still free.
+template <typename Entry>
+QList<qint32> storedNumbers(qint32 count, const std::function<std::shared_ptr<Entry>(qint32)>& at)
+{
+    QList<qint32> numbers(count, 0);
+    QSet<qint32> taken;
+    for (qint32 i = 1; i <= count; ++i) {
+        const qint32 own = at(i)->GNo;
+        if (own > 0 && !taken.contains(own)) {
+            numbers[i - 1] = own;
+            taken.insert(own);
+        }
+    }
+    qint32 next = 1;
+    for (qint32 i = 1; i <= count; ++i) {
+        if (numbers[i - 1] != 0)
+            continue;
+        while (taken.contains(next))
+            ++next;
+        numbers[i - 1] = next;
+        taken.insert(next);
+    }
+    return numbers;
+}
+
+struct RowNumbers
+{
+    QList<qint32> rows;
+    QList<qint32> variables;
+};
+
+RowNumbers numbersOf(const ClsJKT& table)
+{
+    return {storedNumbers<ClsTGyo>(table.TankaCnt(), [&table](qint32 i) { return table.TankaGyo(i); }),
+            storedNumbers<ClsHGyo>(table.HensuCnt(),
+                                   [&table](qint32 i) { return table.HensuGyo(i); })};
+}
+
+db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalColumns& columns,
+                    const RowNumbers& numbers)
 {
     const qint32 kno = table.kno;
     const auto conditions = table.KohoJoken();
@@ -330,7 +375,8 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalC
         return operation.error();
     for (qint32 i = 1; i <= table.TankaCnt(); ++i) {
         const auto r = table.TankaGyo(i);
-        QVariantList values{kno,          r->GNo,    i,       r->Kubun,        r->TankaCode,
+        const qint32 gno = numbers.rows[i - 1];
+        QVariantList values{kno,          gno,       i,       r->Kubun,        r->TankaCode,
                             r->meisyo,    r->Kikaku, r->Tani, r->SyozappiRitu, r->Shiki,
                             r->TankaCnt()};
         if (columns.tankaSelNo)
@@ -340,7 +386,7 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalC
             return e;
         if (conditions->Setteiflg == 1) {
             for (qint32 j = 1; j <= conditions->JokenCnt(); ++j) {
-                condition->bindAll({kno, r->GNo, j, r->JShiki(j)});
+                condition->bindAll({kno, gno, j, r->JShiki(j)});
                 if (const db::Error e = condition->exec(); !e.ok())
                     return e;
             }
@@ -352,7 +398,7 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalC
         if (choices) {
             for (qint32 j = 1; j <= r->TankaCnt(); ++j) {
                 const auto c = r->TankaSel(j);
-                choice->bindAll({kno, r->GNo, j, c->TCode, c->meisyo, c->Kikaku});
+                choice->bindAll({kno, gno, j, c->TCode, c->meisyo, c->Kikaku});
                 if (const db::Error e = choice->exec(); !e.ok())
                     return e;
             }
@@ -360,7 +406,7 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalC
         if (operations) {
             for (qint32 j = 1; j <= r->UntenCnt(); ++j) {
                 const auto u = r->UntenTanka(j);
-                QVariantList v{kno, r->GNo, u->TCode, u->Shiki};
+                QVariantList v{kno, gno, u->TCode, u->Shiki};
                 if (columns.untenGyono)
                     v.append(r->Kubun == JktRowKind::UntenSentaku ? u->gyono : 0);
                 operation->bindAll(v);
@@ -388,7 +434,8 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalC
         return formula.error();
     for (qint32 i = 1; i <= table.HensuCnt(); ++i) {
         const auto h = table.HensuGyo(i);
-        QVariantList values{kno,         h->GNo,       i,          h->Kubun,      h->Title,
+        const qint32 gno = numbers.variables[i - 1];
+        QVariantList values{kno,         gno,          i,          h->Kubun,      h->Title,
                             h->SuHyoKno, h->SuHyoName, h->ValName, h->KeisanJuni, h->SyosuKeta,
                             h->marume,   h->Jogen,     h->Kagen,   h->ShikiCnt()};
         if (columns.hensuSelNo)
@@ -399,7 +446,7 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalC
         if (h->Kubun == JktHensuKind::ShikiSentaku) {
             for (qint32 j = 1; j <= h->ShikiCnt(); ++j) {
                 const auto s = h->ShikiSel(j);
-                formula->bindAll({kno, h->GNo, j, s->SelectName, s->Shiki});
+                formula->bindAll({kno, gno, j, s->SelectName, s->Shiki});
                 if (const db::Error e = formula->exec(); !e.ok())
                     return e;
             }
@@ -449,13 +496,19 @@ qint32 WriteJkt(db::Database& database, ClsJKT& table, bool allocateNo)
         return e;
     const qint32 oldKno = table.kno;
     table.kno = kno;
-    db::Error e = writeRows(database, table, columns);
+    const RowNumbers numbers = numbersOf(table);
+    db::Error e = writeRows(database, table, columns, numbers);
     if (e.ok())
         e = writing->commit();
     if (!e.ok()) {
         table.kno = oldKno;
         return e.number;
     }
+    // The table in memory carries the numbers it is stored under.
+    for (qint32 i = 1; i <= table.TankaCnt(); ++i)
+        table.TankaGyo(i)->GNo = numbers.rows[i - 1];
+    for (qint32 i = 1; i <= table.HensuCnt(); ++i)
+        table.HensuGyo(i)->GNo = numbers.variables[i - 1];
     return 0;
 }
 

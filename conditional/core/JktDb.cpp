@@ -16,6 +16,41 @@ qint32 open(const QString& path, db::Database& database, QString* description)
     return result;
 }
 
+qint32 openReadOnly(const QString& path, db::Database& database, QString* description)
+{
+    database.close();
+    auto opened = db::Database::openReadOnly(path, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+    if (!opened) {
+        if (description)
+            *description = opened.error().text;
+        return opened.error().number;
+    }
+    database = std::move(*opened);
+    if (description)
+        description->clear();
+    return 0;
+}
+
+QString errorText(qint32 number)
+{
+    switch (number) {
+    case db::FileNotFound:
+        return QStringLiteral("ファイルが見つかりません");
+    case db::InvalidPassword:
+        return QStringLiteral("パスワードが正しくありません");
+    case db::TableNotFound:
+        return QStringLiteral("テーブルが見つかりません");
+    case db::ItemNotFound:
+        return QStringLiteral("フィールドが見つかりません");
+    case 3021:
+        return QStringLiteral("カレント レコードがありません。");
+    case 9:
+        return QStringLiteral("インデックスが有効範囲にありません。");
+    default:
+        return QStringLiteral("データベースの読み書きに失敗しました");
+    }
+}
+
 qint32 openFolder(const QString& folder, db::Database& database)
 {
     QString description;

@@ -14,8 +14,15 @@ namespace jktdb {
 // number.
 [[nodiscard]] qint32 open(const QString& path, db::Database& database,
                           QString* description = nullptr);
+// Tan.jkd at a full path for reading only, with the shared password: a
+// database merged from stays as it was whatever happens.
+[[nodiscard]] qint32 openReadOnly(const QString& path, db::Database& database,
+                                  QString* description = nullptr);
 // Tan.jkd of a folder.
 [[nodiscard]] qint32 openFolder(const QString& folder, db::Database& database);
+
+// The description shown with an error number of these operations.
+[[nodiscard]] QString errorText(qint32 number);
 
 // The classification condition of the list operations: the top level by
 // equality, each lower level by equality when given, else empty or Null.

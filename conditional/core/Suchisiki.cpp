@@ -82,13 +82,18 @@ qint32 ReadSusiki(const QString& path)
     db::Database database;
     if (const qint32 opened = jktdb::open(path, database); opened != 0)
         return opened;
+    return ReadSusiki(database, Cur.kno, Cur);
+}
+
+qint32 ReadSusiki(db::Database& database, qint32 kno, SusikiTable& into)
+{
     SusikiTable table;
     {
         auto q = database.prepare(
             QStringLiteral("SELECT * FROM \"数値式タイトル\" WHERE \"管理番号\" = ?1 LIMIT 1"));
         if (!q)
             return q.error().number;
-        q->bind(1, Cur.kno);
+        q->bind(1, kno);
         if (!q->next())
             return q->error().ok() ? -2 : q->error().number;
         db::Statement& h = *q;
@@ -156,7 +161,7 @@ qint32 ReadSusiki(const QString& path)
         if (!q->error().ok())
             return q->error().number;
     }
-    Cur = std::move(table);
+    into = std::move(table);
     return 0;
 }
 
@@ -165,6 +170,11 @@ qint32 WriteSusiki(const QString& path)
     db::Database database;
     if (const qint32 opened = jktdb::open(path, database); opened != 0)
         return opened;
+    return WriteSusiki(database, Mode, Cur);
+}
+
+qint32 WriteSusiki(db::Database& database, const QString& mode, SusikiTable& table)
+{
     bool selNos = false;
     {
         auto has =
@@ -176,13 +186,13 @@ qint32 WriteSusiki(const QString& path)
     auto writing = database.transaction();
     if (!writing)
         return writing.error().number;
-    qint32 kno = Cur.kno;
-    if (Mode == u"0" || Mode == u"1") {
+    qint32 kno = table.kno;
+    if (mode == u"0" || mode == u"1") {
         if (const qint32 e = JKTEditCom::GetNextNo(database, QStringLiteral("数値式タイトル"),
                                                    QStringLiteral("管理番号"), kno);
             e != 0)
             return e;
-    } else if (Mode == u"2") {
+    } else if (mode == u"2") {
         for (const char16_t* name : {u"数値式タイトル", u"数値式項目タイトル", u"数値式データ"}) {
             const db::Error e =
                 database.execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"管理番号\" = ?1")
@@ -192,7 +202,7 @@ qint32 WriteSusiki(const QString& path)
                 return e.number;
         }
     }
-    const SusikiTable& t = Cur;
+    const SusikiTable& t = table;
     QString sql =
         QStringLiteral(
             "INSERT INTO \"数値式タイトル\" (\"管理番号\", \"大分類\", \"中分類\", \"小分類\", "
@@ -261,7 +271,7 @@ qint32 WriteSusiki(const QString& path)
     }
     if (const db::Error e = writing->commit(); !e.ok())
         return e.number;
-    Cur.kno = kno;
+    table.kno = kno;
     return 0;
 }
 

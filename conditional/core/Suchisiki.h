@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+namespace db {
+class Database;
+}
+
 // Numeric formula tables (数値式表), data half: the current table of the
 // process and its reading and writing. A table is a grid of formula texts of
 // rows, columns and, optionally, header pages.
@@ -63,9 +67,14 @@ void NewSusiki(const QString& d, const QString& t, const QString& s, const QStri
 // Reads the table numbered Cur.kno: 0, -2 when there is none, else the error
 // number (the current table then stays as it was).
 [[nodiscard]] qint32 ReadSusiki(const QString& path);
+// The same for any table of an open Tan.jkd, into a table of the caller's.
+[[nodiscard]] qint32 ReadSusiki(db::Database& database, qint32 kno, SusikiTable& table);
 // Stores the current table in one transaction. Modes "0" and "1" give it the
 // next free 管理番号, taken inside that transaction; mode "2" replaces its
 // rows. 0 or the error number (the file then unchanged).
 [[nodiscard]] qint32 WriteSusiki(const QString& path);
+// The same for a table of the caller's in the given mode; a new number is
+// written back into table.kno.
+[[nodiscard]] qint32 WriteSusiki(db::Database& database, const QString& mode, SusikiTable& table);
 
 } // namespace Suchisiki

@@ -1,5 +1,7 @@
 #include "conditional/ui/JktUiKit.h"
 
+#include "conditional/core/JktDb.h"
+
 #include "platform/db/Error.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/HistoryList.h"
@@ -67,18 +69,7 @@ void storePlacement(QWidget* window, int kind, const QRect& normal)
 
 QString errorText(qint32 number)
 {
-    switch (number) {
-    case db::FileNotFound:
-        return QStringLiteral("ファイルが見つかりません");
-    case db::InvalidPassword:
-        return QStringLiteral("パスワードが正しくありません");
-    case db::TableNotFound:
-        return QStringLiteral("テーブルが見つかりません");
-    case db::ItemNotFound:
-        return QStringLiteral("フィールドが見つかりません");
-    default:
-        return QStringLiteral("データベースの読み書きに失敗しました");
-    }
+    return jktdb::errorText(number);
 }
 
 } // namespace JktUiKit

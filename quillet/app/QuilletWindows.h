@@ -62,6 +62,12 @@ struct Openers
     // the table chosen, or nothing after ｷｬﾝｾﾙ.
     std::function<std::optional<UntenChoice>(QWidget* parent, const QString& preselect)>
         kihonUntenSelect;
+    // 条件単価併合, and 基本運転単価表併合 (kind 1) and 損料算定表併合 (kind 2):
+    // 0 after the dialog, -1 when the folder choice was cancelled, else the
+    // error number (shown already). A run that ended with 「終了しました」
+    // sets the context's jktMergeDone.
+    std::function<qint32(QWidget* parent, QuilletContext& context)> mergeJkt;
+    std::function<qint32(QWidget* parent, QuilletContext& context, int kind)> mergeUntenSonryo;
 };
 
 [[nodiscard]] Openers& openers();

@@ -1,5 +1,6 @@
 #include "quillet/app/frmJktMain.h"
 
+#include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JKTKosyuListUi.h"
 #include "conditional/ui/frmJktHyoSel.h"
@@ -143,9 +144,18 @@ void frmJktMain::buildMenus()
     mnuWarimasi = mnuOption->addAction(QStringLiteral("割増対象賃金比(&W)"), this,
                                        &frmJktMain::mnuWarimasi_Click);
     mnuOption->addSeparator();
-    markUnavailable(mnuOption->addAction(QStringLiteral("条件単価併合(&M)")));
-    markUnavailable(mnuOption->addAction(QStringLiteral("基本運転単価表併合(&E)")));
-    markUnavailable(mnuOption->addAction(QStringLiteral("損料算定表併合(&R)")));
+    mnuMergeJkt = mnuOption->addAction(QStringLiteral("条件単価併合(&M)"), this,
+                                       &frmJktMain::mnuMergeJkt_Click);
+    mnuMergeUnten = mnuOption->addAction(QStringLiteral("基本運転単価表併合(&E)"), this,
+                                         [this] { mnuMergeUntenSonryo_Click(1); });
+    mnuMergeSonryo = mnuOption->addAction(QStringLiteral("損料算定表併合(&R)"), this,
+                                          [this] { mnuMergeUntenSonryo_Click(2); });
+    if (!QuilletWindows::openers().mergeJkt)
+        markUnavailable(mnuMergeJkt);
+    if (!QuilletWindows::openers().mergeUntenSonryo) {
+        markUnavailable(mnuMergeUnten);
+        markUnavailable(mnuMergeSonryo);
+    }
     mnuOption->addSeparator();
     mnuTankaMei = mnuOption->addAction(QStringLiteral("単価名称一括再取得(&T)"), this,
                                        &frmJktMain::mnuTankaMei_Click);
@@ -455,6 +465,27 @@ void frmJktMain::mnuWarimasi_Click()
 {
     frmWarimasi window(this);
     window.exec();
+}
+
+void frmJktMain::mnuMergeJkt_Click()
+{
+    const auto& merge = QuilletWindows::openers().mergeJkt;
+    if (!merge)
+        return;
+    context_.jktMergeDone = false;
+    if (merge(this, context_) == 0 && context_.jktMergeDone)
+        controller_.reloadAll();
+}
+
+void frmJktMain::mnuMergeUntenSonryo_Click(int kind)
+{
+    const auto& merge = QuilletWindows::openers().mergeUntenSonryo;
+    if (!merge || merge(this, context_, kind) != 0)
+        return;
+    if (kind == 1)
+        CorvanSub::LoadKihonUntenList();
+    else
+        CorvanSub::LoadSonryoTable();
 }
 
 void frmJktMain::mnuTankaMei_Click()

@@ -56,6 +56,9 @@ public:
     QAction* mnuSonryo = nullptr;
     QAction* mnuWarimasi = nullptr;
     QAction* mnuTankaMei = nullptr;
+    QAction* mnuMergeJkt = nullptr;
+    QAction* mnuMergeUnten = nullptr;
+    QAction* mnuMergeSonryo = nullptr;
 
 public slots:
     void cmd_Click(int index);
@@ -67,6 +70,9 @@ public slots:
     void cmdCodeSearch_Click();
     void mnuWarimasi_Click();
     void mnuTankaMei_Click();
+    void mnuMergeJkt_Click();
+    // Kind 1 operating-cost tables, 2 machine-loss records.
+    void mnuMergeUntenSonryo_Click(int kind);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

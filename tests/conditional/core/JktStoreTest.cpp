@@ -286,3 +286,60 @@ TEST_F(JktStore, AllocatedNumberIsTakenInsideTheWrite)
             << table;
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表明細 WHERE 管理番号 = 2")), 6);
 }
+
+TEST_F(JktStore, RowsWithoutOwnNumbersAreNumberedAndReadBackIdentically)
+{
+    // Rows and variables appended without a number (0), or two sharing one:
+    // their children must not join onto another row or onto the method
+    // conditions' record 0.
+    const struct
+    {
+        const char* what;
+        qint32 rowNumbers[6];
+        qint32 variableNumbers[3];
+        const char* stored;
+    } cases[] = {
+        {"all unnumbered", {0, 0, 0, 0, 0, 0}, {0, 0, 0}, "1,2,3,4,5,6"},
+        {"shared and negative", {4, 4, -1, 0, 2, 4}, {7, 7, 0}, "4,1,3,5,2,6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClsJKT written = sampleTable(8);
+        for (qint32 i = 1; i <= 6; ++i)
+            written.TankaGyo(i)->GNo = c.rowNumbers[i - 1];
+        for (qint32 i = 1; i <= 3; ++i)
+            written.HensuGyo(i)->GNo = c.variableNumbers[i - 1];
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, written), 0);
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(行管理番号) FROM (SELECT 行管理番号 "
+                                      "FROM 条件単価表明細 WHERE 管理番号 = 8 ORDER BY 表示順)")),
+                  c.stored);
+        EXPECT_EQ(written.TankaGyo(1)->GNo, QString::fromUtf8(c.stored).section(u',', 0, 0).toInt())
+            << "the table in memory carries the stored numbers";
+
+        ClsJKT read;
+        ASSERT_EQ(JKTEditCom::ReadJkt(path_, 8, read), 0);
+        ASSERT_EQ(read.KohoJoken()->JokenCnt(), 2);
+        EXPECT_EQ(read.KohoJoken()->Joken(1), "標準");
+        ASSERT_EQ(read.TankaCnt(), 6);
+        for (qint32 i = 1; i <= 6; ++i) {
+            SCOPED_TRACE(i);
+            const auto row = read.TankaGyo(i);
+            EXPECT_EQ(row->Kubun, i);
+            EXPECT_EQ(row->JShiki(1), QStringLiteral("a*%1").arg(i));
+            EXPECT_EQ(row->JShiki(2), QStringLiteral("a*%1*1.5").arg(i));
+            EXPECT_EQ(row->TankaCnt(), i == 2 || i == 6 ? 2 : 0);
+            EXPECT_EQ(row->UntenCnt(), i == 3 || i == 6 ? 2 : 0);
+        }
+        ASSERT_EQ(read.HensuCnt(), 3);
+        EXPECT_EQ(read.HensuGyo(1)->ShikiCnt(), 2);
+        EXPECT_EQ(read.HensuGyo(1)->ShikiSel(2)->Shiki, "1.4");
+        EXPECT_EQ(read.HensuGyo(2)->ShikiCnt(), 0);
+
+        // Written again as read, the file holds the same rows.
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, read), 0);
+        ClsJKT again;
+        ASSERT_EQ(JKTEditCom::ReadJkt(path_, 8, again), 0);
+        EXPECT_EQ(again.TankaCnt(), 6);
+        EXPECT_EQ(again.TankaGyo(6)->UntenTanka(2)->TCode, "U000000040");
+    }
+}

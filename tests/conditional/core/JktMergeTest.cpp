@@ -1,0 +1,416 @@
+#include "MergeFolders.h"
+#include "ScriptedMessages.h"
+#include "conditional/core/ClsJKT.h"
+#include "conditional/core/CorvanSub.h"
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktMerge.h"
+#include "conditional/core/Suchisiki.h"
+#include "shell/base/VrkDBIO.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = QList<CorvanSub::KosyuBunruiRec>;
+
+// "A/B/C" → a classification row (levels below empty).
+CorvanSub::KosyuBunruiRec row(const QString& path)
+{
+    const QStringList p = path.split(u'/');
+    return {0, p.value(0), p.value(1), p.value(2), p.value(3)};
+}
+
+JktMerge::Bunrui bunrui(const QString& path)
+{
+    const QStringList p = path.split(u'/');
+    return {p.value(0), p.value(1), p.value(2), p.value(3)};
+}
+
+QStringList paths(const Rows& rows)
+{
+    QStringList out;
+    for (const auto& r : rows) {
+        QStringList levels{r.daiBunrui, r.chuBunrui, r.syoBunrui, r.saiBunrui};
+        while (!levels.isEmpty() && levels.last().isEmpty())
+            levels.removeLast();
+        out << levels.join(u'/');
+    }
+    return out;
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class JktMergeFixture : public MergeFolders
+{
+protected:
+    static void classify(db::Database& database, const QStringList& rows)
+    {
+        Rows list;
+        for (const QString& r : rows)
+            list << row(r);
+        ASSERT_TRUE(CorvanSub::WriteKosyuBunrui(database, list).ok());
+    }
+
+    // A table of one price row and one kind-103 variable per numeric
+    // formula table it names.
+    static qint32 addJkt(db::Database& database, const QString& path, const QString& name,
+                         const QString& spec, const QList<qint32>& susiki, qint32 tree = 1,
+                         const QString& unit = QStringLiteral("m3"))
+    {
+        ClsJKT t;
+        const JktMerge::Bunrui b = bunrui(path);
+        t.DBunrui = b[0];
+        t.TBunrui = b[1];
+        t.SBunrui = b[2];
+        t.ABunrui = b[3];
+        t.meisyo = name;
+        t.Kikaku = spec;
+        t.Tani = unit;
+        t.TreeDispNo = tree;
+        auto r = std::make_shared<ClsTGyo>();
+        r->Kubun = JktRowKind::Tanka;
+        r->TankaCode = QStringLiteral("T000000010");
+        r->Shiki = QStringLiteral("a");
+        t.AddTanka(r);
+        for (qint32 kno : susiki) {
+            auto v = std::make_shared<ClsHGyo>();
+            v->Kubun = JktHensuKind::SuchiShikiHyo;
+            v->ValName = QStringLiteral("v%1").arg(kno);
+            v->SuHyoKno = kno;
+            v->SuHyoName = QStringLiteral("source name %1").arg(kno);
+            t.AddHensu(v);
+        }
+        EXPECT_EQ(JKTEditCom::WriteJkt(database, t, true), 0);
+        return t.kno;
+    }
+
+    static qint32 addSusiki(db::Database& database, const QString& path, const QString& title,
+                            qint32 kno = -1, const QString& cell = QStringLiteral("1.5"))
+    {
+        Suchisiki::SusikiTable t;
+        const JktMerge::Bunrui b = bunrui(path);
+        t.daiBunrui = b[0];
+        t.chuBunrui = b[1];
+        t.syoBunrui = b[2];
+        t.saiBunrui = b[3];
+        t.title = title;
+        t.treeDispNo = 1;
+        t.rowTitles = QStringList(1);
+        t.columnTitles = QStringList(1);
+        t.resizeCells();
+        t.setCell(1, 1, 1, cell);
+        t.kno = kno;
+        EXPECT_EQ(Suchisiki::WriteSusiki(database, kno < 0 ? QStringLiteral("0")
+                                                           : QStringLiteral("2"),
+                                          t),
+                  0);
+        return t.kno;
+    }
+
+    JktMerge read()
+    {
+        JktMerge merge(sourcePath_, targetPath_);
+        QString message;
+        EXPECT_EQ(merge.Read(message), 0) << message.toStdString();
+        return merge;
+    }
+
+    static qsizetype jktIndex(JktMerge& merge, const QString& name)
+    {
+        for (qsizetype i = 0; i < merge.jkts().size(); ++i)
+            if (merge.jkts()[i].meisyo == name)
+                return i;
+        return -1;
+    }
+
+};
+
+} // namespace
+
+TEST(JktMergeKosyu, InsertingAClassificationFindsItsPlace)
+{
+    const Rows target{row("土工/掘削工/バックホウ"), row("土工/掘削工/人力"), row("土工/盛土工"),
+                      row("舗装工"), row("橋梁工/下部工/橋台/躯体")};
+    const struct
+    {
+        const char* insert;
+        QStringList expected;
+    } cases[] = {
+        {"土工/掘削工/バックホウ",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "舗装工",
+          "橋梁工/下部工/橋台/躯体"}},
+        // Without regard to case and width: the target has it already.
+        {"土工/掘削工/ﾊﾞｯｸﾎｳ",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "舗装工",
+          "橋梁工/下部工/橋台/躯体"}},
+        {"基礎工/杭工",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "舗装工",
+          "橋梁工/下部工/橋台/躯体", "基礎工/杭工"}},
+        // A new 中分類 goes after the rows of its 大分類.
+        {"土工/法面工",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "土工/法面工", "舗装工",
+          "橋梁工/下部工/橋台/躯体"}},
+        // A bare 大分類 row takes the new names.
+        {"舗装工/アスファルト舗装",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "舗装工/アスファルト舗装",
+          "橋梁工/下部工/橋台/躯体"}},
+        {"土工/掘削工/機械",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/掘削工/機械", "土工/盛土工",
+          "舗装工", "橋梁工/下部工/橋台/躯体"}},
+        {"土工/盛土工/路体",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工/路体", "舗装工",
+          "橋梁工/下部工/橋台/躯体"}},
+        // After the last rows, the new one is appended.
+        {"橋梁工/下部工/橋台/基礎",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "舗装工",
+          "橋梁工/下部工/橋台/躯体", "橋梁工/下部工/橋台/基礎"}},
+        {"橋梁工/上部工",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "舗装工",
+          "橋梁工/下部工/橋台/躯体", "橋梁工/上部工"}},
+        // A 大分類 alone that exists is there already.
+        {"土工",
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "舗装工",
+          "橋梁工/下部工/橋台/躯体"}},
+    };
+    for (const auto& c : cases) {
+        Rows rows = target;
+        JktMerge::InsertKosyu(rows, bunrui(QString::fromUtf8(c.insert)));
+        EXPECT_EQ(paths(rows), c.expected) << c.insert;
+    }
+}
+
+TEST_F(JktMergeFixture, ReadingOffersOnlyClassifiedTablesInTreeOrder)
+{
+    classify(source_, {"土工/掘削工", "土工/盛土工", "舗装工"});
+    classify(target_, {"土工/掘削工", "ＲＣ工"});
+    addJkt(source_, "舗装工", "舗装A", "", {}, 1);
+    addJkt(source_, "土工/盛土工", "盛土B", "", {}, 2);
+    addJkt(source_, "土工/掘削工", "掘削C", "", {}, 3);
+    addJkt(source_, "土工/掘削工", "掘削D", "", {}, 1);
+    addJkt(source_, "仮設工", "仮設E", "", {}, 1);
+    addJkt(source_, "土工", "土工F", "", {}, 1);
+    addSusiki(source_, "ＤＯ工", "どこにもない表");
+
+    JktMerge merge = read();
+    QStringList names;
+    for (const auto& e : merge.jkts())
+        names << e.meisyo;
+    EXPECT_EQ(names, (QStringList{"土工F", "掘削D", "掘削C", "盛土B", "舗装A"}))
+        << "by node, then by tree order; 仮設工 is not in the source's classification";
+    EXPECT_TRUE(merge.susikis().isEmpty());
+    EXPECT_TRUE(merge.inTarget(bunrui("土工/掘削工")));
+    EXPECT_TRUE(merge.inTarget(bunrui("rc工"))) << "without regard to case and width";
+    EXPECT_FALSE(merge.inTarget(bunrui("土工/盛土工")));
+    EXPECT_TRUE(merge.inTarget(bunrui("土工")));
+}
+
+TEST_F(JktMergeFixture, ReferencesFollowTheirVariablesWhenNewNumbersCollide)
+{
+    classify(source_, {"土工"});
+    classify(target_, {"土工"});
+    // The target holds six numeric formula tables, so the source's 5 and 7
+    // become 7 and 8: the new number of the first is the old of the second.
+    for (int i = 1; i <= 6; ++i)
+        addSusiki(target_, "土工", QStringLiteral("既存%1").arg(i));
+    for (int i = 1; i <= 7; ++i)
+        addSusiki(source_, "土工", QStringLiteral("元%1").arg(i));
+    addJkt(source_, "土工", "掘削", "", {5, 7});
+
+    ScriptedMessages messages;
+    JktMerge merge = read();
+    merge.setJktTicked(jktIndex(merge, QStringLiteral("掘削")), true);
+    int ticked = 0;
+    for (const auto& s : merge.susikis())
+        ticked += s.ticked ? 1 : 0;
+    EXPECT_EQ(ticked, 2) << "ticking the table ticks the numeric tables it names";
+    EXPECT_TRUE(merge.Run(false, QStringLiteral("併合")));
+    EXPECT_EQ(messages.lastPrompt(), "終了しました");
+
+    qint32 kno = -1;
+    ASSERT_EQ(JKTEditCom::FindJktByName(target_, kno, QStringLiteral("掘削"), QString()), 0);
+    ClsJKT merged;
+    ASSERT_EQ(JKTEditCom::ReadJkt(target_, kno, merged), 0);
+    ASSERT_EQ(merged.HensuCnt(), 2);
+    EXPECT_EQ(merged.HensuGyo(1)->SuHyoKno, 7);
+    EXPECT_EQ(merged.HensuGyo(1)->SuHyoName, "元5");
+    EXPECT_EQ(merged.HensuGyo(2)->SuHyoKno, 8);
+    EXPECT_EQ(merged.HensuGyo(2)->SuHyoName, "元7");
+    EXPECT_EQ(text(QStringLiteral("SELECT 表タイトル FROM 数値式タイトル WHERE 管理番号 = 8")),
+              "元7");
+    EXPECT_TRUE(merge.susikis().first().ticked == false) << "marks are cleared after the run";
+}
+
+TEST_F(JktMergeFixture, UnmergedReferencesPointToTheSameTitleOrToNone)
+{
+    classify(source_, {"土工"});
+    classify(target_, {"土工"});
+    const qint32 same = addSusiki(target_, "土工", "どりょう換算");
+    addSusiki(target_, "土工", "無関係1");
+    addSusiki(target_, "土工", "無関係2");
+    // The same title under the comparison without regard to kana and width.
+    const qint32 s1 = addSusiki(source_, "土工", "ﾄﾞﾘｮｳ換算");
+    const qint32 s2 = addSusiki(source_, "土工", "元だけの表");
+    addJkt(source_, "土工", "掘削", "", {s1, s2, 3});
+    ASSERT_EQ(s2, 2);
+
+    ScriptedMessages messages;
+    JktMerge merge = read();
+    merge.setJktTicked(0, true);
+    for (auto& s : merge.susikis())
+        s.ticked = false;
+    // Two unticked tables and one missing: each warning once.
+    messages.answer(vbYes);
+    messages.answer(vbYes);
+    messages.answer(vbYes);
+    EXPECT_TRUE(merge.Run(false, QStringLiteral("併合")));
+    ASSERT_EQ(messages.count(), 4);
+    EXPECT_TRUE(messages.shown()[0].prompt.startsWith(
+        QStringLiteral("次の条件単価表に指定されている数値式表が選択されていません")));
+    EXPECT_TRUE(messages.shown()[0].prompt.contains(QStringLiteral("    掘削：\r\n\r\n処理を継続しますか？")));
+    EXPECT_TRUE(messages.shown()[1].prompt.contains(QStringLiteral("数値式表が存在しません")));
+    EXPECT_EQ(messages.shown()[2].prompt, "併合しますか");
+
+    qint32 kno = -1;
+    ASSERT_EQ(JKTEditCom::FindJktByName(target_, kno, QStringLiteral("掘削"), QString()), 0);
+    ClsJKT merged;
+    ASSERT_EQ(JKTEditCom::ReadJkt(target_, kno, merged), 0);
+    EXPECT_EQ(merged.HensuGyo(1)->SuHyoKno, same) << "the target's table of the same title";
+    EXPECT_EQ(merged.HensuGyo(2)->SuHyoKno, 0)
+        << "not the target's table 2, which merely has the source's number";
+    EXPECT_EQ(merged.HensuGyo(2)->SuHyoName, "");
+    EXPECT_EQ(merged.HensuGyo(3)->SuHyoKno, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 数値式タイトル")), 3)
+        << "no numeric formula table was written";
+
+    // No to a warning stops before anything is written.
+    merge.setJktTicked(0, true);
+    for (auto& s : merge.susikis())
+        s.ticked = false;
+    messages.clear();
+    messages.answer(vbNo);
+    EXPECT_FALSE(merge.Run(true, QStringLiteral("併合")));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ")), 1);
+}
+
+TEST_F(JktMergeFixture, ExistingTablesAreSkippedOrOverwrittenInPlace)
+{
+    classify(source_, {"土工/掘削工", "土工/盛土工"});
+    classify(target_, {"土工/掘削工"});
+    addJkt(target_, "土工/掘削工", "先頭", "", {}, 1);
+    const qint32 old = addJkt(target_, "土工/掘削工", "掘削", "BH 0.8m3", {}, 2, "m3");
+    addJkt(target_, "土工/掘削工", "末尾", "", {}, 3);
+    const qint32 titled = addSusiki(target_, "土工/掘削工", "土量換算", -1, "9");
+    const qint32 s = addSusiki(source_, "土工/盛土工", "土量換算", -1, "1.2");
+    addJkt(source_, "土工/盛土工", "掘削", "ＢＨ　0.8M3", {s}, 1, "m2");
+    const QByteArray sourceBefore = digest(sourcePath_);
+
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        ScriptedMessages messages;
+        JktMerge merge = read();
+        merge.setJktTicked(0, true);
+        EXPECT_TRUE(merge.Run(overwrite, QStringLiteral("併合")));
+        ClsJKT table;
+        ASSERT_EQ(JKTEditCom::ReadJkt(target_, old, table), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ")), 3);
+        EXPECT_EQ(table.TreeDispNo, 2) << "an overwritten table keeps its tree position";
+        EXPECT_EQ(table.Tani, overwrite ? "m2" : "m3");
+        EXPECT_EQ(table.TBunrui, overwrite ? "盛土工" : "掘削工");
+        EXPECT_EQ(table.HensuCnt(), overwrite ? 1 : 0);
+        if (overwrite) {
+            EXPECT_EQ(table.HensuGyo(1)->SuHyoKno, titled);
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 数値式タイトル")), 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT 数値式 FROM 数値式データ")),
+                  overwrite ? "1.2" : "9");
+        // The grey classification was created after the target's own rows.
+        QList<CorvanSub::KosyuBunruiRec> rows;
+        ASSERT_TRUE(CorvanSub::ReadKosyuBunrui(target_, rows).ok());
+        EXPECT_EQ(paths(rows), (QStringList{"土工/掘削工", "土工/盛土工"}));
+    }
+    EXPECT_EQ(digest(sourcePath_), sourceBefore) << "the source is never written";
+    QStringList loaded = paths(CorvanSub::KosyuBunrui());
+    EXPECT_EQ(loaded, (QStringList{"土工/掘削工", "土工/盛土工"}))
+        << "the program's classification list is reloaded";
+}
+
+TEST_F(JktMergeFixture, AFailedWriteStopsTheRunAndKeepsWhatWasWritten)
+{
+    classify(source_, {"土工"});
+    classify(target_, {"土工"});
+    addJkt(source_, "土工", "一番目", "", {});
+    addJkt(source_, "土工", "二番目", "", {}, 2);
+    addJkt(source_, "土工", "三番目", "", {}, 3);
+    ASSERT_TRUE(target_
+                    .execute(QStringLiteral(
+                        "CREATE TRIGGER refuse BEFORE INSERT ON 条件単価表明細 WHEN "
+                        "(SELECT 名称 FROM 条件単価表ヘッダ WHERE 管理番号 = NEW.管理番号) = "
+                        "'二番目' BEGIN SELECT RAISE(ABORT, 'disk full'); END"))
+                    .ok());
+    ScriptedMessages messages;
+    JktMerge merge = read();
+    for (qsizetype i = 0; i < merge.jkts().size(); ++i)
+        merge.setJktTicked(i, true);
+    EXPECT_FALSE(merge.Run(false, QStringLiteral("併合")));
+    EXPECT_TRUE(messages.lastPrompt().startsWith(
+        QStringLiteral("条件単価表併合時にエラーが発生しました\r\n\r\nｴﾗｰ番号 = ")));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(名称) FROM 条件単価表ヘッダ")),
+              "一番目");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表明細")), 1);
+    EXPECT_FALSE(merge.jkts()[0].ticked) << "marks cleared after a stopped run too";
+
+    messages.clear();
+    EXPECT_FALSE(merge.Run(false, QStringLiteral("併合")));
+    EXPECT_EQ(messages.lastPrompt(), "併合対象が選択されていません");
+}
+
+TEST_F(JktMergeFixture, ChoosingTheSourceRefusesTheProgramsOwnFile)
+{
+    const QString& work = work_;
+    QString source;
+    QString target;
+    EXPECT_EQ(JktMerge::CheckSource(work + QStringLiteral("/src/"), work + QStringLiteral("/Corvan"),
+                                    source, target),
+              JktMerge::SourceCheck::Ok);
+    EXPECT_EQ(source, sourcePath_);
+    EXPECT_EQ(target, targetPath_);
+    ASSERT_TRUE(QFile::link(work + QStringLiteral("/Corvan"), work + QStringLiteral("/link")));
+    const struct
+    {
+        const char* folder;
+        const char* corvan;
+        JktMerge::SourceCheck expected;
+    } cases[] = {
+        {"/Corvan/", "/Corvan", JktMerge::SourceCheck::SameFile},
+        {"/Corvan/../Corvan/", "/Corvan", JktMerge::SourceCheck::SameFile},
+        {"/link/", "/Corvan", JktMerge::SourceCheck::SameFile},
+        {"/empty/", "/Corvan", JktMerge::SourceCheck::SourceMissing},
+        {"/src/", "/empty", JktMerge::SourceCheck::TargetMissing},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JktMerge::CheckSource(work + QString::fromUtf8(c.folder),
+                                        work + QString::fromUtf8(c.corvan), source, target),
+                  c.expected)
+            << c.folder;
+}
+
+TEST_F(JktMergeFixture, UnreadableSourceEndsWithTheStepsMessage)
+{
+    ASSERT_TRUE(source_.execute(QStringLiteral("DROP TABLE 数値式タイトル")).ok());
+    JktMerge merge(sourcePath_, targetPath_);
+    QString message;
+    EXPECT_NE(merge.Read(message), 0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("数値式表が読み込めません\r\n\r\nｴﾗｰ番号 = ")))
+        << message.toStdString();
+}
