@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 
 // Qt measures a picture's given size and tab stops in pixels of its default
@@ -188,6 +190,9 @@ bool ManualBook::writePdf(const QString& path)
     QTextCharFormat bodyText = textFormat(serif(), 10, false);
 
     QList<Heading> headings;
+    // Blocks that must stand on one page with the block after them: headings
+    // with their first lines, pictures with their captions.
+    QList<QTextBlock> keepWithNext;
     QList<int> chapterPageOf; // filled after layout, one per chapter
     int figureCount = 0;
     for (int c = 0; c < chapters_.size(); ++c) {
@@ -249,12 +254,18 @@ bool ManualBook::writePdf(const QString& path)
             const qreal toPixels = qt_defaultDpiY() / kResolution;
             picture.setWidth(width * toPixels);
             picture.setHeight(height * toPixels);
+            // Set apart from the text's line spacing, which would stretch a
+            // picture's line by as much.
             QTextBlockFormat figureBlock = centred;
+            figureBlock.setLineHeight(100, QTextBlockFormat::SingleHeight);
             figureBlock.setTopMargin(mm(3));
             cursor.movePosition(QTextCursor::End);
             cursor.insertBlock(figureBlock, bodyText);
             cursor.insertImage(picture);
+            keepWithNext.append(cursor.block());
             QTextBlockFormat captionBlock = centred;
+            captionBlock.setLineHeight(100, QTextBlockFormat::SingleHeight);
+            captionBlock.setTopMargin(mm(1.5));
             captionBlock.setBottomMargin(mm(4));
             captionBlock.setNonBreakableLines(true);
             cursor.insertBlock(captionBlock, textFormat(sans(), 8.5, false));
@@ -299,8 +310,38 @@ bool ManualBook::writePdf(const QString& path)
             formatBlockText(block, textFormat(sans(), points, true));
             if (level <= 2)
                 headings.append({block, level, block.text()});
+            if (level >= 2)
+                keepWithNext.append(block);
         }
     }
+    // Tables ruled with single thin lines across the text width.
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setBorderCollapse(true);
+        format.setBorder(mm(0.2));
+        format.setBorderBrush(Qt::black);
+        format.setCellSpacing(0);
+        format.setCellPadding(mm(1.2));
+        format.setTopMargin(mm(2));
+        format.setBottomMargin(mm(3));
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        format.setHeaderRowCount(1);
+        table->setFormat(format);
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextCursor head = table->cellAt(0, c).firstCursorPosition();
+            head.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            head.mergeCharFormat(bold);
+            QTextTableCellFormat cell = table->cellAt(0, c).format().toTableCellFormat();
+            cell.setBackground(QColor(0xe8, 0xec, 0xf2));
+            table->cellAt(0, c).setFormat(cell);
+        }
+    }
+
     // Markdown leaves the document ending in an empty block at times.
     while (doc.lastBlock().text().isEmpty() && doc.blockCount() > 1) {
         QTextCursor last(doc.lastBlock());
@@ -337,6 +378,20 @@ bool ManualBook::writePdf(const QString& path)
     auto pageOf = [&](const QTextBlock& block) {
         return int((layout->blockBoundingRect(block).top() + 1) / kBodyHeight) + 1;
     };
+    // A block whose follower would start the next page moves there too. In
+    // document order, so each move is seen by the checks after it.
+    for (const QTextBlock& block : keepWithNext) {
+        const QTextBlock next = block.next();
+        if (!next.isValid() || pageOf(block) == pageOf(next))
+            continue;
+        const qreal top = layout->blockBoundingRect(block).top();
+        if (top - (pageOf(block) - 1) * kBodyHeight < mm(1))
+            continue; // already at the top of its page
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+    }
+
     for (int i = 0; i < headings.size(); ++i) {
         QTextCursor number(entries[i]);
         number.movePosition(QTextCursor::EndOfBlock);

@@ -341,7 +341,7 @@ bool makeProgramCopy(const QString& source, const QString& target)
 int shootMainWindow()
 {
     frmVrkMain window;
-    window.resize(640, 480);
+    window.resize(640, 390);
     window.show();
     settle();
     save(&window, QStringLiteral("main.png"));
