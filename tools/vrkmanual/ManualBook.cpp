@@ -428,7 +428,10 @@ bool ManualBook::writePdf(const QString& path)
         painter.setClipRect(QRectF(kLeft, kTop, kBodyWidth, kBodyHeight - 3));
         painter.translate(kLeft, kTop - (p - 1) * kBodyHeight);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, (p - 1) * kBodyHeight, kBodyWidth, kBodyHeight);
+        // Lines ending on the page's lower edge belong to it alone: without
+        // the inset the next page would draw them again, clipped away but
+        // still in its text.
+        context.clip = QRectF(0, (p - 1) * kBodyHeight + 1, kBodyWidth, kBodyHeight - 2);
         context.palette.setColor(QPalette::Text, Qt::black);
         layout->draw(&painter, context);
         painter.restore();
