@@ -1,5 +1,6 @@
 #include "tools/vrkmanual/ManualBook.h"
 
+#include "DesktopOpenRecorder.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "shell/app/frmVrkMain.h"
@@ -130,24 +131,12 @@ TEST_F(ManualBookTest, BadSourcesAndUnwritableTargetsFail)
     EXPECT_FALSE(manual.error().isEmpty());
 }
 
-// Records what the desktop was asked to open.
-class OpenRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 class HelpMenuTest : public ::testing::Test
 {
 protected:
     ProgramState state;
     ScriptedMessages messages;
-    OpenRecorder recorder;
+    DesktopOpenRecorder recorder;
 
     void SetUp() override
     {
@@ -189,5 +178,3 @@ TEST_F(HelpMenuTest, WithoutTheManualTheEntryStaysUnavailable)
 }
 
 } // namespace
-
-#include "ManualTest.moc"
