@@ -32,6 +32,10 @@ void takeShots(const QString& program, const QString& dir, const QString& progra
         print(QStringLiteral("cannot make %1; the manual goes without screenshots").arg(dir));
         return;
     }
+    // Pictures of an earlier run would no longer show the program as built.
+    QDir folder(dir);
+    for (const QString& old : folder.entryList({QStringLiteral("*.png")}, QDir::Files))
+        folder.remove(old);
     QProcess shots;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
