@@ -390,9 +390,11 @@ int main(int argc, char* argv[])
 
     ui::installQtMessageService();
     ui::setDefaultApplicationFont();
-    // Nothing may wait for a user who is not there.
-    QTimer::singleShot(90000, [] {
+    // Nothing may wait for a user who is not there. The copy goes too, as
+    // the ending skips every destructor.
+    QTimer::singleShot(90000, [&work] {
         report(QStringLiteral("stopped after 90 s"));
+        work.remove();
         std::_Exit(1);
     });
     // What a window opens after its picture was taken (a message once the
