@@ -1,5 +1,6 @@
 #include "shell/app/mdlExec.h"
 
+#include "DesktopOpenRecorder.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "shell/app/mdlExeUrl.h"
@@ -156,21 +157,9 @@ TEST_F(LauncherTest, ProgramThatCannotStartIsReportedAndTheWindowComesBack)
     EXPECT_EQ(mdlExec::RunAndWait(missing, {}), 53);
 }
 
-// Records what the desktop was asked to open.
-class OpenRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 TEST_F(LauncherTest, DocumentsOpenFromTheProgramFolderAndAddressesAsTheyAre)
 {
-    OpenRecorder recorder;
+    DesktopOpenRecorder recorder;
     for (const char* scheme : {"file", "https"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
 
@@ -193,5 +182,3 @@ TEST_F(LauncherTest, DocumentsOpenFromTheProgramFolderAndAddressesAsTheyAre)
 }
 
 } // namespace
-
-#include "mdlExecTest.moc"

@@ -1,0 +1,180 @@
+#include "tools/vrkmanual/ManualBook.h"
+
+#include "DesktopOpenRecorder.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "shell/app/frmVrkMain.h"
+#include "tests/tools/vrkmanual/PdfText.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Text as a reader compares it: the font's own mapping gives some characters
+// as look-alikes (the radical ⼯ for 工, the hyphenation point ‧ for ・), and
+// runs carry no blanks between them.
+QString comparable(const QString& text)
+{
+    QString folded = text.normalized(QString::NormalizationForm_KC);
+    folded.replace(QChar(u'\u2027'), QChar(u'\u30FB'));
+    folded.remove(QChar(u' '));
+    folded.remove(QChar(u'\t'));
+    folded.remove(QChar(u'\u3000'));
+    return folded;
+}
+
+TEST(BuiltManual, HoldsEveryChapterTitleOnPagesOfItsOwn)
+{
+    const PdfText pdf =
+        PdfText::read(readAll(QStringLiteral(VRK_PROGRAM_FOLDER "/Vrk5.pdf")));
+    const QDir source(QStringLiteral(VRK_MANUAL_SOURCE));
+    const QStringList chapters = source.entryList({QStringLiteral("*.md")}, QDir::Files);
+    ASSERT_GE(chapters.size(), 11);
+    // A cover, the contents and at least a page for each chapter.
+    EXPECT_GE(pdf.pages, chapters.size() + 2);
+
+    const QString text = comparable(pdf.text);
+    for (const QString& chapter : chapters) {
+        const QString title =
+            ManualBook::chapterTitle(QString::fromUtf8(readAll(source.filePath(chapter))));
+        ASSERT_FALSE(title.isEmpty()) << chapter.toStdString();
+        // Once in the contents and once at the head of the chapter.
+        EXPECT_GE(text.count(comparable(title)), 2) << title.toStdString();
+    }
+    EXPECT_TRUE(text.contains(comparable(QStringLiteral("目　次"))));
+}
+
+class ManualBookTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    ManualBook book(const QStringList& imageDirs = {}) const
+    {
+        return ManualBook({QStringLiteral("操作マニュアル"), QStringLiteral("試し"), imageDirs});
+    }
+};
+
+TEST_F(ManualBookTest, NumbersChaptersAndSectionsAndListsThemWithTheirPages)
+{
+    ManualBook manual = book();
+    ASSERT_TRUE(manual.addChapter(QStringLiteral("01.md"),
+                                  QStringLiteral("# 起動\n\n本文。\n\n## 準備\n\n本文。\n")));
+    ASSERT_TRUE(manual.addChapter(QStringLiteral("02.md"),
+                                  QStringLiteral("# 終了\n\n## 保存\n\n本文。\n")));
+    ASSERT_TRUE(manual.writePdf(path(QStringLiteral("m.pdf")))) << manual.error().toStdString();
+
+    const PdfText pdf = PdfText::read(readAll(path(QStringLiteral("m.pdf"))));
+    // Cover, contents, one page per chapter.
+    EXPECT_EQ(pdf.pages, 4);
+    EXPECT_EQ(manual.pageCount(), 4);
+    const QString text = comparable(pdf.text);
+    // The contents give each heading its page; the chapters begin pages.
+    EXPECT_TRUE(text.contains(comparable(QStringLiteral("第1章　起動3"))));
+    EXPECT_TRUE(text.contains(comparable(QStringLiteral("1.1　準備3"))));
+    EXPECT_TRUE(text.contains(comparable(QStringLiteral("第2章　終了4"))));
+    EXPECT_TRUE(text.contains(comparable(QStringLiteral("2.1　保存4"))));
+    EXPECT_EQ(manual.chapterTitles(), (QStringList{QStringLiteral("起動"), QStringLiteral("終了")}));
+}
+
+TEST_F(ManualBookTest, PicturesAreTakenFromTheFirstFolderThatHasThemAndMissingOnesReported)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("shots"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("kept"))));
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("kept/main.png"))));
+
+    ManualBook manual = book({path(QStringLiteral("shots")), path(QStringLiteral("kept"))});
+    ASSERT_TRUE(manual.addChapter(
+        QStringLiteral("01.md"),
+        QStringLiteral("# 画面\n\n![メイン](images/main.png)\n\n![未作成](images/later.png)\n")));
+    ASSERT_TRUE(manual.writePdf(path(QStringLiteral("m.pdf"))));
+
+    EXPECT_EQ(manual.missingImages(), QStringList{QStringLiteral("01.md: later.png")});
+    const QString text = comparable(PdfText::read(readAll(path(QStringLiteral("m.pdf")))).text);
+    EXPECT_TRUE(text.contains(comparable(QStringLiteral("図1-1　メイン"))));
+    EXPECT_FALSE(text.contains(comparable(QStringLiteral("未作成"))));
+}
+
+TEST_F(ManualBookTest, BadSourcesAndUnwritableTargetsFail)
+{
+    ManualBook empty = book();
+    EXPECT_FALSE(empty.addChapters(dir.path()));
+    EXPECT_TRUE(empty.error().contains(QStringLiteral("no chapters")));
+
+    ManualBook untitled = book();
+    EXPECT_FALSE(untitled.addChapter(QStringLiteral("01.md"), QStringLiteral("本文だけ。\n")));
+    EXPECT_TRUE(untitled.error().contains(QStringLiteral("01.md")));
+
+    // A folder in the file's place: nothing can replace it.
+    ManualBook manual = book();
+    ASSERT_TRUE(manual.addChapter(QStringLiteral("01.md"), QStringLiteral("# 起動\n")));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("taken.pdf"))));
+    EXPECT_FALSE(manual.writePdf(path(QStringLiteral("taken.pdf"))));
+    EXPECT_FALSE(manual.error().isEmpty());
+}
+
+class HelpMenuTest : public ::testing::Test
+{
+protected:
+    ProgramState state;
+    ScriptedMessages messages;
+    DesktopOpenRecorder recorder;
+
+    void SetUp() override
+    {
+        VrkDec::gMasterFlag = 1;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    }
+    void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    static QAction* manualEntry(const frmVrkMain& window)
+    {
+        return window.findChild<QAction*>(QStringLiteral("mnuManual"));
+    }
+};
+
+TEST_F(HelpMenuTest, TheOnlineManualOpensTheBuiltPdfThroughTheDesktop)
+{
+    const QString manual = state.programDir() + QStringLiteral("/Vrk5.pdf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRK_PROGRAM_FOLDER "/Vrk5.pdf"), manual));
+
+    frmVrkMain window;
+    QAction* entry = manualEntry(window);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first(), QUrl::fromLocalFile(manual));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(HelpMenuTest, WithoutTheManualTheEntryStaysUnavailable)
+{
+    frmVrkMain window;
+    QAction* entry = manualEntry(window);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_EQ(entry->toolTip(), QStringLiteral("この機能はまだ使用できません。"));
+    EXPECT_TRUE(recorder.opened.isEmpty());
+}
+
+} // namespace
