@@ -106,6 +106,10 @@ public:
     // Removes the side's unit prices that no row reaches, directly or through
     // construction unit prices. 0, or -1 with Func_errmsg and nothing removed.
     [[nodiscard]] int DeleteUnusedTanka(int sekkei);
+    // DeleteUnusedTanka(0) and then (1), the two sides' walks run side by
+    // side: the same result, message and return as the two in a row (a
+    // failing side 0 leaves side 1 as it was).
+    [[nodiscard]] int DeleteUnusedTankaBoth();
     // Makes side 1 of every sheet not yet changed (flgHenko false) a copy of
     // side 0 with the unit prices it needs, marks it and recalculates it.
     // The rows those sheets held on side 1 go into replaced when one is

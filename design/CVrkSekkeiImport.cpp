@@ -10,6 +10,7 @@
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkSubFromVrk4.h"
 
+#include <thread>
 #include <utility>
 
 namespace {
@@ -290,11 +291,25 @@ namespace {
 class UsageMarker
 {
 public:
-    UsageMarker(CVrkSekkei& doc, int sekkei)
-        : sekkei_(sekkei), scope_(doc), sources_(scope_.sources()),
-          basics_(SekkeiWalk::kiso(doc, sekkei)), constructions_(SekkeiWalk::sekou(doc, sekkei)),
-          nest_(SekkeiWalk::nest(doc)), errmsg_(SekkeiWalk::errmsg(doc))
+    UsageMarker(CVrkSekkei& doc, int sekkei, SekkeiPriceSources& sources, qint32& nest,
+                QString& errmsg)
+        : sekkei_(sekkei), sources_(sources), basics_(SekkeiWalk::kiso(doc, sekkei)),
+          constructions_(SekkeiWalk::sekou(doc, sekkei)), nest_(nest), errmsg_(errmsg)
     {}
+
+    // Marks what the rows of every folder reach; 0 or -1 with the message.
+    int markAll(const QList<CVrkFol>& folders)
+    {
+        for (CVrkKisoTan& entry : basics_)
+            entry.syoriflg = false;
+        for (CVrkSekouTan& entry : constructions_)
+            entry.syoriflg = false;
+        for (const CVrkFol& top : folders) {
+            if (markFolder(top) != 0)
+                return -1;
+        }
+        return 0;
+    }
 
     int markFolder(const CVrkFol& folder)
     {
@@ -368,7 +383,7 @@ private:
             return 0;
         }
         constructions_[at].syoriflg = true;
-        for (const CGyo& row : constructions_[at].Sekou.gyo) {
+        for (const CGyo& row : std::as_const(constructions_[at].Sekou.gyo)) {
             const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
             if (kind == 1) {
                 const int status = markBasic(row.CODE);
@@ -388,7 +403,6 @@ private:
     }
 
     const int sekkei_;
-    SourcesScope scope_;
     SekkeiPriceSources& sources_;
     QList<CVrkKisoTan>& basics_;
     QList<CVrkSekouTan>& constructions_;
@@ -404,16 +418,48 @@ int CVrkSekkei::DeleteUnusedTanka(int sekkei)
     errmsg_.clear();
     if (!validSide(sekkei))
         return 0;
-    UsageMarker marker(*this, sekkei);
-    for (CVrkKisoTan& entry : SekkeiWalk::kiso(*this, sekkei))
-        entry.syoriflg = false;
-    for (CVrkSekouTan& entry : SekkeiWalk::sekou(*this, sekkei))
-        entry.syoriflg = false;
-    for (const CVrkFol& top : std::as_const(fol)) {
-        if (marker.markFolder(top) != 0)
-            return -1;
-    }
+    SourcesScope scope(*this);
+    UsageMarker marker(*this, sekkei, scope.sources(), nest_, errmsg_);
+    if (marker.markAll(fol) != 0)
+        return -1;
     marker.removeUnmarked();
+    return 0;
+}
+
+int CVrkSekkei::DeleteUnusedTankaBoth()
+{
+    errmsg_.clear();
+    // Each side's walk reads the rows and writes only its own side's unit
+    // prices, so the two walk at the same time, each with its own look-ups,
+    // depth counter and message.
+    SekkeiPriceSources sources0(Title);
+    SekkeiPriceSources sources1(Title);
+    qint32 nest0 = 0;
+    qint32 nest1 = 0;
+    QString message0;
+    QString message1;
+    UsageMarker marker0(*this, 0, sources0, nest0, message0);
+    UsageMarker marker1(*this, 1, sources1, nest1, message1);
+    int status1 = 0;
+    std::thread side1([&] { status1 = marker1.markAll(fol); });
+    const int status0 = marker0.markAll(fol);
+    side1.join();
+    // As the two sides one after the other: a failing side 0 leaves both as
+    // they were, a failing side 1 only itself.
+    if (status0 != 0) {
+        errmsg_ = message0;
+        return -1;
+    }
+    marker0.removeUnmarked();
+    if (status1 == 0)
+        marker1.removeUnmarked();
+    // Positions have moved in both collections.
+    if (SekkeiPriceSources* enclosing = SekkeiWalk::sources(*this))
+        enclosing->forgetIndexes();
+    if (status1 != 0) {
+        errmsg_ = message1;
+        return -1;
+    }
     return 0;
 }
 

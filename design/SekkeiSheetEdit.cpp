@@ -3,6 +3,7 @@
 #include "design/CVrkCal.h"
 #include "design/CVrkSekkei.h"
 #include "design/SekkeiNumber.h"
+#include "design/SekkeiWalk.h"
 #include "design/VrkSekkeiCom.h"
 #include "design/VrkSekkeiCom2.h"
 #include "pricelib/CGyo.h"
@@ -98,6 +99,9 @@ CVrkTankaGyo RowFromLibrary(const CGyo& g)
 int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou, const QString& q,
                   bool variant, CVrkTanka& work)
 {
+    // The fetches and both sides' recalculations read the job's unit-price
+    // databases through one opening of them.
+    const SourcesScope sources(document);
     document.KaisoFukasa_Start = 1;
     for (int side = 0; side < 2; ++side) {
         const int status = document.GetSomeTanka_fromTankaDB(side, houhou, sekou, QString(), 0);
@@ -133,6 +137,7 @@ int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou, const Q
 int FillFromKisotan(CVrkSekkei& document, const CKisotan& kisotan, const QString& q, bool variant,
                     CVrkTanka& work)
 {
+    const SourcesScope sources(document);
     work.ShijoTankaCode = kisotan.CODE;
     work.SuryoDay.clear();
     for (int side = 0; side < 2; ++side) {

@@ -2,6 +2,7 @@
 
 #include "design/CVrkSekkei.h"
 #include "design/SekkeiNumber.h"
+#include "design/SekkeiWalk.h"
 #include "design/VrkSekkeiCom.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextCompare.h"
@@ -218,7 +219,9 @@ int CopyTankaWithSekou(CVrkSekkei& document, const CVrkTanka& source, CVrkTanka&
     if (result != 0)
         return result;
     // A side that cannot be recalculated leaves the copy half made: the
-    // document keeps none of it.
+    // document keeps none of it. The two recalculations share one opening of
+    // the unit-price databases.
+    const SourcesScope sources(work);
     for (const int side : {0, 1}) {
         result = work.ReCalcSekkeiTanka(side, 0, target);
         if (result != 0) {

@@ -2,6 +2,7 @@
 
 #include "design/CVrkSekkei.h"
 #include "design_ui/window/CVRKTvw.h"
+#include "design_ui/window/TreeSizeDelegate.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/WindowPlacement.h"
@@ -26,6 +27,7 @@ frmVrkSekkeiKosyuSel::frmVrkSekkeiKosyuSel(QWidget* parent) : FormDialog(parent)
     tvwTree->setTextElideMode(Qt::ElideNone);
     tvwTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvwTree->header()->setStretchLastSection(false);
+    tvwTree->setItemDelegate(new TreeSizeDelegate(tvwTree));
     layout->addWidget(tvwTree, 1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();

@@ -4,6 +4,7 @@
 #include "design/VrkSekkeiCom.h"
 #include "design_ui/VrkSekkeiComUi.h"
 #include "design_ui/window/CVRKTvw.h"
+#include "design_ui/window/TreeSizeDelegate.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
@@ -469,6 +470,7 @@ void frmVrkSekkeiMain::buildPanels()
     tvwTree->setTextElideMode(Qt::ElideNone);
     tvwTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvwTree->header()->setStretchLastSection(false);
+    tvwTree->setItemDelegate(new TreeSizeDelegate(tvwTree));
     tvwTree->setMinimumWidth(ui::twipsToPixels(kMinPaneWidth, ui::logicalDpiX(this)));
     connect(tvwTree, &ui::KeyedTree::nodeClicked, this,
             [this](QTreeWidgetItem* node) { tvwTree_NodeClick(node); });

@@ -124,7 +124,7 @@ bool frmVrkSekkeiMain::prepareNewTanka()
     bool ok = false;
     {
         ui::BusyScope busy({ssT, ssF});
-        ok = doc.DeleteUnusedTanka(0) == 0 && doc.DeleteUnusedTanka(1) == 0;
+        ok = doc.DeleteUnusedTankaBoth() == 0;
         if (ok)
             doc.CopyGentoHen();
     }
@@ -285,19 +285,19 @@ void frmVrkSekkeiMain::mnuEditT_Copy_Click()
     bool failed = false;
     QString message;
     {
+        // One busy spell for the whole command: the window is drawn disabled
+        // once, not again between its steps.
         ui::BusyScope busy({ssT, ssF});
-        failed = doc.DeleteUnusedTanka(0) != 0 || doc.DeleteUnusedTanka(1) != 0;
+        failed = doc.DeleteUnusedTankaBoth() != 0;
         if (failed)
             message = doc.Func_errmsg();
         else
             doc.CopyGentoHen();
-    }
-    if (!failed) {
         // The purge leaves the folders alone: the selected sheet is where it was.
-        sheet = state_.CurTanka();
+        sheet = failed ? nullptr : state_.CurTanka();
         CVrkTanka copy;
-        ui::BusyScope busy({ssT, ssF});
-        failed = !sheet || VrkSekkeiCom2::CopyTankaWithSekou(doc, *sheet, copy, title) != 0;
+        failed = failed || !sheet ||
+                 VrkSekkeiCom2::CopyTankaWithSekou(doc, *sheet, copy, title) != 0;
         if (!failed) {
             if (CVrkFol* target = folderAt(doc, path, depth)) {
                 target->tanka.append(copy);

@@ -12,8 +12,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <functional>
+#include <iterator>
+#include <string>
 
 namespace db {
 
@@ -55,32 +58,89 @@ int compareVbText(void*, int length1, const void* text1, int length2, const void
         QStringView(static_cast<const char16_t*>(text2), length2 / qsizetype(sizeof(char16_t))));
 }
 
+QByteArrayView utf8Of(sqlite3_value* value)
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QByteArrayView(data, sqlite3_value_bytes(value));
+}
+
+// The folded form of the argument, kept with the statement while it stays
+// the same bound value; null when it could not be kept.
+const QString* foldedArgument(sqlite3_context* context, int index, sqlite3_value* value)
+{
+    if (const auto* kept = static_cast<const QString*>(sqlite3_get_auxdata(context, index)))
+        return kept;
+    auto* folded = new QString(text::foldForCompare(QString::fromUtf8(utf8Of(value))));
+    sqlite3_set_auxdata(context, index, folded, [](void* p) { delete static_cast<QString*>(p); });
+    return static_cast<const QString*>(sqlite3_get_auxdata(context, index));
+}
+
+// Whether the text holds the folded part. A search calls this for every
+// field of every row: the text is taken as the file stores it (UTF-8) and
+// decoded on the stack, so that no call converts through SQLite or
+// allocates.
+bool holdsFolded(sqlite3_value* text, const QString& foldedPart)
+{
+    const QByteArrayView bytes = utf8Of(text);
+    // A UTF-8 text never has more UTF-16 units than bytes.
+    char16_t local[512];
+    std::u16string heap;
+    char16_t* units = local;
+    if (bytes.size() > qsizetype(std::size(local))) {
+        heap.resize(size_t(bytes.size()));
+        units = heap.data();
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(units), bytes);
+    return text::containsFolded(
+        QStringView(units, end - reinterpret_cast<const QChar*>(units)), foldedPart);
+}
+
 // vbcontains(text, part): 1 when the text holds the part without regard to
 // case, width and kana (the system's InStr with text comparison), 0 when it
 // does not, Null for a Null text, so a Null field matches no word, not even
-// an empty one. The folded part is kept with the statement while it stays
-// the same bound value.
+// an empty one.
 void sqlContains(sqlite3_context* context, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    auto* part = static_cast<QString*>(sqlite3_get_auxdata(context, 1));
+    const QString* part = foldedArgument(context, 1, argv[1]);
     if (!part) {
-        const auto* data = static_cast<const char16_t*>(sqlite3_value_text16(argv[1]));
-        const int bytes = sqlite3_value_bytes16(argv[1]);
-        part = new QString(text::foldForCompare(QStringView(data, bytes / 2)));
-        sqlite3_set_auxdata(context, 1, part, [](void* p) { delete static_cast<QString*>(p); });
-        part = static_cast<QString*>(sqlite3_get_auxdata(context, 1));
-        if (!part) {
-            sqlite3_result_error_nomem(context);
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    sqlite3_result_int(context, holdsFolded(argv[0], *part) ? 1 : 0);
+}
+
+// vbcontainsany(part, text, ...): vbcontains(text, part) OR … over the
+// texts, in one call: 1 when one of them holds the part, else Null when one
+// of them is Null, else 0.
+void sqlContainsAny(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString* part = foldedArgument(context, 0, argv[0]);
+    if (!part) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    bool sawNull = false;
+    for (int i = 1; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sawNull = true;
+        } else if (holdsFolded(argv[i], *part)) {
+            sqlite3_result_int(context, 1);
             return;
         }
     }
-    const auto* data = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
-    const int bytes = sqlite3_value_bytes16(argv[0]);
-    sqlite3_result_int(context, text::containsFolded(QStringView(data, bytes / 2), *part) ? 1 : 0);
+    if (sawNull)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_int(context, 0);
 }
 
 // val(x): a number stays as it is, text is read as the original's Val reads
@@ -227,8 +287,10 @@ Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool rea
                                 nullptr);
     sqlite3_create_function_v2(handle, "val", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                                sqlVal, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(handle, "vbcontains", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+    sqlite3_create_function_v2(handle, "vbcontains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlContains, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "vbcontainsany", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, sqlContainsAny, nullptr, nullptr, nullptr);
     // The unit-price files run to tens of megabytes and are read record by
     // record; SQLite's default of 2 MB of cache would reread their pages from
     // the file over and over. Pages are only taken as they are read.

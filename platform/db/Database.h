@@ -35,10 +35,12 @@ struct IntegrityReport
 //
 // Every connection runs with a rollback journal, a busy timeout and foreign
 // keys on, and has the collation VBTEXT (the system's comparison without regard
-// to case, width and kana), the function val() (the system's Val) and the
+// to case, width and kana), the function val() (the system's Val), the
 // function vbcontains(text, part) (1 when the text holds the part under that
-// same comparison; Null for a Null text) for SQL to use. VBTEXT is never declared in a schema, only written in queries, so
-// every file stays readable with standard SQLite tools.
+// same comparison; Null for a Null text) and vbcontainsany(part, text, ...)
+// (the same as vbcontains(text, part) OR … over the texts, in one call) for
+// SQL to use. VBTEXT is never declared in a schema, only written in queries,
+// so every file stays readable with standard SQLite tools.
 //
 // A database made with a password keeps a salted hash of it; opening it with
 // another password fails as the original engine did. This keeps files of the

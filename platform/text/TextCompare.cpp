@@ -76,6 +76,10 @@ char16_t foldKanaAndCase(char16_t c)
         return c + 0x60;
     if (c == 0x309D || c == 0x309E) // ゝ ゞ
         return c + 0x60;
+    // Katakana, the CJK symbols and the ideographs have no case: most of a
+    // Japanese text is passed here without the look-up.
+    if (c >= 0x3000 && c < 0xA000)
+        return c;
     if (QChar::isSurrogate(c))
         return c;
     return char16_t(QChar::toCaseFolded(char32_t(c)));

@@ -20,11 +20,9 @@ QString wordGroup(const TanSrhConditions& c, int& next)
         fields << QStringLiteral("規格");
     if (c.inTekiyo)
         fields << QStringLiteral("摘要");
-    QStringList tests;
+    // One call tests every ticked field of a row.
     const int index = next++;
-    for (const QString& field : fields)
-        tests << QStringLiteral("vbcontains(%1, ?%2)").arg(field).arg(index);
-    return u'(' + tests.join(QStringLiteral(" OR ")) + u')';
+    return QStringLiteral("vbcontainsany(?%1, %2)").arg(index).arg(fields.join(QStringLiteral(", ")));
 }
 
 } // namespace

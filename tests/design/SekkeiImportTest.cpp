@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using designfixture::jobBasic;
@@ -254,6 +256,59 @@ TEST_F(CleanUpTest, SelfUseIsTooDeep)
     EXPECT_EQ(doc.DeleteUnusedTanka(0), -1);
     EXPECT_EQ(doc.Func_errmsg(), u"施工単価の階層が深すぎます");
     EXPECT_EQ(doc.SekouTanGen.size(), 3);
+}
+
+QStringList codesOf(const CVrkSekkei& doc)
+{
+    QStringList codes;
+    for (const auto* list : {&doc.KisoTanGen, &doc.KisoTanHen})
+        for (const CVrkKisoTan& k : *list)
+            codes << k.kisotan.CODE;
+    codes << QStringLiteral("|");
+    for (const auto* list : {&doc.SekouTanGen, &doc.SekouTanHen})
+        for (const CVrkSekouTan& s : *list)
+            codes << s.Sekou.CODE + u'/' + s.RWari;
+    return codes;
+}
+
+// Both sides at once give what the two calls in a row give, failures
+// included.
+TEST_F(CleanUpTest, BothSidesAtOnceAsOneAfterTheOther)
+{
+    CVrkTanka& sheet = doc.fol[0].fol[0].tanka[0];
+    sheet.Hen = sheet.Gen;
+    doc.KisoTanHen = doc.KisoTanGen;
+    doc.SekouTanHen = doc.SekouTanGen;
+    doc.KisoTanHen.append(jobBasic(QStringLiteral("Z0009"), {}, {}));
+
+    const struct
+    {
+        const char* what;
+        std::function<void(CVrkSekkei&)> change;
+    } cases[] = {
+        {"both sound", [](CVrkSekkei&) {}},
+        {"side 1 lacks a construction price", [](CVrkSekkei& d) { d.SekouTanHen.removeAt(1); }},
+        {"side 0 lacks a basic price", [](CVrkSekkei& d) { d.KisoTanGen.removeFirst(); }},
+        {"side 1 too deep",
+         [](CVrkSekkei& d) {
+             d.SekouTanHen[1].Sekou.gyo = {jobRow(QStringLiteral("A0001"), QStringLiteral("1"))};
+         }},
+        {"both fail", [](CVrkSekkei& d) {
+             d.KisoTanGen.removeFirst();
+             d.SekouTanHen.removeAt(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        CVrkSekkei together = doc;
+        c.change(together);
+        CVrkSekkei inTurn = together;
+        const int expected = inTurn.DeleteUnusedTanka(0) == 0 && inTurn.DeleteUnusedTanka(1) == 0
+                                 ? 0
+                                 : -1;
+        EXPECT_EQ(together.DeleteUnusedTankaBoth(), expected) << c.what;
+        EXPECT_EQ(together.Func_errmsg(), inTurn.Func_errmsg()) << c.what;
+        EXPECT_EQ(codesOf(together), codesOf(inTurn)) << c.what;
+    }
 }
 
 class CopyGentoHenTest : public CleanUpTest

@@ -359,6 +359,63 @@ TEST_F(DatabaseTest, VbTextCollationFoldsCaseWidthAndKana)
     EXPECT_FALSE(column(database, "SELECT sql FROM sqlite_schema").join("").contains("VBTEXT"));
 }
 
+TEST_F(DatabaseTest, VbContainsFindsAPartUnderTheSameFolding)
+{
+    db::Database database = make("k.qe5");
+    // Longer than any text a search field usually holds, with the part at its
+    // very end.
+    const QString longText = QString(300, QChar(u'鋼')) + QStringLiteral("ｶﾞｽ管");
+    struct Case
+    {
+        const char* what;
+        QVariant text;
+        QString part;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"case", QStringLiteral("SD345 D13"), QStringLiteral("sd3"), 1},
+        {"full width", QStringLiteral("sd295"), QStringLiteral("ＳＤ２"), 1},
+        {"hiragana and half-width voiced kana", QStringLiteral("都市ｶﾞｽ用"), QStringLiteral("がす"), 1},
+        {"a voiced letter is not its plain one", QStringLiteral("ｶﾞｽ"), QStringLiteral("カス"), 0},
+        {"not there", QStringLiteral("異形棒鋼"), QStringLiteral("鉄筋"), 0},
+        {"an empty part is in every text", QStringLiteral("鋼"), QString(), 1},
+        {"an empty part is in an empty text", QString(), QString(), 1},
+        {"a long text", longText, QStringLiteral("がす管"), 1},
+        {"a long text without the part", longText, QStringLiteral("鉄"), 0},
+        {"a Null text holds nothing", QVariant(), QString(), QVariant()},
+    };
+    for (const Case& c : cases) {
+        auto query = database.prepare("SELECT vbcontains(?1, ?2)");
+        ASSERT_TRUE(query.ok()) << c.what;
+        if (c.text.isValid())
+            query->bind(1, c.text.toString());
+        else
+            query->bindNull(1);
+        query->bind(2, c.part);
+        ASSERT_TRUE(query->next()) << c.what;
+        if (c.expected.isValid())
+            EXPECT_EQ(query->integer(0), c.expected.toInt()) << c.what;
+        else
+            EXPECT_TRUE(query->isNull(0)) << c.what;
+    }
+
+    // Over several texts at once, as OR over the single tests: a Null text
+    // only matters when no other text holds the part.
+    ASSERT_TRUE(database.execute("CREATE TABLE f (a TEXT, b TEXT)").ok());
+    ASSERT_TRUE(database.execute("INSERT INTO f VALUES (NULL, '都市ｶﾞｽ'), ('鋼', NULL), "
+                                 "('鋼', '板')")
+                    .ok());
+    for (const QString part : {QStringLiteral("がす"), QStringLiteral("鋼"), QStringLiteral("板"),
+                               QStringLiteral("鉄"), QString()}) {
+        EXPECT_EQ(column(database, "SELECT coalesce(vbcontainsany(?1, a, b), 'N') FROM f",
+                         {part}),
+                  column(database,
+                         "SELECT coalesce(vbcontains(a, ?1) OR vbcontains(b, ?1), 'N') FROM f",
+                         {part}))
+            << part.toStdString();
+    }
+}
+
 TEST_F(DatabaseTest, ValReadsTextAsTheOriginalVal)
 {
     db::Database database = make("v.qe5");

@@ -87,3 +87,16 @@ TEST(TextCompare, PrefixMatchCountsSourceUnits)
     EXPECT_EQ(text::matchTextPrefix(u"ab", u"abc"), -1);
     EXPECT_EQ(text::matchTextPrefix(u"abc", u""), 0);
 }
+
+// Japanese letters and ideographs fold only from hiragana to katakana; every
+// other unit of that block folds as Unicode folds its case.
+TEST(TextCompare, JapaneseBlockFoldsAsUnicodeCaseFoldingSays)
+{
+    for (char16_t c = 0x3001; c < 0xA000; ++c) {
+        const bool hiragana = (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E;
+        const char16_t expected = hiragana ? char16_t(c + 0x60)
+                                           : char16_t(QChar::toCaseFolded(char32_t(c)));
+        ASSERT_EQ(text::foldForCompare(QStringView(&c, 1)), QString(QChar(expected)))
+            << std::hex << int(c);
+    }
+}
