@@ -375,7 +375,7 @@ TEST_F(KihonUnten, TextSearchFindsNamesAndSpecificationsWithoutRegardToCase)
     EXPECT_EQ(window.ssList->activeRow(), 1);
     search->cboMoji->setEditText(QStringLiteral("10T積級"));
     search->search(1);
-    EXPECT_EQ(window.ssList->activeRow(), 2) << "the specification is searched too";
+    EXPECT_EQ(window.ssList->activeRow(), 2) << "規格 is searched too";
     search->cboMoji->setEditText(QStringLiteral("0.8m3"));
     search->search(2);
     EXPECT_EQ(window.ssList->activeRow(), 1);
