@@ -1,5 +1,6 @@
 #include "conditional/input/frmVrkSekkeiJoken.h"
 
+#include "conditional/ui/JktUiKit.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/input/frmVrkSekkeiTankaRepl.h"
 #include "conditional/input/frmVrkSekkeiTestRun.h"
@@ -43,13 +44,7 @@ QLineEdit* textBox(QWidget* parent, const QString& name, int bytes, QObject* own
     return box;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using JktUiKit::button;
 
 } // namespace
 

@@ -3,12 +3,22 @@
 #include <QRect>
 #include <QString>
 
-class QLineEdit;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Small behaviours the conditional unit-price dialogs share.
 namespace JktUiKit {
+
+// A named push button that Enter never presses by default.
+[[nodiscard]] QPushButton* button(QWidget* parent, const QString& caption, const QString& name);
+
+// A sunken panel showing a value, at least minimumWidth wide; figures are
+// right-aligned.
+[[nodiscard]] QLabel* valueLabel(QWidget* parent, const QString& name, int minimumWidth,
+                                 bool right);
 
 // Letters typed into the box appear in capitals (upper) or small letters.
 void forceLetterCase(QLineEdit* box, bool upper);

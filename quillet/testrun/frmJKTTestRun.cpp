@@ -1,5 +1,6 @@
 #include "quillet/testrun/frmJKTTestRun.h"
 
+#include "conditional/ui/JktUiKit.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/JktJokenGrid.h"
@@ -42,23 +43,10 @@ QLineEdit* textBox(QWidget* parent, const QString& name, QObject* owner)
 
 QLabel* valueLabel(QWidget* parent, const QString& name, bool right = false)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(right ? 100 : 50);
-    if (right)
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    return JktUiKit::valueLabel(parent, name, right ? 100 : 50, right);
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using JktUiKit::button;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "quillet/testrun/frmJKTTestRunDisp.h"
 
+#include "conditional/ui/JktUiKit.h"
 #include "conditional/ui/frmJKTTestRunSave.h"
 #include "platform/ui/Grid.h"
 #include "platform/vb/VbNumber.h"
@@ -33,23 +34,10 @@ QString number(const QString& value)
 
 QLabel* valueLabel(QWidget* parent, const QString& name, bool right = false)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(right ? 110 : 60);
-    if (right)
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    return JktUiKit::valueLabel(parent, name, right ? 110 : 60, right);
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using JktUiKit::button;
 
 } // namespace
 
