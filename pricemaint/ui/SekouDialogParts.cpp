@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -153,6 +154,29 @@ std::array<QPushButton*, 2> okCancel(QDialog* dialog, QBoxLayout* layout,
     }
     layout->addLayout(row);
     return buttons;
+}
+
+FrameRows::FrameRows(QWidget* page) : FrameRows(page, new QGridLayout(page)) {}
+
+FrameRows::FrameRows(QWidget* owner, QGridLayout* grid) : owner_(owner), grid_(grid)
+{
+    grid_->setColumnStretch(1, 1);
+}
+
+QLabel* FrameRows::add(const QString& caption, QWidget* field, QWidget* extra)
+{
+    auto* label = new QLabel(caption, owner_);
+    grid_->addWidget(label, row_, 0, Qt::AlignRight | Qt::AlignTop);
+    if (extra) {
+        auto* line = new QHBoxLayout();
+        line->addWidget(field, 1);
+        line->addWidget(extra);
+        grid_->addLayout(line, row_, 1);
+    } else {
+        grid_->addWidget(field, row_, 1);
+    }
+    ++row_;
+    return label;
 }
 
 } // namespace sekouparts

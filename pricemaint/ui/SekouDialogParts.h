@@ -9,6 +9,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QGridLayout;
 class QDialog;
 class QPushButton;
 class QLabel;
@@ -23,6 +24,24 @@ namespace sekouparts {
 
 inline constexpr int TekiyoMax = 100;
 inline constexpr int TekiyoBytes = 40;
+
+// Rows of caption and field, one under the other, on a grid: the grid the
+// page lays out with, or one given.
+class FrameRows
+{
+public:
+    explicit FrameRows(QWidget* page);
+    FrameRows(QWidget* owner, QGridLayout* grid);
+    // The caption's label; extra (a button) stands after the field.
+    QLabel* add(const QString& caption, QWidget* field, QWidget* extra = nullptr);
+    [[nodiscard]] QGridLayout* grid() const { return grid_; }
+    [[nodiscard]] int row() const { return row_; }
+
+private:
+    QWidget* owner_;
+    QGridLayout* grid_;
+    int row_ = 0;
+};
 
 // A read-only field: a sunken label, right-aligned for figures.
 [[nodiscard]] QLabel* valueLabel(const char* name, QWidget* parent, bool right = false);

@@ -60,29 +60,16 @@ frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
     txtTanka = textBox("txtTanka", this, 20, true);
     cboTekiyo = tekiyoCombo("cboTekiyo", this);
     txtMemo = memoBox("txtMemo", this);
-    int r = 0;
-    const auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        g->addWidget(new QLabel(caption, this), r, 0, Qt::AlignRight | Qt::AlignTop);
-        if (extra) {
-            auto* line = new QHBoxLayout();
-            line->addWidget(w, 1);
-            line->addWidget(extra);
-            g->addLayout(line, r, 1);
-        } else {
-            g->addWidget(w, r, 1);
-        }
-        ++r;
-    };
-    add(QStringLiteral("コード"), lblCode);
-    add(QStringLiteral("分類区分"), lblKubun, cmdKubun);
-    add(QStringLiteral("費目"), cboHimoku);
-    add(QStringLiteral("名称"), txtMeisyo);
-    add(QStringLiteral("規格"), txtKikaku);
-    add(QStringLiteral("単位"), txtTani, cmdTani);
-    add(QStringLiteral("単価"), txtTanka);
-    add(QStringLiteral("摘要"), cboTekiyo);
-    add(QStringLiteral("メモ"), txtMemo);
-    g->setColumnStretch(1, 1);
+    FrameRows rows(this, g);
+    rows.add(QStringLiteral("コード"), lblCode);
+    rows.add(QStringLiteral("分類区分"), lblKubun, cmdKubun);
+    rows.add(QStringLiteral("費目"), cboHimoku);
+    rows.add(QStringLiteral("名称"), txtMeisyo);
+    rows.add(QStringLiteral("規格"), txtKikaku);
+    rows.add(QStringLiteral("単位"), txtTani, cmdTani);
+    rows.add(QStringLiteral("単価"), txtTanka);
+    rows.add(QStringLiteral("摘要"), cboTekiyo);
+    rows.add(QStringLiteral("メモ"), txtMemo);
     root->addLayout(g);
     cmdOK = okCancel(this, root, [this](int i) { cmdOK_Click(i); });
 

@@ -46,36 +46,6 @@ QString money(const QString& text)
     return text.isEmpty() ? QString() : VrkKiteiDec::FormatNum(sekkeinum::num(text));
 }
 
-// Rows of caption and field on a frame.
-class FrameRows
-{
-public:
-    explicit FrameRows(QWidget* page) : page_(page), grid_(new QGridLayout(page))
-    {
-        grid_->setColumnStretch(1, 1);
-    }
-    QLabel* add(const QString& caption, QWidget* field, QWidget* extra = nullptr)
-    {
-        auto* label = new QLabel(caption, page_);
-        grid_->addWidget(label, row_, 0, Qt::AlignRight | Qt::AlignTop);
-        if (extra) {
-            auto* line = new QHBoxLayout();
-            line->addWidget(field, 1);
-            line->addWidget(extra);
-            grid_->addLayout(line, row_, 1);
-        } else {
-            grid_->addWidget(field, row_, 1);
-        }
-        ++row_;
-        return label;
-    }
-
-private:
-    QWidget* page_;
-    QGridLayout* grid_;
-    int row_ = 0;
-};
-
 } // namespace
 
 frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
