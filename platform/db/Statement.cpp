@@ -329,7 +329,7 @@ int Statement::readIndex(QStringView name)
     return index;
 }
 
-bool Statement::readable(int index)
+bool Statement::unreadable(int index)
 {
     if (index < 0 || index >= columnCount_) {
         // Only the first error is kept, so a name that readIndex did not find
@@ -341,19 +341,21 @@ bool Statement::readable(int index)
         fail(detail::makeError(SQLITE_MISUSE, QStringLiteral("no current row")));
         return false;
     }
-    return true;
+    return false;
 }
 
-QString Statement::text(int index)
+const QString& Statement::text(int index)
 {
+    static const QString null;
+    static const QString empty = QString::fromUtf8("", 0);
     if (!readable(index))
-        return {};
+        return null;
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
     if (!data)
-        return {};
+        return null;
     const int bytes = sqlite3_column_bytes(stmt_, index);
     if (bytes == 0)
-        return QString::fromUtf8(data, 0);
+        return empty;
     if (lastTexts_.size() != std::size_t(columnCount_))
         lastTexts_.assign(std::size_t(columnCount_), {});
     LastText& last = lastTexts_[std::size_t(index)];

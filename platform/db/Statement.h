@@ -72,8 +72,9 @@ public:
     [[nodiscard]] int columnIndex(QStringView name) const;
     [[nodiscard]] bool hasColumn(QStringView name) const { return columnIndex(name) >= 0; }
 
-    // Null reads as "", 0, false.
-    [[nodiscard]] QString text(int index);
+    // Null reads as "", 0, false. The text stays as returned until the same
+    // column is read again on another row; copy it to keep it longer.
+    [[nodiscard]] const QString& text(int index);
     [[nodiscard]] qint64 integer(int index);
     [[nodiscard]] double real(int index);
     [[nodiscard]] vb::Currency currency(int index);
@@ -84,7 +85,7 @@ public:
     // Invalid for Null; otherwise qlonglong, double, QString or QByteArray.
     [[nodiscard]] QVariant value(int index);
 
-    [[nodiscard]] QString text(QStringView name) { return text(readIndex(name)); }
+    [[nodiscard]] const QString& text(QStringView name) { return text(readIndex(name)); }
     [[nodiscard]] qint64 integer(QStringView name) { return integer(readIndex(name)); }
     [[nodiscard]] double real(QStringView name) { return real(readIndex(name)); }
     [[nodiscard]] vb::Currency currency(QStringView name);
@@ -101,7 +102,12 @@ private:
     Statement(std::shared_ptr<Connection> connection, sqlite3_stmt* stmt, QString sql,
               QList<QString> columnNames);
 
-    bool readable(int index);
+    bool readable(int index)
+    {
+        return (hasRow_ && unsigned(index) < unsigned(columnCount_)) || unreadable(index);
+    }
+    // Records why a column cannot be read; always false.
+    bool unreadable(int index);
     int readIndex(QStringView name);
     void fail(Error error);
     void checkBind(int rc);

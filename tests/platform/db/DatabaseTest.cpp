@@ -795,11 +795,16 @@ TEST_F(DatabaseTest, TextsOfConsecutiveRowsReadAsStored)
         auto query = database.prepare(QStringLiteral("SELECT v FROM t ORDER BY n"));
         ASSERT_TRUE(query.ok());
         int i = 0;
+        QStringList kept;
         while (query->next()) {
             EXPECT_EQ(query->text(0), values[i].toString()) << "row " << i;
+            kept.append(query->text(0));
             ++i;
         }
         EXPECT_EQ(i, values.size());
+        // A text kept from one row is not changed by reading the next.
+        for (int k = 0; k < kept.size(); ++k)
+            EXPECT_EQ(kept[k], values[k].toString()) << "row " << k;
     }
 }
 
