@@ -3,6 +3,7 @@
 #include "platform/db/Connection_p.h"
 #include "platform/vb/Currency.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cmath>
@@ -361,7 +362,19 @@ const QString& Statement::text(int index)
     LastText& last = lastTexts_[std::size_t(index)];
     if (last.bytes.size() != std::size_t(bytes) || last.bytes.compare(0, bytes, data, bytes) != 0) {
         last.bytes.assign(data, std::size_t(bytes));
-        last.text = QString::fromUtf8(data, bytes);
+        if (last.text.isDetached() && last.text.capacity() >= bytes) {
+            // Nobody kept the previous text: it is decoded over in place, so
+            // a column whose text changes on every row (a code, a name) costs
+            // no allocation. A UTF-8 byte never makes more than one UTF-16
+            // unit; a leading byte order mark is dropped, as fromUtf8 drops it.
+            last.text.resize(bytes);
+            QChar* const begin = last.text.data();
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QChar* const end = decoder.appendToBuffer(begin, QByteArrayView(data, bytes));
+            last.text.resize(end - begin);
+        } else {
+            last.text = QString::fromUtf8(data, bytes);
+        }
     }
     return last.text;
 }

@@ -783,11 +783,12 @@ TEST_F(DatabaseTest, TextsOfConsecutiveRowsReadAsStored)
 {
     db::Database database = make(QStringLiteral("texts.db"));
     ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t (n INTEGER, v TEXT)")).ok());
-    // Repeated, changed at the same length, multi-byte, empty, Null, back.
+    // Repeated, changed at the same length, multi-byte, empty, Null, back,
+    // shorter.
     const QVariantList values{
         QStringLiteral("人"),    QStringLiteral("人"), QStringLiteral("台"), QStringLiteral("abc"),
         QStringLiteral("abd"),   QString(""),          QVariant(),           QStringLiteral("abd"),
-        QStringLiteral("掘削工")};
+        QStringLiteral("掘削工"), QStringLiteral("ab")};
     for (int i = 0; i < values.size(); ++i)
         ASSERT_TRUE(
             database.execute(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {i, values[i]}).ok());
@@ -798,7 +799,10 @@ TEST_F(DatabaseTest, TextsOfConsecutiveRowsReadAsStored)
         QStringList kept;
         while (query->next()) {
             EXPECT_EQ(query->text(0), values[i].toString()) << "row " << i;
-            kept.append(query->text(0));
+            // The first pass keeps nothing, so each text is decoded over the
+            // last; the second keeps every one.
+            if (pass == 1)
+                kept.append(query->text(0));
             ++i;
         }
         EXPECT_EQ(i, values.size());
