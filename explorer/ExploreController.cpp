@@ -19,11 +19,6 @@ const QString KeySekkei = QStringLiteral("$SEKKEI");
 const QString KeySekkeiAll = QStringLiteral("$SEKKEI_ALL");
 const QString SelectTitle = QStringLiteral("選択");
 
-bool inRange(QChar c, char16_t first, char16_t last)
-{
-    return c.unicode() >= first && c.unicode() <= last;
-}
-
 // The code of a node whose text is "code (name)".
 QString nodeCode(const QString& text)
 {
