@@ -12,6 +12,9 @@
 #include "shell/core/VrkKiteiDec.h"
 #include "shell/core/VrkSubFromVrk4.h"
 
+#include <array>
+#include <string_view>
+
 using namespace sekkeinum;
 
 namespace {
@@ -56,6 +59,36 @@ QString productText(QStringView a, QStringView b)
     return text(intCurProduct(a, b));
 }
 
+// amount = the text of value. A row's amount is mostly the amount of its one
+// cost item: a cost item holding that text already is shared, no new text made.
+void setAmount(QString& amount, vb::Currency value, const CHimokuSet& items)
+{
+    std::array<char, 32> buffer{};
+    const std::string_view chars = value.toChars(buffer);
+    const QLatin1String latin1(chars.data(), qsizetype(chars.size()));
+    if (amount.size() == latin1.size() && amount == latin1)
+        return;
+    for (const CHimoku& item : items) {
+        if (item.Gaku.size() == latin1.size() && item.Gaku == latin1) {
+            amount = item.Gaku;
+            return;
+        }
+    }
+    amount = QString(latin1);
+}
+
+// The amounts of the cost items all emptied but the one at index, which
+// becomes the text of value.
+void setOnlyItem(CHimokuSet& items, int index, vb::Currency value)
+{
+    for (int j = 0; j < CHimoku::Count(); ++j) {
+        if (j == index)
+            setText(items[j].Gaku, value);
+        else
+            items[j].Gaku.clear();
+    }
+}
+
 // Amounts scaled by quantity / base quantity, as the plain text of at most
 // 15 characters the cost items hold. The two quantities are read once for all
 // the cost items of a row.
@@ -67,16 +100,21 @@ public:
     {
     }
 
-    QString operator()(const QString& item) const
+    // field = the item scaled, as text; a field that holds that text already
+    // stays as it is.
+    void into(QString& field, const QString& item) const
     {
         const Exact amount = exact(item);
-        if (divisor_ == 0 || amount.mantissa == 0)
-            return QStringLiteral("0");
+        if (divisor_ == 0 || amount.mantissa == 0) {
+            if (field != u"0")
+                field = QStringLiteral("0");
+            return;
+        }
         Exact product;
         const double numerator = multiply(amount, quantity_, product)
                                      ? toDouble(product)
                                      : toDouble(amount) * quantityValue_;
-        return fitText(numerator / divisor_, 15);
+        setFitText(field, numerator / divisor_, 15);
     }
 
 private:
@@ -180,7 +218,7 @@ template <typename Row> bool calculateRows(QList<Row>& rows, const QString& base
 {
     using F = RowFields<Row>;
     for (Row& row : rows)
-        row.*F::Amount = productText(row.*F::Quantity, row.tanka);
+        setAmount(row.*F::Amount, intCurProduct(row.*F::Quantity, row.tanka), row.Himokus);
     return evaluateFormulas(
         rows, baseQuantity, RowValues<Row>(), [](Row& row, const RowFormulaOutcome& outcome) {
             if (outcome.KeiKbn == RowFormulaAmount) {
@@ -256,11 +294,11 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
     if (!calculateRows(s.gyo, baseQuantity))
         return -1;
     const vb::Currency sum = sumRows(s.gyo);
-    s.Kkingaku = text(sum);
+    setText(s.Kkingaku, sum);
     const double base = divisorOf(baseQuantity, s.Ksuryo);
-    s.tanka = text(builtUpPrice(sum, base));
+    setText(s.tanka, builtUpPrice(sum, base));
     s.Ktanka = s.tanka;
-    s.kingaku = productText(quantity, s.tanka);
+    setText(s.kingaku, intCurProduct(quantity, s.tanka));
     s.CalcHimoku();
     return 0;
 }
@@ -282,9 +320,9 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
     if (!calculateRows(result.gyo, baseQuantity))
         return -1;
     const vb::Currency sum = sumRows(result.gyo);
-    result.total = text(sum);
+    setText(result.total, sum);
     const double base = divisorOf(baseQuantity, result.amount);
-    result.tanka = text(builtUpPrice(sum, base));
+    setText(result.tanka, builtUpPrice(sum, base));
     result.CalcHimoku();
     return 0;
 }
@@ -352,13 +390,13 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
                 JktBuild::UsesWageRatio(price.HimokuCode, target.RWari, target.RWariHyo)
                     ? sources.wageRatio(row.CODE)
                     : 1;
-            row.tanka =
-                text(JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, target.RWari, ratio));
+            setText(row.tanka,
+                    JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, target.RWari, ratio));
             row.siki.clear();
             row.saibetu.clear();
             row.AmountKj.clear();
-            row.InitHimoku();
-            row.Himokus[himokuIndex(price.HimokuCode)].Gaku = productText(row.tanka, row.amount);
+            setOnlyItem(row.Himokus, himokuIndex(price.HimokuCode),
+                        intCurProduct(row.tanka, row.amount));
         } else if (kind == 2) {
             const qsizetype at =
                 sources.sekouIndex(sekkei, constructions, row.CODE, target.RWari, target.RWariHyo);
@@ -383,13 +421,11 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             row.saibetu = used.saibetu;
             row.siki.clear();
             row.AmountKj = num(used.amount) == 0 ? QStringLiteral("1") : used.amount;
-            row.InitHimoku();
             const ItemScaler scaled(row.amount, row.AmountKj);
             for (int j = 0; j < CHimoku::Count(); ++j)
-                row.Himokus[j].Gaku = scaled(used.Himokus[j].Gaku);
+                scaled.into(row.Himokus[j].Gaku, used.Himokus[j].Gaku);
         } else {
-            row.InitHimoku();
-            row.Himokus[kind == 4 ? 4 : 0].Gaku = productText(row.amount, row.tanka);
+            setOnlyItem(row.Himokus, kind == 4 ? 4 : 0, intCurProduct(row.amount, row.tanka));
         }
     }
     // The working copy is calculated in place and then becomes the unit
@@ -520,15 +556,15 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             const double ratio = JktBuild::UsesWageRatio(price.HimokuCode, s.RWari, s.RWariHyo)
                                      ? sources.wageRatio(row.Code)
                                      : 1;
-            row.tanka =
-                text(JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, s.RWari, ratio));
+            setText(row.tanka,
+                    JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, s.RWari, ratio));
             row.siki.clear();
             takeRemarks(row.Tekiyo, row.memo, price.Tekiyou, price.memo, doc.RecalcGetMode);
             row.saibetu.clear();
             row.Ksuryo.clear();
             row.HimokuCode = price.HimokuCode;
-            row.InitHimokuGaku();
-            row.Himokus[himokuIndex(price.HimokuCode)].Gaku = productText(row.tanka, row.Suryo);
+            setOnlyItem(row.Himokus, himokuIndex(price.HimokuCode),
+                        intCurProduct(row.tanka, row.Suryo));
             break;
         }
         case 2: {
@@ -555,19 +591,17 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             takeRemarks(row.Tekiyo, row.memo, used.Tekiyou, used.memo, doc.RecalcGetMode);
             row.saibetu = used.saibetu;
             row.Ksuryo = num(used.amount) == 0 ? QStringLiteral("1") : used.amount;
-            row.InitHimokuGaku();
             const ItemScaler scaled(row.Suryo, row.Ksuryo);
             for (int j = 0; j < CHimoku::Count(); ++j)
-                row.Himokus[j].Gaku = scaled(used.Himokus[j].Gaku);
+                scaled.into(row.Himokus[j].Gaku, used.Himokus[j].Gaku);
             break;
         }
         case 3:
-            row.InitHimokuGaku();
-            row.Himokus[0].Gaku = productText(row.tanka, row.Suryo);
+            setOnlyItem(row.Himokus, 0, intCurProduct(row.tanka, row.Suryo));
             break;
         case 4:
-            row.InitHimokuGaku();
-            row.Himokus[himokuIndex(row.HimokuCode)].Gaku = productText(row.tanka, row.Suryo);
+            setOnlyItem(row.Himokus, himokuIndex(row.HimokuCode),
+                        intCurProduct(row.tanka, row.Suryo));
             break;
         default:
             break;

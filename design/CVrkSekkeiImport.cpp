@@ -10,8 +10,11 @@
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkSubFromVrk4.h"
 
+#include <algorithm>
+#include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -287,33 +290,34 @@ QString CVrkSekkei::CreateUntenTankaCode(int sekkei)
 
 namespace {
 
-// The clean-up's marking walk over one side.
+// The sheets in the order the clean-up walks them: a folder's own sheets,
+// then its folders, each in the same way.
+void collectSheets(const QList<CVrkFol>& folders, std::vector<const CVrkTanka*>& sheets)
+{
+    for (const CVrkFol& folder : folders) {
+        for (const CVrkTanka& sheet : folder.tanka)
+            sheets.push_back(&sheet);
+        collectSheets(folder.fol, sheets);
+    }
+}
+
+// The clean-up's marking walk over a run of sheets on one side. It only
+// reads the document and notes what it reaches apart, so that walks over
+// different runs of the same side can go at the same time.
 class UsageMarker
 {
 public:
-    UsageMarker(CVrkSekkei& doc, int sekkei, SekkeiPriceSources& sources, qint32& nest,
-                QString& errmsg)
+    UsageMarker(CVrkSekkei& doc, int sekkei, SekkeiPriceSources& sources)
         : sekkei_(sekkei), sources_(sources), basics_(SekkeiWalk::kiso(doc, sekkei)),
-          constructions_(SekkeiWalk::sekou(doc, sekkei)), nest_(nest), errmsg_(errmsg)
+          constructions_(SekkeiWalk::sekou(doc, sekkei)), basicMarks_(basics_.size(), 0),
+          constructionMarks_(constructions_.size(), 0)
     {}
 
-    // Marks what the rows of every folder reach; 0 or -1 with the message.
-    int markAll(const QList<CVrkFol>& folders)
+    // Marks what the rows of the sheets reach; 0 or -1 with the message.
+    int mark(const CVrkTanka* const* first, const CVrkTanka* const* last)
     {
-        for (CVrkKisoTan& entry : basics_)
-            entry.syoriflg = false;
-        for (CVrkSekouTan& entry : constructions_)
-            entry.syoriflg = false;
-        for (const CVrkFol& top : folders) {
-            if (markFolder(top) != 0)
-                return -1;
-        }
-        return 0;
-    }
-
-    int markFolder(const CVrkFol& folder)
-    {
-        for (const CVrkTanka& sheet : folder.tanka) {
+        for (; first != last; ++first) {
+            const CVrkTanka& sheet = **first;
             const CVrkTankaS& side = sekkei_ == 0 ? sheet.Gen : sheet.Hen;
             for (const CVrkTankaGyo& row : side.gyo) {
                 int status = 0;
@@ -328,25 +332,26 @@ public:
                     return status;
             }
         }
-        for (const CVrkFol& sub : folder.fol) {
-            const int status = markFolder(sub);
-            if (status != 0)
-                return status;
-        }
         return 0;
     }
 
-    void removeUnmarked()
+    [[nodiscard]] const QString& message() const { return errmsg_; }
+
+    // Keeps of the side's unit prices those that any of the walks reached.
+    static void removeUnmarked(CVrkSekkei& doc, int sekkei,
+                               const std::vector<std::unique_ptr<UsageMarker>>& walks)
     {
-        for (qsizetype i = basics_.size() - 1; i >= 0; --i) {
-            if (!basics_[i].syoriflg)
-                basics_.removeAt(i);
-        }
-        for (qsizetype i = constructions_.size() - 1; i >= 0; --i) {
-            if (!constructions_[i].syoriflg)
-                constructions_.removeAt(i);
-        }
-        sources_.forgetIndexes();
+        QList<CVrkKisoTan>& basics = SekkeiWalk::kiso(doc, sekkei);
+        QList<CVrkSekouTan>& constructions = SekkeiWalk::sekou(doc, sekkei);
+        for (qsizetype i = 0; i < basics.size(); ++i)
+            basics[i].syoriflg = std::any_of(walks.cbegin(), walks.cend(),
+                                             [i](const auto& w) { return w->basicMarks_[i]; });
+        for (qsizetype i = 0; i < constructions.size(); ++i)
+            constructions[i].syoriflg =
+                std::any_of(walks.cbegin(), walks.cend(),
+                            [i](const auto& w) { return w->constructionMarks_[i]; });
+        basics.removeIf([](const CVrkKisoTan& entry) { return !entry.syoriflg; });
+        constructions.removeIf([](const CVrkSekouTan& entry) { return !entry.syoriflg; });
     }
 
 private:
@@ -357,7 +362,7 @@ private:
             errmsg_ = QStringLiteral("工事内に基礎単価が見つかりません");
             return -1;
         }
-        basics_[at].syoriflg = true;
+        basicMarks_[std::size_t(at)] = 1;
         return 0;
     }
 
@@ -382,8 +387,8 @@ private:
             height = *known;
             return 0;
         }
-        constructions_[at].syoriflg = true;
-        for (const CGyo& row : std::as_const(constructions_[at].Sekou.gyo)) {
+        constructionMarks_[std::size_t(at)] = 1;
+        for (const CGyo& row : constructions_[at].Sekou.gyo) {
             const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
             if (kind == 1) {
                 const int status = markBasic(row.CODE);
@@ -404,11 +409,98 @@ private:
 
     const int sekkei_;
     SekkeiPriceSources& sources_;
-    QList<CVrkKisoTan>& basics_;
-    QList<CVrkSekouTan>& constructions_;
-    qint32& nest_;
-    QString& errmsg_;
+    const QList<CVrkKisoTan>& basics_;
+    const QList<CVrkSekouTan>& constructions_;
+    std::vector<char> basicMarks_;
+    std::vector<char> constructionMarks_;
+    qint32 nest_ = 0;
+    QString errmsg_;
     QHash<qsizetype, int> heights_;
+};
+
+// The clean-up of one or both sides. Each side's sheets are walked in runs,
+// each run with its own look-ups, all at the same time: a walk only reads.
+// What a run reaches does not depend on the runs before it (a unit price is
+// always walked the same way from where it stands), and the first run that
+// fails has the failure a single walk would have met first.
+class UsageCleanup
+{
+public:
+    UsageCleanup(CVrkSekkei& doc, std::initializer_list<int> sides) : doc_(doc)
+    {
+        collectSheets(doc.fol, sheets_);
+        const unsigned cores = std::thread::hardware_concurrency();
+        // Two runs per side only where there are cores for them and sheets
+        // enough to be worth a thread.
+        const std::size_t runs =
+            cores >= 2 * sides.size() && sheets_.size() >= kFewestSheetsPerRun * 2 ? 2 : 1;
+        for (const int side : sides) {
+            Side& s = sides_.emplace_back();
+            s.side = side;
+            for (std::size_t r = 0; r < runs; ++r) {
+                s.sources.push_back(std::make_unique<SekkeiPriceSources>(doc.Title));
+                s.walks.push_back(std::make_unique<UsageMarker>(doc, side, *s.sources.back()));
+                s.bounds.push_back(sheets_.size() * r / runs);
+            }
+            s.bounds.push_back(sheets_.size());
+        }
+    }
+
+    // Walks every run; per side 0, or -1 with the first run's failure.
+    void walk()
+    {
+        std::vector<std::thread> threads;
+        std::vector<std::pair<Side*, std::size_t>> jobs;
+        for (Side& s : sides_) {
+            s.status.assign(s.walks.size(), 0);
+            for (std::size_t r = 0; r < s.walks.size(); ++r)
+                jobs.emplace_back(&s, r);
+        }
+        const auto run = [this](Side* s, std::size_t r) {
+            const CVrkTanka* const* base = sheets_.data();
+            s->status[r] = s->walks[r]->mark(base + s->bounds[r], base + s->bounds[r + 1]);
+        };
+        for (std::size_t j = 1; j < jobs.size(); ++j)
+            threads.emplace_back(run, jobs[j].first, jobs[j].second);
+        run(jobs[0].first, jobs[0].second);
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+    // 0, or -1 with message the first failure met walking side's sheets in order.
+    int status(std::size_t index, QString& message) const
+    {
+        const Side& s = sides_[index];
+        for (std::size_t r = 0; r < s.walks.size(); ++r) {
+            if (s.status[r] != 0) {
+                message = s.walks[r]->message();
+                return -1;
+            }
+        }
+        return 0;
+    }
+
+    void removeUnmarked(std::size_t index)
+    {
+        Side& s = sides_[index];
+        UsageMarker::removeUnmarked(doc_, s.side, s.walks);
+    }
+
+private:
+    static constexpr std::size_t kFewestSheetsPerRun = 200;
+
+    struct Side
+    {
+        int side = 0;
+        std::vector<std::unique_ptr<SekkeiPriceSources>> sources;
+        std::vector<std::unique_ptr<UsageMarker>> walks;
+        std::vector<std::size_t> bounds;
+        std::vector<int> status;
+    };
+
+    CVrkSekkei& doc_;
+    std::vector<const CVrkTanka*> sheets_;
+    std::vector<Side> sides_;
 };
 
 } // namespace
@@ -418,41 +510,34 @@ int CVrkSekkei::DeleteUnusedTanka(int sekkei)
     errmsg_.clear();
     if (!validSide(sekkei))
         return 0;
-    SourcesScope scope(*this);
-    UsageMarker marker(*this, sekkei, scope.sources(), nest_, errmsg_);
-    if (marker.markAll(fol) != 0)
+    UsageCleanup cleanup(*this, {sekkei});
+    cleanup.walk();
+    if (cleanup.status(0, errmsg_) != 0)
         return -1;
-    marker.removeUnmarked();
+    cleanup.removeUnmarked(0);
+    // Positions have moved in the side's collections.
+    if (SekkeiPriceSources* enclosing = SekkeiWalk::sources(*this))
+        enclosing->forgetIndexes();
     return 0;
 }
 
 int CVrkSekkei::DeleteUnusedTankaBoth()
 {
     errmsg_.clear();
-    // Each side's walk reads the rows and writes only its own side's unit
-    // prices, so the two walk at the same time, each with its own look-ups,
-    // depth counter and message.
-    SekkeiPriceSources sources0(Title);
-    SekkeiPriceSources sources1(Title);
-    qint32 nest0 = 0;
-    qint32 nest1 = 0;
-    QString message0;
-    QString message1;
-    UsageMarker marker0(*this, 0, sources0, nest0, message0);
-    UsageMarker marker1(*this, 1, sources1, nest1, message1);
-    int status1 = 0;
-    std::thread side1([&] { status1 = marker1.markAll(fol); });
-    const int status0 = marker0.markAll(fol);
-    side1.join();
+    UsageCleanup cleanup(*this, {0, 1});
+    cleanup.walk();
     // As the two sides one after the other: a failing side 0 leaves both as
     // they were, a failing side 1 only itself.
-    if (status0 != 0) {
+    QString message0;
+    if (cleanup.status(0, message0) != 0) {
         errmsg_ = message0;
         return -1;
     }
-    marker0.removeUnmarked();
+    cleanup.removeUnmarked(0);
+    QString message1;
+    const int status1 = cleanup.status(1, message1);
     if (status1 == 0)
-        marker1.removeUnmarked();
+        cleanup.removeUnmarked(1);
     // Positions have moved in both collections.
     if (SekkeiPriceSources* enclosing = SekkeiWalk::sources(*this))
         enclosing->forgetIndexes();

@@ -47,7 +47,7 @@ double scaledTotal(const QList<CVrkTankaGyo>& rows, int item, const QString& qua
 
 void CVrkTankaS::CalcHimoku()
 {
-    InitHimokuGaku();
+    // Every item is written below; the rows alone are read.
     const double base = num(Ksuryo);
     vb::Currency items[5];
     vb::Currency running;
@@ -62,5 +62,5 @@ void CVrkTankaS::CalcHimoku()
     if (difference)
         add(items[0], difference.value());
     for (int i = 0; i < CHimoku::Count(); ++i)
-        Himokus[i].Gaku = text(items[i]);
+        setText(Himokus[i].Gaku, items[i]);
 }

@@ -3,8 +3,12 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <QByteArray>
+
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace sekkeinum {
 namespace {
@@ -229,25 +233,68 @@ QString text(double value)
     return vb::CStr(value);
 }
 
+namespace {
+
+// The decimals of a plain decimal text that go beyond maxBytes characters
+// cut off, with the zeros and the point that are left at its end.
+std::string_view cutToFit(std::string_view s, int maxBytes)
+{
+    if (s.size() <= std::size_t(maxBytes) || s.find('.') == std::string_view::npos)
+        return s;
+    s = s.substr(0, std::size_t(maxBytes));
+    while (s.ends_with('0') && s.find('.') != std::string_view::npos)
+        s.remove_suffix(1);
+    if (s.ends_with('.'))
+        s.remove_suffix(1);
+    if (s.empty() || s == "-" || s == "-0")
+        return "0";
+    return s;
+}
+
+// fitText's characters; false when the general form has an exponent.
+bool fitChars(double value, int maxBytes, std::array<char, 40>& buffer, std::string_view& out)
+{
+    const std::string_view general = vb::CStrChars(value, buffer);
+    if (general.find('E') != std::string_view::npos)
+        return false;
+    out = cutToFit(general, maxBytes);
+    return true;
+}
+
+} // namespace
+
 QString fitText(double value, int maxBytes)
 {
-    QString s = vb::CStr(value);
-    if (s.contains(u'E')) {
-        if (std::fabs(value) >= 1)
-            return s;
-        // Cutting the exponent form would change the value's magnitude.
-        s = QString::number(value, 'f', maxBytes);
-    }
-    if (s.size() > maxBytes && s.contains(u'.')) {
-        s.truncate(maxBytes);
-        while (s.endsWith(u'0') && s.contains(u'.'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-        if (s.isEmpty() || s == u"-" || s == u"-0")
-            s = QStringLiteral("0");
-    }
-    return s;
+    std::array<char, 40> buffer{};
+    std::string_view fitted;
+    if (fitChars(value, maxBytes, buffer, fitted))
+        return QString::fromLatin1(fitted.data(), qsizetype(fitted.size()));
+    if (std::fabs(value) >= 1)
+        return vb::CStr(value);
+    // Cutting the exponent form would change the value's magnitude.
+    const QByteArray plain = QString::number(value, 'f', maxBytes).toLatin1();
+    fitted = cutToFit(std::string_view(plain.constData(), std::size_t(plain.size())), maxBytes);
+    return QString::fromLatin1(fitted.data(), qsizetype(fitted.size()));
+}
+
+void setText(QString& field, vb::Currency value)
+{
+    vb::AssignCStr(field, value);
+}
+
+void setText(QString& field, double value)
+{
+    vb::AssignCStr(field, value);
+}
+
+void setFitText(QString& field, double value, int maxBytes)
+{
+    std::array<char, 40> buffer{};
+    std::string_view fitted;
+    if (fitChars(value, maxBytes, buffer, fitted))
+        vb::AssignLatin1(field, fitted);
+    else if (const QString text = fitText(value, maxBytes); field != text)
+        field = text;
 }
 
 void add(vb::Currency& sum, vb::Currency value)

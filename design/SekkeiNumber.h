@@ -48,6 +48,13 @@ struct Exact
 // characters: decimals that do not fit are cut off.
 [[nodiscard]] QString fitText(double value, int maxBytes);
 
+// field = text(value) or fitText(value, maxBytes), leaving a field that holds
+// that text already as it is: a recalculation that comes to the same figures
+// makes no new texts.
+void setText(QString& field, vb::Currency value);
+void setText(QString& field, double value);
+void setFitText(QString& field, double value, int maxBytes);
+
 // Sum of Currency values; an addition that would leave the range is skipped.
 void add(vb::Currency& sum, vb::Currency value);
 

@@ -13,6 +13,7 @@
 #include "shell/core/VrkSubFromVrk4.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace VrkSekkeiCom2 {
@@ -267,16 +268,25 @@ int CopySekouNewCode(const CVrkSekouTan& source, QList<CVrkSekouTan>& collection
 
 QString GetCopyCode(const QList<CVrkSekouTan>& collection, const QString& code)
 {
-    const QString head = code.left(12);
+    // One pass over the collection notes the serials taken after the head:
+    // a code equals head + serial exactly when it begins with the head and
+    // the rest folds to the serial's two digits.
+    const QString head = code.left(12) + u'~';
+    std::array<bool, 100> taken{};
+    for (const CVrkSekouTan& entry : collection) {
+        const QString& other = entry.Sekou.CODE;
+        const qsizetype at = text::matchTextPrefix(other, head);
+        if (at < 0 || other.size() - at != 2)
+            continue;
+        const QString serial = text::foldForCompare(QStringView(other).mid(at));
+        if (serial.size() == 2 && serial[0].isDigit() && serial[1].isDigit() &&
+            serial[0].unicode() < 0x80 && serial[1].unicode() < 0x80)
+            taken[std::size_t((serial[0].unicode() - u'0') * 10 + serial[1].unicode() - u'0')] =
+                true;
+    }
     for (int n = 1; n <= 99; ++n) {
-        const QString candidate =
-            head + u'~' + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-        const bool taken =
-            std::any_of(collection.cbegin(), collection.cend(), [&](const CVrkSekouTan& entry) {
-                return text::equalsText(entry.Sekou.CODE, candidate);
-            });
-        if (!taken)
-            return candidate;
+        if (!taken[std::size_t(n)])
+            return head + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     }
     return {};
 }

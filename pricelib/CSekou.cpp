@@ -352,9 +352,10 @@ void CSekou::InitHimoku()
 
 void CSekou::CalcHimoku()
 {
-    InitHimoku();
-    if (gyo.isEmpty())
+    if (gyo.isEmpty()) {
+        InitHimoku();
         return;
+    }
     // Summed exactly in Currency and written once; a row whose addition
     // would overflow is skipped, as the original skipped the failing step.
     vb::Currency sums[5];
@@ -369,7 +370,7 @@ void CSekou::CalcHimoku()
         }
     }
     for (int k = 0; k < CHimoku::Count(); ++k)
-        Himokus[k].Gaku = vb::CStr(sums[k]);
+        vb::AssignCStr(Himokus[k].Gaku, sums[k]);
 }
 
 QString CSekou::CreateCode(QString& Head, int Mode)

@@ -28,6 +28,9 @@ frmVrkSekkeiKosyuSel::frmVrkSekkeiKosyuSel(QWidget* parent) : FormDialog(parent)
     tvwTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvwTree->header()->setStretchLastSection(false);
     tvwTree->setItemDelegate(new TreeSizeDelegate(tvwTree));
+    // Every node is one line with a picture of the same size: the rows are
+    // measured once, not one by one at every layout.
+    tvwTree->setUniformRowHeights(true);
     layout->addWidget(tvwTree, 1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();

@@ -471,6 +471,9 @@ void frmVrkSekkeiMain::buildPanels()
     tvwTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvwTree->header()->setStretchLastSection(false);
     tvwTree->setItemDelegate(new TreeSizeDelegate(tvwTree));
+    // Every node is one line with a picture of the same size: the rows are
+    // measured once, not one by one at every layout.
+    tvwTree->setUniformRowHeights(true);
     tvwTree->setMinimumWidth(ui::twipsToPixels(kMinPaneWidth, ui::logicalDpiX(this)));
     connect(tvwTree, &ui::KeyedTree::nodeClicked, this,
             [this](QTreeWidgetItem* node) { tvwTree_NodeClick(node); });

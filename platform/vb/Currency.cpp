@@ -51,9 +51,15 @@ Result<Currency> Currency::fromString(QStringView text)
 
 QString Currency::toString() const
 {
+    std::array<char, 32> buffer{};
+    const std::string_view text = toChars(buffer);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+std::string_view Currency::toChars(std::array<char, 32>& buffer) const
+{
     const quint64 magnitude =
         raw_ < 0 ? 0 - static_cast<quint64>(raw_) : static_cast<quint64>(raw_);
-    std::array<char, 32> buffer{};
     char* const end = buffer.data() + buffer.size();
     char* p = end;
     quint64 fraction = magnitude % Scale;
@@ -74,7 +80,7 @@ QString Currency::toString() const
     } while (whole != 0);
     if (raw_ < 0)
         *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    return {p, std::size_t(end - p)};
 }
 
 } // namespace vb

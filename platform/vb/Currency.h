@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <array>
 #include <compare>
 #include <limits>
+#include <string_view>
 
 // The original Currency type: a 64-bit integer counting ten-thousandths, so
 // sums of amounts are exact. Every operation that could leave the range
@@ -56,6 +58,8 @@ public:
     // The CStr form: up to four decimals without trailing zeros, "0" before
     // the point, no exponent.
     [[nodiscard]] QString toString() const;
+    // toString's characters, written into buffer.
+    [[nodiscard]] std::string_view toChars(std::array<char, 32>& buffer) const;
 
     friend constexpr bool operator==(Currency, Currency) = default;
     friend constexpr auto operator<=>(Currency, Currency) = default;

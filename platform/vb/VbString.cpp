@@ -92,18 +92,48 @@ QStringView trimBlanks(QStringView s, bool left, bool right)
 
 } // namespace
 
-QString CStr(double value)
+std::string_view CStrChars(double value, std::array<char, 40>& buffer)
 {
-    std::array<char, 40> buffer{};
     // Whole numbers of up to 15 digits, most amounts, are their digits as
     // they stand.
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                            static_cast<long long>(value));
-        return QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
+        return {buffer.data(), std::size_t(written.ptr - buffer.data())};
     }
     const int n = generalForm(value, buffer);
-    return QString::fromLatin1(buffer.data(), n);
+    return {buffer.data(), std::size_t(n)};
+}
+
+QString CStr(double value)
+{
+    std::array<char, 40> buffer{};
+    const std::string_view text = CStrChars(value, buffer);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+void AssignLatin1(QString& field, std::string_view text)
+{
+    const QLatin1String latin1(text.data(), qsizetype(text.size()));
+    if (field.size() == latin1.size() && field == latin1)
+        return;
+    // Zero, the most frequent figure, is a text that needs no memory of its own.
+    if (text == "0")
+        field = QStringLiteral("0");
+    else
+        field = QString(latin1);
+}
+
+void AssignCStr(QString& field, double value)
+{
+    std::array<char, 40> buffer{};
+    AssignLatin1(field, CStrChars(value, buffer));
+}
+
+void AssignCStr(QString& field, Currency value)
+{
+    std::array<char, 32> buffer{};
+    AssignLatin1(field, value.toChars(buffer));
 }
 
 QString CStrSingle(float value)

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <array>
 #include <concepts>
+#include <string_view>
 
 // Numbers as text, and blank trimming, by the original language's rules.
 namespace vb {
@@ -19,6 +21,14 @@ class Currency;
 // Up to four decimals without trailing zeros, never an exponent.
 [[nodiscard]] QString CStr(Currency value);
 [[nodiscard]] QString CStr(qint64 value);
+// CStr's characters of a Double, written into buffer.
+[[nodiscard]] std::string_view CStrChars(double value, std::array<char, 40>& buffer);
+// field = CStr(value), except that a field holding that text already is left
+// as it is: a calculation that comes to the same figures makes no new text.
+void AssignCStr(QString& field, double value);
+void AssignCStr(QString& field, Currency value);
+// field = text, left as it is when it holds that text already.
+void AssignLatin1(QString& field, std::string_view text);
 template <std::integral T>
 requires(!std::same_as<T, bool>) [[nodiscard]] QString CStr(T value)
 {

@@ -311,6 +311,70 @@ TEST_F(CleanUpTest, BothSidesAtOnceAsOneAfterTheOther)
     }
 }
 
+// A long document is walked in runs at the same time: it gives what its
+// sheets walked one after the other give, the failure met first included.
+TEST_F(CleanUpTest, LongDocumentsAsTheirSheetsInOrder)
+{
+    const CVrkTanka used = doc.fol[0].fol[0].tanka[0];
+    const CVrkTanka plain = rowSheet({sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("1"))});
+    const CVrkTanka lacksBasic =
+        rowSheet({sheetRow(1, QStringLiteral("Z0008"), QStringLiteral("1"))});
+    CVrkTanka lacksConstruction =
+        rowSheet({sheetRow(2, QStringLiteral("A0009"), QStringLiteral("1"))});
+    lacksConstruction.Gen.RWari = QStringLiteral("10");
+    lacksConstruction.Gen.RWariHyo = 1;
+
+    // The fixture's document, both sides alike, with 1,000 sheets.
+    const auto document = [&](const QList<std::pair<int, CVrkTanka>>& placed) {
+        CVrkSekkei d = doc;
+        QList<CVrkTanka>& sheets = d.fol[0].fol[0].tanka;
+        sheets = QList<CVrkTanka>(1000, plain);
+        for (const auto& [at, sheet] : placed)
+            sheets[at] = sheet;
+        for (CVrkTanka& sheet : sheets)
+            sheet.Hen = sheet.Gen;
+        d.KisoTanHen = d.KisoTanGen;
+        d.SekouTanHen = d.SekouTanGen;
+        return d;
+    };
+    CVrkSekkei alone = document({});
+    alone.fol[0].fol[0].tanka = {used};
+    alone.fol[0].fol[0].tanka[0].Hen = used.Gen;
+    ASSERT_EQ(alone.DeleteUnusedTankaBoth(), 0) << alone.Func_errmsg().toStdString();
+    const CVrkSekkei untouched = document({});
+
+    const struct
+    {
+        const char* what;
+        QList<std::pair<int, CVrkTanka>> placed;
+        const char16_t* message; // nullptr: the clean-up succeeds
+    } cases[] = {
+        {"used late", {{900, used}}, nullptr},
+        {"used early and late", {{10, used}, {900, used}}, nullptr},
+        {"construction missing early, basic late",
+         {{10, lacksConstruction}, {900, lacksBasic}},
+         u"工事内に施工単価が見つかりません"},
+        {"basic missing early, construction late",
+         {{10, lacksBasic}, {900, lacksConstruction}},
+         u"工事内に基礎単価が見つかりません"},
+        {"basic missing late", {{900, lacksBasic}}, u"工事内に基礎単価が見つかりません"},
+    };
+    for (const auto& c : cases) {
+        CVrkSekkei d = document(c.placed);
+        if (!c.message) {
+            EXPECT_EQ(d.DeleteUnusedTankaBoth(), 0) << c.what;
+            EXPECT_EQ(codesOf(d), codesOf(alone)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(d.DeleteUnusedTankaBoth(), -1) << c.what;
+        EXPECT_EQ(d.Func_errmsg(), QString::fromUtf16(c.message)) << c.what;
+        EXPECT_EQ(codesOf(d), codesOf(untouched)) << c.what;
+        CVrkSekkei single = document(c.placed);
+        EXPECT_EQ(single.DeleteUnusedTanka(0), -1) << c.what;
+        EXPECT_EQ(single.Func_errmsg(), QString::fromUtf16(c.message)) << c.what;
+    }
+}
+
 class CopyGentoHenTest : public CleanUpTest
 {
 protected:

@@ -61,4 +61,38 @@ TEST(SekkeiNumberTest, FittedTextKeepsTheMagnitude)
         EXPECT_EQ(fitText(c.value, 15), QString::fromLatin1(c.text)) << c.value;
 }
 
+// The setters give what the text functions give, and leave a field that
+// holds that text already as it is.
+TEST(SekkeiNumberTest, SettersWriteOnlyADifferentText)
+{
+    const double values[] = {0,    2469, 1234.56789012345678, -1234.56789012345678,
+                             1e-9, 0.5,  1.23456789012345e-5,  1e20, -1.5e-20};
+    for (const double v : values) {
+        const QString fitted = fitText(v, 15);
+        const QString general = text(v);
+        const QString money = text(intCur(v));
+        for (const QString& before : {QString(), QStringLiteral("x"), fitted + u'0',
+                                      fitted.chopped(1), general + u'0', money + u'0'}) {
+            QString f = before;
+            setFitText(f, v, 15);
+            EXPECT_EQ(f, fitted) << v << " after " << before.toStdString();
+            QString g = before;
+            setText(g, v);
+            EXPECT_EQ(g, general) << v << " after " << before.toStdString();
+            QString m = before;
+            setText(m, intCur(v));
+            EXPECT_EQ(m, money) << v << " after " << before.toStdString();
+        }
+        // A text of its own with the same characters is kept, not replaced.
+        QString same = QString(fitted.constData(), fitted.size());
+        const QChar* data = same.constData();
+        setFitText(same, v, 15);
+        EXPECT_EQ(same.constData(), data) << v;
+        QString sameMoney = QString(money.constData(), money.size());
+        data = sameMoney.constData();
+        setText(sameMoney, intCur(v));
+        EXPECT_EQ(sameMoney.constData(), data) << v;
+    }
+}
+
 } // namespace
