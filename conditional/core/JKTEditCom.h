@@ -72,12 +72,29 @@ constexpr qint32 ErrSubscriptOutOfRange = 9;
 // in display order.
 [[nodiscard]] qint32 ReadJkt(const QString& path, qint32 kno, ClsJKT& table);
 [[nodiscard]] qint32 ReadJkt(db::Database& database, qint32 kno, ClsJKT& table);
+
+// Which optional columns of the later format a Tan.jkd has. The calls above
+// and below look them up each time; a run of many reads or writes on one open
+// database looks them up once and hands them to the calls that take them.
+struct JktFormat
+{
+    bool taiouCode = false;
+    bool kohoSelNo = false;
+    bool tankaSelNo = false;
+    bool hensuSelNo = false;
+    bool untenGyono = false;
+};
+[[nodiscard]] qint32 LookUpFormat(db::Database& database, JktFormat& format);
+[[nodiscard]] qint32 ReadJkt(db::Database& database, const JktFormat& format, qint32 kno,
+                             ClsJKT& table);
 // Replaces the table's rows of all seven tables in one transaction (a
 // savepoint inside the caller's). With allocateNo the table first gets the
 // next free 管理番号, taken inside that transaction and written back into
 // table.kno. 0 or the error number; on failure nothing changed.
 [[nodiscard]] qint32 WriteJkt(const QString& path, ClsJKT& table, bool allocateNo = false);
 [[nodiscard]] qint32 WriteJkt(db::Database& database, ClsJKT& table, bool allocateNo = false);
+[[nodiscard]] qint32 WriteJkt(db::Database& database, const JktFormat& format, ClsJKT& table,
+                              bool allocateNo = false);
 [[nodiscard]] qint32 DeleteJkt(const QString& path, qint32 kno);
 // Inside the caller's transaction; 0 or the first error number.
 [[nodiscard]] qint32 DeleteJktRows(db::Database& database, qint32 kno);

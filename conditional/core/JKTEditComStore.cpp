@@ -11,39 +11,6 @@ namespace JKTEditCom {
 
 namespace {
 
-// The optional columns of the format upgrade, looked up once per operation.
-struct OptionalColumns
-{
-    bool taiouCode = false;
-    bool kohoSelNo = false;
-    bool tankaSelNo = false;
-    bool hensuSelNo = false;
-    bool untenGyono = false;
-};
-
-db::Error lookUp(db::Database& database, OptionalColumns& columns)
-{
-    const struct
-    {
-        const char16_t* table;
-        const char16_t* field;
-        bool* flag;
-    } wanted[] = {
-        {u"条件単価表ヘッダ", u"対応コード", &columns.taiouCode},
-        {u"条件単価表ヘッダ", u"工法条件選択番号", &columns.kohoSelNo},
-        {u"条件単価表明細", u"単価選択番号", &columns.tankaSelNo},
-        {u"条件単価表変数", u"変数選択番号", &columns.hensuSelNo},
-        {u"条件単価表運転単価", u"運転単価選択の表示順", &columns.untenGyono},
-    };
-    for (const auto& w : wanted) {
-        auto found = database.hasField(QString::fromUtf16(w.table), QString::fromUtf16(w.field));
-        if (!found)
-            return found.error();
-        *w.flag = *found;
-    }
-    return {};
-}
-
 // The child rows of one table, by the stored 行管理番号 of their parent.
 template <typename T> using ByRow = QHash<qint32, QList<T>>;
 
@@ -55,7 +22,7 @@ struct ChildRows
     ByRow<ClsSSel> formulas;
 };
 
-db::Error readChildren(db::Database& database, qint32 kno, const OptionalColumns& columns,
+db::Error readChildren(db::Database& database, qint32 kno, const JktFormat& columns,
                        ChildRows& rows)
 {
     {
@@ -115,12 +82,8 @@ db::Error readChildren(db::Database& database, qint32 kno, const OptionalColumns
     return {};
 }
 
-qint32 readInto(db::Database& database, qint32 kno, ClsJKT& table)
+qint32 readInto(db::Database& database, const JktFormat& columns, qint32 kno, ClsJKT& table)
 {
-    OptionalColumns columns;
-    if (const db::Error e = lookUp(database, columns); !e.ok())
-        return e.number;
-
     auto header = database.prepare(
         QStringLiteral("SELECT * FROM \"条件単価表ヘッダ\" WHERE \"管理番号\" = ?1 LIMIT 1"));
     if (!header)
@@ -297,7 +260,7 @@ RowNumbers numbersOf(const ClsJKT& table)
                                    [&table](qint32 i) { return table.HensuGyo(i); })};
 }
 
-db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalColumns& columns,
+db::Error writeRows(db::Database& database, const ClsJKT& table, const JktFormat& columns,
                     const RowNumbers& numbers)
 {
     const qint32 kno = table.kno;
@@ -457,11 +420,43 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const OptionalC
 
 } // namespace
 
+qint32 LookUpFormat(db::Database& database, JktFormat& format)
+{
+    format = {};
+    const struct
+    {
+        const char16_t* table;
+        const char16_t* field;
+        bool* flag;
+    } wanted[] = {
+        {u"条件単価表ヘッダ", u"対応コード", &format.taiouCode},
+        {u"条件単価表ヘッダ", u"工法条件選択番号", &format.kohoSelNo},
+        {u"条件単価表明細", u"単価選択番号", &format.tankaSelNo},
+        {u"条件単価表変数", u"変数選択番号", &format.hensuSelNo},
+        {u"条件単価表運転単価", u"運転単価選択の表示順", &format.untenGyono},
+    };
+    for (const auto& w : wanted) {
+        auto found = database.hasField(QString::fromUtf16(w.table), QString::fromUtf16(w.field));
+        if (!found)
+            return found.error().number;
+        *w.flag = *found;
+    }
+    return 0;
+}
+
 qint32 ReadJkt(db::Database& database, qint32 kno, ClsJKT& table)
+{
+    JktFormat format;
+    if (const qint32 e = LookUpFormat(database, format); e != 0)
+        return e;
+    return ReadJkt(database, format, kno, table);
+}
+
+qint32 ReadJkt(db::Database& database, const JktFormat& format, qint32 kno, ClsJKT& table)
 {
     // Read into a table of our own: a failure leaves the caller's as it was.
     ClsJKT read;
-    const qint32 result = readInto(database, kno, read);
+    const qint32 result = readInto(database, format, kno, read);
     if (result == 0)
         table = std::move(read);
     else if (result == -1)
@@ -479,9 +474,14 @@ qint32 ReadJkt(const QString& path, qint32 kno, ClsJKT& table)
 
 qint32 WriteJkt(db::Database& database, ClsJKT& table, bool allocateNo)
 {
-    OptionalColumns columns;
-    if (const db::Error e = lookUp(database, columns); !e.ok())
-        return e.number;
+    JktFormat format;
+    if (const qint32 e = LookUpFormat(database, format); e != 0)
+        return e;
+    return WriteJkt(database, format, table, allocateNo);
+}
+
+qint32 WriteJkt(db::Database& database, const JktFormat& columns, ClsJKT& table, bool allocateNo)
+{
     auto writing = database.transaction();
     if (!writing)
         return writing.error().number;

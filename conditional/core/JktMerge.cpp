@@ -66,15 +66,8 @@ bool sameLevels(const JktMerge::Bunrui& r, const JktMerge::Bunrui& b, int levels
     return true;
 }
 
-// The next ツリー表示順 within a classification on an open database.
-qint32 nextTreeNo(db::Database& database, const QString& table, const JktMerge::Bunrui& b,
-                  qint32& number)
-{
-    return JKTEditCom::GetNextNoInBunrui(database, table, QStringLiteral("ツリー表示順"), number,
-                                         QStringLiteral("大分類"), b[0], QStringLiteral("中分類"),
-                                         b[1], QStringLiteral("小分類"), b[2],
-                                         QStringLiteral("細分類"), b[3]);
-}
+const QString kJktHeader = QStringLiteral("条件単価表ヘッダ");
+const QString kSusikiHeader = QStringLiteral("数値式タイトル");
 
 // The ツリー表示順 of a stored entry; -1 when it is gone or has none.
 qint32 storedTreeNo(db::Database& database, const QString& table, qint32 kno, qint32& number)
@@ -353,17 +346,93 @@ qint32 JktMerge::AddMissingKosyu(const QList<Bunrui>& missing, QString& errorTex
     return 0;
 }
 
+qint32 JktMerge::TreeNumbers::load(db::Database& database, const QString& table)
+{
+    clear();
+    table_ = table;
+    return read(database, {}, 0);
+}
+
+qint32 JktMerge::TreeNumbers::reload(db::Database& database, qint32 kno)
+{
+    for (const auto& [key, number] : byKno_.take(kno)) {
+        QMap<qint32, int>& numbers = byBunrui_[key];
+        if (--numbers[number] == 0)
+            numbers.remove(number);
+    }
+    return read(database, QStringLiteral(" WHERE \"管理番号\" = ?1"), kno);
+}
+
+qint32 JktMerge::TreeNumbers::read(db::Database& database, const QString& where, qint32 kno)
+{
+    auto q = database.prepare(QStringLiteral("SELECT \"管理番号\", \"大分類\", \"中分類\", "
+                                             "\"小分類\", \"細分類\", \"ツリー表示順\" FROM %1")
+                                  .arg(db::quoteName(table_)) +
+                              where);
+    if (!q)
+        return q.error().number;
+    if (!where.isEmpty())
+        q->bind(1, kno);
+    while (q->next()) {
+        // The query compares the first three levels with a text, which a Null
+        // never equals; MAX passes over a Null number.
+        if (q->isNull(1) || q->isNull(2) || q->isNull(3) || q->isNull(5))
+            continue;
+        const QString key = keyOf({q->text(1), q->text(2), q->text(3), q->text(4)}, 4);
+        const auto number = qint32(q->integer(5));
+        byKno_[qint32(q->integer(0))].append({key, number});
+        ++byBunrui_[key][number];
+    }
+    return q->error().number;
+}
+
+qint32 JktMerge::TreeNumbers::next(const Bunrui& bunrui) const
+{
+    // An empty fourth level folds to the key of an empty or Null one.
+    const auto at = byBunrui_.constFind(keyOf(bunrui, 4));
+    return at == byBunrui_.cend() || at->isEmpty() ? 1 : at->lastKey() + 1;
+}
+
+void JktMerge::TreeNumbers::clear()
+{
+    table_.clear();
+    byBunrui_.clear();
+    byKno_.clear();
+}
+
+qint32 JktMerge::nextTreeNo(db::Database& target, const QString& table, const Bunrui& bunrui,
+                            qint32& number)
+{
+    if (!identitiesLoaded_)
+        return JKTEditCom::GetNextNoInBunrui(
+            target, table, QStringLiteral("ツリー表示順"), number, QStringLiteral("大分類"),
+            bunrui[0], QStringLiteral("中分類"), bunrui[1], QStringLiteral("小分類"), bunrui[2],
+            QStringLiteral("細分類"), bunrui[3]);
+    number = (table == kJktHeader ? jktTrees_ : susikiTrees_).next(bunrui);
+    return 0;
+}
+
+qint32 JktMerge::noteTreeNo(db::Database& target, const QString& table, qint32 kno)
+{
+    if (!identitiesLoaded_)
+        return 0;
+    return (table == kJktHeader ? jktTrees_ : susikiTrees_).reload(target, kno);
+}
+
 qint32 JktMerge::MergeOneJkt(db::Database& source, db::Database& target, const JktEntry& entry,
                              qint32& targetKno)
 {
-    const QString header = QStringLiteral("条件単価表ヘッダ");
+    const QString& header = kJktHeader;
     qint32 tree = 0;
     const qint32 e = targetKno == -1 ? nextTreeNo(target, header, entry.bunrui, tree)
                                      : storedTreeNo(target, header, targetKno, tree);
     if (e != 0)
         return e;
     ClsJKT table;
-    if (const qint32 r = JKTEditCom::ReadJkt(source, entry.kno, table); r != 0)
+    const qint32 r = identitiesLoaded_
+                         ? JKTEditCom::ReadJkt(source, sourceFormat_, entry.kno, table)
+                         : JKTEditCom::ReadJkt(source, entry.kno, table);
+    if (r != 0)
         return r;
     table.kno = targetKno == -1 ? 0 : targetKno;
     table.TreeDispNo = tree;
@@ -392,16 +461,19 @@ qint32 JktMerge::MergeOneJkt(db::Database& source, db::Database& target, const J
         v->SuHyoKno = found > 0 ? found : 0;
         v->SuHyoName = found > 0 ? title : QString();
     }
-    if (const qint32 w = JKTEditCom::WriteJkt(target, table, targetKno == -1); w != 0)
+    const qint32 w = identitiesLoaded_
+                         ? JKTEditCom::WriteJkt(target, targetFormat_, table, targetKno == -1)
+                         : JKTEditCom::WriteJkt(target, table, targetKno == -1);
+    if (w != 0)
         return w;
     targetKno = table.kno;
-    return 0;
+    return noteTreeNo(target, header, targetKno);
 }
 
 qint32 JktMerge::MergeOneSusiki(db::Database& source, db::Database& target,
                                 const SusikiEntry& entry, qint32& targetKno)
 {
-    const QString header = QStringLiteral("数値式タイトル");
+    const QString& header = kSusikiHeader;
     qint32 tree = 0;
     const qint32 e = targetKno == -1 ? nextTreeNo(target, header, entry.bunrui, tree)
                                      : storedTreeNo(target, header, targetKno, tree);
@@ -416,7 +488,7 @@ qint32 JktMerge::MergeOneSusiki(db::Database& source, db::Database& target,
     if (const qint32 w = Suchisiki::WriteSusiki(target, mode, table); w != 0)
         return w;
     targetKno = table.kno;
-    return 0;
+    return noteTreeNo(target, header, targetKno);
 }
 
 bool JktMerge::mergeSusiki(db::Database& source, db::Database& target, SusikiEntry& entry,
@@ -448,10 +520,18 @@ bool JktMerge::mergeSusiki(db::Database& source, db::Database& target, SusikiEnt
     return true;
 }
 
-qint32 JktMerge::loadIdentities(db::Database& target)
+qint32 JktMerge::loadIdentities(db::Database& source, db::Database& target)
 {
     jktByName_.clear();
     susikiByTitle_.clear();
+    if (const qint32 e = JKTEditCom::LookUpFormat(source, sourceFormat_); e != 0)
+        return e;
+    if (const qint32 e = JKTEditCom::LookUpFormat(target, targetFormat_); e != 0)
+        return e;
+    if (const qint32 e = jktTrees_.load(target, kJktHeader); e != 0)
+        return e;
+    if (const qint32 e = susikiTrees_.load(target, kSusikiHeader); e != 0)
+        return e;
     {
         auto q = target.prepare(QStringLiteral(
             "SELECT \"管理番号\", \"名称\", \"規格\" FROM \"条件単価表ヘッダ\" ORDER BY rowid"));
@@ -580,7 +660,10 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
                    vbCritical, caption);
             return;
         }
-        if (const qint32 f = loadIdentities(target); f != 0) {
+        // Every table is its own transaction: the journal file stays between
+        // them rather than being made and removed for each.
+        const db::KeptJournal kept = target.keepJournal();
+        if (const qint32 f = loadIdentities(source, target); f != 0) {
             MsgBox(failure(QStringLiteral("名称／規格チェック中にエラーが発生しました"), f),
                    vbCritical, caption);
             return;
@@ -628,6 +711,8 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
     identitiesLoaded_ = false;
     jktByName_.clear();
     susikiByTitle_.clear();
+    jktTrees_.clear();
+    susikiTrees_.clear();
     clearMarks();
     return done;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "conditional/core/CorvanSub.h"
+#include "conditional/core/JKTEditCom.h"
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace db {
 class Database;
@@ -137,11 +140,44 @@ private:
     // 表タイトル (folded as VBTEXT compares), the first stored one of each,
     // kept up to date while a run writes; without them every check scans
     // the whole table.
-    [[nodiscard]] qint32 loadIdentities(db::Database& target);
+    // The same run also keeps, per classification, the largest ツリー表示順
+    // of the target's tables and numeric formula tables, and the two files'
+    // formats.
+    [[nodiscard]] qint32 loadIdentities(db::Database& source, db::Database& target);
     [[nodiscard]] qint32 findTitle(db::Database& target, const QString& title, qint32& kno);
     bool identitiesLoaded_ = false;
     QHash<QString, qint32> jktByName_;
     QHash<QString, qint32> susikiByTitle_;
+    // The ツリー表示順 of a header table's rows (条件単価表ヘッダ or
+    // 数値式タイトル) by classification, matched as GetNextNoInBunrui matches
+    // them, so that the next number in a classification needs no scan; the
+    // run keeps it up to date as it writes.
+    class TreeNumbers
+    {
+    public:
+        [[nodiscard]] qint32 load(db::Database& database, const QString& table);
+        [[nodiscard]] qint32 next(const Bunrui& bunrui) const;
+        // Reads the rows of one 管理番号 again, after a write.
+        [[nodiscard]] qint32 reload(db::Database& database, qint32 kno);
+        void clear();
+
+    private:
+        [[nodiscard]] qint32 read(db::Database& database, const QString& where, qint32 kno);
+
+        QString table_;
+        // Each classification's numbers, with how many rows have each.
+        QHash<QString, QMap<qint32, int>> byBunrui_;
+        QHash<qint32, QList<std::pair<QString, qint32>>> byKno_;
+    };
+    TreeNumbers jktTrees_;
+    TreeNumbers susikiTrees_;
+    JKTEditCom::JktFormat sourceFormat_;
+    JKTEditCom::JktFormat targetFormat_;
+    // The next ツリー表示順 in a classification of the header table, and its
+    // record once a table is written there.
+    [[nodiscard]] qint32 nextTreeNo(db::Database& target, const QString& table,
+                                    const Bunrui& bunrui, qint32& number);
+    [[nodiscard]] qint32 noteTreeNo(db::Database& target, const QString& table, qint32 kno);
     qsizetype done_ = 0;
     qsizetype total_ = 0;
 };

@@ -261,6 +261,9 @@ UntenSonryoMerge::Outcome UntenSonryoMerge::runList(bool unten, bool& askDue, qs
         return stop(QStringLiteral("併合元のデータベースが開けません"), e, text);
     if (const qint32 e = jktdb::open(targetPath_, target, &text); e != 0)
         return stop(QStringLiteral("併合先のデータベースが開けません"), e, text);
+    // Every item is its own transaction: the journal file stays between them
+    // rather than being made and removed for each.
+    const db::KeptJournal kept = target.keepJournal();
     ItemCopier copier;
     if (const db::Error e = copier.prepare(source, target, unten); !e.ok())
         return stop(QStringLiteral("既存データチェック中にエラーが発生しました"), e.number, e.text);

@@ -781,6 +781,24 @@ Result<Transaction> Database::transaction()
     return Transaction(connection_, savepoint);
 }
 
+KeptJournal Database::keepJournal()
+{
+    if (!connection_)
+        return {};
+    sqlite3* handle = connection_->handle;
+    // A reader writes no journal, and the mode of a transaction under way
+    // stays as it is.
+    if (sqlite3_db_readonly(handle, "main") != 0 || !sqlite3_get_autocommit(handle))
+        return {};
+    auto mode = prepareRaw(handle, QStringLiteral("PRAGMA journal_mode = PERSIST"));
+    if (!mode || sqlite3_step(mode->get()) != SQLITE_ROW)
+        return {};
+    const auto* now = reinterpret_cast<const char*>(sqlite3_column_text(mode->get(), 0));
+    if (!now || qstricmp(now, "persist") != 0)
+        return {};
+    return KeptJournal(connection_);
+}
+
 Result<QStringList> Database::tables(const QString& schema)
 {
     auto query = prepare(QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type = 'table' "

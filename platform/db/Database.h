@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Error.h"
+#include "platform/db/KeptJournal.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -108,6 +109,10 @@ public:
     [[nodiscard]] qint64 changes() const;
     [[nodiscard]] qint64 lastInsertRowId() const;
     [[nodiscard]] Result<Transaction> transaction();
+    // Keeps the journal file between write transactions while the returned
+    // object lives (see KeptJournal); an inactive one when the connection
+    // cannot, which changes nothing.
+    [[nodiscard]] KeptJournal keepJournal();
 
     // Tables of the main database or of an attached one, in order of creation,
     // without the engine's own tables and the password table.

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -369,10 +370,38 @@ TEST_F(JktMergeFixture, AFailedWriteStopsTheRunAndKeepsWhatWasWritten)
               "一番目");
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表明細")), 1);
     EXPECT_FALSE(merge.jkts()[0].ticked) << "marks cleared after a stopped run too";
+    EXPECT_FALSE(QFileInfo::exists(targetPath_ + QStringLiteral("-journal")))
+        << "the journal kept for the run is gone with it";
 
     messages.clear();
     EXPECT_FALSE(merge.Run(false, QStringLiteral("併合")));
     EXPECT_EQ(messages.lastPrompt(), "併合対象が選択されていません");
+}
+
+TEST_F(JktMergeFixture, NewTablesFollowTheLastTreeNumberIncludingTheRunsOwnWrites)
+{
+    classify(source_, {"土工/掘削工", "土工/盛土工"});
+    classify(target_, {"土工/掘削工", "土工/盛土工"});
+    addJkt(target_, "土工/掘削工", "先頭", "", {}, 1);
+    addJkt(target_, "土工/掘削工", "既存", "", {}, 5);
+    addJkt(target_, "土工/盛土工", "移動", "", {}, 7);
+    addJkt(target_, "土工/盛土工", "残り", "", {}, 2);
+    // Written in this order: the two new ones after 既存, 移動 overwritten
+    // into 掘削工 where it keeps its number, so 盛土工 is left with 残り.
+    addJkt(source_, "土工/掘削工", "新一", "", {}, 1);
+    addJkt(source_, "土工/掘削工", "新二", "", {}, 2);
+    addJkt(source_, "土工/掘削工", "移動", "", {}, 3);
+    addJkt(source_, "土工/盛土工", "新三", "", {}, 1);
+    ScriptedMessages messages;
+    JktMerge merge = read();
+    for (qsizetype i = 0; i < merge.jkts().size(); ++i)
+        merge.setJktTicked(i, true);
+    ASSERT_TRUE(merge.Run(true, QStringLiteral("併合")));
+    EXPECT_EQ(text(QStringLiteral(
+                  "SELECT group_concat(中分類 || ':' || 名称 || ':' || ツリー表示順, ' ') FROM "
+                  "(SELECT * FROM 条件単価表ヘッダ ORDER BY 中分類, ツリー表示順, 管理番号)")),
+              "掘削工:先頭:1 掘削工:既存:5 掘削工:新一:6 掘削工:移動:7 掘削工:新二:7 "
+              "盛土工:残り:2 盛土工:新三:3");
 }
 
 TEST_F(JktMergeFixture, ChoosingTheSourceRefusesTheProgramsOwnFile)

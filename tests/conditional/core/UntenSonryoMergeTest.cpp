@@ -2,6 +2,8 @@
 #include "ScriptedMessages.h"
 #include "conditional/core/UntenSonryoMerge.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,4 +183,6 @@ TEST_F(UntenSonryoMergeFixture, AFailedCopyRollsBackThatItemAndStops)
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(単価コード) FROM 基本運転データ WHERE "
                                   "基本運転コード = 'QA00000020'")),
               "X");
+    EXPECT_FALSE(QFileInfo::exists(targetPath_ + QStringLiteral("-journal")))
+        << "the journal kept for the run is gone with it";
 }

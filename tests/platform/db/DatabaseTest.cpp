@@ -539,6 +539,62 @@ TEST_F(DatabaseTest, CompactionIsRefusedWhileFileIsInUse)
     EXPECT_EQ(*database.recordCount("t"), 2);
 }
 
+TEST_F(DatabaseTest, KeptJournalSharesTheFileAndIsRemovedAfterwards)
+{
+    const QString path = pathOf("k.qe5");
+    const QString journal = path + QStringLiteral("-journal");
+    db::Database keeper = make("k.qe5");
+    ASSERT_TRUE(keeper.execute("CREATE TABLE t (i INTEGER)").ok());
+    auto other = db::Database::open(path);
+    ASSERT_TRUE(other.ok()) << other.error().text.toStdString();
+    const auto insert = [](db::Database& database, int value) {
+        auto transaction = database.transaction();
+        if (!transaction)
+            return transaction.error();
+        if (db::Error e = database.execute("INSERT INTO t VALUES (?1)", {value}); !e.ok())
+            return e;
+        return transaction->commit();
+    };
+    const auto modeOf = [](db::Database& database) {
+        return column(database, "PRAGMA journal_mode").value(0);
+    };
+    {
+        db::KeptJournal kept = keeper.keepJournal();
+        ASSERT_TRUE(kept.isActive());
+        EXPECT_EQ(modeOf(keeper), "persist");
+        ASSERT_TRUE(insert(keeper, 1).ok());
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        // Another connection writes between the kept journal's transactions,
+        // deleting its own journal, and each sees what the other wrote.
+        EXPECT_EQ(modeOf(*other), "delete");
+        ASSERT_TRUE(insert(*other, 2).ok());
+        ASSERT_TRUE(insert(keeper, 3).ok());
+        {
+            auto undone = keeper.transaction();
+            ASSERT_TRUE(undone.ok());
+            ASSERT_TRUE(keeper.execute("INSERT INTO t VALUES (4)").ok());
+        }
+        EXPECT_EQ(column(*other, "SELECT i FROM t ORDER BY i"), (QStringList{"1", "2", "3"}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(modeOf(keeper), "delete");
+    ASSERT_TRUE(insert(keeper, 5).ok());
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(column(keeper, "SELECT i FROM t ORDER BY i"), (QStringList{"1", "2", "3", "5"}));
+
+    // Where it cannot be kept nothing changes.
+    {
+        auto writing = keeper.transaction();
+        ASSERT_TRUE(writing.ok());
+        EXPECT_FALSE(keeper.keepJournal().isActive());
+        EXPECT_EQ(modeOf(keeper), "delete");
+    }
+    auto reader = db::Database::openReadOnly(path);
+    ASSERT_TRUE(reader.ok());
+    EXPECT_FALSE(reader->keepJournal().isActive());
+    EXPECT_FALSE(db::Database().keepJournal().isActive());
+}
+
 TEST_F(DatabaseTest, CopyMakesOrReplacesTheTargetWhole)
 {
     {
