@@ -130,7 +130,7 @@ void BM_InsertInOneTransaction(benchmark::State& state)
     }
     setRowsPerSecond(state);
 }
-BENCHMARK(BM_InsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_InsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
 
 // Reads every column of every row by its name, the names resolved once.
 void BM_ReadByColumnName(benchmark::State& state)
@@ -160,7 +160,7 @@ void BM_ReadByColumnName(benchmark::State& state)
     benchmark::DoNotOptimize(checksum);
     setRowsPerSecond(state);
 }
-BENCHMARK(BM_ReadByColumnName)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_ReadByColumnName)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
 
 // The same read with every name looked up on every row.
 void BM_ReadByColumnNameEachRow(benchmark::State& state)
@@ -254,7 +254,7 @@ void BM_RawInsertInOneTransaction(benchmark::State& state)
     }
     setRowsPerSecond(state);
 }
-BENCHMARK(BM_RawInsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_RawInsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
 
 // Reads every column of every row through raw sqlite3; readText takes each
 // of the four texts and returns what it adds to the checksum.
@@ -292,7 +292,7 @@ void BM_RawRead(benchmark::State& state)
         return sqlite3_column_bytes(query, t);
     });
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
 
 // The raw read that ends, as every reader of the program does, with the texts
 // as Qt strings: the decoding a program on raw sqlite3 would do itself.
@@ -303,7 +303,7 @@ void BM_RawReadToStrings(benchmark::State& state)
         return QString::fromUtf8(data, sqlite3_column_bytes(query, t)).size();
     });
 }
-BENCHMARK(BM_RawReadToStrings)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_RawReadToStrings)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
 
 // Shows the runs as usual and keeps each benchmark's time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -368,6 +368,14 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The runs through platform/db and through raw sqlite3 take turns, so
+    // that a machine that slows down or speeds up meanwhile weighs on both.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
