@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Answers the modal dialogs that commands open, one step per dialog shown, in
 // order. A step runs on whatever dialog is modal when its turn comes, so a
@@ -49,6 +51,8 @@ private:
         bool ticking = false;
         bool finished = false;
         int idle = 0;
+        // The dialogs whose steps are running, innermost last.
+        std::vector<QDialog*> running;
     };
 
     static void tick(std::shared_ptr<State> state)
@@ -74,9 +78,17 @@ private:
                 return;
             }
             state->idle = 0;
+            // A dialog whose own step is still under way (its button opens the
+            // next dialog, which may take a moment to show) is not the next
+            // step's: that one waits for the dialog the action opens.
+            if (std::find(state->running.begin(), state->running.end(), dialog) !=
+                state->running.end())
+                return;
             Step step = std::move(state->steps.front());
             state->steps.pop_front();
+            state->running.push_back(dialog);
             step(dialog);
+            state->running.pop_back();
         });
     }
 
