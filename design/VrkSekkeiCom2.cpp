@@ -185,30 +185,99 @@ void SikiCodeRefToRowRef(CSekou& tanka, const QString& code, int rowNo)
 
 namespace {
 
-// The unit-price side of the document, as CopySekkeiTanka takes it, with
-// the collections shared until one of them is written: on a large job the
-// work copy then costs nothing until the copies are added to it.
-void shareSekkeiTanka(const CVrkSekkei& source, CVrkSekkei& target)
+// The document's settings a work copy of its unit-price side takes, as
+// CopySekkeiTanka takes them.
+void shareSettings(const CVrkSekkei& source, CVrkSekkei& target)
 {
     target.Title.corvanfol = source.Title.corvanfol;
     target.Title.sekotanfol = source.Title.sekotanfol;
     target.Title.kisotanfol = source.Title.kisotanfol;
     target.sekkeitaisyo = source.sekkeitaisyo;
     target.Sekkeikubun = source.Sekkeikubun;
+}
+
+// The unit-price side of the document, with the collections shared until one
+// of them is written.
+void shareSekkeiTanka(const CVrkSekkei& source, CVrkSekkei& target)
+{
+    shareSettings(source, target);
     target.KisoTanGen = source.KisoTanGen;
     target.KisoTanHen = source.KisoTanHen;
     target.SekouTanGen = source.SekouTanGen;
     target.SekouTanHen = source.SekouTanHen;
 }
 
-} // namespace
-
-int CopyTankaWithSekou(CVrkSekkei& document, const CVrkTanka& source, CVrkTanka& target,
-                       const QString& caption)
+// The document's collections lent to a work copy for the length of a copy
+// that only adds to them: they move there and back, they are not copied. On
+// failure, whatever was added goes again, so the document gets back exactly
+// what it had; also on any way out.
+class LentCollections
 {
-    VrkSekkeiCom::CopyTanka(source, target);
-    CVrkSekkei work;
-    shareSekkeiTanka(document, work);
+public:
+    LentCollections(CVrkSekkei& document, CVrkSekkei& work) : document_(document), work_(work)
+    {
+        shareSettings(document, work);
+        work.KisoTanGen = std::move(document.KisoTanGen);
+        work.KisoTanHen = std::move(document.KisoTanHen);
+        work.SekouTanGen = std::move(document.SekouTanGen);
+        work.SekouTanHen = std::move(document.SekouTanHen);
+        sizes_ = {work.KisoTanGen.size(), work.KisoTanHen.size(), work.SekouTanGen.size(),
+                  work.SekouTanHen.size()};
+    }
+
+    ~LentCollections()
+    {
+        if (!kept_) {
+            work_.KisoTanGen.resize(sizes_[0]);
+            work_.KisoTanHen.resize(sizes_[1]);
+            work_.SekouTanGen.resize(sizes_[2]);
+            work_.SekouTanHen.resize(sizes_[3]);
+        }
+        document_.KisoTanGen = std::move(work_.KisoTanGen);
+        document_.KisoTanHen = std::move(work_.KisoTanHen);
+        document_.SekouTanGen = std::move(work_.SekouTanGen);
+        document_.SekouTanHen = std::move(work_.SekouTanHen);
+        // Positions looked up meanwhile may name entries that went again.
+        if (SekkeiPriceSources* enclosing = SekkeiWalk::sources(document_))
+            enclosing->forgetIndexes();
+    }
+
+    LentCollections(const LentCollections&) = delete;
+    LentCollections& operator=(const LentCollections&) = delete;
+
+    void keep() { kept_ = true; }
+
+private:
+    CVrkSekkei& document_;
+    CVrkSekkei& work_;
+    std::array<qsizetype, 4> sizes_{};
+    bool kept_ = false;
+};
+
+// Whether the copy of sheet only adds to the collections: every construction
+// unit price its rows use is in the job under the side's surcharge, so each
+// is copied, and the recalculation then reaches only the copies. A price
+// that is not would be fetched, and the calculation of what it uses could
+// rewrite entries the job had.
+bool onlyAdds(const CVrkSekkei& document, const CVrkTanka& sheet)
+{
+    for (const int side : {0, 1}) {
+        const CVrkTankaS& s = side == 0 ? sheet.Gen : sheet.Hen;
+        const QList<CVrkSekouTan>& collection =
+            side == 0 ? document.SekouTanGen : document.SekouTanHen;
+        for (const CVrkTankaGyo& row : s.gyo) {
+            if (row.gyotype == 2 && CVrkSekkei::CheckSekoutan_inCollection(
+                                        collection, row.Code, s.RWari, s.RWariHyo) < 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The copy of every construction unit price target's rows use, and both
+// sides recalculated, all in work's collections.
+int copyInto(CVrkSekkei& work, CVrkTanka& target, const QString& caption)
+{
     // Each side its own map: a unit price used on both sides is copied once
     // into each side's collection.
     CodeMap genMap;
@@ -219,9 +288,7 @@ int CopyTankaWithSekou(CVrkSekkei& document, const CVrkTanka& source, CVrkTanka&
     result = CopySekouRefs(work, target.Hen, work.SekouTanHen, henMap, caption);
     if (result != 0)
         return result;
-    // A side that cannot be recalculated leaves the copy half made: the
-    // document keeps none of it. The two recalculations share one opening of
-    // the unit-price databases.
+    // The two recalculations share one opening of the unit-price databases.
     const SourcesScope sources(work);
     for (const int side : {0, 1}) {
         result = work.ReCalcSekkeiTanka(side, 0, target);
@@ -232,8 +299,31 @@ int CopyTankaWithSekou(CVrkSekkei& document, const CVrkTanka& source, CVrkTanka&
             return result;
         }
     }
-    shareSekkeiTanka(work, document);
     return 0;
+}
+
+} // namespace
+
+int CopyTankaWithSekou(CVrkSekkei& document, const CVrkTanka& source, CVrkTanka& target,
+                       const QString& caption)
+{
+    VrkSekkeiCom::CopyTanka(source, target);
+    // A side that cannot be recalculated leaves the copy half made: the
+    // document keeps none of it.
+    CVrkSekkei work;
+    if (onlyAdds(document, target)) {
+        LentCollections lent(document, work);
+        const int result = copyInto(work, target, caption);
+        if (result == 0)
+            lent.keep();
+        return result;
+    }
+    // Else on a work copy that shares the collections until it writes them.
+    shareSekkeiTanka(document, work);
+    const int result = copyInto(work, target, caption);
+    if (result == 0)
+        shareSekkeiTanka(work, document);
+    return result;
 }
 
 int CopySekouRefs(CVrkSekkei& work, CVrkTankaS& side, QList<CVrkSekouTan>& collection, CodeMap& map,

@@ -414,10 +414,14 @@ void BM_NewConstructionSheet(benchmark::State& state)
         object.tanka = picked;
         return true;
     });
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto make = [&window](bool timed, benchmark::State* state) {
+        if (state)
+            state->PauseTiming();
         window->treeWrapper()->SelectNode(window->tvwTree->node(QStringLiteral("1/3/")));
-        state.ResumeTiming();
+        // The folder is shown before the user picks the command.
+        QApplication::processEvents();
+        if (state)
+            state->ResumeTiming();
         Answers answers({[](QDialog* d) { static_cast<frmVrkSekkeiNew*>(d)->cmdMake[1]->click(); },
                          [](QDialog* d) {
                              auto* f = static_cast<frmVrkSekkeiSuryoInput*>(d);
@@ -425,8 +429,17 @@ void BM_NewConstructionSheet(benchmark::State& state)
                              f->cmdOK[0]->click();
                          }});
         window->mnuEditT_New->trigger();
-    }
-    if (doc.fol[0].fol[2].tanka.size() == kSheetsPerFolder)
+        // Up to the new sheet drawn.
+        if (timed)
+            QApplication::processEvents();
+    };
+    // The first command after opening also gives every 当初 side to
+    // 変更・予算, which BM_SwitchToHen measures; the runs below are the ones
+    // after it.
+    make(false, nullptr);
+    for (auto _ : state)
+        make(true, &state);
+    if (doc.fol[0].fol[2].tanka.size() <= kSheetsPerFolder + 1)
         state.SkipWithError("nothing made");
     Interface::setExplorer({});
     window->state().flgDataChanged = false;
@@ -437,18 +450,30 @@ void BM_NewConstructionSheet(benchmark::State& state)
 void BM_CopySheet(benchmark::State& state)
 {
     auto window = job().open();
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto copy = [&window](bool timed, benchmark::State* state) {
+        if (state)
+            state->PauseTiming();
         select(*window, 45);
-        state.ResumeTiming();
+        // The sheet is shown before the user picks the command.
+        QApplication::processEvents();
+        if (state)
+            state->ResumeTiming();
         Answers answers({[](QDialog* d) {
             auto* f = static_cast<frmVrkSekkeiKosyuSel*>(d);
             f->tvwTree->selectNode(f->tvwTree->node(QStringLiteral("1/4/")));
             f->cmdOK0->click();
         }});
         window->mnuEditT_Copy->trigger();
-    }
-    if (window->state().sekkei.fol[0].fol[3].tanka.size() == kSheetsPerFolder)
+        // Up to the copy drawn.
+        if (timed)
+            QApplication::processEvents();
+    };
+    // As for a new sheet: the first command after opening copies every
+    // 当初 side onto 変更・予算 as well.
+    copy(false, nullptr);
+    for (auto _ : state)
+        copy(true, &state);
+    if (window->state().sekkei.fol[0].fol[3].tanka.size() <= kSheetsPerFolder + 1)
         state.SkipWithError("nothing copied");
     window->state().flgDataChanged = false;
     window->close();

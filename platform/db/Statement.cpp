@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace db {
 
@@ -44,6 +46,7 @@ void Connection::giveBack(CachedStatement entry)
 
 Statement::Statement(std::shared_ptr<Connection> connection, sqlite3_stmt* stmt)
     : connection_(std::move(connection)), stmt_(stmt), columnCount_(sqlite3_column_count(stmt)),
+      lastTexts_(std::size_t(columnCount_)),
       reprepared_(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0))
 {}
 
@@ -77,7 +80,8 @@ void Statement::release()
 Statement::Statement(Statement&& other) noexcept
     : connection_(std::move(other.connection_)), stmt_(std::exchange(other.stmt_, nullptr)),
       columnCount_(std::exchange(other.columnCount_, 0)),
-      hasRow_(std::exchange(other.hasRow_, false)), error_(std::move(other.error_)),
+      hasRow_(std::exchange(other.hasRow_, false)),
+      started_(std::exchange(other.started_, false)), error_(std::move(other.error_)),
       columnNames_(std::move(other.columnNames_)), lastTexts_(std::move(other.lastTexts_)),
       boundTexts_(std::move(other.boundTexts_)), cacheKey_(std::move(other.cacheKey_)), reprepared_(other.reprepared_)
 {}
@@ -91,6 +95,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         stmt_ = std::exchange(other.stmt_, nullptr);
         columnCount_ = std::exchange(other.columnCount_, 0);
         hasRow_ = std::exchange(other.hasRow_, false);
+        started_ = std::exchange(other.started_, false);
         error_ = std::move(other.error_);
         columnNames_ = std::move(other.columnNames_);
         lastTexts_ = std::move(other.lastTexts_);
@@ -112,7 +117,7 @@ void Statement::checkSchema()
     reprepared_ = reprepared;
     columnCount_ = sqlite3_column_count(stmt_);
     columnNames_.clear();
-    lastTexts_.clear();
+    lastTexts_.assign(std::size_t(columnCount_), {});
 }
 
 void Statement::fail(Error error)
@@ -257,6 +262,7 @@ void Statement::reset()
     if (stmt_)
         sqlite3_reset(stmt_);
     hasRow_ = false;
+    started_ = false;
     error_ = {};
 }
 
@@ -270,7 +276,11 @@ bool Statement::next()
     if (!error_.ok())
         return false;
     const int rc = sqlite3_step(stmt_);
-    checkSchema();
+    // SQLite compiles a statement again only as it starts to run; a step
+    // after the end starts a new run.
+    if (!started_)
+        checkSchema();
+    started_ = rc == SQLITE_ROW;
     if (rc == SQLITE_ROW) {
         hasRow_ = true;
         return true;
@@ -345,10 +355,36 @@ bool Statement::unreadable(int index)
     return false;
 }
 
+namespace {
+
+// Whether two runs of bytes of the same length are equal; in line, as the
+// texts compared here are mostly short.
+bool sameBytes(const char* a, const char* b, std::size_t size)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// What text() returns for Null and for a text of no characters.
+const QString null;
+const QString empty = QString::fromUtf8("", 0);
+
+} // namespace
+
 const QString& Statement::text(int index)
 {
-    static const QString null;
-    static const QString empty = QString::fromUtf8("", 0);
     if (!readable(index))
         return null;
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
@@ -357,26 +393,36 @@ const QString& Statement::text(int index)
     const int bytes = sqlite3_column_bytes(stmt_, index);
     if (bytes == 0)
         return empty;
-    if (lastTexts_.size() != std::size_t(columnCount_))
-        lastTexts_.assign(std::size_t(columnCount_), {});
-    LastText& last = lastTexts_[std::size_t(index)];
-    if (last.bytes.size() != std::size_t(bytes) || last.bytes.compare(0, bytes, data, bytes) != 0) {
-        last.bytes.assign(data, std::size_t(bytes));
-        if (last.text.isDetached() && last.text.capacity() >= bytes) {
-            // Nobody kept the previous text: it is decoded over in place, so
-            // a column whose text changes on every row (a code, a name) costs
-            // no allocation. A UTF-8 byte never makes more than one UTF-16
-            // unit; a leading byte order mark is dropped, as fromUtf8 drops it.
-            last.text.resize(bytes);
-            QChar* const begin = last.text.data();
+    LastText& kept = lastTexts_[std::size_t(index)];
+    QString& last = kept.text;
+    if (kept.bytes.size() == std::size_t(bytes) &&
+        sameBytes(kept.bytes.data(), data, std::size_t(bytes)))
+        return last;
+    kept.bytes.assign(data, std::size_t(bytes));
+    if (!last.isDetached() || last.capacity() < bytes) {
+        last = QString::fromUtf8(data, bytes);
+        return last;
+    }
+    // Nobody kept the previous text: it is decoded over in place, so a column
+    // whose text changes on every row (a code, a name) costs no allocation. A
+    // UTF-8 byte never makes more than one UTF-16 unit.
+    if (last.size() != bytes)
+        last.resize(bytes);
+    QChar* const begin = last.data();
+    char16_t* const units = reinterpret_cast<char16_t*>(begin);
+    for (int i = 0; i < bytes; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (byte >= 0x80) {
+            // Not ASCII: decoded whole, a leading byte order mark dropped as
+            // fromUtf8 drops it.
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             QChar* const end = decoder.appendToBuffer(begin, QByteArrayView(data, bytes));
-            last.text.resize(end - begin);
-        } else {
-            last.text = QString::fromUtf8(data, bytes);
+            last.resize(end - begin);
+            break;
         }
+        units[i] = byte;
     }
-    return last.text;
+    return last;
 }
 
 qint64 Statement::integer(int index)

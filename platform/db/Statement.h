@@ -119,6 +119,9 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int columnCount_ = 0;
     bool hasRow_ = false;
+    // Whether the statement has stepped since it was prepared or reset; only
+    // its first step can compile it again.
+    bool started_ = false;
     Error error_;
     mutable QList<QString> columnNames_;
     // The last text read from each column, with its stored bytes: the next

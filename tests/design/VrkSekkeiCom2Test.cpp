@@ -305,6 +305,46 @@ TEST_F(CopyTankaWithSekouTest, AFailureOnEitherSideLeavesTheDocumentAsItWas)
     EXPECT_EQ(doc.SekouTanGen.size(), 101);
 }
 
+// Every field a copy or a recalculation writes into a collection's entry.
+QStringList contentsOf(const QList<CVrkSekouTan>& collection)
+{
+    QStringList out;
+    for (const CVrkSekouTan& entry : collection) {
+        QStringList rows;
+        for (const CGyo& row : entry.Sekou.gyo)
+            rows << row.CODE + u'=' + row.tanka + u'/' + row.siki;
+        out << entry.Sekou.CODE + u' ' + entry.Sekou.tanka + u' ' + entry.Sekou.amount + u' ' +
+                   rows.join(u';');
+    }
+    return out;
+}
+
+TEST_F(CopyTankaWithSekouTest, ARecalculationThatFailsTakesBackEveryCopyAlreadyAdded)
+{
+    // Both sides' copies are added and 当初 recalculates; 変更 then lacks a
+    // basic unit price the copies use.
+    doc.KisoTanHen.removeFirst();
+    const QStringList gen = contentsOf(doc.SekouTanGen);
+    const QStringList hen = contentsOf(doc.SekouTanHen);
+    CVrkTanka target;
+    EXPECT_EQ(CopyTankaWithSekou(doc, source, target, QStringLiteral("単価複写")), -1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("ｺｰﾄﾞ = T0001 の基礎単価が工事内にありません"));
+    EXPECT_EQ(contentsOf(doc.SekouTanGen), gen);
+    EXPECT_EQ(contentsOf(doc.SekouTanHen), hen);
+    EXPECT_EQ(doc.KisoTanGen.size(), 2);
+    EXPECT_EQ(doc.KisoTanHen.size(), 1);
+
+    // Put right, the same copy then succeeds with the first serials.
+    doc.KisoTanHen.prepend(doc.KisoTanGen.first());
+    messages.clear();
+    ASSERT_EQ(CopyTankaWithSekou(doc, source, target, QStringLiteral("単価複写")), 0)
+        << messages.lastPrompt().toStdString();
+    EXPECT_EQ(codesOf(target.Hen).first(), QStringLiteral("A0001~01"));
+    // The entries copied from are as they were; only copies were added.
+    EXPECT_EQ(contentsOf(doc.SekouTanGen).mid(0, 2), gen);
+    EXPECT_EQ(doc.SekouTanGen.size(), 4);
+}
+
 CVrkTanka market(const QString& code, const QString& price)
 {
     CVrkTanka sheet;

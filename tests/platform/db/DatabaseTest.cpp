@@ -405,7 +405,7 @@ TEST_F(DatabaseTest, VbContainsFindsAPartUnderTheSameFolding)
     ASSERT_TRUE(database.execute("INSERT INTO f VALUES (NULL, '都市ｶﾞｽ'), ('鋼', NULL), "
                                  "('鋼', '板')")
                     .ok());
-    for (const QString part : {QStringLiteral("がす"), QStringLiteral("鋼"), QStringLiteral("板"),
+    for (const QString& part : {QStringLiteral("がす"), QStringLiteral("鋼"), QStringLiteral("板"),
                                QStringLiteral("鉄"), QString()}) {
         EXPECT_EQ(column(database, "SELECT coalesce(vbcontainsany(?1, a, b), 'N') FROM f",
                          {part}),
@@ -840,11 +840,17 @@ TEST_F(DatabaseTest, TextsOfConsecutiveRowsReadAsStored)
     db::Database database = make(QStringLiteral("texts.db"));
     ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t (n INTEGER, v TEXT)")).ok());
     // Repeated, changed at the same length, multi-byte, empty, Null, back,
-    // shorter.
+    // shorter, longer; two-byte letters, four-byte ones (a surrogate pair)
+    // before and after others, a change after a four-byte letter.
     const QVariantList values{
-        QStringLiteral("人"),    QStringLiteral("人"), QStringLiteral("台"), QStringLiteral("abc"),
-        QStringLiteral("abd"),   QString(""),          QVariant(),           QStringLiteral("abd"),
-        QStringLiteral("掘削工"), QStringLiteral("ab")};
+        QStringLiteral("人"),     QStringLiteral("人"),     QStringLiteral("台"),
+        QStringLiteral("abc"),    QStringLiteral("abd"),    QString(""),
+        QVariant(),               QStringLiteral("abd"),    QStringLiteral("掘削工"),
+        QStringLiteral("ab"),     QStringLiteral("掘削"),   QStringLiteral("掘削工"),
+        QStringLiteral("掘削土"), QStringLiteral("é¥"),     QStringLiteral("è¥"),
+        QStringLiteral("𠀋a"),    QStringLiteral("𠀋a"),    QStringLiteral("𠀋b"),
+        QStringLiteral("a𠀋"),    QStringLiteral("a𠀋工"),  QStringLiteral("a𠀋"),
+        QStringLiteral("a𠀋土"),  QStringLiteral("abc")};
     for (int i = 0; i < values.size(); ++i)
         ASSERT_TRUE(
             database.execute(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {i, values[i]}).ok());
@@ -866,6 +872,30 @@ TEST_F(DatabaseTest, TextsOfConsecutiveRowsReadAsStored)
         for (int k = 0; k < kept.size(); ++k)
             EXPECT_EQ(kept[k], values[k].toString()) << "row " << k;
     }
+}
+
+TEST_F(DatabaseTest, TextsThatAreNotUtf8ReadAsDecodedWhole)
+{
+    db::Database database = make(QStringLiteral("bytes.db"));
+    ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t (n INTEGER, v TEXT)")).ok());
+    // Stray, cut, overlong and surrogate sequences, each after a row whose
+    // letters they would spell if read carelessly.
+    const QList<QByteArray> stored{"a\xff" "b", "a\xff" "b", "a\xff" "c", "a\xef\xbf\xbd" "c",
+                                   "\xe6\x8e",  "\xe6\x8e" "a", "\xe6\x8e\x98", "/",
+                                   "\xc0\xaf",  "\xf0\xa0\x80\x8b", "\xed\xa1\x80\xed\xb0\x8b"};
+    for (int i = 0; i < stored.size(); ++i)
+        ASSERT_TRUE(database
+                        .execute(QStringLiteral("INSERT INTO t VALUES (?, CAST(? AS TEXT))"),
+                                 {i, stored[i]})
+                        .ok());
+    auto query = database.prepare(QStringLiteral("SELECT v FROM t ORDER BY n"));
+    ASSERT_TRUE(query.ok());
+    int i = 0;
+    while (query->next()) {
+        EXPECT_EQ(query->text(0), QString::fromUtf8(stored[i])) << "row " << i;
+        ++i;
+    }
+    EXPECT_EQ(i, stored.size());
 }
 
 } // namespace
