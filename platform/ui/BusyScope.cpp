@@ -11,6 +11,13 @@ BusyScope::BusyScope(std::initializer_list<QWidget*> disable)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         cursorSet_ = true;
     }
+    // Only paint and timer work: the user's clicks must not start another
+    // command while this one runs. What waits to be drawn (the place of a
+    // dialog just closed) is drawn now, with the busy pointer.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Disabled after drawing: work that runs no event loop leaves them drawn
+    // as they are and costs one repaint when it ends, not a second one of the
+    // disabled look before it starts.
     for (QWidget* w : disable) {
         if (!w)
             continue;
@@ -19,9 +26,6 @@ BusyScope::BusyScope(std::initializer_list<QWidget*> disable)
         disabled_.push_back({w, !w->testAttribute(Qt::WA_ForceDisabled)});
         w->setEnabled(false);
     }
-    // Only paint and timer work: the user's clicks must not start another
-    // command while this one runs.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 BusyScope::~BusyScope()

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <memory>
 
@@ -30,6 +32,43 @@ public:
 private:
     QWidget* widget_;
     bool wasEnabled_;
+};
+
+// An item added under an unfolded parent makes the view lay out every shown
+// row again, which in a tree of thousands of shown rows is most of the cost
+// of the addition; under a folded parent the view takes in only that
+// parent's rows when it unfolds. So the parent is folded for the length of
+// the addition, quietly, and the view scrolled back to where it was.
+class FoldedForInsert
+{
+public:
+    FoldedForInsert(QTreeWidget* tree, QTreeWidgetItem* parent)
+    {
+        if (!parent || !parent->isExpanded() || parent->isHidden())
+            return;
+        tree_ = tree;
+        parent_ = parent;
+        scroll_ = tree->verticalScrollBar()->value();
+        const QSignalBlocker quiet(tree);
+        parent->setExpanded(false);
+    }
+    ~FoldedForInsert()
+    {
+        if (!tree_)
+            return;
+        {
+            const QSignalBlocker quiet(tree_);
+            parent_->setExpanded(true);
+        }
+        tree_->verticalScrollBar()->setValue(scroll_);
+    }
+    FoldedForInsert(const FoldedForInsert&) = delete;
+    FoldedForInsert& operator=(const FoldedForInsert&) = delete;
+
+private:
+    QTreeWidget* tree_ = nullptr;
+    QTreeWidgetItem* parent_ = nullptr;
+    int scroll_ = 0;
 };
 
 } // namespace
@@ -75,6 +114,7 @@ QTreeWidgetItem* KeyedTree::addNode(QTreeWidgetItem* relative, Relation relation
         else
             addTopLevelItem(item.release());
     } else if (relation == Relation::Child) {
+        const FoldedForInsert folded(this, relative);
         relative->addChild(item.release());
     } else {
         QTreeWidgetItem* parent = relative->parent();
@@ -97,10 +137,12 @@ QTreeWidgetItem* KeyedTree::addNode(QTreeWidgetItem* relative, Relation relation
         case Relation::Child:
             break;
         }
-        if (parent)
+        if (parent) {
+            const FoldedForInsert folded(this, parent);
             parent->insertChild(row, item.release());
-        else
+        } else {
             insertTopLevelItem(row, item.release());
+        }
     }
     nodes_.insert(key, QPersistentModelIndex(indexFromItem(added)));
     refreshIcon(added);

@@ -393,7 +393,10 @@ TEST_F(EditCommandsTest, BulkEntryWritesMarkedPricesAndRefusesBadOnes)
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!window.isVisible() || window.letters()->count() == 0)
+            // The busy spells of the loading let timers run: the prices must
+            // be shown before the script types into them.
+            if (!window.isVisible() || window.letters()->count() == 0 ||
+                window.grid()->maxRows() == 0)
                 return;
             poll.stop();
             EXPECT_EQ(window.letters()->currentText(), "T(労務)");

@@ -1,5 +1,7 @@
 #include "platform/ui/KeyedTree.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -153,4 +155,47 @@ TEST(KeyedTree, ExpandedPictureFollowsTheNodeState)
 
     KeyedTree::setTag(f, "$0");
     EXPECT_EQ(KeyedTree::tag(f), "$0");
+}
+
+TEST(KeyedTree, AddingUnderAnUnfoldedParentLeavesTheViewAsItWas)
+{
+    QPixmap closed(8, 8), open(8, 8);
+    closed.fill(Qt::red);
+    open.fill(Qt::green);
+    KeyedTree tree;
+    tree.resize(200, 150);
+    for (int i = 0; i < 200; ++i) {
+        QTreeWidgetItem* f = tree.addNode(nullptr, Rel::Last, QString::number(i) + "/", "f",
+                                          "FolClose", "FolOpen");
+        tree.addNode(f, Rel::Child, QString::number(i) + "/1_", "s", "Tankahyo");
+    }
+    tree.setImages(
+        {{"FolClose", QIcon(closed)}, {"FolOpen", QIcon(open)}, {"Tankahyo", QIcon(closed)}});
+    tree.setAllExpanded(true);
+    tree.show();
+    QApplication::processEvents();
+    // At the very end, where a shorter tree would scroll back.
+    tree.scrollToBottom();
+    QApplication::processEvents();
+    const int scroll = tree.verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+    QSignalSpy expanded(&tree, &QTreeWidget::itemExpanded);
+    QSignalSpy collapsed(&tree, &QTreeWidget::itemCollapsed);
+
+    QTreeWidgetItem* parent = tree.node("199/");
+    QTreeWidgetItem* last = tree.addNode(parent, Rel::Child, "199/3_", "s3", "Tankahyo");
+    QTreeWidgetItem* between =
+        tree.addNode(tree.node("199/1_"), Rel::Next, "199/2_", "s2", "Tankahyo");
+    ASSERT_TRUE(last && between);
+
+    EXPECT_EQ(childKeys(tree, parent), QStringList({"199/1_", "199/2_", "199/3_"}));
+    EXPECT_TRUE(parent->isExpanded());
+    EXPECT_EQ(parent->icon(0).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::green));
+    EXPECT_EQ(expanded.count(), 0);
+    EXPECT_EQ(collapsed.count(), 0);
+    EXPECT_EQ(tree.verticalScrollBar()->value(), scroll);
+    // The view shows the new rows in their places.
+    EXPECT_EQ(tree.itemBelow(tree.node("199/1_")), between);
+    EXPECT_EQ(tree.itemBelow(between), last);
+    EXPECT_EQ(tree.itemBelow(last), nullptr);
 }
