@@ -183,8 +183,8 @@ QTreeWidgetItem* CVRKTvw::AddNodeTanka(const QList<int>& path, int depth, const 
     const QString key = TvwKey::sheetKey(path, depth);
     if (depth == 1)
         return tree_->addNode(nullptr, ui::KeyedTree::Relation::Last, key, text, kTankahyo);
-    return tree_->addNode(TvwKey::folderKey(path, depth - 1), ui::KeyedTree::Relation::Child, key,
-                          text, kTankahyo);
+    return tree_->addSingleNode(TvwKey::folderKey(path, depth - 1),
+                                ui::KeyedTree::Relation::Child, key, text, kTankahyo);
 }
 
 void CVRKTvw::DeleteNodeTanka(QTreeWidgetItem* node)

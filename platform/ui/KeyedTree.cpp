@@ -34,11 +34,8 @@ private:
     bool wasEnabled_;
 };
 
-// An item added under an unfolded parent makes the view lay out every shown
-// row again, which in a tree of thousands of shown rows is most of the cost
-// of the addition; under a folded parent the view takes in only that
-// parent's rows when it unfolds. So the parent is folded for the length of
-// the addition, quietly, and the view scrolled back to where it was.
+// Folds an unfolded parent, quietly, for the length of an addition under it,
+// and unfolds it and scrolls the view back to where it was afterwards.
 class FoldedForInsert
 {
 public:
@@ -114,7 +111,6 @@ QTreeWidgetItem* KeyedTree::addNode(QTreeWidgetItem* relative, Relation relation
         else
             addTopLevelItem(item.release());
     } else if (relation == Relation::Child) {
-        const FoldedForInsert folded(this, relative);
         relative->addChild(item.release());
     } else {
         QTreeWidgetItem* parent = relative->parent();
@@ -137,16 +133,25 @@ QTreeWidgetItem* KeyedTree::addNode(QTreeWidgetItem* relative, Relation relation
         case Relation::Child:
             break;
         }
-        if (parent) {
-            const FoldedForInsert folded(this, parent);
+        if (parent)
             parent->insertChild(row, item.release());
-        } else {
+        else
             insertTopLevelItem(row, item.release());
-        }
     }
     nodes_.insert(key, QPersistentModelIndex(indexFromItem(added)));
     refreshIcon(added);
     return added;
+}
+
+QTreeWidgetItem* KeyedTree::addSingleNode(const QString& relativeKey, Relation relation,
+                                          const QString& key, const QString& text,
+                                          const QString& image, const QString& expandedImage)
+{
+    QTreeWidgetItem* relative = relativeKey.isEmpty() ? nullptr : node(relativeKey);
+    QTreeWidgetItem* parent =
+        !relative ? nullptr : relation == Relation::Child ? relative : relative->parent();
+    const FoldedForInsert folded(this, parent);
+    return addNode(relativeKey, relation, key, text, image, expandedImage);
 }
 
 QTreeWidgetItem* KeyedTree::addNode(const QString& relativeKey, Relation relation,

@@ -44,6 +44,16 @@ public:
     QTreeWidgetItem* addNode(const QString& relativeKey, Relation relation, const QString& key,
                              const QString& text, const QString& image = QString(),
                              const QString& expandedImage = QString());
+    // As addNode, for one node a command adds to a tree of many shown rows.
+    // A node added under an unfolded parent makes the view lay out every
+    // shown row again; under a folded one the view takes in only the
+    // parent's rows when it unfolds. So the parent is folded, quietly, for
+    // the length of the addition. Not for building a tree node by node,
+    // where the view lays out once after all the additions.
+    QTreeWidgetItem* addSingleNode(const QString& relativeKey, Relation relation,
+                                   const QString& key, const QString& text,
+                                   const QString& image = QString(),
+                                   const QString& expandedImage = QString());
 
     [[nodiscard]] QTreeWidgetItem* node(const QString& key) const;
     [[nodiscard]] bool contains(const QString& key) const { return node(key) != nullptr; }

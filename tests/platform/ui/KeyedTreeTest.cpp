@@ -157,7 +157,7 @@ TEST(KeyedTree, ExpandedPictureFollowsTheNodeState)
     EXPECT_EQ(KeyedTree::tag(f), "$0");
 }
 
-TEST(KeyedTree, AddingUnderAnUnfoldedParentLeavesTheViewAsItWas)
+TEST(KeyedTree, ASingleNodeAddedUnderAnUnfoldedParentLeavesTheViewAsItWas)
 {
     QPixmap closed(8, 8), open(8, 8);
     closed.fill(Qt::red);
@@ -183,9 +183,8 @@ TEST(KeyedTree, AddingUnderAnUnfoldedParentLeavesTheViewAsItWas)
     QSignalSpy collapsed(&tree, &QTreeWidget::itemCollapsed);
 
     QTreeWidgetItem* parent = tree.node("199/");
-    QTreeWidgetItem* last = tree.addNode(parent, Rel::Child, "199/3_", "s3", "Tankahyo");
-    QTreeWidgetItem* between =
-        tree.addNode(tree.node("199/1_"), Rel::Next, "199/2_", "s2", "Tankahyo");
+    QTreeWidgetItem* last = tree.addSingleNode("199/", Rel::Child, "199/3_", "s3", "Tankahyo");
+    QTreeWidgetItem* between = tree.addSingleNode("199/1_", Rel::Next, "199/2_", "s2", "Tankahyo");
     ASSERT_TRUE(last && between);
 
     EXPECT_EQ(childKeys(tree, parent), QStringList({"199/1_", "199/2_", "199/3_"}));
