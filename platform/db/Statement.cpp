@@ -357,24 +357,50 @@ bool Statement::unreadable(int index)
 
 namespace {
 
+template <typename Word> Word load(const char* at)
+{
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
 // Whether two runs of bytes of the same length are equal; in line, as the
-// texts compared here are mostly short.
+// texts compared here are mostly short. Words are compared, the last one
+// overlapping the one before where the length is not a multiple of a word.
 bool sameBytes(const char* a, const char* b, std::size_t size)
 {
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            return false;
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+            if (load<std::uint64_t>(a + i) != load<std::uint64_t>(b + i))
+                return false;
+        }
+        return load<std::uint64_t>(a + size - 8) == load<std::uint64_t>(b + size - 8);
     }
-    for (; i < size; ++i) {
+    if (size >= 4) {
+        return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+               load<std::uint32_t>(a + size - 4) == load<std::uint32_t>(b + size - 4);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
         if (a[i] != b[i])
             return false;
     }
     return true;
+}
+
+// Copies size bytes, in words as sameBytes compares them.
+void copyBytes(char* to, const char* from, std::size_t size)
+{
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8)
+            std::memcpy(to + i, from + i, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            to[i] = from[i];
+    }
 }
 
 // What text() returns for Null and for a text of no characters.
@@ -398,7 +424,8 @@ const QString& Statement::text(int index)
     if (kept.bytes.size() == std::size_t(bytes) &&
         sameBytes(kept.bytes.data(), data, std::size_t(bytes)))
         return last;
-    kept.bytes.assign(data, std::size_t(bytes));
+    kept.bytes.resize(std::size_t(bytes));
+    copyBytes(kept.bytes.data(), data, std::size_t(bytes));
     if (!last.isDetached() || last.capacity() < bytes) {
         last = QString::fromUtf8(data, bytes);
         return last;

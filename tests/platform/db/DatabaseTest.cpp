@@ -874,6 +874,46 @@ TEST_F(DatabaseTest, TextsOfConsecutiveRowsReadAsStored)
     }
 }
 
+TEST_F(DatabaseTest, ATextThatDiffersInOneLetterAnywhereReadsAsStored)
+{
+    db::Database database = make(QStringLiteral("letters.db"));
+    ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t (n INTEGER, v TEXT)")).ok());
+    // For every length up to a few words, the same text and then that text
+    // with one letter changed, at every place in turn.
+    QStringList stored;
+    for (int length = 1; length <= 26; ++length) {
+        const QString same(length, u'a');
+        for (int at = 0; at < length; ++at) {
+            QString changed = same;
+            changed[at] = u'b';
+            stored << same << changed;
+        }
+    }
+    {
+        auto transaction = database.transaction();
+        ASSERT_TRUE(transaction.ok());
+        auto insert = database.prepare(QStringLiteral("INSERT INTO t VALUES (?1, ?2)"));
+        ASSERT_TRUE(insert.ok());
+        for (int i = 0; i < stored.size(); ++i) {
+            insert->bind(1, i);
+            insert->bind(2, stored[i]);
+            ASSERT_TRUE(insert->exec().ok());
+        }
+        ASSERT_TRUE(transaction->commit().ok());
+    }
+    auto query = database.prepare(QStringLiteral("SELECT v FROM t ORDER BY n"));
+    ASSERT_TRUE(query.ok());
+    int i = 0;
+    int wrong = 0;
+    while (query->next()) {
+        if (query->text(0) != stored[i])
+            ++wrong;
+        ++i;
+    }
+    EXPECT_EQ(i, stored.size());
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(DatabaseTest, TextsThatAreNotUtf8ReadAsDecodedWhole)
 {
     db::Database database = make(QStringLiteral("bytes.db"));
