@@ -492,9 +492,12 @@ bool Statement::boolean(int index)
 {
     if (!readable(index))
         return false;
-    if (sqlite3_column_type(stmt_, index) == SQLITE_FLOAT)
-        return sqlite3_column_double(stmt_, index) != 0.0;
-    return sqlite3_column_int64(stmt_, index) != 0;
+    // A value read as a non-zero integer is non-zero whatever it is stored
+    // as; only a zero may be a real below one, such as 0.5.
+    if (sqlite3_column_int64(stmt_, index) != 0)
+        return true;
+    return sqlite3_column_type(stmt_, index) == SQLITE_FLOAT &&
+           sqlite3_column_double(stmt_, index) != 0.0;
 }
 
 bool Statement::isNull(int index)

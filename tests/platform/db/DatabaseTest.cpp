@@ -914,6 +914,34 @@ TEST_F(DatabaseTest, ATextThatDiffersInOneLetterAnywhereReadsAsStored)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(DatabaseTest, BooleansReadAsTheirStoredValues)
+{
+    db::Database database = make(QStringLiteral("flags.db"));
+    ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t (n INTEGER, v)")).ok());
+    // A column without a type keeps each value as it was given.
+    const struct
+    {
+        const char* value;
+        bool expected;
+    } cases[] = {{"0", false},     {"1", true},      {"-3", true},     {"0.0", false},
+                 {"0.5", true},    {"-0.25", true},  {"2.0", true},    {"'0'", false},
+                 {"'1'", true},    {"'0.5'", false}, {"'abc'", false}, {"NULL", false},
+                 {"x'01'", false}};
+    int n = 0;
+    for (const auto& c : cases)
+        ASSERT_TRUE(database
+                        .execute(QStringLiteral("INSERT INTO t VALUES (%1, %2)")
+                                     .arg(n++)
+                                     .arg(QString::fromLatin1(c.value)))
+                        .ok());
+    auto query = database.prepare(QStringLiteral("SELECT v FROM t ORDER BY n"));
+    ASSERT_TRUE(query.ok());
+    for (const auto& c : cases) {
+        ASSERT_TRUE(query->next());
+        EXPECT_EQ(query->boolean(0), c.expected) << c.value;
+    }
+}
+
 TEST_F(DatabaseTest, TextsThatAreNotUtf8ReadAsDecodedWhole)
 {
     db::Database database = make(QStringLiteral("bytes.db"));
