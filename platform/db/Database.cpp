@@ -380,7 +380,14 @@ void removeStaleTemporaries(const QString& folder)
     const QFileInfoList candidates = QDir(folder).entryInfoList(
         {QStringLiteral(".*.tmp"), QStringLiteral(".*.tmp-journal")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& info : candidates) {
-        if (temporary.match(info.fileName()).hasMatch() && info.lastModified() < staleBefore)
+        if (!temporary.match(info.fileName()).hasMatch())
+            continue;
+        // The time is read only now. A build running beside this one creates
+        // and deletes its journal again and again: one that is gone by now
+        // has no time, and the build may already have a new journal under the
+        // same name, which must not go.
+        const QDateTime modified = info.lastModified();
+        if (modified.isValid() && modified < staleBefore)
             QFile::remove(info.filePath());
     }
 }
