@@ -414,7 +414,8 @@ void BM_NewConstructionSheet(benchmark::State& state)
         object.tanka = picked;
         return true;
     });
-    const auto make = [&window](bool timed, benchmark::State* state) {
+    // Untimed without a state.
+    const auto make = [&window](benchmark::State* state) {
         if (state)
             state->PauseTiming();
         window->treeWrapper()->SelectNode(window->tvwTree->node(QStringLiteral("1/3/")));
@@ -430,15 +431,15 @@ void BM_NewConstructionSheet(benchmark::State& state)
                          }});
         window->mnuEditT_New->trigger();
         // Up to the new sheet drawn.
-        if (timed)
+        if (state)
             QApplication::processEvents();
     };
     // The first command after opening also gives every 当初 side to
     // 変更・予算, which BM_SwitchToHen measures; the runs below are the ones
     // after it.
-    make(false, nullptr);
+    make(nullptr);
     for (auto _ : state)
-        make(true, &state);
+        make(&state);
     if (doc.fol[0].fol[2].tanka.size() <= kSheetsPerFolder + 1)
         state.SkipWithError("nothing made");
     Interface::setExplorer({});
@@ -450,7 +451,8 @@ void BM_NewConstructionSheet(benchmark::State& state)
 void BM_CopySheet(benchmark::State& state)
 {
     auto window = job().open();
-    const auto copy = [&window](bool timed, benchmark::State* state) {
+    // Untimed without a state.
+    const auto copy = [&window](benchmark::State* state) {
         if (state)
             state->PauseTiming();
         select(*window, 45);
@@ -465,14 +467,14 @@ void BM_CopySheet(benchmark::State& state)
         }});
         window->mnuEditT_Copy->trigger();
         // Up to the copy drawn.
-        if (timed)
+        if (state)
             QApplication::processEvents();
     };
     // As for a new sheet: the first command after opening copies every
     // 当初 side onto 変更・予算 as well.
-    copy(false, nullptr);
+    copy(nullptr);
     for (auto _ : state)
-        copy(true, &state);
+        copy(&state);
     if (window->state().sekkei.fol[0].fol[3].tanka.size() <= kSheetsPerFolder + 1)
         state.SkipWithError("nothing copied");
     window->state().flgDataChanged = false;
