@@ -147,16 +147,18 @@ void Statement::bind(int index, QStringView value)
     // keeps until the parameter is bound again or the bindings are cleared,
     // so SQLite reads them where they are instead of copying them, and a
     // buffer that is large enough is used again without an allocation.
-    const int count = sqlite3_bind_parameter_count(stmt_);
-    if (index < 1 || index > count || sqlite3_stmt_busy(stmt_)) {
+    // One buffer for each parameter, made on the first text bound. A
+    // statement is running from a step that returned a row until its next
+    // step or reset, which is what started_ records.
+    if (boundTexts_.empty())
+        boundTexts_.resize(std::size_t(sqlite3_bind_parameter_count(stmt_)));
+    if (index < 1 || std::size_t(index) > boundTexts_.size() || started_) {
         // SQLite refuses the binding in its own words (an index out of range,
         // a statement still stepping), and the bytes a running statement may
         // still read stay as they are.
         checkBind(sqlite3_bind_text(stmt_, index, "", 0, SQLITE_STATIC));
         return;
     }
-    if (boundTexts_.empty())
-        boundTexts_.resize(std::size_t(count));
     BoundText& buffer = boundTexts_[std::size_t(index) - 1];
     // At most three bytes for every UTF-16 unit; one more keeps an empty text
     // from binding a null pointer, which SQLite would take for Null.
@@ -413,10 +415,15 @@ const QString& Statement::text(int index)
 {
     if (!readable(index))
         return null;
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    // The column's value is fetched once and asked for its text and length,
+    // which costs one look-up of the column where sqlite3_column_text and
+    // sqlite3_column_bytes take one each. The value belongs to this
+    // statement's current row and is read on this thread only.
+    sqlite3_value* const value = sqlite3_column_value(stmt_, index);
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (!data)
         return null;
-    const int bytes = sqlite3_column_bytes(stmt_, index);
+    const int bytes = sqlite3_value_bytes(value);
     if (bytes == 0)
         return empty;
     LastText& kept = lastTexts_[std::size_t(index)];
@@ -481,11 +488,13 @@ qint64 Statement::currencyRaw(int index)
 {
     if (!readable(index))
         return 0;
-    if (sqlite3_column_type(stmt_, index) == SQLITE_INTEGER)
-        return sqlite3_column_int64(stmt_, index);
+    // One look-up of the column for both its type and its value, as in text().
+    sqlite3_value* const value = sqlite3_column_value(stmt_, index);
+    if (sqlite3_value_type(value) == SQLITE_INTEGER)
+        return sqlite3_value_int64(value);
     // A value stored as a real or as text is scaled here; ties go to even, as
     // every conversion to Currency does.
-    return qint64(std::nearbyint(sqlite3_column_double(stmt_, index) * 10000.0));
+    return qint64(std::nearbyint(sqlite3_value_double(value) * 10000.0));
 }
 
 bool Statement::boolean(int index)
@@ -494,10 +503,10 @@ bool Statement::boolean(int index)
         return false;
     // A value read as a non-zero integer is non-zero whatever it is stored
     // as; only a zero may be a real below one, such as 0.5.
-    if (sqlite3_column_int64(stmt_, index) != 0)
+    sqlite3_value* const value = sqlite3_column_value(stmt_, index);
+    if (sqlite3_value_int64(value) != 0)
         return true;
-    return sqlite3_column_type(stmt_, index) == SQLITE_FLOAT &&
-           sqlite3_column_double(stmt_, index) != 0.0;
+    return sqlite3_value_type(value) == SQLITE_FLOAT && sqlite3_value_double(value) != 0.0;
 }
 
 bool Statement::isNull(int index)

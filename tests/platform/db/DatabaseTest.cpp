@@ -326,6 +326,13 @@ TEST_F(DatabaseTest, BoundTextsLastUntilReboundWhateverHappensAround)
     query->bind(1, QStringLiteral("後から"));
     EXPECT_EQ(query->text(0), QStringLiteral("前"));
     EXPECT_EQ(query->error().number, 21); // misuse
+
+    // Reset part way through its rows, it takes the new text.
+    query->reset();
+    query->bind(1, QStringLiteral("後から"));
+    ASSERT_TRUE(query->next());
+    EXPECT_EQ(query->text(0), QStringLiteral("後から"));
+    EXPECT_TRUE(query->error().ok());
 }
 
 TEST_F(DatabaseTest, VbTextCollationFoldsCaseWidthAndKana)
