@@ -80,10 +80,10 @@ void Statement::release()
 Statement::Statement(Statement&& other) noexcept
     : connection_(std::move(other.connection_)), stmt_(std::exchange(other.stmt_, nullptr)),
       columnCount_(std::exchange(other.columnCount_, 0)),
-      hasRow_(std::exchange(other.hasRow_, false)),
-      started_(std::exchange(other.started_, false)), error_(std::move(other.error_)),
-      columnNames_(std::move(other.columnNames_)), lastTexts_(std::move(other.lastTexts_)),
-      boundTexts_(std::move(other.boundTexts_)), cacheKey_(std::move(other.cacheKey_)), reprepared_(other.reprepared_)
+      hasRow_(std::exchange(other.hasRow_, false)), started_(std::exchange(other.started_, false)),
+      error_(std::move(other.error_)), columnNames_(std::move(other.columnNames_)),
+      lastTexts_(std::move(other.lastTexts_)), boundTexts_(std::move(other.boundTexts_)),
+      cacheKey_(std::move(other.cacheKey_)), reprepared_(other.reprepared_)
 {}
 
 Statement& Statement::operator=(Statement&& other) noexcept
@@ -147,9 +147,7 @@ void Statement::bind(int index, QStringView value)
     // keeps until the parameter is bound again or the bindings are cleared,
     // so SQLite reads them where they are instead of copying them, and a
     // buffer that is large enough is used again without an allocation.
-    // One buffer for each parameter, made on the first text bound. A
-    // statement is running from a step that returned a row until its next
-    // step or reset, which is what started_ records.
+    // One buffer for each parameter, made on the first text bound.
     if (boundTexts_.empty())
         boundTexts_.resize(std::size_t(sqlite3_bind_parameter_count(stmt_)));
     if (index < 1 || std::size_t(index) > boundTexts_.size() || started_) {

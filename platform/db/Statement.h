@@ -119,8 +119,9 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int columnCount_ = 0;
     bool hasRow_ = false;
-    // Whether the statement has stepped since it was prepared or reset; only
-    // its first step can compile it again.
+    // Whether the statement is running: its last step returned a row and it
+    // has not been reset since. Only a step that starts a run can compile it
+    // again, and a running statement takes no new text.
     bool started_ = false;
     Error error_;
     mutable QList<QString> columnNames_;

@@ -10,9 +10,9 @@ namespace ui {
 
 // Long work on the user-interface thread: shows the busy pointer, lets the
 // screen repaint once before the work begins, and then disables the given
-// widgets so that no command can start meanwhile. Everything is put back when the scope
-// ends, on every path. Widgets that were disabled already stay disabled, and
-// a widget deleted meanwhile is skipped.
+// widgets so that no command can start meanwhile. Everything is put back when
+// the scope ends, on every path. Widgets that were disabled already stay
+// disabled, and a widget deleted meanwhile is skipped.
 class BusyScope
 {
 public:
