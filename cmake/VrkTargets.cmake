@@ -22,14 +22,15 @@ endfunction()
 # repository root is the include root, so headers are included as
 # "platform/text/Cp932.h" everywhere. WIDGETS marks a library that shows
 # windows; every other one is headless, and a test checks that it loads neither
-# Qt Widgets nor Qt Gui. Qt's large headers are precompiled per target.
+# Qt Widgets nor Qt Gui. Qt's large headers come precompiled (vrk_precompile_qt).
 function(vrk_add_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   vrk_with_headers(sources ${ARG_SOURCES})
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  vrk_precompile_qt(${name} ${ARG_WIDGETS})
+  vrk_pch_kind(kind "" "${ARG_WIDGETS}")
+  vrk_precompile_qt(${name} ${kind})
   if(NOT ARG_WIDGETS)
     vrk_headless(${name})
   endif()
@@ -42,12 +43,50 @@ function(vrk_headless)
   set_property(GLOBAL APPEND PROPERTY VRK_HEADLESS_TARGETS ${ARGN})
 endfunction()
 
-function(vrk_precompile_qt name)
-  set(headers <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant>)
-  if(ARGN)
-    list(APPEND headers <QWidget> <QDialog> <QAbstractItemModel>)
+# vrk_precompile_qt(<target> <kind>)
+# Qt's large headers are precompiled once for each kind of target (core,
+# widgets, test_core, test_widgets) and every target of that kind includes that
+# one copy. Building such a header costs as much as twenty ordinary sources and
+# writes some 150 MB, so one per target made up a sixth of a cold build; what a
+# compile saves by it is the same whichever target built it. The kind's owner is
+# an object library of one empty source, made on first use with the same
+# compiler settings as its users.
+function(vrk_precompile_qt name kind)
+  set(owner vrk_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(headers <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant>)
+    set(qt Qt6::Core)
+    if(kind MATCHES "widgets$")
+      list(APPEND headers <QWidget> <QDialog> <QAbstractItemModel>)
+      set(qt Qt6::Widgets)
+    endif()
+    if(kind MATCHES "^test_")
+      # By its include path, not its absolute one, so that the compiler cache
+      # serves the header to every checkout alike.
+      list(APPEND headers <gtest/gtest.h> <QtPrinters.h>)
+      list(APPEND qt GTest::gtest)
+    endif()
+    set(anchor "${PROJECT_BINARY_DIR}/vrk_pch/${kind}.cpp")
+    file(CONFIGURE OUTPUT "${anchor}" CONTENT "// The precompiled header's owner has no code of its own.\n")
+    add_library(${owner} OBJECT "${anchor}")
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${owner} PRIVATE ${qt})
+    if(kind MATCHES "^test_")
+      target_include_directories(${owner} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${headers})
   endif()
-  target_precompile_headers(${name} PRIVATE ${headers})
+  target_precompile_headers(${name} REUSE_FROM ${owner})
+endfunction()
+
+# The kind of precompiled header for a target: its prefix, and whether it shows
+# windows.
+function(vrk_pch_kind out prefix widgets)
+  if(widgets)
+    set(${out} ${prefix}widgets PARENT_SCOPE)
+  else()
+    set(${out} ${prefix}core PARENT_SCOPE)
+  endif()
 endfunction()
 
 # vrk_add_test(<name> SOURCES <files...> DEPS <targets...> [WIDGETS])
@@ -63,8 +102,8 @@ function(vrk_add_test name)
     set(test_main vrk_test_main_core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vrk_test_support ${test_main} GTest::gtest GTest::gmock)
-  vrk_precompile_qt(${name} ${ARG_WIDGETS})
-  target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h")
+  vrk_pch_kind(kind test_ "${ARG_WIDGETS}")
+  vrk_precompile_qt(${name} ${kind})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
@@ -79,5 +118,6 @@ function(vrk_add_object_library name)
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  vrk_precompile_qt(${name} ${ARG_WIDGETS})
+  vrk_pch_kind(kind "" "${ARG_WIDGETS}")
+  vrk_precompile_qt(${name} ${kind})
 endfunction()
