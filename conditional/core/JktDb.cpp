@@ -16,10 +16,11 @@ qint32 open(const QString& path, db::Database& database, QString* description)
     return result;
 }
 
-qint32 openReadOnly(const QString& path, db::Database& database, QString* description)
+qint32 openUntrusted(const QString& path, db::Database& database, QString* description)
 {
     database.close();
-    auto opened = db::Database::openReadOnly(path, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+    auto opened =
+        db::Database::openUntrusted(path, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
     if (!opened) {
         if (description)
             *description = opened.error().text;

@@ -14,9 +14,10 @@ namespace jktdb {
 // number.
 [[nodiscard]] qint32 open(const QString& path, db::Database& database,
                           QString* description = nullptr);
-// Tan.jkd at a full path for reading only, with the shared password: a
-// database merged from stays as it was whatever happens.
-[[nodiscard]] qint32 openReadOnly(const QString& path, db::Database& database,
+// A Tan.jkd handed in from elsewhere (the source of a merge), for reading
+// only, with the shared password: it stays as it was whatever happens, and
+// it is opened as a file from outside, checked whole before any read.
+[[nodiscard]] qint32 openUntrusted(const QString& path, db::Database& database,
                                   QString* description = nullptr);
 // Tan.jkd of a folder.
 [[nodiscard]] qint32 openFolder(const QString& folder, db::Database& database);

@@ -5,6 +5,7 @@
 #include "conditional/core/JktDb.h"
 #include "conditional/core/Suchisiki.h"
 #include "platform/db/Database.h"
+#include "platform/db/GroupedWrite.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -82,6 +84,18 @@ qint32 storedTreeNo(db::Database& database, const QString& table, qint32 kno, qi
     if (!q->error().ok())
         return q->error().number;
     return number == 0 ? -1 : 0;
+}
+
+// One table merged as one item of the group: its rows, its tree number and
+// its links go in together or not at all.
+qint32 asItem(db::GroupedWrite& group, const std::function<qint32()>& merge)
+{
+    qint32 number = 0;
+    const db::Error e = group.item([&] {
+        number = merge();
+        return number == 0 ? db::Error{} : db::Error{number, QString()};
+    });
+    return number != 0 ? number : e.number;
 }
 
 } // namespace
@@ -171,7 +185,7 @@ qint32 JktMerge::readSource(QString& message)
     db::Database source;
     {
         QString text;
-        if (const qint32 e = jktdb::openReadOnly(sourcePath_, source, &text); e != 0)
+        if (const qint32 e = jktdb::openUntrusted(sourcePath_, source, &text); e != 0)
             return fail(QStringLiteral("工種分類が読み込めません"), {e, text});
         QList<CorvanSub::KosyuBunruiRec> rows;
         if (const db::Error e = CorvanSub::ReadKosyuBunrui(source, rows); !e.ok())
@@ -491,11 +505,12 @@ qint32 JktMerge::MergeOneSusiki(db::Database& source, db::Database& target,
     return noteTreeNo(target, header, targetKno);
 }
 
-bool JktMerge::mergeSusiki(db::Database& source, db::Database& target, SusikiEntry& entry,
-                           bool overwrite, const QString& caption)
+bool JktMerge::mergeSusiki(db::Database& source, db::Database& target, db::GroupedWrite& group,
+                           SusikiEntry& entry, bool overwrite, const QString& caption)
 {
     qint32 found = -1;
     if (const qint32 e = findTitle(target, entry.title, found); e != 0) {
+        (void)group.commit();
         MsgBox(failure(QStringLiteral("表タイトルチェック中にエラーが発生しました"), e), vbCritical,
                caption);
         return false;
@@ -507,7 +522,9 @@ bool JktMerge::mergeSusiki(db::Database& source, db::Database& target, SusikiEnt
         return true;
     }
     qint32 kno = found > 0 ? found : -1;
-    if (const qint32 e = MergeOneSusiki(source, target, entry, kno); e != 0) {
+    if (const qint32 e = asItem(group, [&] { return MergeOneSusiki(source, target, entry, kno); });
+        e != 0) {
+        (void)group.commit();
         MsgBox(failure(QStringLiteral("数値式表併合時にエラーが発生しました"), e), vbCritical,
                caption);
         return false;
@@ -652,7 +669,7 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
         }
         db::Database source;
         db::Database target;
-        qint32 e = jktdb::openReadOnly(sourcePath_, source, &text);
+        qint32 e = jktdb::openUntrusted(sourcePath_, source, &text);
         if (e == 0)
             e = jktdb::open(targetPath_, target, &text);
         if (e != 0) {
@@ -660,9 +677,12 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
                    vbCritical, caption);
             return;
         }
-        // Every table is its own transaction: the journal file stays between
-        // them rather than being made and removed for each.
+        // The journal file stays from one group of tables to the next rather
+        // than being made and removed for each.
         const db::KeptJournal kept = target.keepJournal();
+        // An error that ends the run keeps the tables merged before it: the
+        // group is committed before its message and when it goes.
+        db::GroupedWrite group(target);
         if (const qint32 f = loadIdentities(source, target); f != 0) {
             MsgBox(failure(QStringLiteral("名称／規格チェック中にエラーが発生しました"), f),
                    vbCritical, caption);
@@ -676,7 +696,8 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
                 if (at < 0 || !susikis_[at].ticked)
                     continue;
                 SusikiEntry& susiki = susikis_[at];
-                if (!susiki.merged && !mergeSusiki(source, target, susiki, overwrite, caption))
+                if (!susiki.merged &&
+                    !mergeSusiki(source, target, group, susiki, overwrite, caption))
                     return;
                 ref.targetKno = susiki.targetKno;
                 ref.targetTitle = susiki.title;
@@ -688,7 +709,10 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
                 continue;
             }
             qint32 kno = found > 0 ? found : -1;
-            if (const qint32 w = MergeOneJkt(source, target, entry, kno); w != 0) {
+            if (const qint32 w =
+                    asItem(group, [&] { return MergeOneJkt(source, target, entry, kno); });
+                w != 0) {
+                (void)group.commit();
                 MsgBox(failure(QStringLiteral("条件単価表併合時にエラーが発生しました"), w),
                        vbCritical, caption);
                 return;
@@ -701,8 +725,14 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
         }
         for (SusikiEntry& entry : susikis_) {
             if (entry.ticked && !entry.merged &&
-                !mergeSusiki(source, target, entry, overwrite, caption))
+                !mergeSusiki(source, target, group, entry, overwrite, caption))
                 return;
+        }
+        if (const db::Error e = group.commit(); !e.ok()) {
+            MsgBox(failure(QStringLiteral("条件単価表併合時にエラーが発生しました"), e.number,
+                           e.text),
+                   vbCritical, caption);
+            return;
         }
         done = true;
     }();

@@ -14,6 +14,7 @@
 
 namespace db {
 class Database;
+class GroupedWrite;
 }
 
 // Merging conditional unit-price tables and numeric formula tables from
@@ -124,7 +125,8 @@ public:
 private:
     [[nodiscard]] qint32 readSource(QString& message);
     // Step of the run for one numeric formula table; false stops the run.
-    bool mergeSusiki(db::Database& source, db::Database& target, SusikiEntry& entry,
+    bool mergeSusiki(db::Database& source, db::Database& target, db::GroupedWrite& group,
+                     SusikiEntry& entry,
                      bool overwrite, const QString& caption);
     void clearMarks();
     void tick();

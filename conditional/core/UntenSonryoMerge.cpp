@@ -3,6 +3,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktDb.h"
 #include "platform/db/Database.h"
+#include "platform/db/GroupedWrite.h"
 #include "platform/msg/MessageService.h"
 
 #include "platform/text/TextCompare.h"
@@ -189,18 +190,16 @@ struct ItemCopier
         return withData ? data.prepare(source, target, k.data, k.codeColumn) : db::Error{};
     }
 
-    qint32 copy(db::Database& target, const QString& code, QString& errorText)
+    // The title and its lines go in as one item of the group, whole or not
+    // at all.
+    qint32 copy(db::GroupedWrite& group, const QString& code, QString& errorText)
     {
-        auto writing = target.transaction();
-        if (!writing) {
-            errorText = writing.error().text;
-            return writing.error().number;
-        }
-        db::Error e = title.copy(code);
-        if (e.ok() && withData)
-            e = data.copy(code);
-        if (e.ok())
-            e = writing->commit();
+        const db::Error e = group.item([&] {
+            db::Error error = title.copy(code);
+            if (error.ok() && withData)
+                error = data.copy(code);
+            return error;
+        });
         errorText = e.text;
         return e.number;
     }
@@ -221,7 +220,7 @@ qint32 UntenSonryoMerge::Read(int kind, QString& message)
     db::Database source;
     QString text;
     db::Error e;
-    e.number = jktdb::openReadOnly(sourcePath_, source, &text);
+    e.number = jktdb::openUntrusted(sourcePath_, source, &text);
     e.text = text;
     if (e.ok() && (kind == 1 || kind == 3))
         e = readList(source, true, untens_);
@@ -242,7 +241,12 @@ qint32 UntenSonryoMerge::CopyItem(db::Database& source, db::Database& target, bo
         errorText = e.text;
         return e.number;
     }
-    return copier.copy(target, code, errorText);
+    db::GroupedWrite group(target);
+    if (const qint32 e = copier.copy(group, code, errorText); e != 0)
+        return e;
+    const db::Error e = group.commit();
+    errorText = e.text;
+    return e.number;
 }
 
 UntenSonryoMerge::Outcome UntenSonryoMerge::runList(bool unten, bool& askDue, qsizetype& done,
@@ -257,21 +261,27 @@ UntenSonryoMerge::Outcome UntenSonryoMerge::runList(bool unten, bool& askDue, qs
     db::Database source;
     db::Database target;
     QString text;
-    if (const qint32 e = jktdb::openReadOnly(sourcePath_, source, &text); e != 0)
+    if (const qint32 e = jktdb::openUntrusted(sourcePath_, source, &text); e != 0)
         return stop(QStringLiteral("併合元のデータベースが開けません"), e, text);
     if (const qint32 e = jktdb::open(targetPath_, target, &text); e != 0)
         return stop(QStringLiteral("併合先のデータベースが開けません"), e, text);
-    // Every item is its own transaction: the journal file stays between them
-    // rather than being made and removed for each.
+    // The journal file stays from one group to the next rather than being
+    // made and removed for each.
     const db::KeptJournal kept = target.keepJournal();
     ItemCopier copier;
     if (const db::Error e = copier.prepare(source, target, unten); !e.ok())
         return stop(QStringLiteral("既存データチェック中にエラーが発生しました"), e.number, e.text);
+    const QString failed = k.kindName + QStringLiteral("併合中にエラーが発生しました");
+    // A stop, a refusal or an error keeps the items copied before it: the
+    // group is committed before any message and when it goes.
+    db::GroupedWrite group(target);
     for (Entry& entry : entries) {
         if (!entry.ticked || entry.copied)
             continue;
         const bool found = copier.title.inTarget(entry.code);
         if (found && askDue) {
+            if (const db::Error e = group.commit(); !e.ok())
+                return stop(failed, e.number, e.text);
             const QString question = k.kindName + kCrLf2 + QStringLiteral("    ") + entry.code +
                                      QStringLiteral("：") + entry.meisyo + kCrLf2 +
                                      QStringLiteral("は既に存在します。上書きして継続しますか？");
@@ -280,12 +290,16 @@ UntenSonryoMerge::Outcome UntenSonryoMerge::runList(bool unten, bool& askDue, qs
         }
         if (found)
             askDue = false;
-        if (const qint32 e = copier.copy(target, entry.code, text); e != 0)
-            return stop(k.kindName + QStringLiteral("併合中にエラーが発生しました"), e, text);
+        if (const qint32 e = copier.copy(group, entry.code, text); e != 0) {
+            (void)group.commit();
+            return stop(failed, e, text);
+        }
         entry.copied = true;
         if (progress)
             progress(++done, total);
     }
+    if (const db::Error e = group.commit(); !e.ok())
+        return stop(failed, e.number, e.text);
     return Outcome::Done;
 }
 

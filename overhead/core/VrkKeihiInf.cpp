@@ -127,6 +127,30 @@ public:
         tbl.HoseiCnt = n;
     }
 
+    // The fields of a row that must be there; false, after the message
+    // naming the item, when it is missing or blank. Readers stop at the first
+    // such row, so a count larger than the rows present costs no more than
+    // the file's own size.
+    bool row(const QString& section, int i, const QString& item, QStringList& values,
+             int atLeast = 1) const
+    {
+        const QString text = document_.value(section, rowKey(i));
+        if (text.trimmed().isEmpty()) {
+            fault(item);
+            return false;
+        }
+        values.clear();
+        ProfileUty::SplitComma(text, values);
+        while (values.size() < atLeast)
+            values.append(QString());
+        return true;
+    }
+    // Room for no more rows than the section holds, whatever its count says.
+    qsizetype room(const QString& section, int n) const
+    {
+        return std::min<qsizetype>(n, document_.sectionLines(section).size());
+    }
+
     bool list(const QString& section, const QString& item, QList<KeihiKbn>& entries) const
     {
         const int n = count(section);
@@ -135,31 +159,38 @@ public:
             return false;
         }
         entries.clear();
-        entries.reserve(n);
-        for (int i = 1; i <= n; ++i)
-            entries.append({i, fields(section, rowKey(i))[0]});
+        entries.reserve(room(section, n));
+        QStringList f;
+        for (int i = 1; i <= n; ++i) {
+            if (!row(section, i, item, f))
+                return false;
+            entries.append({i, f[0]});
+        }
         return true;
     }
 
     bool rows(const QString& section, KeihiRituTbl& tbl, bool withFlag) const
     {
+        const QString item = QLatin1Char('[') + section + QLatin1Char(']');
         const int n = count(section);
         if (n < 1) {
-            fault(QLatin1Char('[') + section + QLatin1Char(']'));
+            fault(item);
             return false;
         }
         tbl.Gyo.clear();
-        tbl.Gyo.reserve(n);
+        tbl.Gyo.reserve(room(section, n));
+        QStringList f;
         for (int i = 1; i <= n; ++i) {
-            const QStringList f = fields(section, rowKey(i), 8);
-            KeihiRituGyo row;
-            row.LowRitu = leadingCurrency(f[2]);
-            row.A = vb::Val(f[3]);
-            row.B = vb::Val(f[4]);
-            row.HighRitu = leadingCurrency(f[5]);
-            row.TaisyoNo = leadingLong(f[6]);
-            row.HoseiUse = withFlag && flagOf(f[7]);
-            tbl.Gyo.append(row);
+            if (!row(section, i, item, f, 8))
+                return false;
+            KeihiRituGyo gyo;
+            gyo.LowRitu = leadingCurrency(f[2]);
+            gyo.A = vb::Val(f[3]);
+            gyo.B = vb::Val(f[4]);
+            gyo.HighRitu = leadingCurrency(f[5]);
+            gyo.TaisyoNo = leadingLong(f[6]);
+            gyo.HoseiUse = withFlag && flagOf(f[7]);
+            tbl.Gyo.append(gyo);
         }
         return true;
     }
@@ -296,9 +327,11 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
         return false;
     }
     param.Taisyo.clear();
-    param.Taisyo.reserve(brackets);
+    param.Taisyo.reserve(file.room(SecTaisyo, brackets));
+    QStringList f;
     for (int i = 1; i <= brackets; ++i) {
-        const QStringList f = file.fields(SecTaisyo, rowKey(i), 5);
+        if (!file.row(SecTaisyo, i, QStringLiteral("[対象額区分]"), f, 5))
+            return false;
         KeihiTaisyoKbn bracket;
         bracket.Midasi = {f[0], f[1], f[2]};
         bracket.Kagen = leadingCurrency(f[3]);
@@ -444,8 +477,14 @@ int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName)
         return 0;
     }
     list.clear();
-    for (int i = 1; i <= n; ++i)
-        list.append({rowKey(i), file.fields(SecKosyu, rowKey(i))[0]});
+    QStringList f;
+    for (int i = 1; i <= n; ++i) {
+        if (!file.row(SecKosyu, i, QStringLiteral("[工種]"), f)) {
+            list.clear();
+            return 0;
+        }
+        list.append({rowKey(i), f[0]});
+    }
     return n;
 }
 

@@ -20,20 +20,6 @@ namespace {
 
 const QString DownloadError = QStringLiteral("ダウンロードでエラーが発生しました");
 
-QString writeFailure(const io::WriteResult& result)
-{
-    switch (result.errorNumber) {
-    case 61:
-        return QStringLiteral("ディスクの空き容量が不足しています。");
-    case 57:
-        return QStringLiteral("デバイス I/O エラーです。");
-    case 76:
-        return QStringLiteral("パスが見つかりません。");
-    default:
-        return QStringLiteral("書き込みできません（%1）").arg(result.detail);
-    }
-}
-
 // Puts the checked file in place of the target in one step; the message of a
 // failure, "" when done.
 QString replaceTarget(const QString& checked, const QString& target)
@@ -42,7 +28,7 @@ QString replaceTarget(const QString& checked, const QString& target)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("エラーが発生しました\n\n") + file.errorString();
     const io::WriteResult written = io::replaceFile(target, file.readAll());
-    return written.ok() ? QString() : QStringLiteral("エラーが発生しました\n\n") + writeFailure(written);
+    return written.ok() ? QString() : QStringLiteral("エラーが発生しました\n\n") + written.message();
 }
 
 } // namespace

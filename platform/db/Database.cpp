@@ -788,6 +788,11 @@ Result<Transaction> Database::transaction()
     return Transaction(connection_, savepoint);
 }
 
+bool Database::isInTransaction() const
+{
+    return connection_ && !sqlite3_get_autocommit(connection_->handle);
+}
+
 KeptJournal Database::keepJournal()
 {
     if (!connection_)

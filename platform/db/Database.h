@@ -109,6 +109,10 @@ public:
     [[nodiscard]] qint64 changes() const;
     [[nodiscard]] qint64 lastInsertRowId() const;
     [[nodiscard]] Result<Transaction> transaction();
+    // Whether a transaction is open on the connection. SQLite ends one by
+    // itself on some failures (a full disk, an I/O error), under a
+    // Transaction that still looks active.
+    [[nodiscard]] bool isInTransaction() const;
     // Keeps the journal file between write transactions while the returned
     // object lives (see KeptJournal); an inactive one when the connection
     // cannot, which changes nothing.

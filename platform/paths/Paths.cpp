@@ -140,4 +140,16 @@ bool ensureFolder(const QString& folder)
     return !folder.isEmpty() && QDir().mkpath(folder);
 }
 
+bool isSafeSegment(const QString& segment)
+{
+    if (segment.isEmpty() || segment.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : segment) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
+            c.category() == QChar::Other_Format)
+            return false;
+    }
+    return true;
+}
+
 } // namespace paths

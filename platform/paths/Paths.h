@@ -41,6 +41,12 @@ inline constexpr qsizetype kDatabaseNameReserve = 22;
 [[nodiscard]] QString fileNameError(const QString& name, const QString& extension = QString(),
                                     qsizetype reserve = 0);
 
+// Whether a piece of text read from inside a file (a downloaded list, a
+// search file's classification type) may become one segment of a path: only
+// when it cannot leave its place in the path: not empty, no "/", "\" or
+// control character, no "..".
+[[nodiscard]] bool isSafeSegment(const QString& segment);
+
 // Makes the folder and any missing parents; true when it exists afterwards.
 [[nodiscard]] bool ensureFolder(const QString& folder);
 

@@ -1,6 +1,7 @@
 #include "pricemaint/core/TanSrhFiles.h"
 
 #include "platform/db/Database.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbFormat.h"
@@ -63,7 +64,7 @@ QString Failure::message() const
 Failure classificationType(const QString& path, const QString& password, QString& type)
 {
     type.clear();
-    auto opened = db::Database::openReadOnly(path, connectOf(password));
+    auto opened = db::Database::openUntrusted(path, connectOf(password));
     if (!opened)
         return failureOf(opened.error());
     auto q = opened->prepare(
@@ -77,6 +78,10 @@ Failure classificationType(const QString& path, const QString& password, QString
 
 QString classificationPath(const QString& programFolder, const QString& type)
 {
+    // The type comes from inside the search file; it names a file of bud/
+    // and nothing outside it.
+    if (!paths::isSafeSegment(type))
+        return {};
     return folder(programFolder) + QStringLiteral("/bud/") + type + QStringLiteral(".bud");
 }
 
@@ -121,7 +126,7 @@ Failure readClassification(const QString& budPath, const QString& password, Bunr
 SearchResult search(const QString& path, const QString& password, const TanSrhQuery& query)
 {
     SearchResult result;
-    auto opened = db::Database::openReadOnly(path, connectOf(password));
+    auto opened = db::Database::openUntrusted(path, connectOf(password));
     if (!opened) {
         result.failure = failureOf(opened.error());
         return result;

@@ -12,7 +12,8 @@ struct TanSrhQuery;
 // database with the prices (D_基礎単価) and its classification type
 // (分類データタイプ), and the classification files "TanSrh/bud/<type>.bud"
 // that the search's three lists come from. A file is opened for each read,
-// read only, and closed at once: the search never writes it.
+// read only, and closed at once: the search never writes it. Search files
+// come from outside the program and are opened as such.
 namespace TanSrhFiles {
 
 inline constexpr int MaxRows = 1500;
@@ -38,6 +39,7 @@ struct Failure
 // The first row of 分類データタイプ; empty when the file has none.
 [[nodiscard]] Failure classificationType(const QString& path, const QString& password,
                                          QString& type);
+// "" when the type could name a file outside bud/.
 [[nodiscard]] QString classificationPath(const QString& programFolder, const QString& type);
 
 // The three levels of a classification file, codes as two-digit texts.

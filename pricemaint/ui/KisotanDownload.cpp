@@ -1,10 +1,10 @@
 #include "pricemaint/ui/KisotanDownload.h"
 
 #include "platform/db/Database.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/SeqRecord.h"
 #include "platform/vb/VbNumber.h"
 #include "shell/base/VrkDBIO.h"
-#include "shell/net/NetServer.h"
 
 namespace KisotanDownload {
 namespace {
@@ -73,7 +73,7 @@ int ReadList(const QString& path, QList<RoumuSet>& sets, QString& description)
         // The items become pieces of an address on the server; one that could
         // step out of its place there refuses the whole list.
         for (const QString& item : record) {
-            if (!net::isSafeSegment(item)) {
+            if (!paths::isSafeSegment(item)) {
                 description = QStringLiteral("アドレスに使えない項目があります（%1）").arg(item);
                 return -1;
             }

@@ -395,7 +395,7 @@ void frmVrkTanSrh::loadClassification()
         return;
     }
     const QString bud = TanSrhFiles::classificationPath(VrkDec::gProgPath, type);
-    if (type.isEmpty() || !QFileInfo(bud).isFile()) {
+    if (bud.isEmpty() || !QFileInfo(bud).isFile()) {
         MsgBox(QStringLiteral("分類データタイプファイルがみつかりません"), vbCritical,
                QStringLiteral("分類検索"));
         return;

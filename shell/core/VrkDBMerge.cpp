@@ -244,8 +244,16 @@ int merge(const Folders& source, const Folders& destination, Mode mode, QString&
     }
     const auto attach = [&](const QString& folder, const QString& file, const QString& schema,
                             bool isSource) {
-        const db::Error error =
-            database.attach(paths::locateFixedName(folder, file), schema, connectString());
+        const QString path = paths::locateFixedName(folder, file);
+        // A source may come from anywhere: it is checked whole, as a file
+        // from outside, before its schema joins the connection.
+        if (isSource) {
+            if (auto checked = db::Database::openUntrusted(path, connectString()); !checked) {
+                message = openFailure(true, checked.error().text);
+                return checked.error().number;
+            }
+        }
+        const db::Error error = database.attach(path, schema, connectString());
         if (!error.ok())
             message = openFailure(isSource, error.text);
         return error.number;

@@ -1,6 +1,8 @@
 #include "shell/core/VrkKojiBackup.h"
 
+#include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
+#include "shell/base/VrkDBIO.h"
 #include "shell/core/CVrkKojiTitle.h"
 #include "shell/core/KojiDbNames.h"
 #include "shell/core/VrkDec.h"
@@ -47,6 +49,13 @@ QString restoreRefusal(const QString& path, const QString& jobFolder)
         paths::fileNameError(saveName, KojiExt.toString(), paths::kDatabaseNameReserve);
     if (!nameError.isEmpty())
         return nameError;
+
+    // A backup may come from another machine or a medium: it is checked
+    // whole, as a file from outside, before anything of it is read or copied.
+    if (auto checked = db::Database::openUntrusted(
+            path, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        !checked)
+        return QStringLiteral("工事ﾃﾞｰﾀﾌｧｲﾙではありません\n\n") + checked.error().text;
 
     CVrkKojiTitle source;
     source.KojiFol = QFileInfo(path).absolutePath();

@@ -1,5 +1,7 @@
 #include "shell/net/CNetService.h"
 
+#include "platform/io/FileWrite.h"
+#include "platform/paths/Paths.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/SeqRecord.h"
 #include "shell/core/VrkDec.h"
@@ -7,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -80,18 +81,22 @@ int CNetService::DownLoad_File_BinFile(const QString& address, const QString& fi
     const QUrl url(address, QUrl::StrictMode);
     if (const QString refusal = net::NetTransfer::refusalOf(url); !refusal.isEmpty())
         return fail({net::BadServer, refusal});
-    // The body goes beside the target and replaces it only when complete,
-    // so a failed or cancelled transfer leaves the old file as it was.
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail({FileAccessError, file.errorString()});
-    const net::TransferResult result = inet().fetchTo(url, file);
+    // The body goes beside the target and replaces it only when complete and
+    // on the disk, so a failed or cancelled transfer, or a disk that fills,
+    // leaves the old file as it was.
+    io::FileWrite file(filePath);
+    if (const io::WriteResult opened = file.open(); !opened.ok())
+        return fail({opened.errorNumber, opened.message()});
+    const net::TransferResult result = inet().fetchTo(url, *file.device());
+    // The transfer sees only that a write failed; the file knows why.
+    if (!file.result().ok())
+        return fail({file.result().errorNumber, file.result().message()});
     if (!result.ok()) {
-        file.cancelWriting();
+        file.cancel();
         return fail(result);
     }
-    if (!file.commit())
-        return fail({FileAccessError, file.errorString()});
+    if (const io::WriteResult written = file.commit(); !written.ok())
+        return fail({written.errorNumber, written.message()});
     return 0;
 }
 
@@ -170,7 +175,7 @@ int CNetService::GetTankaKanri()
 
 bool CNetService::SetDownloadTanka(int i)
 {
-    if (i < 1 || i > kanri_.size() || !net::isSafeSegment(kanri_[i - 1].folder))
+    if (i < 1 || i > kanri_.size() || !paths::isSafeSegment(kanri_[i - 1].folder))
         return false;
     downloadFolder_ = kanri_[i - 1].folder;
     downloadTitle_ = kanri_[i - 1].title;

@@ -41,16 +41,4 @@ TransferResult serverAddress(const QStringList& segments, QUrl& url)
     return {};
 }
 
-bool isSafeSegment(const QString& segment)
-{
-    if (segment.isEmpty() || segment.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : segment) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
-            c.category() == QChar::Other_Format)
-            return false;
-    }
-    return true;
-}
-
 } // namespace net

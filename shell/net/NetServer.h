@@ -19,9 +19,4 @@ namespace net {
 // setting is empty, BadServer when it is not an address we fetch from.
 TransferResult serverAddress(const QStringList& segments, QUrl& url);
 
-// A piece of a downloaded list may become a path segment only when it cannot
-// leave its place in the path: not empty, no "/", "\" or control character,
-// no "..".
-[[nodiscard]] bool isSafeSegment(const QString& segment);
-
 } // namespace net

@@ -1,9 +1,9 @@
+#include "platform/io/FileWrite.h"
 #include "pricelib/KbPriceBook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -88,9 +88,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir().mkpath(QFileInfo(outputPath).absolutePath());
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly) || output.write(out) != out.size() || !output.commit()) {
-        report(QStringLiteral("%1: %2").arg(outputPath, output.errorString()));
+    if (const io::WriteResult written = io::replaceFile(outputPath, out); !written.ok()) {
+        report(QStringLiteral("%1: %2").arg(outputPath, written.detail));
         return 1;
     }
     return 0;

@@ -4,6 +4,11 @@
 
 #include <QFileInfo>
 
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,4 +190,57 @@ TEST_F(UntenSonryoMergeFixture, AFailedCopyRollsBackThatItemAndStops)
               "X");
     EXPECT_FALSE(QFileInfo::exists(targetPath_ + QStringLiteral("-journal")))
         << "the journal kept for the run is gone with it";
+}
+
+// The merge killed at any point leaves each operating-cost table whole (its
+// title and every line) or absent, and the target sound.
+TEST_F(UntenSonryoMergeFixture, AKillAtAnyPointLeavesEachTableWholeOrAbsent)
+{
+    constexpr int Tables = 1500;
+    const QStringList lines = {"T1", "T2", "T3", "T4", "T5", "T6"};
+    {
+        auto tx = source_.transaction();
+        ASSERT_TRUE(tx.ok());
+        for (int i = 1; i <= Tables; ++i)
+            addUnten(source_, QStringLiteral("QA%1").arg(i, 8, 10, QLatin1Char('0')),
+                     QStringLiteral("元"), lines);
+        ASSERT_TRUE(tx->commit().ok());
+    }
+    std::mt19937 random(1214);
+    std::uniform_int_distribution<int> delayUs(0, 1'500'000);
+    int partlyMerged = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(target_.execute(QStringLiteral("DELETE FROM 基本運転タイトル")).ok());
+        ASSERT_TRUE(target_.execute(QStringLiteral("DELETE FROM 基本運転データ")).ok());
+        UntenSonryoMerge merge = read(1);
+        for (auto& e : merge.untens())
+            e.ticked = true;
+        ScriptedMessages messages;
+        messages.answer(vbYes);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            (void)merge.Run(1, QStringLiteral("基本運転単価表の併合"));
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(delayUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        const qint64 titlesLeft = count(QStringLiteral("SELECT count(*) FROM 基本運転タイトル"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 基本運転データ")),
+                  titlesLeft * lines.size());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 基本運転タイトル t WHERE (SELECT "
+                                       "count(*) FROM 基本運転データ d WHERE d.基本運転コード = "
+                                       "t.基本運転コード) <> 6")),
+                  0);
+        auto report = target_.integrityCheck();
+        ASSERT_TRUE(report.ok());
+        EXPECT_TRUE(report->isSound());
+        partlyMerged += titlesLeft > 0 && titlesLeft < Tables ? 1 : 0;
+    }
+    // Some kills fell inside the runs, after some groups were committed.
+    EXPECT_GT(partlyMerged, 0);
 }

@@ -132,6 +132,56 @@ TEST_F(VrkKeihiInfTest, ReportsAMissingOrInconsistentSection)
     EXPECT_EQ(p.Tbl(1).GyoCnt(), 0);
 }
 
+// A count beyond the rows present stops at the first missing row: before,
+// the reader made room for and walked every counted row, so a count of
+// hundreds of millions hung the overhead windows or ran out of memory.
+TEST_F(VrkKeihiInfTest, ACountBeyondTheRowsStopsAtTheFirstMissingRow)
+{
+    const QString fault = QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> ");
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* item;
+    } cases[] = {
+        {"[工種]\r\ncnt=2", "[工種]\r\ncnt=800000000", "[工種]"},
+        {"[地域区分]\r\ncnt=2", "[地域区分]\r\ncnt=800000000", "[地域]"},
+        {"[地域区分]\r\ncnt=2", "[地域区分]\r\ncnt=3000000", "[地域]"},
+        {"[対象額区分]\r\ncnt=2", "[対象額区分]\r\ncnt=2147483647", "[対象額区分]"},
+        {"[現場管理費]\r\ncnt=2", "[現場管理費]\r\ncnt=900000000", "[現場管理費]"},
+        {"[一般管理費]\r\ncnt=1", "[一般管理費]\r\ncnt=2000000000", "[一般管理費]"},
+        // A row left out within the count, and one left blank.
+        {"[工種]\r\ncnt=2\r\n01=", "[工種]\r\ncnt=2\r\n00=", "[工種]"},
+        {"[地域区分]\r\ncnt=2\r\n01=", "[地域区分]\r\ncnt=2\r\n01= \r\n00=", "[地域]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        QString text = QString::fromUtf8(keihitest::LandFile);
+        ASSERT_TRUE(text.contains(QString::fromUtf8(c.from)));
+        text.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        ASSERT_TRUE(keihitest::writeFile(landPath(), text::toCp932(text)));
+        messages.clear();
+        KeihiParam p;
+        EXPECT_FALSE(VrkKeihi::ReadKeihiInf(p));
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), fault + QString::fromUtf8(c.item));
+        EXPECT_LE(p.Kosyu.capacity(), 16);
+        EXPECT_LE(p.Chiiki.capacity(), 16);
+        EXPECT_LE(p.Taisyo.capacity(), 16);
+        for (int t = 1; t <= 3; ++t)
+            EXPECT_LE(p.Tbl(t).Gyo.capacity(), 16);
+    }
+    // The list of 工種 alone stops there too.
+    QString text = QString::fromUtf8(keihitest::LandFile);
+    text.replace(QStringLiteral("[工種]\r\ncnt=2"), QStringLiteral("[工種]\r\ncnt=800000000"));
+    ASSERT_TRUE(keihitest::writeFile(landPath(), text::toCp932(text)));
+    messages.clear();
+    QList<QPair<QString, QString>> list;
+    EXPECT_EQ(VrkKeihi::ReadKosyuList(list, landPath()), 0);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(messages.lastPrompt(), fault + QStringLiteral("[工種]"));
+}
+
 TEST(VrkKeihiMidasiTest, CaptionsFromTheBounds)
 {
     const struct

@@ -161,6 +161,15 @@ TEST(Paths, TypedFileNamesAreChecked)
     }
 }
 
+TEST(Paths, OnlyPlainPiecesBecomePathSegments)
+{
+    for (const char* safe : {"東京都", "R06_03", "令和6年度 3月", "a.b", "50%", "土木"})
+        EXPECT_TRUE(paths::isSafeSegment(QString::fromUtf8(safe))) << safe;
+    for (const char* unsafe :
+         {"", "..", "a/b", "a\\b", "../x", "x..", "a\tb", "a\nb", "/etc", "a\u200eb"})
+        EXPECT_FALSE(paths::isSafeSegment(QString::fromUtf8(unsafe))) << unsafe;
+}
+
 TEST(Paths, EnsureFolderMakesParents)
 {
     TestFolders folders;

@@ -262,3 +262,41 @@ TEST(TanSrhClassification, TheShippedFileHoldsTheMajorAndMiddleClassesOfThePrice
 }
 
 } // namespace
+
+// A search file comes from outside: the classification type it holds names a
+// file of bud/ and nothing else, and what its schema declares runs nothing.
+TEST_F(TanSrhSearchTest, ACraftedSearchFileReachesNothingOutsideItsPlace)
+{
+    const QString programFolder = folders.workDir();
+    EXPECT_EQ(TanSrhFiles::classificationPath(programFolder, "bukka"),
+              programFolder + "/TanSrh/bud/bukka.bud");
+    for (const char* type : {"../../../.ssh/id", "..", "a/b", "a\\b", "", "bu\nkka"}) {
+        SCOPED_TRACE(type);
+        const QString crafted = folders.workDir() + "/TanSrh/crafted.kts";
+        QFile::remove(crafted);
+        searchfixture::makeSearchFile(crafted, {}, QString::fromUtf8(type));
+        QString read;
+        if (*type)
+            ASSERT_TRUE(TanSrhFiles::classificationType(crafted, Password, read).ok());
+        EXPECT_EQ(read, QString::fromUtf8(type));
+        EXPECT_EQ(TanSrhFiles::classificationPath(programFolder, read), QString());
+    }
+
+    // Prices served by a view, which would be the query's to run.
+    {
+        auto opened = db::Database::open(path, QStringLiteral(";pwd=") + Password);
+        ASSERT_TRUE(opened.ok());
+        ASSERT_TRUE(opened
+                        ->executeScript("ALTER TABLE D_基礎単価 RENAME TO 元;"
+                                        "CREATE VIEW D_基礎単価 AS SELECT * FROM 元;"
+                                        "CREATE TABLE 型 (分類データタイプ TEXT);"
+                                        "DROP TABLE 分類データタイプ;"
+                                        "CREATE VIEW 分類データタイプ AS SELECT '../x' AS "
+                                        "分類データタイプ")
+                        .ok());
+    }
+    EXPECT_EQ(run(byCode("1401")).status, Status::Failed);
+    QString type;
+    EXPECT_FALSE(TanSrhFiles::classificationType(path, Password, type).ok());
+    EXPECT_TRUE(type.isEmpty());
+}

@@ -3,11 +3,13 @@
 #include "shell/net/NetTransfer.h"
 
 #include "DownloadServer.h"
+#include "FailingDisk.h"
 
 #include <QDir>
 #include <QTcpServer>
 #include <QTimer>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,39 @@ TEST_F(NetTransferTest, EachFailureKeepsTheTargetAndSaysWhy)
     EXPECT_FALSE(download.server.requests().contains("/keihi.inf"));
 }
 
+// A disk that fills or fails under the download is told as such, even for a
+// body small enough to sit in a write buffer, and the old file stays.
+TEST_F(NetTransferTest, AFailingDiskKeepsTheTargetAndNamesTheCause)
+{
+    const struct
+    {
+        int errorCode;
+        qint64 size;
+        FailingDisk::Call call;
+        int number;
+        const char* says;
+    } cases[] = {
+        {ENOSPC, 100, FailingDisk::Call::Write, 61, "ディスクの空き容量が不足しています"},
+        {ENOSPC, 15'000, FailingDisk::Call::Write, 61, "ディスクの空き容量が不足しています"},
+        {ENOSPC, 300'000, FailingDisk::Call::Write, 61, "ディスクの空き容量が不足しています"},
+        {EIO, 4'000, FailingDisk::Call::Write, 57, "デバイス I/O エラーです"},
+        {ENOSPC, 100, FailingDisk::Call::Sync, 61, "ディスクの空き容量が不足しています"},
+        {EIO, 100, FailingDisk::Call::Sync, 57, "デバイス I/O エラーです"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "errno " << c.errorCode << ", " << c.size << " bytes"
+                                        << (c.call == FailingDisk::Call::Sync ? " at sync" : ""));
+        download.server.setFile("/Keihiinf/keihi.inf", QByteArray(c.size, 'k'));
+        const FailingDisk disk(download.state.folders().workDir(), c.errorCode, 10, c.call);
+        EXPECT_EQ(service.DownLoad_File_BinFile(address("/Keihiinf/keihi.inf"), target), c.number);
+        EXPECT_TRUE(service.errmsg().contains(QString::fromUtf8(c.says)))
+            << service.errmsg().toStdString();
+        EXPECT_GT(disk.failures(), 0);
+        EXPECT_EQ(DownloadServer::bytesOf(target), QByteArray("the previous file\r\n"));
+        EXPECT_EQ(filesBesideTarget(), QStringList{"keihi.inf"});
+    }
+}
+
 TEST_F(NetTransferTest, ACancelEndsTheTransferAsCancelled)
 {
     inet.setTransferTimeout(30000);
@@ -167,14 +202,6 @@ TEST(NetServer, TheSettingGivesTheAddressOrSaysWhatIsWrong)
     QUrl url;
     EXPECT_EQ(net::serverAddress({"x"}, url).description,
               QStringLiteral("ダウンロードサーバが設定されていません（Vrk.ini [Download] Server）"));
-}
-
-TEST(NetServer, OnlyPlainPiecesBecomePathSegments)
-{
-    for (const char* safe : {"東京都", "R06_03", "令和6年度 3月", "a.b", "50%"})
-        EXPECT_TRUE(net::isSafeSegment(QString::fromUtf8(safe))) << safe;
-    for (const char* unsafe : {"", "..", "a/b", "a\\b", "../x", "x..", "a\tb", "a\nb"})
-        EXPECT_FALSE(net::isSafeSegment(QString::fromUtf8(unsafe))) << unsafe;
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "shell/core/Save.h"
+
+class QSaveFile;
