@@ -5,10 +5,12 @@
 // around them whatever the user's locale.
 namespace ui {
 
-// Loads Qt's Japanese translations (qtbase and the modules beside it) into
-// the running application, which owns them. Call once, after the application
-// object exists and before the first window. False when they are not
-// installed; Qt's texts then stay in English and nothing else changes.
+// Makes Japanese the application's default locale and loads Qt's Japanese
+// translations (qtbase and the modules beside it) into the running
+// application, which owns them. Call once, after the application object
+// exists and before the first window. False when the translations are not
+// installed; Qt's texts then stay in English, while dates are still written
+// the Japanese way.
 bool installQtTranslations();
 
 } // namespace ui
