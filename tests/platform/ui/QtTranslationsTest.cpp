@@ -49,6 +49,8 @@ TEST(QtTranslations, QtsDialogsSpeakJapaneseOnceInstalled)
     // Dates come from the locale, not from the catalogues.
     const QString month = QLocale().toString(QDate(2026, 12, 14), QStringLiteral("MMM d"));
     const QLocale::Language language = QLocale().language();
+    // The file dialog's type column, which Qt's own catalogue leaves in English.
+    const QString folder = QCoreApplication::translate("QAbstractFileIconProvider", "Folder");
     // Leave the application as the other tests expect it.
     for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(t);
@@ -60,4 +62,5 @@ TEST(QtTranslations, QtsDialogsSpeakJapaneseOnceInstalled)
     EXPECT_EQ(cancel, QStringLiteral("キャンセル"));
     EXPECT_EQ(language, QLocale::Japanese);
     EXPECT_EQ(month, QStringLiteral("12月 14")) << month.toStdString();
+    EXPECT_EQ(folder, QStringLiteral("フォルダ"));
 }
