@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include <utility>
+
 PrtProgress::PrtProgress(QWidget* parent, const QString& label)
     : dialog_(new QProgressDialog(label, QString(), 0, 100, parent))
 {
@@ -18,8 +20,7 @@ PrtProgress::PrtProgress(QWidget* parent, const QString& label)
 
 PrtProgress::~PrtProgress()
 {
-    QApplication::restoreOverrideCursor();
-    delete dialog_.data();
+    close();
 }
 
 void PrtProgress::operator()(qsizetype done, qsizetype total)
@@ -27,4 +28,13 @@ void PrtProgress::operator()(qsizetype done, qsizetype total)
     if (!dialog_ || total <= 0)
         return;
     dialog_->setValue(int(done * 100 / total));
+    if (closesAtEnd_ && done >= total)
+        close();
+}
+
+void PrtProgress::close()
+{
+    if (std::exchange(busy_, false))
+        QApplication::restoreOverrideCursor();
+    delete dialog_.data();
 }

@@ -18,6 +18,15 @@ public:
 
     void operator()(qsizetype done, qsizetype total);
 
+    // For a run that shows its closing message itself: the bar and the busy
+    // pointer go as soon as the run reports its last step, so the message
+    // does not open behind the bar.
+    void setClosesAtEnd(bool on) { closesAtEnd_ = on; }
+
 private:
+    void close();
+
     QPointer<QProgressDialog> dialog_;
+    bool closesAtEnd_ = false;
+    bool busy_ = true;
 };

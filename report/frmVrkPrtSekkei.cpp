@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -382,6 +383,14 @@ bool frmVrkPrtSekkei::CollectTargets()
     return true;
 }
 
+bool frmVrkPrtSekkei::tablesChosen() const
+{
+    return request_.TgtUchiwake.TgtCount() + request_.TgtIchii.TgtCount() +
+               request_.TgtSekou.TgtCount() + request_.TgtKyotu.TgtCount() +
+               request_.TgtKiso.TgtCount() >
+           0;
+}
+
 void frmVrkPrtSekkei::clearKeys()
 {
     for (PrtTarget* t : {&request_.TgtUchiwake, &request_.TgtIchii, &request_.TgtSekou,
@@ -436,13 +445,22 @@ void frmVrkPrtSekkei::cmdCsv_Click()
         QString type;
         (void)VrkIniFileIOforPrt::CsvType(3, type);
         const QString fileName = dialog.FileName();
-        PrtProgress progress(this, QStringLiteral("CSVファイルを作成しています"));
+        // The writer shows its closing message itself. A run of the cover
+        // alone reports no step, so it gets no bar that could come up over
+        // that message once the bar's second has passed.
+        std::optional<PrtProgress> bar;
+        VrkPrtSekkeisyo::Progress progress;
+        if (tablesChosen()) {
+            bar.emplace(this, QStringLiteral("CSVファイルを作成しています"));
+            bar->setClosesAtEnd(true);
+            progress = std::ref(*bar);
+        }
         if (type == u"A") {
-            (void)VrkPrtSekkeisyo::WriteCsvA(copy_, request_, fileName, std::ref(progress));
+            (void)VrkPrtSekkeisyo::WriteCsvA(copy_, request_, fileName, progress);
         } else if (type == u"B") {
             const QString date = VrkDec::gKit.nengou + copy_.Title.Nen + QStringLiteral("年") +
                                  copy_.Title.Tuki + QStringLiteral("月");
-            (void)VrkPrtSekkeisyo::WriteCsvB(copy_, request_, fileName, date, std::ref(progress));
+            (void)VrkPrtSekkeisyo::WriteCsvB(copy_, request_, fileName, date, progress);
         }
     }
     clearKeys();
@@ -452,11 +470,7 @@ void frmVrkPrtSekkei::cmdExcel_Click()
 {
     if (!CollectTargets())
         return;
-    const bool tables = request_.TgtUchiwake.TgtCount() + request_.TgtIchii.TgtCount() +
-                            request_.TgtSekou.TgtCount() + request_.TgtKyotu.TgtCount() +
-                            request_.TgtKiso.TgtCount() >
-                        0;
-    if (!tables) {
+    if (!tablesChosen()) {
         MsgBox(QStringLiteral("表紙は印刷対象外です。印刷対象を選択してください"), vbCritical,
                kCaption);
         return;

@@ -81,6 +81,8 @@ private:
     void rebuildCopy();
     bool recalcCopy();
     void clearKeys();
+    // Whether anything besides the cover is chosen.
+    [[nodiscard]] bool tablesChosen() const;
     void run(bool preview);
 
     SekkeiWindows windows_;

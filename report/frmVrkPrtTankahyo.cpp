@@ -122,6 +122,7 @@ void frmVrkPrtTankahyo::cmdCsv_Click()
         return;
     // One table has no use for the statement layout: always layout A.
     PrtProgress progress(this, QStringLiteral("CSVファイルを作成しています"));
+    progress.setClosesAtEnd(true);
     (void)VrkPrtSekkeisyo::WriteCsvA(*sekkei, request_, dialog.FileName(), std::ref(progress));
 }
 

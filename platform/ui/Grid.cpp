@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 // Every change of the current cell, whether by key, mouse, Tab in an editor
@@ -306,16 +307,27 @@ void Grid::setImage(const QString& key, const QPixmap& pixmap)
     viewport()->update();
 }
 
+// One character of a column width is a half-width character of the grid's
+// font, as the widths were set for. The Japanese fonts of Linux desktops give
+// an average width that counts their full-width glyphs, twice as wide; a
+// digit's width stands for the half-width character there.
+static double charUnit(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double average = metrics.averageCharWidth();
+    const double digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    const double unit = average > 0 && digit > 0 ? std::min(average, digit) : std::max(average, digit);
+    return unit > 0 ? unit : 7.0;
+}
+
 int Grid::colWidthToPixels(double width) const
 {
-    const double avg = QFontMetricsF(font()).averageCharWidth();
-    return int(std::lround(width * (avg > 0 ? avg : 7.0)));
+    return int(std::lround(width * charUnit(font())));
 }
 
 double Grid::pixelsToColWidth(int pixels) const
 {
-    const double avg = QFontMetricsF(font()).averageCharWidth();
-    return pixels / (avg > 0 ? avg : 7.0);
+    return pixels / charUnit(font());
 }
 
 double Grid::colWidth(int col) const

@@ -509,6 +509,13 @@ void frmPrev::cmdPdf_Click()
                    .arg(QFileInfo(path).fileName()),
                vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("PDF出力")) != vbYes)
         return;
-    ui::BusyScope busy({picBar});
-    (void)layer_->WritePdf(path, 1, layer_->GetPageCount());
+    bool written;
+    {
+        ui::BusyScope busy({picBar});
+        written = layer_->WritePdf(path, 1, layer_->GetPageCount());
+    }
+    // A failure has told its own message.
+    if (written)
+        MsgBox(QStringLiteral("PDFファイルを作成しました") + u'\n' + path, vbInformation,
+               QStringLiteral("PDF出力"));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Pickers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
+#include "platform/ui/GridWidth.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbString.h"
@@ -32,6 +33,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -274,7 +277,12 @@ frmVrkKojiSet::frmVrkKojiSet(QWidget* parent)
     top->setMenuBar(menuBar);
     top->addWidget(lblCurKojiFol);
     top->addLayout(body, 1);
-    resize(960, 480);
+    // Opens wide enough for every column of the list, 工事名 and 工事価格
+    // included, without scrolling sideways; the user may still narrow it.
+    ssK->setMinimumWidth(ui::widthShowingAllColumns(*ssK));
+    const int wide = minimumSizeHint().width();
+    ssK->setMinimumWidth(0);
+    resize(std::max(960, wide), 480);
 }
 
 frmVrkKojiSet::~frmVrkKojiSet() = default;

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 const QString kCaption = QStringLiteral("詳細・編集");
@@ -118,19 +120,26 @@ const Field kFields[] = {
     {"txtFax", &Title::fax, 30, Kind::Text},
 };
 
-// A grid of labelled rows on one page of the form.
+// A grid of labelled rows on one page of the form. The fields are noted in
+// the order they are laid out, which is the order Tab walks them.
 class Rows
 {
 public:
-    explicit Rows(QWidget* page) : page_(page), grid_(new QGridLayout) {}
+    Rows(QWidget* page, std::vector<QWidget*>& tabOrder)
+        : page_(page), grid_(new QGridLayout), tabOrder_(tabOrder)
+    {
+    }
 
     QGridLayout* grid() const { return grid_; }
 
     void add(const QString& label, std::initializer_list<QWidget*> widgets)
     {
         auto* line = new QHBoxLayout;
-        for (QWidget* widget : widgets)
+        for (QWidget* widget : widgets) {
             line->addWidget(widget);
+            if (widget->focusPolicy() & Qt::TabFocus)
+                tabOrder_.push_back(widget);
+        }
         line->addStretch();
         grid_->addWidget(new QLabel(label, page_), row_, 0);
         grid_->addLayout(line, row_, 1);
@@ -140,6 +149,7 @@ public:
 private:
     QWidget* page_;
     QGridLayout* grid_;
+    std::vector<QWidget*>& tabOrder_;
     int row_ = 0;
 };
 
@@ -195,6 +205,10 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
         amount->setMinimumWidth(140);
     }
 
+    // The boxes were all made before the lists and buttons between them, so
+    // the focus chain would follow neither the pages nor the rows.
+    std::vector<QWidget*> tabOrder{txtDataMei, cmdTanChange};
+
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("データ名"), this), 0, 0);
     head->addWidget(txtDataMei, 0, 1, 1, 3);
@@ -220,6 +234,7 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    tabOrder.push_back(SSTab1);
 
     auto* page0 = new QWidget;
     lblNengou[0] = makeLabel(page0, "lblNengou1");
@@ -227,7 +242,7 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
     cboSekoKubun = new QComboBox(page0);
     cboSekoKubun->setObjectName(QStringLiteral("cboSekoKubun"));
     cboSekoKubun->setEditable(true);
-    Rows rows0(page0);
+    Rows rows0(page0, tabOrder);
     rows0.add(QStringLiteral("見 積 書  №"), {box("txtMituNo")});
     rows0.add(QStringLiteral("年          度"), {lblNengou[0], box("txtNendo")});
     rows0.add(QStringLiteral("年   月   日"),
@@ -257,9 +272,10 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
     keihiRow->addWidget(lblKeihiType);
     keihiRow->addWidget(cboKeihiType);
     keihiRow->addStretch();
+    tabOrder.push_back(cboKeihiType);
     fraYosan = new QWidget(page1);
     fraYosan->setObjectName(QStringLiteral("fraYosan"));
-    Rows yosan(fraYosan);
+    Rows yosan(fraYosan, tabOrder);
     yosan.add(QStringLiteral("予 算  科 目"), {box("txtYosanKamoku")});
     yosan.add(QStringLiteral("目"), {box("txtMoku")});
     yosan.add(QStringLiteral("目 の  細 分"), {box("txtSaibun")});
@@ -273,7 +289,7 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
     cboTanto->setObjectName(QStringLiteral("cboTanto"));
     cboTanto->setEditable(true);
     cmdKitei = makeButton(pic2, QStringLiteral("既定値"), "cmdKitei");
-    Rows company(pic2);
+    Rows company(pic2, tabOrder);
     company.add(QStringLiteral("住 所"), {box("txtJusyo1")});
     company.add(QString(), {box("txtJusyo2")});
     company.add(QStringLiteral("契 約 者 名"), {box("txtKeiyakumei")});
@@ -291,7 +307,7 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
     SSTab1->addTab(page1, QStringLiteral("予算・会社"));
 
     auto* page2 = new QWidget;
-    Rows rows2(page2);
+    Rows rows2(page2, tabOrder);
     rows2.add(QStringLiteral("工 事  概 要"), {box("txtKojiGaiyo1")});
     rows2.add(QString(), {box("txtKojiGaiyo2")});
     rows2.add(QString(), {box("txtKojiGaiyo3")});
@@ -311,6 +327,9 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
     }
 
     cmdClose = makeButton(this, QStringLiteral("閉じる"), "cmdClose");
+    tabOrder.push_back(cmdClose);
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(amounts);
     bottom->addStretch();

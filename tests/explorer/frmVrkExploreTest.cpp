@@ -2,6 +2,7 @@
 #include "explorer/frmVrkExplore.h"
 
 #include "ExplorerFixture.h"
+#include "ProgramFont.h"
 #include "ScriptedMessages.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -195,6 +197,33 @@ TEST_F(ExplorerTest, ChoosingARowHandsBackADetachedPriceAndRemembersItsCode)
     EXPECT_EQ(object.RtStatus, GCRTVAL_CANCEL);
     EXPECT_EQ(std::get<CSekou>(object.tanka).CODE, "A1");
     EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+}
+
+TEST_F(ExplorerTest, WithoutAStoredPlaceTheWindowShowsAWholeListAndAStoredSizeHolds)
+{
+    const ProgramFont font;
+    fixture.writeText("Cli/vrk5cli.ini", u"[既定値2]\r\n階層深さ=3\r\n");
+    QSize opened;
+    whenShown([&](frmVrkExplore& window) {
+        clickNode(window, "$SEKOU_ALL");
+        const Grid* grid = window.grid();
+        ASSERT_EQ(grid->maxCols(), 10);
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width())
+            << "a construction list's columns fit side by side";
+        window.close();
+    });
+    ASSERT_TRUE(explore(3, 167));
+
+    // Once a size is stored, it is the one the window opens at, even a
+    // narrower one.
+    fixture.writeText("Cli/vrk5cli.ini", u"[既定値2]\r\n階層深さ=3\r\n[単価エクスプローラ]\r\n"
+                                         u"MAINWindowSize=0,600,450,10500,6300\r\n");
+    whenShown([&](frmVrkExplore& window) {
+        opened = window.placementTwips().size();
+        window.close();
+    });
+    ASSERT_TRUE(explore(3, 167));
+    EXPECT_EQ(opened, QSize(10500, 6300));
 }
 
 TEST_F(ExplorerTest, DoubleClickSelectsOnlyWithoutEditingOrWithTheSwitch)

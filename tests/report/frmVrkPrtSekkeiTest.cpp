@@ -3,6 +3,7 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "design/PrintFixtures.h"
+#include "platform/ini/ProfileUty.h"
 #include "platform/ui/ScriptedPickers.h"
 #include "report/VrkIniFileIOforPrt.h"
 #include "report/VrkPrtSekkeisyo.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -25,6 +27,8 @@
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -222,6 +226,59 @@ TEST_F(PrtSekkeiWindow, PreviewsTheChosenPagesAndKeepsTheOptions)
     stored.FirstPageNo = -1;
     ASSERT_TRUE(VrkIniFileIOforPrt::TankahyoParam(3, stored));
     EXPECT_EQ(stored.FirstPageNo, form.request().FirstPageNo);
+}
+
+TEST_F(PrtSekkeiWindow, CsvClosesItsProgressBarBeforeTheClosingMessage)
+{
+    ASSERT_TRUE(ProfileUty::PutIniValue(
+        {state.systemIni(), QStringLiteral("印刷"), QStringLiteral("設計書ＣＳＶタイプ")},
+        QStringLiteral("A")));
+    ui::ScriptedPickers pickers;
+    frmVrkPrtSekkei form;
+    QString message;
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0);
+    form.show();
+    child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
+    // Looks at the form as each message comes up, then lets the script answer.
+    struct Watch : msg::MessageService
+    {
+        std::function<void()> look;
+        msg::MessageService* script = msg::messageService();
+        int show(const msg::Message& message) override
+        {
+            look();
+            return script->show(message);
+        }
+    } watch;
+    bool barWithMessage = true;
+    watch.look = [&] { barWithMessage = !form.findChildren<QProgressDialog*>().isEmpty(); };
+    const msg::ScopedMessageService watching(&watch);
+    // The cover alone, then the cover with every table of the 設計内訳書.
+    for (bool tables : {false, true}) {
+        SCOPED_TRACE(tables);
+        QListWidget* list = form.list(frmVrkPrtSekkei::Uchiwake);
+        ASSERT_GT(list->count(), 0);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(tables);
+        const QString path = state.programDir() + QStringLiteral("/設計書%1.csv").arg(int(tables));
+        pickers.answer(path);
+        // The copy is recalculated, pumping events, before the file dialog.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<frmVrkFileSet*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                click(dialog, "cmdRef");
+                click(dialog, "cmdOK_0");
+            }
+        });
+        poll.start(10);
+        messages.clear();
+        click(&form, "cmdCsv");
+        ASSERT_EQ(messages.count(), 1) << qPrintable(messages.lastPrompt());
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("CSVファイルを作成しました"));
+        EXPECT_FALSE(barWithMessage) << "the bar would come up over the message";
+        EXPECT_TRUE(QFile::exists(path));
+    }
 }
 
 TEST(FileSetDialogs, AskBeforeReplacingAFileAndAddTheExtension)

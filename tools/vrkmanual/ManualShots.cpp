@@ -1,6 +1,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/QtMessageService.h"
+#include "platform/ui/QtTranslations.h"
 #include "shell/app/VrkMainStart.h"
 #include "shell/app/frmVrkMain.h"
 
@@ -96,7 +97,8 @@ const std::vector<Shot>& shots()
          {{"sekkei-new.png", "frmVrkSekkeiNew", Trigger::Button, "cmdTanka0", {},
            selectInTree({QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*")})},
           {"ikkatu.png", "frmVrkKisoIkkatuTankaRepl", Trigger::Button, "cmdOpt0"}}},
-        {"keihi.png", "frmVrkKeihiKeisan0", Trigger::Button, "cmdTask_3"},
+        {"keihi.png", "frmVrkKeihiKeisan0", Trigger::Button, "cmdTask_3", {}, {},
+         {{"keihi-input.png", "frmVrkKeihiKeisan1", Trigger::Button, "cmdKeihiKeisan"}}},
         {"print.png", "frmVrkPrtSekkei", Trigger::Button, "cmdTask_4"},
         {"explorer.png", "frmVrkExplore", Trigger::Button, "cmdTask_6",
          selectInTree({QStringLiteral("*"), QStringLiteral("施工単価"), QStringLiteral("*")})},
@@ -390,6 +392,8 @@ int main(int argc, char* argv[])
     qputenv("VRK_WINDIR", work.filePath(QStringLiteral("root")).toUtf8());
 
     ui::installQtMessageService();
+    // Qt's own words and dates as the program shows them.
+    ui::installQtTranslations();
     ui::setDefaultApplicationFont();
     // Nothing may wait for a user who is not there. The copy goes too, as
     // the ending skips every destructor.

@@ -1,6 +1,7 @@
 #include "conditional/input/frmVrkSekkeiJoken.h"
 
 #include "JokenFixture.h"
+#include "ProgramFont.h"
 #include "conditional/input/JokenTanka.h"
 #include "conditional/input/frmVrkSekkeiTankaRepl.h"
 #include "conditional/input/frmVrkSekkeiTestRun.h"
@@ -479,6 +480,20 @@ TEST_F(JokenCommands, MakeCancelledUnreadableOrFailingStoresNothing)
     EXPECT_EQ(JokenTanka::Make(nullptr, call, fakes(1, {basic(QStringLiteral("T000000010"))})), 0);
     EXPECT_EQ(work.JKTParam.kno, 1);
     EXPECT_GT(work.Hen.kingaku.toDouble(), 0);
+}
+
+TEST_F(JokenDialog, AnswerColumnIsInSightAtTheOpeningSize)
+{
+    const ProgramFont font;
+    auto dialog = open(sheet_, false);
+    const Grid& grid = *dialog->ssJ;
+    ASSERT_GT(grid.maxRows(), 0);
+    // The answer and the button beside it, without scrolling sideways.
+    for (int col : {ColData, ColButton}) {
+        const int left = grid.columnViewportPosition(col - 1);
+        EXPECT_GE(left, 0) << col;
+        EXPECT_LE(left + grid.columnWidth(col - 1), grid.viewport()->width()) << col;
+    }
 }
 
 // For a look at the windows on a display (not run by default):

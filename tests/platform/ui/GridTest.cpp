@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -515,6 +516,22 @@ TEST_F(GridTest, ColumnWidthsAreCharacterUnitsKeptAsSet)
 
     grid->horizontalHeader()->resizeSection(3, grid->colWidthToPixels(10));
     EXPECT_NEAR(grid->colWidth(4), 10.0, 0.1);
+}
+
+TEST_F(GridTest, ACharacterOfWidthIsAHalfWidthCharacterInAJapaneseFont)
+{
+    // The desktop's Japanese font counts its full-width glyphs in its average
+    // width; a column of ten characters is still ten digits wide, not twenty.
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(9);
+    if (QFontInfo(font).family() != font.family())
+        GTEST_SKIP() << "the Japanese font is not installed";
+    grid->setFont(font);
+    const QFontMetrics metrics(font);
+    const int width = grid->colWidthToPixels(10);
+    EXPECT_GE(width, metrics.horizontalAdvance(QStringLiteral("000000000")));
+    EXPECT_LT(width, metrics.horizontalAdvance(QStringLiteral("00000000000000")));
+    EXPECT_NEAR(grid->pixelsToColWidth(width), 10.0, 0.1);
 }
 
 TEST_F(GridTest, HeadersDefaultToLettersAndRowNumbers)

@@ -214,7 +214,11 @@ TEST_F(PreviewTest, PdfAsksForANameAndNeverOverwritesUnasked)
     pickers.answer(base); // ".pdf" is added
     form.cmdPdf_Click();
     ASSERT_TRUE(QFile::exists(base + QStringLiteral(".pdf")));
-    EXPECT_EQ(messages.count(), 0);
+    // The end is told with the file written, as the other outputs tell theirs.
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("PDFファイルを作成しました\n") + base + QStringLiteral(".pdf"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("PDF出力"));
     const qint64 size = QFileInfo(base + QStringLiteral(".pdf")).size();
 
     // The same name again: asked, and "no" leaves the file alone.
@@ -223,12 +227,15 @@ TEST_F(PreviewTest, PdfAsksForANameAndNeverOverwritesUnasked)
     messages.answer(vbNo);
     form.cmdPdf_Click();
     EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("上書き")));
+    EXPECT_EQ(messages.count(), 2) << "a file left alone is not reported as written";
     EXPECT_EQ(QFileInfo(base + QStringLiteral(".pdf")).size(), 10);
 
     pickers.answer(base + QStringLiteral(".pdf"));
     messages.answer(vbYes);
     form.cmdPdf_Click();
     EXPECT_EQ(QFileInfo(base + QStringLiteral(".pdf")).size(), size);
+    EXPECT_EQ(messages.count(), 4);
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("PDFファイルを作成しました")));
 
     form.cmdPdf_Click(); // cancelled picker: nothing
     EXPECT_EQ(pickers.count(), 4);

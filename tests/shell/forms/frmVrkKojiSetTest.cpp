@@ -2,12 +2,14 @@
 
 #include "FormTesting.h"
 #include "JobWindowFixture.h"
+#include "ProgramFont.h"
 #include "platform/ui/Grid.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkSubFol.h"
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -80,6 +82,7 @@ void saveDetail(ScriptedMessages& messages, const QString& name)
 
 TEST_F(KojiSetTest, OpeningShowsTheListAndAFolderWithoutOneGetsItFromItsJobs)
 {
+    const ProgramFont font;
     makeJob("JOB1", "2", QString(), QString(), 1500000);
     makeJob("JOB2", "1");
     messages.answer(vbOK);
@@ -92,6 +95,8 @@ TEST_F(KojiSetTest, OpeningShowsTheListAndAFolderWithoutOneGetsItFromItsJobs)
                 EXPECT_EQ(grid(d)->text(6, 2), "1,500,000");
                 EXPECT_EQ(grid(d)->text(6, 1), "") << "no price is shown empty";
                 EXPECT_EQ(grid(d)->activeRow(), 2) << "the current job is active";
+                EXPECT_LE(grid(d)->horizontalHeader()->length(), grid(d)->viewport()->width())
+                    << "every column, 工事名 and 工事価格 included, shows without scrolling";
                 EXPECT_EQ(child<QLabel>(d, "lblCurKojiFol")->text(), jobFol);
                 EXPECT_TRUE(child<QWidget>(d, "cmdTanto")->isHidden());
                 EXPECT_TRUE(child<QAction>(d, "mnuPrtSet")->isEnabled());

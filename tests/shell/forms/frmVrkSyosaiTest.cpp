@@ -251,3 +251,37 @@ TEST_F(SyosaiTest, ChangedSetUnitPriceAndCompanyDefaultsAreSaved)
     EXPECT_EQ(t.Tanto, "担当");
     EXPECT_EQ(t.fax, "03-2");
 }
+
+TEST_F(SyosaiTest, TabWalksTheFieldsPageByPageTopToBottom)
+{
+    const QStringList expected = {
+        "txtDataMei",    "cmdTanChange",  "SSTab1",
+        // 工事
+        "txtMituNo",     "txtNendo",      "txtNen",        "txtTuki",        "txtHi",
+        "txtHaccyusya",  "txtKojimei",    "cboSekoKubun",  "txtKojibasyo",   "txtJiNen",
+        "txtJiTuki",     "txtJiHi",       "txtItNen",      "txtItTuki",      "txtItHi",
+        "txtSekkeiSetumei1", "txtSekkeiSetumei2", "txtSekkeiSetumei3",
+        // 予算・会社
+        "cboKeihiType",  "txtYosanKamoku", "txtMoku",      "txtSaibun",      "txtJigyoMei",
+        "txtJusyo1",     "txtJusyo2",     "txtKeiyakumei", "txtToiawase",    "cboTanto",
+        "txtTel",        "txtFax",        "cmdKitei",
+        // 概要・見積
+        "txtKojiGaiyo1", "txtKojiGaiyo2", "txtKojiGaiyo3", "txtKigen",       "txtJoken",
+        "txtBiko",       "txtAtesaki1",   "txtAtesaki2",
+        "cmdClose"};
+    QStringList walked;
+    QString name;
+    whenModal([&](QDialog* d) {
+        QWidget* start = child<QLineEdit>(d, "txtDataMei");
+        QWidget* w = start;
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && expected.contains(w->objectName()) &&
+                !walked.contains(w->objectName()))
+                walked << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != start);
+        click(d, "cmdClose");
+    });
+    (void)frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeNew);
+    EXPECT_EQ(walked, expected);
+}
