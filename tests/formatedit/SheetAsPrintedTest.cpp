@@ -48,24 +48,26 @@ QString describe(const Op& op)
 
 // A format of the shipped kind: eight columns, 規格 under 名称 with two-line
 // names, every data item of the sheet placed above the table, a figure with a
-// hatched fill, a heading band and totals with the per-unit line. The 摘要
-// column is left out: its second and third lines are the 号 of the price a
-// document's row refers to and the row's code, which no sample row can equal.
+// hatched fill, a heading band and totals with the per-unit line. Two
+// columns are left out, as no document row can equal the sample's there: the
+// second and third 摘要 lines are the 号 of the price a row refers to and the
+// row's code, and a document's quantities are grouped ("1,000.01") where the
+// sample shows "1000.01".
 FmtRecord format()
 {
     FmtRecord f;
     const char* const names[] = {"名称", "規格", "単位", "数量", "単価", "金額", "摘要", "メモ"};
-    const int slots[] = {1, 1, 2, 3, 4, 5, 6, 7};
+    const int order[] = {1, 1, 2, 3, 4, 5, 6, 7};
     for (int i = 0; i < 8; ++i) {
         FmtHyoSet1& c = f.HyoSet1[std::size_t(i)];
-        c.HyoujiJun = slots[i];
+        c.HyoujiJun = order[i];
         c.KihonMeisyo = QString::fromUtf8(names[i]);
         c.HyoujiMeisyo = c.KihonMeisyo;
         c.TName = QStringLiteral("ＭＳ ゴシック");
         c.dName = QStringLiteral("ＭＳ 明朝");
         c.TSize = 10;
         c.dSize = 9;
-        c.KoumokuHaba = i == 6 ? 0 : 10 + i;
+        c.KoumokuHaba = i == 3 || i == 6 ? 0 : 10 + i;
         c.GedanHyouji = i == 1;
     }
     FmtHyoSet2& s = f.HyoSet2;
