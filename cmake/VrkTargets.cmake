@@ -16,22 +16,26 @@ function(vrk_with_headers out)
 endfunction()
 
 # vrk_add_library(<name> SOURCES <files...> [PUBLIC_DEPS <targets...>]
-#                 [PRIVATE_DEPS <targets...>] [WIDGETS])
+#                 [PRIVATE_DEPS <targets...>] [WIDGETS | GUI])
 # One shared library per source folder: a program and the Melwick library then
 # share one copy of every layer and of the services a host installs in it. The
 # repository root is the include root, so headers are included as
 # "platform/text/Cp932.h" everywhere. WIDGETS marks a library that shows
-# windows; every other one is headless, and a test checks that it loads neither
-# Qt Widgets nor Qt Gui. Qt's large headers come precompiled (vrk_precompile_qt).
+# windows; GUI one that draws (pages, fonts) without windows, which a test
+# checks loads neither Qt Widgets nor Qt PrintSupport; every other one is
+# headless, and a test checks that it loads neither Qt Widgets nor Qt Gui.
+# Qt's large headers come precompiled (vrk_precompile_qt).
 function(vrk_add_library name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;GUI" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   vrk_with_headers(sources ${ARG_SOURCES})
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   vrk_pch_kind(kind "" "${ARG_WIDGETS}")
   vrk_precompile_qt(${name} ${kind})
-  if(NOT ARG_WIDGETS)
+  if(ARG_GUI)
+    set_property(GLOBAL APPEND PROPERTY VRK_GUI_TARGETS ${name})
+  elseif(NOT ARG_WIDGETS)
     vrk_headless(${name})
   endif()
 endfunction()

@@ -1,7 +1,7 @@
 #include "report/PrtDialogKit.h"
 
 #include "platform/msg/MessageService.h"
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/PrtDlgApi.h"
 #include "report/frmVrkPageOptInp.h"
 #include "report/frmVrkPrtHyomeiFootInp.h"
 #include "shell/core/CVrkKiteiIO.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/engine/PrtDialogKeys.h"
+#include "report/engine_ui/PrtDialogKeys.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 #include "report/design/VrkPrtParam.h"
 #include "report/design/VrkPrtSoukatuData.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/OutputPages.h"
+#include "report/engine_ui/OutputPages.h"
 #include "shell/core/VrkDec.h"
 
 namespace VrkPrt {

@@ -8,7 +8,7 @@
 #include "report/design/VrkPrtCyosyoData.h"
 #include "report/design/VrkPrtSub.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/OutputPages.h"
+#include "report/engine_ui/OutputPages.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkKiteiDec.h"
 

@@ -6,7 +6,7 @@
 #include "report/design/CsvRecord.h"
 #include "report/design/VrkPrtParam.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/OutputPages.h"
+#include "report/engine_ui/OutputPages.h"
 #include "shell/core/VrkDec.h"
 
 namespace VrkPrtHyo {

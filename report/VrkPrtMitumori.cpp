@@ -5,7 +5,7 @@
 #include "report/design/CsvRecord.h"
 #include "report/design/VrkPrtParam.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/OutputPages.h"
+#include "report/engine_ui/OutputPages.h"
 #include "report/frmVrkFileSet.h"
 #include "report/frmVrkPrtMituhyoParam.h"
 #include "shell/core/CVrkKojiTitle.h"

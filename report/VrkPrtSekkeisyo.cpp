@@ -9,8 +9,8 @@
 #include "report/design/VrkPrtParam.h"
 #include "report/design/VrkPrtSub.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/OutputPages.h"
 #include "report/engine/TablePage.h"
+#include "report/engine_ui/OutputPages.h"
 #include "report/format/OstrelSub.h"
 #include "shell/core/VrkDec.h"
 
@@ -21,10 +21,6 @@
 
 namespace VrkPrtSekkeisyo {
 namespace {
-
-using TablePage::drawFormShape;
-using TablePage::mm;
-using TablePage::printFieldText;
 
 struct Family
 {
@@ -55,17 +51,8 @@ public:
         const CoverData data = FillCoverData(doc_.Title);
         if (addPageCanvas() != 0)
             return -1;
-        MakeMeta& c = canvas();
-        for (const FmtGraph& g : fmt_.HyoshiGraph) {
-            if (g.GFillStyle != 1)
-                drawFormShape(c, true, g, g.GFillStyle);
-        }
-        for (const FmtGraph& g : fmt_.HyoshiGraph)
-            drawFormShape(c, false, g, g.GDrawStyle);
-        for (const FmtText& t : fmt_.HyoshiText) {
-            printFieldText(c, t.TKbn == 0 ? t.TText : data.item(t.TDatMei), t.TName, t.TSize,
-                           t.TBold, t.TItalic, t.TColor, t.THPos, t.TX, t.TY);
-        }
+        TablePage::drawCover(canvas(), fmt_,
+                             [&data](const QString& name) { return data.item(name); });
         return 0;
     }
 
@@ -114,57 +101,34 @@ private:
         TablePage::drawFrame(canvas(), fmt_, frame);
     }
 
-    QString headItem(const QString& name, int kind) const
+    // What a table kind shows of its header: the unit-price tables (一位単価,
+    // 施工単価, 共通単価) all of it, 号 where chosen and コード only on the
+    // construction unit prices; 設計内訳書 its name and total; 基礎単価
+    // nothing.
+    TablePage::HeadShown shownOn(int kind) const
     {
         const bool sheet = kind >= kIchii && kind <= kKyotu;
-        const bool money = req_.Kananuki != 1;
-        const SheetHeadRec& h = head_;
-        if (name == u"号番号")
-            return sheet && req_.GouDisp == 1 ? h.Gou : QString();
-        if (name == u"号表名")
-            return sheet && req_.GouDisp == 1 ? h.GouHyomei : QString();
-        if (name == u"コード")
-            return (kind == kSekou || kind == kKyotu) && req_.CodeDisp == 1 ? h.Code : QString();
-        if (name == u"名称")
-            return h.Meisyo;
-        if (name == u"合計金額")
-            return money ? h.Gokei : QString();
-        if (!sheet)
-            return QString();
-        if (name == u"規格")
-            return h.Kikaku;
-        if (name == u"単位")
-            return h.Tani;
-        if (name == u"基準数量")
-            return h.KSuryo;
-        if (name == u"摘要")
-            return h.Tekiyo;
-        if (name == u"メモ１")
-            return h.Memo1;
-        if (name == u"メモ２")
-            return h.Memo2;
-        if (name == u"メモ３")
-            return h.Memo3;
-        if (name == u"単価")
-            return money ? h.Tanka : QString();
-        if (name == u"合成タイトル")
-            return h.Meisyo + h.KSuryo + h.Tani + QStringLiteral("当たり") + h.GouHyomei;
-        return QString();
+        return {.items = kind != kKiso,
+                .gou = sheet && req_.GouDisp == 1,
+                .code = (kind == kSekou || kind == kKyotu) && req_.CodeDisp == 1,
+                .details = sheet,
+                .money = req_.Kananuki != 1};
     }
 
-    void drawSheetForm(int kind)
+    TablePage::HeadTexts headTexts() const
     {
-        MakeMeta& c = canvas();
-        TablePage::drawFormGraphics(c, fmt_);
-        for (const FmtText& t : fmt_.TankaText) {
-            QString text;
-            if (t.TKbn == 0)
-                text = t.TText;
-            else if (kind != kKiso)
-                text = headItem(t.TDatMei, kind);
-            printFieldText(c, text, t.TName, t.TSize, t.TBold, t.TItalic, t.TColor, t.THPos, t.TX,
-                           t.TY);
-        }
+        const SheetHeadRec& h = head_;
+        return {.gou = h.Gou,
+                .gouHyomei = h.GouHyomei,
+                .code = h.Code,
+                .name = h.Meisyo,
+                .kikaku = h.Kikaku,
+                .tani = h.Tani,
+                .kijunSuryo = h.KSuryo,
+                .tanka = h.Tanka,
+                .gokei = h.Gokei,
+                .tekiyo = h.Tekiyo,
+                .memo = {h.Memo1, h.Memo2, h.Memo3}};
     }
 
     int newTablePage(int kind)
@@ -174,7 +138,7 @@ private:
         ++page_;
         r_ = 0;
         pageFrame(kind);
-        drawSheetForm(kind);
+        TablePage::drawSheetForm(canvas(), fmt_, headTexts(), shownOn(kind));
         TablePage::drawTableGrid(canvas(), fmt_, grid_);
         return 0;
     }
@@ -194,27 +158,6 @@ private:
         ++r_;
     }
 
-    void totalsLine(int r, const QString& label, const QString& amount)
-    {
-        MakeMeta& c = canvas();
-        const double rh = grid_.rowHeight;
-        const double rowTop = s_.TY1 + SekkeiGrid::HeadingHeight + r * rh;
-        const FmtHyoSet1& first = fmt_.HyoSet1[0];
-        printFieldText(c, label, first.TName, first.TSize, first.TBold, first.TItalic,
-                       first.TColor, 1, (grid_.edge[1] + grid_.edge[2]) / 2,
-                       rowTop + (rh - mm(first.TSize)) / 2);
-        for (const FmtHyoSet1& col : fmt_.HyoSet1) {
-            if (col.KihonMeisyo != u"金額")
-                continue;
-            double left = 0;
-            double right = 0;
-            if (grid_.cell(col.HyoujiJun, left, right))
-                printFieldText(c, amount, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor,
-                               2, right - 2, rowTop + (rh - mm(col.dSize)) / 2);
-            break;
-        }
-    }
-
     int printTotalRows(int kind, const QString& total, const QString& label2,
                        const QString& amount2)
     {
@@ -224,13 +167,14 @@ private:
             return 0;
         if (place.newPage && newTablePage(kind) != 0)
             return -1;
-        totalsLine(place.row, QStringLiteral("合 計 金 額"), total);
+        TablePage::printTotalsLine(canvas(), fmt_, grid_, place.row, QStringLiteral("合 計 金 額"),
+                                   total);
         r_ = place.row + 1;
         if (!place.second)
             return 0;
         if (place.newPage2 && newTablePage(kind) != 0)
             return -1;
-        totalsLine(place.row2, label2, amount2);
+        TablePage::printTotalsLine(canvas(), fmt_, grid_, place.row2, label2, amount2);
         r_ = place.row2 + 1;
         return 0;
     }

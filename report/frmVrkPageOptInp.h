@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/engine/PageOptForm.h"
+#include "report/engine_ui/PageOptForm.h"
 
 // The main program's page-number options: the process-wide record, stored in
 // the client ini for every later print.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/engine/HyomeiFootForm.h"
+#include "report/engine_ui/HyomeiFootForm.h"
 
 // The main program's table names of the five list kinds and its footer, in
 // the process-wide record and the client ini; the footer history in its

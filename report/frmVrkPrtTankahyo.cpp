@@ -10,9 +10,9 @@
 #include "report/VrkPrtSekkeisyo.h"
 #include "report/design/VrkPrtSekkeisyoCsv.h"
 #include "report/design/VrkPrtSekkeisyoExcel.h"
+#include "report/engine_ui/frmVrkPrtOption.h"
 #include "report/frmVrkFileSet.h"
 #include "report/frmVrkFileSetExcel.h"
-#include "report/engine/frmVrkPrtOption.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

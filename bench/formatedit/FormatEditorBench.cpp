@@ -7,7 +7,7 @@
 #include "formatedit/frmPropertySet.h"
 #include "report/engine/CLayer.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/frmPrev.h"
+#include "report/engine_ui/frmPrev.h"
 
 #include <QAction>
 #include <QApplication>

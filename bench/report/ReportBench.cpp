@@ -1,6 +1,6 @@
 #include "report/engine/CLayer.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/frmPrev.h"
+#include "report/engine_ui/frmPrev.h"
 #include "report/format/OstrelSub.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 

@@ -2,11 +2,9 @@
 
 #include <QApplication>
 
-namespace ui {
+namespace {
 
-void beep()
-{
-    QApplication::beep();
-}
+// Every program that loads the window platform beeps as Qt does.
+[[maybe_unused]] const bool installed = (ui::setBeepSound(&QApplication::beep), true);
 
-} // namespace ui
+} // namespace

@@ -1,9 +1,5 @@
 #pragma once
 
-namespace ui {
-
-// The system's warning sound, for refused keys and commands with nothing to
-// act on.
-void beep();
-
-} // namespace ui
+// Window code sounds the same beep as the code beneath it; loading this
+// library gives it Qt's own sound.
+#include "platform/gui/Beep.h"

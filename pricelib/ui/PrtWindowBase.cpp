@@ -6,8 +6,8 @@
 #include "pricelib/VrkPrtItiran.h"
 #include "pricelib/ui/frmVrkPageOptInp.h"
 #include "pricelib/ui/frmVrkPrtHyomeiFootInp2.h"
-#include "report/engine/PrtDlgApi.h"
-#include "report/engine/frmVrkPrtOption.h"
+#include "report/engine_ui/PrtDlgApi.h"
+#include "report/engine_ui/frmVrkPrtOption.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

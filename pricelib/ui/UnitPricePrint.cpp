@@ -8,8 +8,8 @@
 #include "pricelib/CVrkKitei.h"
 #include "pricelib/VrkPrtItiran.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/OutputPages.h"
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/OutputPages.h"
+#include "report/engine_ui/PrtDlgApi.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -84,47 +84,23 @@ bool UnitPricePages::newListPage()
     return true;
 }
 
-QString UnitPricePages::headItem(const QString& name) const
-{
-    const bool money = options_.Kananuki != 1;
-    const SekouHeadRec& h = head_;
-    // 号番号 and 号表名 belong to design documents; the library has none.
-    if (name == u"コード")
-        return options_.CodeDisp == 1 ? h.Code : QString();
-    if (name == u"名称")
-        return h.Name;
-    if (name == u"規格")
-        return h.Kikaku;
-    if (name == u"単位")
-        return h.Tani;
-    if (name == u"基準数量")
-        return h.KijunSuryo;
-    if (name == u"摘要")
-        return h.Tekiyo;
-    if (name == u"メモ１")
-        return h.Memo1;
-    if (name == u"メモ２")
-        return h.Memo2;
-    if (name == u"メモ３")
-        return h.Memo3;
-    if (name == u"単価")
-        return money ? h.Tanka : QString();
-    if (name == u"合計金額")
-        return money ? h.Gokei : QString();
-    if (name == u"合成タイトル")
-        return h.Name + h.KijunSuryo + h.Tani + QStringLiteral("当たり");
-    return QString();
-}
-
 void UnitPricePages::drawSheetForm()
 {
-    MakeMeta& c = *pages_.back();
-    TablePage::drawFormGraphics(c, fmt_);
-    for (const FmtText& t : fmt_.TankaText) {
-        const QString text = t.TKbn == 0 ? t.TText : headItem(t.TDatMei);
-        TablePage::printFieldText(c, text, t.TName, t.TSize, t.TBold, t.TItalic, t.TColor, t.THPos,
-                                  t.TX, t.TY);
-    }
+    const SekouHeadRec& h = head_;
+    // 号番号 and 号表名 belong to design documents; the library has none, and
+    // its 合成タイトル ends without a 号表名.
+    const TablePage::HeadTexts texts{.code = h.Code,
+                                     .name = h.Name,
+                                     .kikaku = h.Kikaku,
+                                     .tani = h.Tani,
+                                     .kijunSuryo = h.KijunSuryo,
+                                     .tanka = h.Tanka,
+                                     .gokei = h.Gokei,
+                                     .tekiyo = h.Tekiyo,
+                                     .memo = {h.Memo1, h.Memo2, h.Memo3}};
+    const TablePage::HeadShown shown{.code = options_.CodeDisp == 1,
+                                     .money = options_.Kananuki != 1};
+    TablePage::drawSheetForm(*pages_.back(), fmt_, texts, shown);
 }
 
 bool UnitPricePages::printRow(const TablePage::RowTexts& texts)

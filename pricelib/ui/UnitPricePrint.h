@@ -107,7 +107,6 @@ public:
 private:
     [[nodiscard]] bool beginPage();
     void drawSheetForm();
-    [[nodiscard]] QString headItem(const QString& name) const;
     [[nodiscard]] bool printRow(const TablePage::RowTexts& texts);
 
     const FmtRecord& fmt_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/engine/PageOptForm.h"
+#include "report/engine_ui/PageOptForm.h"
 
 #include <QString>
 

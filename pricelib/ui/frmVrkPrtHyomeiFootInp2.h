@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/engine/HyomeiFootForm.h"
+#include "report/engine_ui/HyomeiFootForm.h"
 
 #include <QString>
 

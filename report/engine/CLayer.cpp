@@ -1,16 +1,14 @@
 #include "report/engine/CLayer.h"
 
+#include "platform/gui/Beep.h"
 #include "platform/msg/MessageService.h"
-#include "platform/ui/Beep.h"
+#include "report/engine/LayerOutput.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/PrtDlgApi.h"
-#include "report/engine/frmPrev.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 #include <cmath>
@@ -19,6 +17,7 @@ namespace {
 
 const QString kBadRange = QStringLiteral("ページ指定が不正です");
 const QString kNoPage = QStringLiteral("出力ページがありません");
+// Also the answer of a program that has no printer at all.
 const QString kPrinterFailed = QStringLiteral("プリンタに出力できませんでした");
 
 // The paper of a PDF: A4 with the unprintable border of a common printer, so
@@ -251,12 +250,17 @@ void CLayer::PageOrientation(int page, int orientation)
 
 int CLayer::outputOrientation() const
 {
-    return MappingFlag ? PaperOrientation : MetaArea::PrinterOrientation();
+    if (MappingFlag)
+        return PaperOrientation;
+    const LayerOutput* output = layerOutput();
+    return output ? output->printerOrientation() : PaperOrientation;
 }
 
 bool CLayer::Disp(int page, QPainter& painter, const QSizeF& target) const
 {
-    return Disp(page, painter, target, MetaArea::PrintableArea());
+    const LayerOutput* output = layerOutput();
+    return Disp(page, painter, target,
+                output ? output->printableArea() : tenthsOf(pdfLayout(outputOrientation())));
 }
 
 bool CLayer::Disp(int page, QPainter& painter, const QSizeF& target, const QSizeF& printable) const
@@ -312,12 +316,12 @@ bool CLayer::Preview(const QString& caption, std::optional<int> start, std::opti
     }
     if (!checkRange(start.value_or(1), end.value_or(GetPageCount())))
         return false;
+    LayerOutput* output = layerOutput();
+    if (!output)
+        return false;
     m_StartPage = start.value_or(1);
     m_EndPage = end.value_or(GetPageCount());
-    frmPrev preview(this, hParentWnd);
-    preview.DocuWorksIcon(DocuWorksIcon);
-    preview.setWindowTitle(caption);
-    preview.exec();
+    output->preview(*this, caption);
     return true;
 }
 
@@ -335,52 +339,12 @@ bool CLayer::PrintOut(bool message, std::optional<int> start, std::optional<int>
     const int last = end.value_or(GetPageCount());
     if (!checkRange(first, last))
         return false;
-    if (MappingFlag) {
-        const bool set = MetaArea::SetPrinterOrientation(PaperOrientation);
-        if (PrtDlgType == 1 && (!set || MetaArea::PrinterOrientation() != PaperOrientation)) {
-            MsgBox(QStringLiteral("用紙方向を自動に変更できませんでした\nプリンタ設定方式を変えてや"
-                                  "り直してください"),
-                   vbCritical, QStringLiteral("ｴﾗｰ"));
-            return false;
-        }
-    }
-    return printPages(PrtDlgApi::currentPrinter(), first, last);
-}
-
-bool CLayer::printPages(QPrinter& printer, int start, int end)
-{
-    const QSizeF printable = MetaArea::PrintableArea();
-    auto target = [&printer] {
-        return QSizeF(printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    };
-    auto refused = [] {
+    LayerOutput* output = layerOutput();
+    if (!output) {
         MsgBox(kPrinterFailed, vbCritical, QStringLiteral("印刷"));
         return false;
-    };
-    // A job per page, as the reports ask; but a printer that writes a file
-    // takes every page in one job, or each page would replace the last.
-    if (PrintEndDoc && printer.outputFileName().isEmpty()) {
-        for (int page = start; page <= end; ++page) {
-            QPainter painter;
-            if (!painter.begin(&printer))
-                return refused();
-            (void)Disp(page, painter, target(), printable);
-            if (!painter.end())
-                return refused();
-        }
-        return true;
     }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return refused();
-    for (int page = start; page <= end; ++page) {
-        if (page > start && !printer.newPage())
-            return refused();
-        (void)Disp(page, painter, target(), printable);
-    }
-    if (!painter.end())
-        return refused();
-    return true;
+    return output->print(*this, first, last);
 }
 
 bool CLayer::WritePdf(const QString& path, int start, int end) const

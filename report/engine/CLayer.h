@@ -9,7 +9,6 @@
 
 class MakeMeta;
 class QPainter;
-class QPrinter;
 class QWidget;
 
 // Where a page stands on its target, in percent of the target's width and
@@ -33,7 +32,8 @@ struct PagePlacement
 // layers numbered from 1, each layer holding a recorded page and how it is
 // placed. Reports add their pages and ask for a preview or a print on the
 // current printer; the preview plays single pages onto its sheet and writes
-// PDF files.
+// PDF files. Previews and printing go through the LayerOutput that the window
+// half installs.
 class CLayer
 {
 public:
@@ -140,7 +140,6 @@ private:
     [[nodiscard]] bool validPage(int page) const { return page >= 1 && page <= GetPageCount(); }
     [[nodiscard]] bool validLayer(int page, int layer) const;
     [[nodiscard]] bool checkRange(int start, int end) const;
-    bool printPages(QPrinter& printer, int start, int end);
 
     std::vector<Page> pages_;
     int paperSize_ = 9;

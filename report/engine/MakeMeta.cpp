@@ -1,10 +1,10 @@
 #include "report/engine/MakeMeta.h"
 
+#include "platform/gui/Beep.h"
+#include "platform/gui/FontSubstitution.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/Cp932.h"
-#include "platform/ui/Beep.h"
-#include "platform/ui/Fonts.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -120,6 +120,68 @@ void drawFormGraphics(MakeMeta& c, const FmtRecord& fmt)
         drawFormShape(c, false, g, g.GDrawStyle);
 }
 
+QString headItem(const QString& name, const HeadTexts& head, const HeadShown& shown)
+{
+    if (!shown.items)
+        return QString();
+    if (name == u"号番号")
+        return shown.gou ? head.gou : QString();
+    if (name == u"号表名")
+        return shown.gou ? head.gouHyomei : QString();
+    if (name == u"コード")
+        return shown.code ? head.code : QString();
+    if (name == u"名称")
+        return head.name;
+    if (name == u"合計金額")
+        return shown.money ? head.gokei : QString();
+    if (!shown.details)
+        return QString();
+    if (name == u"規格")
+        return head.kikaku;
+    if (name == u"単位")
+        return head.tani;
+    if (name == u"基準数量")
+        return head.kijunSuryo;
+    if (name == u"摘要")
+        return head.tekiyo;
+    if (name == u"メモ１")
+        return head.memo[0];
+    if (name == u"メモ２")
+        return head.memo[1];
+    if (name == u"メモ３")
+        return head.memo[2];
+    if (name == u"単価")
+        return shown.money ? head.tanka : QString();
+    if (name == u"合成タイトル")
+        return head.name + head.kijunSuryo + head.tani + QStringLiteral("当たり") + head.gouHyomei;
+    return QString();
+}
+
+void drawSheetForm(MakeMeta& c, const FmtRecord& fmt, const HeadTexts& head, const HeadShown& shown)
+{
+    drawFormGraphics(c, fmt);
+    for (const FmtText& t : fmt.TankaText) {
+        const QString text = t.TKbn == 0 ? t.TText : headItem(t.TDatMei, head, shown);
+        printFieldText(c, text, t.TName, t.TSize, t.TBold, t.TItalic, t.TColor, t.THPos, t.TX,
+                       t.TY);
+    }
+}
+
+void drawCover(MakeMeta& c, const FmtRecord& fmt,
+               const std::function<QString(const QString&)>& item)
+{
+    for (const FmtGraph& g : fmt.HyoshiGraph) {
+        if (g.GFillStyle != 1)
+            drawFormShape(c, true, g, g.GFillStyle);
+    }
+    for (const FmtGraph& g : fmt.HyoshiGraph)
+        drawFormShape(c, false, g, g.GDrawStyle);
+    for (const FmtText& t : fmt.HyoshiText) {
+        printFieldText(c, t.TKbn == 0 ? t.TText : item(t.TDatMei), t.TName, t.TSize, t.TBold,
+                       t.TItalic, t.TColor, t.THPos, t.TX, t.TY);
+    }
+}
+
 void drawFrame(MakeMeta& c, const FmtRecord& fmt, const Frame& frame)
 {
     const FmtHyoSet2& s = fmt.HyoSet2;
@@ -267,6 +329,26 @@ void printTableRow(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid&
         } else if (name == u"メモ") {
             threeLines(row.memo);
         }
+    }
+}
+
+void printTotalsLine(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid& grid, int r,
+                     const QString& label, const QString& amount)
+{
+    const double rh = grid.rowHeight;
+    const double rowTop = fmt.HyoSet2.TY1 + kHead + r * rh;
+    const FmtHyoSet1& first = fmt.HyoSet1[0];
+    printFieldText(c, label, first.TName, first.TSize, first.TBold, first.TItalic, first.TColor, 1,
+                   (grid.edge[1] + grid.edge[2]) / 2, rowTop + (rh - mm(first.TSize)) / 2);
+    for (const FmtHyoSet1& col : fmt.HyoSet1) {
+        if (col.KihonMeisyo != u"金額")
+            continue;
+        double left = 0;
+        double right = 0;
+        if (grid.cell(col.HyoujiJun, left, right))
+            printFieldText(c, amount, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, 2,
+                           right - 2, rowTop + (rh - mm(col.dSize)) / 2);
+        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,10 @@ struct ColumnGrid;
 // The drawing of a table page on the unit-price half of a format: page
 // canvases, title, page number and footer, the format's figures, the table's
 // frame, lines and headings, and its rows. The main program's design-document
-// tables and the library's unit-price sheets and lists draw through it.
+// tables and cover, the library's unit-price sheets and lists and the format
+// editor's test preview all draw through it, so a format looks the same
+// wherever it is printed; what differs between them is data (the header items
+// shown, the texts around the table, the page limit).
 // Format positions are millimetres and are drawn at ten times their value.
 namespace TablePage {
 
@@ -48,6 +52,49 @@ void drawFormShape(MakeMeta& c, bool fill, const FmtGraph& g, int style);
 // The unit-price figures: fills, the headings' background when the format
 // asks for it, then outlines.
 void drawFormGraphics(MakeMeta& c, const FmtRecord& fmt);
+
+// The header items of the sheet a page prints, by their data-item names.
+struct HeadTexts
+{
+    QString gou;                 // 号番号
+    QString gouHyomei;           // 号表名
+    QString code;                // コード
+    QString name;                // 名称
+    QString kikaku;              // 規格
+    QString tani;                // 単位
+    QString kijunSuryo;          // 基準数量
+    QString tanka;               // 単価
+    QString gokei;               // 合計金額
+    QString tekiyo;              // 摘要
+    std::array<QString, 3> memo; // メモ１ … メモ３
+};
+
+// Which header items a page shows. The main program decides by the table
+// kind and its print options (設計内訳書 shows only 名称 and 合計金額, a
+// 基礎単価 list none, 号 and コード only where the kind has them); the
+// library's sheets never show 号, having none; the format editor's test
+// sheet shows everything.
+struct HeadShown
+{
+    bool items = true;   // any data item at all
+    bool gou = false;    // 号番号, 号表名
+    bool code = false;   // コード
+    bool details = true; // 規格 … メモ３, 単価 and 合成タイトル
+    bool money = true;   // 単価 and 合計金額; false under 金抜き
+};
+
+// The text of the data item named name; empty for a name not shown or not
+// known.
+[[nodiscard]] QString headItem(const QString& name, const HeadTexts& head, const HeadShown& shown);
+// The sheet's furniture: the format's figures, then its texts, fixed texts
+// as they are and data items from head.
+void drawSheetForm(MakeMeta& c, const FmtRecord& fmt, const HeadTexts& head,
+                   const HeadShown& shown);
+
+// The cover: the format's cover figures (fills, then outlines), then its
+// texts, fixed texts as they are and data items by item.
+void drawCover(MakeMeta& c, const FmtRecord& fmt,
+               const std::function<QString(const QString&)>& item);
 
 // The texts around the table.
 struct Frame
@@ -86,5 +133,10 @@ void applyOptions(RowTexts& row, bool kananuki, bool gouDisp, bool codeDisp);
 // Row r (from 0) of the table.
 void printTableRow(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid& grid, int r,
                    const RowTexts& row);
+// A totals line at row r: the label centred in the first cell in the first
+// column's heading font, the amount right-aligned in the first 金額 column in
+// its data font (none without such a column).
+void printTotalsLine(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid& grid, int r,
+                     const QString& label, const QString& amount);
 
 } // namespace TablePage

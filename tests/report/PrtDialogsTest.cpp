@@ -1,11 +1,10 @@
-#include "report/frmVrkPageOptInp.h"
-#include "report/frmVrkPrtHyomeiFootInp.h"
-#include "report/engine/frmVrkPrtOption.h"
-
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/text/Cp932.h"
+#include "report/engine_ui/frmVrkPrtOption.h"
+#include "report/frmVrkPageOptInp.h"
+#include "report/frmVrkPrtHyomeiFootInp.h"
 #include "shell/core/VrkTblFileIO.h"
 #include "tests/shell/forms/FormTesting.h"
 

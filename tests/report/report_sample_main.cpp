@@ -1,12 +1,11 @@
 #include "SamplePages.h"
-
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
 #include "report/engine/CLayer.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/OutputPages.h"
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/OutputPages.h"
+#include "report/engine_ui/PrtDlgApi.h"
 
 #include <QApplication>
 

@@ -13,7 +13,7 @@
 #include "pricelib/VrkPrtItiran.h"
 #include "pricelib/VrkSqlFunc.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/frmPrev.h"
+#include "report/engine_ui/frmPrev.h"
 #include "tests/pricelib/UnitPriceFixture.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 

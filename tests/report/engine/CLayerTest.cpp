@@ -2,7 +2,7 @@
 
 #include "ScriptedMessages.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/PrtDlgApi.h"
 
 #include <QFile>
 #include <QImage>

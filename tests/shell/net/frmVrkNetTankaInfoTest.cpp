@@ -1,12 +1,12 @@
 #include "shell/net/ui/frmVrkNetTankaInfo.h"
-#include "shell/net/NetTransfer.h"
-#include "shell/net/ui/NetProgress.h"
 
 #include "DownloadServer.h"
 #include "ScriptedMessages.h"
 #include "report/engine/CLayer.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/PrtDlgApi.h"
+#include "shell/net/NetTransfer.h"
+#include "shell/net/ui/NetProgress.h"
 #include "tests/shell/forms/FormTesting.h"
 
 #include <QDir>

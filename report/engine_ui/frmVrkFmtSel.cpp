@@ -1,4 +1,4 @@
-#include "report/engine/frmVrkFmtSel.h"
+#include "report/engine_ui/frmVrkFmtSel.h"
 
 #include "platform/ini/ProfileUty.h"
 #include "platform/msg/MessageService.h"

@@ -1,11 +1,11 @@
-#include "report/engine/frmPrev.h"
+#include "report/engine_ui/frmPrev.h"
 
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Pickers.h"
 #include "platform/vb/VbNumber.h"
 #include "report/engine/CLayer.h"
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/PrtDlgApi.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -200,7 +200,8 @@ frmPrev::frmPrev(CLayer* layer, QWidget* parent) : QDialog(parent), layer_(layer
                              ? QGuiApplication::primaryScreen()->availableGeometry()
                              : QRect(0, 0, 1280, 1024);
     resize(int(screen.width() * 0.8), int(screen.height() * 0.8));
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    move(screen.x() + (screen.width() - width()) / 2,
+         screen.y() + (screen.height() - height()) / 2);
     layoutForm();
 }
 
@@ -290,7 +291,8 @@ void frmPrev::layoutForm()
     SetPictureSize(orientation(), zoomStep_);
     LayoutScrollBars();
     if (picPrtMode->isVisible())
-        picPrtMode->move((width() - picPrtMode->width()) / 2, (height() - picPrtMode->height()) / 2);
+        picPrtMode->move((width() - picPrtMode->width()) / 2,
+                         (height() - picPrtMode->height()) / 2);
     resizing_ = false;
     if (activated_)
         Redisp();
@@ -403,11 +405,9 @@ void frmPrev::sheetReleased(QPoint pos, Qt::MouseButton button, Qt::MouseButtons
     Redisp();
     LayoutScrollBars();
     if (hsbPicture->isEnabled())
-        hsbPicture->setValue(picHyo->x() == 0 ? 0
-                                              : int(std::lround(hsbPicture->maximum() * rx)));
+        hsbPicture->setValue(picHyo->x() == 0 ? 0 : int(std::lround(hsbPicture->maximum() * rx)));
     if (vsbPicture->isEnabled())
-        vsbPicture->setValue(picHyo->y() == 0 ? 0
-                                              : int(std::lround(vsbPicture->maximum() * ry)));
+        vsbPicture->setValue(picHyo->y() == 0 ? 0 : int(std::lround(vsbPicture->maximum() * ry)));
 }
 
 bool frmPrev::printRange(int start, int end)
@@ -438,7 +438,8 @@ void frmPrev::SetPrtModeDlg(bool show)
 {
     if (show) {
         picPrtMode->adjustSize();
-        picPrtMode->move((width() - picPrtMode->width()) / 2, (height() - picPrtMode->height()) / 2);
+        picPrtMode->move((width() - picPrtMode->width()) / 2,
+                         (height() - picPrtMode->height()) / 2);
         optMode[0]->setChecked(true);
         optModeChanged(0);
         picPrtMode->show();
@@ -498,8 +499,8 @@ void frmPrev::cmdCancel_Click()
 
 void frmPrev::cmdPdf_Click()
 {
-    QString path = ui::saveFileName(this, QStringLiteral("PDF出力"),
-                                    QStringLiteral("PDFﾌｧｲﾙ(*.pdf)|*.pdf"));
+    QString path =
+        ui::saveFileName(this, QStringLiteral("PDF出力"), QStringLiteral("PDFﾌｧｲﾙ(*.pdf)|*.pdf"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

@@ -1,10 +1,10 @@
-#include "report/engine/OutputPages.h"
+#include "report/engine_ui/OutputPages.h"
 
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "report/engine/CLayer.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/PrtDlgApi.h"
 
 #include <algorithm>
 #include <optional>

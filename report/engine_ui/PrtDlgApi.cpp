@@ -1,4 +1,4 @@
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/PrtDlgApi.h"
 
 #include "platform/msg/MessageService.h"
 

@@ -1,4 +1,4 @@
-#include "report/engine/PrtDialogKeys.h"
+#include "report/engine_ui/PrtDialogKeys.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "report/engine/frmVrkPrtOption.h"
+#include "report/engine_ui/frmVrkPrtOption.h"
 
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
-#include "report/engine/PrtDialogKeys.h"
+#include "report/engine_ui/PrtDialogKeys.h"
 #include "shell/kit/CCText.h"
 
 #include <QButtonGroup>

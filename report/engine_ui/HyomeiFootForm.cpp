@@ -1,7 +1,7 @@
-#include "report/engine/HyomeiFootForm.h"
+#include "report/engine_ui/HyomeiFootForm.h"
 
 #include "platform/ui/WindowPlacement.h"
-#include "report/engine/PrtDialogKeys.h"
+#include "report/engine_ui/PrtDialogKeys.h"
 #include "shell/kit/CCText.h"
 
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
-#include "report/engine/frmPrev.h"
+#include "report/engine_ui/frmPrev.h"
 
 #include "ScriptedMessages.h"
 #include "platform/ui/ScriptedPickers.h"
 #include "report/engine/CLayer.h"
 #include "report/engine/MakeMeta.h"
-#include "report/engine/PrtDlgApi.h"
+#include "report/engine_ui/PrtDlgApi.h"
 
 #include <QFile>
 #include <QLabel>
@@ -193,7 +193,8 @@ TEST_F(PreviewTest, RangePanelRefusesBadRangesAndPrintsGoodOnes)
     last->setText(QStringLiteral("3"));
     messages.answer(vbCancel);
     form.cmdOK_Click();
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("指定頁(2～3頁)を印刷します　よろしいですか？"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("指定頁(2～3頁)を印刷します　よろしいですか？"));
     EXPECT_TRUE(panel->isVisible());
     messages.answer(vbOK);
     form.cmdOK_Click();
