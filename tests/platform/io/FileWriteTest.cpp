@@ -4,6 +4,7 @@
 #include "TestFolders.h"
 
 #include <QDir>
+#include <QIODevice>
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -84,4 +85,79 @@ TEST(FileWrite, MissingFolderAndRefusedFolderAreTold)
     ASSERT_TRUE(QDir(folders.workDir()).mkdir("taken"));
     EXPECT_EQ(io::replaceFile(folders.workDir() + "/taken", "x").errorNumber, 75);
     EXPECT_TRUE(QFileInfo(folders.workDir() + "/taken").isDir());
+}
+
+TEST(FileWrite, PiecesReplaceTheFileOnlyAtCommit)
+{
+    TestFolders folders;
+    const QString path = folders.writeFile("keihi.inf", "old");
+    QByteArray wanted;
+    {
+        io::FileWrite file(path);
+        ASSERT_TRUE(file.open().ok());
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray piece(7'000 + i, char('a' + i % 26));
+            ASSERT_TRUE(file.write(piece).ok());
+            wanted += piece;
+        }
+        // Written to the device too, as a PDF writer does.
+        ASSERT_NE(file.device(), nullptr);
+        EXPECT_EQ(file.device()->write("tail"), 4);
+        wanted += "tail";
+        EXPECT_EQ(TestFolders::readFile(path), "old");
+        ASSERT_TRUE(file.commit().ok());
+    }
+    EXPECT_EQ(TestFolders::readFile(path), wanted);
+    EXPECT_EQ(filesIn(folders.workDir()), QStringList{"keihi.inf"});
+}
+
+TEST(FileWrite, UncommittedOrCancelledWriteLeavesTheOldFile)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "dropped");
+        TestFolders folders;
+        const QString path = folders.writeFile("a.pdf", "old");
+        {
+            io::FileWrite file(path);
+            ASSERT_TRUE(file.open().ok());
+            ASSERT_TRUE(file.write(QByteArray(20'000, 'x')).ok());
+            if (cancel) {
+                file.cancel();
+                EXPECT_FALSE(file.commit().ok());
+            }
+        }
+        EXPECT_EQ(TestFolders::readFile(path), "old");
+        EXPECT_EQ(filesIn(folders.workDir()), QStringList{"a.pdf"});
+    }
+}
+
+TEST(FileWrite, FirstFailureOfAPieceIsKeptToTheCommit)
+{
+    // Through write() and through the device, whose writer does not look at
+    // what each write returns.
+    for (const bool viaDevice : {false, true}) {
+        SCOPED_TRACE(viaDevice ? "device" : "write");
+        TestFolders folders;
+        const QString path = folders.writeFile("tankakanri.inf", "old contents");
+        io::FileWrite file(path);
+        ASSERT_TRUE(file.open().ok());
+        {
+            const FailingDisk disk(folders.workDir(), ENOSPC, 10'000);
+            for (int i = 0; i < 5; ++i) {
+                const QByteArray piece(4'000, 'p');
+                if (viaDevice)
+                    (void)file.device()->write(piece);
+                else
+                    (void)file.write(piece);
+            }
+            EXPECT_GT(disk.failures(), 0);
+        }
+        // The disk has room again, but the file is cut: it must not go in.
+        EXPECT_EQ(file.write("more").errorNumber, 61);
+        const io::WriteResult result = file.commit();
+        EXPECT_EQ(result.errorNumber, 61);
+        EXPECT_EQ(result.message(), "ディスクの空き容量が不足しています。");
+        EXPECT_EQ(TestFolders::readFile(path), "old contents");
+        EXPECT_EQ(filesIn(folders.workDir()), QStringList{"tankakanri.inf"});
+    }
 }
