@@ -28,7 +28,8 @@ QString inkOf(const QString& text)
 {
     QString ink;
     for (const QChar c : text) {
-        if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t' && c != u'\f')
+        // pdftotext gives the ideographic blank as a word gap too.
+        if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t' && c != u'\f' && c != u'\u3000')
             ink.append(c);
     }
     std::sort(ink.begin(), ink.end());
