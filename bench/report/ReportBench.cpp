@@ -2,6 +2,7 @@
 #include "report/engine/MakeMeta.h"
 #include "report/engine_ui/frmPrev.h"
 #include "report/format/OstrelSub.h"
+#include "bench/support/PdfBaseline.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 
 #include <QApplication>
@@ -74,6 +75,27 @@ void BM_Record500PagesAndWritePdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Record500PagesAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same table pages, already recorded, written by the engine and by a bare
+// QPdfWriter drawing the same texts and lines: x_bare is the engine's
+// processor time over the bare program's, which should stay the same from
+// 250 to 2,000 pages.
+void BM_TablePagesPdfAgainstBareQt(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    pdfbaseline::Pages pages;
+    for (int k = 1; k <= state.range(0); ++k)
+        pages.push_back(tablePage(k));
+    pdfbaseline::compare(state, pages, dir.path());
+}
+BENCHMARK(BM_TablePagesPdfAgainstBareQt)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_PreviewPage(benchmark::State& state)
 {

@@ -3,13 +3,14 @@
 #include "platform/gui/Beep.h"
 #include "platform/msg/MessageService.h"
 #include "report/engine/LayerOutput.h"
+#include "report/engine/PdfTextFilter.h"
+#include "report/engine/PdfTextMap.h"
 #include "report/engine/MakeMeta.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -351,31 +352,54 @@ bool CLayer::WritePdf(const QString& path, int start, int end) const
 {
     if (!checkRange(start, end))
         return false;
+    const io::WriteResult written = writePdfFile(path, start, end);
+    if (written.ok())
+        return true;
+    MsgBox(QStringLiteral("ﾌｧｲﾙに書き込めませんでした") + u'\n' + path + u'\n' + written.message(),
+           vbCritical, QStringLiteral("PDF"));
+    return false;
+}
+
+io::WriteResult CLayer::writePdfFile(const QString& path, int start, int end) const
+{
+    if (end < start || !validPage(start) || !validPage(end))
+        return {75, QStringLiteral("no such pages")};
     const QPageLayout layout = pdfLayout(outputOrientation());
-    // Written beside the file and put in its place only when complete, so a
-    // failure leaves an earlier file of that name as it was.
-    QSaveFile file(path);
-    auto failed = [&path] {
-        MsgBox(QStringLiteral("ﾌｧｲﾙに書き込めませんでした") + u'\n' + path, vbCritical,
-               QStringLiteral("PDF"));
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    QPdfWriter writer(&file);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Vrk5"));
-    (void)writer.setPageLayout(layout);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return failed();
-    const QSizeF target(layout.paintRectPixels(writer.resolution()).size());
+    PdfTextMap text;
     for (int page = start; page <= end; ++page) {
-        if (page > start)
-            (void)writer.newPage();
-        (void)Disp(page, painter, target, tenthsOf(layout));
+        for (const Layer& layer : pages_[page - 1].layers) {
+            if (layer.VISIBLE && layer.meta && layer.meta->hasPage())
+                layer.meta->addTextTo(text);
+        }
     }
-    if (!painter.end() || !file.commit())
-        return failed();
-    return true;
+    // Streamed beside the file and put in its place only when whole on the
+    // disk, so a failure leaves an earlier file of that name as it was.
+    io::FileWrite file(path);
+    if (const io::WriteResult opened = file.open(); !opened.ok())
+        return opened;
+    PdfTextFilter filter(file.device(), [&text] { return text.corrections(); });
+    (void)filter.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    {
+        QPdfWriter writer(&filter);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Vrk5"));
+        (void)writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancel();
+            return {75, QStringLiteral("the PDF writer did not start")};
+        }
+        const QSizeF target(layout.paintRectPixels(writer.resolution()).size());
+        // A disk that failed takes nothing more: the pages after it are not
+        // drawn.
+        for (int page = start; page <= end && file.result().ok(); ++page) {
+            if (page > start)
+                (void)writer.newPage();
+            (void)Disp(page, painter, target, tenthsOf(layout));
+        }
+        (void)painter.end();
+    }
+    if (!filter.finish() && file.result().ok())
+        file.cancel();
+    return file.commit();
 }

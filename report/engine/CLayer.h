@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/io/FileWrite.h"
+
 #include <QSizeF>
 #include <QString>
 
@@ -123,9 +125,14 @@ public:
     // went out. A printer that refuses a page stops the run with a message.
     bool PrintOut(bool message = true, std::optional<int> start = {}, std::optional<int> end = {});
     // Writes pages start … end to a PDF file: A4 in the orientation the
-    // pages print in, each page placed as on a printer. False, after a
-    // message, when the file cannot be written.
+    // pages print in, each page placed as on a printer, its text as drawn for
+    // readers that search or copy it. False, after a message naming the
+    // cause, when the file cannot be written; a file of that name stays as it
+    // was.
     bool WritePdf(const QString& path, int start, int end) const;
+    // The same without a message: what the writing came to (61 the disk is
+    // full, 57 a device I/O error, 76 no such folder, 75 any other refusal).
+    [[nodiscard]] io::WriteResult writePdfFile(const QString& path, int start, int end) const;
 
     // The orientation the pages print in: PaperOrientation with mapping,
     // else the printer's.

@@ -2,6 +2,8 @@
 
 #include "platform/gui/Beep.h"
 #include "platform/gui/FontSubstitution.h"
+#include "report/engine/PdfTextMap.h"
+
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/Cp932.h"
@@ -99,7 +101,10 @@ QFont qtFont(const MakeMeta::Font& f, bool* vertical)
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::ForceOutline);
+    // A glyph for each character, as GDI drew it: shaping would give digits
+    // inside Latin text (the 6 of "R6-0101") glyphs that the font's character
+    // map does not name, and a PDF reader would find no text for them.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
     // The width is that of a half-width glyph: half the height is the face's
     // own proportion, anything else stretches it.
     const int stretch = int(std::lround(100.0 * f.width / (0.5 * std::max(1, f.height))));
@@ -723,6 +728,22 @@ void MakeMeta::play(QPainter& painter, const QRectF& viewport) const
         }
     }
     painter.restore();
+}
+
+void MakeMeta::addTextTo(PdfTextMap& map) const
+{
+    std::optional<Font> last;
+    int face = 0;
+    for (const Op& op : ops_) {
+        if (op.kind != Op::Kind::Text)
+            continue;
+        if (!last || !sameFont(*last, op.font)) {
+            last = op.font;
+            bool vertical = false;
+            face = map.faceOf(qtFont(op.font, &vertical));
+        }
+        map.addText(face, op.text);
+    }
 }
 
 void MakeMeta::PaintHatch(QPainter& painter, const QPainterPath& shape, int hatch, int color,

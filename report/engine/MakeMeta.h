@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class PdfTextMap;
 class QPainter;
 class QPainterPath;
 
@@ -156,6 +157,8 @@ public:
     // Plays the page onto a painter: the page's window mapped onto the
     // viewport rectangle given in the painter's device units.
     void play(QPainter& painter, const QRectF& viewport) const;
+    // Tells map each text of the page with the font it is drawn in.
+    void addTextTo(PdfTextMap& map) const;
 
     // The text cut to at most maxBytes code page 932 bytes after its trailing
     // blanks are removed, never inside a character.
