@@ -343,6 +343,8 @@ void frmVrkKeihiKeisan1::formLoad()
     showRecord();
     cmdSaiyo->setEnabled(false);
     txtCyokko->setFocus();
+    // Centred at the size it opens with, which the lists just filled set.
+    adjustSize();
     ui::centreOnScreen(this);
 }
 
