@@ -51,7 +51,7 @@ bool prepareCopy(db::Database& destination, db::Database& source, const QString&
         }
     }
     auto read = source.prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY rowid")
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
             .arg(selected.join(u", "), db::quoteName(table), db::quoteName(keyColumn)));
     if (!read) {
         msg = read.error().text;
