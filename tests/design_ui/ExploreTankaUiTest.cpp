@@ -20,6 +20,16 @@
 
 namespace {
 
+// The program's folders and password as the fixture lays them out.
+void useFixture(const ExplorerFixture& fixture)
+{
+    VrkDec::gProgPath = fixture.path("Sys");
+    VrkDec::gSysPath = fixture.path("Sys");
+    VrkDec::gCliPath = fixture.path("Cli");
+    VrkDec::gMasterFlag = 1;
+    VrkDBIO::SetSharedPassword(QLatin1String(ExplorerFixture::Password));
+}
+
 // The design document's pick of a construction unit price, through the
 // library's own explorer.
 TEST(ExploreTankaUiTest, TheExplorerOpensAtTheCodeAndHandsBackThePickedPrice)
@@ -27,11 +37,7 @@ TEST(ExploreTankaUiTest, TheExplorerOpensAtTheCodeAndHandsBackThePickedPrice)
     ProgramState state;
     ScriptedMessages messages;
     ExplorerFixture fixture;
-    VrkDec::gProgPath = fixture.path("Sys");
-    VrkDec::gSysPath = fixture.path("Sys");
-    VrkDec::gCliPath = fixture.path("Cli");
-    VrkDec::gMasterFlag = 1;
-    VrkDBIO::SetSharedPassword(QLatin1String(ExplorerFixture::Password));
+    useFixture(fixture);
 
     int shownRow = 0;
     QTimer poll;
@@ -65,11 +71,7 @@ TEST(ExploreTankaUiTest, AMarketPricePickOnTheSampleLibraryChoosesABasicPrice)
     ProgramState state;
     ScriptedMessages messages;
     ExplorerFixture fixture;
-    VrkDec::gProgPath = fixture.path("Sys");
-    VrkDec::gSysPath = fixture.path("Sys");
-    VrkDec::gCliPath = fixture.path("Cli");
-    VrkDec::gMasterFlag = 1;
-    VrkDBIO::SetSharedPassword(QLatin1String(ExplorerFixture::Password));
+    useFixture(fixture);
     const QString sample = fixture.path("Sample");
     ASSERT_TRUE(QDir().mkpath(sample));
     {
