@@ -230,14 +230,18 @@ int DeleteGyoBlock(const QList<CVrkTankaGyo>& rows, int row)
         if (SikiRefersToCode(rows[i].siki, code))
             return 1;
     }
+    int block = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i == row - 1)
             continue;
-        for (int n : SikiRowRefs(rows[i].siki))
-            if (n >= row)
+        for (int n : SikiRowRefs(rows[i].siki)) {
+            if (n == row)
                 return 2;
+            if (n > row)
+                block = 3;
+        }
     }
-    return 0;
+    return block;
 }
 
 bool MoveGyoBlocked(const QList<CVrkTankaGyo>& rows, int row)

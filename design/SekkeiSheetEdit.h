@@ -63,8 +63,8 @@ void PrepareDirect(int sakuseikubun, bool variant, CVrkTanka& work);
 [[nodiscard]] QList<int> SikiRowRefs(const QString& siki);
 
 // Why a row (1-based) may not be deleted: 1 another row's formula refers to
-// its code, 2 another row's formula refers by number to it or to a row after
-// it (those rows move up); 0 when it may.
+// its code, 2 another row's formula refers to it by number, 3 only to a row
+// after it (those rows would move up under the formula); 0 when it may.
 [[nodiscard]] int DeleteGyoBlock(const QList<CVrkTankaGyo>& rows, int row);
 // True when a formula of a row other than row refers to row by number.
 [[nodiscard]] bool MoveGyoBlocked(const QList<CVrkTankaGyo>& rows, int row);

@@ -177,7 +177,10 @@ bool ExploreTanka(int mode, int kind, const QString& code, const QString& kisota
         explorer.DefaultCode = code;
     QString tableName;
     explorer.Tinf = VrkTblFileIO::GetTblPath(16, tableName);
-    explorer.EModeFlag = 0;
+    // A pick is the explorer's choosing mode: a double click on a row
+    // chooses it, as 選択 does, even where editing is allowed ("修正" still
+    // opens the price).
+    explorer.EModeFlag = kind == 2 || kind == 3 ? 1 : 0;
 
     CVrkKitei kit;
     const bool shown = explorer.ExploreDoModal(

@@ -30,8 +30,8 @@ void InitSekkeiFol(CVrkSekkei& document);
 // 0 basic, 1 basic and construction, 3 construction, 5 basic at the market
 // price code; kind: 1 maintenance, 3 pick with editing. A user without master
 // rights only picks when the unit prices lie inside the program folder. code
-// is where the explorer opens. True when a unit price was adopted; tanka then
-// holds it.
+// is where the explorer opens. A pick chooses a row on its double click too.
+// True when a unit price was adopted; tanka then holds it.
 [[nodiscard]] bool ExploreTanka(int mode, int kind, const QString& code, const QString& kisotanfol,
                                 const QString& sekotanfol, const QString& corvanfol,
                                 TankaObject& tanka);

@@ -182,7 +182,8 @@ bool ExploreController::NodeClick(const QString& key, const QString& text)
 
 void ExploreController::setListError(const QString& message, const QString& title)
 {
-    ListData.clear();
+    if (!listErrors.keepRead)
+        ListData.clear();
     folded_.clear();
     MsgBox(message, vbCritical, title);
 }
@@ -225,7 +226,7 @@ bool ExploreController::fillPriceList(int kind, db::Database* database, QChar le
 bool ExploreController::FillKisoList(QChar letter)
 {
     return fillPriceList<CKisotan>(
-        1, db0, letter, QStringLiteral("基礎単価"), [](const CKisotan& record) -> QStringList {
+        1, db0, letter, listErrors.kisoTitle, [](const CKisotan& record) -> QStringList {
             return {QString(),      QStringLiteral("Note"),  record.CODE, record.Kubun,
                     record.Name,    record.kikaku,           record.Tani, record.tanka,
                     record.Tekiyou, boolText(record.JkSFlag)};
@@ -234,7 +235,7 @@ bool ExploreController::FillKisoList(QChar letter)
 
 bool ExploreController::FillSekouList(QChar letter)
 {
-    return fillPriceList<CSekou>(2, db1, letter, QStringLiteral("基礎単価表示"),
+    return fillPriceList<CSekou>(2, db1, letter, listErrors.sekouTitle,
                                  [](const CSekou& record) -> QStringList {
                                      return {QString(),      QStringLiteral("Close"),
                                              record.CODE,    record.Kubun,

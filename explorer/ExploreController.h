@@ -112,6 +112,17 @@ public:
     // Reads counter: how often a list was read from a database.
     int listReads = 0;
 
+    // How a list that cannot be read is reported: the titles of the basic
+    // and construction lists' messages, and whether the rows read before the
+    // failure stay on show (the explorer shows none).
+    struct ListErrors
+    {
+        QString kisoTitle = QStringLiteral("基礎単価");
+        QString sekouTitle = QStringLiteral("基礎単価表示");
+        bool keepRead = false;
+    };
+    ListErrors listErrors;
+
     void computeFlags();
     // The commands as they stand before any node is clicked.
     void Initialise();
@@ -130,7 +141,8 @@ public:
     // True when the row is flagged as used and the flags are on show.
     [[nodiscard]] bool showsUsed(int row) const;
 
-    // Fills the lists; false after an error (shown), the list then empty.
+    // Fills the lists; false after an error (shown), the list then empty
+    // unless listErrors keeps what was read.
     bool FillKisoList(QChar letter);
     bool FillSekouList(QChar letter);
     bool FillGyoList(const QString& parentCode);

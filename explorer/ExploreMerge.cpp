@@ -8,9 +8,9 @@ namespace ExploreMerge {
 
 namespace {
 
-// One table copied by code: the statement reading the source's current rows
-// of a code and the one inserting them into the destination, both naming the
-// destination's columns.
+// One table copied by code: the statement reading the source's rows of a
+// code, every generation, and the one inserting them into the destination,
+// both naming the destination's columns.
 struct TableCopy
 {
     db::Statement read;
@@ -50,10 +50,9 @@ bool prepareCopy(db::Database& destination, db::Database& source, const QString&
             return false;
         }
     }
-    auto read = source.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE \"単価管理番号\" = 0 AND "
-                                              "%3 = ?1")
-                                   .arg(selected.join(u", "), db::quoteName(table),
-                                        db::quoteName(keyColumn)));
+    auto read = source.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+            .arg(selected.join(u", "), db::quoteName(table), db::quoteName(keyColumn)));
     if (!read) {
         msg = read.error().text;
         return false;
@@ -74,7 +73,7 @@ bool prepareCopy(db::Database& destination, db::Database& source, const QString&
     return true;
 }
 
-// Copies the source's current rows of the code; false with the reason.
+// Copies the source's rows of the code; false with the reason.
 bool copyRows(TableCopy& copy, const QString& code, QString& msg)
 {
     copy.read.reset();
@@ -130,15 +129,16 @@ int MergeSelected(db::Database& destination, db::Database& source, int TanMode,
     if (construction &&
         !prepareCopy(destination, source, rows, QStringLiteral("親コード"), rowCopy, msg))
         return -1;
-    auto exists = destination.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"単価管理番号\" = 0 "
-                                                     "AND \"コード\" = ?1 LIMIT 1")
-                                          .arg(db::quoteName(header)));
+    // A code is present when any generation of it is: under 上書きしない
+    // nothing of it is touched, under 上書きする every generation is replaced
+    // by the source's.
+    auto exists =
+        destination.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"コード\" = ?1 LIMIT 1")
+                                .arg(db::quoteName(header)));
     auto removeHeader = destination.prepare(
-        QStringLiteral("DELETE FROM %1 WHERE \"単価管理番号\" = 0 AND \"コード\" = ?1")
-            .arg(db::quoteName(header)));
+        QStringLiteral("DELETE FROM %1 WHERE \"コード\" = ?1").arg(db::quoteName(header)));
     auto removeRows = destination.prepare(
-        QStringLiteral("DELETE FROM %1 WHERE \"単価管理番号\" = 0 AND \"親コード\" = ?1")
-            .arg(db::quoteName(rows)));
+        QStringLiteral("DELETE FROM %1 WHERE \"親コード\" = ?1").arg(db::quoteName(rows)));
     for (auto* statement : {&exists, &removeHeader}) {
         if (!*statement) {
             msg = statement->error().text;

@@ -17,15 +17,14 @@ namespace ExploreMerge {
 // and letter case counts (another case is another file here).
 [[nodiscard]] bool sameFile(const QString& a, const QString& b);
 
-// Copies the current prices (単価管理番号 0) of the codes from source (opened
-// by the caller, read only) into destination: TanMode 0 basic prices of
-// D_基礎単価, 3 construction prices of D_施工単価H with their rows. A code
-// the destination holds already is replaced, header and all rows, when
-// overwrite is set, and skipped otherwise; past generations of the
-// destination stay as they are, and the source's are not copied. Every
-// column of the destination is read from the source by name (使用フラグ is
-// 0 when the source lacks it). One transaction: on any failure nothing is
-// merged.
+// Copies the codes from source (opened by the caller, read only) into
+// destination, every generation (単価管理番号) of each: TanMode 0 basic
+// prices of D_基礎単価, 3 construction prices of D_施工単価H with their
+// rows. A code of which the destination holds any generation is replaced,
+// every generation with its rows, when overwrite is set, and skipped
+// otherwise. Every column of the destination is read from the source by name
+// (使用フラグ is 0 when the source lacks it). One transaction: on any failure
+// nothing is merged.
 //
 // Returns the number of codes handled, skipped ones included, or -1 with the
 // reason in msg. progress, when given, is called after each code with the

@@ -504,7 +504,10 @@ void frmVrkExplore::fillGrid()
 {
     fillGridFrom(*grid_, controller);
     const bool basic = controller.ListKind == 1;
-    const bool showBulk = basic && controller.FlagSw[GCIFFLAGS_EDIT];
+    // The button shares its place with 選択: while the explorer chooses it
+    // would only cover 選択, and bulk entry is barred then anyway.
+    const bool showBulk =
+        basic && controller.FlagSw[GCIFFLAGS_EDIT] && !controller.FlagSw[GCIFFLAGS_SELECTDLG];
     controller.commands[ExploreController::CmdBulkEntry].visible = showBulk;
 }
 
@@ -633,6 +636,10 @@ void frmVrkExplore::CodeSearch()
         selectGridRow(row);
         return;
     }
+    // A bare letter (the market price's default "Z") names its list, not a
+    // code: an empty list is no missing code.
+    if (code.size() == 1)
+        return;
     MsgBox(QStringLiteral("コードが存在しません"), vbInformation, QStringLiteral("コード検索"));
 }
 

@@ -127,6 +127,7 @@ void frmVrkExploreMg::InitControl()
     list_.TanMode = TanMode == 0 ? 0 : 3;
     list_.cdhdr = cdhdr;
     list_.ListKind = TanMode == 0 ? 1 : 2;
+    list_.listErrors = {QStringLiteral("基礎単価の表示失敗しました"), QStringLiteral("失敗"), true};
     frmVrkExplore::fillGridFrom(*ss, list_);
     tvw->clearNodes();
     for (const ExploreController::TreeNode& node : list_.initialTree()) {
@@ -152,19 +153,16 @@ void frmVrkExploreMg::closeSource()
 
 void frmVrkExploreMg::cmdBrowse_Click()
 {
-    const bool wasOpen = source_ != nullptr;
     tvw->setEnabled(false);
     cmdOK->setEnabled(false);
     const QString path = ui::openFileName(
         this, QStringLiteral("併合対象ﾌｧｲﾙを開く"),
         TanMode == 0 ? QStringLiteral("基礎単価 (*.ktd)|*.ktd|")
                      : QStringLiteral("施工単価 (*.std)|*.std|"));
-    if (path.isEmpty()) {
-        // Nothing chosen: the source open before stays usable.
-        tvw->setEnabled(wasOpen);
-        cmdOK->setEnabled(wasOpen);
+    // Nothing chosen: the label still names the file open before, but
+    // nothing merges until a file is chosen again.
+    if (path.isEmpty())
         return;
-    }
     chooseSource(path);
 }
 

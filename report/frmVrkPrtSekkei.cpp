@@ -307,7 +307,7 @@ void frmVrkPrtSekkei::fillUchiwakeIchii()
     updateCount(Ichii);
 }
 
-void frmVrkPrtSekkei::fillTankaLists()
+void frmVrkPrtSekkei::fillTankaLists(bool withKiso)
 {
     const int side = request_.Sekkeikubun;
     const QList<CVrkSekouTan>& sekou = side == 0 ? copy_.SekouTanGen : copy_.SekouTanHen;
@@ -326,6 +326,10 @@ void frmVrkPrtSekkei::fillTankaLists()
     }
     fill(lists_[Sekou], own);
     fill(lists_[Kyotu], common);
+    updateCount(Sekou);
+    updateCount(Kyotu);
+    if (!withKiso)
+        return;
     std::vector<Entry> basic;
     for (qsizetype i = 0; i < kiso.size(); ++i) {
         const CKisotan& k = kiso[i].kisotan;
@@ -334,8 +338,6 @@ void frmVrkPrtSekkei::fillTankaLists()
                          QString::number(i + 1)});
     }
     fill(lists_[Kiso], basic);
-    updateCount(Sekou);
-    updateCount(Kyotu);
     updateCount(Kiso);
 }
 
@@ -524,7 +526,9 @@ void frmVrkPrtSekkei::cmdGou_Click()
         rebuildCopy();
     }
     (void)VrkIniFileIOforPrt::GouParam(3, gouParam_);
-    fillTankaLists();
+    // Numbers are given to construction unit prices only: the basic list
+    // keeps its entries and what the user selected in it.
+    fillTankaLists(false);
 }
 
 void frmVrkPrtSekkei::cmdOption_Click()

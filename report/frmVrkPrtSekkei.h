@@ -76,7 +76,8 @@ protected:
 private:
     void buildControls();
     void fillUchiwakeIchii();
-    void fillTankaLists();
+    // 施工単価 and 共通単価, and 基礎単価 unless told otherwise.
+    void fillTankaLists(bool withKiso = true);
     void updateCount(List which);
     void rebuildCopy();
     bool recalcCopy();

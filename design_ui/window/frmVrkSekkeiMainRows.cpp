@@ -228,9 +228,14 @@ bool frmVrkSekkeiMain::deleteGyo(int r, int& showRow)
     CVrkTanka* sheet = state_.CurTanka();
     CVrkTankaS& s = sideOf(*sheet, state_.sekkei.Sekkeikubun);
     const QString title = QStringLiteral("行削除");
-    if (SekkeiSheetEdit::DeleteGyoBlock(s.gyo, r) != 0) {
-        MsgBox(QStringLiteral("この単価は計算式で使用されているため削除できません\n"
-                              "先に、計算式を修正してください"),
+    if (const int block = SekkeiSheetEdit::DeleteGyoBlock(s.gyo, r); block != 0) {
+        // The row itself may be free: then what stops it is the numbers of
+        // the rows after it, which a formula names.
+        MsgBox(block == 3
+                   ? QStringLiteral("計算式で使用されている行の行番号が変わるので削除できません\n"
+                                    "先に、計算式を修正してください")
+                   : QStringLiteral("この単価は計算式で使用されているため削除できません\n"
+                                    "先に、計算式を修正してください"),
                vbCritical, title);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 #include "shell/core/CVrkKojiTitle.h"
 
@@ -201,6 +202,7 @@ void frmVrkKeihiKeisan0::formLoad()
     ss->setFixedSize(width + 2 * ss->frameWidth() + 2, height + 2 * ss->frameWidth() + 2);
     adjustSize();
     setFixedSize(sizeHint());
+    ui::centreOnScreen(this);
 }
 
 CVrkKeihiRec& frmVrkKeihiKeisan0::shownRecord()

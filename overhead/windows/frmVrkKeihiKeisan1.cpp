@@ -7,6 +7,7 @@
 #include "overhead/windows/frmVrkKeihiKeisanR.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 #include "shell/core/VrkDec.h"
 #include "shell/kit/CCText.h"
@@ -342,6 +343,9 @@ void frmVrkKeihiKeisan1::formLoad()
     showRecord();
     cmdSaiyo->setEnabled(false);
     txtCyokko->setFocus();
+    // Centred at the size it opens with, which the lists just filled set.
+    adjustSize();
+    ui::centreOnScreen(this);
 }
 
 void frmVrkKeihiKeisan1::fillLists()

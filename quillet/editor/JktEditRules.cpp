@@ -2,12 +2,14 @@
 
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
+#include "platform/vb/VbNumber.h"
 #include "shell/core/VrkSubFromVrk4.h"
 
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace JktEdit {
 
@@ -84,6 +86,12 @@ void ResizeRowConditions(ClsJKT& table)
         }
         table.setTankaGyo(i, row);
     }
+}
+
+double KSuryoValue(const QString& text)
+{
+    const vb::Result<double> value = vb::CDbl(text.trimmed());
+    return value ? value.value() : std::numeric_limits<double>::quiet_NaN();
 }
 
 Refusal Validate(const QString& meisyo, double ksuryo, const ClsJKT& table,

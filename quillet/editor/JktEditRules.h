@@ -32,6 +32,11 @@ namespace JktEdit {
 // (first entries kept), or emptied when it has none.
 void ResizeRowConditions(ClsJKT& table);
 
+// 基準数量 as typed, read by the system's number rules (thousands
+// separators, a sign, full-width digits); text that is no number reads as NaN,
+// which the checks refuse like a quantity of 0 or less.
+[[nodiscard]] double KSuryoValue(const QString& text);
+
 // A refused check and where the focus goes.
 struct Refusal
 {

@@ -10,6 +10,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "quillet/app/QuilletContext.h"
 #include "quillet/editor/EditorKit.h"
+#include "quillet/editor/JktEditRules.h"
 #include "quillet/editor/frmJKTGyoAdd.h"
 #include "quillet/editor/frmJKTGyoEdit.h"
 #include "quillet/editor/frmJKTGyoEditS.h"
@@ -64,13 +65,6 @@ void markUnavailable(QAction* a)
 {
     a->setEnabled(false);
     a->setToolTip(kUnavailable);
-}
-
-double numberOf(const QString& text)
-{
-    bool ok = false;
-    const double value = QString(text).remove(u',').trimmed().toDouble(&ok);
-    return ok ? value : 0;
 }
 
 } // namespace
@@ -330,7 +324,7 @@ void frmJKTEdit::loadWindow()
 
 double frmJKTEdit::kSuryo() const
 {
-    return numberOf(kSuryoRaw_);
+    return JktEdit::KSuryoValue(kSuryoRaw_);
 }
 
 qint32 frmJKTEdit::formulaColumns() const
@@ -779,8 +773,10 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
             txtKSuryo->setText(kSuryoRaw_);
         } else if (event->type() == QEvent::FocusOut) {
             kSuryoRaw_ = txtKSuryo->text().trimmed();
-            const double value = numberOf(kSuryoRaw_);
-            txtKSuryo->setText(kSuryoRaw_.isEmpty() ? QString() : VrkKiteiDec::FormatNum(value));
+            // What is no number stays as typed, so the save's refusal shows
+            // the user what it refused.
+            const double value = JktEdit::KSuryoValue(kSuryoRaw_);
+            txtKSuryo->setText(std::isnan(value) ? kSuryoRaw_ : VrkKiteiDec::FormatNum(value));
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -23,8 +23,12 @@ TotalsPlace placeTotals(bool show, int style, int kind, int n, int r)
         break;
     case 1:
     case 4:
-        if (r + need != n)
+        if (r + need != n) {
             ++r;
+            // A full page still takes the blank row: on paper it goes
+            // unseen, in a CSV file it is the empty line before the page.
+            place.blankFirst = r >= n;
+        }
         break;
     default:
         break;

@@ -24,6 +24,7 @@ struct TotalsPlace
     bool second = false;     // a second line (合計と単価)
     bool newPage2 = false;   // which begins a new page
     int row2 = 0;
+    bool blankFirst = false; // the blank row was taken before the first line's new page
 };
 
 // style is 合計行スタイル: 0 one blank row, the totals to the next page when

@@ -271,6 +271,8 @@ private:
         if (!place.print)
             return;
         if (place.newPage) {
+            if (place.blankFirst)
+                out_.emptyLine();
             pageHead(t);
         } else {
             for (; r_ < place.row; ++r_)

@@ -4,6 +4,7 @@
 #include "design/CVrkTanka.h"
 #include "design/TanFolChangeService.h"
 #include "design/VrkSekkeiCom.h"
+#include "platform/ini/IniFile.h"
 #include "design_ui/SekkeiWindows.h"
 #include "design_ui/frmVrkKosyuYogo.h"
 #include "design_ui/kosei/frmVrkSekkeisyoKosei.h"
@@ -59,10 +60,43 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
 const QString kManual = QStringLiteral("Vrk5.pdf");
+
+// The maker's home page is a setting of the installation, shipped empty.
+const QString kHomePageTitle = QStringLiteral("ホームページ");
+const QString kHomePageSetting = QStringLiteral("（Vrk.ini [System] ホームページ）");
+
+int openHomePage()
+{
+    QString iniFile;
+    VrkIniFileIO::GetIniFileName(0, iniFile);
+    const QString address =
+        ini::readValue(iniFile, QStringLiteral("System"), QStringLiteral("ホームページ")).trimmed();
+    if (address.isEmpty()) {
+        MsgBox(QStringLiteral("ホームページのアドレスが設定されていません") + kHomePageSetting,
+               vbInformation, kHomePageTitle);
+        return 0;
+    }
+    // Only a web address: the setting must not open a file or start a
+    // program through the desktop.
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+        MsgBox(QStringLiteral("ホームページのアドレスが正しくありません") + kHomePageSetting +
+                   QStringLiteral("\n") + address,
+               vbExclamation, kHomePageTitle);
+        return 0;
+    }
+    const int code = mdlExeUrl::OpenWithShell(address);
+    if (code <= 32)
+        MsgBox(QStringLiteral("ホームページ( ") + address + QStringLiteral(" )が開けませんでした"),
+               vbExclamation, kHomePageTitle);
+    return code;
+}
 
 bool isProgram(const QString& path)
 {
@@ -470,6 +504,7 @@ frmVrkMainWindows frmVrkMainWindows::available()
             return mdlExec::RunAndWait(mdlExec::OstrelCommand(), parent);
         });
     }
+    windows.add(Id::HomePage, [](QWidget*, Call&) { return openHomePage(); });
     if (QFileInfo(VrkDec::gProgPath + u'/' + kManual).isFile()) {
         windows.add(Id::Manual, [](QWidget*, Call&) {
             // Without a viewer for the file the menu entry would do nothing

@@ -276,6 +276,43 @@ TEST_F(SekkeiSheetCommandsTest, ConstructionPriceSheetTakesThePriceAndTheQuantit
     EXPECT_EQ(messages.count(), 0);
 }
 
+// 市場単価選択（明細なし）: the basic price picked is the sheet's market
+// price; the sheet has no rows and takes its name and price from the job's
+// basic unit prices.
+TEST_F(SekkeiSheetCommandsTest, MarketPriceSheetKeepsThePickedCodeAndTakesItsPrice)
+{
+    open();
+    auto& w = *window;
+    usePrices();
+    CKisotan picked;
+    picked.Attrib = GCTANATTR_KISOTAN;
+    picked.CODE = QStringLiteral("T0020");
+    picked.Name = QStringLiteral("砕石");
+    picked.Tani = QStringLiteral("m3");
+    explorerPicks(picked);
+    select(kSyubetu);
+    clearFlags();
+    ModalScript script;
+    QString unit;
+    script.then(chooseKind(3)).then(quantity(QStringLiteral("3"), &unit));
+    w.mnuEditT_New->trigger();
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(unit, "m3");
+    ASSERT_EQ(syubetu().tanka.size(), 5);
+    const CVrkTanka& made = syubetu().tanka.last();
+    EXPECT_EQ(made.sakuseikubun, 4);
+    EXPECT_EQ(made.ShijoTankaCode, "T0020");
+    EXPECT_EQ(made.meisyo, "砕石");
+    for (const CVrkTankaS* side : {&made.Gen, &made.Hen}) {
+        EXPECT_TRUE(side->gyo.isEmpty());
+        EXPECT_EQ(sekkeinum::num(side->tanka), 700);
+        EXPECT_EQ(sekkeinum::num(side->kingaku), 2100);
+    }
+    EXPECT_EQ(w.lblShijoTankaCode->text(), "T0020");
+    EXPECT_EQ(w.lblSakuseiKubun->text(), "市場単価");
+    expectChanged("kind 4");
+}
+
 TEST_F(SekkeiSheetCommandsTest, RecreateAsksFirstAndReplacesTheSheetInPlace)
 {
     open();

@@ -312,24 +312,31 @@ protected:
 
 } // namespace
 
-TEST_F(MergeTest, OverwriteReplacesCurrentPricesAndKeepSkipsThemWhole)
+// A code is merged with every generation it has in the source; the
+// destination's are all replaced under 上書きする, and under 上書きしない a
+// code of which any generation exists (A3 only in a past one) is skipped.
+TEST_F(MergeTest, OverwriteReplacesEveryGenerationAndKeepSkipsAnyCodeItHolds)
 {
     const QByteArray sourceBefore = digest(sourceStd);
     struct Case
     {
         bool overwrite;
-        QStringList a1Rows;
+        QStringList a1Generations;
+        QStringList a1Rows; // generation, row number, code
         QString a1Name;
+        QStringList a3Generations;
+        QString a3Rows;
     };
     const Case cases[] = {
-        {true, {"1T1"}, "他の掘削"},
-        {false, {"1T1", "2U1", "3A2", "4"}, "掘削"},
+        {true, {"0", "2"}, {"01T1", "21U1"}, "他の掘削", {"0"}, "2"},
+        {false, {"0", "1"}, {"01T1", "02U1", "03A2", "04"}, "掘削", {"1"}, "0"},
     };
     for (const Case& c : cases) {
         ExplorerFixture fresh(folders.workDir() + (c.overwrite ? "/o" : "/k"));
         auto destination = ExplorerFixture::open(fresh.std_());
-        ASSERT_TRUE(destination.execute("INSERT INTO D_施工単価H (単価管理番号, コード, 名称) "
-                                        "VALUES (1, 'A1', '旧')")
+        ASSERT_TRUE(destination
+                        .execute("INSERT INTO D_施工単価H (単価管理番号, コード, 名称) "
+                                 "VALUES (1, 'A1', '旧'), (1, 'A3', '旧版')")
                         .ok());
         auto from = source(sourceStd);
         QString msg;
@@ -339,21 +346,21 @@ TEST_F(MergeTest, OverwriteReplacesCurrentPricesAndKeepSkipsThemWhole)
                   2)
             << msg.toStdString();
         EXPECT_EQ(calls, 2);
-        EXPECT_EQ(column(destination, "SELECT 行番号 || コード FROM D_施工単価G WHERE 単価管理番号=0 "
-                                      "AND 親コード='A1' ORDER BY 行番号"),
+        EXPECT_EQ(column(destination, "SELECT 単価管理番号 FROM D_施工単価H WHERE コード='A1' "
+                                      "ORDER BY 1"),
+                  c.a1Generations);
+        EXPECT_EQ(column(destination,
+                         "SELECT 単価管理番号 || 行番号 || ifnull(コード,'') FROM "
+                         "D_施工単価G WHERE 親コード='A1' ORDER BY 単価管理番号, 行番号"),
                   c.a1Rows);
         EXPECT_EQ(column(destination, "SELECT 名称 FROM D_施工単価H WHERE 単価管理番号=0 AND "
                                       "コード='A1'"),
                   QStringList({c.a1Name}));
-        // The new code comes with its rows; no past generation of the source
-        // comes along, and the destination's own stays.
-        EXPECT_EQ(column(destination, "SELECT count(*) FROM D_施工単価G WHERE 親コード='A3'"),
-                  QStringList({"2"}));
-        EXPECT_EQ(column(destination, "SELECT 単価管理番号 FROM D_施工単価H WHERE コード='A1' "
+        EXPECT_EQ(column(destination, "SELECT 単価管理番号 FROM D_施工単価H WHERE コード='A3' "
                                       "ORDER BY 1"),
-                  QStringList({"0", "1"}));
-        EXPECT_EQ(column(destination, "SELECT count(*) FROM D_施工単価G WHERE 単価管理番号=2"),
-                  QStringList({"0"}));
+                  c.a3Generations);
+        EXPECT_EQ(column(destination, "SELECT count(*) FROM D_施工単価G WHERE 親コード='A3'"),
+                  QStringList({c.a3Rows}));
     }
     EXPECT_EQ(digest(sourceStd), sourceBefore);
 

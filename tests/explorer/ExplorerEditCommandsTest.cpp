@@ -500,3 +500,59 @@ TEST_F(EditCommandsTest, TheMergeWindowListsTheSourceAndMergesOnlyOnOK)
               QStringList({"4"}));
     EXPECT_EQ(TestFolders::readFile(source.std_()), sourceBefore);
 }
+
+// A source whose prices cannot be listed says so under the merge window's own
+// titles; a cancelled file choice leaves nothing to merge until a file is
+// chosen again.
+TEST_F(EditCommandsTest, TheMergeWindowNamesAListingFailureAndACancelledChoiceStopsIt)
+{
+    struct Case
+    {
+        qint32 TanMode;
+        QString table;
+        QString allNode;
+        QString title;
+    };
+    const Case cases[] = {
+        {0, "D_基礎単価", "$KISOTAN_ALL", "基礎単価の表示失敗しました"},
+        {3, "D_施工単価H", "$SEKOU_ALL", "失敗"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        TestFolders other;
+        ExplorerFixture source(other.workDir());
+        const QString path = c.TanMode == 0 ? source.ktd() : source.std_();
+        {
+            auto writable = ExplorerFixture::open(path);
+            ASSERT_TRUE(
+                writable.executeScript("ALTER TABLE " + c.table + " DROP COLUMN 名称;").ok());
+        }
+        ui::ScriptedPickers pickers;
+        db::Database destination =
+            ExplorerFixture::open(c.TanMode == 0 ? fixture.ktd() : fixture.std_());
+        frmVrkExploreMg window;
+        window.KSTanDB = &destination;
+        window.TanMode = c.TanMode;
+        window.TbName = c.table;
+        window.DBPass = ExplorerFixture::Password;
+        formtesting::whenModal([&](QDialog*) {
+            pickers.answer(path);
+            formtesting::click(&window, "cmdBrowse");
+            ASSERT_TRUE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
+            messages.clear();
+            window.tree()->selectNode(window.tree()->node(c.allNode));
+            EXPECT_EQ(messages.lastTitle(), c.title);
+            EXPECT_TRUE(messages.lastPrompt().contains("名称"))
+                << messages.lastPrompt().toStdString();
+
+            pickers.answer(QString());
+            formtesting::click(&window, "cmdBrowse");
+            EXPECT_FALSE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
+            EXPECT_FALSE(window.tree()->isEnabled());
+            EXPECT_TRUE(formtesting::child<QLabel>(&window, "lblFile")->text().endsWith(path));
+            formtesting::click(&window, "cmdCancel");
+        });
+        window.exec();
+        EXPECT_EQ(window.RtStatus, 0);
+    }
+}

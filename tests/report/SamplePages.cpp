@@ -150,6 +150,10 @@ std::shared_ptr<MakeMeta> tablePage(const FmtRecord& fmt, int pageNo)
     // Sheet furniture.
     const QMap<QString, QString> head = {
         {QStringLiteral("号番号"), QStringLiteral("第 12 号")},
+        {QStringLiteral("名称"), QStringLiteral("掘削工")},
+        {QStringLiteral("基準数量"), QStringLiteral("100")},
+        {QStringLiteral("単位"), QStringLiteral("m3")},
+        {QStringLiteral("合計金額"), QStringLiteral("9,876,000")},
         {QStringLiteral("合成タイトル"), QStringLiteral("掘削工 100 m3 当たり 単価表")},
         {QStringLiteral("単価"), QStringLiteral("98,760")},
         {QStringLiteral("摘要"), QStringLiteral("土砂 バックホウ 0.8m3")},

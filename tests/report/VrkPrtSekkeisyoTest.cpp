@@ -5,6 +5,7 @@
 #include "design/PrintFixtures.h"
 #include "report/design/VrkPrtParam.h"
 #include "report/engine/MakeMeta.h"
+#include "tools/vrkfmtgen/ShippedFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,33 @@ TEST_F(SekkeiPages, NumberTheTablePagesButNotTheCover)
     request.PageDisp = 0;
     ASSERT_EQ(VrkPrtSekkeisyo::RecordPages(doc, request, pages), 0);
     EXPECT_FALSE(texts(*pages[1]).contains(QStringLiteral("P.5")));
+}
+
+// The shipped formats head every table with its name: a 設計内訳書 page
+// names its folder beside the folder's total, with no label of a unit price
+// it does not show; a sheet page names the sheet with its base quantity, and
+// its unit price follows the total.
+TEST_F(SekkeiPages, TheShippedFormatsNameWhatEachTableShows)
+{
+    CVrkFol& a = doc.fol[0];
+    a.kingakuGen = QStringLiteral("307000");
+    for (const FmtRecord& format : {ShippedFormats::upright(), ShippedFormats::lying()}) {
+        SCOPED_TRACE(format.HyoSet2.YousiHoukou);
+        gFmt = format;
+        request.TgtUchiwake.TgtFlag = 1;
+        request.TgtUchiwake.TgtKeys = {QStringLiteral("1/")};
+        request.TgtIchii.TgtFlag = 1;
+        request.TgtIchii.TgtKeys = {QStringLiteral("1/1/1_")};
+        ASSERT_EQ(VrkPrtSekkeisyo::RecordPages(doc, request, pages), 0);
+        ASSERT_EQ(pages.size(), 2u);
+        const QStringList folder = texts(*pages[0]);
+        EXPECT_TRUE(folder.contains(QStringLiteral("工事区分A")));
+        EXPECT_EQ(folder.count(QStringLiteral("307,000")), 2) << "heading and totals";
+        EXPECT_FALSE(folder.contains(QStringLiteral("単価")));
+        const QStringList sheet = texts(*pages[1]);
+        for (const char* text : {"掘削", "100", "m2", "123,450", "100m2当たり単価", "1,234.5"})
+            EXPECT_TRUE(sheet.contains(QString::fromUtf8(text))) << text;
+    }
 }
 
 TEST_F(SekkeiPages, StopAtFiftyPages)

@@ -172,9 +172,19 @@ TEST_F(PrtSekkeiWindow, NumbersPrintAtOnceAndAreSavedOnlyWhenAsked)
     form.sekkei.Sekkeikubun = 0;
     form.show();
     ASSERT_FALSE(form.printCopy().SekouTanGen.isEmpty());
+    QListWidget* kiso = form.list(frmVrkPrtSekkei::Kiso);
+    QListWidget* sekou = form.list(frmVrkPrtSekkei::Sekou);
+    ASSERT_GT(kiso->count(), 1);
+    kiso->item(1)->setSelected(true);
+    sekou->selectAll();
     messages.answer(vbNo);
     click(&form, "cmdGou");
     EXPECT_EQ(opened, 1);
+    // The construction lists are refilled with the new numbers; the basic
+    // list, which has none, keeps what the user selected.
+    EXPECT_TRUE(sekou->selectedItems().isEmpty());
+    ASSERT_EQ(kiso->selectedItems().size(), 1);
+    EXPECT_TRUE(kiso->item(1)->isSelected());
     EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("単価番号が変更されました。（印刷対象を再選択してください）\n\nデータをファイルに保存しますか")));
     EXPECT_EQ(bytesOf(job), before);
     EXPECT_EQ(form.printCopy().SekouTanGen.first().gou, QStringLiteral("99"));

@@ -144,16 +144,22 @@ void cover(FmtRecord& f, float w, float h)
     t.append(item(QStringLiteral("発注者"), foot, y + 12, 16, 1, true));
 }
 
-// The furniture of the list pages: the sheet's title line above the table
-// and its price at the right.
+// The furniture of the list pages: the title line above the table and its
+// total at the right. The same line heads a 設計内訳書 page, which shows only
+// 名称 and 合計金額 of its folder, so every fixed text on it must read right
+// there too: the sheet's base quantity and unit stand without a label, and
+// its unit price comes in the second totals line (合計行スタイル 4).
 void sheet(FmtRecord& f)
 {
     const FmtHyoSet2& s = f.HyoSet2;
     auto& t = f.TankaText;
-    t.append(item(QStringLiteral("号番号"), s.TX1, s.TY1 - 8, 10.5f, 0, true));
-    t.append(item(QStringLiteral("合成タイトル"), s.TX1 + 28, s.TY1 - 8, 10.5f, 0, true));
-    t.append(fixed(QStringLiteral("単価"), s.TX2 - 48, s.TY1 - 8, 10.5f));
-    t.append(item(QStringLiteral("単価"), s.TX2, s.TY1 - 8, 10.5f, 2));
+    const float y = s.TY1 - 8;
+    t.append(item(QStringLiteral("号番号"), s.TX1, y, 10.5f, 0, true));
+    t.append(item(QStringLiteral("名称"), s.TX1 + 28, y, 10.5f, 0, true));
+    t.append(item(QStringLiteral("基準数量"), s.TX2 - 62, y, 10.5f, 2));
+    t.append(item(QStringLiteral("単位"), s.TX2 - 61, y, 10.5f));
+    t.append(fixed(QStringLiteral("合計金額"), s.TX2 - 44, y, 10.5f));
+    t.append(item(QStringLiteral("合計金額"), s.TX2, y, 10.5f, 2));
     t.append(item(QStringLiteral("摘要"), s.TX2, s.TY2 + 2, 9, 2));
     f.TankaGraph.append(line(s.TX1, s.TY1 - 2, s.TX2, s.TY1 - 2, 1, 2));
 }
@@ -216,7 +222,7 @@ FmtRecord make(bool lying)
     s.KoumokuHaikei = true;
     s.HaikeiShoku = kHeadingGrey;
     s.GoukeiGyoHyouji = true;
-    s.GoukeiGyoStyle = 1;
+    s.GoukeiGyoStyle = 4;
     s.NidanHyouji = false;
     s.YousiHoukou = lying ? 2 : 1;
     // Upright, 規格 stands under 名称 in one cell.

@@ -343,6 +343,12 @@ TEST_F(VrkKeihiInfTest, ShippedFilesReadAndCompute)
         ASSERT_TRUE(VrkKeihi::ReadKeihiFile(p, shippedFile(name), family)) << name.toStdString();
         EXPECT_EQ(messages.count(), 0);
         EXPECT_TRUE(p.Version.contains(QStringLiteral("見本値"))) << name.toStdString();
+        // Only the bounds of 一般管理費等率 were published; its coefficients
+        // are worked out from them, and no 契約保証 figure is held.
+        EXPECT_TRUE(p.Version.contains(QStringLiteral("導出した係数")) ||
+                    p.Version.contains(QStringLiteral("係数はその上下限から導出")))
+            << name.toStdString();
+        EXPECT_FALSE(p.Version.contains(QStringLiteral("契約保証"))) << name.toStdString();
         for (int kosyu = 1; kosyu <= p.KosyuCnt(); ++kosyu) {
             for (int chiiki = 1; chiiki <= p.ChiikiCnt(); ++chiiki) {
                 KeihiInput in;

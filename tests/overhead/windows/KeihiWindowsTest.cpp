@@ -1,5 +1,6 @@
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
+#include "overhead/windows/VrkKeihiShow.h"
 #include "overhead/windows/frmVrkKeihiKeisan0.h"
 #include "overhead/windows/frmVrkKeihiKeisan1.h"
 #include "overhead/windows/frmVrkKeihiKeisan2.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Grid.h"
 #include "shell/core/CVrkKojiTitle.h"
 #include "shell/core/VrkDec.h"
+#include "tests/design_ui/ModalScript.h"
 #include "tests/overhead/core/KeihiTestParam.h"
 #include "tests/shell/core/JobFixture.h"
 
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,15 @@ void showActive(QWidget& form)
     form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     QApplication::processEvents();
+}
+
+// The window stands in the middle of its screen's free area.
+void expectCentred(const QWidget& form)
+{
+    const QRect area = form.screen()->availableGeometry();
+    const QPoint offset = form.frameGeometry().center() - area.center();
+    EXPECT_LE(std::abs(offset.x()), 1) << form.objectName().toStdString();
+    EXPECT_LE(std::abs(offset.y()), 1) << form.objectName().toStdString();
 }
 
 // Types into a box as a user would, then leaves it.
@@ -83,6 +95,7 @@ TEST_F(KeihiWindowsTest, InputWindowComputesAndAdoptsOnlyWhatItComputed)
 {
     frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
     showActive(form);
+    expectCentred(form);
     EXPECT_EQ(child<QComboBox>(form, "cboKosyu")->currentText(), QStringLiteral("01 河川工事"));
     EXPECT_EQ(child<QComboBox>(form, "cboChiiki")->currentText(), QStringLiteral("02 地方部"));
     // The field with the focus shows its text trimmed; the others as amounts
@@ -262,6 +275,42 @@ TEST_F(ResultWindowTest, AFailingTitleWriteKeepsTheWindowOpenWithNothingWritten)
               yen(1'000'000).raw());
 }
 
+// The task decides the family from the job: a document that cannot be read
+// ends it, a title that cannot be read falls back to the land family, and a
+// type no family has opens nothing.
+TEST_F(ResultWindowTest, TheTaskFallsBackWhereTheJobCannotTellItsFamily)
+{
+    const QString job = QStringLiteral("job");
+    jobfixture::exec(jobPath(), QStringLiteral("DELETE FROM 設計書ヘッダ"));
+    EXPECT_EQ(VrkKeihi::ShowKeihiKeisan(nullptr, folders.workDir(), job), 7);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("設計書データがありません"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("経費計算"));
+
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("INSERT INTO 設計書ヘッダ (設計対象, 設計区分) VALUES (1, 0)"));
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE タイトル SET 経費計算タイプ = 2"));
+    messages.clear();
+    EXPECT_EQ(VrkKeihi::ShowKeihiKeisan(nullptr, folders.workDir(), job), 0);
+    EXPECT_EQ(messages.count(), 0);
+
+    jobfixture::exec(jobPath(), QStringLiteral("DELETE FROM タイトル"));
+    QString opened;
+    {
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            opened = d->objectName();
+            expectCentred(*d);
+            d->close();
+        });
+        EXPECT_EQ(VrkKeihi::ShowKeihiKeisan(nullptr, folders.workDir(), job), 7);
+    }
+    EXPECT_EQ(opened, QStringLiteral("frmVrkKeihiKeisan0"));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("経費計算タイプが判別できません。国土交通省で処理します。\r\n"
+                             "タイトルデータがありません"));
+}
+
 TEST_F(ResultWindowTest, OpeningAndClosingWithoutChanges)
 {
     // Nothing adopted: closing asks nothing and reports no change.
@@ -269,6 +318,7 @@ TEST_F(ResultWindowTest, OpeningAndClosingWithoutChanges)
         frmVrkKeihiKeisan0 form(KeihiFamily::Agriculture, folders.workDir(), QStringLiteral("job"));
         ASSERT_TRUE(form.prepare(0, 0));
         showActive(form);
+        expectCentred(form);
         EXPECT_FALSE(child<QWidget>(form, "optSekkeiKubun0")->isVisible());
         form.close();
         EXPECT_FALSE(form.isVisible());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 std::shared_ptr<ClsHGyo> variable(qint32 kind, int choices = 0)
@@ -95,12 +97,18 @@ TEST(JktEditRules, ValidationRunsItsChecksInOrder)
     };
     const Case cases[] = {
         {"empty name", "", 1, table({}), noCells, "名称を入力してください", Focus::Meisyo, 0, 0},
-        {"quantity 0", "x", 0, table({}), noCells, "基準数量は０より大きい数を指定してください", Focus::KSuryo, 0, 0},
-        {"quantity -5", "x", -5, table({}), noCells, "基準数量は０より大きい数を指定してください", Focus::KSuryo, 0, 0},
+        {"quantity 0", "x", 0, table({}), noCells, "基準数量は０より大きい数を指定してください",
+         Focus::KSuryo, 0, 0},
+        {"quantity -5", "x", -5, table({}), noCells, "基準数量は０より大きい数を指定してください",
+         Focus::KSuryo, 0, 0},
         {"quantity 0.5", "x", 0.5, table({}), noCells, "", Focus::None, 0, 0},
-        {"two misc rows", "x", 1, table({4, 1, 4}), noCells, "諸雑費が複数行指定されています", Focus::None, 0, 0},
+        {"quantity no number", "x", JktEdit::KSuryoValue(QStringLiteral("1-2")), table({}), noCells,
+         "基準数量は０より大きい数を指定してください", Focus::KSuryo, 0, 0},
+        {"two misc rows", "x", 1, table({4, 1, 4}), noCells, "諸雑費が複数行指定されています",
+         Focus::None, 0, 0},
         {"99 operating rows", "x", 1, manyUnten, noCells, "", Focus::None, 0, 0},
-        {"first wide cell", "x", 1, table({1, 5, 1}), wideAt23, "全角文字を指定しないでください", Focus::Cell, 2, 9},
+        {"first wide cell", "x", 1, table({1, 5, 1}), wideAt23, "全角文字を指定しないでください",
+         Focus::Cell, 2, 9},
     };
     for (const Case& c : cases) {
         const auto refusal = JktEdit::Validate(c.meisyo, c.ksuryo, c.t, c.cells, 10);
@@ -112,6 +120,26 @@ TEST(JktEditRules, ValidationRunsItsChecksInOrder)
     manyUnten.AddTanka(row(JktRowKind::Unten));
     EXPECT_EQ(JktEdit::Validate("x", 1, manyUnten, noCells, 8).message,
               QStringLiteral("運転単価は 99 行までしか指定できません"));
+}
+
+// 基準数量 is read as the system reads a typed number, whole or not at all.
+TEST(JktEditRules, BaseQuantityIsReadWholeOrNotAtAll)
+{
+    const struct
+    {
+        const char* text;
+        double value; // NaN: no number
+    } cases[] = {
+        {"1,234.5", 1234.5}, {" 100 ", 100}, {"１２", 12},   {"-5", -5},
+        {"1-2", NAN},        {"", NAN},      {"1.2.3", NAN}, {"12m", NAN},
+    };
+    for (const auto& c : cases) {
+        const double got = JktEdit::KSuryoValue(QString::fromUtf8(c.text));
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(got)) << c.text;
+        else
+            EXPECT_DOUBLE_EQ(got, c.value) << c.text;
+    }
 }
 
 TEST(JktEditRules, VariableNamesAndNumbersAsTheDialogsTakeThem)

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class TableEditor : public EditorFixture
@@ -97,6 +99,11 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     type(QStringLiteral("2.5"));
     EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("2.5")) << "not rounded to a whole number";
     EXPECT_DOUBLE_EQ(window.kSuryo(), 2.5);
+    // Text that is no number stays as typed and is no quantity (never 0 or 1).
+    type(QStringLiteral("1-2"));
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("1-2"));
+    EXPECT_TRUE(std::isnan(window.kSuryo()));
+    type(QStringLiteral("2.5"));
 
     {
         ModalScript script;

@@ -122,6 +122,24 @@ TEST_F(SekkeiCsv, LayoutAWritesThePagesOfThePrint)
     EXPECT_EQ(lines.size(), totals + 1);
 }
 
+// Style 1 takes its blank row unless the totals would then not fit; when
+// the rows fill the page exactly that blank row is the empty line before the
+// next page.
+TEST_F(SekkeiCsv, LayoutAWritesTheBlankRowBeforeThePageOfTheTotals)
+{
+    ASSERT_TRUE(printfixtures::installFormat(printfixtures::format(10, 1)));
+    request.TgtIchii.TgtKeys = {QStringLiteral("1/1/4_")};
+    ASSERT_EQ(VrkPrtSekkeisyo::WriteCsvA(doc, request, path), 0);
+    const QStringList lines = readLines(path);
+    // Two pages of a five-line head and ten rows of three lines each.
+    const int end = 2 * (5 + 30);
+    ASSERT_EQ(lines.size(), end + 1 + 5 + 1);
+    EXPECT_EQ(lines[end - 35], QStringLiteral("\"P.4\""));
+    EXPECT_EQ(lines[end], QString());
+    EXPECT_EQ(lines[end + 1], QStringLiteral("\"P.5\""));
+    EXPECT_TRUE(lines[end + 6].startsWith(QStringLiteral("\"合 計 金 額\"")));
+}
+
 TEST_F(SekkeiCsv, LayoutAWritesSixLinesARowWithAPairAndBlanksAmountsUnder金抜き)
 {
     FmtRecord f = printfixtures::format(10, 0);

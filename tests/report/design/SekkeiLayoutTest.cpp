@@ -60,7 +60,8 @@ TEST(TotalsPlacement, FollowsTheStyle)
         {true, 1, 1, 10, 9, P{true, false, 9}},
         {true, 1, 1, 10, 5, P{true, false, 6}},
         {true, 2, 1, 10, 10, P{true, true, 0}},
-        {true, 1, 1, 10, 10, P{true, true, 0}},
+        {true, 1, 1, 10, 10, P{true, true, 0, false, false, 0, true}},
+        {true, 4, 1, 10, 9, P{true, true, 0, true, false, 1, true}},
         // The second line; 設計内訳書 never has it.
         {true, 3, 1, 10, 4, P{true, false, 5, true, false, 6}},
         {true, 3, 1, 10, 8, P{true, true, 0, true, false, 1}},
@@ -78,6 +79,7 @@ TEST(TotalsPlacement, FollowsTheStyle)
         EXPECT_EQ(got.second, c.want.second) << qPrintable(where);
         EXPECT_EQ(got.newPage2, c.want.newPage2) << qPrintable(where);
         EXPECT_EQ(got.row2, c.want.row2) << qPrintable(where);
+        EXPECT_EQ(got.blankFirst, c.want.blankFirst) << qPrintable(where);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "shell/app/frmVrkMain.h"
 #include "design_ui/SekkeiWindows.h"
 
+#include "DesktopOpenRecorder.h"
 #include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
 #include "shell/base/CFolTbl.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkIniFileIO.h"
@@ -9,6 +11,7 @@
 #include "tests/shell/forms/JobWindowFixture.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 
@@ -564,6 +567,50 @@ TEST_F(MainWindowTest, AManualThatCannotBeOpenedIsReported)
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("マニュアル( ") + state.programDir() +
                                          QStringLiteral("/Vrk5.pdf )が開けませんでした"));
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("オンラインマニュアル"));
+}
+
+// The home page is an address set for the installation: without one the
+// entry says so, an address that is no web page is refused, and a web
+// address goes to the desktop.
+TEST_F(MainWindowTest, TheHomePageEntryOpensTheSetAddressOrSaysWhyNot)
+{
+    const frmVrkMainWindows windows = frmVrkMainWindows::available();
+    ASSERT_TRUE(windows.has(Id::HomePage));
+    DesktopOpenRecorder recorder;
+    for (const char* scheme : {"file", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    struct Case
+    {
+        QString address;
+        QString message; // "" when it opens
+    };
+    const Case cases[] = {
+        {QString(), "ホームページのアドレスが設定されていません（Vrk.ini [System] ホームページ）"},
+        {"Vrk.ini",
+         "ホームページのアドレスが正しくありません（Vrk.ini [System] ホームページ）\nVrk.ini"},
+        {"file:///etc/passwd",
+         "ホームページのアドレスが正しくありません（Vrk.ini [System] ホームページ）\n"
+         "file:///etc/passwd"},
+        {" https://example.com/vrk5 ", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ini::writeValue(state.systemIni(), QStringLiteral("System"),
+                                    QStringLiteral("ホームページ"), c.address));
+        messages.clear();
+        Call call;
+        const int code = windows.open(Id::HomePage, nullptr, call);
+        if (c.message.isEmpty()) {
+            EXPECT_GT(code, 32);
+            EXPECT_EQ(messages.count(), 0);
+        } else {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(messages.lastPrompt(), c.message);
+            EXPECT_EQ(messages.lastTitle(), QStringLiteral("ホームページ"));
+        }
+    }
+    for (const char* scheme : {"file", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    EXPECT_EQ(recorder.opened, QList<QUrl>({QUrl(QStringLiteral("https://example.com/vrk5"))}));
 }
 
 TEST_F(MainWindowTest, FolderChangeOffersAJobListAndSwitchesEvenWithout)
