@@ -78,6 +78,11 @@ const QString kMisnumbered = QStringLiteral(
 // so a folder that is only read still opens.
 db::Result<bool> misnumbered(db::Database& database)
 {
+    // A file converted only in part may lack the positions altogether.
+    const db::Result<bool> positions = database.hasField(QStringLiteral("条件単価表運転単価"),
+                                                         QStringLiteral("運転単価選択の表示順"));
+    if (!positions || !*positions)
+        return positions;
     auto query = database.prepare(QStringLiteral("SELECT EXISTS (") + kMisnumbered + u')');
     if (!query)
         return query.error();

@@ -523,7 +523,7 @@ TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
 // A side without the table does not read it.
 TEST_F(DocumentRecalcTest, AnUnreadableWageRatioTableStopsTheRecalculation)
 {
-    ASSERT_TRUE(QFile::remove(jkdPath()));
+    ASSERT_TRUE(QFile::remove(prices.jkdPath()));
     EXPECT_NE(doc.ReCalc(0, 0), 0);
     EXPECT_TRUE(doc.Func_errmsg().startsWith(
         QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が読み込めません")))

@@ -403,14 +403,15 @@ TEST_F(TableEditor, ACopyKeepsEveryRowValueItDoesNotShow)
     frmJKTEdit window;
     ASSERT_EQ(window.open(request(2, 2)), 0);
     window.show();
+    window.txtKikaku->setText(QStringLiteral("人力打設 小型構造物"));
     window.ssT->setText(8, 2, QStringLiteral("(0.5+2/dasetu)*kozo"));
     window.tankaChanged(8, 2);
     {
         ScriptedMessages messages;
         messages.answer(vbYes);
         window.cmdClose_Click();
+        ASSERT_EQ(window.controller().result, 0) << messages.lastPrompt().toStdString();
     }
-    ASSERT_EQ(window.controller().result, 0);
     ASSERT_NE(window.storedKno(), 2);
     ClsJKT copy;
     ASSERT_EQ(JKTEditCom::ReadJkt(path_, window.storedKno(), copy), 0);
