@@ -1,6 +1,6 @@
 #include "design/CVrkCal.h"
 
-#include "shell/core/VrkDec.h"
+#include "shell/core/VrkRowFormula.h"
 
 RowFormulaRecord gSikiCal;
 
@@ -10,16 +10,7 @@ CVrkCal::CVrkCal(RowFormulaRecord& record) : record_(&record) {}
 
 RowFormulaCore CVrkCal::core()
 {
-    const KiteiRec& kit = VrkDec::gKit;
-    RowFormulaFormats formats;
-    formats.FmtSInp = kit.FmtSInp;
-    formats.FmtTInp = kit.FmtTInp;
-    formats.FmtKInp = kit.FmtKInp;
-    formats.FmtS = kit.FmtS;
-    formats.FmtK = kit.FmtK;
-    formats.sketa = kit.sketa;
-    formats.HsAdd = kit.HsAdd;
-    return RowFormulaCore(RowFormulaPolicy::mainProgram(), formats);
+    return VrkRowFormula::mainProgramCore();
 }
 
 void CVrkCal::Siki_Keisan2()

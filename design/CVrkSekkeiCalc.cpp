@@ -386,10 +386,10 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             row.Tani = price.Tani;
             row.Tekiyou = price.Tekiyou;
             row.memo = price.memo;
-            const double ratio =
-                JktBuild::UsesWageRatio(price.HimokuCode, target.RWari, target.RWariHyo)
-                    ? sources.wageRatio(row.CODE)
-                    : 1;
+            double ratio = 1;
+            if (JktBuild::UsesWageRatio(price.HimokuCode, target.RWari, target.RWariHyo) &&
+                !sources.wageRatio(row.CODE, ratio, errmsg))
+                return -1;
             setText(row.tanka,
                     JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, target.RWari, ratio));
             row.siki.clear();
@@ -553,9 +553,10 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             row.meisyo = price.Name;
             row.Kikaku = price.kikaku;
             row.Tani = price.Tani;
-            const double ratio = JktBuild::UsesWageRatio(price.HimokuCode, s.RWari, s.RWariHyo)
-                                     ? sources.wageRatio(row.Code)
-                                     : 1;
+            double ratio = 1;
+            if (JktBuild::UsesWageRatio(price.HimokuCode, s.RWari, s.RWariHyo) &&
+                !sources.wageRatio(row.Code, ratio, errmsg))
+                return -1;
             setText(row.tanka,
                     JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, s.RWari, ratio));
             row.siki.clear();

@@ -86,15 +86,25 @@ const CSekou* SekkeiPriceSources::construction(const QString& code)
     return found.get();
 }
 
-double SekkeiPriceSources::wageRatio(const QString& code)
+bool SekkeiPriceSources::wageRatio(const QString& code, double& ratio, QString& message)
 {
-    const auto known = ratios_.constFind(code);
-    if (known != ratios_.cend())
-        return *known;
-    double ratio = 1;
-    (void)JKTEditCom::ReadWariRatio(corvanfol_ + QStringLiteral("/Tan.jkd"), code, ratio);
-    ratios_.insert(code, ratio);
-    return ratio;
+    ratio = 1;
+    if (ratioError_ == 0) {
+        const auto known = ratios_.constFind(code);
+        if (known != ratios_.cend()) {
+            ratio = *known;
+            return true;
+        }
+        ratioError_ = JKTEditCom::ReadWariRatio(corvanfol_ + QStringLiteral("/Tan.jkd"), code, ratio);
+        if (ratioError_ == 0) {
+            ratios_.insert(code, ratio);
+            return true;
+        }
+    }
+    // Priced at 1, the labour rows would come out quietly too low.
+    ratio = 1;
+    message = sekkeiwalk::wageRatioUnreadable(ratioError_);
+    return false;
 }
 
 namespace {
@@ -232,6 +242,12 @@ QString basicMissing(const QString& code)
 QString constructionMissing(const QString& code)
 {
     return QStringLiteral("ｺｰﾄﾞ = ") + code + QStringLiteral(" の施工単価が工事内にありません");
+}
+
+QString wageRatioUnreadable(qint32 error)
+{
+    return QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が読み込めません") +
+           QStringLiteral("\r\n\r\nｴﾗｰ番号 = ") + QString::number(error);
 }
 
 } // namespace sekkeiwalk

@@ -36,8 +36,10 @@ public:
     // has none.
     [[nodiscard]] const CKisotan* basic(const QString& code);
     [[nodiscard]] const CSekou* construction(const QString& code);
-    // The premium-wage ratio of the code (1 when it has none).
-    [[nodiscard]] double wageRatio(const QString& code);
+    // The premium-wage ratio of the code in ratio (1 when it has none);
+    // false, with the reason in message, when Tan.jkd cannot be opened or
+    // read. A failure is not tried again.
+    [[nodiscard]] bool wageRatio(const QString& code, double& ratio, QString& message);
 
     // 0-based position of the first basic unit price of the code (compared
     // without regard to case) in the side's collection; -1 when none. The
@@ -75,6 +77,7 @@ private:
     QHash<QString, std::shared_ptr<const CKisotan>> basicPrices_;
     QHash<QString, std::shared_ptr<const CSekou>> constructionPrices_;
     QHash<QString, double> ratios_;
+    qint32 ratioError_ = 0;
     QHash<qsizetype, int> done_[2];
     // A construction unit price is asked for under a labour surcharge too.
     struct SurchargeKey
@@ -167,5 +170,7 @@ namespace sekkeiwalk {
 [[nodiscard]] QString tooDeep();
 [[nodiscard]] QString basicMissing(const QString& code);
 [[nodiscard]] QString constructionMissing(const QString& code);
+// Tan.jkd could not be opened or its wage ratios read.
+[[nodiscard]] QString wageRatioUnreadable(qint32 error);
 
 } // namespace sekkeiwalk

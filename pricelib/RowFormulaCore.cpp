@@ -14,10 +14,14 @@ namespace {
 const QString kErrorTitle = QStringLiteral("計算式ｴﾗｰ");
 const QString kWrongFormula = QStringLiteral("式が誤っています");
 
-// The evaluator's fixed storage: 50 cells of operator stack and of output,
-// and at most 48 entries (or tokens) in an expression.
-constexpr qsizetype kListCells = 50;
-constexpr qsizetype kMaxEntries = 48;
+// The longest expression taken, in entries (or tokens), and the cells of
+// operator stack and output around it. The composed 諸雑費 formula of a full
+// sheet costs four tokens for each of its 98 rates ("+", the reference, "*",
+// the rate); a fixed storage of 48 refused every table of twelve or more
+// rate rows. Far beyond anything composed or typed, the limit only refuses
+// text that is no formula.
+constexpr qsizetype kMaxEntries = RowFormulaCore::MaxEntries;
+constexpr qsizetype kListCells = kMaxEntries + 2;
 
 bool isReferenceStart(QChar c)
 {

@@ -52,9 +52,10 @@ struct RowFormulaPolicy
         // (the main program).
         FromTotal,
     };
-    // What the 48-entry limit of the evaluator counts.
+    // What the entry limit of the evaluator (RowFormulaCore::MaxEntries)
+    // counts.
     enum class TokenLimit {
-        PostfixEntries, // the postfix list, besides 50 cells of stack and output (the library)
+        PostfixEntries, // the postfix list, besides as many cells of stack and output (the library)
         InfixTokens,    // the tokens of the expression, brackets included (the main program)
     };
     // What later rows of one sheet see (evaluateRows).
@@ -190,6 +191,10 @@ struct RowFormulaSheetResult
 class RowFormulaCore
 {
 public:
+    // The most entries (or tokens) an expression may have; a longer one fails
+    // with the evaluation error.
+    static constexpr qsizetype MaxEntries = 1000;
+
     RowFormulaCore(const RowFormulaPolicy& policy, const RowFormulaFormats& formats);
 
     [[nodiscard]] const RowFormulaPolicy& policy() const { return policy_; }

@@ -171,12 +171,13 @@ struct Job
         sheet.sakuseikubun = 1;
     }
 
-    JktSheetBuild::Result build(CVrkTanka& work)
+    JktSheetBuild::Result build(CVrkTanka& work, const ClsJKT* other = nullptr)
     {
         CVrkTanka fresh;
         VrkSekkeiCom::CopyTanka(sheet, fresh);
         work = fresh;
-        return JktSheetBuild::Build(doc, 0, *input.Corvan, answers(), {}, texts(), source, work);
+        return JktSheetBuild::Build(doc, 0, other ? *other : *input.Corvan, answers(), {}, texts(),
+                                    source, work);
     }
 
     QTemporaryDir dir;
@@ -195,14 +196,14 @@ Job& job()
 }
 
 // 単価作成＞ to the display: build, registration on both sides, and the
-// display's recalculation of side 0.
-void BM_TestRun(benchmark::State& state)
+// display's recalculation of side 0; of the generated table, or of another.
+void testRun(benchmark::State& state, const ClsJKT* other = nullptr)
 {
     Job& j = job();
     for (auto _ : state) {
         j.input.Backup();
         CVrkTanka work;
-        const auto result = j.build(work);
+        const auto result = j.build(work, other);
         j.doc.KaisoFukasa_Start = 1;
         if (result.result != 0 || j.doc.ReCalcSekkeiTanka(0, 0, work) != 0) {
             state.SkipWithError(qPrintable(QString::number(result.result) + result.message + j.doc.Func_errmsg()));
@@ -213,7 +214,24 @@ void BM_TestRun(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_TestRun(benchmark::State& state)
+{
+    testRun(state);
+}
 BENCHMARK(BM_TestRun)->Unit(benchmark::kMillisecond);
+
+// The same with all 98 price rows marked for 諸雑費: the sheet's 諸雑費
+// formula holds 98 terms.
+void BM_TestRunAllMarked(benchmark::State& state)
+{
+    const auto marked = table();
+    for (qint32 i = 1; i <= marked->TankaCnt(); ++i)
+        if (marked->TankaGyo(i)->Kubun != JktRowKind::Syozappi)
+            marked->TankaGyo(i)->SyozappiRitu = QStringLiteral("○");
+    testRun(state, marked.get());
+}
+BENCHMARK(BM_TestRunAllMarked)->Unit(benchmark::kMillisecond);
 
 // ＜戻る: the document's unit-price state put back.
 void BM_Back(benchmark::State& state)
@@ -303,8 +321,12 @@ void BM_ReplCreate(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        j.input.RestoreRecalc();
+        const int restored = j.input.RestoreRecalc();
         state.ResumeTiming();
+        if (restored != 0) {
+            state.SkipWithError(qPrintable(j.input.restoreMessage()));
+            break;
+        }
     }
 }
 BENCHMARK(BM_ReplCreate)->Unit(benchmark::kMillisecond);

@@ -92,8 +92,9 @@ public:
             const AnswerLine* line = answers_.row(i);
             if (!line || line->chosen < 0 || line->chosen >= row.TankaCnt())
                 break;
-            result =
-                operation(i, row, row.TankaSel(line->chosen + 1)->TCode, line->chosen, formula);
+            // Component formulas name their offered table by its position from 1.
+            const qint32 offer = line->chosen + 1;
+            result = operation(i, row, row.TankaSel(offer)->TCode, offer, formula);
             break;
         }
         case JktRowKind::Syozappi: {

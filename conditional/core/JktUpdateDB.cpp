@@ -62,6 +62,63 @@ void showChangeFailed(const QString& description)
            vbCritical, kTitle);
 }
 
+// The component formulas of an operation choice row (区分 6) name the offered
+// table they belong to by its position from 1. Files written while the
+// position counted from 0 hold a 0 beside higher positions in one row; such
+// a row moves every entry up by one. A row whose entries are all 0 was
+// written before positions were kept and is matched by code alone.
+const QString kMisnumbered = QStringLiteral(
+    "SELECT u.\"管理番号\", u.\"行管理番号\" FROM \"条件単価表運転単価\" u "
+    "JOIN \"条件単価表明細\" m ON m.\"管理番号\" = u.\"管理番号\" "
+    "AND m.\"行管理番号\" = u.\"行管理番号\" WHERE m.\"区分\" = 6 "
+    "GROUP BY u.\"管理番号\", u.\"行管理番号\" "
+    "HAVING MIN(u.\"運転単価選択の表示順\") = 0 AND MAX(u.\"運転単価選択の表示順\") > 0");
+
+// Whether any row needs renumbering: a file that does not is left unwritten,
+// so a folder that is only read still opens.
+db::Result<bool> misnumbered(db::Database& database)
+{
+    // A file converted only in part may lack the positions altogether.
+    const db::Result<bool> positions = database.hasField(QStringLiteral("条件単価表運転単価"),
+                                                         QStringLiteral("運転単価選択の表示順"));
+    if (!positions || !*positions)
+        return positions;
+    auto query = database.prepare(QStringLiteral("SELECT EXISTS (") + kMisnumbered + u')');
+    if (!query)
+        return query.error();
+    if (!query->next())
+        return query->error();
+    return query->integer(0) != 0;
+}
+
+db::Error renumberOperationChoices(db::Database& database)
+{
+    return database.execute(
+        QStringLiteral("UPDATE \"条件単価表運転単価\" SET \"運転単価選択の表示順\" = "
+                       "\"運転単価選択の表示順\" + 1 WHERE (\"管理番号\", \"行管理番号\") IN (") +
+        kMisnumbered + u')');
+}
+
+// Runs the change in one transaction; 0 or the error number after the
+// message.
+qint32 change(db::Database& database, db::Error (*step)(db::Database&))
+{
+    auto transaction = database.transaction();
+    if (!transaction) {
+        showChangeFailed(transaction.error().text);
+        return transaction.error().number;
+    }
+    db::Error e = step(database);
+    if (e.ok())
+        e = transaction->commit();
+    if (!e.ok()) {
+        (void)transaction->rollback();
+        showChangeFailed(e.text);
+        return e.number;
+    }
+    return 0;
+}
+
 } // namespace
 
 qint32 HasField(db::Database& database, const QString& table, const QString& field)
@@ -80,8 +137,14 @@ qint32 UpgradeSchema(const QString& folder)
 
     const qint32 has =
         HasField(database, QStringLiteral("条件単価表ヘッダ"), QStringLiteral("対応コード"));
-    if (has == -1)
-        return 0;
+    if (has == -1) {
+        const db::Result<bool> renumbering = misnumbered(database);
+        if (!renumbering) {
+            showChangeFailed(renumbering.error().text);
+            return renumbering.error().number;
+        }
+        return *renumbering ? change(database, renumberOperationChoices) : 0;
+    }
     if (has != 0) {
         MsgBox(QStringLiteral("条件単価の形式がチェックできません"), vbCritical, kTitle);
         return -1;
@@ -99,20 +162,7 @@ qint32 UpgradeSchema(const QString& folder)
                kTitle) != vbOK)
         return -1;
 
-    auto transaction = database.transaction();
-    if (!transaction) {
-        showChangeFailed(transaction.error().text);
-        return transaction.error().number;
-    }
-    db::Error e = addMissing(database);
-    if (e.ok())
-        e = transaction->commit();
-    if (!e.ok()) {
-        (void)transaction->rollback();
-        showChangeFailed(e.text);
-        return e.number;
-    }
-    return 0;
+    return change(database, addMissing);
 }
 
 } // namespace JktUpdateDB

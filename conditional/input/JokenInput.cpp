@@ -65,12 +65,23 @@ void JokenInput::Restore()
         VrkSekkeiCom::CopySekkeiTanka(backup_, *sekkei);
 }
 
-void JokenInput::RestoreRecalc()
+int JokenInput::RestoreRecalc()
 {
     Restore();
-    if (backedUp_)
-        for (int s = 0; s <= 1; ++s)
-            (void)sekkei->ReCalc(s, 0);
+    if (!backedUp_)
+        return 0;
+    // Both sides are tried: a failure on one leaves the other recalculated.
+    int first = 0;
+    QString message;
+    for (int s = 0; s <= 1; ++s) {
+        const int status = sekkei->ReCalc(s, 0);
+        if (status != 0 && first == 0) {
+            first = status;
+            message = sekkei->Func_errmsg();
+        }
+    }
+    restoreMessage_ = message;
+    return first;
 }
 
 void JokenInput::StoreAnswers(CVrkTanka& target, const JktSheetBuild::Texts& texts, qint32 method,

@@ -56,7 +56,10 @@ public:
     void Restore();
     // The same after the whole document was recalculated on replaced
     // prices: its sides are recalculated again from the restored prices.
-    void RestoreRecalc();
+    // 0, or the status of the first side that failed, with its reason in
+    // restoreMessage() (empty when the failure has shown its own message).
+    [[nodiscard]] int RestoreRecalc();
+    [[nodiscard]] const QString& restoreMessage() const { return restoreMessage_; }
     [[nodiscard]] bool hasBackup() const { return backedUp_; }
 
     // The answers of the dialog into the sheet: the corrections, the texts,
@@ -73,4 +76,5 @@ public:
 private:
     CVrkSekkei backup_;
     bool backedUp_ = false;
+    QString restoreMessage_;
 };

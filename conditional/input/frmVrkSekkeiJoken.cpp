@@ -343,17 +343,17 @@ void frmVrkSekkeiJoken::cmdTankaRepl_Click()
             adopt(work);
             return;
         }
-        input.RestoreRecalc();
+        restoreRecalc();
         if (answer == vbNo)
             finish(2);
         return;
     }
     case 3:
         externalSave(work);
-        input.RestoreRecalc();
+        restoreRecalc();
         return;
     default:
-        input.RestoreRecalc();
+        restoreRecalc();
         return;
     }
 }
@@ -384,6 +384,12 @@ void frmVrkSekkeiJoken::adopt(const CVrkTanka& work)
     input.StoreAnswers(*input.tanka, texts(), cboJoken->currentIndex(), grid_->storedLines());
     input.saveCorrections();
     finish(1);
+}
+
+void frmVrkSekkeiJoken::restoreRecalc()
+{
+    if (input.RestoreRecalc() != 0 && !input.restoreMessage().isEmpty())
+        MsgBox(input.restoreMessage(), vbCritical, windowTitle());
 }
 
 void frmVrkSekkeiJoken::externalSave(const CVrkTanka& work)

@@ -79,6 +79,9 @@ private:
     // The built sheet becomes the sheet, with the answers; the dialog closes.
     void adopt(const CVrkTanka& work);
     void externalSave(const CVrkTanka& work);
+    // Undoes a replacement's prices and recalculation; a failing
+    // recalculation is reported.
+    void restoreRecalc();
     void finish(qint32 status);
     void suryoLeft();
 

@@ -8,7 +8,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/StoredNumber.h"
 #include "shell/core/VrkKiteiDec.h"
 
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ QString himokuName(const QString& code)
 
 QString number(const QString& value)
 {
-    return value.isEmpty() ? QString() : VrkKiteiDec::FormatNum(vb::Val(value));
+    return value.isEmpty() ? QString() : VrkKiteiDec::FormatNum(vb::StoredNumber(value));
 }
 
 } // namespace

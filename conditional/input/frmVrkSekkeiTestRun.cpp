@@ -6,7 +6,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Grid.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/StoredNumber.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkKiteiDec.h"
 #include "shell/core/VrkSubFromVrk4.h"
@@ -30,7 +30,7 @@ QString fixed(const QString& value)
 
 QString number(const QString& value)
 {
-    return value.isEmpty() ? QString() : VrkKiteiDec::FormatNum(vb::Val(value));
+    return value.isEmpty() ? QString() : VrkKiteiDec::FormatNum(vb::StoredNumber(value));
 }
 
 QString pictureOfKind(int gyotype)
@@ -192,7 +192,9 @@ void frmVrkSekkeiTestRun::formLoad()
         return;
     sekkei->KaisoFukasa_Start = 1;
     if (sekkei->ReCalcSekkeiTanka(0, 0, *tanka) != 0) {
-        MsgBox(sekkei->Func_errmsg(), vbExclamation, windowTitle());
+        // A formula failure has shown its own message and leaves none here.
+        if (!sekkei->Func_errmsg().isEmpty())
+            MsgBox(sekkei->Func_errmsg(), vbExclamation, windowTitle());
         CVrkTankaS& side = tanka->Gen;
         side.gyo.clear();
         side.InitHimokuGaku();

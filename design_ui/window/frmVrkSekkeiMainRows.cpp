@@ -90,7 +90,8 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
             ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
             status = doc.ReCalcSekkeiTanka(side, method, *sheet);
         }
-        if (status != 0)
+        // A formula failure has shown its own message and leaves none here.
+        if (status != 0 && !doc.Func_errmsg().isEmpty())
             MsgBox(doc.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
     } else {
         CVrkTanka result;

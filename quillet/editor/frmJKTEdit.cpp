@@ -430,7 +430,10 @@ void frmJKTEdit::collectRow(qint32 r)
 {
     ssT->setEditMode(false);
     auto row = controller_.table.TankaGyo(r);
-    row->SyozappiRitu = ssT->text(7, int(r));
+    // The column is locked and shown empty for 諸雑費 and 一式計算 rows; their
+    // stored rate (a lump sum's own rate takes part in the 諸雑費) stays.
+    if (row->Kubun != JktRowKind::Syozappi && row->Kubun != JktRowKind::Issiki)
+        row->SyozappiRitu = ssT->text(7, int(r));
     const auto koho = controller_.table.KohoJoken();
     if (koho->Setteiflg == 1) {
         row->ReserveJShikiArea(1, koho->JokenCnt());

@@ -1,11 +1,13 @@
 #include "quillet/testrun/JktTestRunBuild.h"
 
 #include "conditional/core/JKTEditCom.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/CGyo.h"
 #include "pricelib/CKisotan.h"
 #include "shell/core/VrkKiteiDec.h"
+#include "shell/core/VrkRowFormula.h"
 
 #include <QHash>
 
@@ -86,7 +88,7 @@ QString text(double value)
 
 double amountOf(const QString& value)
 {
-    return value.isEmpty() ? 0 : vb::Val(value);
+    return vb::StoredNumber(value);
 }
 
 QString quantityOneText()
@@ -315,6 +317,54 @@ private:
     const JktBuild::Corrections& corrections_;
 };
 
+// The lump-sum rows' formulas, in row order, as the design document
+// evaluates them: each sees every built row's figures (later rows their
+// priced ones, rows above their results) and becomes a row of unit "式" whose
+// price and amount are the formula's whole-yen result. False after the
+// evaluator has shown why a formula could not be evaluated.
+bool priceLumpSums(CSekou& sekou, const QList<qint32>& lumpSums, float baseQuantity)
+{
+    if (lumpSums.isEmpty())
+        return true;
+    RowFormulaRecord record;
+    if (!record.setRowCount(qint32(sekou.gyo.size())))
+        return false;
+    const auto valuesOf = [](const CGyo& g) {
+        return RowFormulaRow{g.CODE, g.Kubun, vb::CCur(vb::StoredNumber(g.amount)).valueOr({}),
+                             vb::CCur(vb::StoredNumber(g.tanka)).valueOr({}),
+                             vb::CCur(vb::StoredNumber(g.total)).valueOr({})};
+    };
+    for (qsizetype k = 0; k < sekou.gyo.size(); ++k)
+        record.setRow(qint32(k + 1), valuesOf(sekou.gyo[k]));
+    record.Ksuryo = baseQuantity;
+    const RowFormulaCore core = VrkRowFormula::mainProgramCore();
+    for (const qint32 position : lumpSums) {
+        CGyo& row = sekou.gyo[position - 1];
+        const StoredRowFormula formula = splitStoredRowFormula(row.siki);
+        if (formula.kind < 0)
+            continue;
+        record.GyoNo = position;
+        record.Code = row.CODE;
+        record.Meisyo = row.Name;
+        record.KeiKbn = formula.kind;
+        record.Siki = formula.body;
+        record.Suuti.clear();
+        record.Kekka.clear();
+        core.evaluate(record);
+        if (!record.CalOK)
+            return false;
+        if (record.Suuti.isEmpty() && record.Kekka.isEmpty())
+            continue;
+        const double amount = wholeYen(vb::StoredNumber(record.Kekka)).value_or(0);
+        row.amount = quantityOneText();
+        row.tanka = row.total = row.Himokus[0].Gaku = text(amount);
+        row.siki = joinStoredRowFormula(formula.kind, formula.body, record.Suuti);
+        record.setRowValues(position, vb::CCur(1.0).valueOr({}), vb::CCur(amount).valueOr({}),
+                            vb::CCur(amount).valueOr({}));
+    }
+    return true;
+}
+
 QString errorCause(qint32 number)
 {
     return QStringLiteral("単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = ") +
@@ -379,6 +429,9 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
     Pricer pricer(plan, prices, corrections);
     Syozappi syozappi;
     qint32 syozappiAt = 0;
+    QList<qint32> lumpSums;
+    // Every built row but 諸雑費: its position in sekou.gyo and its rate.
+    QList<QPair<qint32, QString>> rated;
     for (qsizetype k = 0; k < plan.rows.size(); ++k) {
         const JktBuild::PlanRow& p = plan.rows[k];
         const ClsTGyo& source = *table.TankaGyo(p.source);
@@ -397,11 +450,12 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
             row.amount = p.quantityText;
             break;
         default:
-            // Lump sums are worked out when a design document is made.
+            // Priced by their formulas once every other row has its figures.
             row = freeRow(p.name, p.kikaku);
             row.amount = p.quantityText;
             row.tanka = row.total = QStringLiteral("0");
             row.siki = p.siki;
+            lumpSums.append(qint32(k) + 1);
             break;
         }
         if (!ok) {
@@ -416,7 +470,7 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
             if (plan.syozappiRow == k + 1)
                 syozappiAt = qint32(k);
         } else {
-            syozappi.rows.append({amountOf(row.total), source.SyozappiRitu});
+            rated.append({qint32(k), source.SyozappiRitu});
         }
         sekou.gyo.append(std::move(row));
         if (p.operation >= 0)
@@ -435,6 +489,14 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
         return result;
     }
 
+    if (!priceLumpSums(sekou, lumpSums, float(table.Ksuryo))) {
+        // The evaluator has shown what it could not evaluate.
+        result.result = -1;
+        result.unten.clear();
+        return result;
+    }
+    for (const auto& [position, rate] : rated)
+        syozappi.rows.append({amountOf(sekou.gyo[position].total), rate});
     syozappi.hasSyozappi = plan.syozappiRow > 0;
     syozappi.rate = plan.syozappiRate;
     double misc = 0;

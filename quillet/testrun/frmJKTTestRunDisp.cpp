@@ -3,7 +3,7 @@
 #include "conditional/ui/JktUiKit.h"
 #include "conditional/ui/frmJKTTestRunSave.h"
 #include "platform/ui/Grid.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/StoredNumber.h"
 #include "pricelib/CGyo.h"
 #include "shell/core/VrkKiteiDec.h"
 #include "shell/core/VrkSubFromVrk4.h"
@@ -29,7 +29,7 @@ constexpr int kMinHeight = 333;
 
 QString number(const QString& value)
 {
-    return value.isEmpty() ? QString() : VrkKiteiDec::FormatNum(vb::Val(value));
+    return value.isEmpty() ? QString() : VrkKiteiDec::FormatNum(vb::StoredNumber(value));
 }
 
 QLabel* valueLabel(QWidget* parent, const QString& name, bool right = false)
@@ -149,7 +149,7 @@ void frmJKTTestRunDisp::DispData(const CSekou& price)
     lblMemo->setText(price.memo);
     lblKSuryo->setText(number(price.amount));
     lblTotal->setText(number(price.total));
-    const bool noBase = price.amount.trimmed().isEmpty() || vb::Val(price.amount) == 0;
+    const bool noBase = price.amount.trimmed().isEmpty() || vb::StoredNumber(price.amount) == 0;
     lblTanka->setText(noBase ? QString() : number(price.tanka));
     const Grid::LoadingGuard loading(*ss);
     ss->setMaxRows(int(price.gyo.size()));

@@ -2,6 +2,7 @@
 
 #include "design/CVrkSekkei.h"
 #include "platform/text/ByteText.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "shell/core/VrkDec.h"
 #include "shell/core/VrkKiteiDec.h"
@@ -32,7 +33,7 @@ QString padBytes(const QString& text, int n)
 
 double number(const QString& text)
 {
-    return vb::Val(text);
+    return vb::StoredNumber(text);
 }
 
 QString plain(double value)

@@ -4,6 +4,8 @@
 #include "design/CVrkSekkei.h"
 #include "overhead/core/CVrkKeihiRec.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -514,6 +516,19 @@ TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
     doc.SetKeihi();
     EXPECT_EQ(doc.Keihi.Gen().Cyokko, vb::Currency::fromInteger(9553374).value());
     EXPECT_EQ(doc.Keihi.Hen().ImageTumi, vb::Currency::fromInteger(30000).value());
+}
+
+// The wage-ratio table priced at 1 when it cannot be read would leave the
+// labour rows too low without a word: the recalculation stops and says why.
+// A side without the table does not read it.
+TEST_F(DocumentRecalcTest, AnUnreadableWageRatioTableStopsTheRecalculation)
+{
+    ASSERT_TRUE(QFile::remove(prices.jkdPath()));
+    EXPECT_NE(doc.ReCalc(0, 0), 0);
+    EXPECT_TRUE(doc.Func_errmsg().startsWith(
+        QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が読み込めません")))
+        << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
 }
 
 TEST_F(DocumentRecalcTest, PrintRecalculationLeavesDirectCostsAndTheSideAmounts)

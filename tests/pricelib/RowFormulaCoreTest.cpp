@@ -215,30 +215,73 @@ TEST(RowFormulaCore, ExpressionLimitCountsPostfixOrTokensByPolicy)
             parts << operand;
         return parts.join('+');
     };
+    static_assert(RowFormulaCore::MaxEntries == 1000);
     const RowFormulaCore library(RowFormulaPolicy::library(), wholeAmounts());
     const RowFormulaCore mainProgram(RowFormulaPolicy::mainProgram(), wholeAmounts());
     for (const RowFormulaCore* core : {&library, &mainProgram}) {
         RowFormulaRecord r;
-        QString fits = joined("1", 24); // 47 entries
-        EXPECT_EQ(core->evaluateExpression(fits, r), cur(24));
+        QString fits = joined("1", 500); // 999 entries
+        EXPECT_EQ(core->evaluateExpression(fits, r), cur(500));
         EXPECT_TRUE(r.CalOK);
-        QString over = joined("1", 25); // 49 entries
+        QString over = joined("1", 501); // 1,001 entries
         EXPECT_EQ(core->evaluateExpression(over, r), vb::Currency());
         EXPECT_FALSE(r.CalOK);
+        EXPECT_EQ(r.lastError, RowFormulaError::Expression);
     }
-    // 13 bracketed operands: 25 postfix entries but 51 tokens.
+    // 251 bracketed operands: 501 postfix entries but 1,003 tokens.
     RowFormulaRecord r;
-    QString bracketed = joined("(1)", 13);
-    EXPECT_EQ(library.evaluateExpression(bracketed, r), cur(13));
+    QString bracketed = joined("(1)", 251);
+    EXPECT_EQ(library.evaluateExpression(bracketed, r), cur(251));
     EXPECT_TRUE(r.CalOK);
-    bracketed = joined("(1)", 13);
+    bracketed = joined("(1)", 251);
     EXPECT_EQ(mainProgram.evaluateExpression(bracketed, r), vb::Currency());
     EXPECT_FALSE(r.CalOK);
-    // 51 open brackets overflow the library's 50-cell stack.
-    QString deep = QString(51, u'(') + "1";
+    // Open brackets beyond the cells overflow the library's stack.
+    QString deep = QString(1003, u'(') + "1";
     RowFormulaRecord d;
     EXPECT_EQ(library.evaluateExpression(deep, d), vb::Currency());
     EXPECT_FALSE(d.CalOK);
+}
+
+// The 諸雑費 formula composed for a sheet of 99 rows: 98 terms with their own
+// rates, and 98 "○" terms under the 諸雑費 row's rate. Each evaluates to the
+// sum it stands for, raised to four significant digits.
+TEST(RowFormulaCore, TheComposedSyozappiFormulaOfAFullSheetEvaluates)
+{
+    ScriptedMessages messages;
+    QStringList own;
+    QStringList common;
+    RowFormulaRecord record;
+    ASSERT_TRUE(record.setRowCount(99));
+    for (int n = 1; n <= 98; ++n) {
+        record.setRow(n, {QStringLiteral("T%1").arg(n, 9, 10, QChar(u'0')), {}, cur(1), cur(1000),
+                          cur(1000)});
+        own << QStringLiteral("$T%1_K*0.05").arg(n, 9, 10, QChar(u'0'));
+        common << QStringLiteral("#%1_K").arg(n);
+    }
+    // Rows 1..98 total 98,000; 5 % of each adds 4,900 and brings the sheet
+    // to 102,900, already four significant digits. "○" at 3 %: 2,940 makes
+    // 100,940, raised to 101,000.
+    const struct
+    {
+        QString body;
+        const char* kekka;
+    } cases[] = {
+        {QStringLiteral("\\4(") + own.join(u'+') + u')', "4,900"},
+        {QStringLiteral("\\4((") + common.join(u'+') + QStringLiteral(")*0.03)"), "3,000"},
+    };
+    const RowFormulaCore core(RowFormulaPolicy::mainProgram(), wholeAmounts());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kekka);
+        record.GyoNo = 99;
+        record.KeiKbn = RowFormulaAmount;
+        record.Siki = c.body;
+        record.Suuti.clear();
+        record.Kekka.clear();
+        core.evaluate(record);
+        EXPECT_TRUE(record.CalOK);
+        EXPECT_EQ(record.Kekka, QString::fromUtf8(c.kekka));
+    }
 }
 
 TEST(RowFormulaCore, RoundingMarkersBringTheRunningTotalToAStep)

@@ -340,10 +340,12 @@ TEST_F(Build, OperationLinesTakeTheirOwnChoicesEntries)
     auto offered = row(6, "", "1");
     offered->AddTanka(std::make_shared<ClsTSel>(ClsTSel{"QA1", "", ""}));
     offered->AddTanka(std::make_shared<ClsTSel>(ClsTSel{"QA2", "", ""}));
-    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "2", 0}));
-    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "0.5", 0}));
-    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"U1", "15", 0}));
-    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "3", 1}));
+    // Entries name their offered table by its position from 1, as the row
+    // editor writes them.
+    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "2", 1}));
+    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "0.5", 1}));
+    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"U1", "15", 1}));
+    offered->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T1", "3", 2}));
     table.AddTanka(offered);
 
     const auto quantities = [&](qint32 item) {
@@ -362,7 +364,8 @@ TEST_F(Build, OperationLinesTakeTheirOwnChoicesEntries)
     EXPECT_EQ(quantities(1), (QStringList{"T1=3", "U1=20"})) << "only the second choice's entries";
 
     // An older file has no positions: entries match by code alone.
-    offered->UntenTanka(4)->gyono = 0;
+    for (qint32 j = 1; j <= offered->UntenCnt(); ++j)
+        offered->UntenTanka(j)->gyono = 0;
     EXPECT_EQ(quantities(1), (QStringList{"T1=2", "U1=15"}));
 
     // No choice made: a kind-6 row builds nothing.

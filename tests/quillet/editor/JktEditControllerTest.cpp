@@ -43,7 +43,7 @@ TEST_F(EditController, OpensInItsThreeModes)
 {
     ScriptedMessages messages;
     ASSERT_EQ(c_.open(request(1)), 0);
-    EXPECT_EQ(c_.table.kno, 5) << "provisional: the largest number + 1";
+    EXPECT_EQ(c_.table.kno, 7) << "provisional: the largest number + 1";
     EXPECT_EQ(c_.table.TBunrui, QStringLiteral("掘削工"));
     EXPECT_FALSE(c_.changed);
 
@@ -115,8 +115,8 @@ TEST_F(EditController, ClosePathsAndWhatTheyWrite)
         EXPECT_EQ(messages.count(), 1);
     }
     EXPECT_EQ(c_.result, 0);
-    EXPECT_EQ(c_.table.kno, 5);
-    EXPECT_EQ(count(QStringLiteral("SELECT 基準数量 * 10 FROM 条件単価表ヘッダ WHERE 管理番号 = 5")), 5);
+    EXPECT_EQ(c_.table.kno, 7);
+    EXPECT_EQ(count(QStringLiteral("SELECT 基準数量 * 10 FROM 条件単価表ヘッダ WHERE 管理番号 = 7")), 5);
 }
 
 TEST_F(EditController, DuplicatePairByMode)
@@ -153,9 +153,9 @@ TEST_F(EditController, TheNumberIsTakenWhenTheTableIsStored)
     other.collect();
     ASSERT_TRUE(other.save());
     ASSERT_TRUE(c_.save());
-    EXPECT_EQ(other.table.kno, 5);
-    EXPECT_EQ(c_.table.kno, 6);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 条件単価表ヘッダ")), 6);
+    EXPECT_EQ(other.table.kno, 7);
+    EXPECT_EQ(c_.table.kno, 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 条件単価表ヘッダ")), 8);
 }
 
 TEST_F(EditController, AFailedSaveKeepsTheWindowAndTheFile)

@@ -397,3 +397,40 @@ TEST_F(TableEditor, InstalledWindowsEnableTheMainWindowsCommands)
 }
 
 } // namespace
+
+// 複写後修正 stores a copy with every value of the rows it copies, the rates
+// of rows whose rate column is locked (a lump sum's own rate) included.
+TEST_F(TableEditor, ACopyKeepsEveryRowValueItDoesNotShow)
+{
+    ClsJKT original;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 2, original), 0);
+    ASSERT_EQ(original.TankaGyo(5)->Kubun, JktRowKind::Issiki);
+    ASSERT_EQ(original.TankaGyo(5)->SyozappiRitu, QStringLiteral("10"));
+
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(2, 2)), 0);
+    window.show();
+    window.txtKikaku->setText(QStringLiteral("人力打設 小型構造物"));
+    window.ssT->setText(8, 2, QStringLiteral("(0.5+2/dasetu)*kozo"));
+    window.tankaChanged(8, 2);
+    {
+        ScriptedMessages messages;
+        messages.answer(vbYes);
+        window.cmdClose_Click();
+        ASSERT_EQ(window.controller().result, 0) << messages.lastPrompt().toStdString();
+    }
+    ASSERT_NE(window.storedKno(), 2);
+    ClsJKT copy;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, window.storedKno(), copy), 0);
+    ASSERT_EQ(copy.TankaCnt(), original.TankaCnt());
+    for (qint32 r = 1; r <= copy.TankaCnt(); ++r) {
+        SCOPED_TRACE(r);
+        const auto& a = *original.TankaGyo(r);
+        const auto& b = *copy.TankaGyo(r);
+        EXPECT_EQ(b.Kubun, a.Kubun);
+        EXPECT_EQ(b.SyozappiRitu, a.SyozappiRitu);
+        EXPECT_EQ(b.meisyo, a.meisyo);
+        EXPECT_EQ(b.Tani, a.Tani);
+        EXPECT_EQ(b.Shiki, r == 2 ? QStringLiteral("(0.5+2/dasetu)*kozo") : a.Shiki);
+    }
+}

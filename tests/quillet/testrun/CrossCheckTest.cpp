@@ -1,11 +1,23 @@
 #include "conditional/input/JktSheetBuild.h"
 #include "quillet/testrun/JktTestRunBuild.h"
 
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/ui/frmJKTTestRunSave.h"
+#include "platform/db/Database.h"
+#include "platform/msg/MessageService.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
 #include "pricelib/CGyo.h"
+#include "pricelib/CVrkCalc.h"
+#include "shell/core/VrkKiteiDec.h"
 #include "tests/conditional/input/JokenFixture.h"
 
 #include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
 
 #include <random>
 
@@ -137,7 +149,9 @@ protected:
             SCOPED_TRACE(k + 1);
             EXPECT_EQ(mapped(rows[k].Code), built[k].CODE);
             EXPECT_EQ(rows[k].Suryo, built[k].amount);
-            EXPECT_EQ(mapped(rows[k].siki), built[k].siki);
+            // The test run has evaluated its lump sums; the numeric form after
+            // the "|" is the evaluation's.
+            EXPECT_EQ(mapped(rows[k].siki).section(u'|', 0, 0), built[k].siki.section(u'|', 0, 0));
             if (!built[k].CODE.startsWith(u"QA"))
                 continue;
             ++operations;
@@ -199,4 +213,158 @@ TEST_F(CrossCheck, GeneratedTablesGiveTheSamePlanInBothPrograms)
     std::mt19937 random(20261214);
     for (int i = 1; i <= 25; ++i)
         compare(generated(random, i));
+}
+
+namespace {
+
+// One answer set of a shipped table.
+struct Priced
+{
+    const char* name;
+    qint32 kno;
+    qint32 method;
+    QList<AnswerLine> lines;
+    // A change made to the table first, as 複写後修正 would.
+    std::function<void(ClsJKT&)> edit = {};
+};
+
+// The three prices of one table and answer set.
+struct Prices
+{
+    double testRun = 0;
+    double sheet = 0;
+    double library = 0;
+};
+
+class PriceCrossCheck : public CrossCheck
+{
+protected:
+    void SetUp() override
+    {
+        CrossCheck::SetUp();
+        // The stored prices in every form the system writes: separators,
+        // decimals with separators, a sign, blanks.
+        auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
+                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(ktd.ok());
+        for (const auto& [code, price] : QList<QPair<QString, QString>>{
+                 {"T000000030", "24,400"},
+                 {"T000000020", "30,700.0"},
+                 {"U000000020", "2,600.5"},
+                 {"U000000040", "+153"},
+                 {"V000000040", " 8,200 "},
+                 {"T000000070", "31,100"}}) {
+            ASSERT_TRUE(ktd->execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価\" = ?1 "
+                                                    "WHERE \"コード\" = ?2"),
+                                     {price, code})
+                            .ok());
+        }
+    }
+
+    // The price of the table with the answers in the test run, in the sheet
+    // the condition input builds (after its recalculation), and in the
+    // library's recalculation of what 施工単価作成 saves from the test run.
+    Prices prices(const Priced& c, int number)
+    {
+        Prices out;
+        const auto table = shipped(c.kno);
+        if (c.edit)
+            c.edit(*table);
+        Answers answers;
+        answers.method = c.method;
+        answers.lines = c.lines;
+
+        const auto run = JktTestRunBuild::Build(*table, answers, {}, {QString::fromUtf8(c.name)});
+        EXPECT_EQ(run.result, 0) << run.message.toStdString();
+        out.testRun = vb::StoredNumber(run.sekou.total);
+
+        CVrkSekkei doc;
+        VrkSekkeiCom::InitSekkeiFol(doc);
+        doc.sekkeitaisyo = 1;
+        doc.Title = doc_.Title;
+        CVrkTanka sheet;
+        sheet.sakuseikubun = 1;
+        JktSheetBuild::Texts texts;
+        texts.meisyo = QString::fromUtf8(c.name);
+        texts.suryo = texts.ksuryo = vb::CStr(table->Ksuryo);
+        const auto built = JktSheetBuild::Build(doc, 0, *table, answers, {}, texts, sheet);
+        EXPECT_EQ(built.result, 0) << built.message.toStdString();
+        QString message;
+        EXPECT_EQ(JktSheetBuild::Recalc(doc, sheet, message), 0) << message.toStdString();
+        out.sheet = vb::StoredNumber(sheet.Gen.Kkingaku);
+
+        const QString code = QStringLiteral("A8%1").arg(number, 5, 10, QChar(u'0'));
+        {
+            frmJKTTestRunSave save;
+            save.sekouPath = JKTEditCom::CurSekotanFol + QStringLiteral("/Tan.std");
+            save.SetData(run.sekou);
+            for (const auto& [row, price] : run.unten)
+                save.AddUntenTankaHyo(row, price);
+            save.show();
+            save.txtCode->setText(code);
+            messages_.answer(vbOK);
+            save.cmdSave_Click();
+            EXPECT_EQ(save.mainPrice().CODE, code) << messages_.lastPrompt().toStdString();
+        }
+        auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
+                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        auto std = db::Database::open(JKTEditCom::CurSekotanFol + QStringLiteral("/Tan.std"),
+                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        if (!ktd.ok() || !std.ok()) {
+            ADD_FAILURE() << "the unit-price databases do not open";
+            return out;
+        }
+        CSekou saved;
+        saved.setDb(&*std);
+        EXPECT_TRUE(saved.GetTanka(code));
+        saved.setDb(nullptr);
+        CVrkCalc calc;
+        calc.db1 = &*ktd;
+        calc.db2 = &*std;
+        CSekou result;
+        EXPECT_TRUE(calc.Recalc(saved, result)) << calc.msg.toStdString();
+        out.library = vb::StoredNumber(result.total);
+        return out;
+    }
+};
+
+} // namespace
+
+// Every shipped table, with its default answers and a changed answer, gives
+// one price in the test run, in the sheet of the condition input and in the
+// library's recalculation of the saved unit price. The 諸雑費 of the test run
+// cuts each row's rated amount to whole yen before raising the sum to four
+// significant digits, where the sheet and the library round the formula's
+// sum; where that is all that differs, the difference is exactly that.
+TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
+{
+    const QList<Priced> cases{
+        {"掘削 標準", 1, 0, {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"}, {2, 1, -1, "1"},
+                            {2, 2, -1, "500"}}},
+        {"掘削 障害物あり 軟岩", 1, 1, {{1, 1, 1, "QA00000040"}, {1, 3, 1, "T000000020"},
+                                    {2, 1, -1, "1.4"}, {2, 2, -1, "160"}}},
+        {"コンクリート打設", 2, 0, {{1, 1, 0, "U000000010"}, {2, 1, -1, "1.2"}, {2, 2, -1, "5"}}},
+        {"コンクリート打設 24-8-20", 2, 0, {{1, 1, 1, "U000000080"}, {2, 1, -1, "1"}, {2, 2, -1, "12.5"}}},
+        // 小型構造物 1.3 and the 特殊作業員 formula changed: the lump sum 養生費
+        // with its own rate priced as everywhere else.
+        {"コンクリート打設 修正", 2, 0, {{1, 1, 0, "U000000010"}, {2, 1, -1, "1.3"}, {2, 2, -1, "5"}},
+         [](ClsJKT& t) {
+             t.HensuGyo(1)->ShikiSel(1)->Shiki = QStringLiteral("1.3");
+             t.TankaGyo(2)->Shiki = QStringLiteral("(0.5+2/dasetu)*kozo");
+         }},
+        {"小型構造物 U型側溝", 4, 0, {{2, 1, -1, "6.5"}}},
+        {"小型構造物 集水桝", 4, 0, {{2, 1, -1, "8"}}},
+        {"下層路盤 15cm", 5, 0, {{2, 1, -1, "15"}}},
+        {"下層路盤 25cm", 5, 0, {{2, 1, -1, "25"}}},
+        {"路盤締固め 振動ローラ", 6, 0, {{1, 1, 0, "QA00000030"}, {2, 1, -1, "1"}}},
+        {"路盤締固め バックホウ 高含水比", 6, 0, {{1, 1, 1, "QA00000040"}, {2, 1, -1, "1.2"}}},
+    };
+    int number = 0;
+    for (const Priced& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Prices p = prices(c, ++number);
+        EXPECT_GT(p.testRun, 0);
+        EXPECT_EQ(p.sheet, p.library);
+        EXPECT_EQ(p.testRun, p.sheet) << p.testRun << " / " << p.sheet << " / " << p.library;
+    }
 }

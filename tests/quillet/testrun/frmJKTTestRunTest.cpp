@@ -200,7 +200,7 @@ TEST_F(TestRun, AFailedBuildKeepsTheAnswers)
     ModalScript script;
     script.then([](QDialog* d) { as<frmJKTTestRunDisp>(d)->cmdOK->click(); });
     EXPECT_TRUE(dialog->cmdTanka_Click());
-    EXPECT_EQ(dialog->lastResult().sekou.total, QStringLiteral("21620"));
+    EXPECT_EQ(dialog->lastResult().sekou.total, QStringLiteral("71620"));
 }
 
 // The test run works on its own copy: the editor's rows and variables stay
@@ -265,8 +265,8 @@ TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
             auto* disp = as<frmJKTTestRunDisp>(d);
             ASSERT_NE(disp, nullptr);
             EXPECT_EQ(d->windowTitle(), QStringLiteral("テスト実行"));
-            EXPECT_EQ(disp->lblTotal->text(), QStringLiteral("21,620"));
-            EXPECT_EQ(disp->lblTanka->text(), QStringLiteral("216"));
+            EXPECT_EQ(disp->lblTotal->text(), QStringLiteral("71,620"));
+            EXPECT_EQ(disp->lblTanka->text(), QStringLiteral("716"));
             EXPECT_EQ(column(disp->ss, DispCode),
                       (QStringList{"QA00000010", "T000000030", "T000000010", "QA00000040", "", ""}));
             EXPECT_EQ(disp->ss->text(DispTanka, 5), QStringLiteral("*****"));
@@ -318,7 +318,7 @@ TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
     ASSERT_EQ(VrkDBIO::OpenDB(12, JKTEditCom::CurSekotanFol, {}, db, description), 0);
     stored.setDb(&db);
     ASSERT_TRUE(stored.GetTanka(QStringLiteral("A000000900")));
-    EXPECT_EQ(stored.total, QStringLiteral("21620"));
+    EXPECT_EQ(stored.total, QStringLiteral("71620"));
     ASSERT_EQ(stored.gyo.size(), 6);
     EXPECT_TRUE(stored.gyo[0].CODE.startsWith(QStringLiteral("KS")));
     EXPECT_TRUE(stored.gyo[5].siki.contains(stored.gyo[0].CODE));

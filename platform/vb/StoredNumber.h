@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringView>
+
+namespace vb {
+
+// A quantity, unit price or amount as the system stores it: plain ("23610",
+// "-12.5", "1.5E+3"), with thousands separators ("23,610", "1,234.5", as the
+// editors and the price-book import write them), with blanks around it, or
+// empty. Every reader of a stored figure goes through here: Val stops at the
+// first separator, so "23,610" would price as 23. Empty text and text that is
+// no number read as 0.
+[[nodiscard]] double StoredNumber(QStringView text);
+
+} // namespace vb

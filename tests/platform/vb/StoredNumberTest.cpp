@@ -1,0 +1,33 @@
+#include "platform/vb/StoredNumber.h"
+#include "platform/vb/VbNumber.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every form a price, quantity or amount is written in reads as the figure it
+// shows; Val would stop at the first separator.
+TEST(StoredNumber, ReadsEveryFormTheSystemWrites)
+{
+    const struct
+    {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"23,610", 23610},       {"1,234.5", 1234.5},   {"1,234,567.125", 1234567.125},
+        {"24400", 24400},        {"0.4", 0.4},          {"-1,200", -1200},
+        {"-0.25", -0.25},        {"+15", 15},           {" 23610", 23610},
+        {"1,464 ", 1464},        {"1.5E+3", 1500},      {"", 0},
+        {"  ", 0},               {"abc", 0},            {"12abc", 0},
+        {"２３，６１０", 23610}, {"1e400", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(vb::StoredNumber(QString::fromUtf8(c.text)), c.value);
+    }
+    EXPECT_EQ(vb::Val(u"23,610"), 23) << "the fault the reader exists for";
+}
+
+} // namespace
