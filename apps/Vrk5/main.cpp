@@ -11,6 +11,7 @@
 int main(int argc, char* argv[])
 {
     proc::useLargeHeapPages(argv);
+    proc::keepHeapMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vrk5"));
     // Lets the desktop find the program's icon through its desktop entry.

@@ -1,0 +1,20 @@
+#include "platform/proc/ProcessStart.h"
+
+#include <benchmark/benchmark.h>
+
+// The main of benchmarks without windows. The process starts as the programs
+// start theirs, with the heap they ask the allocator for (huge pages, freed
+// memory kept), so that a figure is what an estimator gets: on a machine that
+// charges for every fresh page, a benchmark on the allocator's defaults would
+// measure the machine rather than the code.
+int main(int argc, char** argv)
+{
+    proc::useLargeHeapPages(argv);
+    proc::keepHeapMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
