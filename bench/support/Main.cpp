@@ -1,6 +1,5 @@
+#include "bench/support/RunBenchmarks.h"
 #include "platform/proc/ProcessStart.h"
-
-#include <benchmark/benchmark.h>
 
 // The main of benchmarks without windows. The process starts as the programs
 // start theirs, with the heap they ask the allocator for (huge pages, freed
@@ -11,10 +10,5 @@ int main(int argc, char** argv)
 {
     proc::useLargeHeapPages(argv);
     proc::keepHeapMemory();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

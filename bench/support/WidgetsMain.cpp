@@ -1,8 +1,7 @@
+#include "bench/support/RunBenchmarks.h"
 #include "platform/proc/ProcessStart.h"
 
 #include <QApplication>
-
-#include <benchmark/benchmark.h>
 
 // The main of benchmarks that make windows: the application object lives for
 // the whole run and goes before Qt's own statics do. The process starts as
@@ -14,10 +13,5 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }
