@@ -14,17 +14,20 @@ namespace {
 
 constexpr qint64 ProgressEvery = 4096;
 
+// Without the ASCII blanks at either end.
+QStringView trimmed(QStringView s)
+{
+    while (!s.isEmpty() && s.front() == u' ')
+        s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
+}
+
 QString trimmed(const QString& s)
 {
-    if (s.isEmpty() || (s.front() != u' ' && s.back() != u' '))
-        return s;
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == u' ')
-        ++begin;
-    while (end > begin && s.at(end - 1) == u' ')
-        --end;
-    return s.mid(begin, end - begin);
+    const QStringView kept = trimmed(QStringView(s));
+    return kept.size() == s.size() ? s : kept.toString();
 }
 
 // The item code as a whole number, leading zeros not counting; text that is
@@ -59,30 +62,47 @@ QString himokuOf(int d)
     return QStringLiteral("01");
 }
 
-QString hexOf(qint64 v)
+// The value in upper-case hexadecimal digits, written over `out` after its
+// first `keep` units.
+void writeHex(qint64 v, QString& out, qsizetype keep)
 {
-    if (v <= 0)
-        return QStringLiteral("0");
     static const char16_t digits[] = u"0123456789ABCDEF";
     char16_t buffer[16];
     int at = 16;
-    while (v > 0) {
-        buffer[--at] = digits[v % 16];
+    do {
+        buffer[--at] = v > 0 ? digits[v % 16] : u'0';
         v /= 16;
-    }
-    return QString(reinterpret_cast<const QChar*>(buffer + at), 16 - at);
+    } while (v > 0);
+    out.resize(keep + 16 - at);
+    std::copy(buffer + at, buffer + 16, reinterpret_cast<char16_t*>(out.data()) + keep);
 }
 
-KbCode codeOfNumber(qint64 v)
+QString hexOf(qint64 v)
+{
+    QString out;
+    writeHex(v, out, 0);
+    return out;
+}
+
+// Written over `code`, as the import makes one for every line.
+void writeCodeOfNumber(qint64 v, KbCode& code)
 {
     // The first two digits of the decimal text (one for a number below 10).
     qint64 lead = v;
     while (lead >= 100)
         lead /= 10;
     const int d = int(lead);
-    if (d == 96)
-        return {u'Z' + hexOf(v), QStringLiteral("00")};
-    return {u'S' + hexOf(v), himokuOf(d)};
+    code.code.resize(1);
+    code.code[0] = d == 96 ? u'Z' : u'S';
+    writeHex(v, code.code, 1);
+    code.himoku = d == 96 ? QStringLiteral("00") : himokuOf(d);
+}
+
+KbCode codeOfNumber(qint64 v)
+{
+    KbCode code;
+    writeCodeOfNumber(v, code);
+    return code;
 }
 
 struct ImportTables
@@ -239,9 +259,11 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
         if (!codes->error().ok())
             return fail(codes->error().text);
     }
+    // A code that is there already came earlier in the file (see below).
     auto insert = target.prepare(QStringLiteral(
         "INSERT INTO D_基礎単価 (単価管理番号, コード, 分類, 名称, 規格, 単位, 単価, 摘要, メモ, "
-        "費目, 使用フラグ) VALUES (0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, '', ?8, 0)"));
+        "費目, 使用フラグ) VALUES (0, ?1, ?2, ?3, ?4, ?5, ?6, ?7, '', ?8, 0) "
+        "ON CONFLICT (単価管理番号, コード) DO NOTHING"));
     if (!insert)
         return fail(insert.error().text);
     QString updateSql = QStringLiteral("UPDATE D_基礎単価 SET 単価 = ?2");
@@ -262,15 +284,23 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
     if (!update)
         return fail(update.error().text);
 
+    // A code repeated in the file: its first line counts. In 通常 the code
+    // follows from the item's number alone; a new one is added by its first
+    // line and its insert adds nothing after that, so only the current codes
+    // repriced so far need remembering. 互換ﾓｰﾄﾞ, which only reprices,
+    // remembers every code it has taken.
     QSet<QString> seen;
-    QSet<qint64> seenNumbers;
-    // Sized for the file's lines at once, so that the set never grows.
-    const qint64 expected = reader.size() / (kb::RecordBytes + 2) + 1;
     if (compat)
-        seen.reserve(qsizetype(std::min<qint64>(expected, 1 << 16)));
-    else
-        seenNumbers.reserve(qsizetype(std::min<qint64>(expected, 1 << 24)));
+        seen.reserve(qsizetype(std::min<qint64>(reader.size() / (kb::RecordBytes + 2) + 1, 1 << 16)));
+    QSet<QString> repriced;
+    // Kept from line to line and written over, so that a line costs no
+    // allocation.
+    kb::Item item;
+    KbCode code;
+    QString price;
     const QString tekiyoHead = QStringLiteral("ex) 建物");
+    QString tekiyo = tekiyoHead;
+    const QString noUnit;
     qint64 lines = 0;
     while (reader.next(line)) {
         if (++lines % ProgressEvery == 0 && progress && !progress(result.items)) {
@@ -281,11 +311,8 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
         // An empty line (a blank line at the end of the file) is no item.
         if (line.isEmpty() || !request.filter.passes(line))
             continue;
-        const kb::Item item = kb::readItem(line);
-        const qint64 number = itemNumber(item.itemCode);
-        KbCode code = codeOfNumber(number);
-        // A code repeated in the file: its first line counts. The generated
-        // code follows from the item's number alone.
+        kb::readItem(line, item);
+        writeCodeOfNumber(itemNumber(item.itemCode), code);
         if (compat) {
             const auto own = tables.codes.constFind(item.itemCode);
             if (own != tables.codes.constEnd())
@@ -293,20 +320,28 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
             if (seen.contains(code.code))
                 continue;
             seen.insert(code.code);
-        } else {
-            if (seenNumbers.contains(number))
-                continue;
-            seenNumbers.insert(number);
         }
-        ++result.items;
         const bool known = current.contains(code.code);
-        if (!known && compat)
+        if (known && !compat) {
+            if (repriced.contains(code.code))
+                continue;
+            repriced.insert(code.code);
+        }
+        if (!known && compat) {
+            ++result.items;
             continue;
-        const QString unit = tables.units.value(item.unitCode);
-        const QString tekiyo = trimmed(tekiyoHead + item.itemCode);
+        }
+        const auto unitFound = tables.units.constFind(item.unitCode);
+        const QString& unit = unitFound != tables.units.constEnd() ? *unitFound : noUnit;
+        // The head and the item code, blanks at the end cut (the head has
+        // none at either end).
+        tekiyo.resize(tekiyoHead.size());
+        tekiyo.append(item.itemCode);
+        tekiyo.truncate(trimmed(QStringView(tekiyo)).size());
+        kb::priceText(item.price, price);
         if (known) {
             update->bind(1, code.code);
-            update->bind(2, kb::priceText(item.price));
+            update->bind(2, price);
             if (fields[KbImportOptions::Tani])
                 update->bind(3, unit);
             if (fields[KbImportOptions::Name])
@@ -320,17 +355,20 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
             ++result.updated;
         } else {
             insert->bind(1, code.code);
-            insert->bind(2, trimmed(item.itemCode.left(4)));
+            insert->bind(2, trimmed(QStringView(item.itemCode).left(4)));
             insert->bind(3, item.name);
             insert->bind(4, item.kikaku);
             insert->bind(5, unit);
-            insert->bind(6, kb::priceText(item.price));
+            insert->bind(6, price);
             insert->bind(7, tekiyo);
             insert->bind(8, code.himoku);
             if (db::Error e = insert->exec(); !e.ok())
                 return fail(e.text);
+            if (target.changes() == 0)
+                continue;
             ++result.added;
         }
+        ++result.items;
     }
     if (reader.failed())
         return fail(readFailure(reader));

@@ -108,31 +108,44 @@ constexpr std::array<City, 345> Cities{{
     {u"47209", u"名護"},
 }};
 
-QString trimBlanks(const QString& s)
+// Makes `out` `size` elements long, with memory of its own to be written
+// over; what it held is not kept. Text shared with others is left to them,
+// and text that nothing is written to becomes null, as a new one would be.
+template <typename Text> void ownSized(Text& out, qsizetype size)
 {
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == u' ')
-        ++begin;
-    while (end > begin && s.at(end - 1) == u' ')
-        --end;
-    return (begin == 0 && end == s.size()) ? s : s.mid(begin, end - begin);
+    if (out.isDetached())
+        out.resize(size);
+    else
+        out = size > 0 ? Text(size, Qt::Uninitialized) : Text();
 }
 
-// "1234567" -> "1,234,567".
-QString grouped(qint64 whole)
+void trimBlanks(QString& s)
 {
-    char16_t buffer[32];
-    int at = 32;
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1) == u' ')
+        --end;
+    s.truncate(end);
+    qsizetype begin = 0;
+    while (begin < s.size() && s.at(begin) == u' ')
+        ++begin;
+    if (begin > 0)
+        s.remove(0, begin);
+}
+
+// "1234567" -> "1,234,567", written backwards from `end`; returns where the
+// text begins.
+char16_t* grouped(qint64 whole, char16_t* end)
+{
+    char16_t* at = end;
     int count = 0;
     do {
         if (count > 0 && count % 3 == 0)
-            buffer[--at] = u',';
-        buffer[--at] = char16_t(u'0' + whole % 10);
+            *--at = u',';
+        *--at = char16_t(u'0' + whole % 10);
         whole /= 10;
         ++count;
     } while (whole > 0);
-    return QString(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
+    return at;
 }
 
 } // namespace
@@ -264,16 +277,18 @@ const City& cityAt(std::size_t index)
 
 namespace {
 
-// Bytes from `from` (counting from 1) for `width` bytes; `walk` is a
-// character boundary at or before the range's start, carried from one field
-// to the next so that a line is walked once.
-QString cut(QByteArrayView line, int from, int width, qsizetype& walk)
+// Bytes from `from` (counting from 1) for `width` bytes, into `out`; `walk`
+// is a character boundary at or before the range's start, carried from one
+// field to the next so that a line is walked once.
+void cut(QByteArrayView line, int from, int width, qsizetype& walk, QString& out)
 {
     const qsizetype size = line.size();
     const qsizetype begin = qsizetype(from) - 1;
     const qsizetype end = std::min<qsizetype>(begin + width, size);
-    if (begin < 0 || begin >= end)
-        return {};
+    if (begin < 0 || begin >= end) {
+        ownSized(out, 0);
+        return;
+    }
     // Walk the characters, so that a trail byte is never taken for a
     // character of its own; the half character the range starts inside is
     // skipped.
@@ -282,25 +297,18 @@ QString cut(QByteArrayView line, int from, int width, qsizetype& walk)
     while (at < begin)
         at += text::isCp932LeadByte(bytes[at]) ? 2 : 1;
     const qsizetype first = at;
-    bool ascii = true;
     while (at < end) {
-        const unsigned char b = bytes[at];
-        if (b < 0x80) {
-            ++at;
-            continue;
-        }
-        ascii = false;
-        const qsizetype step = text::isCp932LeadByte(b) ? 2 : 1;
+        const qsizetype step = text::isCp932LeadByte(bytes[at]) ? 2 : 1;
         if (at + step > end)
             break;  // the range ends inside this character
         at += step;
     }
     walk = at;
-    if (first >= at)
-        return {};
-    const char* start = line.data() + first;
-    return ascii ? QString::fromLatin1(start, at - first)
-                 : text::fromCp932(QByteArrayView(start, at - first));
+    if (first >= at) {
+        ownSized(out, 0);
+        return;
+    }
+    text::fromCp932(QByteArrayView(line.data() + first, at - first), out);
 }
 
 } // namespace
@@ -308,45 +316,72 @@ QString cut(QByteArrayView line, int from, int width, qsizetype& walk)
 QString field(QByteArrayView line, int from, int width)
 {
     qsizetype walk = 0;
-    return cut(line, from, width, walk);
+    QString out;
+    cut(line, from, width, walk, out);
+    return out;
 }
 
 Item readItem(QByteArrayView line)
 {
     Item item;
-    qsizetype walk = 0;
-    item.itemCode = cut(line, 1, 10, walk);
-    item.name = trimBlanks(cut(line, 11, 30, walk));
-    item.kikaku = trimBlanks(cut(line, 41, 30, walk));
-    item.unitCode = cut(line, 74, 2, walk);
-    if (line.size() > 81)
-        item.price = line.sliced(81, std::min<qsizetype>(11, line.size() - 81)).toByteArray();
+    readItem(line, item);
     return item;
+}
+
+void readItem(QByteArrayView line, Item& item)
+{
+    qsizetype walk = 0;
+    cut(line, 1, 10, walk, item.itemCode);
+    cut(line, 11, 30, walk, item.name);
+    trimBlanks(item.name);
+    cut(line, 41, 30, walk, item.kikaku);
+    trimBlanks(item.kikaku);
+    cut(line, 74, 2, walk, item.unitCode);
+    const qsizetype priceBytes = line.size() > 81 ? std::min<qsizetype>(11, line.size() - 81) : 0;
+    ownSized(item.price, priceBytes);
+    if (priceBytes > 0)
+        std::memcpy(item.price.data(), line.data() + 81, size_t(priceBytes));
 }
 
 QString priceText(QByteArrayView price)
 {
+    QString out;
+    priceText(price, out);
+    return out;
+}
+
+void priceText(QByteArrayView price, QString& out)
+{
     const bool digits = price.size() == 11
         && std::all_of(price.begin(), price.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits) {
-        qint64 whole = 0;
-        for (qsizetype i = 0; i < 9; ++i)
-            whole = whole * 10 + (price.at(i) - '0');
-        const char f1 = price.at(9);
-        const char f2 = price.at(10);
-        if (f1 == '0' && f2 == '0')
-            return grouped(whole);
-        QString out = grouped(whole) + u'.' + QChar(f1);
-        if (f2 != '0')
-            out += QChar(f2);
-        return out;
+    if (!digits) {
+        // Anything else reads as the original did: the first nine bytes, a
+        // point and the last two characters, read as a number.
+        const QString text = QString::fromLatin1(price);
+        const QString last2 = text.right(2);
+        const double value = vb::Val(QString(text.left(9) + u'.' + last2));
+        out = vb::Format(value,
+                         last2 != u"00" ? QStringView(u"#,##0.0##") : QStringView(u"#,##0"));
+        return;
     }
-    // Anything else reads as the original did: the first nine bytes, a point
-    // and the last two characters, read as a number.
-    const QString text = QString::fromLatin1(price);
-    const QString last2 = text.right(2);
-    const double value = vb::Val(QString(text.left(9) + u'.' + last2));
-    return vb::Format(value, last2 != u"00" ? QStringView(u"#,##0.0##") : QStringView(u"#,##0"));
+    qint64 whole = 0;
+    for (qsizetype i = 0; i < 9; ++i)
+        whole = whole * 10 + (price.at(i) - '0');
+    // Nine digits with their commas, a point and two decimals.
+    char16_t buffer[16];
+    char16_t* const point = buffer + 12;
+    const char16_t* const begin = grouped(whole, point);
+    char16_t* end = point;
+    const char f1 = price.at(9);
+    const char f2 = price.at(10);
+    if (f1 != '0' || f2 != '0') {
+        *end++ = u'.';
+        *end++ = char16_t(f1);
+        if (f2 != '0')
+            *end++ = char16_t(f2);
+    }
+    ownSized(out, end - begin);
+    std::copy(begin, static_cast<const char16_t*>(end), reinterpret_cast<char16_t*>(out.data()));
 }
 
 QByteArray headerRecord(const QString& year, const QString& month, const QString& city)

@@ -85,10 +85,16 @@ struct Item
     QByteArray price;  // bytes 82-92: nine whole digits and two of hundredths
 };
 [[nodiscard]] Item readItem(QByteArrayView line);
+// The same into an item kept from line to line: a text nothing else holds is
+// written over in its own memory, so that reading a file of a million lines
+// allocates next to nothing.
+void readItem(QByteArrayView line, Item& item);
 
 // The price text of bytes 82-92: "#,##0.0##" when the hundredths are not
 // "00", else "#,##0" (00000123450 gives 1,234.5; 00000123400 gives 1,234).
 [[nodiscard]] QString priceText(QByteArrayView price);
+// The same into `out`, written over as readItem writes an item.
+void priceText(QByteArrayView price, QString& out);
 
 // Records as the publisher writes them, for the tools that make price-book
 // files (the sample file, test and benchmark files). The header of an

@@ -15,6 +15,7 @@
 int main(int argc, char* argv[])
 {
     proc::useLargeHeapPages(argv);
+    proc::keepHeapMemory();
     ui::useJapaneseSystemDates();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));

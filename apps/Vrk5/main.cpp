@@ -11,6 +11,7 @@
 int main(int argc, char* argv[])
 {
     proc::useLargeHeapPages(argv);
+    proc::keepHeapMemory();
     ui::useJapaneseSystemDates();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vrk5"));

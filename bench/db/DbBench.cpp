@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/proc/ProcessStart.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,11 +44,16 @@ struct Row
     qint64 amount = 0;
 };
 
-// The same rows for every run: a code of its own per row, names, standards
-// and units that repeat as a design document's do.
-const std::vector<Row>& rows()
+// Repeating: a code of its own per row, names, standards and units that
+// repeat over runs of 7, 3 and 11 rows, as a design document's do; the reader
+// then finds most texts equal to the row before. Varying: every text changes
+// on every row, so nothing is found again.
+enum class Texts { Repeating, Varying };
+
+// The same rows for every run.
+const std::vector<Row>& rows(Texts texts = Texts::Repeating)
 {
-    static const std::vector<Row> all = [] {
+    static const auto make = [](Texts kind) {
         const std::array<QString, 5> names = {
             QStringLiteral("コンクリート舗装版取壊し"), QStringLiteral("掘削"),
             QStringLiteral("埋戻し"), QStringLiteral("型枠"), QStringLiteral("鉄筋工")};
@@ -58,10 +64,19 @@ const std::vector<Row>& rows()
         std::vector<Row> result(kRows);
         for (int i = 0; i < kRows; ++i) {
             Row& r = result[std::size_t(i)];
-            r.texts = {QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')),
-                       names[std::size_t(i / 7) % names.size()],
-                       standards[std::size_t(i / 3) % standards.size()],
-                       units[std::size_t(i / 11) % units.size()]};
+            const QString code = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0'));
+            if (kind == Texts::Repeating) {
+                r.texts = {code, names[std::size_t(i / 7) % names.size()],
+                           standards[std::size_t(i / 3) % standards.size()],
+                           units[std::size_t(i / 11) % units.size()]};
+            } else {
+                // The same lengths and letters as the repeating rows, each
+                // text numbered with its row.
+                r.texts = {code,
+                           names[std::size_t(i) % names.size()] + QString::number(i),
+                           QStringLiteral("厚さ%1cm以下").arg(i),
+                           units[std::size_t(i) % units.size()]};
+            }
             for (std::size_t t = 0; t < r.texts.size(); ++t)
                 r.utf8[t] = r.texts[t].toStdString();
             r.line = i + 1;
@@ -72,9 +87,28 @@ const std::vector<Row>& rows()
             r.amount = qint64(i) * 10000;
         }
         return result;
-    }();
-    return all;
+    };
+    static const std::vector<Row> repeating = make(Texts::Repeating);
+    static const std::vector<Row> varying = make(Texts::Varying);
+    return texts == Texts::Repeating ? repeating : varying;
 }
+
+// What a reader does with the four texts of a row: uses each and lets it go,
+// or keeps every one, as a loader filling a document does.
+enum class Use { Read, Keep };
+
+// The texts a loader keeps, for the whole table.
+class KeptTexts
+{
+public:
+    KeptTexts() { texts_.reserve(std::size_t(kRows) * 4); }
+    void keep(QString text) { texts_.push_back(std::move(text)); }
+    [[nodiscard]] qint64 size() const { return qint64(texts_.size()); }
+    void clear() { texts_.clear(); }
+
+private:
+    std::vector<QString> texts_;
+};
 
 // ---- platform/db ------------------------------------------------------------
 
@@ -89,13 +123,13 @@ db::Database createTable(const QString& path)
     return std::move(*database);
 }
 
-void insertRows(db::Database& database)
+void insertRows(db::Database& database, Texts texts = Texts::Repeating)
 {
     auto transaction = database.transaction();
     auto insert = database.prepare(kInsert);
     if (!transaction || !insert)
         qFatal("prepare failed");
-    for (const Row& r : rows()) {
+    for (const Row& r : rows(texts)) {
         for (int t = 0; t < 4; ++t)
             insert->bind(t + 1, r.texts[std::size_t(t)]);
         insert->bind(5, r.line);
@@ -133,11 +167,12 @@ void BM_InsertInOneTransaction(benchmark::State& state)
 BENCHMARK(BM_InsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
 
 // Reads every column of every row by its name, the names resolved once.
-void BM_ReadByColumnName(benchmark::State& state)
+void readByColumnName(benchmark::State& state, Texts texts, Use use)
 {
     QTemporaryDir dir;
     db::Database database = createTable(dir.filePath(QStringLiteral("r.qe5")));
-    insertRows(database);
+    insertRows(database, texts);
+    KeptTexts kept;
     qint64 checksum = 0;
     for (auto _ : state) {
         auto query = database.prepare(kSelect);
@@ -147,8 +182,12 @@ void BM_ReadByColumnName(benchmark::State& state)
         for (size_t c = 0; c < kColumns.size(); ++c)
             at[c] = query->columnIndex(kColumns[c]);
         while (query->next()) {
-            checksum += query->text(at[0]).size() + query->text(at[1]).size() +
-                        query->text(at[2]).size() + query->text(at[3]).size();
+            for (int t = 0; t < 4; ++t) {
+                const QString& text = query->text(at[std::size_t(t)]);
+                checksum += text.size();
+                if (use == Use::Keep)
+                    kept.keep(text);
+            }
             checksum += query->integer(at[4]) + query->integer(at[5]);
             checksum += query->boolean(at[6]) ? 1 : 0;
             checksum += qint64(query->real(at[7]) + query->real(at[8]));
@@ -156,11 +195,39 @@ void BM_ReadByColumnName(benchmark::State& state)
         }
         if (!query->error().ok())
             qFatal("read failed");
+        checksum += kept.size();
+        kept.clear();
     }
     benchmark::DoNotOptimize(checksum);
     setRowsPerSecond(state);
 }
+
+void BM_ReadByColumnName(benchmark::State& state)
+{
+    readByColumnName(state, Texts::Repeating, Use::Read);
+}
 BENCHMARK(BM_ReadByColumnName)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
+
+void BM_ReadVaryingTexts(benchmark::State& state)
+{
+    readByColumnName(state, Texts::Varying, Use::Read);
+}
+BENCHMARK(BM_ReadVaryingTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
+
+void BM_LoadKeepingTexts(benchmark::State& state)
+{
+    readByColumnName(state, Texts::Repeating, Use::Keep);
+}
+BENCHMARK(BM_LoadKeepingTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
+
+void BM_LoadKeepingVaryingTexts(benchmark::State& state)
+{
+    readByColumnName(state, Texts::Varying, Use::Keep);
+}
+BENCHMARK(BM_LoadKeepingVaryingTexts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7);
 
 // The same read with every name looked up on every row.
 void BM_ReadByColumnNameEachRow(benchmark::State& state)
@@ -215,12 +282,12 @@ sqlite3* rawCreate(const QString& path)
     return handle;
 }
 
-void rawInsertRows(sqlite3* handle)
+void rawInsertRows(sqlite3* handle, Texts texts = Texts::Repeating)
 {
     must(sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr), handle, "begin");
     sqlite3_stmt* insert = nullptr;
     must(sqlite3_prepare_v2(handle, kInsert, -1, &insert, nullptr), handle, "prepare");
-    for (const Row& r : rows()) {
+    for (const Row& r : rows(texts)) {
         for (int t = 0; t < 4; ++t) {
             const std::string& text = r.utf8[std::size_t(t)];
             sqlite3_bind_text(insert, t + 1, text.data(), int(text.size()), SQLITE_STATIC);
@@ -259,11 +326,11 @@ BENCHMARK(BM_RawInsertInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealT
 // Reads every column of every row through raw sqlite3; readText takes each
 // of the four texts and returns what it adds to the checksum.
 template <typename ReadText>
-void rawRead(benchmark::State& state, const char* file, ReadText readText)
+void rawRead(benchmark::State& state, const char* file, Texts texts, ReadText readText)
 {
     QTemporaryDir dir;
     sqlite3* handle = rawCreate(dir.filePath(QString::fromLatin1(file)));
-    rawInsertRows(handle);
+    rawInsertRows(handle, texts);
     qint64 checksum = 0;
     for (auto _ : state) {
         sqlite3_stmt* query = nullptr;
@@ -279,6 +346,7 @@ void rawRead(benchmark::State& state, const char* file, ReadText readText)
         }
         must(rc, handle, "read");
         sqlite3_finalize(query);
+        checksum += readText(nullptr, -1);
     }
     sqlite3_close_v2(handle);
     benchmark::DoNotOptimize(checksum);
@@ -287,7 +355,9 @@ void rawRead(benchmark::State& state, const char* file, ReadText readText)
 
 void BM_RawRead(benchmark::State& state)
 {
-    rawRead(state, "rr.qe5", [](sqlite3_stmt* query, int t) -> qint64 {
+    rawRead(state, "rr.qe5", Texts::Repeating, [](sqlite3_stmt* query, int t) -> qint64 {
+        if (!query)
+            return 0;
         benchmark::DoNotOptimize(sqlite3_column_text(query, t));
         return sqlite3_column_bytes(query, t);
     });
@@ -295,15 +365,56 @@ void BM_RawRead(benchmark::State& state)
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
 
 // The raw read that ends, as every reader of the program does, with the texts
-// as Qt strings: the decoding a program on raw sqlite3 would do itself.
-void BM_RawReadToStrings(benchmark::State& state)
+// as Qt strings: the decoding a program on raw sqlite3 would do itself. A
+// loader keeps each string; the table's strings go at the end of a run, as a
+// loaded document's go when it is closed. A null query marks that end.
+void rawReadToStrings(benchmark::State& state, const char* file, Texts texts, Use use)
 {
-    rawRead(state, "rs.qe5", [](sqlite3_stmt* query, int t) -> qint64 {
+    KeptTexts kept;
+    rawRead(state, file, texts, [&kept, use](sqlite3_stmt* query, int t) -> qint64 {
+        if (!query) {
+            const qint64 size = kept.size();
+            kept.clear();
+            return size;
+        }
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(query, t));
-        return QString::fromUtf8(data, sqlite3_column_bytes(query, t)).size();
+        QString text = QString::fromUtf8(data, sqlite3_column_bytes(query, t));
+        const qint64 size = text.size();
+        if (use == Use::Keep)
+            kept.keep(std::move(text));
+        return size;
     });
 }
+
+void BM_RawReadToStrings(benchmark::State& state)
+{
+    rawReadToStrings(state, "rs.qe5", Texts::Repeating, Use::Read);
+}
 BENCHMARK(BM_RawReadToStrings)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
+
+void BM_RawReadVaryingToStrings(benchmark::State& state)
+{
+    rawReadToStrings(state, "rv.qe5", Texts::Varying, Use::Read);
+}
+BENCHMARK(BM_RawReadVaryingToStrings)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7);
+
+void BM_RawLoadKeepingTexts(benchmark::State& state)
+{
+    rawReadToStrings(state, "rk.qe5", Texts::Repeating, Use::Keep);
+}
+BENCHMARK(BM_RawLoadKeepingTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
+
+void BM_RawLoadKeepingVaryingTexts(benchmark::State& state)
+{
+    rawReadToStrings(state, "rkv.qe5", Texts::Varying, Use::Keep);
+}
+BENCHMARK(BM_RawLoadKeepingVaryingTexts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7);
 
 // Shows the runs as usual and keeps each benchmark's time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -323,8 +434,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Each pair's time through platform/db over its time through raw sqlite3;
-    // false when a pair did not run.
+    // Each pair's time through platform/db over its time through raw sqlite3,
+    // with the ratio it should stay within; false when a pair did not run.
     bool printRatios() const
     {
         const struct
@@ -332,12 +443,19 @@ public:
             const char* what;
             const char* ours;
             const char* raw;
+            double target;
         } pairs[] = {
-            {"insert", "BM_InsertInOneTransaction", "BM_RawInsertInOneTransaction"},
-            {"read", "BM_ReadByColumnName", "BM_RawRead"},
-            {"read, raw making Qt strings too", "BM_ReadByColumnName", "BM_RawReadToStrings"},
+            {"insert", "BM_InsertInOneTransaction", "BM_RawInsertInOneTransaction", 1.2},
+            {"read, raw leaving texts as bytes", "BM_ReadByColumnName", "BM_RawRead", 1.2},
+            {"read, repeating texts", "BM_ReadByColumnName", "BM_RawReadToStrings", 1.1},
+            {"read, varying texts", "BM_ReadVaryingTexts", "BM_RawReadVaryingToStrings", 1.1},
+            {"load keeping texts, repeating", "BM_LoadKeepingTexts", "BM_RawLoadKeepingTexts",
+             1.1},
+            {"load keeping texts, varying", "BM_LoadKeepingVaryingTexts",
+             "BM_RawLoadKeepingVaryingTexts", 1.1},
         };
-        std::printf("\nplatform/db against raw sqlite3, %d rows of ten columns (target <= 1.20):\n",
+        std::printf("\nplatform/db against raw sqlite3, %d rows of ten columns; the raw side\n"
+                    "makes the same Qt strings unless it leaves the texts as bytes:\n",
                     kRows);
         bool all = true;
         for (const auto& pair : pairs) {
@@ -345,12 +463,13 @@ public:
             const auto raw = times_.find(pair.raw);
             if (ours == times_.end() || raw == times_.end() || raw->second.real <= 0 ||
                 raw->second.cpu <= 0) {
-                std::printf("  %-34s not measured\n", pair.what);
+                std::printf("  %-33s not measured\n", pair.what);
                 all = false;
                 continue;
             }
-            std::printf("  %-34s %.2f x raw in real time, %.2f x raw in CPU time\n", pair.what,
-                        ours->second.real / raw->second.real, ours->second.cpu / raw->second.cpu);
+            std::printf("  %-33s %.2f x raw in real time, %.2f x raw in CPU time (target <= %.2f)\n",
+                        pair.what, ours->second.real / raw->second.real,
+                        ours->second.cpu / raw->second.cpu, pair.target);
         }
         return all;
     }
@@ -368,6 +487,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // As the programs start (see bench/support/Main.cpp).
+    proc::useLargeHeapPages(argv);
+    proc::keepHeapMemory();
     // The runs through platform/db and through raw sqlite3 take turns, so
     // that a machine that slows down or speeds up meanwhile weighs on both.
     std::vector<char*> args(argv, argv + argc);

@@ -1,4 +1,5 @@
 #include "bench/design/DesignDocuments.h"
+#include "design/VrkSekkeiCom.h"
 #include "platform/proc/ProcessStart.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 int main(int argc, char** argv)
 {
     proc::useLargeHeapPages(argv);
+    proc::keepHeapMemory();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QStringLiteral("--write")) {
@@ -39,5 +41,15 @@ int main(int argc, char** argv)
         qFatal("read: %s", qPrintable(doc.Func_errmsg()));
     std::printf("ColdLoad/ReadSekkei/%d (first load in a fresh process): %lld ms\n",
                 designbench::kSheets, static_cast<long long>(timer.elapsed()));
+
+    // The first whole copy of the loaded document (the print copy, the
+    // reverse calculation's), which finds no memory given back before it.
+    timer.restart();
+    {
+        CVrkSekkei copy;
+        VrkSekkeiCom::CopySekkei(doc, copy);
+        std::printf("ColdLoad/CopySekkei/%d (first copy in the process): %lld ms\n",
+                    designbench::kSheets, static_cast<long long>(timer.elapsed()));
+    }
     return 0;
 }

@@ -100,10 +100,17 @@ BENCHMARK(BM_ReCalc)
     ->Arg(kSheets)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+// Up to twice the full size, to show that the copy stays linear. Each size is
+// timed after a first copy has come and gone, so that every size measures the
+// copy into memory the process already holds, as in a program that has made
+// one before. The first copy in a process also takes its memory fresh from
+// the system, which bench_design_coldload times.
 BENCHMARK(BM_CopySekkei)
     ->Arg(kSheets / 4)
     ->Arg(kSheets / 2)
     ->Arg(kSheets)
+    ->Arg(kSheets * 2)
+    ->MinWarmUpTime(0.2)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace proc {
@@ -35,6 +36,19 @@ void useLargeHeapPages(char** argv)
     // Not restarted: a missing /proc or an exec refused by policy. Running
     // on without the restart is correct, only slower; the variable stays so
     // that programs started from here get it.
+#endif
+}
+
+void keepHeapMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#else
+    // Once either is set the C library stops moving both with the blocks
+    // freed, so both are set. A failure leaves the defaults, which are
+    // correct, only slower.
+    (void)mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    (void)mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
 }
 

@@ -22,4 +22,16 @@ inline constexpr char LargePagesTunable[] = "glibc.malloc.hugetlb=1";
 // restart is not possible (the program then simply runs with small pages).
 void useLargeHeapPages(char** argv);
 
+// Called in main() after useLargeHeapPages: the allocator keeps the heap it
+// has grown, up to a quarter of a gigabyte left free at its top, instead of
+// handing the top back to the system at every large free, and takes blocks
+// of up to 32 MB from that heap rather than mapping each one on its own. A
+// whole copy of a design document, its print or its recalculation frees what
+// it took; handed back, the next one takes it fresh, and fresh memory is what
+// a virtual machine charges for most (each page cleared, on some also backed
+// again by the host): copying 4,000 sheets took 0.5 to 1 s that way against
+// about 0.1 s in memory the process kept. The process stays at the size of
+// its largest work, as desktop programs commonly do.
+void keepHeapMemory();
+
 } // namespace proc

@@ -120,32 +120,47 @@ QString asCp932Text(QStringView s)
 QString fromCp932(QByteArrayView bytes)
 {
     QString out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+    fromCp932(bytes, out);
+    return out;
+}
+
+void fromCp932(QByteArrayView bytes, QString& out)
+{
+    // No byte makes more than one UTF-16 unit: room for every byte, then cut
+    // to what was written. A string shared with others is left to them
+    // rather than copied first.
+    if (out.isDetached())
+        out.resize(bytes.size());
+    else
+        out = QString(bytes.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* to = begin;
+    const auto* const in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char b = in[i];
         if (b < 0x80) {
-            out.append(QChar(char16_t(b)));
+            *to++ = b;
             continue;
         }
         if (!isCp932LeadByte(b)) {
             const char16_t u = cp932tables::kSingleHigh[b - 0x80];
-            out.append(QChar(u ? u : kDefaultChar));
+            *to++ = u ? u : kDefaultChar;
             continue;
         }
-        if (i + 1 >= bytes.size())
+        if (i + 1 >= size)
             break; // half a character at the end of a cut slice
-        const auto t = static_cast<unsigned char>(bytes[i + 1]);
-        const int ti = trailIndex(t);
+        const int ti = trailIndex(in[i + 1]);
         if (ti < 0) {
             // Not a trail byte: the lead stands alone and the next byte is read afresh.
-            out.append(QChar(kDefaultChar));
+            *to++ = kDefaultChar;
             continue;
         }
         const char16_t u = cp932tables::kDoubleByte[leadIndex(b) * 188 + ti];
-        out.append(QChar(u ? u : kDefaultChar));
+        *to++ = u ? u : kDefaultChar;
         ++i;
     }
-    return out;
+    out.resize(to - begin);
 }
 
 int cp932Width(char16_t c)

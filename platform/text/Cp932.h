@@ -40,6 +40,10 @@ namespace text {
 // default character; a lead byte cut off at the end of the slice is dropped,
 // so a cut inside a double-byte character never yields a stray character.
 [[nodiscard]] QString fromCp932(QByteArrayView bytes);
+// The same into `out`, replacing what it held; a string nothing else holds
+// is written over in its own memory, so a reader that decodes field after
+// field into the same strings allocates next to nothing.
+void fromCp932(QByteArrayView bytes, QString& out);
 
 // Bytes one UTF-16 unit takes in code page 932: 1 or 2 (an unencodable
 // character counts as its one-byte '?').

@@ -211,6 +211,25 @@ TEST_F(KbImportTest, NormalAddsNewItemsAndRepricesOnlyCurrentOnes)
               }));
 }
 
+TEST_F(KbImportTest, ARepeatedCodeIsTakenFromItsFirstLineWhetherNewOrCurrent)
+{
+    const QString book = writeBook({
+        record("1111000001", QStringLiteral("新名称"), {}, "03", "1234.50"),
+        record("0512345678", QStringLiteral("砂"), {}, "03", "5400"),
+        record("1111000001", QStringLiteral("再出"), {}, "03", "1"),
+        record("0512345678", QStringLiteral("再出"), {}, "04", "2"),
+        record("1111000001", QStringLiteral("三度目"), {}, "03", "3"),
+    });
+    const KbImportResult result = kbImport(request(book));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.items, 2);
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.updated, 1);
+    EXPECT_EQ(rows(QStringLiteral("WHERE 単価管理番号 = 0 AND コード IN ('S423883C1', 'S1E89C64E')")),
+              (QStringList{"0|S1E89C64E|0512|砂||m3|5,400|ex) 建物0512345678||01|0",
+                           "0|S423883C1|1111|旧名称|旧規格|m|1,234.5|摘要0|memo|01|1"}));
+}
+
 TEST_F(KbImportTest, CompatibleModeRepricesOwnCodesAndChosenFieldsOnly)
 {
     const QString book = writeBook({

@@ -144,6 +144,54 @@ TEST(KbPriceBook, PriceTextKeepsHundredthsOnlyWhenThereAreAny)
         EXPECT_EQ(kb::priceText(c.field), QString::fromLatin1(c.text)) << c.field;
 }
 
+TEST(KbPriceBook, AnItemReadOverTheLastReadsAsAFreshOneAndLeavesKeptCopiesAlone)
+{
+    // Lines of every shape in turn, each read over the one before: long
+    // double-byte fields then short ones, a missing specification, blanks
+    // before a name, a price that is not digits, a line cut before its
+    // price, an empty line.
+    QByteArray blanks = item("1101000020", QStringLiteral("砂"), {}, "03", "5400");
+    blanks.replace(10, 4, "  ab");
+    QByteArray letters = item("1101000030", QStringLiteral("砕石"), QStringLiteral("40-0"), "03", "1");
+    letters.replace(81, 11, "0000012A450");
+    const QList<QByteArray> lines{
+        item("1602010010", QStringLiteral("遠心力鉄筋コンクリート管用継手"),
+             QStringLiteral("φ300 B形 1種"), "06", "8600"),
+        item("1101000010", QStringLiteral("砂"), {}, "03", "153.5"),
+        blanks,
+        letters,
+        item("9612345678", QStringLiteral("区画線工"), QStringLiteral("溶融式"), "01", "385"),
+        QByteArray("1234567890") + text::toCp932(QStringLiteral("鉄筋")),
+        QByteArray(),
+        item("8112345678", QStringLiteral("普通作業員"), {}, "zz", "24400.05"),
+    };
+    const auto expectSame = [](const kb::Item& a, const kb::Item& b, qsizetype at) {
+        EXPECT_EQ(a.itemCode, b.itemCode) << "line " << at;
+        EXPECT_EQ(a.name, b.name) << "line " << at;
+        EXPECT_EQ(a.kikaku, b.kikaku) << "line " << at;
+        EXPECT_EQ(a.unitCode, b.unitCode) << "line " << at;
+        EXPECT_EQ(a.price, b.price) << "line " << at;
+    };
+    kb::Item kept;
+    QString price;
+    kb::Item copy;
+    QString priceCopy;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        kb::readItem(lines[i], kept);
+        kb::priceText(kept.price, price);
+        const kb::Item fresh = kb::readItem(lines[i]);
+        expectSame(kept, fresh, i);
+        EXPECT_EQ(price, kb::priceText(fresh.price)) << "line " << i;
+        if (i > 0) {
+            // What the caller kept of the line before is as it was read.
+            expectSame(copy, kb::readItem(lines[i - 1]), i - 1);
+            EXPECT_EQ(priceCopy, kb::priceText(kb::readItem(lines[i - 1]).price));
+        }
+        copy = kept;
+        priceCopy = price;
+    }
+}
+
 TEST(KbPriceBook, ItemRecordRefusesWhatDoesNotFit)
 {
     QString why;

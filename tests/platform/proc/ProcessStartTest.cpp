@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,27 @@ TEST(ProcessStart, AddsTheLargePageTunableOnceAndKeepsOthers)
     EXPECT_EQ(tunables("glibc.malloc.hugetlb=1"), "<unchanged>");
     // A value that does not fit is left alone rather than cut.
     EXPECT_EQ(tunables(std::string(80, 'x').c_str()), "<unchanged>");
+}
+
+TEST(ProcessStart, TheHeapKeepsWhatItGrewAfterALargeFree)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#else
+    proc::keepHeapMemory();
+    // 64 MB in blocks the size of a sheet's rows, allocated and freed at once
+    // as a document copy is; the C library's defaults would hand the grown
+    // top of the heap back to the system at the last free.
+    const std::size_t before = mallinfo2().arena;
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int i = 0; i < 4096; ++i) {
+            blocks.push_back(std::make_unique<char[]>(16 * 1024));
+            blocks.back()[0] = char(i);
+        }
+    }
+    EXPECT_GE(mallinfo2().arena, before + 60u * 1024 * 1024);
+#endif
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/text/Cp932.h"
 
+#include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -186,4 +187,30 @@ TEST(Cp932, CharactersHeldTwiceAndBestFitCharactersAsWindowsWritesThem)
     EXPECT_EQ(text::asCp932Text(u"1〜5 −3 ¥100 髙橋 한 ｶ"),
               QStringLiteral("1～5 －3 \\100 髙橋 한 ｶ"));
     EXPECT_EQ(text::cp932Length(u"〜−¥‾"), 6);
+}
+
+TEST(Cp932, DecodingOverAKeptStringReadsAsAFreshDecodeAndLeavesCopiesAlone)
+{
+    // Longer and shorter texts in turn, double-byte, half-width kana, a lead
+    // byte cut off at the end, a lead byte before a byte that cannot end a
+    // pair, nothing.
+    const QList<QByteArray> texts{
+        text::toCp932(QStringLiteral("遠心力鉄筋コンクリート管用継手")),
+        "m3",
+        "\xB6\xC5 ab",
+        "\x8C\xA9\x8D",
+        "\x81\x20x",
+        "",
+        text::toCp932(QStringLiteral("髙橋 No.1")),
+    };
+    QString kept;
+    QString copy;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        text::fromCp932(texts[i], kept);
+        EXPECT_EQ(kept, text::fromCp932(texts[i])) << "text " << i;
+        if (i > 0) {
+            EXPECT_EQ(copy, text::fromCp932(texts[i - 1])) << "text " << i - 1;
+        }
+        copy = kept;
+    }
 }
