@@ -8,7 +8,9 @@
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "platform/ui/Grid.h"
 #include "pricelib/CGyo.h"
+#include "quillet/editor/frmJKTGyoEditUS.h"
 #include "pricelib/CVrkCalc.h"
 #include "pricelib/CVrkKitei.h"
 #include "shell/core/VrkDec.h"
@@ -453,3 +455,53 @@ TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
     }
 }
 
+
+// An operation choice row numbers its offered tables from 1 in the row
+// editor, in the stored table and in the build: the shipped row shows each
+// offer's own formulas, keeps them through OK and a save, and each choice
+// prices its lines with them; a component the editor wrote back with an
+// empty formula (the driver) keeps its own quantity.
+TEST_F(PriceCrossCheck, OperationChoicesAreNumberedAlikeFromEditorToBuild)
+{
+    const auto table = shipped(1);
+    ClsTGyo& row = *table->TankaGyo(1);
+    ASSERT_EQ(row.Kubun, JktRowKind::UntenSentaku);
+    const auto shown = [](Grid* grid) {
+        QStringList out;
+        for (int r = 1; r <= grid->maxRows(); ++r)
+            out << grid->text(1, r) + u'=' + grid->text(6, r);
+        return out;
+    };
+    {
+        frmJKTGyoEditUS dialog(3, row, *table->KohoJoken());
+        dialog.show();
+        EXPECT_EQ(shown(dialog.ssUnten),
+                  (QStringList{"T000000070=", "U000000040=97*dositu", "QS00000010=6.1"}));
+        dialog.ssTSel->setActiveCell(1, 2);
+        EXPECT_EQ(shown(dialog.ssUnten),
+                  (QStringList{"T000000070=", "U000000040=56*dositu", "QS00000050=6.1"}));
+        dialog.cmdOK->click();
+        ASSERT_EQ(dialog.status(), 1);
+    }
+    ASSERT_EQ(JKTEditCom::WriteJkt(jkd(), *table), 0);
+    ClsJKT stored;
+    ASSERT_EQ(JKTEditCom::ReadJkt(jkd(), 1, stored), 0);
+
+    const auto fuel = [&stored](qint32 chosen, const char* code) {
+        Answers answers;
+        answers.method = 0;
+        answers.lines = {{1, 1, chosen, QString::fromUtf8(code)}, {1, 3, 0, "T000000010"},
+                         {2, 1, -1, "1.4"}, {2, 2, -1, "160"}};
+        const auto run = JktTestRunBuild::Build(stored, answers, {}, {});
+        EXPECT_EQ(run.result, 0) << run.message.toStdString();
+        QStringList lines;
+        if (!run.unten.isEmpty())
+            for (const CGyo& g : run.unten.front().second.gyo)
+                lines << g.CODE + u'=' + VrkKiteiDec::FormatNum(vb::StoredNumber(g.amount));
+        return lines;
+    };
+    EXPECT_EQ(fuel(0, "QA00000010"),
+              (QStringList{"T000000070=1", "U000000040=135.8", "QS00000010=6.1"}));
+    EXPECT_EQ(fuel(1, "QA00000040"),
+              (QStringList{"T000000070=1", "U000000040=78.4", "QS00000050=6.1", "=1"}));
+}
