@@ -5,6 +5,7 @@
 #include "conditional/core/JktDecimal.h"
 #include "platform/db/Database.h"
 #include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
 #include "pricelib/CKisotan.h"
 #include "pricelib/CSekou.h"
 #include "shell/base/VrkDBIO.h"
@@ -232,7 +233,10 @@ private:
         for (const CorvanSub::KihonUntenDataRec& data : lines) {
             const ClsUSel* entry =
                 entryFor(row, data.tankaCode, gyono, occurrences[data.tankaCode]++);
-            const QString lineFormula = entry ? entry->Shiki : data.suryo;
+            // The row editor writes an entry for every component, an empty
+            // formula included: that one keeps the component's own quantity.
+            const QString lineFormula =
+                entry && !vb::Trim(entry->Shiki).isEmpty() ? entry->Shiki : data.suryo;
             if (const qint32 e = operationLine(data, lineFormula, op); e != 0)
                 return e;
             if (outcome_.evalCode != 0 || outcome_.limitCode != 0)

@@ -188,3 +188,48 @@ TEST_F(UpgradeSchema, FailureHalfwayLeavesTheFileAsItWas)
 }
 
 } // namespace
+
+// The entries of an operation choice row written while the offered tables
+// were counted from 0 move up by one when the file is opened; a row counted
+// from 1, an operation row (区分 3) and a row whose entries all read 0 (matched
+// by code alone) stay as they are, and a second opening changes nothing.
+TEST_F(UpgradeSchema, OperationChoicesCountedFromZeroAreRenumbered)
+{
+    make(false);
+    {
+        auto d = db::Database::open(path_, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(d.ok());
+        ASSERT_TRUE(d->execute(QStringLiteral(
+                                   "INSERT INTO 条件単価表明細 (管理番号, 行管理番号, 表示順, 区分) "
+                                   "VALUES (1, 1, 1, 6), (1, 2, 2, 6), (1, 3, 3, 3), (1, 4, 4, 6)"))
+                        .ok());
+        ASSERT_TRUE(d->execute(QStringLiteral(
+                                   "INSERT INTO 条件単価表運転単価 (管理番号, 行管理番号, 単価コード, "
+                                   "運転単価選択の表示順) VALUES "
+                                   "(1, 1, 'QS1', 0), (1, 1, 'QS2', 1), "
+                                   "(1, 2, 'QS1', 1), (1, 2, 'QS2', 2), "
+                                   "(1, 3, 'QS1', 0), "
+                                   "(1, 4, 'QS1', 0), (1, 4, 'QS2', 0)"))
+                        .ok());
+    }
+    const auto positions = [this] {
+        QStringList out;
+        auto d = db::Database::open(path_, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        if (!d.ok())
+            return out;
+        auto q = d->prepare(QStringLiteral("SELECT 行管理番号, 単価コード, 運転単価選択の表示順 "
+                                           "FROM 条件単価表運転単価 ORDER BY rowid"));
+        while (q->next())
+            out << QStringLiteral("%1 %2 %3").arg(q->integer(0)).arg(q->text(1)).arg(q->integer(2));
+        return out;
+    };
+    const QStringList expected{"1 QS1 1", "1 QS2 2", "2 QS1 1", "2 QS2 2",
+                               "3 QS1 0", "4 QS1 0", "4 QS2 0"};
+    ScriptedMessages messages;
+    EXPECT_EQ(JktUpdateDB::UpgradeSchema(folder_), 0);
+    EXPECT_EQ(positions(), expected);
+    const QByteArray once = bytes();
+    EXPECT_EQ(JktUpdateDB::UpgradeSchema(folder_), 0);
+    EXPECT_EQ(bytes(), once);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+}

@@ -8,12 +8,17 @@
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "platform/ui/Grid.h"
 #include "pricelib/CGyo.h"
+#include "quillet/editor/frmJKTGyoEditUS.h"
 #include "pricelib/CVrkCalc.h"
+#include "pricelib/CVrkKitei.h"
+#include "shell/core/VrkDec.h"
 #include "shell/core/VrkKiteiDec.h"
 #include "tests/conditional/input/JokenFixture.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -226,6 +231,10 @@ struct Priced
     QList<AnswerLine> lines;
     // A change made to the table first, as 複写後修正 would.
     std::function<void(ClsJKT&)> edit = {};
+    // The test run's 諸雑費 cuts each rated amount to whole yen before
+    // raising the sum to four significant digits; the sheet and the library
+    // raise the formula's exact sum. Set where that moves the price.
+    bool syozappiRounding = false;
 };
 
 // The three prices of one table and answer set.
@@ -234,7 +243,51 @@ struct Prices
     double testRun = 0;
     double sheet = 0;
     double library = 0;
+    // The test run's rows priced by each 諸雑費 rounding: the exact sum
+    // raised, and the sum of the rated amounts cut to whole yen raised.
+    double exactSum = 0;
+    double cutSum = 0;
 };
+
+// Both 諸雑費 roundings of the test run's rows, read from its 諸雑費 formula
+// (own-rate terms "$code_K*rate", the common group "(...)*rate").
+void syozappiBoth(const CSekou& run, Prices& out)
+{
+    QHash<QString, double> amounts;
+    double total = 0;
+    QString formula;
+    for (const CGyo& g : run.gyo) {
+        if (g.siki.startsWith(QStringLiteral("<K>\\4"))) {
+            formula = g.siki;
+            continue;
+        }
+        amounts.insert(g.CODE, vb::StoredNumber(g.total));
+        total += vb::StoredNumber(g.total);
+    }
+    const auto cut = [](double v) { return VrkKiteiDec::IntCur(v).valueOr(0); };
+    double exact = total;
+    double floored = total;
+    static const QRegularExpression own(QStringLiteral("\\$(\\w+)_K\\*([0-9.]+)"));
+    for (auto m = own.globalMatch(formula); m.hasNext();) {
+        const auto term = m.next();
+        const double a = amounts.value(term.captured(1));
+        const double rate = term.captured(2).toDouble();
+        exact += a * rate;
+        floored += cut(a * (1 + rate)) - a;
+    }
+    static const QRegularExpression common(QStringLiteral("\\(([^()]*)\\)\\*([0-9.]+)\\)\\|$"));
+    if (const auto group = common.match(formula); group.hasMatch()) {
+        double c = 0;
+        static const QRegularExpression ref(QStringLiteral("\\$(\\w+)_K"));
+        for (auto m = ref.globalMatch(group.captured(1)); m.hasNext();)
+            c += amounts.value(m.next().captured(1));
+        const double rate = group.captured(2).toDouble();
+        exact += c * rate;
+        floored += cut(c * (1 + rate)) - c;
+    }
+    out.exactSum = VrkKiteiDec::RoundSignificant(exact, 4, 1);
+    out.cutSum = VrkKiteiDec::RoundSignificant(floored, 4, 1);
+}
 
 class PriceCrossCheck : public CrossCheck
 {
@@ -242,6 +295,11 @@ protected:
     void SetUp() override
     {
         CrossCheck::SetUp();
+        // The main program's own default: a built-up unit price is cut to
+        // four significant digits, as the library always cuts the unit price
+        // of a construction unit price (an operation's price saved from the
+        // test run among them).
+        designfixture::setCalculationKit(1);
         // The stored prices in every form the system writes: separators,
         // decimals with separators, a sign, blanks.
         auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
@@ -277,6 +335,7 @@ protected:
         const auto run = JktTestRunBuild::Build(*table, answers, {}, {QString::fromUtf8(c.name)});
         EXPECT_EQ(run.result, 0) << run.message.toStdString();
         out.testRun = vb::StoredNumber(run.sekou.total);
+        syozappiBoth(run.sekou, out);
 
         CVrkSekkei doc;
         VrkSekkeiCom::InitSekkeiFol(doc);
@@ -318,7 +377,18 @@ protected:
         saved.setDb(&*std);
         EXPECT_TRUE(saved.GetTanka(code));
         saved.setDb(nullptr);
+        // The library reads the digits and rounding of the main program's
+        // defaults (they share one section of the client ini).
+        CVrkKitei kit;
+        kit.sketa = VrkDec::gKit.sketa;
+        kit.tketa = VrkDec::gKit.tketa;
+        kit.kketa = VrkDec::gKit.kketa;
+        kit.hstype = VrkDec::gKit.hstype;
+        kit.SketaFlag = VrkDec::gKit.SketaFlag;
+        kit.TketaFlag = VrkDec::gKit.TketaFlag;
+        kit.deriveFormats();
         CVrkCalc calc;
+        calc.kit = &kit;
         calc.db1 = &*ktd;
         calc.db2 = &*std;
         CSekou result;
@@ -343,6 +413,8 @@ TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
                             {2, 2, -1, "500"}}},
         {"掘削 障害物あり 軟岩", 1, 1, {{1, 1, 1, "QA00000040"}, {1, 3, 1, "T000000020"},
                                     {2, 1, -1, "1.4"}, {2, 2, -1, "160"}}},
+        {"掘削 標準 軟岩", 1, 0, {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"},
+                                {2, 1, -1, "1.4"}, {2, 2, -1, "310"}}},
         {"コンクリート打設", 2, 0, {{1, 1, 0, "U000000010"}, {2, 1, -1, "1.2"}, {2, 2, -1, "5"}}},
         {"コンクリート打設 24-8-20", 2, 0, {{1, 1, 1, "U000000080"}, {2, 1, -1, "1"}, {2, 2, -1, "12.5"}}},
         // 小型構造物 1.3 and the 特殊作業員 formula changed: the lump sum 養生費
@@ -352,12 +424,18 @@ TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
              t.HensuGyo(1)->ShikiSel(1)->Shiki = QStringLiteral("1.3");
              t.TankaGyo(2)->Shiki = QStringLiteral("(0.5+2/dasetu)*kozo");
          }},
+        {"土砂運搬", 3, 0, {{2, 1, -1, "10"}}},
+        {"土砂運搬 近距離", 3, 0, {{2, 1, -1, "0.5"}}},
         {"小型構造物 U型側溝", 4, 0, {{2, 1, -1, "6.5"}}},
         {"小型構造物 集水桝", 4, 0, {{2, 1, -1, "8"}}},
         {"下層路盤 15cm", 5, 0, {{2, 1, -1, "15"}}},
         {"下層路盤 25cm", 5, 0, {{2, 1, -1, "25"}}},
         {"路盤締固め 振動ローラ", 6, 0, {{1, 1, 0, "QA00000030"}, {2, 1, -1, "1"}}},
         {"路盤締固め バックホウ 高含水比", 6, 0, {{1, 1, 1, "QA00000040"}, {2, 1, -1, "1.2"}}},
+        // 110,7xx with a half-yen 諸雑費: the exact sum is raised to 110,800,
+        // the cut one stays at 110,700.
+        {"掘削 標準 軟岩 小規模", 1, 0, {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"},
+                                    {2, 1, -1, "1.4"}, {2, 2, -1, "190"}}, {}, true},
     };
     int number = 0;
     for (const Priced& c : cases) {
@@ -365,6 +443,65 @@ TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
         const Prices p = prices(c, ++number);
         EXPECT_GT(p.testRun, 0);
         EXPECT_EQ(p.sheet, p.library);
-        EXPECT_EQ(p.testRun, p.sheet) << p.testRun << " / " << p.sheet << " / " << p.library;
+        if (!c.syozappiRounding) {
+            EXPECT_EQ(p.testRun, p.sheet) << p.testRun << " / " << p.sheet << " / " << p.library;
+            continue;
+        }
+        // Every row alike: the test run's rows under the sheet's rounding give
+        // the sheet's price, under their own the test run's, and the two differ.
+        EXPECT_EQ(p.exactSum, p.sheet);
+        EXPECT_EQ(p.cutSum, p.testRun);
+        EXPECT_NE(p.testRun, p.sheet);
     }
+}
+
+
+// An operation choice row numbers its offered tables from 1 in the row
+// editor, in the stored table and in the build: the shipped row shows each
+// offer's own formulas, keeps them through OK and a save, and each choice
+// prices its lines with them; a component the editor wrote back with an
+// empty formula (the driver) keeps its own quantity.
+TEST_F(PriceCrossCheck, OperationChoicesAreNumberedAlikeFromEditorToBuild)
+{
+    const auto table = shipped(1);
+    ClsTGyo& row = *table->TankaGyo(1);
+    ASSERT_EQ(row.Kubun, JktRowKind::UntenSentaku);
+    const auto shown = [](Grid* grid) {
+        QStringList out;
+        for (int r = 1; r <= grid->maxRows(); ++r)
+            out << grid->text(1, r) + u'=' + grid->text(6, r);
+        return out;
+    };
+    {
+        frmJKTGyoEditUS dialog(3, row, *table->KohoJoken());
+        dialog.show();
+        EXPECT_EQ(shown(dialog.ssUnten),
+                  (QStringList{"T000000070=", "U000000040=97*dositu", "QS00000010=6.1"}));
+        dialog.ssTSel->setActiveCell(1, 2);
+        EXPECT_EQ(shown(dialog.ssUnten),
+                  (QStringList{"T000000070=", "U000000040=56*dositu", "QS00000050=6.1"}));
+        dialog.cmdOK->click();
+        ASSERT_EQ(dialog.status(), 1);
+    }
+    ASSERT_EQ(JKTEditCom::WriteJkt(jkd(), *table), 0);
+    ClsJKT stored;
+    ASSERT_EQ(JKTEditCom::ReadJkt(jkd(), 1, stored), 0);
+
+    const auto fuel = [&stored](qint32 chosen, const char* code) {
+        Answers answers;
+        answers.method = 0;
+        answers.lines = {{1, 1, chosen, QString::fromUtf8(code)}, {1, 3, 0, "T000000010"},
+                         {2, 1, -1, "1.4"}, {2, 2, -1, "160"}};
+        const auto run = JktTestRunBuild::Build(stored, answers, {}, {});
+        EXPECT_EQ(run.result, 0) << run.message.toStdString();
+        QStringList lines;
+        if (!run.unten.isEmpty())
+            for (const CGyo& g : run.unten.front().second.gyo)
+                lines << g.CODE + u'=' + VrkKiteiDec::FormatNum(vb::StoredNumber(g.amount));
+        return lines;
+    };
+    EXPECT_EQ(fuel(0, "QA00000010"),
+              (QStringList{"T000000070=1", "U000000040=135.8", "QS00000010=6.1"}));
+    EXPECT_EQ(fuel(1, "QA00000040"),
+              (QStringList{"T000000070=1", "U000000040=78.4", "QS00000050=6.1", "=1"}));
 }
