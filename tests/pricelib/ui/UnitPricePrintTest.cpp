@@ -329,8 +329,9 @@ TEST_F(UnitPricePrintTest, RowsArePickedUnderTheirOwnParentInRowOrder)
     EXPECT_GT(second, first);
     EXPECT_FALSE(texts.contains(QStringLiteral("他の親の行")));
     EXPECT_FALSE(texts.contains(QStringLiteral("砂利")));
-    // The header is the parent's.
-    EXPECT_TRUE(texts.contains(QStringLiteral("親1当たり")));
+    // The header is the parent's: the shipped format heads the sheet with its
+    // name.
+    EXPECT_TRUE(texts.contains(QStringLiteral("親")));
     // The code of another price, and the third T0010 the parent lacks, are
     // named after the run.
     ASSERT_EQ(messages.count(), 1);
