@@ -221,13 +221,33 @@ TEST_F(UntenSonryoMergeFixture, AKillAtAnyPointLeavesEachTableWholeOrAbsent)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Each table takes a millisecond more, so that the run spans
+            // several groups even on a fast, idle machine.
+            merge.progress = [](qsizetype, qsizetype) { ::usleep(1000); };
             (void)merge.Run(1, QStringLiteral("基本運転単価表の併合"));
             ::_exit(0);
         }
-        ::usleep(useconds_t(delayUs(random)));
+        bool reaped = false;
+        if (round % 2 == 0) {
+            ::usleep(useconds_t(delayUs(random)));
+        } else {
+            // Half the kills wait for the first committed group, so that some
+            // fall inside a run however fast or loaded the machine is.
+            for (int waited = 0; waited < 30'000; ++waited) {
+                if (count(QStringLiteral("SELECT count(*) FROM 基本運転タイトル")) > 0)
+                    break;
+                if (::waitpid(child, nullptr, WNOHANG) == child) {
+                    reaped = true;
+                    break;
+                }
+                ::usleep(1000);
+            }
+        }
         ::kill(child, SIGKILL);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!reaped) {
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
 
         const qint64 titlesLeft = count(QStringLiteral("SELECT count(*) FROM 基本運転タイトル"));
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 基本運転データ")),
