@@ -96,7 +96,9 @@ TablePage::RowTexts sampleRow(int n)
                             .tani = QStringLiteral("単位") + nn,
                             .suryo = QStringLiteral("1000.01"),
                             .tanka = QStringLiteral("20,000"),
-                            .kingaku = QStringLiteral("300,000")};
+                            .kingaku = QStringLiteral("300,000"),
+                            .tekiyo = {},
+                            .memo = {}};
     for (int k = 0; k < 3; ++k) {
         const QString line = nn + u'-' + QString::number(k + 1);
         row.tekiyo[std::size_t(k)] = QStringLiteral("摘要") + line;

@@ -89,7 +89,9 @@ void UnitPricePages::drawSheetForm()
     const SekouHeadRec& h = head_;
     // 号番号 and 号表名 belong to design documents; the library has none, and
     // its 合成タイトル ends without a 号表名.
-    const TablePage::HeadTexts texts{.code = h.Code,
+    const TablePage::HeadTexts texts{.gou = QString(),
+                                     .gouHyomei = QString(),
+                                     .code = h.Code,
                                      .name = h.Name,
                                      .kikaku = h.Kikaku,
                                      .tani = h.Tani,
@@ -150,8 +152,11 @@ bool UnitPricePages::printKisoListRow(const KisoListRec& row)
     TablePage::RowTexts t{.name = row.Name,
                           .kikaku = row.Kikaku,
                           .tani = row.Tani,
+                          .suryo = QString(),
                           .tanka = row.Tanka,
-                          .tekiyo = {row.Tekiyo, QString(), row.Code}};
+                          .kingaku = QString(),
+                          .tekiyo = {row.Tekiyo, QString(), row.Code},
+                          .memo = {}};
     TablePage::applyOptions(t, options_.Kananuki == 1, false, options_.CodeDisp == 1);
     return printRow(t);
 }
