@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +32,21 @@ void useFixture(const ExplorerFixture& fixture)
     VrkDBIO::SetSharedPassword(QLatin1String(ExplorerFixture::Password));
 }
 
+// Once the explorer is shown as the modal window, does what a user would do
+// there; the poll runs until then.
+void whenExplorerShows(QTimer& poll, std::function<void(frmVrkExplore*)> act)
+{
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, act = std::move(act)] {
+        auto* window = qobject_cast<frmVrkExplore*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        poll.stop();
+        act(window);
+    });
+    poll.start();
+}
+
 // The design document's pick of a construction unit price, through the
 // library's own explorer.
 TEST(ExploreTankaUiTest, TheExplorerOpensAtTheCodeAndHandsBackThePickedPrice)
@@ -41,17 +58,11 @@ TEST(ExploreTankaUiTest, TheExplorerOpensAtTheCodeAndHandsBackThePickedPrice)
 
     int shownRow = 0;
     QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<frmVrkExplore*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        poll.stop();
+    whenExplorerShows(poll, [&](frmVrkExplore* window) {
         shownRow = window->grid()->activeRow();
         window->grid()->selectBlock(1, 2, 10, 2);
         QTest::mouseClick(window->button("cmdSel"), Qt::LeftButton);
     });
-    poll.start();
     TankaObject tanka;
     ASSERT_TRUE(VrkSekkeiCom::ExploreTanka(3, 3, "A1", fixture.path("Kisotan"),
                                            fixture.path("Sekotan"), fixture.path("Corvan"), tanka));
@@ -90,12 +101,7 @@ TEST(ExploreTankaUiTest, AMarketPricePickOnTheSampleLibraryChoosesABasicPrice)
     int messagesAtOpening = -1;
     bool chooseOffered = false;
     QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<frmVrkExplore*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        poll.stop();
+    whenExplorerShows(poll, [&](frmVrkExplore* window) {
         QTreeWidgetItem* current = window->tree()->currentItem();
         openedAt = current ? ui::KeyedTree::key(current) : QString();
         rowsAtOpening = window->grid()->maxRows();
@@ -107,7 +113,6 @@ TEST(ExploreTankaUiTest, AMarketPricePickOnTheSampleLibraryChoosesABasicPrice)
         QTest::mouseClick(window->grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(window->grid()->viewport(), Qt::LeftButton, {}, cell.center());
     });
-    poll.start();
     TankaObject tanka;
     ASSERT_TRUE(VrkSekkeiCom::ExploreTanka(5, 3, QString(), sample, fixture.path("Sekotan"),
                                            fixture.path("Corvan"), tanka));
