@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -424,12 +425,23 @@ public:
     {
         // The median of repeated runs, which come after the runs themselves;
         // else the one run.
+        // The fastest run is kept too: on a machine that others load, it is
+        // the one least slowed by them.
         for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
             const bool median =
                 run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred)
-                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                      run.GetAdjustedCPUTime()};
+            Times& times = times_[run.run_name.function_name];
+            if (run.run_type == Run::RT_Iteration) {
+                times.fastestCpu = times.fastestCpu > 0
+                                       ? std::min(times.fastestCpu, run.GetAdjustedCPUTime())
+                                       : run.GetAdjustedCPUTime();
+            }
+            if (run.run_type == Run::RT_Iteration || median) {
+                times.real = run.GetAdjustedRealTime();
+                times.cpu = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -467,9 +479,14 @@ public:
                 all = false;
                 continue;
             }
-            std::printf("  %-33s %.2f x raw in real time, %.2f x raw in CPU time (target <= %.2f)\n",
+            std::printf("  %-33s %.2f x raw in real time, %.2f x raw in CPU time, fastest runs"
+                        " %.2f x (target <= %.2f)\n",
                         pair.what, ours->second.real / raw->second.real,
-                        ours->second.cpu / raw->second.cpu, pair.target);
+                        ours->second.cpu / raw->second.cpu,
+                        raw->second.fastestCpu > 0
+                            ? ours->second.fastestCpu / raw->second.fastestCpu
+                            : 0.0,
+                        pair.target);
         }
         return all;
     }
@@ -479,6 +496,7 @@ private:
     {
         double real = 0;
         double cpu = 0;
+        double fastestCpu = 0;
     };
     std::map<std::string, Times> times_;
 };

@@ -1,3 +1,4 @@
+#include "bench/support/PdfBaseline.h"
 #include "design/CVrkSekkei.h"
 #include "platform/ini/ProfileUty.h"
 #include "report/VrkPrtSekkeisyo.h"
@@ -12,7 +13,6 @@
 #include "shell/core/VrkIniFileIO.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -23,7 +23,8 @@
 
 // The design-document report's speed: a sample job from loading to its
 // first preview page, and a generated document of 2,000 sheets recorded to
-// the 50-page limit, written as CSV layout A and as a workbook.
+// the 50-page limit, written as CSV layout A and as a workbook, and its pages
+// written to PDF beside a bare QPdfWriter drawing the same primitives.
 namespace {
 
 QTemporaryDir& workDir()
@@ -216,14 +217,67 @@ void BM_ExcelOfTheWholeDocument(benchmark::State& state)
 }
 BENCHMARK(BM_ExcelOfTheWholeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
-
-int main(int argc, char** argv)
+// count pages of the generated document's 設計内訳書 and 一位単価表, recorded
+// as the print window records them, in runs that each stay within the page
+// limit: the breakdown of one work kind, then its sheets ten at a time,
+// kind after kind, from the first again when all are printed.
+pdfbaseline::Pages designPages(int count)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    setUpFolders();
+    const CVrkSekkei& d = generated();
+    (void)VrkPrtSekkeisyo::LoadCurrentFormat();
+    std::vector<PrtSekkeiParam> runs;
+    for (qsizetype k = 0; k < d.fol.size(); ++k) {
+        const QString top = QString::number(k + 1) + u'/';
+        PrtSekkeiParam breakdown;
+        breakdown.PageDisp = 1;
+        breakdown.FirstPageNo = 1;
+        breakdown.TgtUchiwake.TgtFlag = 1;
+        breakdown.TgtUchiwake.TgtKeys.append(top);
+        QStringList sheets;
+        for (qsizetype s = 0; s < d.fol[k].fol.size(); ++s) {
+            const QString type = top + QString::number(s + 1) + u'/';
+            breakdown.TgtUchiwake.TgtKeys.append(type);
+            for (qsizetype t = 0; t < d.fol[k].fol[s].tanka.size(); ++t)
+                sheets.append(type + QString::number(t + 1) + u'_');
+        }
+        runs.push_back(breakdown);
+        for (qsizetype at = 0; at < sheets.size(); at += 10) {
+            PrtSekkeiParam table;
+            table.PageDisp = 1;
+            table.FirstPageNo = 1;
+            table.TgtIchii.TgtFlag = 1;
+            table.TgtIchii.TgtKeys = sheets.mid(at, 10);
+            runs.push_back(table);
+        }
+    }
+    pdfbaseline::Pages pages;
+    for (size_t run = 0; int(pages.size()) < count; run = (run + 1) % runs.size()) {
+        VrkPrtSekkeisyo::Pages recorded;
+        if (VrkPrtSekkeisyo::RecordPages(d, runs[run], recorded) != 0)
+            qFatal("a run of the design document was not recorded");
+        for (auto& page : recorded) {
+            if (int(pages.size()) < count)
+                pages.push_back(std::move(page));
+        }
+    }
+    return pages;
 }
+
+// The design document's pages written to PDF by the engine and by a bare
+// QPdfWriter drawing the same texts, lines and figures: x_bare is the
+// engine's processor time over the bare program's, for 250 to 2,000 pages.
+void BM_DesignDocumentPdfAgainstBareQt(benchmark::State& state)
+{
+    const pdfbaseline::Pages pages = designPages(int(state.range(0)));
+    pdfbaseline::compare(state, pages, workDir().path());
+}
+BENCHMARK(BM_DesignDocumentPdfAgainstBareQt)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "bench/support/PdfBaseline.h"
 #include "design/CVrkSekkei.h"
 #include "report/VrkPrt.h"
 #include "report/VrkPrtCyosyo.h"
@@ -9,7 +10,6 @@
 #include "shell/core/CVrkKojiTitle.h"
 #include "shell/core/VrkDec.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,8 @@
 // basic unit prices and construction unit prices nested four deep: the
 // roll-up of the three usage statements, the five statements as CSV and as
 // pages (to the 50-page limit), the summary sheet's pages, and a job list of
-// 500 jobs.
+// 500 jobs; and the pages of each written to PDF beside a bare QPdfWriter
+// drawing the same primitives.
 namespace {
 
 QTemporaryDir& workDir()
@@ -209,9 +210,8 @@ void BM_SummarySheetPages(benchmark::State& state)
 }
 BENCHMARK(BM_SummarySheetPages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_JobListOf500Jobs(benchmark::State& state)
+QList<CVrkKojiTitle> jobTitles()
 {
-    setUp();
     QList<CVrkKojiTitle> titles;
     for (int i = 1; i <= 500; ++i) {
         CVrkKojiTitle t;
@@ -226,6 +226,13 @@ void BM_JobListOf500Jobs(benchmark::State& state)
         t.Kakaku = vb::Currency::fromInteger(12345678).value();
         titles << t;
     }
+    return titles;
+}
+
+void BM_JobListOf500Jobs(benchmark::State& state)
+{
+    setUp();
+    const QList<CVrkKojiTitle> titles = jobTitles();
     MituParam options;
     options.PageDisp = 1;
     for (auto _ : state) {
@@ -236,15 +243,67 @@ void BM_JobListOf500Jobs(benchmark::State& state)
 }
 BENCHMARK(BM_JobListOf500Jobs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace
-
-int main(int argc, char** argv)
+// The pages of each report written to PDF by the engine and by a bare
+// QPdfWriter drawing the same texts, lines and figures, 250 to 2,000 pages:
+// x_bare is the engine's processor time over the bare program's. A report
+// longer than one run records (the statements stop at 50 pages) repeats the
+// pages it recorded.
+void comparePdf(benchmark::State& state, const VrkPrt::Pages& recorded, int orientation)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    pdfbaseline::compare(state, pdfbaseline::repeated(recorded, int(state.range(0))),
+                         workDir().path(), orientation);
 }
+
+// Each statement alone, so that the pages show all five.
+void BM_StatementsPdfAgainstBareQt(benchmark::State& state)
+{
+    setUp();
+    const CVrkSekkei& d = generated();
+    const PrtCyosyoParam all = fiveStatements(d);
+    VrkPrt::Pages pages;
+    for (int only = 0; only < 5; ++only) {
+        PrtCyosyoParam r = all;
+        r.Itiran.TgtFlag = only == 0 ? 1 : 0;
+        r.Yoso.TgtFlag = only == 1 ? 1 : 0;
+        r.Roumu.TgtFlag = only == 2 ? 1 : 0;
+        r.Sizai.TgtFlag = only == 3 ? 1 : 0;
+        r.Kikai.TgtFlag = only == 4 ? 1 : 0;
+        VrkPrt::Pages run;
+        (void)VrkPrtCyosyo::RecordCyosyo(d, r, run);
+        pages.insert(pages.end(), run.begin(), run.end());
+    }
+    comparePdf(state, pages, 2);
+}
+
+void BM_SummarySheetPdfAgainstBareQt(benchmark::State& state)
+{
+    setUp();
+    SoukatuParam p;
+    p.DanSu = 2;
+    p.HeaderDisp = 1;
+    p.PageDisp = 1;
+    VrkPrt::Pages pages;
+    const int orientation = VrkPrt::RecordSoukatu(generated(), p, pages);
+    comparePdf(state, pages, orientation);
+}
+
+void BM_JobListPdfAgainstBareQt(benchmark::State& state)
+{
+    setUp();
+    MituParam options;
+    options.PageDisp = 1;
+    VrkPrt::Pages pages;
+    VrkPrtMitumori::RecordMitumori(jobTitles(), options, QStringLiteral("/jobs"), pages);
+    comparePdf(state, pages, 2);
+}
+
+void pdfSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(250)->Arg(1000)->Arg(2000)->UseManualTime()->Iterations(2);
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_StatementsPdfAgainstBareQt)->Apply(pdfSizes);
+BENCHMARK(BM_SummarySheetPdfAgainstBareQt)->Apply(pdfSizes);
+BENCHMARK(BM_JobListPdfAgainstBareQt)->Apply(pdfSizes);
+
+} // namespace

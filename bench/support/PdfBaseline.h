@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -84,17 +85,26 @@ inline void drawBare(QPainter& painter, const MakeMeta& page)
     }
 }
 
+// A4 with the engine's margins for a PDF, upright (1) or lying (2).
+inline QPageLayout layoutOf(int orientation)
+{
+    const bool lying = orientation == 2;
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       lying ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       lying ? QMarginsF(6, 5, 6, 5) : QMarginsF(5, 6, 5, 6),
+                       QPageLayout::Millimeter);
+}
+
 // The pages on A4 at 600 dpi, each page's logical units scaled onto the
 // paper as the engine places it.
-inline bool writeBare(const Pages& pages, const QString& path)
+inline bool writeBare(const Pages& pages, const QString& path, int orientation = 1)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QPdfWriter writer(&file);
     writer.setResolution(600);
-    (void)writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                           QMarginsF(5, 6, 5, 6), QPageLayout::Millimeter));
+    (void)writer.setPageLayout(layoutOf(orientation));
     QPainter painter(&writer);
     const QSizeF target(writer.pageLayout().paintRectPixels(writer.resolution()).size());
     for (size_t k = 0; k < pages.size(); ++k) {
@@ -116,13 +126,31 @@ inline double processSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// count pages made of the recorded ones taken in turn, for a document longer
+// than a report records in one run.
+inline Pages repeated(const Pages& recorded, int count)
+{
+    Pages pages;
+    for (int k = 0; k < count && !recorded.empty(); ++k)
+        pages.push_back(recorded[size_t(k) % recorded.size()]);
+    return pages;
+}
+
 // Writes the pages through the engine and through the bare program in turn,
-// each iteration; the engine's processor time is the benchmark's time, and
-// the counters give the bare program's time and the ratio of the two.
-inline void compare(benchmark::State& state, const Pages& pages, const QString& folder)
+// each iteration, on paper of the orientation (1 upright, 2 lying) as the
+// reports' output step sets it; the engine's processor time is the
+// benchmark's time. The counters give the bare program's time, the ratio of
+// the two (x_bare) and the ratio of each side's fastest iteration
+// (x_bare_fastest, the one least slowed by others on a shared machine).
+// Fonts and Qt's own caches are warmed on a few pages first, and the two
+// sides take turns going first, so that neither pays for what the other
+// loaded.
+inline void compare(benchmark::State& state, const Pages& pages, const QString& folder,
+                    int orientation = 1)
 {
     CLayer doc;
     doc.MappingFlag = false;
+    doc.PaperOrientation = orientation;
     doc.OutType(1);
     for (size_t k = 0; k < pages.size(); ++k) {
         if (pages[k]->isRecording())
@@ -133,24 +161,50 @@ inline void compare(benchmark::State& state, const Pages& pages, const QString& 
     }
     const QString enginePdf = folder + QStringLiteral("/engine.pdf");
     const QString barePdf = folder + QStringLiteral("/bare.pdf");
+    const int paper = doc.outputOrientation();
+    const auto writeEngine = [&](int count) {
+        const double t0 = processSeconds();
+        if (!doc.writePdfFile(enginePdf, 1, count).ok())
+            state.SkipWithError("engine PDF not written");
+        return processSeconds() - t0;
+    };
+    const auto writeBareTimed = [&](const Pages& some) {
+        const double t0 = processSeconds();
+        if (!writeBare(some, barePdf, paper))
+            state.SkipWithError("bare PDF not written");
+        return processSeconds() - t0;
+    };
+    const int warm = int(std::min<size_t>(pages.size(), 20));
+    (void)writeEngine(warm);
+    (void)writeBareTimed(Pages(pages.begin(), pages.begin() + warm));
     double engine = 0;
     double bare = 0;
+    double fastestEngine = 0;
+    double fastestBare = 0;
+    bool engineFirst = true;
     for (auto _ : state) {
-        const double t0 = processSeconds();
-        if (!doc.writePdfFile(enginePdf, 1, doc.GetPageCount()).ok())
-            state.SkipWithError("engine PDF not written");
-        const double t1 = processSeconds();
-        if (!writeBare(pages, barePdf))
-            state.SkipWithError("bare PDF not written");
-        const double t2 = processSeconds();
-        engine += t1 - t0;
-        bare += t2 - t1;
-        state.SetIterationTime(t1 - t0);
+        double e = 0;
+        double b = 0;
+        if (engineFirst) {
+            e = writeEngine(doc.GetPageCount());
+            b = writeBareTimed(pages);
+        } else {
+            b = writeBareTimed(pages);
+            e = writeEngine(doc.GetPageCount());
+        }
+        engineFirst = !engineFirst;
+        engine += e;
+        bare += b;
+        fastestEngine = fastestEngine > 0 ? std::min(fastestEngine, e) : e;
+        fastestBare = fastestBare > 0 ? std::min(fastestBare, b) : b;
+        state.SetIterationTime(e);
     }
     const double n = double(state.iterations());
     state.counters["bare_ms"] = bare / n * 1e3;
     state.counters["x_bare"] = bare > 0 ? engine / bare : 0;
+    state.counters["x_bare_fastest"] = fastestBare > 0 ? fastestEngine / fastestBare : 0;
     state.counters["ms_per_page"] = engine / n * 1e3 / double(pages.size());
+    state.counters["pages"] = double(pages.size());
     state.counters["KB"] = double(QFile(enginePdf).size()) / 1024;
 }
 
