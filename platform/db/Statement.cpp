@@ -427,10 +427,20 @@ const QString& Statement::text(int index)
     LastText& kept = lastTexts_[std::size_t(index)];
     QString& last = kept.text;
     if (kept.bytes.size() == std::size_t(bytes) &&
-        sameBytes(kept.bytes.data(), data, std::size_t(bytes)))
+        sameBytes(kept.bytes.data(), data, std::size_t(bytes))) {
+        kept.changes = 0;
         return last;
-    kept.bytes.resize(std::size_t(bytes));
-    copyBytes(kept.bytes.data(), data, std::size_t(bytes));
+    }
+    // After eight changes in a row the bytes are kept only on every 32nd
+    // row, so that a column of texts that all differ costs hardly more than
+    // decoding them, and one that starts repeating is found again.
+    ++kept.changes;
+    if (kept.changes < 8 || kept.changes % 32 == 0) {
+        kept.bytes.resize(std::size_t(bytes));
+        copyBytes(kept.bytes.data(), data, std::size_t(bytes));
+    } else {
+        kept.bytes.clear();
+    }
     if (!last.isDetached() || last.capacity() < bytes) {
         last = QString::fromUtf8(data, bytes);
         return last;

@@ -127,11 +127,14 @@ private:
     mutable QList<QString> columnNames_;
     // The last text read from each column, with its stored bytes: the next
     // record very often holds the same text (the parent code of every row,
-    // units, classifications), which then costs no allocation.
+    // units, classifications), which then costs no allocation. A column
+    // whose text has changed on row after row (a code, a name) is no longer
+    // compared, only tried again now and then; its bytes are then empty.
     struct LastText
     {
         std::string bytes;
         QString text;
+        unsigned changes = 0; // in a row
     };
     std::vector<LastText> lastTexts_;
     // The UTF-8 bytes of each parameter's bound text. SQLite reads them in

@@ -144,20 +144,18 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
     const bool vertical = cache.vertical;
     const QFont& font = cache.font;
     const QFontMetricsF& fm = *cache.metrics;
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(colorOf(op.textColor));
-    painter.translate(op.points.front());
-    if (op.font.escapement != 0)
-        painter.rotate(-op.font.escapement / 10.0);
+    const QPoint ref = op.points.front();
 
     // Advance of each character: its own, or the fixed cell per byte. Plain
-    // text is measured whole.
+    // text is measured whole, and only where its width matters: aligned to
+    // the right or the centre, on a background, or inside a clip.
     const bool perCharacter = op.fixedCell > 0 || vertical;
+    const bool needsWidth = (op.align & 6) != 0 || op.opaque || op.clip.has_value();
     QList<double> advances;
     double width = 0;
     if (!perCharacter) {
-        width = fm.horizontalAdvance(op.text);
+        if (needsWidth)
+            width = fm.horizontalAdvance(op.text);
     } else {
         for (qsizetype i = 0; i < op.text.size(); ++i) {
             const qsizetype n =
@@ -188,26 +186,36 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
         baseline = -fm.descent();
     // Wrapped text is clipped to its box only where it would cross it: a
     // clip per line costs a long document dearly in PDF and on paper.
-    if (op.clip) {
-        const QPoint ref = op.points.front();
-        const QRectF ink(ref.x() + x, ref.y() + baseline - fm.ascent(), width, fm.height());
-        if (op.font.escapement != 0 || !QRectF(*op.clip).contains(ink)) {
-            painter.restore();
-            painter.save();
+    const bool clipped =
+        op.clip && (op.font.escapement != 0 ||
+                    !QRectF(*op.clip).contains(QRectF(ref.x() + x, ref.y() + baseline - fm.ascent(),
+                                                      width, fm.height())));
+    // Turned or clipped text draws in a state of its own; any other text is
+    // drawn where it stands in the page's own state, which a PDF then need
+    // not save and restore around every text. The font and colour stay set
+    // for the next text, and every figure sets its own pen and brush.
+    const bool ownState = clipped || op.font.escapement != 0;
+    QPointF origin(0, 0);
+    if (ownState) {
+        painter.save();
+        if (clipped)
             painter.setClipRect(*op.clip, Qt::IntersectClip);
-            painter.setFont(font);
-            painter.setPen(colorOf(op.textColor));
-            painter.translate(ref);
-            if (op.font.escapement != 0)
-                painter.rotate(-op.font.escapement / 10.0);
-        }
+        painter.translate(ref);
+        if (op.font.escapement != 0)
+            painter.rotate(-op.font.escapement / 10.0);
+    } else {
+        origin = ref;
     }
+    if (painter.font() != font)
+        painter.setFont(font);
+    painter.setPen(colorOf(op.textColor));
     if (op.opaque)
-        painter.fillRect(QRectF(x, baseline - fm.ascent(), width, fm.height()),
+        painter.fillRect(QRectF(origin.x() + x, origin.y() + baseline - fm.ascent(), width,
+                                fm.height()),
                          colorOf(op.backColor));
 
     if (!perCharacter) {
-        painter.drawText(QPointF(x, baseline), op.text);
+        painter.drawText(origin + QPointF(x, baseline), op.text);
     } else {
         qsizetype k = 0;
         for (qsizetype i = 0; i < op.text.size(); ++i, ++k) {
@@ -218,20 +226,23 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
                 // Vertical writing: a full-width glyph stands upright in its
                 // cell, turned against the line's direction.
                 painter.save();
-                painter.translate(x + a / 2, baseline - (fm.ascent() - fm.descent()) / 2);
+                painter.translate(origin.x() + x + a / 2,
+                                  origin.y() + baseline - (fm.ascent() - fm.descent()) / 2);
                 painter.rotate(90);
                 const double w = fm.horizontalAdvance(ch);
                 painter.drawText(QPointF(-w / 2, (fm.ascent() - fm.descent()) / 2), ch);
                 painter.restore();
             } else {
-                const double w = fm.horizontalAdvance(ch);
-                painter.drawText(QPointF(x + (a - w) / 2 * (op.fixedCell > 0), baseline), ch);
+                const double w = op.fixedCell > 0 ? fm.horizontalAdvance(ch) : a;
+                painter.drawText(origin + QPointF(x + (a - w) / 2 * (op.fixedCell > 0), baseline),
+                                 ch);
             }
             x += a;
             i += n - 1;
         }
     }
-    painter.restore();
+    if (ownState)
+        painter.restore();
 }
 
 } // namespace
