@@ -279,8 +279,11 @@ namespace {
 
 // Bytes from `from` (counting from 1) for `width` bytes, into `out`; `walk`
 // is a character boundary at or before the range's start, carried from one
-// field to the next so that a line is walked once.
-void cut(QByteArrayView line, int from, int width, qsizetype& walk, QString& out)
+// field to the next so that a line is walked once. With trimEnd the blanks
+// at the field's end are left out before it is decoded (a blank byte is
+// never the second byte of a character).
+void cut(QByteArrayView line, int from, int width, qsizetype& walk, QString& out,
+         bool trimEnd = false)
 {
     const qsizetype size = line.size();
     const qsizetype begin = qsizetype(from) - 1;
@@ -304,6 +307,10 @@ void cut(QByteArrayView line, int from, int width, qsizetype& walk, QString& out
         at += step;
     }
     walk = at;
+    if (trimEnd) {
+        while (at > first && bytes[at - 1] == ' ')
+            --at;
+    }
     if (first >= at) {
         ownSized(out, 0);
         return;
@@ -332,9 +339,9 @@ void readItem(QByteArrayView line, Item& item)
 {
     qsizetype walk = 0;
     cut(line, 1, 10, walk, item.itemCode);
-    cut(line, 11, 30, walk, item.name);
+    cut(line, 11, 30, walk, item.name, true);
     trimBlanks(item.name);
-    cut(line, 41, 30, walk, item.kikaku);
+    cut(line, 41, 30, walk, item.kikaku, true);
     trimBlanks(item.kikaku);
     cut(line, 74, 2, walk, item.unitCode);
     const qsizetype priceBytes = line.size() > 81 ? std::min<qsizetype>(11, line.size() - 81) : 0;

@@ -165,12 +165,23 @@ void Statement::bind(int index, QStringView value)
         buffer.bytes = std::make_unique<char[]>(needed);
         buffer.capacity = needed;
     }
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const char* const end = encoder.appendToBuffer(buffer.bytes.get(), value);
+    // The ASCII at the start (codes, numbers, classifications: often the
+    // whole text) is copied unit by unit; the rest goes through the encoder.
+    char* const bytes = buffer.bytes.get();
+    const char16_t* const units = value.utf16();
+    qsizetype ascii = 0;
+    while (ascii < value.size() && units[ascii] < 0x80) {
+        bytes[ascii] = char(units[ascii]);
+        ++ascii;
+    }
+    const char* end = bytes + ascii;
+    if (ascii < value.size()) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        end = encoder.appendToBuffer(bytes + ascii, value.sliced(ascii));
+    }
     // An empty text is bound as "" and never as Null: a null QString still
     // means a zero-length text to every caller.
-    checkBind(sqlite3_bind_text(stmt_, index, buffer.bytes.get(), int(end - buffer.bytes.get()),
-                                SQLITE_STATIC));
+    checkBind(sqlite3_bind_text(stmt_, index, bytes, int(end - bytes), SQLITE_STATIC));
 }
 
 void Statement::bind(int index, qint64 value)
