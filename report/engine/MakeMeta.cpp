@@ -119,31 +119,52 @@ bool sameFont(const MakeMeta::Font& a, const MakeMeta::Font& b)
            a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut;
 }
 
-// A page repeats a handful of fonts many times; making the font and its
-// metrics once per change keeps a long document quick to play.
-struct FontCache
+// A page repeats a handful of fonts many times, often taking turns (a
+// name, then an amount in narrower digits); making each font and its metrics
+// once per page keeps a long document quick to play.
+class FontCache
 {
-    std::optional<MakeMeta::Font> spec;
-    QFont font;
-    std::optional<QFontMetricsF> metrics;
-    bool vertical = false;
-
+public:
     void select(const MakeMeta::Font& f)
     {
-        if (spec && sameFont(*spec, f))
+        if (current_ >= 0 && sameFont(entries_[size_t(current_)].spec, f))
             return;
-        spec = f;
-        font = qtFont(f, &vertical);
-        metrics.emplace(font);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (sameFont(entries_[i].spec, f)) {
+                current_ = int(i);
+                return;
+            }
+        }
+        if (entries_.size() >= 16)
+            entries_.clear();
+        bool vertical = false;
+        QFont font = qtFont(f, &vertical);
+        const QFontMetricsF metrics(font);
+        entries_.push_back({f, std::move(font), metrics, vertical});
+        current_ = int(entries_.size()) - 1;
     }
+    [[nodiscard]] const QFont& font() const { return entries_[size_t(current_)].font; }
+    [[nodiscard]] const QFontMetricsF& metrics() const { return entries_[size_t(current_)].metrics; }
+    [[nodiscard]] bool vertical() const { return entries_[size_t(current_)].vertical; }
+
+private:
+    struct Entry
+    {
+        MakeMeta::Font spec;
+        QFont font;
+        QFontMetricsF metrics;
+        bool vertical = false;
+    };
+    std::vector<Entry> entries_;
+    int current_ = -1;
 };
 
 void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
 {
     cache.select(op.font);
-    const bool vertical = cache.vertical;
-    const QFont& font = cache.font;
-    const QFontMetricsF& fm = *cache.metrics;
+    const bool vertical = cache.vertical();
+    const QFont& font = cache.font();
+    const QFontMetricsF& fm = cache.metrics();
     const QPoint ref = op.points.front();
 
     // Advance of each character: its own, or the fixed cell per byte. Plain
@@ -743,17 +764,19 @@ void MakeMeta::play(QPainter& painter, const QRectF& viewport) const
 
 void MakeMeta::addTextTo(PdfTextMap& map) const
 {
-    std::optional<Font> last;
-    int face = 0;
+    // The face of each font met so far on the page.
+    std::vector<std::pair<Font, int>> faces;
     for (const Op& op : ops_) {
         if (op.kind != Op::Kind::Text)
             continue;
-        if (!last || !sameFont(*last, op.font)) {
-            last = op.font;
+        auto known = std::find_if(faces.begin(), faces.end(),
+                                  [&op](const auto& f) { return sameFont(f.first, op.font); });
+        if (known == faces.end()) {
             bool vertical = false;
-            face = map.faceOf(qtFont(op.font, &vertical));
+            faces.emplace_back(op.font, map.faceOf(qtFont(op.font, &vertical)));
+            known = faces.end() - 1;
         }
-        map.addText(face, op.text);
+        map.addText(known->second, op.text);
     }
 }
 
