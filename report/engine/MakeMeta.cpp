@@ -171,7 +171,21 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
     // text is measured whole, and only where its width matters: aligned to
     // the right or the centre, on a background, or inside a clip.
     const bool perCharacter = op.fixedCell > 0 || vertical;
-    const bool needsWidth = (op.align & 6) != 0 || op.opaque || op.clip.has_value();
+    // A left-aligned line that stays inside its box even were every
+    // character the font's widest is neither measured nor clipped.
+    bool fitsUnmeasured = false;
+    if (op.clip && !perCharacter && (op.align & 6) == 0 && !op.opaque &&
+        op.font.escapement == 0 && !op.text.isEmpty()) {
+        const double stretch = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
+        const double widest = double(op.text.size()) * fm.maxWidth() * std::max(1.0, stretch);
+        const double top = (op.align & 24) == MakeMeta::TA_BASELINE   ? -fm.ascent()
+                           : (op.align & 24) == MakeMeta::TA_BOTTOM ? -fm.height()
+                                                                     : 0.0;
+        fitsUnmeasured = widest > 0 && QRectF(*op.clip).contains(
+                                           QRectF(ref.x(), ref.y() + top, widest, fm.height()));
+    }
+    const bool needsWidth =
+        !fitsUnmeasured && ((op.align & 6) != 0 || op.opaque || op.clip.has_value());
     QList<double> advances;
     double width = 0;
     if (!perCharacter) {
@@ -208,7 +222,7 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
     // Wrapped text is clipped to its box only where it would cross it: a
     // clip per line costs a long document dearly in PDF and on paper.
     const bool clipped =
-        op.clip && (op.font.escapement != 0 ||
+        op.clip && !fitsUnmeasured && (op.font.escapement != 0 ||
                     !QRectF(*op.clip).contains(QRectF(ref.x() + x, ref.y() + baseline - fm.ascent(),
                                                       width, fm.height())));
     // Turned or clipped text draws in a state of its own; any other text is
