@@ -4,6 +4,7 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 
@@ -228,6 +229,10 @@ void frmVrkKeihiEdit::formLoad()
     cboRituKbn_Click();
     cboHoseiKbn_Click();
     dirty_ = false;
+    // Centred on the screen at the size the loaded tables give it, not over
+    // the window that opened it.
+    adjustSize();
+    ui::centreOnScreen(this);
 }
 
 int frmVrkKeihiEdit::rituTable() const

@@ -4,9 +4,11 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 #include "shell/core/VrkDec.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -182,6 +184,11 @@ void frmVrkKieihiKihonTbl::formLoad()
     fillGrids();
     showCaptions(1);
     modified_ = false;
+    // Centred on the screen at the size the filled grids and captions give
+    // it (their layouts settled first), not over the window that opened it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    adjustSize();
+    ui::centreOnScreen(this);
 }
 
 void frmVrkKieihiKihonTbl::fillGrids()
