@@ -9,6 +9,7 @@
 #include "platform/vb/VbNumber.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -229,8 +230,10 @@ void frmVrkKeihiEdit::formLoad()
     cboRituKbn_Click();
     cboHoseiKbn_Click();
     dirty_ = false;
-    // Centred on the screen at the size the loaded tables give it, not over
-    // the window that opened it.
+    // Centred on the screen at the size the loaded tables give it (their
+    // fonts and layouts settled first), not over the window that opened it.
+    ensurePolished();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     adjustSize();
     ui::centreOnScreen(this);
 }

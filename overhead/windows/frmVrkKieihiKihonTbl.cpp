@@ -185,7 +185,9 @@ void frmVrkKieihiKihonTbl::formLoad()
     showCaptions(1);
     modified_ = false;
     // Centred on the screen at the size the filled grids and captions give
-    // it (their layouts settled first), not over the window that opened it.
+    // it (their fonts and layouts settled first), not over the window that
+    // opened it.
+    ensurePolished();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     adjustSize();
     ui::centreOnScreen(this);
