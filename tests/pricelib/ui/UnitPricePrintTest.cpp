@@ -12,6 +12,7 @@
 #include "pricelib/CSekou.h"
 #include "pricelib/VrkPrtItiran.h"
 #include "pricelib/VrkSqlFunc.h"
+#include "pricelib/pages/UnitPricePages.h"
 #include "report/engine/MakeMeta.h"
 #include "report/engine_ui/frmPrev.h"
 #include "tests/pricelib/UnitPriceFixture.h"
