@@ -132,7 +132,7 @@ protected:
         texts.suryo = QStringLiteral("10");
         texts.ksuryo = QStringLiteral("10");
         const auto main = JktSheetBuild::Build(doc_, 0, *c.table, c.answers, {}, texts, sheet);
-        const auto quillet = JktTestRunBuild::Build(*c.table, c.answers, {}, {c.name});
+        const auto quillet = JktTestRunBuild::Build(*c.table, c.answers, {}, {c.name, {}, {}, {}});
         ASSERT_EQ(main.result, 0) << main.message.toStdString();
         ASSERT_EQ(quillet.result, 0) << quillet.message.toStdString();
         const QList<CVrkTankaGyo>& rows = sheet.Gen.gyo;
@@ -179,8 +179,9 @@ protected:
                 // text and the formula's value after the "|".
                 EXPECT_EQ(vb::Val(a.amount), vb::Val(b.amount));
                 EXPECT_EQ(a.siki.section(u'|', 0, 0), b.siki.section(u'|', 0, 0));
-                if (b.CODE.startsWith(u"QS"))
+                if (b.CODE.startsWith(u"QS")) {
                     EXPECT_EQ(vb::Val(a.tanka), vb::Val(b.tanka));
+                }
             }
         }
         EXPECT_EQ(operations, quillet.unten.size());
@@ -332,7 +333,7 @@ protected:
         answers.method = c.method;
         answers.lines = c.lines;
 
-        const auto run = JktTestRunBuild::Build(*table, answers, {}, {QString::fromUtf8(c.name)});
+        const auto run = JktTestRunBuild::Build(*table, answers, {}, {QString::fromUtf8(c.name), {}, {}, {}});
         EXPECT_EQ(run.result, 0) << run.message.toStdString();
         out.testRun = vb::StoredNumber(run.sekou.total);
         syozappiBoth(run.sekou, out);

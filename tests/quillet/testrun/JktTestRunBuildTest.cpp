@@ -152,7 +152,7 @@ protected:
     Result build(const ClsJKT& table, const Corrections& corrections = {})
     {
         messages_.clear();
-        return JktTestRunBuild::Build(table, {}, corrections, {QStringLiteral("試験")}, source_,
+        return JktTestRunBuild::Build(table, {}, corrections, {QStringLiteral("試験"), {}, {}, {}}, source_,
                                       [this](const QString& m) { messages_ << m; });
     }
 
@@ -368,7 +368,7 @@ TEST(TestRunShipped, ExcavationTableByHand)
     Answers answers;
     answers.method = 0;
     answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
-    const Result result = JktTestRunBuild::Build(table, answers, {}, {QStringLiteral("掘削")});
+    const Result result = JktTestRunBuild::Build(table, answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
     ASSERT_EQ(result.result, 0) << result.message.toStdString();
     EXPECT_EQ(describe(result),
               (QStringList{
