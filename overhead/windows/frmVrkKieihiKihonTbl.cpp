@@ -237,7 +237,10 @@ void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
     // A cleared cell is a bound of 0.
     const Currency bound = VrkKeihi::NumberOf(ssTaisyo->text(col, row));
     KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
-    (col == 2 ? bracket.Kagen : bracket.Jogen) = bound;
+    if (col == 2)
+        bracket.Kagen = bound;
+    else
+        bracket.Jogen = bound;
     modified_ = true;
     showCaptions(row);
 }
