@@ -93,15 +93,20 @@ function(vrk_pch_kind out prefix widgets)
   endif()
 endfunction()
 
-# vrk_add_test(<name> SOURCES <files...> DEPS <targets...> [WIDGETS])
+# vrk_add_test(<name> SOURCES <files...> DEPS <targets...> [WIDGETS | GUI])
 # A test binary links GoogleTest and the shared fixtures and is registered with
-# CTest test by test; every test runs on the offscreen platform.
+# CTest test by test; every test runs on the offscreen platform. A GUI test
+# draws without windows, as the page libraries do, and is checked like them
+# to load neither Qt Widgets nor Qt PrintSupport.
 function(vrk_add_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   if(ARG_WIDGETS)
     set(test_main vrk_test_main_widgets)
+  elseif(ARG_GUI)
+    set(test_main vrk_test_main_gui)
+    set_property(GLOBAL APPEND PROPERTY VRK_GUI_TARGETS ${name})
   else()
     set(test_main vrk_test_main_core)
   endif()

@@ -3,6 +3,9 @@
 #include "platform/db/Database.h"
 
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 namespace ExploreMerge {
 
@@ -18,8 +21,44 @@ struct TableCopy
     int columns = 0;
 };
 
+// The generations (単価管理番号) a table holds, added to known: one pass over
+// the table, so that each code is then looked up generation by generation
+// through the key that leads with it instead of by a scan.
+bool addGenerations(db::Database& database, const QString& table, QSet<qint64>& known,
+                    QString& msg)
+{
+    auto query = database.prepare(QStringLiteral("SELECT DISTINCT \"単価管理番号\" FROM %1")
+                                      .arg(db::quoteName(table)));
+    if (!query) {
+        msg = query.error().text;
+        return false;
+    }
+    while (query->next())
+        known.insert(query->integer(0));
+    if (const db::Error error = query->error(); !error.ok()) {
+        msg = error.text;
+        return false;
+    }
+    return true;
+}
+
+// The condition naming the generations, in ascending order as the tables'
+// keys hold them; the numbers were read as integers.
+QString generationsIn(const QSet<qint64>& generations)
+{
+    QList<qint64> sorted(generations.cbegin(), generations.cend());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList numbers;
+    for (const qint64 generation : sorted)
+        numbers.append(QString::number(generation));
+    // No generation at all: nothing matches.
+    return QStringLiteral("\"単価管理番号\" IN (%1)").arg(numbers.isEmpty() ? QStringLiteral("NULL")
+                                                                          : numbers.join(u','));
+}
+
 bool prepareCopy(db::Database& destination, db::Database& source, const QString& table,
-                 const QString& keyColumn, TableCopy& copy, QString& msg)
+                 const QString& keyColumn, const QString& generations, TableCopy& copy,
+                 QString& msg)
 {
     const auto fields = destination.fields(table);
     if (!fields) {
@@ -51,8 +90,9 @@ bool prepareCopy(db::Database& destination, db::Database& source, const QString&
         }
     }
     auto read = source.prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
-            .arg(selected.join(u", "), db::quoteName(table), db::quoteName(keyColumn)));
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 = ?1")
+            .arg(selected.join(u", "), db::quoteName(table), generations,
+                 db::quoteName(keyColumn)));
     if (!read) {
         msg = read.error().text;
         return false;
@@ -122,23 +162,35 @@ int MergeSelected(db::Database& destination, db::Database& source, int TanMode,
         msg = transaction.error().text;
         return -1;
     }
+    // Every generation either file holds: the destination's statements also
+    // meet the source's generations once they are copied in.
+    QSet<qint64> known;
+    for (db::Database* database : {&destination, &source}) {
+        if (!addGenerations(*database, header, known, msg) ||
+            (construction && !addGenerations(*database, rows, known, msg)))
+            return -1;
+    }
+    const QString generations = generationsIn(known);
     TableCopy headerCopy;
     TableCopy rowCopy;
-    if (!prepareCopy(destination, source, header, QStringLiteral("コード"), headerCopy, msg))
+    if (!prepareCopy(destination, source, header, QStringLiteral("コード"), generations, headerCopy,
+                     msg))
         return -1;
-    if (construction &&
-        !prepareCopy(destination, source, rows, QStringLiteral("親コード"), rowCopy, msg))
+    if (construction && !prepareCopy(destination, source, rows, QStringLiteral("親コード"),
+                                     generations, rowCopy, msg))
         return -1;
     // A code is present when any generation of it is: under 上書きしない
     // nothing of it is touched, under 上書きする every generation is replaced
     // by the source's.
-    auto exists =
-        destination.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"コード\" = ?1 LIMIT 1")
-                                .arg(db::quoteName(header)));
-    auto removeHeader = destination.prepare(
-        QStringLiteral("DELETE FROM %1 WHERE \"コード\" = ?1").arg(db::quoteName(header)));
-    auto removeRows = destination.prepare(
-        QStringLiteral("DELETE FROM %1 WHERE \"親コード\" = ?1").arg(db::quoteName(rows)));
+    auto exists = destination.prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND \"コード\" = ?1 LIMIT 1")
+            .arg(db::quoteName(header), generations));
+    auto removeHeader =
+        destination.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND \"コード\" = ?1")
+                                .arg(db::quoteName(header), generations));
+    auto removeRows =
+        destination.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND \"親コード\" = ?1")
+                                .arg(db::quoteName(rows), generations));
     for (auto* statement : {&exists, &removeHeader}) {
         if (!*statement) {
             msg = statement->error().text;

@@ -1,34 +1,15 @@
 #pragma once
 
 #include "report/VrkPrt.h"
+#include "report/pages/VrkPrtCyosyo.h"
 
-#include <QString>
-
-class CVrkSekkei;
 class QWidget;
-struct PrtCyosyoParam;
 
-// The statements (調書等) of one design side on A4 lying pages, one after
-// the other: 施工単価一覧表, 要素別集計書, 使用労務調書, 使用資材調書 and
-// 使用機械調書, each when chosen, fourteen rows a page, page numbers
-// restarting with each statement and at most 50 pages a run.
+// The window half of the statements' print.
 namespace VrkPrtCyosyo {
-
-inline constexpr int MaxPages = 50;
-inline constexpr int RowsPerPage = 14;
-
-// Records the chosen statements. 0; -1 when a 51st page was needed.
-[[nodiscard]] int RecordCyosyo(const CVrkSekkei& document, const PrtCyosyoParam& request,
-                               VrkPrt::Pages& pages);
 
 // Records and previews or prints. 0; -1 after "ページ数が多すぎます。印刷対象を減らしてください".
 int PrintCyosyo(const CVrkSekkei& document, const PrtCyosyoParam& request, bool preview,
                 QWidget* parent, const VrkPrt::OutputStep& output = {});
-
-// Writes the statements as one CSV file (no page limit). 0 after
-// "CSVファイルを作成しました"; otherwise the error number after its message, and
-// nothing is written.
-int WriteCyosyoCsv(const CVrkSekkei& document, const PrtCyosyoParam& request,
-                   const QString& fileName);
 
 } // namespace VrkPrtCyosyo

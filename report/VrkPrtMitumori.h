@@ -1,39 +1,19 @@
 #pragma once
 
-#include "platform/vb/Currency.h"
 #include "report/VrkPrt.h"
+#include "report/pages/VrkPrtMitumori.h"
 
-#include <QList>
-#include <QString>
-
-class CVrkKojiTitle;
 class QWidget;
-struct MituParam;
 
-// The estimate-job list (見積工事一覧表): the title data of every job of a job
-// folder, ten jobs a page on A4 lying paper, or as CSV with the same pages.
+// The window half of the estimate-job list: its parameter window, the file
+// choice of the CSV, and the pages previewed or printed.
 namespace VrkPrtMitumori {
-
-// year/month/day, formed when any part is filled (an empty part stays
-// empty between the slashes).
-[[nodiscard]] QString dateText(const QString& year, const QString& month, const QString& day);
-// The amount with separators; empty for 0.
-[[nodiscard]] QString amountText(const vb::Currency& amount);
-
-// Records the pages of the list.
-void RecordMitumori(const QList<CVrkKojiTitle>& titles, const MituParam& options,
-                    const QString& kojiFol, VrkPrt::Pages& pages);
 
 // Records and previews (preview true) or prints the list; output, when
 // given, takes the pages instead.
 void PrintMitumori(const QList<CVrkKojiTitle>& titles, const MituParam& options,
                    const QString& kojiFol, bool preview, QWidget* parent,
                    const VrkPrt::OutputStep& output = {});
-
-// Writes the CSV file. 0 after "CSVファイルを作成しました"; otherwise the error
-// number after its message, and nothing is written.
-int WriteMitumoriCsv(const QList<CVrkKojiTitle>& titles, const MituParam& options,
-                     const QString& kojiFol, const QString& fileName);
 
 // What the job selection window's 見積工事一覧表印刷 does with the titles it
 // read: the parameter window, then the print, preview or CSV it chose.

@@ -126,7 +126,11 @@ public:
         }
         return 0;
     }
-    double wageRatio(const QString&) override { return 1; }
+    qint32 wageRatio(const QString&, double& ratio) override
+    {
+        ratio = 1;
+        return 0;
+    }
 };
 
 void BM_Plan99Rows(benchmark::State& state)

@@ -74,7 +74,11 @@ public:
         }
         return 0;
     }
-    double wageRatio(const QString&) override { return 1; }
+    qint32 wageRatio(const QString&, double& ratio) override
+    {
+        ratio = 1;
+        return 0;
+    }
 };
 
 // 99 price rows (20 operation rows, 78 basic price rows, 諸雑費) and 60

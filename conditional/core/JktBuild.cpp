@@ -4,6 +4,7 @@
 #include "conditional/core/JktDb.h"
 #include "conditional/core/JktDecimal.h"
 #include "platform/db/Database.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/CKisotan.h"
@@ -427,12 +428,12 @@ qint32 DatabasePriceSource::operationRows(const QString& code,
     return CorvanSub::ReadKihonUntenData(open_->jkd, code, rows);
 }
 
-double DatabasePriceSource::wageRatio(const QString& code)
+qint32 DatabasePriceSource::wageRatio(const QString& code, double& ratio)
 {
-    double ratio = 1;
-    if (open_->open(11, open_->corvanFol, open_->jkdState, open_->jkd) == 0)
-        (void)JKTEditCom::ReadWariRatio(open_->jkd, code, ratio);
-    return ratio;
+    ratio = 1;
+    if (const qint32 e = open_->open(11, open_->corvanFol, open_->jkdState, open_->jkd); e != 0)
+        return e;
+    return JKTEditCom::ReadWariRatio(open_->jkd, code, ratio);
 }
 
 QString RowFormula(const ClsJKT& table, qint32 i, qint32 method)
@@ -698,7 +699,7 @@ bool UsesWageRatio(const QString& himokuCode, const QString& rate, qint32 rateTa
 vb::Currency SurchargedPrice(const QString& himokuCode, const QString& price, const QString& rate,
                              double ratio)
 {
-    const qint64 p = vb::CCur(price).valueOr(vb::Currency()).raw();
+    const qint64 p = vb::CCur(vb::StoredNumber(price)).valueOr(vb::Currency()).raw();
     const auto floorToYen = [](__int128 raw) {
         const __int128 whole = jktdecimal::floorDiv(raw, vb::Currency::Scale);
         const __int128 yen = whole * vb::Currency::Scale;

@@ -71,8 +71,9 @@ public:
                                                 CorvanSub::KihonUntenTitleRec& title) = 0;
     [[nodiscard]] virtual qint32 operationRows(const QString& code,
                                                QList<CorvanSub::KihonUntenDataRec>& rows) = 0;
-    // 1 when the code has no ratio.
-    [[nodiscard]] virtual double wageRatio(const QString& code) = 0;
+    // The ratio of a code, 1 when the code has none. 0, or the error number
+    // when the ratio table cannot be opened or read.
+    [[nodiscard]] virtual qint32 wageRatio(const QString& code, double& ratio) = 0;
     // The machine cost from the machine-loss table loaded in CorvanSub.
     [[nodiscard]] virtual vb::Currency machineCost(const QString& code, qint32 unitKind, double a,
                                                    double b, QString& message);
@@ -90,7 +91,7 @@ public:
     qint32 constructionPrice(const QString& code, CSekou& price) override;
     qint32 operationTitle(const QString& code, CorvanSub::KihonUntenTitleRec& title) override;
     qint32 operationRows(const QString& code, QList<CorvanSub::KihonUntenDataRec>& rows) override;
-    double wageRatio(const QString& code) override;
+    qint32 wageRatio(const QString& code, double& ratio) override;
 
 private:
     struct Open;

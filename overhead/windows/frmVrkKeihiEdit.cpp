@@ -4,10 +4,12 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -228,6 +230,12 @@ void frmVrkKeihiEdit::formLoad()
     cboRituKbn_Click();
     cboHoseiKbn_Click();
     dirty_ = false;
+    // Centred on the screen at the size the loaded tables give it (their
+    // fonts and layouts settled first), not over the window that opened it.
+    ensurePolished();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    adjustSize();
+    ui::centreOnScreen(this);
 }
 
 int frmVrkKeihiEdit::rituTable() const

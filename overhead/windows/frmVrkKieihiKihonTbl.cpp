@@ -4,9 +4,11 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 #include "shell/core/VrkDec.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -182,6 +184,13 @@ void frmVrkKieihiKihonTbl::formLoad()
     fillGrids();
     showCaptions(1);
     modified_ = false;
+    // Centred on the screen at the size the filled grids and captions give
+    // it (their fonts and layouts settled first), not over the window that
+    // opened it.
+    ensurePolished();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    adjustSize();
+    ui::centreOnScreen(this);
 }
 
 void frmVrkKieihiKihonTbl::fillGrids()
@@ -228,7 +237,10 @@ void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
     // A cleared cell is a bound of 0.
     const Currency bound = VrkKeihi::NumberOf(ssTaisyo->text(col, row));
     KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
-    (col == 2 ? bracket.Kagen : bracket.Jogen) = bound;
+    if (col == 2)
+        bracket.Kagen = bound;
+    else
+        bracket.Jogen = bound;
     modified_ = true;
     showCaptions(row);
 }

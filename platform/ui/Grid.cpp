@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -308,26 +309,35 @@ void Grid::setImage(const QString& key, const QPixmap& pixmap)
 }
 
 // One character of a column width is a half-width character of the grid's
-// font, as the widths were set for. The Japanese fonts of Linux desktops give
-// an average width that counts their full-width glyphs, twice as wide; a
-// digit's width stands for the half-width character there.
+// font, as the widths were set for: the width of a digit, so that a column of
+// ten characters shows a ten-digit code. (The average width of the Japanese
+// fonts of Linux desktops counts their full-width glyphs; it is used only for
+// a font that has no digit.)
 static double charUnit(const QFont& font)
 {
     const QFontMetricsF metrics(font);
-    const double average = metrics.averageCharWidth();
     const double digit = metrics.horizontalAdvance(QLatin1Char('0'));
-    const double unit = average > 0 && digit > 0 ? std::min(average, digit) : std::max(average, digit);
+    const double unit = digit > 0 ? digit : metrics.averageCharWidth();
     return unit > 0 ? unit : 7.0;
+}
+
+// A width of n characters shows n characters: the cell's text margins and
+// its grid line come on top.
+int Grid::cellPadding() const
+{
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
 }
 
 int Grid::colWidthToPixels(double width) const
 {
-    return int(std::lround(width * charUnit(font())));
+    if (width <= 0)
+        return 0;
+    return int(std::lround(width * charUnit(font()))) + cellPadding();
 }
 
 double Grid::pixelsToColWidth(int pixels) const
 {
-    return pixels / charUnit(font());
+    return std::max(0, pixels - cellPadding()) / charUnit(font());
 }
 
 double Grid::colWidth(int col) const

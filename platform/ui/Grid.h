@@ -126,6 +126,8 @@ public:
     void setDefaultRowHeightPoints(double points);
     [[nodiscard]] int colWidthToPixels(double width) const;
     [[nodiscard]] double pixelsToColWidth(int pixels) const;
+    // The pixels a column adds to its characters: text margins and grid line.
+    [[nodiscard]] int cellPadding() const;
 
     void setColHeaderText(int col, const QString& text);
     [[nodiscard]] QString colHeaderText(int col) const;

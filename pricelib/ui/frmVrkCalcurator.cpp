@@ -124,20 +124,21 @@ void frmVrkCalcurator::adopt()
     close();
 }
 
-bool frmVrkCalcurator::handleKey(QKeyEvent* event)
+void frmVrkCalcurator::handleKey(QKeyEvent* event)
 {
     const QString caption = CalcuratorMachine::buttonForKey(event->key(), event->text());
     if (!caption.isEmpty())
         press(caption);
-    // Every key is the calculator's: none reaches a button or closes the
-    // window.
-    return true;
 }
 
 bool frmVrkCalcurator::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress)
-        return handleKey(static_cast<QKeyEvent*>(event));
+    // Every key is the calculator's: none reaches a button or closes the
+    // window.
+    if (event->type() == QEvent::KeyPress) {
+        handleKey(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
         return true;

@@ -37,7 +37,7 @@ protected:
 private:
     void press(const QString& caption);
     void adopt();
-    [[nodiscard]] bool handleKey(QKeyEvent* event);
+    void handleKey(QKeyEvent* event);
 
     CalcuratorMachine machine_;
     QLabel* lblDisp = nullptr;

@@ -59,13 +59,16 @@ public:
         return inner_.operationRows(code, rows);
     }
 
-    double wageRatio(const QString& code) override
+    qint32 wageRatio(const QString& code, double& ratio) override
     {
-        if (const auto found = ratios_.constFind(code); found != ratios_.cend())
-            return *found;
-        const double ratio = inner_.wageRatio(code);
-        ratios_.insert(code, ratio);
-        return ratio;
+        if (const auto found = ratios_.constFind(code); found != ratios_.cend()) {
+            ratio = *found;
+            return 0;
+        }
+        const qint32 rc = inner_.wageRatio(code, ratio);
+        if (rc == 0)
+            ratios_.insert(code, ratio);
+        return rc;
     }
 
     vb::Currency machineCost(const QString& code, qint32 unitKind, double a, double b,
@@ -152,12 +155,18 @@ public:
             error = rc;
             return false;
         }
-        double p = amountOf(price.tanka);
-        if (price.HimokuCode == u"02" && !corrections_.rate.isEmpty()) {
-            const double ratio = corrections_.wageRatio ? source_.wageRatio(code) : 1;
-            p = JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, corrections_.rate, ratio)
-                    .toDouble();
+        // A basic price is priced in whole yen, surcharged or not, as the
+        // design document prices it: a stored "2,600.5" is 2,600 here too.
+        double ratio = 1;
+        if (price.HimokuCode == u"02" && !corrections_.rate.isEmpty() && corrections_.wageRatio) {
+            if (const qint32 rc = source_.wageRatio(code, ratio); rc != 0) {
+                error = rc;
+                return false;
+            }
         }
+        const double p =
+            JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, corrections_.rate, ratio)
+                .toDouble();
         if (!JktBuild::CheckLimit(quantity))
             return limit(1);
         if (!JktBuild::CheckLimit(p))

@@ -99,8 +99,9 @@ TEST(SekkeiFolderEdit, TopFoldersStayBeforeTheOverheadFoldersOutsideTheVariant)
             const bool moved = op.startsWith(u'v') ? sekkeifolder::moveDown(doc, path, 1, c.variant)
                                                    : sekkeifolder::moveUp(doc, path, 1);
             EXPECT_EQ(moved, !refused);
-            if (refused)
+            if (refused) {
                 EXPECT_EQ(topTitles(doc), before);
+            }
         }
         EXPECT_EQ(topTitles(doc), QString::fromUtf8(c.expected));
     }

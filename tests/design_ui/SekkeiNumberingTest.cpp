@@ -192,8 +192,9 @@ TEST_F(GouDialogTest, InputIsCheckedInOrderAndKeepsTheDialogOpen)
         EXPECT_EQ(messages.count(), 1) << c.message.toStdString();
         EXPECT_EQ(messages.lastTitle(), "単価番号付与");
         EXPECT_TRUE(form->isVisible());
-        if (c.focus)
+        if (c.focus) {
             EXPECT_EQ(form->focusWidget(), form.get()->*c.focus) << c.message.toStdString();
+        }
         EXPECT_EQ(doc.fol[0].tanka[0].gou, "");
         form->cmdCancel->click();
         EXPECT_EQ(form->Status(), 7);

@@ -263,8 +263,9 @@ TEST_F(ExplorerTest, DoubleClickSelectsOnlyWithoutEditingOrWithTheSwitch)
         ASSERT_TRUE(explore(0, c.flags));
         EXPECT_EQ(object.RtStatus, c.rtStatus);
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
-        if (c.rtStatus == GCRTVAL_OK)
+        if (c.rtStatus == GCRTVAL_OK) {
             EXPECT_EQ(std::get<CKisotan>(object.tanka).CODE, "T2");
+        }
     }
     frmVrkExplore::setKisotanEditor({});
     EXPECT_EQ(opened, QStringList({"T2"}));

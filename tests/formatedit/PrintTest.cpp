@@ -164,8 +164,9 @@ TEST(PrintSheet, ZeroWidthColumnsKeepTheirBordersAndAllZeroDrawsNoText)
     // Every border on TX2: no inner line; no title, no row text.
     EXPECT_EQ(verticalLines(*empty[0], 30 * 50, 138 * 50), 0);
     for (const Op& op : empty[0]->ops()) {
-        if (op.kind == Op::Kind::Text)
+        if (op.kind == Op::Kind::Text) {
             EXPECT_TRUE(op.text.startsWith(QStringLiteral("××××"))) << op.text.toStdString();
+        }
     }
 }
 

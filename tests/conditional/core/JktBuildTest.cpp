@@ -53,7 +53,11 @@ public:
         rows = operations.value(code);
         return 0;
     }
-    double wageRatio(const QString&) override { return 1; }
+    qint32 wageRatio(const QString&, double& ratio) override
+    {
+        ratio = 1;
+        return 0;
+    }
 };
 
 CorvanSub::KihonUntenDataRec line(const QString& code, const QString& suryo,

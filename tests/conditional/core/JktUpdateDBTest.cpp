@@ -30,8 +30,9 @@ protected:
         db::Database d = CorvanFixture::make(path_, {QStringLiteral("Tan.jkd.sql")},
                                              VrkDBIO::SharedPassword(), error);
         ASSERT_TRUE(d.isOpen()) << error.toStdString();
-        if (legacy)
+        if (legacy) {
             ASSERT_TRUE(LegacyJkd::dropLaterColumns(d, keep));
+        }
         ASSERT_TRUE(d.execute(QStringLiteral("INSERT INTO 条件単価表ヘッダ (管理番号, 大分類, 名称) "
                                              "VALUES (1, '土工', '掘削')"))
                         .ok());
@@ -124,8 +125,9 @@ TEST_F(UpgradeSchema, OutcomesByFileAndAnswers)
         }
         EXPECT_EQ(result == 0, c.expectedZero == 1) << result;
         EXPECT_EQ(messages.count(), c.questions);
-        if (c.lastMessage)
+        if (c.lastMessage) {
             EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.lastMessage)));
+        }
         EXPECT_EQ(QFile::exists(path_), c.exists) << "a missing file is never created";
         if (c.changed)
             expectLayout();

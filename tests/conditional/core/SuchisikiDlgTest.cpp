@@ -94,10 +94,12 @@ TEST_F(SusikiDialogs, ModesWalkTheTwoDialogsAndStore)
         EXPECT_EQ(shown_, QString::fromUtf8(c.shown));
         if (first < 0)
             first = kno;
-        if (c.newNumber && QByteArray(c.mode) == "1")
+        if (c.newNumber && QByteArray(c.mode) == "1") {
             EXPECT_NE(kno, first) << "a copy gets a number of its own";
-        if (!c.newNumber)
+        }
+        if (!c.newNumber) {
             EXPECT_EQ(kno, first);
+        }
         EXPECT_EQ(count(), c.stored);
         EXPECT_EQ(titleSeen_, QStringLiteral("土工"));
     }

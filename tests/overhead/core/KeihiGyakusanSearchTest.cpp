@@ -72,8 +72,9 @@ TEST(KeihiGyakusanSearch, FindsTheNearestCostOnAMonotonePrice)
         EXPECT_EQ(yenOf(found.cyokko), c.expected);
         EXPECT_EQ(found.kakaku.raw(), found.cyokko.raw() + found.cyokko.raw() / 2);
         EXPECT_EQ(found.evaluations, int(price.asked.size()));
-        if (c.evaluations != 0)
+        if (c.evaluations != 0) {
             EXPECT_EQ(found.evaluations, c.evaluations);
+        }
         // Every candidate lies on the start's thousand-yen grid.
         for (qint64 asked : price.asked)
             EXPECT_EQ((asked - c.start) % 1'000, 0) << asked;
@@ -138,8 +139,9 @@ TEST(KeihiGyakusanSearch, StartIsTheProportionalCostToTheNearestThousand)
         Currency start = yen(-1);
         const bool ok = StartCyokko(yen(c.target), yen(c.cyokko), yen(c.kakaku), start);
         EXPECT_EQ(ok, c.start != 0);
-        if (c.start != 0)
+        if (c.start != 0) {
             EXPECT_EQ(yenOf(start), c.start);
+        }
     }
     // The exact value decides, not one cut to four decimals: 14,499.99996
     // is nearer 14,000.

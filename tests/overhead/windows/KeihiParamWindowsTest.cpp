@@ -2,6 +2,7 @@
 #include "overhead/windows/frmVrkKeihiEdit.h"
 #include "overhead/windows/frmVrkKieihiKihonTbl.h"
 
+#include "ScreenCentre.h"
 #include "ScriptedMessages.h"
 #include "SourceTree.h"
 #include "TestFolders.h"
@@ -84,6 +85,7 @@ TEST_F(KeihiParamWindowsTest, BasicTableShowsTheFileAndClosesWithoutEditsSilentl
 {
     frmVrkKieihiKihonTbl form(KeihiFamily::Land);
     showActive(form);
+    expectCentred(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("国土交通省基本経費テーブル"));
     EXPECT_EQ(child<QLineEdit>(&form, "txtVersion")->text(), QStringLiteral("試験用"));
     EXPECT_EQ(child<QLineEdit>(&form, "txtZeiritu")->text(), QStringLiteral("10"));
@@ -168,6 +170,7 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorMapsEachKindToItsTable)
 {
     frmVrkKeihiEdit form(KeihiFamily::Land);
     showActive(form);
+    expectCentred(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("国土交通省経費パラメータ"));
     EXPECT_TRUE(child<QGroupBox>(&form, "fraImage")->isVisible());
     EXPECT_EQ(child<QLineEdit>(&form, "txta")->text(), QStringLiteral("7.3"));

@@ -5,6 +5,7 @@
 #include "overhead/windows/frmVrkKeihiKeisan1.h"
 #include "overhead/windows/frmVrkKeihiKeisan2.h"
 
+#include "ScreenCentre.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/ui/Grid.h"
@@ -48,15 +49,6 @@ void showActive(QWidget& form)
     form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     QApplication::processEvents();
-}
-
-// The window stands in the middle of its screen's free area.
-void expectCentred(const QWidget& form)
-{
-    const QRect area = form.screen()->availableGeometry();
-    const QPoint offset = form.frameGeometry().center() - area.center();
-    EXPECT_LE(std::abs(offset.x()), 1) << form.objectName().toStdString();
-    EXPECT_LE(std::abs(offset.y()), 1) << form.objectName().toStdString();
 }
 
 // Types into a box as a user would, then leaves it.

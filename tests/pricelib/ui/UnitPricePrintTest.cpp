@@ -12,6 +12,7 @@
 #include "pricelib/CSekou.h"
 #include "pricelib/VrkPrtItiran.h"
 #include "pricelib/VrkSqlFunc.h"
+#include "pricelib/pages/UnitPricePages.h"
 #include "report/engine/MakeMeta.h"
 #include "report/engine_ui/frmPrev.h"
 #include "tests/pricelib/UnitPriceFixture.h"
@@ -288,8 +289,9 @@ TEST_F(UnitPricePrintTest, SheetLeavesOutPricesCodesAndDesignNumbersAsAsked)
         // Only the sheet's own title stands above the table.
         EXPECT_TRUE(texts.contains(QStringLiteral("施工単価")));
         for (const MakeMeta::Op& op : pages[0]->ops()) {
-            if (op.kind == MakeMeta::Op::Kind::Text && op.points.front().y() == logical(10))
+            if (op.kind == MakeMeta::Op::Kind::Text && op.points.front().y() == logical(10)) {
                 EXPECT_GE(op.points.front().x(), logical(30)) << op.text.toStdString();
+            }
         }
     }
 }
@@ -506,8 +508,9 @@ TEST(VrkPrtItiran, ListParamIOReadsWhatItCanAndFallsBack)
     const ProfileUty::ProfileKey key{ini, QStringLiteral("単価エクスプローラ"),
                                      QStringLiteral("一覧表パラメータ")};
     for (const Case& c : cases) {
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(ProfileUty::PutIniValue(key, QString::fromUtf8(c.stored)));
+        }
         PrintOptions read;
         EXPECT_TRUE(VrkPrtItiran::ListParamIO(3, read, ini));
         EXPECT_EQ(read, c.expected) << (c.stored ? c.stored : "fresh");

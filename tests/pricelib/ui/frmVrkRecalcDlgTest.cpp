@@ -107,8 +107,9 @@ TEST_F(RecalcDlgTest, RecalculatesEachCurrentCodeOnceAndLeavesOlderGenerations)
             counters << formtesting::child<QLabel>(&dialog, "lblCount")->text();
             codes << formtesting::child<QLabel>(&dialog, "lblCode")->text();
         }
-        if (i == 3)
+        if (i == 3) {
             EXPECT_EQ(formtesting::child<QProgressBar>(&dialog, "prgBar")->value(), 3);
+        }
     }));
     EXPECT_EQ(done, 3);
     EXPECT_EQ(counters, (QStringList{QStringLiteral("1/3"), QStringLiteral("3/3")}));

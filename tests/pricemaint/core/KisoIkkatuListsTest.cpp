@@ -277,7 +277,7 @@ TEST(KisoIkkatuListsTest, TheSideIsRecalculatedFromTheReplacedPrices)
     // The job's databases are there but empty: the job's own copies are
     // what the recalculation reads.
     const QString folder = state.folders().workDir();
-    for (const QString name : {QStringLiteral("Tan.ktd"), QStringLiteral("Tan.std")}) {
+    for (const QString& name : {QStringLiteral("Tan.ktd"), QStringLiteral("Tan.std")}) {
         QString error;
         const db::Database made =
             UnitPriceFixture::make(folder + u'/' + name, {name + QStringLiteral(".sql")},

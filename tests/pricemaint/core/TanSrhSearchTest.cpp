@@ -276,8 +276,9 @@ TEST_F(TanSrhSearchTest, ACraftedSearchFileReachesNothingOutsideItsPlace)
         QFile::remove(crafted);
         searchfixture::makeSearchFile(crafted, {}, QString::fromUtf8(type));
         QString read;
-        if (*type)
+        if (*type) {
             ASSERT_TRUE(TanSrhFiles::classificationType(crafted, Password, read).ok());
+        }
         EXPECT_EQ(read, QString::fromUtf8(type));
         EXPECT_EQ(TanSrhFiles::classificationPath(programFolder, read), QString());
     }

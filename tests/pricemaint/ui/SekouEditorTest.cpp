@@ -379,8 +379,9 @@ TEST_F(SekouGyoEditTest, TheFrameAndItsLocksFollowTheRowsCodeAndFormula)
             EXPECT_EQ(editor->txtSuryoF->isEnabled(), c.quantity) << c.row;
             EXPECT_EQ(editor->txtTankaF->isEnabled(), c.price) << c.row;
         }
-        if (c.row == 1)
+        if (c.row == 1) {
             EXPECT_FALSE(editor->lblSaibetuT->isVisibleTo(editor.get()));
+        }
         editor->cmdOK[1]->click();
         EXPECT_EQ(editor->Status, 2);
     }

@@ -38,8 +38,9 @@ protected:
             {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
             VrkDBIO::SharedPassword(), error);
         ASSERT_TRUE(d.isOpen()) << error.toStdString();
-        if (legacy)
+        if (legacy) {
             ASSERT_TRUE(LegacyJkd::dropLaterColumns(d));
+        }
     }
 
     QByteArray bytes() const

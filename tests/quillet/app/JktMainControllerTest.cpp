@@ -272,8 +272,9 @@ protected:
             if (editorResult_ != 0)
                 return editorResult_;
             ClsJKT table;
-            if (r.mode != 1)
+            if (r.mode != 1) {
                 EXPECT_EQ(JKTEditCom::ReadJkt(r.dbName, r.kno, table), 0);
+            }
             if (r.mode != 3) {
                 table.DBunrui = r.bunrui[0];
                 table.TBunrui = r.bunrui[1];

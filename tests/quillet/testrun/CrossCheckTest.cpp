@@ -132,7 +132,7 @@ protected:
         texts.suryo = QStringLiteral("10");
         texts.ksuryo = QStringLiteral("10");
         const auto main = JktSheetBuild::Build(doc_, 0, *c.table, c.answers, {}, texts, sheet);
-        const auto quillet = JktTestRunBuild::Build(*c.table, c.answers, {}, {c.name});
+        const auto quillet = JktTestRunBuild::Build(*c.table, c.answers, {}, {c.name, {}, {}, {}});
         ASSERT_EQ(main.result, 0) << main.message.toStdString();
         ASSERT_EQ(quillet.result, 0) << quillet.message.toStdString();
         const QList<CVrkTankaGyo>& rows = sheet.Gen.gyo;
@@ -179,8 +179,9 @@ protected:
                 // text and the formula's value after the "|".
                 EXPECT_EQ(vb::Val(a.amount), vb::Val(b.amount));
                 EXPECT_EQ(a.siki.section(u'|', 0, 0), b.siki.section(u'|', 0, 0));
-                if (b.CODE.startsWith(u"QS"))
+                if (b.CODE.startsWith(u"QS")) {
                     EXPECT_EQ(vb::Val(a.tanka), vb::Val(b.tanka));
+                }
             }
         }
         EXPECT_EQ(operations, quillet.unten.size());
@@ -332,7 +333,7 @@ protected:
         answers.method = c.method;
         answers.lines = c.lines;
 
-        const auto run = JktTestRunBuild::Build(*table, answers, {}, {QString::fromUtf8(c.name)});
+        const auto run = JktTestRunBuild::Build(*table, answers, {}, {QString::fromUtf8(c.name), {}, {}, {}});
         EXPECT_EQ(run.result, 0) << run.message.toStdString();
         out.testRun = vb::StoredNumber(run.sekou.total);
         syozappiBoth(run.sekou, out);
@@ -455,6 +456,41 @@ TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
     }
 }
 
+
+// A basic price stored with decimals is priced in whole yen by the test run
+// and by the sheet alike (2,600.5 is 2,600): their rows agree. The library shows a row's price
+// in its unit-price digits with its own rounding, so it prices that row as
+// if 2,601 were stored: the only difference, and exactly that one.
+TEST_F(PriceCrossCheck, ADecimalBasicPriceIsWholeYenInBothProgramsAndTheLibrarysDigitsInTheLibrary)
+{
+    const auto store = [](const QString& price) {
+        auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
+                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(ktd.ok());
+        ASSERT_TRUE(ktd->execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価\" = ?1 "
+                                                "WHERE \"コード\" = 'U000000020'"),
+                                 {price})
+                        .ok());
+    };
+    int number = 0;
+    bool libraryMoved = false;
+    for (const char* thickness : {"5", "7", "10", "30"}) {
+        SCOPED_TRACE(thickness);
+        const Priced c{"下層路盤", 5, 0, {{2, 1, -1, QString::fromLatin1(thickness)}}};
+        store(QStringLiteral("2,600.5"));
+        const Prices decimal = prices(c, ++number);
+        store(QStringLiteral("2,601"));
+        const Prices rounded = prices(c, ++number);
+        // The test run's rows are the sheet's; only its own 諸雑費 rounding
+        // may move its total.
+        EXPECT_EQ(decimal.exactSum, decimal.sheet);
+        EXPECT_EQ(decimal.cutSum, decimal.testRun);
+        EXPECT_EQ(decimal.library, rounded.library);
+        EXPECT_EQ(rounded.library, rounded.sheet);
+        libraryMoved = libraryMoved || decimal.library != decimal.sheet;
+    }
+    EXPECT_TRUE(libraryMoved) << "no case where the library's digits move the price";
+}
 
 // An operation choice row numbers its offered tables from 1 in the row
 // editor, in the stored table and in the build: the shipped row shows each

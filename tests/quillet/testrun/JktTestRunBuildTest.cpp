@@ -33,6 +33,8 @@ public:
     QMap<QString, QList<CorvanSub::KihonUntenDataRec>> operations;
     QMap<QString, double> machine;
     QMap<QString, double> ratios;
+    // What reading the ratio table answers: 0, or the error number.
+    qint32 ratioError = 0;
     int reads = 0;
 
     qint32 basicPrice(const QString& code, CKisotan& price) override
@@ -72,7 +74,11 @@ public:
         rows = operations.value(code);
         return 0;
     }
-    double wageRatio(const QString& code) override { return ratios.value(code, 1); }
+    qint32 wageRatio(const QString& code, double& ratio) override
+    {
+        ratio = ratios.value(code, 1);
+        return ratioError;
+    }
     vb::Currency machineCost(const QString& code, qint32, double, double, QString& message) override
     {
         if (!machine.contains(code)) {
@@ -146,7 +152,7 @@ protected:
     Result build(const ClsJKT& table, const Corrections& corrections = {})
     {
         messages_.clear();
-        return JktTestRunBuild::Build(table, {}, corrections, {QStringLiteral("試験")}, source_,
+        return JktTestRunBuild::Build(table, {}, corrections, {QStringLiteral("試験"), {}, {}, {}}, source_,
                                       [this](const QString& m) { messages_ << m; });
     }
 
@@ -163,7 +169,8 @@ TEST_F(TestRunBuild, GoldenCases)
                      {"S2", {"1000"}},
                      {"S3", {"12345"}},
                      {"T1", {"15000", "02"}},
-                     {"T2", {"15000", "02"}}};
+                     {"T2", {"15000", "02"}},
+                     {"U5", {"2,600.5"}}};
     source_.construction = {{"A01", "12345"}, {"B02", "2000"}};
     source_.machine = {{"QS1", 678}};
     source_.ratios = {{"T2", 0.74}};
@@ -211,6 +218,10 @@ TEST_F(TestRunBuild, GoldenCases)
          {},
          {"|行|1.00|0|0|", "S2|名S2|1.00|1000|1000|", "|諸雑費|1.00|100|100|<K>\\4((#1_K+$S2_K)*0.1)|",
           "= 1100/1100"}},
+        {"a basic price stored with decimals priced in whole yen",
+         tableOf({row(1, "U5", "2")}),
+         {},
+         {"U5|名U5|2.00|2600|5200|", "= 5200/5200"}},
         {"no misc row: the plain sum",
          tableOf({row(1, "S2", "1.5", "○"), row(1, "S3", "0.333")}),
          {},
@@ -290,6 +301,15 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
         EXPECT_EQ(result.message, c.message) << c.name;
         EXPECT_TRUE(result.unten.isEmpty()) << c.name;
     }
+
+    // A ratio table that cannot be read stops the build instead of pricing
+    // the labour at ratio 1.
+    source_.basic = {{"T1", {"15000", "02"}}};
+    source_.ratioError = 3044;
+    const Result unreadable = build(tableOf({row(1, "T1", "1")}), {QStringLiteral("30"), true, 0, 0});
+    EXPECT_NE(unreadable.result, 0);
+    EXPECT_EQ(unreadable.message,
+              "単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = 3044" + tail + "T1 行T1");
 }
 
 // Machine losses that cannot be priced are told and entered at 0.
@@ -348,7 +368,7 @@ TEST(TestRunShipped, ExcavationTableByHand)
     Answers answers;
     answers.method = 0;
     answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
-    const Result result = JktTestRunBuild::Build(table, answers, {}, {QStringLiteral("掘削")});
+    const Result result = JktTestRunBuild::Build(table, answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
     ASSERT_EQ(result.result, 0) << result.message.toStdString();
     EXPECT_EQ(describe(result),
               (QStringList{

@@ -369,7 +369,7 @@ TEST_F(TestRun, DISABLED_ShowTheResultWindow)
     JktBuild::Answers answers;
     answers.method = 0;
     answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
-    const auto result = JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削")});
+    const auto result = JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
     frmJKTTestRunDisp window;
     window.dat = result.sekou;
     for (const auto& [row, price] : result.unten)

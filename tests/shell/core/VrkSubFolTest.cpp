@@ -259,8 +259,9 @@ TEST_F(VrkSubFolTest, LeftoversOfAnInterruptedCreationAreNoJobsAndGoWithTheNext)
         const QString path = folders.writeFile(name, "half");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        if (old)
+        if (old) {
             ASSERT_TRUE(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+        }
     };
     leave(QStringLiteral(".JOB2.qe5.0123abcd.tmp"), true);
     leave(QStringLiteral(".JOB2.qe5.0123abcd.tmp-journal"), true);

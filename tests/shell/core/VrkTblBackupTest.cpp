@@ -40,8 +40,9 @@ protected:
     }
     static void writeDatabase(const QString& path, const QString& version)
     {
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path)) {
             ASSERT_EQ(maintfixture::make(path, {}, "CREATE TABLE t (v TEXT)"), QString());
+        }
         maintfixture::exec(path, "DELETE FROM t; INSERT INTO t VALUES ('" + version + "')");
     }
     static QString textOf(const QString& path)

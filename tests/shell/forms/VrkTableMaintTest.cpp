@@ -33,8 +33,9 @@ protected:
         ProgramState::writeText(client("Kaisha.inf"), QStringList(7, version).join(u'\n'));
         ProgramState::writeText(system("Password.tb"), "\"" + version + "\",1");
         for (const QString& path : {client("KosyuYogo.tb"), system("Bunrui.tb")}) {
-            if (!QFileInfo::exists(path))
+            if (!QFileInfo::exists(path)) {
                 ASSERT_EQ(maintfixture::make(path, {}, "CREATE TABLE t (v TEXT)"), QString());
+            }
             maintfixture::exec(path, "DELETE FROM t; INSERT INTO t VALUES ('" + version + "')");
         }
     }
@@ -184,8 +185,9 @@ TEST_F(TableMaintTest, RestoreWantsABackupFolderAndKeepsTheLogin)
         VrkTableMaint::TableRestore(nullptr);
         EXPECT_TRUE(messages.shown().front().prompt.endsWith("      分類\n      ﾊﾟｽﾜｰﾄﾞ"));
         EXPECT_EQ(messages.lastPrompt(), c.message);
-        if (c.lastAnswer == vbCancel)
+        if (c.lastAnswer == vbCancel) {
             EXPECT_EQ(lines(client("Tanto.tb")), QStringList{"v1"});
+        }
     }
     // With master rights every table is restored and read again; the login
     // stays as it was.

@@ -195,8 +195,9 @@ TEST(NetServer, TheSettingGivesTheAddressOrSaysWhatIsWrong)
         const net::TransferResult result = net::serverAddress(c.segments, url);
         EXPECT_EQ(result.number, c.number);
         EXPECT_EQ(url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.url));
-        if (c.number != 0)
+        if (c.number != 0) {
             EXPECT_TRUE(result.description.contains("Vrk.ini [Download] Server"));
+        }
     }
     set("");
     QUrl url;

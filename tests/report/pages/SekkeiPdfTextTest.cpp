@@ -1,4 +1,4 @@
-#include "report/VrkPrtSekkeisyo.h"
+#include "report/pages/VrkPrtSekkeisyo.h"
 
 #include "PdfToText.h"
 #include "ProgramState.h"
