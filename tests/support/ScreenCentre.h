@@ -14,8 +14,10 @@ inline void expectCentred(const QWidget& form)
     const QRect area = form.screen()->availableGeometry();
     const QRect frame = form.frameGeometry();
     const QPoint offset = frame.center() - area.center();
-    if (frame.width() <= area.width())
+    if (frame.width() <= area.width()) {
         EXPECT_LE(std::abs(offset.x()), 1) << form.objectName().toStdString();
-    if (frame.height() <= area.height())
+    }
+    if (frame.height() <= area.height()) {
         EXPECT_LE(std::abs(offset.y()), 1) << form.objectName().toStdString();
+    }
 }
