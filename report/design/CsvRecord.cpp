@@ -1,6 +1,7 @@
 #include "report/design/CsvRecord.h"
 
 #include "platform/io/FileWrite.h"
+#include "platform/msg/MessageService.h"
 #include "platform/text/Cp932.h"
 
 namespace csv {
@@ -67,6 +68,19 @@ int Writer::save(const QString& path, QString& description) const
         description = written.detail;
         return written.errorNumber;
     }
+    return 0;
+}
+
+int Writer::saveTold(const QString& path) const
+{
+    QString description;
+    const int status = save(path, description);
+    if (status != 0) {
+        MsgBox(QStringLiteral("CSV作成前処理中にエラーが発生しました\n") + description, vbCritical,
+               QStringLiteral("CSV作成"));
+        return status;
+    }
+    MsgBox(QStringLiteral("CSVファイルを作成しました"), vbInformation, QStringLiteral("CSV作成"));
     return 0;
 }
 

@@ -49,6 +49,9 @@ public:
     // number with its description: 61 disk full, 57 device error, 76 path not
     // found, 75 refused, 5 a character code page 932 cannot hold.
     [[nodiscard]] int save(const QString& path, QString& description) const;
+    // Saves as save() does and tells the user the outcome: 「CSVファイルを作成
+    // しました」, or the failure's description. 0 or the error number.
+    [[nodiscard]] int saveTold(const QString& path) const;
 
 private:
     QString text_;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "report/design/VrkPrtParam.h"
+
 #include <QList>
 #include <QString>
 
+#include <array>
+
 class CVrkSekkei;
-struct PrtTarget;
 
 // The tables of the design-document report, as every output takes them: the
 // printed pages, both CSV layouts and the Excel workbook lay out the same
@@ -18,6 +21,21 @@ enum SekkeiTableKind {
     kKyotu = 3,    // 共通単価
     kKiso = 4,     // 基礎単価
 };
+
+// The table kinds in the order every output takes them, each with the part
+// of the print request that names its tables.
+struct SekkeiFamily
+{
+    int kind;
+    const PrtTarget PrtSekkeiParam::*target;
+};
+inline constexpr std::array<SekkeiFamily, 5> kSekkeiFamilies = {{
+    {kUchiwake, &PrtSekkeiParam::TgtUchiwake},
+    {kIchii, &PrtSekkeiParam::TgtIchii},
+    {kSekou, &PrtSekkeiParam::TgtSekou},
+    {kKyotu, &PrtSekkeiParam::TgtKyotu},
+    {kKiso, &PrtSekkeiParam::TgtKiso},
+}};
 
 // The header of one table.
 struct SheetHeadRec

@@ -23,20 +23,6 @@ using csv::Field;
 const QString kTitle = QStringLiteral("印刷");
 const QString kGap = QStringLiteral("  ");
 
-// The families in the order every output takes them.
-struct Family
-{
-    int kind;
-    const PrtTarget PrtSekkeiParam::*target;
-};
-constexpr std::array<Family, 5> kFamilies = {{
-    {kUchiwake, &PrtSekkeiParam::TgtUchiwake},
-    {kIchii, &PrtSekkeiParam::TgtIchii},
-    {kSekou, &PrtSekkeiParam::TgtSekou},
-    {kKyotu, &PrtSekkeiParam::TgtKyotu},
-    {kKiso, &PrtSekkeiParam::TgtKiso},
-}};
-
 QString tableName(int kind)
 {
     return VrkDec::gHyomeiFoot.Hyoudai[size_t(kind)];
@@ -87,7 +73,7 @@ public:
     // Every chosen family's tables in turn; 0 or the key error.
     template <typename Each> int forEachTable(Each each)
     {
-        for (const Family& f : kFamilies) {
+        for (const SekkeiFamily& f : kSekkeiFamilies) {
             const PrtTarget& target = req_.*(f.target);
             if (target.TgtFlag != 1)
                 continue;
@@ -448,7 +434,7 @@ int LoadCurrentFormat()
 qsizetype keyCount(const PrtSekkeiParam& request)
 {
     qsizetype n = 0;
-    for (const Family& f : kFamilies) {
+    for (const SekkeiFamily& f : kSekkeiFamilies) {
         const PrtTarget& t = request.*(f.target);
         if (t.TgtFlag == 1)
             n += t.TgtCount();

@@ -258,15 +258,7 @@ int WriteSoukatuCsv(const CVrkSekkei& copy, const SoukatuParam& param, const QSt
     if (param.HeaderDisp == 1)
         run.header();
     Walk(copy, param.Kananuki, [&run](const SoukatuRow& r) { run.row(r); });
-    QString description;
-    const int status = run.out_.save(fileName, description);
-    if (status != 0) {
-        MsgBox(QStringLiteral("CSV作成前処理中にエラーが発生しました\n") + description, vbCritical,
-               QStringLiteral("CSV作成"));
-        return status;
-    }
-    MsgBox(QStringLiteral("CSVファイルを作成しました"), vbInformation, QStringLiteral("CSV作成"));
-    return 0;
+    return run.out_.saveTold(fileName);
 }
 
 } // namespace VrkPrtSoukatu

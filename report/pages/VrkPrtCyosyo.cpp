@@ -332,15 +332,7 @@ int WriteCyosyoCsv(const CVrkSekkei& document, const PrtCyosyoParam& request,
                        QString()});
         }
     }
-    QString description;
-    const int status = out.save(fileName, description);
-    if (status != 0) {
-        MsgBox(QStringLiteral("CSV作成前処理中にエラーが発生しました\n") + description, vbCritical,
-               QStringLiteral("CSV作成"));
-        return status;
-    }
-    MsgBox(QStringLiteral("CSVファイルを作成しました"), vbInformation, QStringLiteral("CSV作成"));
-    return 0;
+    return out.saveTold(fileName);
 }
 
 } // namespace VrkPrtCyosyo

@@ -168,15 +168,7 @@ int WriteMitumoriCsv(const QList<CVrkKojiTitle>& titles, const MituParam& option
                    orBlank(dateText(t.KokiItNen, t.KokiItTuki, t.KokiItHi)), t.Gaiyo3,
                    orBlank(amountText(t.kojihi))});
     }
-    QString description;
-    const int status = out.save(fileName, description);
-    if (status != 0) {
-        MsgBox(QStringLiteral("CSV作成前処理中にエラーが発生しました\n") + description, vbCritical,
-               QStringLiteral("CSV作成"));
-        return status;
-    }
-    MsgBox(QStringLiteral("CSVファイルを作成しました"), vbInformation, QStringLiteral("CSV作成"));
-    return 0;
+    return out.saveTold(fileName);
 }
 
 } // namespace VrkPrtMitumori

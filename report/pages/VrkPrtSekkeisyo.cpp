@@ -17,19 +17,6 @@
 namespace VrkPrtSekkeisyo {
 namespace {
 
-struct Family
-{
-    int kind;
-    const PrtTarget PrtSekkeiParam::*target;
-};
-constexpr std::array<Family, 5> kFamilies = {{
-    {kUchiwake, &PrtSekkeiParam::TgtUchiwake},
-    {kIchii, &PrtSekkeiParam::TgtIchii},
-    {kSekou, &PrtSekkeiParam::TgtSekou},
-    {kKyotu, &PrtSekkeiParam::TgtKyotu},
-    {kKiso, &PrtSekkeiParam::TgtKiso},
-}};
-
 // One run's pages and counters.
 class Recorder
 {
@@ -197,7 +184,7 @@ int RecordPages(const CVrkSekkei& document, const PrtSekkeiParam& request, Pages
         return -1;
     const qsizetype total = keyCount(request);
     qsizetype done = 0;
-    for (const Family& f : kFamilies) {
+    for (const SekkeiFamily& f : kSekkeiFamilies) {
         const PrtTarget& target = request.*(f.target);
         if (target.TgtFlag != 1)
             continue;
