@@ -31,14 +31,6 @@ bool saveKitei(int section, const QString& caption)
     return false;
 }
 
-QPushButton* commandButton(QWidget* form, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, form);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QHBoxLayout* commandBar(QWidget* form, std::function<void()> onClose,
                         const std::vector<Command>& outputs)
 {

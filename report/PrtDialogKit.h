@@ -27,9 +27,6 @@ namespace PrtDialogKit {
 // the form's caption. True when written.
 bool saveKitei(int section, const QString& caption);
 
-// A command button of a print dialog: named, never pressed by Enter.
-QPushButton* commandButton(QWidget* form, const QString& text, const QString& name);
-
 struct Command {
     QString text;
     QString name;

@@ -62,12 +62,9 @@ HyomeiFootForm::HyomeiFootForm(int count, const QString& frameCaption, QWidget* 
     cboFooter->installEventFilter(this);
     cboFooter->lineEdit()->installEventFilter(this);
 
-    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    auto* cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdOK, cmdCancel})
-        b->setAutoDefault(false);
+    auto* cmdOK = PrtDialogKit::commandButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
+    auto* cmdCancel =
+        PrtDialogKit::commandButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, &HyomeiFootForm::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;

@@ -101,12 +101,9 @@ PageOptForm::PageOptForm(QWidget* parent) : FormDialog(parent)
         hRow->addWidget(option);
     }
 
-    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    auto* cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdOK, cmdCancel})
-        b->setAutoDefault(false);
+    auto* cmdOK = PrtDialogKit::commandButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
+    auto* cmdCancel =
+        PrtDialogKit::commandButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, &PageOptForm::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QWidget>
@@ -54,6 +55,14 @@ void refuseComma(QLineEdit* box)
 {
     box->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), box));
+}
+
+QPushButton* commandButton(QWidget* form, const QString& text, const QString& name)
+{
+    auto* b = new QPushButton(text, form);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }
 
 } // namespace PrtDialogKit

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // The keys of the print-option dialogs: Enter on an option button moves on as
@@ -13,5 +16,8 @@ void handleEnter(QWidget* form);
 
 // The box refuses "," typed or pasted.
 void refuseComma(QLineEdit* box);
+
+// A command button of a print dialog: named, never pressed by Enter.
+QPushButton* commandButton(QWidget* form, const QString& text, const QString& name);
 
 } // namespace PrtDialogKit

@@ -86,12 +86,9 @@ frmVrkPrtOption::frmVrkPrtOption(QWidget* parent) : FormDialog(parent)
     hook->EnterKey(false);
     txtFirstPage->installEventFilter(this);
 
-    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    auto* cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdOK, cmdCancel})
-        b->setAutoDefault(false);
+    auto* cmdOK = PrtDialogKit::commandButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
+    auto* cmdCancel =
+        PrtDialogKit::commandButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, &frmVrkPrtOption::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         status_ = 2;
