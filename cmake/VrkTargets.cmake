@@ -7,8 +7,9 @@ include(GoogleTest)
 # cut a cold build's work to a fraction; a change to one source recompiles its
 # batch. The sources of one target therefore give their internal helpers
 # (anonymous namespaces, static functions) names of their own; a source that
-# cannot share a batch is kept apart with the source property
-# SKIP_UNITY_BUILD_INCLUSION, as is one with compile settings of its own.
+# cannot share a batch is listed in cmake/unity-apart.txt or given the source
+# property SKIP_UNITY_BUILD_INCLUSION, and one with compile settings of its
+# own is compiled apart as well.
 # VRK_UNITY_BUILD=OFF compiles every source on its own, which checks that each
 # includes what it uses.
 #
@@ -21,8 +22,7 @@ set(VRK_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 # Sources whose internal helpers share a name with another source of their
 # target, by their path from the repository root.
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt" VRK_UNITY_APART REGEX "^[^#]")
-set_property(DIRECTORY "${CMAKE_CURRENT_LIST_DIR}/.." APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  "${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt")
 
 # vrk_unity(<target>)
 # Batches the target's sources once its folder has set their properties.
