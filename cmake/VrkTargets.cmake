@@ -1,5 +1,104 @@
 include(GoogleTest)
 
+# Unity builds: the sources of a library or test program are compiled a batch
+# at a time, each batch one compiler run that includes its sources one after
+# the other. A compile on its own spends as much on starting, mapping the
+# precompiled Qt header and reading our headers as on its source, so batches
+# cut a cold build's work to a fraction; a change to one source recompiles its
+# batch. The sources of one target therefore give their internal helpers
+# (anonymous namespaces, static functions) names of their own; a source that
+# cannot share a batch is listed in cmake/unity-apart.txt or given the source
+# property SKIP_UNITY_BUILD_INCLUSION, and one with compile settings of its
+# own is compiled apart as well.
+# VRK_UNITY_BUILD=OFF compiles every source on its own, which checks that each
+# includes what it uses.
+#
+# The batches are made here rather than by CMake's UNITY_BUILD because CMake's
+# include each source by its absolute path, which would keep the compiler cache
+# from serving one checkout's batches to another; ours include them by their
+# path from the repository root, which is on every target's include path.
+option(VRK_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
+set(VRK_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+# Sources whose internal helpers share a name with another source of their
+# target, by their path from the repository root.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt" VRK_UNITY_APART REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt")
+
+# vrk_unity(<target>)
+# Batches the target's sources once its folder has set their properties.
+function(vrk_unity name)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vrk_unity_batches [[${name}]])")
+endfunction()
+
+function(vrk_unity_batches name)
+  get_target_property(sources ${name} SOURCES)
+  vrk_moc_if_needed(${name} ${sources})
+  if(NOT VRK_UNITY_BUILD)
+    return()
+  endif()
+  set(batch)
+  set(members)
+  set(index 0)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${abs}")
+    if(rel MATCHES "^\\.\\." OR rel IN_LIST VRK_UNITY_APART)
+      continue()
+    endif()
+    set(apart FALSE)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION GENERATED COMPILE_DEFINITIONS COMPILE_OPTIONS
+                     INCLUDE_DIRECTORIES COMPILE_FLAGS)
+      get_source_file_property(value "${abs}" ${property})
+      if(value)
+        set(apart TRUE)
+      endif()
+    endforeach()
+    if(apart)
+      continue()
+    endif()
+    string(APPEND batch "#include \"${rel}\"\n")
+    list(APPEND members "${abs}")
+    list(LENGTH members count)
+    if(count EQUAL VRK_UNITY_BATCH_SIZE)
+      vrk_unity_write(${name} ${index} "${batch}" ${members})
+      math(EXPR index "${index} + 1")
+      set(batch)
+      set(members)
+    endif()
+  endforeach()
+  vrk_unity_write(${name} ${index} "${batch}" ${members})
+endfunction()
+
+# A target none of whose files declares a meta-object is built without moc,
+# which would otherwise compile an empty file for it.
+function(vrk_moc_if_needed name)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(EXISTS "${abs}")
+      file(STRINGS "${abs}" found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
+      if(found)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# One batch: a source alone is compiled as it is.
+function(vrk_unity_write name index content)
+  list(LENGTH ARGN count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(unity "${CMAKE_CURRENT_BINARY_DIR}/${name}_unity/unity_${index}.cpp")
+  file(CONFIGURE OUTPUT "${unity}" CONTENT "${content}" @ONLY)
+  target_sources(${name} PRIVATE "${unity}")
+  set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
+endfunction()
+
 # The headers beside the sources join the target, so that moc sees every
 # Q_OBJECT header even when a folder's sources are gathered by a glob.
 function(vrk_with_headers out)
@@ -33,6 +132,7 @@ function(vrk_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   vrk_pch_kind(kind "" "${ARG_WIDGETS}")
   vrk_precompile_qt(${name} ${kind})
+  vrk_unity(${name})
   if(ARG_GUI)
     set_property(GLOBAL APPEND PROPERTY VRK_GUI_TARGETS ${name})
   elseif(NOT ARG_WIDGETS)
@@ -113,6 +213,7 @@ function(vrk_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vrk_test_support ${test_main} GTest::gtest GTest::gmock)
   vrk_pch_kind(kind test_ "${ARG_WIDGETS}")
   vrk_precompile_qt(${name} ${kind})
+  vrk_unity(${name})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
@@ -129,4 +230,5 @@ function(vrk_add_object_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   vrk_pch_kind(kind "" "${ARG_WIDGETS}")
   vrk_precompile_qt(${name} ${kind})
+  vrk_unity(${name})
 endfunction()
