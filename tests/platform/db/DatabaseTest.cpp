@@ -954,23 +954,33 @@ TEST_F(DatabaseTest, TextsThatAreNotUtf8ReadAsDecodedWhole)
     db::Database database = make(QStringLiteral("bytes.db"));
     ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t (n INTEGER, v TEXT)")).ok());
     // Stray, cut, overlong and surrogate sequences, each after a row whose
-    // letters they would spell if read carelessly.
+    // letters they would spell if read carelessly; then four-byte letters cut,
+    // overlong and past the last code point, noncharacters and a leading byte
+    // order mark, each read once over a text nobody keeps and once kept.
     const QList<QByteArray> stored{"a\xff" "b", "a\xff" "b", "a\xff" "c", "a\xef\xbf\xbd" "c",
                                    "\xe6\x8e",  "\xe6\x8e" "a", "\xe6\x8e\x98", "/",
-                                   "\xc0\xaf",  "\xf0\xa0\x80\x8b", "\xed\xa1\x80\xed\xb0\x8b"};
+                                   "\xc0\xaf",  "\xf0\xa0\x80\x8b", "\xed\xa1\x80\xed\xb0\x8b",
+                                   "\xf0\xa0\x80", "\xf0\x80\x80\xaf", "\xf4\x90\x80\x80",
+                                   "\xe0\x80\xaf", "\xef\xbf\xbe" "a", "\xef\xb7\x90",
+                                   "\xf0\x9f\xbf\xbf", "\xef\xbb\xbf" "ab", "\xdf\xbf" "\xef\xbb\xbf"};
     for (int i = 0; i < stored.size(); ++i)
         ASSERT_TRUE(database
                         .execute(QStringLiteral("INSERT INTO t VALUES (?, CAST(? AS TEXT))"),
                                  {i, stored[i]})
                         .ok());
-    auto query = database.prepare(QStringLiteral("SELECT v FROM t ORDER BY n"));
-    ASSERT_TRUE(query.ok());
-    int i = 0;
-    while (query->next()) {
-        EXPECT_EQ(query->text(0), QString::fromUtf8(stored[i])) << "row " << i;
-        ++i;
+    for (const bool keep : {false, true}) {
+        auto query = database.prepare(QStringLiteral("SELECT v FROM t ORDER BY n"));
+        ASSERT_TRUE(query.ok());
+        int i = 0;
+        QStringList kept;
+        while (query->next()) {
+            EXPECT_EQ(query->text(0), QString::fromUtf8(stored[i])) << "row " << i << " keep " << keep;
+            if (keep)
+                kept.append(query->text(0));
+            ++i;
+        }
+        EXPECT_EQ(i, stored.size());
     }
-    EXPECT_EQ(i, stored.size());
 }
 
 } // namespace
