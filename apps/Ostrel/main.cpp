@@ -1,4 +1,4 @@
-#include "formatedit/OstrelMain.h"
+#include "apps/Ostrel/formatedit/OstrelMain.h"
 #include "platform/proc/ProcessStart.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"

@@ -1,14 +1,14 @@
+#include "apps/Quillet/app/CorvanMain.h"
+#include "apps/Quillet/app/QuilletWindows.h"
+#include "apps/Quillet/corvan/QuilletCorvan.h"
+#include "apps/Quillet/editor/QuilletEditor.h"
+#include "apps/Quillet/merge/JKTMergeV2.h"
+#include "apps/Quillet/testrun/QuilletTestRun.h"
+#include "apps/Vrk5/forms/frmVrkTaniSel.h"
 #include "platform/proc/ProcessStart.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/QtTranslations.h"
-#include "quillet/app/CorvanMain.h"
-#include "quillet/app/QuilletWindows.h"
-#include "quillet/corvan/QuilletCorvan.h"
-#include "quillet/editor/QuilletEditor.h"
-#include "quillet/testrun/QuilletTestRun.h"
-#include "quillet/merge/JKTMergeV2.h"
-#include "shell/forms/frmVrkTaniSel.h"
 
 #include <QApplication>
 

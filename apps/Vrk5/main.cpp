@@ -1,9 +1,9 @@
+#include "apps/Vrk5/app/VrkMainStart.h"
 #include "platform/paths/Paths.h"
 #include "platform/proc/ProcessStart.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/QtTranslations.h"
-#include "shell/app/VrkMainStart.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,12 +1,12 @@
+#include "GeneratedJkd.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JKTKosyuList.h"
 #include "conditional/core/JktBuild.h"
 #include "platform/db/Database.h"
-#include "pricelib/CKisotan.h"
-#include "pricelib/CSekou.h"
-#include "shell/base/VrkDBIO.h"
-#include "GeneratedJkd.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/CSekou.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // A generated Tan.jkd of the size the benchmarks of the conditional unit
 // prices and of the table editor program measure on, made once per run.
 
+#include "base/core/VrkDBIO.h"
 #include "platform/db/Database.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,6 +2,8 @@
 // rows, each naming two of 200 numeric formula tables, into a target of the
 // same size; 2,000 operating-cost tables of 20 lines into an empty target.
 
+#include "base/core/VrkDBIO.h"
+#include "bench/support/QuietMessages.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
@@ -9,8 +11,6 @@
 #include "conditional/core/Suchisiki.h"
 #include "conditional/core/UntenSonryoMerge.h"
 #include "platform/db/Database.h"
-#include "bench/support/QuietMessages.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QDir>
 #include <QFile>

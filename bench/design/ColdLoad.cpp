@@ -1,5 +1,5 @@
 #include "bench/design/DesignDocuments.h"
-#include "design/VrkSekkeiCom.h"
+#include "design/core/VrkSekkeiCom.h"
 #include "platform/proc/ProcessStart.h"
 
 #include <QCoreApplication>

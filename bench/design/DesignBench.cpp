@@ -1,9 +1,9 @@
 #include "bench/design/DesignDocuments.h"
-#include "design/CVrkSekkei.h"
-#include "design/VrkSekkeiCom.h"
+#include "design/core/CVrkSekkei.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "job/core/CVrkKiteiIO.h"
+#include "job/core/VrkDec.h"
 #include "platform/db/Database.h"
-#include "shell/core/CVrkKiteiIO.h"
-#include "shell/core/VrkDec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "design/CVrkSekkei.h"
+#include "design/core/CVrkSekkei.h"
+#include "job/core/CVrkKiteiIO.h"
+#include "job/core/VrkDec.h"
 #include "platform/db/Database.h"
-#include "shell/core/CVrkKiteiIO.h"
-#include "shell/core/VrkDec.h"
 
 #include <QDir>
 #include <QFile>

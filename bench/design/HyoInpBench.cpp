@@ -1,13 +1,13 @@
 #include "bench/design/DesignDocuments.h"
-#include "design/SekkeiHyoInp.h"
-#include "design/SekkeiHyoStore.h"
-#include "design/VrkSekkeiCom.h"
-#include "design_ui/kosei/frmVrkSekkeisyoKosei.h"
-#include "design_ui/tableinput/frmVrkSekkeiHyoInp.h"
+#include "design/core/SekkeiHyoInp.h"
+#include "design/core/SekkeiHyoStore.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/ui/kosei/frmVrkSekkeisyoKosei.h"
+#include "design/ui/tableinput/frmVrkSekkeiHyoInp.h"
+#include "job/core/CVrkKiteiIO.h"
+#include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
-#include "shell/core/CVrkKiteiIO.h"
-#include "shell/core/VrkDec.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "bench/design/DesignDocuments.h"
-#include "design/SekkeiGou.h"
-#include "design/SekkeiGyakusan.h"
-#include "design/SekkeiKaiso.h"
-#include "design/VrkSekkeiCom.h"
-#include "design_ui/numbering/frmVrkGouManual.h"
+#include "design/core/SekkeiGou.h"
+#include "design/core/SekkeiGyakusan.h"
+#include "design/core/SekkeiKaiso.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/ui/numbering/frmVrkGouManual.h"
 
 #include <QApplication>
 #include <QRadioButton>

@@ -1,13 +1,13 @@
-#include "formatedit/FormatCanvas.h"
-#include "formatedit/FormatEditorSession.h"
-#include "formatedit/LayoutPainter.h"
-#include "formatedit/OstrelSub2.h"
-#include "formatedit/Print.h"
-#include "formatedit/frmOstrel.h"
-#include "formatedit/frmPropertySet.h"
-#include "report/engine/CLayer.h"
-#include "report/engine/MakeMeta.h"
-#include "report/engine_ui/frmPrev.h"
+#include "apps/Ostrel/formatedit/FormatCanvas.h"
+#include "apps/Ostrel/formatedit/FormatEditorSession.h"
+#include "apps/Ostrel/formatedit/LayoutPainter.h"
+#include "apps/Ostrel/formatedit/OstrelSub2.h"
+#include "apps/Ostrel/formatedit/Print.h"
+#include "apps/Ostrel/formatedit/frmOstrel.h"
+#include "apps/Ostrel/formatedit/frmPropertySet.h"
+#include "report/gui/CLayer.h"
+#include "report/gui/MakeMeta.h"
+#include "report/ui/frmPrev.h"
 
 #include <QAction>
 #include <QApplication>

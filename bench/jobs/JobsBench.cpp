@@ -1,7 +1,7 @@
+#include "job/core/CVrkKojiListRead.h"
+#include "job/core/CVrkKojiTitle.h"
+#include "job/core/VrkSubFol.h"
 #include "platform/db/Database.h"
-#include "shell/core/CVrkKojiListRead.h"
-#include "shell/core/CVrkKojiTitle.h"
-#include "shell/core/VrkSubFol.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
+#include "apps/Vrk5/forms/frmVrkKojiSet.h"
+#include "job/core/CVrkKojiTitle.h"
+#include "job/core/VrkSubFol.h"
 #include "platform/db/Database.h"
-#include "shell/core/CVrkKojiTitle.h"
-#include "shell/core/VrkSubFol.h"
-#include "shell/forms/frmVrkKojiSet.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
+#include "job/core/VrkDBMerge.h"
+#include "job/core/VrkKojiBackup.h"
 #include "platform/db/Database.h"
-#include "shell/core/VrkDBMerge.h"
-#include "shell/core/VrkKojiBackup.h"
 
 #include <QDir>
 #include <QFile>

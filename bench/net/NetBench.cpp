@@ -1,9 +1,9 @@
-#include "pricemaint/ui/KisotanDownload.h"
 #include "LoopbackHttpServer.h"
+#include "base/core/VrkDBIO.h"
+#include "net/core/CNetService.h"
+#include "net/core/NetTransfer.h"
 #include "platform/db/Database.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/net/CNetService.h"
-#include "shell/net/NetTransfer.h"
+#include "pricemaint/ui/KisotanDownload.h"
 
 #include <QCoreApplication>
 #include <QDir>

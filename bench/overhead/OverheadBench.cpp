@@ -1,15 +1,15 @@
 #include "bench/design/DesignDocuments.h"
-#include "design/CVrkSekkei.h"
+#include "design/core/CVrkSekkei.h"
+#include "design/ui/keihi/VrkKeihiGyakusan.h"
+#include "design/ui/keihi/frmVrkKeihiKeisan0.h"
+#include "job/core/CVrkKiteiIO.h"
+#include "job/core/VrkDec.h"
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiCalc.h"
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
-#include "overhead/windows/VrkKeihiGyakusan.h"
-#include "overhead/windows/frmVrkKeihiKeisan0.h"
 #include "platform/msg/MessageService.h"
-#include "shell/core/CVrkKiteiIO.h"
-#include "shell/core/VrkDec.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "design_ui/frmVrkKosyuYogo.h"
-#include "explorer/frmVrkBunrui.h"
+#include "design/ui/frmVrkKosyuYogo.h"
+#include "job/core/VrkDec.h"
 #include "platform/db/Database.h"
-#include "pricelib/CVrkBunrui.h"
-#include "shell/core/VrkDec.h"
+#include "pricelib/core/CVrkBunrui.h"
+#include "pricelib/ui/frmVrkBunrui.h"
 
 #include <QApplication>
 #include <QFile>

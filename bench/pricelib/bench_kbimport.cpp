@@ -1,7 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/proc/ProcessStart.h"
-#include "pricelib/KbImport.h"
-#include "pricelib/KbPriceBook.h"
+#include "pricelib/core/KbImport.h"
+#include "pricelib/core/KbPriceBook.h"
 
 #include <QElapsedTimer>
 #include <QFile>

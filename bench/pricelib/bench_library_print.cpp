@@ -4,12 +4,12 @@
 // pages.
 
 #include "platform/db/Database.h"
-#include "pricelib/CKisotan.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/VrkSqlFunc.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/VrkSqlFunc.h"
 #include "pricelib/ui/UnitPricePrint.h"
-#include "report/engine/CLayer.h"
-#include "report/engine/MakeMeta.h"
+#include "report/gui/CLayer.h"
+#include "report/gui/MakeMeta.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 
 #include <QDir>

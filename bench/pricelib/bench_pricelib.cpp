@@ -1,6 +1,6 @@
 #include "platform/db/Database.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/VrkSqlFunc.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/VrkSqlFunc.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "platform/db/Database.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/CVrkCalc.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/VrkSqlFunc.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkCalc.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/VrkSqlFunc.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "bench/design/DesignDocuments.h"
+#include "job/core/VrkDec.h"
 #include "platform/ui/Grid.h"
 #include "pricemaint/ui/frmVrkSekou.h"
-#include "shell/core/VrkDec.h"
 
 #include <QApplication>
 #include <QDir>

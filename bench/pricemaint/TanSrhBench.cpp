@@ -1,5 +1,5 @@
 #include "platform/db/Database.h"
-#include "pricelib/KbPriceBook.h"
+#include "pricelib/core/KbPriceBook.h"
 #include "pricemaint/core/TanSrhFiles.h"
 #include "pricemaint/core/TanSrhImport.h"
 #include "pricemaint/core/TanSrhQuery.h"

@@ -1,12 +1,12 @@
 #include "GeneratedJkd.h"
+#include "apps/Quillet/app/QuilletContext.h"
+#include "apps/Quillet/corvan/SonryoStore.h"
+#include "apps/Quillet/corvan/frmKihonUnten.h"
+#include "apps/Quillet/corvan/frmSonryo.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
-#include "quillet/app/QuilletContext.h"
-#include "quillet/corvan/SonryoStore.h"
-#include "quillet/corvan/frmKihonUnten.h"
-#include "quillet/corvan/frmSonryo.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "GeneratedJkd.h"
+#include "apps/Quillet/editor/frmJKTEdit.h"
+#include "apps/Quillet/editor/frmJKTKohoJoken.h"
+#include "apps/Quillet/editor/frmSusiki.h"
+#include "bench/support/QuietMessages.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/Suchisiki.h"
-#include "bench/support/QuietMessages.h"
 #include "platform/ui/Grid.h"
-#include "quillet/editor/frmJKTEdit.h"
-#include "quillet/editor/frmJKTKohoJoken.h"
-#include "quillet/editor/frmSusiki.h"
 
 #include <QApplication>
 #include <QLineEdit>

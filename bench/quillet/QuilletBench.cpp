@@ -1,13 +1,13 @@
 #include "GeneratedJkd.h"
+#include "apps/Quillet/app/CorvanMain.h"
+#include "apps/Quillet/app/JktMainController.h"
+#include "apps/Quillet/app/QuilletContext.h"
+#include "apps/Quillet/app/frmJktMain.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JKTKosyuList.h"
 #include "conditional/core/TankaMeiSyutoku.h"
+#include "job/core/VrkDec.h"
 #include "platform/ini/ProfileUty.h"
-#include "quillet/app/CorvanMain.h"
-#include "quillet/app/JktMainController.h"
-#include "quillet/app/QuilletContext.h"
-#include "quillet/app/frmJktMain.h"
-#include "shell/core/VrkDec.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
+#include "apps/Quillet/testrun/frmJKTTestRun.h"
+#include "apps/Quillet/testrun/frmJKTTestRunDisp.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
-#include "quillet/testrun/frmJKTTestRun.h"
-#include "quillet/testrun/frmJKTTestRunDisp.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "report/engine/CLayer.h"
-#include "report/engine/MakeMeta.h"
-#include "report/engine_ui/frmPrev.h"
-#include "report/format/OstrelSub.h"
 #include "bench/support/PdfBaseline.h"
+#include "report/core/OstrelSub.h"
+#include "report/gui/CLayer.h"
+#include "report/gui/MakeMeta.h"
+#include "report/ui/frmPrev.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 
 #include <QTemporaryDir>

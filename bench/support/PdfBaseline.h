@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/Fonts.h"
-#include "report/engine/CLayer.h"
-#include "report/engine/MakeMeta.h"
+#include "report/gui/CLayer.h"
+#include "report/gui/MakeMeta.h"
 
 #include <QFile>
 #include <QFont>

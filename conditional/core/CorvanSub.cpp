@@ -1,9 +1,9 @@
 #include "conditional/core/CorvanSub.h"
 
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktDb.h"
 #include "platform/db/Database.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <algorithm>
 

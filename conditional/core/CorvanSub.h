@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vb/Currency.h"
-#include "pricelib/JktSub.h"
+#include "pricelib/core/JktSub.h"
 
 #include <QList>
 #include <QString>

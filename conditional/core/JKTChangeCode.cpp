@@ -1,10 +1,10 @@
 #include "conditional/core/JKTChangeCode.h"
 
 #include "conditional/core/JktDb.h"
+#include "job/core/VrkIniFileIO.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/VbString.h"
-#include "shell/core/VrkIniFileIO.h"
 
 namespace JKTChangeCode {
 namespace {

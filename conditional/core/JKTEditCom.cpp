@@ -1,11 +1,11 @@
 #include "conditional/core/JKTEditCom.h"
 
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JktDecimal.h"
+#include "job/core/VrkIniFileIO.h"
 #include "platform/db/Database.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/VrkIniFileIO.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conditional/core/ClsJKT.h"
-#include "shell/core/VrkDec.h"
+#include "job/core/VrkDec.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "conditional/core/JKTIniFileIO.h"
 
+#include "job/core/VrkIniFileIO.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "shell/core/VrkIniFileIO.h"
 
 #include <QStringList>
 

@@ -1,17 +1,17 @@
 #include "conditional/core/JktBuild.h"
 
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktDb.h"
 #include "conditional/core/JktDecimal.h"
+#include "job/core/VrkKiteiDec.h"
+#include "job/core/VrkSubFromVrk4.h"
 #include "platform/db/Database.h"
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "pricelib/CKisotan.h"
-#include "pricelib/CSekou.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/VrkKiteiDec.h"
-#include "shell/core/VrkSubFromVrk4.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/CSekou.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "conditional/core/JktDb.h"
 
+#include "base/core/VrkDBIO.h"
 #include "platform/db/Database.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QVariantList>
 

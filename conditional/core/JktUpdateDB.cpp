@@ -1,8 +1,8 @@
 #include "conditional/core/JktUpdateDB.h"
 
+#include "base/core/VrkDBIO.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
-#include "shell/base/VrkDBIO.h"
 
 namespace JktUpdateDB {
 namespace {

@@ -1,9 +1,9 @@
 #include "conditional/core/TankaMeiSyutoku.h"
 
+#include "base/core/VrkDBIO.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextCompare.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QHash>
 #include <QList>

@@ -1,12 +1,12 @@
 #include "conditional/ui/JKTEditComExplorer.h"
 
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/Interface.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/VrkDec.h"
-#include "shell/core/VrkIniFileIO.h"
-#include "shell/core/VrkTblFileIO.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkIniFileIO.h"
+#include "job/core/VrkTblFileIO.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/Interface.h"
 
 #include <QCoreApplication>
 

@@ -1,16 +1,16 @@
 #include "conditional/ui/JktJokenGrid.h"
 
+#include "base/ui/clsIME.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/frmJKTTestRun_ShikiIn.h"
 #include "conditional/ui/frmSusikiInp.h"
+#include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/Grid.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "shell/core/VrkSubFromVrk4.h"
-#include "shell/kit/clsIME.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include "conditional/core/JktDb.h"
 
+#include "job/core/VrkIniFileIO.h"
 #include "platform/db/Error.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/HistoryList.h"
 #include "platform/ui/WindowPlacement.h"
-#include "shell/core/VrkIniFileIO.h"
 
 #include <QComboBox>
 #include <QLabel>

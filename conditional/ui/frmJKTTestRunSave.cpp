@@ -1,19 +1,19 @@
 #include "conditional/ui/frmJKTTestRunSave.h"
 
+#include "base/core/CCodeHdr.h"
+#include "base/core/VrkDBIO.h"
+#include "base/ui/CCText.h"
 #include "conditional/ui/JKTEditComExplorer.h"
 #include "conditional/ui/JktUiKit.h"
+#include "job/core/VrkIniFileIO.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/CVrkBunrui.h"
-#include "pricelib/IF_VRK.h"
-#include "pricelib/Interface.h"
-#include "pricelib/VrkSqlFunc.h"
-#include "shell/base/CCodeHdr.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/VrkIniFileIO.h"
-#include "shell/kit/CCText.h"
+#include "pricelib/core/CVrkBunrui.h"
+#include "pricelib/core/IF_VRK.h"
+#include "pricelib/core/Interface.h"
+#include "pricelib/core/VrkSqlFunc.h"
 
 #include <QEvent>
 #include <QGridLayout>

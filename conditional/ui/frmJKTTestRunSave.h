@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pricelib/CSekou.h"
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
+#include "pricelib/core/CSekou.h"
 
 #include <QList>
 #include <QString>

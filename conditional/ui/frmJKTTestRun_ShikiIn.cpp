@@ -1,11 +1,11 @@
 #include "conditional/ui/frmJKTTestRun_ShikiIn.h"
 
+#include "base/ui/CCText.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JktUiKit.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
-#include "shell/kit/CCText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "conditional/ui/frmJktHyoSel.h"
 
+#include "base/ui/CCText.h"
 #include "conditional/ui/JktUiKit.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkTables.h"
+#include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
-#include "shell/core/VrkDec.h"
-#include "shell/core/VrkTables.h"
-#include "shell/core/VrkTblFileIO.h"
-#include "shell/kit/CCText.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ui/FormDialog.h"
 #include "conditional/ui/JKTKosyuListUi.h"
-#include "shell/kit/FormDialog.h"
 
 #include <QRect>
 #include <QString>

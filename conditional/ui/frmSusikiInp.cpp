@@ -1,15 +1,15 @@
 #include "conditional/ui/frmSusikiInp.h"
 
+#include "base/ui/clsIME.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/Suchisiki.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/JktUiKit.h"
+#include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
-#include "shell/core/VrkSubFromVrk4.h"
-#include "shell/kit/clsIME.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 
+#include "base/ui/CCText.h"
+#include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "shell/core/VrkIniFileIO.h"
-#include "shell/kit/CCText.h"
 
 #include <QEvent>
 #include <QFrame>

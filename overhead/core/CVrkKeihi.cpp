@@ -1,9 +1,9 @@
 #include "overhead/core/CVrkKeihi.h"
 
+#include "base/core/VrkDBIO.h"
+#include "job/core/KojiDbNames.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "platform/db/Database.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/KojiDbNames.h"
 
 #include <optional>
 

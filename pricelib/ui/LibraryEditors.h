@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pricelib/CKisotan.h"
-#include "pricelib/CSekou.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/CSekou.h"
 
 #include <QString>
 

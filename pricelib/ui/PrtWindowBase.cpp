@@ -3,11 +3,11 @@
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/VrkPrtItiran.h"
+#include "pricelib/core/VrkPrtItiran.h"
 #include "pricelib/ui/frmVrkPageOptInp.h"
 #include "pricelib/ui/frmVrkPrtHyomeiFootInp2.h"
-#include "report/engine_ui/PrtDlgApi.h"
-#include "report/engine_ui/frmVrkPrtOption.h"
+#include "report/ui/PrtDlgApi.h"
+#include "report/ui/frmVrkPrtOption.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

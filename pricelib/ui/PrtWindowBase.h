@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pricelib/LibraryPrint.h"
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
+#include "pricelib/core/LibraryPrint.h"
 
 #include <QString>
 

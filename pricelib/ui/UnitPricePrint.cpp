@@ -2,12 +2,12 @@
 
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
-#include "pricelib/CGyo.h"
-#include "pricelib/CKisotan.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/pages/PrintRun.h"
-#include "report/engine_ui/OutputPages.h"
-#include "report/engine_ui/PrtDlgApi.h"
+#include "pricelib/core/CGyo.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/gui/PrintRun.h"
+#include "report/ui/OutputPages.h"
+#include "report/ui/PrtDlgApi.h"
 
 #include <QApplication>
 #include <QDateTime>

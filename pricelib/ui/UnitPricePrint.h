@@ -8,7 +8,7 @@ class MakeMeta;
 class QWidget;
 
 // The window half of the library's printing: the pages of a print run
-// (pricelib/pages) previewed or printed, and the check dump on the printer.
+// (pricelib/gui) previewed or printed, and the check dump on the printer.
 namespace Melwick {
 
 // How a run's pages leave: previewed or printed on the current printer over

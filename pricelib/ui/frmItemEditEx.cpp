@@ -1,6 +1,6 @@
 #include "pricelib/ui/frmItemEditEx.h"
 
-#include "pricelib/CSeqFile.h"
+#include "pricelib/core/CSeqFile.h"
 
 frmItemEditEx::frmItemEditEx(QWidget* parent) : frmItemEdit(parent)
 {

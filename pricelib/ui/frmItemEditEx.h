@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/kit/frmItemEdit.h"
+#include "base/ui/frmItemEdit.h"
 
 class CSeqFile;
 

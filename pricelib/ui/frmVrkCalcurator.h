@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ui/FormDialog.h"
 #include "pricelib/ui/CalcuratorMachine.h"
-#include "shell/kit/FormDialog.h"
 
 #include <QHash>
 #include <QString>

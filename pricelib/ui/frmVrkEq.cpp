@@ -6,9 +6,9 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/CSeqFile.h"
-#include "pricelib/CVrkCalc.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CSeqFile.h"
+#include "pricelib/core/CVrkCalc.h"
 #include "pricelib/ui/IF_VRK.h"
 
 #include <QComboBox>

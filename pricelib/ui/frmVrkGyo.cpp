@@ -1,20 +1,20 @@
 #include "pricelib/ui/frmVrkGyo.h"
 
+#include "base/ui/CCText.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbString.h"
-#include "pricelib/CSeqFile.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/IF_VRK.h"
-#include "pricelib/Interface.h"
+#include "pricelib/core/CSeqFile.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/IF_VRK.h"
+#include "pricelib/core/Interface.h"
 #include "pricelib/ui/EditorSupport.h"
 #include "pricelib/ui/IF_VRK.h"
 #include "pricelib/ui/frmVrkCalcurator.h"
 #include "pricelib/ui/frmVrkEq.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
-#include "shell/kit/CCText.h"
 
 #include <QApplication>
 #include <QComboBox>

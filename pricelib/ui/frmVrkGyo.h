@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pricelib/CGyo.h"
-#include "pricelib/CSekou.h"
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
+#include "pricelib/core/CGyo.h"
+#include "pricelib/core/CSekou.h"
 
 #include <QString>
 

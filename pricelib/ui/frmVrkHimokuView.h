@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pricelib/CHimoku.h"
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
+#include "pricelib/core/CHimoku.h"
 
 #include <QStringList>
 

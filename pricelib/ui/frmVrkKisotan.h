@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pricelib/CHimoku.h"
-#include "pricelib/CKisotan.h"
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
+#include "pricelib/core/CHimoku.h"
+#include "pricelib/core/CKisotan.h"
 
 #include <QString>
 

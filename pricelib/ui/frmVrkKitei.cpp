@@ -5,7 +5,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "pricelib/CVrkKitei.h"
+#include "pricelib/core/CVrkKitei.h"
 #include "pricelib/ui/IF_VRK.h"
 
 #include <QButtonGroup>

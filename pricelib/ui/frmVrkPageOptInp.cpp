@@ -1,6 +1,6 @@
 #include "pricelib/ui/frmVrkPageOptInp.h"
 
-#include "pricelib/CVrkKitei.h"
+#include "pricelib/core/CVrkKitei.h"
 
 namespace Melwick {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/engine_ui/PageOptForm.h"
+#include "report/ui/PageOptForm.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextFile.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/VrkPrtItiran.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/VrkPrtItiran.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/engine_ui/HyomeiFootForm.h"
+#include "report/ui/HyomeiFootForm.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
-#include "pricelib/CGyo.h"
-#include "pricelib/CKisotan.h"
-#include "pricelib/CSekou.h"
+#include "pricelib/core/CGyo.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/CSekou.h"
 
 namespace Melwick {
 

@@ -1,6 +1,6 @@
 #include "pricelib/ui/frmVrkPrtSekoTan.h"
 
-#include "pricelib/CSekou.h"
+#include "pricelib/core/CSekou.h"
 
 namespace Melwick {
 

@@ -3,9 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/CVrkCalc.h"
-#include "pricelib/CVrkKitei.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkCalc.h"
+#include "pricelib/core/CVrkKitei.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkSekou.h"
 
+#include "base/ui/CCText.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
@@ -7,11 +8,11 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbString.h"
-#include "pricelib/CVrkCalc.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/IF_VRK.h"
-#include "pricelib/Interface.h"
-#include "pricelib/RowReferences.h"
+#include "pricelib/core/CVrkCalc.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/IF_VRK.h"
+#include "pricelib/core/Interface.h"
+#include "pricelib/core/RowReferences.h"
 #include "pricelib/ui/EditorSupport.h"
 #include "pricelib/ui/IF_VRK.h"
 #include "pricelib/ui/LibraryEditors.h"
@@ -19,7 +20,6 @@
 #include "pricelib/ui/frmVrkGyo.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
 #include "pricelib/ui/frmVrkPrtSekoTan.h"
-#include "shell/kit/CCText.h"
 
 #include <QAction>
 #include <QComboBox>

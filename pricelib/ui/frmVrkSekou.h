@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pricelib/CSekou.h"
-#include "pricelib/CSeqFile.h"
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CSeqFile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "pricelib/ui/frmVrkTitle.h"
 
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/CVrkKouji.h"
+#include "pricelib/core/CVrkKouji.h"
 
 #include <QComboBox>
 #include <QGridLayout>

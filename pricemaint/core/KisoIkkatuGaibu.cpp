@@ -1,7 +1,7 @@
 #include "pricemaint/core/KisoIkkatuGaibu.h"
 
 #include "conditional/core/CorvanSub.h"
-#include "design/CVrkSekkei.h"
+#include "design/core/CVrkSekkei.h"
 #include "platform/paths/Paths.h"
 
 namespace kisoikkatu {

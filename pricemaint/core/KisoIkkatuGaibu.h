@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/VrkSekkeiComWriteBack.h"
+#include "design/core/VrkSekkeiComWriteBack.h"
 #include "pricemaint/core/KisoIkkatuLists.h"
 
 #include <QString>

@@ -1,12 +1,12 @@
 #include "pricemaint/core/KisoIkkatuLists.h"
 
-#include "design/CVrkSekkei.h"
-#include "design/SekkeiNumber.h"
+#include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiNumber.h"
+#include "job/core/VrkKiteiDec.h"
+#include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbNumber.h"
-#include "shell/core/VrkKiteiDec.h"
-#include "shell/core/VrkSubFromVrk4.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "pricemaint/core/SekouEditSession.h"
 
-#include "design/VrkSekkeiCom.h"
+#include "design/core/VrkSekkeiCom.h"
 
 void SekouEditSession::open(const CVrkSekkei& caller, int firstIndex, int firstLevel)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/CVrkSekkei.h"
+#include "design/core/CVrkSekkei.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
 #include "pricemaint/core/SekouRows.h"
 
-#include "design/SekkeiNumber.h"
-#include "design/VrkSekkeiCom.h"
-#include "design/VrkSekkeiCom2.h"
+#include "design/core/SekkeiNumber.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/core/VrkSekkeiCom2.h"
+#include "job/core/VrkKiteiDec.h"
+#include "job/core/VrkSubFromVrk4.h"
 #include "platform/vb/VbNumber.h"
-#include "pricelib/CGyo.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/RowFormulaCore.h"
-#include "pricelib/RowReferences.h"
-#include "shell/core/VrkKiteiDec.h"
-#include "shell/core/VrkSubFromVrk4.h"
+#include "pricelib/core/CGyo.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/RowFormulaCore.h"
+#include "pricelib/core/RowReferences.h"
 
 namespace SekouRows {
 

@@ -1,5 +1,6 @@
 #include "pricemaint/core/TanSrhFiles.h"
 
+#include "job/core/VrkKiteiDec.h"
 #include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
@@ -7,7 +8,6 @@
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "pricemaint/core/TanSrhQuery.h"
-#include "shell/core/VrkKiteiDec.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "pricemaint/core/TanSrhImport.h"
 
+#include "base/core/VrkDBIO.h"
+#include "job/core/VrkDec.h"
 #include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "pricelib/KbImport.h"
-#include "pricelib/KbPriceBook.h"
+#include "pricelib/core/KbImport.h"
+#include "pricelib/core/KbPriceBook.h"
 #include "pricemaint/core/TanSrhFiles.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/VrkDec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "pricemaint/ui/KisotanDownload.h"
 
+#include "base/core/VrkDBIO.h"
 #include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/SeqRecord.h"
 #include "platform/vb/VbNumber.h"
-#include "shell/base/VrkDBIO.h"
 
 namespace KisotanDownload {
 namespace {

@@ -1,13 +1,13 @@
 #include "pricemaint/ui/SekouDialogParts.h"
 
-#include "design/VrkSekkeiCom.h"
-#include "design_ui/DialogParts.h"
-#include "design_ui/VrkSekkeiComUi.h"
+#include "base/ui/CCText.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/ui/DialogParts.h"
+#include "design/ui/VrkSekkeiComUi.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "pricemaint/core/SekouRows.h"
-#include "shell/core/VrkDec.h"
-#include "shell/core/VrkTblFileIO.h"
-#include "shell/kit/CCText.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design_ui/SekkeiWindows.h"
+#include "design/ui/SekkeiWindows.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "pricemaint/ui/TanSrh.h"
 
+#include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
 #include "pricemaint/core/TanSrhFiles.h"
 #include "pricemaint/ui/frmVrkTanSrh.h"
-#include "shell/core/VrkDec.h"
 
 namespace TanSrh {
 

@@ -1,12 +1,12 @@
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
 
-#include "design/VrkSekkeiCom.h"
-#include "design_ui/VrkSekkeiComUi.h"
+#include "base/ui/CCText.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/ui/VrkSekkeiComUi.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkTblFileIO.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricemaint/ui/SekouDialogParts.h"
-#include "shell/core/VrkDec.h"
-#include "shell/core/VrkTblFileIO.h"
-#include "shell/kit/CCText.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,9 +1,9 @@
 #include "pricemaint/ui/frmVrkKisoIkkatuGaibu.h"
 
-#include "design/CVrkSekkei.h"
+#include "design/core/CVrkSekkei.h"
+#include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
-#include "shell/core/VrkDec.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

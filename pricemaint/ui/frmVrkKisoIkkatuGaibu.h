@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ui/FormDialog.h"
 #include "pricemaint/core/KisoIkkatuGaibu.h"
-#include "shell/kit/FormDialog.h"
 
 #include <array>
 

@@ -1,7 +1,9 @@
 #include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 
-#include "design/CVrkSekkei.h"
-#include "design/VrkSekkeiCom.h"
+#include "design/core/CVrkSekkei.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
@@ -10,8 +12,6 @@
 #include "platform/ui/WindowPlacement.h"
 #include "pricemaint/ui/TanSrh.h"
 #include "pricemaint/ui/frmVrkKisoIkkatuGaibu.h"
-#include "shell/core/VrkDec.h"
-#include "shell/core/VrkKiteiDec.h"
 
 #include <QApplication>
 #include <QGridLayout>

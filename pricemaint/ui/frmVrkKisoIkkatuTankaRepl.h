@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/ui/FormDialog.h"
 #include "pricemaint/core/KisoIkkatuLists.h"
 #include "pricemaint/core/TanSrhRec.h"
-#include "shell/kit/FormDialog.h"
 
 #include <array>
 #include <functional>

@@ -1,15 +1,15 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 
-#include "design/CVrkKisoTan.h"
-#include "design/SekkeiNumber.h"
-#include "design_ui/DialogParts.h"
-#include "design_ui/VrkSekkeiComUi.h"
+#include "design/core/CVrkKisoTan.h"
+#include "design/core/SekkeiNumber.h"
+#include "design/ui/DialogParts.h"
+#include "design/ui/VrkSekkeiComUi.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/CHimoku.h"
+#include "pricelib/core/CHimoku.h"
 #include "pricemaint/ui/SekouDialogParts.h"
-#include "shell/core/VrkDec.h"
-#include "shell/core/VrkKiteiDec.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "design_ui/SekkeiWindows.h"
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
+#include "design/ui/SekkeiWindows.h"
 
 #include <array>
 

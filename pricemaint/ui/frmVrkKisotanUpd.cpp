@@ -1,16 +1,16 @@
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 
+#include "base/core/CFolTbl.h"
+#include "job/core/VrkDec.h"
+#include "net/core/CNetService.h"
+#include "net/core/NetTransfer.h"
+#include "net/ui/NetProgress.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/WindowPlacement.h"
-#include "shell/base/CFolTbl.h"
-#include "shell/core/VrkDec.h"
-#include "shell/net/CNetService.h"
-#include "shell/net/NetTransfer.h"
-#include "shell/net/ui/NetProgress.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ui/FormDialog.h"
 #include "pricemaint/ui/KisotanDownload.h"
-#include "shell/kit/FormDialog.h"
 
 #include <array>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "design_ui/SekkeiWindows.h"
-#include "pricelib/Interface.h"
+#include "base/ui/FormDialog.h"
+#include "design/ui/SekkeiWindows.h"
+#include "pricelib/core/Interface.h"
 #include "pricemaint/core/SekouEditSession.h"
-#include "shell/kit/FormDialog.h"
 
 #include <array>
 #include <functional>

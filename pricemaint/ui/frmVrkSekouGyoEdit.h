@@ -1,9 +1,9 @@
 #pragma once
 
-#include "design/CVrkSekouTan.h"
-#include "design_ui/SekkeiWindows.h"
-#include "pricelib/Interface.h"
-#include "shell/kit/FormDialog.h"
+#include "base/ui/FormDialog.h"
+#include "design/core/CVrkSekouTan.h"
+#include "design/ui/SekkeiWindows.h"
+#include "pricelib/core/Interface.h"
 
 #include <array>
 #include <functional>

@@ -1,5 +1,10 @@
 #include "pricemaint/ui/frmVrkTanSrh.h"
 
+#include "base/core/VrkDBIO.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkIniFileIO.h"
+#include "job/core/VrkTables.h"
+#include "job/core/VrkTblFileIO.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/HistoryList.h"
@@ -10,11 +15,6 @@
 #include "pricemaint/ui/frmVrkTanSrhImpKB.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 #include "pricemaint/ui/frmVrkTanSrhTan.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/VrkDec.h"
-#include "shell/core/VrkIniFileIO.h"
-#include "shell/core/VrkTables.h"
-#include "shell/core/VrkTblFileIO.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pricelib/CSeqFile.h"
+#include "base/ui/FormDialog.h"
+#include "pricelib/core/CSeqFile.h"
 #include "pricemaint/core/TanSrhFiles.h"
 #include "pricemaint/core/TanSrhRec.h"
-#include "shell/kit/FormDialog.h"
 
 #include <QString>
 

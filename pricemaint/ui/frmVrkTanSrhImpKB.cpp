@@ -1,17 +1,17 @@
 #include "pricemaint/ui/frmVrkTanSrhImpKB.h"
 
+#include "base/core/VrkDBIO.h"
+#include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/KbPriceBook.h"
+#include "platform/vb/VbString.h"
+#include "pricelib/core/KbPriceBook.h"
 #include "pricemaint/core/TanSrhFiles.h"
 #include "pricemaint/core/TanSrhImport.h"
-#include "platform/vb/VbString.h"
-#include "shell/base/VrkDBIO.h"
-#include "shell/core/VrkDec.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 
+#include "base/ui/CCText.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricemaint/core/TanSrhAdopt.h"
 #include "pricemaint/core/TanSrhFiles.h"
-#include "shell/kit/CCText.h"
 
 #include <QButtonGroup>
 #include <QEvent>

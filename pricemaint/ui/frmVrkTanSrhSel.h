@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ui/FormDialog.h"
 #include "pricemaint/core/TanSrhRec.h"
-#include "shell/kit/FormDialog.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "pricemaint/ui/frmVrkTanSrhTan.h"
 
+#include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricemaint/core/TanSrhFiles.h"
-#include "shell/core/VrkDec.h"
 
 #include <QDir>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The 建設物価 price-book file: its first line found and told, and every line
 // read and cut into an item as the import does.
 #include "FuzzSupport.h"
-#include "pricelib/KbPriceBook.h"
+#include "pricelib/core/KbPriceBook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,7 +2,7 @@
 // over a small sheet, with any text as the formula.
 #include "FuzzSupport.h"
 #include "platform/text/Cp932.h"
-#include "pricelib/RowFormulaCore.h"
+#include "pricelib/core/RowFormulaCore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

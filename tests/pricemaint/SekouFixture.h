@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../design/DesignFixture.h"
+#include "../design/core/DesignFixture.h"
 
 // The job unit prices the editors of construction unit prices are tested on:
 // side 0 holds A1 (Z0001 and A2), A2 (two of A3), A3 (three of Z0001) and B1

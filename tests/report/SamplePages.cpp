@@ -1,6 +1,6 @@
 #include "SamplePages.h"
 
-#include "report/engine/MakeMeta.h"
+#include "report/gui/MakeMeta.h"
 
 #include <QMap>
 #include <QSizeF>

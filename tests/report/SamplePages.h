@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/format/OstrelSub.h"
+#include "report/core/OstrelSub.h"
 
 #include <QSizeF>
 

@@ -2,10 +2,10 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtMessageService.h"
-#include "report/engine/CLayer.h"
-#include "report/engine/MakeMeta.h"
-#include "report/engine_ui/OutputPages.h"
-#include "report/engine_ui/PrtDlgApi.h"
+#include "report/gui/CLayer.h"
+#include "report/gui/MakeMeta.h"
+#include "report/ui/OutputPages.h"
+#include "report/ui/PrtDlgApi.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TestFolders.h"
+#include "base/core/CFolTbl.h"
+#include "job/core/VrkDec.h"
 #include "platform/text/Cp932.h"
-#include "pricelib/CVrkBunrui.h"
-#include "shell/base/CFolTbl.h"
-#include "shell/core/VrkDec.h"
+#include "pricelib/core/CVrkBunrui.h"
 
 #include <QDir>
 #include <QFile>

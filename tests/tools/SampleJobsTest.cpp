@@ -1,10 +1,10 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "design/CVrkSekkei.h"
+#include "design/core/CVrkSekkei.h"
+#include "job/core/CVrkKiteiIO.h"
+#include "job/core/VrkSubFromVrk4.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "platform/db/Database.h"
-#include "shell/core/CVrkKiteiIO.h"
-#include "shell/core/VrkSubFromVrk4.h"
 
 #include <QDir>
 #include <QFileInfo>

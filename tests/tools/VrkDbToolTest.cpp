@@ -1,6 +1,6 @@
 #include "TestFolders.h"
 #include "platform/db/Database.h"
-#include "pricelib/CVrkBunrui.h"
+#include "pricelib/core/CVrkBunrui.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "tools/vrkfmtgen/ShippedFormats.h"
 
+#include "base/core/VrkDBIO.h"
 #include "platform/db/Database.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "platform/io/FileWrite.h"
-#include "pricelib/KbPriceBook.h"
+#include "pricelib/core/KbPriceBook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
+#include "apps/Vrk5/app/VrkMainStart.h"
+#include "apps/Vrk5/app/frmVrkMain.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/QtTranslations.h"
-#include "shell/app/VrkMainStart.h"
-#include "shell/app/frmVrkMain.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "SourceTree.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/db/Database.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QDir>
 #include <QFile>

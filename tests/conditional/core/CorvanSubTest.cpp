@@ -2,8 +2,8 @@
 
 #include "CorvanFixture.h"
 #include "ProgramState.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "CorvanFixture.h"
 #include "ProgramState.h"
-#include "shell/base/VrkDBIO.h"
+#include "base/core/VrkDBIO.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "CorvanFixture.h"
 #include "ProgramState.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
-#include "pricelib/CKisotan.h"
-#include "pricelib/CSekou.h"
-#include "shell/base/VrkDBIO.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/CSekou.h"
 
 #include <QDir>
 #include <QMap>

@@ -1,11 +1,11 @@
 #include "MergeFolders.h"
 #include "ScriptedMessages.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktMerge.h"
 #include "conditional/core/Suchisiki.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "CorvanFixture.h"
 #include "ProgramState.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/Suchisiki.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <gtest/gtest.h>
 

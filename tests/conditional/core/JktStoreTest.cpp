@@ -1,7 +1,7 @@
 #include "CorvanFixture.h"
 #include "ProgramState.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "LegacyJkd.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/core/VrkDBIO.h"
 #include "platform/msg/MessageService.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 #include "CorvanFixture.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/Suchisiki.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "CorvanFixture.h"
 #include "FaultVfs.h"
 #include "ProgramState.h"
-#include "shell/base/VrkDBIO.h"
+#include "base/core/VrkDBIO.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "conditional/ui/JKTEditComExplorer.h"
 
 #include "JktUiFixture.h"
-#include "pricelib/Interface.h"
+#include "pricelib/core/Interface.h"
 
 #include <optional>
 

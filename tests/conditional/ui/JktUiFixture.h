@@ -3,8 +3,8 @@
 #include "../core/CorvanFixture.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
-#include "shell/base/VrkDBIO.h"
 
 #include <QApplication>
 #include <QDialog>

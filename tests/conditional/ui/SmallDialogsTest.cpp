@@ -2,7 +2,7 @@
 #include "conditional/core/ClsJKT.h"
 #include "conditional/ui/frmJKTTestRun_ShikiIn.h"
 #include "conditional/ui/frmVrkSekkeiHosei.h"
-#include "shell/core/VrkIniFileIO.h"
+#include "job/core/VrkIniFileIO.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "conditional/ui/frmJKTTestRunSave.h"
 
 #include "JktUiFixture.h"
-#include "pricelib/CGyo.h"
-#include "shell/core/VrkIniFileIO.h"
+#include "job/core/VrkIniFileIO.h"
+#include "pricelib/core/CGyo.h"
 
 #include <QFile>
 #include <QLineEdit>

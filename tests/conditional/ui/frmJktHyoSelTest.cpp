@@ -1,11 +1,11 @@
 #include "conditional/ui/frmJktHyoSel.h"
 
 #include "JktUiFixture.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkIniFileIO.h"
+#include "job/core/VrkTables.h"
+#include "job/core/VrkTblFileIO.h"
 #include "platform/text/Cp932.h"
-#include "shell/core/VrkDec.h"
-#include "shell/core/VrkIniFileIO.h"
-#include "shell/core/VrkTables.h"
-#include "shell/core/VrkTblFileIO.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "TestFolders.h"
 #include "overhead/core/CVrkKeihiRec.h"
-#include "tests/shell/core/JobFixture.h"
+#include "tests/job/core/JobFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "pricelib/ui/CalcuratorMachine.h"
 #include "pricelib/ui/frmVrkCalcurator.h"
-#include "tests/shell/forms/FormTesting.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pricelib/CGyo.h"
-#include "pricelib/CSekou.h"
-#include "tests/shell/forms/FormTesting.h"
+#include "FormTesting.h"
+#include "pricelib/core/CGyo.h"
+#include "pricelib/core/CSekou.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "TestFolders.h"
 #include "platform/db/Database.h"
 #include "pricelib/ui/UnitPricePrint.h"
-#include "report/engine/MakeMeta.h"
-#include "tests/pricelib/UnitPriceFixture.h"
+#include "report/gui/MakeMeta.h"
+#include "tests/pricelib/core/UnitPriceFixture.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 
 #include <QDir>

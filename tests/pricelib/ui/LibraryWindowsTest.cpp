@@ -3,19 +3,19 @@
 #include "pricelib/ui/frmVrkKitei.h"
 #include "pricelib/ui/frmVrkTitle.h"
 
+#include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/CSeqFile.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/CVrkKouji.h"
-#include "pricelib/LibraryWindows.h"
-#include "tests/pricelib/UnitPriceFixture.h"
-#include "tests/shell/forms/FormTesting.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CSeqFile.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/CVrkKouji.h"
+#include "pricelib/core/LibraryWindows.h"
+#include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

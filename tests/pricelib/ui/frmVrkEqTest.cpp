@@ -1,11 +1,11 @@
 #include "pricelib/ui/frmVrkEq.h"
 
 #include "EditorTesting.h"
+#include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
-#include "pricelib/CSeqFile.h"
-#include "pricelib/CVrkKitei.h"
-#include "tests/shell/forms/FormTesting.h"
+#include "pricelib/core/CSeqFile.h"
+#include "pricelib/core/CVrkKitei.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "pricelib/ui/frmVrkGyo.h"
 
 #include "EditorTesting.h"
+#include "FormTesting.h"
 #include "ScriptedMessages.h"
-#include "pricelib/CSeqFile.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/Interface.h"
-#include "tests/shell/forms/FormTesting.h"
+#include "pricelib/core/CSeqFile.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/Interface.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "pricelib/ui/frmVrkKisotan.h"
 
 #include "EditorTesting.h"
+#include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
-#include "pricelib/CSeqFile.h"
-#include "pricelib/CVrkKitei.h"
+#include "pricelib/core/CSeqFile.h"
+#include "pricelib/core/CVrkKitei.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
-#include "tests/pricelib/UnitPriceFixture.h"
-#include "tests/shell/forms/FormTesting.h"
+#include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "pricelib/ui/frmVrkRecalcDlg.h"
 
+#include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
-#include "pricelib/CSekou.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/VrkSqlFunc.h"
-#include "tests/pricelib/UnitPriceFixture.h"
-#include "tests/shell/forms/FormTesting.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/VrkSqlFunc.h"
+#include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <QApplication>
 #include <QLabel>

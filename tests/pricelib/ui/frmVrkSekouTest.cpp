@@ -1,15 +1,15 @@
 #include "pricelib/ui/frmVrkSekou.h"
 
 #include "EditorTesting.h"
+#include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
-#include "pricelib/CVrkKitei.h"
-#include "pricelib/VrkSqlFunc.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/VrkSqlFunc.h"
 #include "pricelib/ui/LibraryEditors.h"
-#include "tests/pricelib/UnitPriceFixture.h"
-#include "tests/shell/forms/FormTesting.h"
+#include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/CVrkSekkei.h"
+#include "design/core/CVrkSekkei.h"
 
 // Job unit prices and sheet rows for the tests of 単価一括修正.
 namespace ikkatufixture {

@@ -2,10 +2,10 @@
 
 #include "KisoIkkatuFixture.h"
 #include "ProgramState.h"
-#include "design/CVrkSekkei.h"
-#include "shell/core/VrkDec.h"
-#include "tests/design/DesignFixture.h"
-#include "tests/pricelib/UnitPriceFixture.h"
+#include "design/core/CVrkSekkei.h"
+#include "job/core/VrkDec.h"
+#include "tests/design/core/DesignFixture.h"
+#include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <gtest/gtest.h>
 

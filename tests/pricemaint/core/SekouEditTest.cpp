@@ -1,7 +1,7 @@
 #include "../SekouFixture.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "design/CVrkSekkei.h"
+#include "design/core/CVrkSekkei.h"
 #include "pricemaint/core/SekouEditSession.h"
 #include "pricemaint/core/SekouRows.h"
 

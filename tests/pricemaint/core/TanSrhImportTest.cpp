@@ -1,6 +1,6 @@
 #include "SearchFileFixture.h"
 #include "TestFolders.h"
-#include "pricelib/KbPriceBook.h"
+#include "pricelib/core/KbPriceBook.h"
 #include "pricemaint/core/TanSrhFiles.h"
 #include "pricemaint/core/TanSrhImport.h"
 

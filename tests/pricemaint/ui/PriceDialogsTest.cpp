@@ -1,9 +1,9 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "design/CVrkKisoTan.h"
+#include "design/core/CVrkKisoTan.h"
+#include "job/core/VrkDec.h"
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
-#include "shell/core/VrkDec.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,15 +1,15 @@
+#include "../../design/ui/ModalScript.h"
 #include "../SekouFixture.h"
-#include "../../design_ui/ModalScript.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "design/CVrkTanka.h"
-#include "design_ui/window/frmVrkSekkeiGyoAdd.h"
+#include "design/core/CVrkTanka.h"
+#include "design/ui/window/frmVrkSekkeiGyoAdd.h"
+#include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
-#include "shell/core/VrkIniFileIO.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "DownloadServer.h"
 #include "KisotanFixture.h"
 #include "ScriptedMessages.h"
+#include "base/core/CFolTbl.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
-#include "shell/base/CFolTbl.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "DesktopOpenRecorder.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "shell/app/frmVrkMain.h"
+#include "apps/Vrk5/app/frmVrkMain.h"
 #include "tests/tools/vrkmanual/PdfText.h"
 
 #include <QAction>

@@ -1,3 +1,3 @@
-#include "pricelib/Data.h"
-#include "shell/kit/Grid.h"
+#include "pricelib/core/Data.h"
+#include "base/ui/Grid.h"
 #include <QWidget>

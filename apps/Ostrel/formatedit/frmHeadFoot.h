@@ -1,0 +1,53 @@
+#pragma once
+
+#include "report/core/OstrelSub.h"
+
+#include <QDialog>
+
+class frmPropertySet;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// What the sheet title and footer dialogs share: the distance from the table
+// body in millimetres, the horizontal place and the font of a header or
+// footer record. The text itself comes from the print settings, so the name
+// box shows a placeholder. Only OK writes the record.
+class frmHeadFoot : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The height box's text when it is left: its number (no number counts as
+    // 0) with one decimal.
+    [[nodiscard]] static QString heightText(const QString& typed);
+
+protected:
+    struct Texts
+    {
+        QString caption;
+        QString nameLabel;
+        QString placeholder;
+        QString heightLabel;
+        QString unit;
+    };
+    frmHeadFoot(FmtHeadFoot& record, frmPropertySet& properties, const Texts& texts,
+                bool placeShown, QWidget* parent);
+
+private:
+    void chooseFont();
+    void showFont();
+    void accept() override;
+
+    FmtHeadFoot& record_;
+    frmPropertySet& properties_;
+    QString fontName_;
+    float fontSize_ = 0;
+    bool bold_ = false;
+    bool italic_ = false;
+    qint32 color_ = 0;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtHeight = nullptr;
+    QRadioButton* optPos[3] = {};
+    QLabel* lblSample = nullptr;
+};

@@ -1,0 +1,94 @@
+#include "apps/Quillet/corvan/CorvanKit.h"
+
+#include "apps/Quillet/corvan/KihonUntenRules.h"
+#include "apps/Quillet/editor/EditorKit.h"
+#include "conditional/ui/JktUiKit.h"
+#include "platform/ui/WindowPlacement.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+namespace CorvanKit {
+
+QLabel* readOnlyField(QWidget* parent, int minimumWidth)
+{
+    auto* field = new QLabel(parent);
+    field->setFrameShape(QFrame::StyledPanel);
+    field->setFrameShadow(QFrame::Sunken);
+    field->setAutoFillBackground(true);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Window, LightYellow);
+    field->setPalette(palette);
+    field->setMinimumWidth(minimumWidth);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return field;
+}
+
+void lockBox(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, LightYellow);
+    box->setPalette(palette);
+}
+
+RowFields rowFields(QDialog* dialog, QGridLayout* g, int nameWidth)
+{
+    dialog->setWindowTitle(QStringLiteral("データ入力"));
+    EditorKit::noControlBox(dialog);
+    RowFields f;
+    f.code = readOnlyField(dialog);
+    f.meisyo = readOnlyField(dialog, nameWidth);
+    f.meisyo2 = readOnlyField(dialog, nameWidth);
+    f.tani = readOnlyField(dialog, 80);
+    g->addWidget(new QLabel(QStringLiteral("コード"), dialog), 0, 0);
+    g->addWidget(f.code, 0, 1, Qt::AlignLeft);
+    g->addWidget(new QLabel(QStringLiteral("名称"), dialog), 1, 0);
+    g->addWidget(f.meisyo, 1, 1);
+    g->addWidget(f.meisyo2, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("単位"), dialog), 4, 0);
+    auto* unit = new QHBoxLayout;
+    unit->addWidget(f.tani);
+    f.cmdTani = EditorKit::button(QStringLiteral("変更"), dialog);
+    unit->addWidget(f.cmdTani);
+    unit->addStretch();
+    g->addLayout(unit, 4, 1);
+    QLabel* tani = f.tani;
+    QObject::connect(f.cmdTani, &QPushButton::clicked, dialog,
+                     [tani] { tani->setText(KihonUntenRules::NextRowUnit(tani->text())); });
+    return f;
+}
+
+KeptPlacement::KeptPlacement(QWidget* window, int kind)
+    : QObject(window), window_(window), kind_(kind)
+{
+    JktUiKit::restorePlacement(window, kind);
+    normal_ = ui::windowRectTwips(window);
+    window->installEventFilter(this);
+}
+
+void KeptPlacement::store()
+{
+    JktUiKit::storePlacement(window_, kind_, normal_);
+}
+
+bool KeptPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        !window_->isMaximized() && !window_->isMinimized())
+        normal_ = ui::windowRectTwips(window_);
+    return false;
+}
+
+QString failure(const QString& head, qint32 number, const QString& text)
+{
+    return QStringLiteral("%1\r\n\r\nｴﾗｰ番号=%2(%3)").arg(head).arg(number).arg(text);
+}
+
+} // namespace CorvanKit

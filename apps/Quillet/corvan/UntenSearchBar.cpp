@@ -1,0 +1,120 @@
+#include "apps/Quillet/corvan/UntenSearchBar.h"
+
+#include "apps/Quillet/app/JKTEditCom2.h"
+#include "job/core/VrkTblFileIO.h"
+#include "platform/msg/MessageService.h"
+#include "platform/text/TextCompare.h"
+#include "platform/ui/Grid.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kHistoryMax = 50;
+const QString kTitle = QStringLiteral("文字検索");
+
+void finished()
+{
+    MsgBox(QStringLiteral("検索が終了しました"), vbInformation, kTitle);
+}
+
+} // namespace
+
+UntenSearchBar::UntenSearchBar(Grid* grid, TblList& history, QWidget* parent)
+    : QWidget(parent), grid_(grid), history_(history)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("文字"), this));
+    cboMoji = new QComboBox(this);
+    cboMoji->setEditable(true);
+    cboMoji->setInsertPolicy(QComboBox::NoInsert);
+    cboMoji->setMinimumWidth(200);
+    cboMoji->lineEdit()->installEventFilter(this);
+    row->addWidget(cboMoji, 1);
+    const QString captions[3] = {QStringLiteral("検索"), QStringLiteral("次"),
+                                 QStringLiteral("前")};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(captions[i], this);
+        b->setAutoDefault(false);
+        cmdMojiSearch[std::size_t(i)] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { search(i); });
+        row->addWidget(b);
+    }
+}
+
+void UntenSearchBar::loadHistory()
+{
+    JKTEditCom2::SearchHistoryIO(1, history_, cboMoji, kHistoryMax);
+}
+
+void UntenSearchBar::storeHistory()
+{
+    JKTEditCom2::SearchHistoryIO(2, history_, cboMoji, kHistoryMax);
+    // The file too: the three windows that share it close one by one.
+    QString description;
+    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 15, history_, description);
+}
+
+bool UntenSearchBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cboMoji->lineEdit()) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const QString text = JKTEditCom2::LeftByteSjis(cboMoji->currentText(), 50);
+            JKTEditCom2::AddSearchHistory(text, cboMoji, kHistoryMax);
+            cboMoji->setEditText(text);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UntenSearchBar::search(int kind)
+{
+    const QString text = cboMoji->currentText();
+    if (text.isEmpty()) {
+        MsgBox(QStringLiteral("文字を指定してください"), vbCritical, kTitle);
+        return;
+    }
+    const int last = grid_->maxRows();
+    const int active = grid_->activeRow();
+    int from = active + 1;
+    int to = last;
+    int step = 1;
+    if (kind == 2) {
+        if (active <= 1) {
+            finished();
+            return;
+        }
+        from = active - 1;
+        to = 1;
+        step = -1;
+    } else if (from > last) {
+        if (kind == 1) {
+            finished();
+            return;
+        }
+        from = 1;
+    }
+    const QString folded = text::foldForCompare(text);
+    for (int r = from; last > 0 && (step > 0 ? r <= to : r >= to); r += step) {
+        if (text::containsFolded(grid_->text(2, r), folded) ||
+            text::containsFolded(grid_->text(3, r), folded)) {
+            grid_->setActiveCell(1, r);
+            grid_->selectBlock(1, r, grid_->maxCols(), r);
+            return;
+        }
+    }
+    finished();
+}

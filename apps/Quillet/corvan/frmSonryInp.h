@@ -1,0 +1,55 @@
+#pragma once
+
+#include "apps/Quillet/corvan/SonryoStore.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// 損料算定表入力: one machine-loss record, added (mode 0), modified (1) or
+// copied and modified (2). OK saves after a question; a refused or failed
+// save keeps the dialog open.
+class frmSonryInp : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The code in the code box when the dialog closed.
+    static QString FormShow(QWidget* parent, int mode, const QString& code);
+
+    frmSonryInp(int mode, const QString& code, QWidget* parent = nullptr);
+
+    [[nodiscard]] QString code() const;
+    [[nodiscard]] bool saved() const { return saved_; }
+
+    QLineEdit* txtCode = nullptr;
+    QLineEdit* txtMotoCode = nullptr;
+    QLineEdit* txtKikaiMei = nullptr;
+    QLineEdit* txtKikaku = nullptr;
+    QLineEdit* txtTani = nullptr;
+    QLineEdit* txtTekiyo = nullptr;
+    QPushButton* cmdTani = nullptr;
+    // 対策済, 非対策.
+    std::array<QRadioButton*, 2> optHaisyutu{};
+    // 運転時間当たり, 運転日当たり, 供用日当たり.
+    std::array<QRadioButton*, 3> optKubun{};
+    std::array<QLineEdit*, SonryoStore::NumberFieldCount> txtNumber{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void cmdOK_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void load(const QString& code);
+
+    int mode_;
+    QString code_;
+    bool saved_ = false;
+};

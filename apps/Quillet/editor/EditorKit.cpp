@@ -1,0 +1,253 @@
+#include "apps/Quillet/editor/EditorKit.h"
+
+#include "base/ui/CCText.h"
+#include "base/ui/clsIME.h"
+#include "conditional/core/ClsJKT.h"
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/ui/JktUiKit.h"
+#include "job/core/VrkSubFromVrk4.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Grid.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace EditorKit {
+
+void noControlBox(QDialog* dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+QPushButton* button(const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* hookedBox(QWidget* parent, int maxBytes, CCText** hook)
+{
+    auto* box = new QLineEdit(parent);
+    auto* h = new CCText(box);
+    h->Hook(box);
+    h->MaxLength(maxBytes);
+    h->SelectText(true);
+    if (hook)
+        *hook = h;
+    return box;
+}
+
+QHBoxLayout* centredRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return row;
+}
+
+bool confirmDelete(const QString& prompt, const QString& title)
+{
+    return MsgBox(prompt, vbOKCancel | vbExclamation, title) == vbOK;
+}
+
+} // namespace EditorKit
+
+namespace {
+
+void imeOff(QWidget* widget)
+{
+    clsIME ime;
+    if (ime.Init(widget))
+        ime.ImeOn(false);
+}
+
+class RituFilter : public QObject
+{
+public:
+    explicit RituFilter(QLineEdit* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_)
+            return false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            box_->setText(box_->text() == QStringLiteral("○") ? QString() : QStringLiteral("○"));
+            // On to the next control, as Tab would.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(box_, &tab);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->text() == QStringLiteral(".") && box_->text().contains(u'.'))
+                return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            QString text = box_->text();
+            (void)JKTEditCom::CheckRituCell(text);
+            box_->setText(text);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
+} // namespace
+
+namespace EditorKit {
+
+QLineEdit* rituBox(QWidget* parent)
+{
+    CCText* hook = nullptr;
+    QLineEdit* box = hookedBox(parent, 6, &hook);
+    hook->LimitFlag(7);
+    box->setMaximumWidth(80);
+    box->installEventFilter(new RituFilter(box));
+    return box;
+}
+
+Grid* choiceGrid(QWidget* parent)
+{
+    auto* grid = new Grid(parent);
+    grid->setMaxCols(3);
+    grid->setColHeaderText(1, QStringLiteral("コード"));
+    grid->setColHeaderText(2, QStringLiteral("名称"));
+    grid->setColHeaderText(3, QStringLiteral("規格"));
+    grid->setCellType(GridRange::all(), GridCellType::staticText());
+    grid->setOperationMode(Grid::OperationMode::ReadOnly);
+    grid->setDefaultRowHeightPoints(15);
+    grid->setMinimumSize(480, 160);
+    return grid;
+}
+
+QVBoxLayout* choiceButtons(QWidget* parent, std::array<QPushButton*, 4>& buttons,
+                           const std::function<void(int)>& clicked)
+{
+    auto* column = new QVBoxLayout;
+    const QString captions[4] = {QStringLiteral("追加"), QStringLiteral("削除"),
+                                 QStringLiteral("上へ"), QStringLiteral("下へ")};
+    for (int i = 0; i < 4; ++i) {
+        buttons[std::size_t(i)] = button(captions[i], parent);
+        QObject::connect(buttons[std::size_t(i)], &QPushButton::clicked, parent,
+                         [clicked, i] { clicked(i); });
+        column->addWidget(buttons[std::size_t(i)]);
+    }
+    column->addStretch();
+    return column;
+}
+
+Grid* componentGrid(QWidget* parent)
+{
+    auto* grid = new Grid(parent);
+    grid->setMaxCols(6);
+    const QString heads[6] = {QStringLiteral("コード"),   QStringLiteral("名称"),
+                              QStringLiteral("規格"),     QStringLiteral("単位"),
+                              QStringLiteral("基準数量"), QStringLiteral("指定数量")};
+    for (int c = 1; c <= 6; ++c)
+        grid->setColHeaderText(c, heads[c - 1]);
+    grid->setCellType(GridRange::columns(1, 5), GridCellType::staticText());
+    grid->setLocked(GridRange::columns(1, 5), true);
+    grid->setCellType(GridRange::column(6), GridCellType::edit(0, GridCellType::Case::Lower));
+    grid->setDefaultRowHeightPoints(15);
+    grid->setEnterAction(Grid::EnterAction::Down);
+    grid->setEnterLeavesAtLastCell(true);
+    grid->setMinimumSize(520, 160);
+    QObject::connect(grid, &Grid::focusEntered, grid, [grid] {
+        if (grid->activeCol() != 6 && grid->maxRows() > 0)
+            grid->setActiveCell(6, 1);
+        imeOff(grid);
+    });
+    return grid;
+}
+
+} // namespace EditorKit
+
+FormulaEntry::FormulaEntry(const ClsKohoJoken& conditions, bool upper, double cellWidth,
+                           QWidget* parent)
+    : QWidget(parent), hasConditions_(conditions.Setteiflg == 1), count_(conditions.JokenCnt())
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!hasConditions_) {
+        txtShiki = EditorKit::hookedBox(this, 50);
+        JktUiKit::forceLetterCase(txtShiki, upper);
+        layout->addWidget(txtShiki);
+        return;
+    }
+    ssShiki = new Grid(this);
+    ssShiki->setMaxCols(count_);
+    ssShiki->setMaxRows(1);
+    ssShiki->setRowHeadersVisible(false);
+    ssShiki->setCellType(GridRange::all(),
+                         GridCellType::edit(0, upper ? GridCellType::Case::Upper
+                                                     : GridCellType::Case::Lower));
+    GridCellType type = ssShiki->cellType(1, 1);
+    type.maxChars = 50;
+    ssShiki->setCellType(GridRange::all(), type);
+    for (int i = 1; i <= count_; ++i) {
+        const QString name = conditions.Joken(i);
+        ssShiki->setColHeaderText(i, name.isEmpty() ? QStringLiteral(" ") : name);
+        ssShiki->setColWidth(i, cellWidth);
+    }
+    ssShiki->setEnterAction(Grid::EnterAction::Right);
+    ssShiki->setEnterLeavesAtLastCell(true);
+    ssShiki->setFixedHeight(ssShiki->horizontalHeader()->height() + ssShiki->rowHeight(0) + 24);
+    connect(ssShiki, &Grid::focusEntered, this, [this] { imeOff(ssShiki); });
+    connect(ssShiki, &Grid::leaveCell, this, [this](int, int, int, int, bool*) { imeOff(ssShiki); });
+    layout->addWidget(ssShiki);
+}
+
+void FormulaEntry::load(const ClsTGyo& row)
+{
+    if (txtShiki) {
+        txtShiki->setText(row.Shiki);
+        return;
+    }
+    const Grid::LoadingGuard loading(*ssShiki);
+    for (int i = 1; i <= count_; ++i)
+        ssShiki->setText(i, 1, row.JShiki(i));
+}
+
+void FormulaEntry::store(ClsTGyo& row) const
+{
+    if (txtShiki) {
+        row.Shiki = txtShiki->text();
+        return;
+    }
+    ssShiki->setEditMode(false);
+    row.ReserveJShikiArea(1, count_);
+    for (int i = 1; i <= count_; ++i)
+        row.setJShiki(i, ssShiki->text(i, 1));
+}
+
+int FormulaEntry::wideCell() const
+{
+    if (!ssShiki)
+        return 0;
+    ssShiki->setEditMode(false);
+    for (int i = 1; i <= count_; ++i)
+        if (VrkSubFromVrk4::HasWideChars(ssShiki->text(i, 1)))
+            return i;
+    return 0;
+}
+
+void FormulaEntry::focusCell(int col)
+{
+    if (!ssShiki)
+        return;
+    ssShiki->setFocus();
+    ssShiki->setActiveCell(col, 1);
+}

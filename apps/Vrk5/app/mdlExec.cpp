@@ -1,0 +1,124 @@
+#include "apps/Vrk5/app/mdlExec.h"
+
+#include "base/core/VrkDBIO.h"
+#include "job/core/VrkDec.h"
+#include "platform/msg/MessageService.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QWidget>
+
+namespace mdlExec {
+namespace {
+
+// The main window is hidden and disabled while a companion program runs, so
+// that no second task can start; it comes back however the wait ends.
+class HiddenWhileRunning
+{
+public:
+    explicit HiddenWhileRunning(QWidget* window) : window_(window)
+    {
+        if (!window_)
+            return;
+        window_->showMinimized();
+        window_->hide();
+        window_->setEnabled(false);
+    }
+    ~HiddenWhileRunning()
+    {
+        if (!window_)
+            return;
+        window_->setEnabled(true);
+        window_->showNormal();
+        window_->activateWindow();
+    }
+    HiddenWhileRunning(const HiddenWhileRunning&) = delete;
+    HiddenWhileRunning& operator=(const HiddenWhileRunning&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+QString inProgramFolder(const QString& name)
+{
+    return VrkDec::gProgPath + u'/' + name;
+}
+
+int startFailed(const QString& program, int errorNumber)
+{
+    MsgBox(QStringLiteral("プログラム( ") + program + QStringLiteral(" )が起動できませんでした"),
+           vbCritical, QStringLiteral("プログラム起動"));
+    return errorNumber;
+}
+
+} // namespace
+
+QString AccessSwitch()
+{
+    return u'/' + VrkDBIO::SharedPassword();
+}
+
+Command QuilletCommand()
+{
+    // The companion programs take the main program's roots, so that both
+    // read one client ini file.
+    return {inProgramFolder(QStringLiteral("Quillet")),
+            {AccessSwitch(), QStringLiteral("/cli=") + VrkDec::gWinPath,
+             QStringLiteral("/fmt=") + VrkDec::gProgPath}};
+}
+
+Command OstrelCommand()
+{
+    Command command{inProgramFolder(QStringLiteral("Ostrel")), {AccessSwitch()}};
+    if (VrkDec::gVariantMode == 1)
+        command.arguments.append(QStringLiteral("/ext"));
+    command.arguments.append(QStringLiteral("/cli=") + VrkDec::gWinPath);
+    command.arguments.append(QStringLiteral("/fmt=") + VrkDec::gProgPath);
+    return command;
+}
+
+int RunAndWait(const QString& program, const QStringList& arguments, QWidget* mainWindow)
+{
+    const QFileInfo file(program);
+    if (!file.exists()) {
+        const HiddenWhileRunning hidden(mainWindow);
+        return startFailed(program, 53);
+    }
+
+    const HiddenWhileRunning hidden(mainWindow);
+    QProcess process;
+    process.setProgram(file.absoluteFilePath());
+    process.setArguments(arguments);
+    // The companion programs write nothing the main program reads from their
+    // output; they share the terminal, if any.
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+
+    // Waiting ends with the child's process, never with an exit code it
+    // happens to return.
+    QEventLoop loop;
+    bool failedToStart = false;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop,
+                     [&loop, &failedToStart](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             failedToStart = true;
+                             loop.quit();
+                         }
+                     });
+    process.start();
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (failedToStart)
+        return startFailed(program, 75);
+    return 0;
+}
+
+int RunAndWait(const Command& command, QWidget* mainWindow)
+{
+    return RunAndWait(command.program, command.arguments, mainWindow);
+}
+
+} // namespace mdlExec

@@ -1,0 +1,754 @@
+#include "conditional/core/JktBuild.h"
+#include "design/core/CVrkCal.h"
+#include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiWalk.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkKiteiDec.h"
+#include "job/core/VrkSubFromVrk4.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/RowFormulaCore.h"
+
+#include <array>
+#include <string_view>
+
+using namespace sekkeinum;
+
+namespace {
+
+bool validSide(int sekkei)
+{
+    return sekkei == 0 || sekkei == 1;
+}
+
+CVrkTankaS& sideOf(CVrkTanka& sheet, int sekkei)
+{
+    return sekkei == 0 ? sheet.Gen : sheet.Hen;
+}
+
+const CVrkTankaS& sideOf(const CVrkTanka& sheet, int sekkei)
+{
+    return sekkei == 0 ? sheet.Gen : sheet.Hen;
+}
+
+QString& amountOf(CVrkFol& folder, int sekkei)
+{
+    return sekkei == 0 ? folder.kingakuGen : folder.kingakuHen;
+}
+
+QString tooManyRows()
+{
+    return QStringLiteral("行数が%1行を超えるため計算できません").arg(RowFormulaRecord::MaxRows);
+}
+
+// A quantity rounded by the defaults. A value beyond Currency's range comes
+// out as the rounding of 0, as the original's four-decimal step made it.
+QString roundedSuryo(double value)
+{
+    const auto rounded = VrkKiteiDec::RoundSuryoStr(value);
+    if (rounded)
+        return rounded.value();
+    return VrkKiteiDec::RoundSuryoStr(0).valueOr(QStringLiteral("0"));
+}
+
+QString productText(QStringView a, QStringView b)
+{
+    return text(intCurProduct(a, b));
+}
+
+// amount = the text of value. A row's amount is mostly the amount of its one
+// cost item: a cost item holding that text already is shared, no new text made.
+void setAmount(QString& amount, vb::Currency value, const CHimokuSet& items)
+{
+    std::array<char, 32> buffer{};
+    const std::string_view chars = value.toChars(buffer);
+    const QLatin1String latin1(chars.data(), qsizetype(chars.size()));
+    if (amount.size() == latin1.size() && amount == latin1)
+        return;
+    for (const CHimoku& item : items) {
+        if (item.Gaku.size() == latin1.size() && item.Gaku == latin1) {
+            amount = item.Gaku;
+            return;
+        }
+    }
+    amount = QString(latin1);
+}
+
+// The amounts of the cost items all emptied but the one at index, which
+// becomes the text of value.
+void setOnlyItem(CHimokuSet& items, int index, vb::Currency value)
+{
+    for (int j = 0; j < CHimoku::Count(); ++j) {
+        if (j == index)
+            setText(items[j].Gaku, value);
+        else
+            items[j].Gaku.clear();
+    }
+}
+
+// Amounts scaled by quantity / base quantity, as the plain text of at most
+// 15 characters the cost items hold. The two quantities are read once for all
+// the cost items of a row.
+class ItemScaler
+{
+public:
+    ItemScaler(const QString& quantity, const QString& base)
+        : divisor_(num(base)), quantity_(exact(quantity)), quantityValue_(num(quantity))
+    {
+    }
+
+    // field = the item scaled, as text; a field that holds that text already
+    // stays as it is.
+    void into(QString& field, const QString& item) const
+    {
+        const Exact amount = exact(item);
+        if (divisor_ == 0 || amount.mantissa == 0) {
+            if (field != u"0")
+                field = QStringLiteral("0");
+            return;
+        }
+        Exact product;
+        const double numerator = multiply(amount, quantity_, product)
+                                     ? toDouble(product)
+                                     : toDouble(amount) * quantityValue_;
+        setFitText(field, numerator / divisor_, 15);
+    }
+
+private:
+    double divisor_;
+    Exact quantity_;
+    double quantityValue_;
+};
+
+// 摘要 and メモ of a row by RecalcGetMode: 0 always taken, 1 only into an empty
+// text, any other value never.
+void takeRemarks(QString& tekiyo, QString& memo, const QString& fromTekiyo, const QString& fromMemo,
+                 qint32 mode)
+{
+    if (mode == 0) {
+        tekiyo = fromTekiyo;
+        memo = fromMemo;
+    } else if (mode == 1) {
+        if (tekiyo.isEmpty())
+            tekiyo = fromTekiyo;
+        if (memo.isEmpty())
+            memo = fromMemo;
+    }
+}
+
+bool isComment(const QString& kubun)
+{
+    return vb::RTrim(kubun) == u"00";
+}
+
+// Every formula of the rows in order, each row's values refreshed for the
+// rows after it; the amount of a quantity formula's row is recomputed at
+// once, so the sum and later rows see the new quantity's amount. False when
+// a formula failed.
+template <typename Row, typename Values, typename Apply>
+bool evaluateFormulas(QList<Row>& rows, const QString& baseQuantity, Values valuesOf, Apply apply)
+{
+    RowFormulaRecord record;
+    if (!record.setRowCount(qint32(rows.size())))
+        return false;
+    QList<RowFormulaInput> inputs;
+    inputs.reserve(rows.size());
+    bool anyFormula = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto& [code, name, siki] = valuesOf.context(rows[i]);
+        inputs.append({siki, code, name});
+        anyFormula = anyFormula || !siki.isEmpty();
+    }
+    if (!anyFormula)
+        return true;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        record.setRow(qint32(i + 1), valuesOf.row(rows[i]));
+    record.Ksuryo = float(num(baseQuantity));
+    CVrkCal cal(record);
+    const RowFormulaSheetResult result =
+        cal.CalcRows(inputs, [&](const RowFormulaOutcome& outcome) {
+            Row& row = rows[outcome.GyoNo - 1];
+            apply(row, outcome);
+            return valuesOf.row(row);
+        });
+    return result.completed;
+}
+
+// Where the figures of a row stand: the sheet rows and the library rows of a
+// construction unit price name them differently.
+template <typename Row> struct RowFields;
+
+template <> struct RowFields<CVrkTankaGyo>
+{
+    static constexpr QString CVrkTankaGyo::*Code = &CVrkTankaGyo::Code;
+    static constexpr QString CVrkTankaGyo::*Name = &CVrkTankaGyo::meisyo;
+    static constexpr QString CVrkTankaGyo::*Quantity = &CVrkTankaGyo::Suryo;
+    static constexpr QString CVrkTankaGyo::*Amount = &CVrkTankaGyo::kingaku;
+};
+
+template <> struct RowFields<CGyo>
+{
+    static constexpr QString CGyo::*Code = &CGyo::CODE;
+    static constexpr QString CGyo::*Name = &CGyo::Name;
+    static constexpr QString CGyo::*Quantity = &CGyo::amount;
+    static constexpr QString CGyo::*Amount = &CGyo::total;
+};
+
+template <typename Row> struct RowValues
+{
+    using F = RowFields<Row>;
+    std::tuple<const QString&, const QString&, const QString&> context(const Row& row) const
+    {
+        return {row.*F::Code, row.*F::Name, row.siki};
+    }
+    RowFormulaRow row(const Row& row) const
+    {
+        return {row.*F::Code, row.Kubun, cur(row.*F::Quantity), cur(row.tanka),
+                cur(row.*F::Amount)};
+    }
+};
+
+// Every row's amount from its quantity and price, then every formula: an
+// amount formula makes a lump row of unit "式", a quantity formula gives the
+// row its rounded quantity and the amount of it. False when a formula failed.
+template <typename Row> bool calculateRows(QList<Row>& rows, const QString& baseQuantity)
+{
+    using F = RowFields<Row>;
+    for (Row& row : rows)
+        setAmount(row.*F::Amount, intCurProduct(row.*F::Quantity, row.tanka), row.Himokus);
+    return evaluateFormulas(
+        rows, baseQuantity, RowValues<Row>(), [](Row& row, const RowFormulaOutcome& outcome) {
+            if (outcome.KeiKbn == RowFormulaAmount) {
+                row.Tani = QStringLiteral("式");
+                row.*F::Quantity = QStringLiteral("1");
+                row.tanka = text(intCur(exact(outcome.Kekka)));
+                row.*F::Amount = row.tanka;
+            } else {
+                row.*F::Quantity = roundedSuryo(num(outcome.Kekka));
+                row.*F::Amount = productText(row.*F::Quantity, row.tanka);
+            }
+            row.siki = joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
+        });
+}
+
+// The sum of the rows' amounts; comment rows ("00") are left out and lose
+// their quantity, price and amount.
+template <typename Row> vb::Currency sumRows(QList<Row>& rows)
+{
+    using F = RowFields<Row>;
+    vb::Currency sum;
+    for (Row& row : rows) {
+        if (isComment(row.Kubun)) {
+            (row.*F::Quantity).clear();
+            row.tanka.clear();
+            (row.*F::Amount).clear();
+        } else {
+            add(sum, cur(row.*F::Amount));
+        }
+    }
+    return sum;
+}
+
+// The base quantity to divide by: 1 when it reads as 0, and the stored base
+// quantity then becomes the rounded text of 1.
+double divisorOf(const QString& baseQuantity, QString& storedBase)
+{
+    const double base = num(baseQuantity);
+    if (base != 0)
+        return base;
+    storedBase = roundedSuryo(1);
+    return 1;
+}
+
+// The built-up unit price of a sum over a base quantity.
+double builtUpPrice(vb::Currency sum, double base)
+{
+    return VrkKiteiDec::RoundTsumiage(sum.toDouble() / base).valueOr(0);
+}
+
+} // namespace
+
+namespace {
+
+// The calculation of a sheet side in place (CalcSekkeiTanka without the
+// copy). baseQuantity and quantity are the side's before the calculation.
+int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
+                  const QString& quantity)
+{
+    if (s.gyo.isEmpty()) {
+        s.tanka = QStringLiteral("0");
+        s.kingaku = QStringLiteral("0");
+        s.Ktanka = QStringLiteral("0");
+        s.Kkingaku = QStringLiteral("0");
+        s.InitHimokuGaku();
+        return 0;
+    }
+    if (s.gyo.size() > RowFormulaRecord::MaxRows) {
+        errmsg = tooManyRows();
+        return -1;
+    }
+
+    if (!calculateRows(s.gyo, baseQuantity))
+        return -1;
+    const vb::Currency sum = sumRows(s.gyo);
+    setText(s.Kkingaku, sum);
+    const double base = divisorOf(baseQuantity, s.Ksuryo);
+    setText(s.tanka, builtUpPrice(sum, base));
+    s.Ktanka = s.tanka;
+    setText(s.kingaku, intCurProduct(quantity, s.tanka));
+    s.CalcHimoku();
+    return 0;
+}
+
+// The calculation of a construction unit price in place.
+int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
+{
+    if (result.gyo.isEmpty()) {
+        result.total = QStringLiteral("0");
+        result.tanka = QStringLiteral("0");
+        result.InitHimoku();
+        return 0;
+    }
+    if (result.gyo.size() > RowFormulaRecord::MaxRows) {
+        errmsg = tooManyRows();
+        return -1;
+    }
+
+    if (!calculateRows(result.gyo, baseQuantity))
+        return -1;
+    const vb::Currency sum = sumRows(result.gyo);
+    setText(result.total, sum);
+    const double base = divisorOf(baseQuantity, result.amount);
+    setText(result.tanka, builtUpPrice(sum, base));
+    result.CalcHimoku();
+    return 0;
+}
+
+} // namespace
+
+int CVrkSekkei::CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka& result)
+{
+    VrkSekkeiCom::CopyTanka(orgdata, result);
+    if (!validSide(sekkei))
+        return 0;
+    const CVrkTankaS& source = sideOf(orgdata, sekkei);
+    return calcSheetSide(errmsg_, sideOf(result, sekkei), source.Ksuryo, source.Suryo);
+}
+
+int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
+{
+    VrkSekkeiCom::CopySekou(orgdata, result);
+    return calcSekou(errmsg_, result, orgdata.amount);
+}
+
+int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& target,
+                                   qsizetype position, int& height)
+{
+    using namespace sekkeiwalk;
+    QString& errmsg = doc.errmsg_;
+    errmsg.clear();
+    height = 1;
+    const qint32 level = ++doc.nest_;
+    const qint32 depth = VrkDec::gKit.dep;
+    if (level > depth) {
+        errmsg = tooDeep();
+        return -1;
+    }
+    SourcesScope scope(doc);
+    SekkeiPriceSources& sources = scope.sources();
+    // Brought up to date already, and a second walk would stay within the
+    // depth: it would give the same unit price again.
+    const int done = sources.doneHeight(sekkei, position);
+    if (done > 0 && level + done - 1 <= depth) {
+        height = done;
+        return 0;
+    }
+
+    QList<CVrkKisoTan>& basics = kiso(doc, sekkei);
+    QList<CVrkSekouTan>& constructions = sekou(doc, sekkei);
+    CSekou work;
+    VrkSekkeiCom::CopySekou(target.Sekou, work);
+    for (CGyo& row : work.gyo) {
+        const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+        if (kind == 1) {
+            const qsizetype at = sources.kisoIndex(sekkei, basics, row.CODE);
+            if (at < 0) {
+                errmsg = basicMissing(row.CODE);
+                return -1;
+            }
+            const CKisotan& price = basics[at].kisotan;
+            row.Kubun = price.Kubun;
+            row.Name = price.Name;
+            row.kikaku = price.kikaku;
+            row.Tani = price.Tani;
+            row.Tekiyou = price.Tekiyou;
+            row.memo = price.memo;
+            double ratio = 1;
+            if (JktBuild::UsesWageRatio(price.HimokuCode, target.RWari, target.RWariHyo) &&
+                !sources.wageRatio(row.CODE, ratio, errmsg))
+                return -1;
+            setText(row.tanka,
+                    JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, target.RWari, ratio));
+            row.siki.clear();
+            row.saibetu.clear();
+            row.AmountKj.clear();
+            setOnlyItem(row.Himokus, himokuIndex(price.HimokuCode),
+                        intCurProduct(row.tanka, row.amount));
+        } else if (kind == 2) {
+            const qsizetype at =
+                sources.sekouIndex(sekkei, constructions, row.CODE, target.RWari, target.RWariHyo);
+            if (at < 0) {
+                errmsg = constructionMissing(row.CODE);
+                return -1;
+            }
+            int below = 0;
+            const int status = recalcConstruction(doc, sekkei, constructions[at], at, below);
+            --doc.nest_;
+            if (status != 0)
+                return status;
+            height = std::max(height, below + 1);
+            const CSekou& used = constructions[at].Sekou;
+            row.Kubun = used.Kubun;
+            row.Name = used.Name;
+            row.kikaku = used.kikaku;
+            row.Tani = used.Tani;
+            row.tanka = used.tanka;
+            row.Tekiyou = used.Tekiyou;
+            row.memo = used.memo;
+            row.saibetu = used.saibetu;
+            row.siki.clear();
+            row.AmountKj = num(used.amount) == 0 ? QStringLiteral("1") : used.amount;
+            const ItemScaler scaled(row.amount, row.AmountKj);
+            for (int j = 0; j < CHimoku::Count(); ++j)
+                scaled.into(row.Himokus[j].Gaku, used.Himokus[j].Gaku);
+        } else {
+            setOnlyItem(row.Himokus, kind == 4 ? 4 : 0, intCurProduct(row.amount, row.tanka));
+        }
+    }
+    // The working copy is calculated in place and then becomes the unit
+    // price: the same as calculating into a further copy and copying that
+    // back, without two more copies of every row.
+    const QString baseQuantity = work.amount;
+    if (calcSekou(errmsg, work, baseQuantity) != 0)
+        return -1;
+    VrkSubFromVrk4::CopySekou(work, target.Sekou);
+    target.Sekou.gyo = std::move(work.gyo);
+    sources.markDone(sekkei, position, height);
+    return 0;
+}
+
+int CVrkSekkei::ReCalcSekouTan(int sekkei, CVrkSekouTan& sekkeisekou)
+{
+    if (!validSide(sekkei))
+        return 0;
+    const QList<CVrkSekouTan>& list = sekkei == 0 ? SekouTanGen : SekouTanHen;
+    qsizetype position = -1;
+    if (&sekkeisekou >= list.constData() && &sekkeisekou < list.constData() + list.size())
+        position = &sekkeisekou - list.constData();
+    nest_ = KaisoFukasa_Start - 1;
+    int height = 0;
+    const int status = SekkeiWalk::recalcConstruction(*this, sekkei, sekkeisekou, position, height);
+    --nest_;
+    return status;
+}
+
+int CVrkSekkei::ReCalcSekouTanbyCode(int sekkei, const QString& code, const QString& RWari,
+                                     qint32 RWariHyo, CVrkSekouTan*& sekkeisekou)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    QList<CVrkSekouTan>& list = SekkeiWalk::sekou(*this, sekkei);
+    const qsizetype at = scope.sources().sekouIndex(sekkei, list, code, RWari, RWariHyo);
+    if (at < 0) {
+        errmsg_ = sekkeiwalk::constructionMissing(code);
+        return -1;
+    }
+    nest_ = KaisoFukasa_Start;
+    int height = 0;
+    const int status = SekkeiWalk::recalcConstruction(*this, sekkei, list[at], at, height);
+    --nest_;
+    if (status == 0)
+        sekkeisekou = &list[at];
+    return status;
+}
+
+namespace {
+
+// A sheet without rows (market price, price entered directly).
+int recalcWithoutRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
+{
+    QString& errmsg = SekkeiWalk::errmsg(doc);
+    errmsg.clear();
+    CVrkTankaS& s = sideOf(sheet, sekkei);
+    QString price = s.tanka;
+    if (!sheet.ShijoTankaCode.isEmpty() && houhou == 1) {
+        SourcesScope scope(doc);
+        QString message;
+        const int opened = scope.sources().openBasic(message);
+        if (opened != 0) {
+            errmsg = message;
+            return opened;
+        }
+        const CKisotan* found = scope.sources().basic(sheet.ShijoTankaCode);
+        if (!found) {
+            errmsg = QStringLiteral("基礎単価が取り込めません");
+            return -1;
+        }
+        sheet.meisyo = found->Name;
+        sheet.Kikaku = found->kikaku;
+        sheet.Tani = found->Tani;
+        takeRemarks(sheet.Tekiyo, sheet.memo, found->Tekiyou, found->memo, doc.RecalcGetMode);
+        price =
+            vb::IsNumeric(found->tanka) ? text(intCur(exact(found->tanka))) : QStringLiteral("0");
+        s.tanka = price;
+        s.Ktanka = price;
+    }
+    s.kingaku = productText(price, s.Suryo);
+    s.Kkingaku = productText(price, s.Ksuryo);
+    s.InitHimokuGaku();
+    s.Himokus[0].Gaku = s.kingaku;
+    return 0;
+}
+
+// A sheet with rows: the import pass, the price pass, the calculation.
+int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
+{
+    using namespace sekkeiwalk;
+    QString& errmsg = SekkeiWalk::errmsg(doc);
+    errmsg.clear();
+    // Only the side changes, and only as a whole: it is worked on as a copy
+    // that replaces it on success.
+    CVrkTankaS s = sideOf(sheet, sekkei);
+    qint32& nest = SekkeiWalk::nest(doc);
+    nest = doc.KaisoFukasa_Start;
+
+    for (const CVrkTankaGyo& row : std::as_const(s.gyo)) {
+        if ((row.gyotype == 1 || row.gyotype == 2) && !VrkSekkeiCom::IsUntenTankaCode(row.Code)) {
+            const int status =
+                doc.Get1Tanka_fromTankaDB(sekkei, houhou, row.Code, s.RWari, s.RWariHyo);
+            if (status != 0)
+                return status;
+        }
+    }
+
+    SourcesScope scope(doc);
+    SekkeiPriceSources& sources = scope.sources();
+    QList<CVrkKisoTan>& basics = SekkeiWalk::kiso(doc, sekkei);
+    QList<CVrkSekouTan>& constructions = SekkeiWalk::sekou(doc, sekkei);
+    for (CVrkTankaGyo& row : s.gyo) {
+        switch (row.gyotype) {
+        case 1: {
+            const qsizetype at = sources.kisoIndex(sekkei, basics, row.Code);
+            if (at < 0) {
+                errmsg = basicMissing(row.Code);
+                return -1;
+            }
+            const CKisotan& price = basics[at].kisotan;
+            row.Kubun = price.Kubun;
+            row.meisyo = price.Name;
+            row.Kikaku = price.kikaku;
+            row.Tani = price.Tani;
+            double ratio = 1;
+            if (JktBuild::UsesWageRatio(price.HimokuCode, s.RWari, s.RWariHyo) &&
+                !sources.wageRatio(row.Code, ratio, errmsg))
+                return -1;
+            setText(row.tanka,
+                    JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, s.RWari, ratio));
+            row.siki.clear();
+            takeRemarks(row.Tekiyo, row.memo, price.Tekiyou, price.memo, doc.RecalcGetMode);
+            row.saibetu.clear();
+            row.Ksuryo.clear();
+            row.HimokuCode = price.HimokuCode;
+            setOnlyItem(row.Himokus, himokuIndex(price.HimokuCode),
+                        intCurProduct(row.tanka, row.Suryo));
+            break;
+        }
+        case 2: {
+            const qsizetype at =
+                sources.sekouIndex(sekkei, constructions, row.Code, s.RWari, s.RWariHyo);
+            if (at < 0) {
+                errmsg = constructionMissing(row.Code);
+                return -1;
+            }
+            nest = doc.KaisoFukasa_Start;
+            int height = 0;
+            const int status =
+                SekkeiWalk::recalcConstruction(doc, sekkei, constructions[at], at, height);
+            --nest;
+            if (status != 0)
+                return status;
+            const CSekou& used = constructions[at].Sekou;
+            row.Kubun = used.Kubun;
+            row.meisyo = used.Name;
+            row.Kikaku = used.kikaku;
+            row.Tani = used.Tani;
+            row.tanka = used.tanka;
+            row.siki.clear();
+            takeRemarks(row.Tekiyo, row.memo, used.Tekiyou, used.memo, doc.RecalcGetMode);
+            row.saibetu = used.saibetu;
+            row.Ksuryo = num(used.amount) == 0 ? QStringLiteral("1") : used.amount;
+            const ItemScaler scaled(row.Suryo, row.Ksuryo);
+            for (int j = 0; j < CHimoku::Count(); ++j)
+                scaled.into(row.Himokus[j].Gaku, used.Himokus[j].Gaku);
+            break;
+        }
+        case 3:
+            setOnlyItem(row.Himokus, 0, intCurProduct(row.tanka, row.Suryo));
+            break;
+        case 4:
+            setOnlyItem(row.Himokus, himokuIndex(row.HimokuCode),
+                        intCurProduct(row.tanka, row.Suryo));
+            break;
+        default:
+            break;
+        }
+    }
+
+    const QString baseQuantity = s.Ksuryo;
+    const QString quantity = s.Suryo;
+    if (calcSheetSide(errmsg, s, baseQuantity, quantity) != 0)
+        return -1;
+    sideOf(sheet, sekkei) = std::move(s);
+    return 0;
+}
+
+} // namespace
+
+int CVrkSekkei::ReCalcSekkeiTanka(int sekkei, int houhou, CVrkTanka& sekkeitanka, double* gokei)
+{
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    const int status = sekkeitanka.sakuseikubun == 4 || sekkeitanka.sakuseikubun == 5
+                           ? recalcWithoutRows(*this, sekkei, houhou, sekkeitanka)
+                           : recalcWithRows(*this, sekkei, houhou, sekkeitanka);
+    if (gokei)
+        *gokei = num(sideOf(sekkeitanka, sekkei).kingaku);
+    return status;
+}
+
+namespace {
+
+int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::Currency& amount)
+{
+    QString& stored = amountOf(folder, sekkei);
+    if (folder.Kubun < 1 || folder.Kubun > 4) {
+        amount = cur(stored);
+        return 0;
+    }
+    vb::Currency sum;
+    int status = 0;
+    for (CVrkTanka& sheet : folder.tanka) {
+        doc.KaisoFukasa_Start = 1;
+        status = doc.ReCalcSekkeiTanka(sekkei, houhou, sheet);
+        if (status != 0)
+            break;
+        add(sum, cur(sideOf(sheet, sekkei).kingaku));
+    }
+    if (status == 0) {
+        for (CVrkFol& sub : folder.fol) {
+            vb::Currency part;
+            status = recalcFolder(doc, sub, sekkei, houhou, part);
+            if (status != 0)
+                break;
+            add(sum, part);
+        }
+    }
+    if (status != 0) {
+        stored.clear();
+        amount = vb::Currency();
+        return status;
+    }
+    stored = text(sum);
+    amount = sum;
+    return 0;
+}
+
+const CVrkFol* childTitled(const QList<CVrkFol>& folders, QStringView title)
+{
+    for (const CVrkFol& f : folders) {
+        if (f.Title == title)
+            return &f;
+    }
+    return nullptr;
+}
+
+QString imageUpAmount(const CVrkSekkei& doc, int sekkei)
+{
+    for (const CVrkFol& top : doc.fol) {
+        if (top.Kubun != 2)
+            continue;
+        const CVrkFol* tsumiage = childTitled(top.fol, u"共通仮設費(積上)");
+        const CVrkFol* image =
+            tsumiage ? childTitled(tsumiage->fol, u"イメージアップ経費") : nullptr;
+        if (!image)
+            return QString();
+        return sekkei == 0 ? image->kingakuGen : image->kingakuHen;
+    }
+    return QString();
+}
+
+} // namespace
+
+int CVrkSekkei::ReCalc(int sekkei, int houhou)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    vb::Currency sums[5];
+    int status = 0;
+    for (CVrkFol& top : fol) {
+        if (top.Kubun < 1 || top.Kubun > 4)
+            continue;
+        vb::Currency amount;
+        status = recalcFolder(*this, top, sekkei, houhou, amount);
+        if (status != 0)
+            break;
+        add(sums[top.Kubun], amount);
+    }
+    QString cyokko, kyotu, genba, ippan, image;
+    if (status == 0) {
+        cyokko = text(sums[1]);
+        kyotu = text(sums[2]);
+        genba = text(sums[3]);
+        ippan = text(sums[4]);
+        image = imageUpAmount(*this, sekkei);
+    }
+    if (sekkei == 0) {
+        cyokkoGen = cyokko;
+        KKyotuGen = kyotu;
+        KGenbaGen = genba;
+        KIppanGen = ippan;
+        KImageGen = image;
+    } else {
+        cyokkoHen = cyokko;
+        KKyotuHen = kyotu;
+        KGenbaHen = genba;
+        KIppanHen = ippan;
+        KImageHen = image;
+    }
+    return status;
+}
+
+int CVrkSekkei::ReCalc_forPrint(int sekkei, int houhou)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei))
+        return 0;
+    SourcesScope scope(*this);
+    for (CVrkFol& top : fol) {
+        if (top.Kubun < 2 || top.Kubun > 4)
+            continue;
+        vb::Currency amount;
+        const int status = recalcFolder(*this, top, sekkei, houhou, amount);
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "design/core/CVrkSekkei.h"
+
+#include <QList>
+#include <QString>
+
+// The folder commands of the design document (ﾌｫﾙﾀﾞ編集) on the document
+// itself, apart from any window. A folder is named by its place: 1-based
+// indexes, one per level from the top folder down (the tree key's path), and
+// its depth.
+//
+// Outside the budget variant the overhead top folders (Kubun 2 to 4) close
+// the list of top folders: a new 工事区分 goes right before the first of them
+// and no top folder moves down past it. The variant appends and lets a top
+// folder move to the last place.
+namespace sekkeifolder {
+
+// The folder at the place, or nullptr when there is none.
+[[nodiscard]] CVrkFol* folderAt(CVrkSekkei& doc, const QList<int>& path, int depth);
+[[nodiscard]] const CVrkFol* folderAt(const CVrkSekkei& doc, const QList<int>& path, int depth);
+
+// The collection holding the folder at the place: the document's top folders
+// at depth 1, else the parent's sub-folders; nullptr when the parent is
+// missing.
+[[nodiscard]] QList<CVrkFol>* siblingsOf(CVrkSekkei& doc, const QList<int>& path, int depth);
+
+// 0-based index at which 工事区分設定 inserts a new top folder.
+[[nodiscard]] qsizetype newTopFolderIndex(const CVrkSekkei& doc, bool variant);
+// Number of top folders of Kubun 1 (工事区分).
+[[nodiscard]] int kubunCount(const CVrkSekkei& doc);
+
+// A new 工事区分 folder, and a new folder below the folder at parentDepth
+// (下位工種設定 / 下位種別設定) with the flags its depth gives.
+[[nodiscard]] CVrkFol newTopFolder(const QString& title);
+[[nodiscard]] CVrkFol newLowerFolder(const CVrkFol& parent, int parentDepth, const QString& title);
+
+// Inserts a new 工事区分 and returns its 1-based position.
+int addTopFolder(CVrkSekkei& doc, const QString& title, bool variant);
+// Appends a new folder below the folder at the place; its 1-based position
+// among the sub-folders, or 0 when the place is no folder that may hold
+// sub-folders.
+int addLowerFolder(CVrkSekkei& doc, const QList<int>& path, int depth, const QString& title);
+
+// Whether the folder may move one place up or down by the rules above.
+[[nodiscard]] bool canMoveUp(const CVrkSekkei& doc, const QList<int>& path, int depth);
+[[nodiscard]] bool canMoveDown(const CVrkSekkei& doc, const QList<int>& path, int depth,
+                               bool variant);
+// Moves the folder (with everything in it) one place; false, with the
+// document unchanged, when the rules refuse it.
+bool moveUp(CVrkSekkei& doc, const QList<int>& path, int depth);
+bool moveDown(CVrkSekkei& doc, const QList<int>& path, int depth, bool variant);
+
+enum class DeleteCheck {
+    Allowed,
+    NoFolder,
+    // The last 工事区分: a document keeps at least one.
+    LastKubun,
+    // The folder is fixed (editflg 0).
+    Fixed,
+};
+[[nodiscard]] DeleteCheck checkDelete(const CVrkSekkei& doc, const QList<int>& path, int depth);
+// Removes the folder with everything in it when checkDelete allows it.
+bool deleteFolder(CVrkSekkei& doc, const QList<int>& path, int depth);
+
+// The titles of the folders of the path, top first, joined by " / ".
+[[nodiscard]] QString pathText(const CVrkSekkei& doc, const QList<int>& path, int depth);
+// The question asked before the folder is deleted.
+[[nodiscard]] QString deleteQuestion(const CVrkSekkei& doc, const QList<int>& path, int depth);
+
+// One line of the folder panel: a sub-folder or a sheet with its amount on
+// the side.
+struct PanelRow
+{
+    bool folder = false;
+    QString name;
+    QString kikaku;
+    QString kingaku;
+};
+[[nodiscard]] QList<PanelRow> panelRows(const CVrkFol& folder, int side);
+// The sum of the rows' amounts, exact in the decimal text they carry.
+[[nodiscard]] QString panelTotal(const QList<PanelRow>& rows);
+
+} // namespace sekkeifolder

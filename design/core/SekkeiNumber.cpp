@@ -1,0 +1,307 @@
+#include "design/core/SekkeiNumber.h"
+
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace sekkeinum {
+namespace {
+
+constexpr int MaxDigits = 18;
+constexpr __int128 Int128Max = ~(__int128(1) << 127);
+
+__int128 power10(int n)
+{
+    __int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// The plain forms every writer of the document produces: sign, digits with
+// thousands separators, a point, an exponent. Anything else is left to the
+// locale reader.
+bool parsePlain(QStringView s, Exact& out)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && s[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    __int128 mantissa = 0;
+    int digits = 0;
+    int scale = 0;
+    bool any = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            any = true;
+            if (mantissa == 0 && c == u'0') {
+                if (point)
+                    ++scale;
+                continue;
+            }
+            if (digits < MaxDigits) {
+                mantissa = mantissa * 10 + (c - u'0');
+                ++digits;
+                if (point)
+                    ++scale;
+            } else if (!point) {
+                --scale;
+            }
+        } else if (c == u',' && !point && any) {
+            continue;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any)
+        return false;
+    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+            expNegative = s[i] == u'-';
+            ++i;
+        }
+        int exponent = 0;
+        bool expAny = false;
+        for (; i < n && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+            expAny = true;
+            exponent = std::min(exponent * 10 + (s[i].unicode() - u'0'), 10'000);
+        }
+        if (!expAny)
+            return false;
+        scale += expNegative ? exponent : -exponent;
+    }
+    while (i < n && s[i] == u' ')
+        ++i;
+    if (i != n)
+        return false;
+    if (mantissa == 0) {
+        out = {};
+        return true;
+    }
+    if (scale < 0) {
+        // Whole numbers beyond 10^38 are far outside every range here.
+        if (scale < -20)
+            return false;
+        mantissa *= power10(-scale);
+        scale = 0;
+    }
+    out = {negative ? -mantissa : mantissa, scale};
+    return true;
+}
+
+} // namespace
+
+Exact exact(QStringView text)
+{
+    Exact value;
+    if (text.isEmpty())
+        return value;
+    if (parsePlain(text, value))
+        return value;
+    const auto number = vb::CDbl(text);
+    if (!number || !std::isfinite(number.value()))
+        return {};
+    return exact(number.value());
+}
+
+Exact exact(double value)
+{
+    Exact result;
+    if (!std::isfinite(value) || !parsePlain(vb::CStr(value), result))
+        return {};
+    return result;
+}
+
+double num(QStringView text)
+{
+    return toDouble(exact(text));
+}
+
+double toDouble(const Exact& value)
+{
+    if (value.mantissa == 0)
+        return 0;
+    // Both operands exact in double: the one division rounds correctly.
+    constexpr __int128 exactLimit = __int128(1) << 53;
+    if (value.mantissa < exactLimit && value.mantissa > -exactLimit && value.scale <= 22)
+        return double(value.mantissa) / std::pow(10.0, value.scale);
+    // Through the decimal text, so the double is the nearest to the value.
+    const bool negative = value.mantissa < 0;
+    __int128 m = negative ? -value.mantissa : value.mantissa;
+    QString digits;
+    while (m > 0) {
+        digits.prepend(QChar(u'0' + int(m % 10)));
+        m /= 10;
+    }
+    QString literal = digits + QStringLiteral("e-") + QString::number(value.scale);
+    if (negative)
+        literal.prepend(u'-');
+    bool ok = false;
+    const double result = literal.toDouble(&ok);
+    return ok ? result : 0;
+}
+
+vb::Currency cur(QStringView text)
+{
+    const Exact value = exact(text);
+    __int128 raw = 0;
+    if (value.scale <= 4) {
+        const __int128 factor = power10(4 - value.scale);
+        if (value.mantissa > Int128Max / factor || value.mantissa < -Int128Max / factor)
+            return {};
+        raw = value.mantissa * factor;
+    } else if (value.scale - 4 > 38) {
+        return {};
+    } else {
+        raw = vb::detail::divideHalfEven(value.mantissa, power10(value.scale - 4));
+    }
+    if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
+        return {};
+    return vb::Currency::fromRaw(qint64(raw));
+}
+
+vb::Currency intCur(const Exact& value)
+{
+    __int128 raw = 0;
+    if (value.scale <= 4) {
+        const __int128 factor = power10(4 - value.scale);
+        if (value.mantissa > Int128Max / factor || value.mantissa < -Int128Max / factor)
+            return {};
+        raw = value.mantissa * factor;
+    } else if (value.scale - 4 > 38) {
+        raw = 0;
+    } else {
+        raw = vb::detail::divideHalfEven(value.mantissa, power10(value.scale - 4));
+    }
+    __int128 whole = raw / vb::Currency::Scale;
+    if (raw % vb::Currency::Scale < 0)
+        --whole;
+    raw = whole * vb::Currency::Scale;
+    if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
+        return {};
+    return vb::Currency::fromRaw(qint64(raw));
+}
+
+vb::Currency intCur(double value)
+{
+    return intCur(exact(value));
+}
+
+bool multiply(const Exact& a, const Exact& b, Exact& product)
+{
+    __int128 m = 0;
+    if (__builtin_mul_overflow(a.mantissa, b.mantissa, &m))
+        return false;
+    product = {m, a.scale + b.scale};
+    return true;
+}
+
+vb::Currency intCurProduct(QStringView a, QStringView b)
+{
+    const Exact x = exact(a);
+    const Exact y = exact(b);
+    Exact product;
+    if (multiply(x, y, product))
+        return intCur(product);
+    return intCur(toDouble(x) * toDouble(y));
+}
+
+QString text(vb::Currency value)
+{
+    return vb::CStr(value);
+}
+
+QString text(double value)
+{
+    return vb::CStr(value);
+}
+
+namespace {
+
+// The decimals of a plain decimal text that go beyond maxBytes characters
+// cut off, with the zeros and the point that are left at its end.
+std::string_view cutToFit(std::string_view s, int maxBytes)
+{
+    if (s.size() <= std::size_t(maxBytes) || s.find('.') == std::string_view::npos)
+        return s;
+    s = s.substr(0, std::size_t(maxBytes));
+    while (s.ends_with('0') && s.find('.') != std::string_view::npos)
+        s.remove_suffix(1);
+    if (s.ends_with('.'))
+        s.remove_suffix(1);
+    if (s.empty() || s == "-" || s == "-0")
+        return "0";
+    return s;
+}
+
+// fitText's characters; false when the general form has an exponent.
+bool fitChars(double value, int maxBytes, std::array<char, 40>& buffer, std::string_view& out)
+{
+    const std::string_view general = vb::CStrChars(value, buffer);
+    if (general.find('E') != std::string_view::npos)
+        return false;
+    out = cutToFit(general, maxBytes);
+    return true;
+}
+
+} // namespace
+
+QString fitText(double value, int maxBytes)
+{
+    std::array<char, 40> buffer{};
+    std::string_view fitted;
+    if (fitChars(value, maxBytes, buffer, fitted))
+        return QString::fromLatin1(fitted.data(), qsizetype(fitted.size()));
+    if (std::fabs(value) >= 1)
+        return vb::CStr(value);
+    // Cutting the exponent form would change the value's magnitude.
+    const QByteArray plain = QString::number(value, 'f', maxBytes).toLatin1();
+    fitted = cutToFit(std::string_view(plain.constData(), std::size_t(plain.size())), maxBytes);
+    return QString::fromLatin1(fitted.data(), qsizetype(fitted.size()));
+}
+
+void setText(QString& field, vb::Currency value)
+{
+    vb::AssignCStr(field, value);
+}
+
+void setText(QString& field, double value)
+{
+    vb::AssignCStr(field, value);
+}
+
+void setFitText(QString& field, double value, int maxBytes)
+{
+    std::array<char, 40> buffer{};
+    std::string_view fitted;
+    if (fitChars(value, maxBytes, buffer, fitted))
+        vb::AssignLatin1(field, fitted);
+    else if (const QString text = fitText(value, maxBytes); field != text)
+        field = text;
+}
+
+void add(vb::Currency& sum, vb::Currency value)
+{
+    const auto result = vb::Result<vb::Currency>(sum) + value;
+    if (result)
+        sum = result.value();
+}
+
+} // namespace sekkeinum

@@ -1,0 +1,28 @@
+#include "design/ui/DialogParts.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace dialogparts {
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* amountLabel(const char* name, QWidget* parent, int minimumWidth)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(minimumWidth);
+    return label;
+}
+
+} // namespace dialogparts

@@ -1,0 +1,167 @@
+#include "design/ui/keihi/VrkKeihiGyakusan.h"
+
+#include "design/core/CVrkSekkei.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/ui/keihi/VrkKeihiSave.h"
+#include "job/core/CVrkKojiTitle.h"
+#include "job/core/VrkDec.h"
+#include "overhead/core/CVrkKeihi.h"
+#include "overhead/core/CVrkKeihiRec.h"
+#include "overhead/core/KeihiGyakusanSearch.h"
+#include "overhead/core/KeihiKingaku.h"
+
+namespace VrkKeihiGyakusan {
+
+namespace {
+
+using vb::Currency;
+
+Currency sideCyokko(const CVrkSekkei& document, int side)
+{
+    return VrkKeihi::NumberOf(side == 1 ? document.cyokkoHen : document.cyokkoGen);
+}
+
+Currency sum(std::initializer_list<Currency> amounts)
+{
+    vb::Result<Currency> total = Currency();
+    for (Currency amount : amounts)
+        total = total + amount;
+    return total ? total.value() : Currency();
+}
+
+} // namespace
+
+int ScaleToCyokko(int side, Currency target, CVrkSekkei& document, QString& error)
+{
+    error.clear();
+    const qint32 kept = document.Sekkeikubun;
+    document.Sekkeikubun = side;
+    int status = document.ReCalc(side, 0);
+    if (status != 0) {
+        error = document.Func_errmsg();
+    } else if (const Currency now = sideCyokko(document, side); now.raw() <= 0) {
+        // A ratio of 0 would wipe every price of the side.
+        error = QStringLiteral("設計書の直接工事費が０です");
+        status = ZeroCyokko;
+    } else {
+        status = VrkSekkeiCom::ScaleAllTanka(document, target.toDouble() / now.toDouble());
+        if (status != 0)
+            error = document.Func_errmsg();
+    }
+    document.Sekkeikubun = kept;
+    return status;
+}
+
+Status Calculate(const Request& request, Calculation& calculation, QString& message,
+                 const Progress& progress)
+{
+    calculation = {};
+    message.clear();
+    const auto report = [&](int percent) {
+        if (progress)
+            progress(percent);
+    };
+    const auto refuse = [&](const QString& why) {
+        message = QStringLiteral("計算できません");
+        if (!why.isEmpty())
+            message += QStringLiteral("\r\n") + why;
+        return Status::Refused;
+    };
+    const auto fail = [&](const QString& why) {
+        calculation = {};
+        message = QStringLiteral("現在、逆計算できません") + QStringLiteral("\r\n") + why;
+        return Status::Failed;
+    };
+
+    KeihiInput input = request.input;
+    KeihiResult result;
+    Currency start;
+    if (!StartCyokko(request.target, request.input.Cyokko, request.kakaku, start))
+        return refuse({});
+    QString why;
+    const PriceFunction price = [&](Currency cyokko, Currency& kakaku) {
+        return CalcKakaku(request.family, input, result, request.param, cyokko, kakaku, &why);
+    };
+    SearchResult found;
+    if (!SearchCyokko(request.target, start, price, found))
+        return refuse(why);
+    if (found.cyokko.raw() <= 0)
+        return refuse({});
+    report(5);
+
+    auto document = std::make_unique<CVrkSekkei>();
+    document->Title.KojiFol = request.kojiFol;
+    document->Title.KojiHozonmei = request.hozonmei;
+    document->Title.ReadChkMode = 0;
+    if (document->Title.ReadTitle() != 0)
+        return fail(document->Title.msg);
+    document->setKojiFol(request.kojiFol);
+    document->setKojiHozonmei(request.hozonmei);
+    if (document->ReadSekkei() != 0)
+        return fail(document->Func_errmsg());
+    report(30);
+
+    QString error;
+    if (const int status = ScaleToCyokko(request.side, found.cyokko, *document, error);
+        status != 0) {
+        // A recalculation fails on a unit price it cannot find or compute;
+        // its own message says which.
+        if (status == ZeroCyokko)
+            return fail(error);
+        return fail(QStringLiteral("外部単価の設定等が誤っています") +
+                    (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
+    }
+    report(95);
+
+    const Currency reached = sideCyokko(*document, request.side);
+    Currency kakaku;
+    if (reached.raw() <= 0 ||
+        !CalcKakaku(request.family, input, result, request.param, reached, kakaku, &why))
+        return refuse(reached.raw() <= 0 ? QString() : why);
+    calculation.chosen = found.cyokko;
+    calculation.cyokko = reached;
+    calculation.kakaku = kakaku;
+    calculation.result = result;
+    calculation.document = std::move(document);
+    report(100);
+    return Status::Done;
+}
+
+void StoreResult(KeihiFamily family, const KeihiResult& result, qint32 zeiritu, CVrkKeihiRec& rec)
+{
+    const bool land = family == KeihiFamily::Land;
+    rec.Cyokko = result.Cyokko;
+    rec.Kyotu = result.Kyotu;
+    rec.ImageRitu = land ? result.ImageRitu : Currency();
+    rec.KyotuRitu = result.KyotuRitu;
+    rec.JunKojihi = result.JunKojihi;
+    rec.Genba = sum({result.GenbaRitu, rec.GenbaTumi});
+    rec.GenbaRitu = result.GenbaRitu;
+    rec.KOJIGENKA = result.KojiGenka;
+    rec.Ippan = sum({result.IppanRitu, rec.IppanTumi});
+    rec.IppanRitu = result.IppanRitu;
+    rec.kojikakaku = result.KojiKakaku;
+    rec.Zei = VrkKeihi::TaxOf(rec.kojikakaku, zeiritu);
+    rec.KojihiKei = sum({rec.kojikakaku, rec.Zei});
+}
+
+bool Adopt(KeihiFamily family, int side, Calculation& calculation, CVrkKeihi& keihi,
+           const QString& caption)
+{
+    if (!calculation.document)
+        return false;
+    // The set changes only once everything is written.
+    CVrkKeihi updated = keihi;
+    StoreResult(family, calculation.result, VrkDec::gKit.zeiritu,
+                side == 1 ? updated.Hen() : updated.Gen());
+    CVrkKojiTitle title;
+    if (!VrkKeihiSave::WriteKeihiTitle(updated, calculation.document.get(), caption, title))
+        return false;
+    keihi.Gen() = updated.Gen();
+    keihi.Hen() = updated.Hen();
+    VrkDec::gKekkaTyoku[side == 1 ? 1 : 0] = calculation.cyokko;
+    (void)VrkKeihiSave::UpdateKojiList(title, keihi.KojiFol, keihi.KojiHozonmei, caption);
+    return true;
+}
+
+} // namespace VrkKeihiGyakusan

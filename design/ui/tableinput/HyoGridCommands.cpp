@@ -1,0 +1,85 @@
+#include "design/ui/tableinput/HyoGridCommands.h"
+
+#include "design/core/SekkeiHyoInp.h"
+#include "job/core/VrkIniFileIO.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
+
+#include <QWidget>
+
+namespace HyoGridCommands {
+
+bool refuseReserved(Grid& grid, int col, int row, const QString& caption, bool* cancel)
+{
+    const QString text = grid.text(col, row);
+    if (!SekkeiHyoInp::reservedTitles().contains(text))
+        return false;
+    MsgBox(text + QStringLiteral(" は入力できません"), vbCritical, caption);
+    grid.setText(col, row, QString());
+    *cancel = true;
+    return true;
+}
+
+bool askAddRow(Grid& grid)
+{
+    if (MsgBox(QStringLiteral("現在行の下に行を追加します　よろしいですか？"),
+               vbInformation | vbOKCancel, QStringLiteral("行追加")) == vbOK)
+        return true;
+    grid.setFocus();
+    return false;
+}
+
+bool askDeleteRow()
+{
+    return MsgBox(QStringLiteral("現在行を削除します　よろしいですか？"),
+                  vbExclamation | vbOKCancel | vbDefaultButton2, QStringLiteral("行削除")) == vbOK;
+}
+
+void insertEmptyRow(Grid& grid, int row)
+{
+    grid.insertRows(row, 1);
+    grid.setLocked(GridRange::row(row), false);
+    grid.setRowHeightPoints(row, 12);
+}
+
+void showSaveFailure(const QString& description, const QString& caption)
+{
+    MsgBox(QStringLiteral("データ保存に失敗しました\r\n（") + description + u'）', vbCritical,
+           caption);
+}
+
+void readPlacement(QWidget* window, int kind, int designWidth, int designHeight, int minWidth,
+                   int minHeight)
+{
+    ui::setMinimumSizeTwips(window, minWidth, minHeight);
+    // The command bar's captions take the width the desktop's font gives
+    // them: the window never becomes narrower than its controls need.
+    window->setMinimumSize(window->minimumSize().expandedTo(window->minimumSizeHint()));
+    VrkIniFileIO::WindowRect rect;
+    VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, rect, kind);
+    if (rect.Height != 0) {
+        ui::restoreWindowRectTwips(window, QRect(rect.Left, rect.Top, rect.Width, rect.Height));
+        if (rect.WindowState == 2)
+            window->setWindowState(Qt::WindowMaximized);
+    } else {
+        ui::resizeTwips(window, designWidth, designHeight);
+        window->resize(window->size().expandedTo(window->minimumSize()));
+        ui::centreOnScreen(window);
+    }
+}
+
+void writePlacement(const QWidget* window, int kind)
+{
+    VrkIniFileIO::WindowRect rect;
+    rect.WindowState = window->windowState() & Qt::WindowMaximized ? 2 : 0;
+    const QRect twips = rect.WindowState != 0 ? ui::pixelsToTwips(window->normalGeometry(), window)
+                                              : ui::windowRectTwips(window);
+    rect.Left = twips.left();
+    rect.Top = twips.top();
+    rect.Width = twips.width();
+    rect.Height = twips.height();
+    VrkIniFileIO::WindowSize(VrkIniFileIO::ModeWrite, rect, kind);
+}
+
+} // namespace HyoGridCommands

@@ -1,0 +1,1015 @@
+#include "design/ui/tableinput/frmVrkSekkeiHyoInp.h"
+
+#include "design/core/SekkeiSheetEdit.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/ui/tableinput/HyoGridCommands.h"
+#include "design/ui/window/frmVrkSekkeiKjKbn.h"
+#include "design/ui/window/frmVrkSekkeiSuryoInput.h"
+#include "job/core/CVrkKojiListRec.h"
+#include "job/core/CVrkKojiTitle.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkIniFileIO.h"
+#include "job/core/VrkKiteiDec.h"
+#include "overhead/core/CVrkKeihiRec.h"
+#include "overhead/core/KeihiCalc.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/BusyScope.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace SekkeiHyoInp;
+
+namespace {
+
+const QString kCaption = QStringLiteral("設計書作成（表入力）");
+const QString kAsterisks = QStringLiteral("***************");
+// The hidden column that carries the stored sheet a row came from.
+constexpr int ColSource = 14;
+constexpr int GridCols = 14;
+const std::array<qint32, 10> kDefaultWidths = {10, 10, 10, 12, 12, 8, 4, 8, 10, 20};
+const std::array<QColor, 3> kLevelColors = {QColor(168, 192, 244), QColor(191, 251, 237),
+                                            QColor(214, 247, 172)};
+constexpr int kDesignWidth = 11340;
+constexpr int kDesignHeight = 7275;
+constexpr int kMinWidth = 10380;
+constexpr int kMinHeight = 7965;
+// HyoInpWindowSize.
+constexpr int kWindowKind = 14;
+
+QString figureText(const QString& text, int width)
+{
+    return VrkKiteiDec::FormatFixed(text, 3, width);
+}
+
+} // namespace
+
+frmVrkSekkeiHyoInp::frmVrkSekkeiHyoInp(QWidget* parent, SekkeiWindows windows)
+    : FormDialog(parent), windows_(std::move(windows))
+{
+    setObjectName(QStringLiteral("frmVrkSekkeiHyoInp"));
+    setWindowTitle(kCaption);
+    buildWindow();
+    buildMenus();
+}
+
+frmVrkSekkeiHyoInp::~frmVrkSekkeiHyoInp() = default;
+
+int frmVrkSekkeiHyoInp::FormShow(QWidget* parent, const QString& pFol, const QString& pHozonmei,
+                                 SekkeiWindows windows)
+{
+    frmVrkSekkeiHyoInp form(parent, std::move(windows));
+    if (!form.Open(pFol, pHozonmei))
+        return 7;
+    form.exec();
+    return form.isSaved() ? 6 : 7;
+}
+
+bool frmVrkSekkeiHyoInp::Open(const QString& pFol, const QString& pHozonmei)
+{
+    kojiFol_ = pFol;
+    hozonmei_ = pHozonmei;
+    sekkei_.setKojiFol(pFol);
+    sekkei_.setKojiHozonmei(pHozonmei);
+    sekkei_.Title.KojiFol = pFol;
+    sekkei_.Title.KojiHozonmei = pHozonmei;
+    sekkei_.Title.ReadChkMode = 0;
+    if (sekkei_.Title.ReadTitle() != 0)
+        return false;
+    store_ = std::make_unique<SekkeiHyoStore>(pFol, pHozonmei);
+    switch (store_->ReadHyoData()) {
+    case SekkeiHyoStore::Read:
+        break;
+    case SekkeiHyoStore::NotTable:
+        MsgBox(QStringLiteral("すでに明細のあるデータが存在します\r\n表入力はできません"),
+               vbCritical, kCaption);
+        return false;
+    default:
+        return false;
+    }
+    taisyo_ = store_->sekkeitaisyo() == 1 ? 1 : 0;
+    side_ = store_->sekkeikubun() == 1 ? 1 : 0;
+    keihi_.KojiFol = pFol;
+    keihi_.KojiHozonmei = pHozonmei;
+    return true;
+}
+
+// ---------------------------------------------------------------- building
+
+QPushButton* frmVrkSekkeiHyoInp::button(const QString& text, const char* name)
+{
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+void frmVrkSekkeiHyoInp::buildWindow()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout();
+    cmdClose = button(QStringLiteral("閉じる"), "cmdClose");
+    cmdAdd = button(QStringLiteral("行追加"), "cmdAdd");
+    cmdIns = button(QStringLiteral("行挿入"), "cmdIns");
+    cmdDel = button(QStringLiteral("行削除"), "cmdDel");
+    cmdDown = button(QStringLiteral("↓"), "cmdDown");
+    cmdUp = button(QStringLiteral("↑"), "cmdUp");
+    cmdKjKbn = button(QStringLiteral("工事区分"), "cmdKjKbn");
+    cmdKosyuYogo = button(QStringLiteral("工種用語"), "cmdKosyuYogo");
+    cmdTani = button(QStringLiteral("単位"), "cmdTani");
+    cmdSijoTan = button(QStringLiteral("市場単価"), "cmdSijoTan");
+    cmdPrt = button(QStringLiteral("印刷"), "cmdPrt");
+    for (QPushButton* b : {cmdClose, cmdAdd, cmdIns, cmdDel, cmdDown, cmdUp, cmdKjKbn, cmdKosyuYogo,
+                           cmdTani, cmdSijoTan, cmdPrt}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        tools->addWidget(b);
+    }
+    tools->addSpacing(12);
+    const QStringList sides = {QStringLiteral("当初設計"), QStringLiteral("変更・予算")};
+    for (int i = 0; i < 2; ++i) {
+        optS[size_t(i)] = new QRadioButton(sides[i], this);
+        optS[size_t(i)]->setObjectName(QStringLiteral("optS%1").arg(i));
+        // The side names are never cut short by a narrow tool panel.
+        optS[size_t(i)]->setMinimumWidth(optS[size_t(i)]->sizeHint().width());
+        tools->addWidget(optS[size_t(i)]);
+        connect(optS[size_t(i)], &QRadioButton::clicked, this, [this, i] { optS_Click(i); });
+    }
+    tools->addStretch();
+    layout->addLayout(tools);
+
+    auto* totals = new QHBoxLayout();
+    auto amountLabel = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(140);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setStyleSheet(QStringLiteral("color: blue;"));
+        return label;
+    };
+    lblTyokuKin = amountLabel("lblTyokuKin");
+    lblKojiKin = amountLabel("lblKojiKin");
+    totals->addWidget(new QLabel(QStringLiteral("直接工事費計"), this));
+    totals->addWidget(lblTyokuKin);
+    totals->addSpacing(12);
+    totals->addWidget(new QLabel(QStringLiteral("工事価格"), this));
+    totals->addWidget(lblKojiKin);
+    cmdKeisanDisp = button(QStringLiteral("再計算"), "cmdKeisanDisp");
+    totals->addWidget(cmdKeisanDisp);
+    auto* keihi = new QGroupBox(QStringLiteral("経費計算"), this);
+    auto* keihiLayout = new QHBoxLayout(keihi);
+    cmdKeihiKeisan = button(QStringLiteral("計算"), "cmdKeihiKeisan");
+    cmdKinUdt = button(QStringLiteral("金額修正"), "cmdKinUdt");
+    keihiLayout->addWidget(cmdKeihiKeisan);
+    keihiLayout->addWidget(cmdKinUdt);
+    totals->addWidget(keihi);
+    totals->addStretch();
+    layout->addLayout(totals);
+
+    ss = new Grid(this);
+    ss->setObjectName(QStringLiteral("ss"));
+    ss->setMaxCols(GridCols);
+    ss->setMaxRows(0);
+    ss->setDefaultRowHeightPoints(12);
+    ss->setLockedColors(QColor(), QColor(Qt::blue));
+    const QStringList headers = {QStringLiteral("工事区分"), QStringLiteral("工種"),
+                                 QStringLiteral("種別"),     QStringLiteral("名称"),
+                                 QStringLiteral("規格"),     QStringLiteral("数量"),
+                                 QStringLiteral("単位"),     QStringLiteral("単価"),
+                                 QStringLiteral("金額"),     QStringLiteral("摘要")};
+    for (int c = 1; c <= headers.size(); ++c)
+        ss->setColHeaderText(c, headers[c - 1]);
+    for (int c : {ColSuryo, ColTanka, ColKingaku})
+        ss->setAlignment(GridRange::column(c), Qt::AlignRight | Qt::AlignVCenter);
+    for (int c = 11; c <= GridCols; ++c)
+        ss->setColHidden(c, true);
+    layout->addWidget(ss, 1);
+
+    connect(ss, &Grid::changed, this, [this](int, int) { markChanged(); });
+    connect(ss, &Grid::leaveCell, this,
+            [this](int col, int row, int, int, bool* cancel) { ss_LeaveCell(col, row, cancel); });
+    connect(ss, &Grid::editModeChanged, this, [this](int col, int, bool editing, bool made) {
+        if (!editing && made &&
+            (col <= 3 || col == ColSuryo || col == ColTanka || col == ColKingaku))
+            DispKingaku();
+    });
+    connect(ss, &Grid::cellRightClicked, this, [this](int kind, int, int, const QPoint& at) {
+        if (kind == Grid::RightButtonUp && mnuEdit)
+            mnuEdit->popup(at);
+    });
+}
+
+void frmVrkSekkeiHyoInp::connectCommand(QPushButton* b, QAction* a,
+                                        void (frmVrkSekkeiHyoInp::*handler)())
+{
+    if (b)
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    if (a)
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+}
+
+void frmVrkSekkeiHyoInp::offerWindow(QPushButton* b, QAction* a, SekkeiWindows::Id id)
+{
+    if (windows_.has(id))
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(b)}) {
+        if (w) {
+            w->setEnabled(false);
+            w->setToolTip(SekkeiWindows::notYetAvailable());
+        }
+    }
+    if (a) {
+        a->setEnabled(false);
+        a->setToolTip(SekkeiWindows::notYetAvailable());
+    }
+}
+
+void frmVrkSekkeiHyoInp::buildMenus()
+{
+    auto* bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+    auto action = [this](QMenu* menu, const QString& text, const char* name,
+                         const QKeySequence& key = {}) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+            addAction(a);
+        }
+        return a;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuPrt = action(file, QStringLiteral("設計書印刷(&P)"), "mnuPrt");
+    mnuPrtHyosi = action(file, QStringLiteral("表紙印刷(&H)"), "mnuPrtHyosi");
+    mnuHozon = action(file, QStringLiteral("ﾃﾞｰﾀ保存(&S)"), "mnuHozon");
+    file->addSeparator();
+    mnuClose = action(file, QStringLiteral("閉じる(&C)"), "mnuClose");
+    mnuEdit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnuAdd = action(mnuEdit, QStringLiteral("行追加(&A)"), "mnuAdd");
+    mnuIns = action(mnuEdit, QStringLiteral("行挿入(&I)"), "mnuIns");
+    mnuDel = action(mnuEdit, QStringLiteral("行削除(&L)"), "mnuDel");
+    mnuEdit->addSeparator();
+    mnuUp = action(mnuEdit, QStringLiteral("上へ移動(&U)"), "mnuUp",
+                   QKeySequence(Qt::CTRL | Qt::Key_U));
+    mnuDown = action(mnuEdit, QStringLiteral("下へ移動(&D)"), "mnuDown",
+                     QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnuEdit->addSeparator();
+    mnuKjKbn = action(mnuEdit, QStringLiteral("工事区分(&K)"), "mnuKjKbn");
+    mnuKosyuYogo = action(mnuEdit, QStringLiteral("工種用語(&Y)"), "mnuKosyuYogo");
+    mnuTani = action(mnuEdit, QStringLiteral("単位(&T)"), "mnuTani");
+    mnuSijoTan = action(mnuEdit, QStringLiteral("市場単価(&S)"), "mnuSijoTan");
+    mnuEdit->addSeparator();
+    mnuKeisanDisp = action(mnuEdit, QStringLiteral("再計算(&C)"), "mnuKeisanDisp");
+    QMenu* options = bar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
+    QMenu* taisyo = options->addMenu(QStringLiteral("設計対象(&C)"));
+    mnuSekkeiItem[0] = action(taisyo, QStringLiteral("当初設計のみ(&G)"), "mnuSekkeiItem0");
+    mnuSekkeiItem[1] = action(taisyo, QStringLiteral("当初設計／変更・予算(&H)"), "mnuSekkeiItem1");
+    for (int i = 0; i < 2; ++i) {
+        mnuSekkeiItem[size_t(i)]->setCheckable(true);
+        connect(mnuSekkeiItem[size_t(i)], &QAction::triggered, this,
+                [this, i] { mnuSekkeiItem_Click(i); });
+    }
+    mnuSyokiHaba = action(options, QStringLiteral("項目幅初期値(&K)"), "mnuSyokiHaba");
+
+    connectCommand(nullptr, mnuHozon, &frmVrkSekkeiHyoInp::mnuHozon_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(mnuClose, &QAction::triggered, this, &QWidget::close);
+    connectCommand(cmdKeisanDisp, mnuKeisanDisp, &frmVrkSekkeiHyoInp::DispKingaku);
+    connectCommand(cmdAdd, mnuAdd, &frmVrkSekkeiHyoInp::cmdAdd_Click);
+    connectCommand(cmdIns, mnuIns, &frmVrkSekkeiHyoInp::cmdIns_Click);
+    connectCommand(cmdDel, mnuDel, &frmVrkSekkeiHyoInp::cmdDel_Click);
+    connectCommand(cmdUp, mnuUp, &frmVrkSekkeiHyoInp::cmdUp_Click);
+    connectCommand(cmdDown, mnuDown, &frmVrkSekkeiHyoInp::cmdDown_Click);
+    connectCommand(cmdKjKbn, mnuKjKbn, &frmVrkSekkeiHyoInp::cmdKjKbn_Click);
+    connectCommand(cmdKosyuYogo, mnuKosyuYogo, &frmVrkSekkeiHyoInp::cmdKosyuYogo_Click);
+    connectCommand(cmdTani, mnuTani, &frmVrkSekkeiHyoInp::cmdTani_Click);
+    connectCommand(cmdSijoTan, mnuSijoTan, &frmVrkSekkeiHyoInp::cmdSijoTan_Click);
+    connectCommand(cmdKeihiKeisan, nullptr, &frmVrkSekkeiHyoInp::cmdKeihiKeisan_Click);
+    connectCommand(cmdKinUdt, nullptr, &frmVrkSekkeiHyoInp::cmdKinUdt_Click);
+    connectCommand(cmdPrt, mnuPrt, &frmVrkSekkeiHyoInp::cmdPrt_Click);
+    connectCommand(nullptr, mnuPrtHyosi, &frmVrkSekkeiHyoInp::mnuPrtHyosi_Click);
+    connectCommand(nullptr, mnuSyokiHaba, &frmVrkSekkeiHyoInp::mnuSyokiHaba_Click);
+
+    offerWindow(cmdKosyuYogo, mnuKosyuYogo, SekkeiWindows::Id::frmVrkKosyuYogo);
+    offerWindow(cmdTani, mnuTani, SekkeiWindows::Id::frmVrkTaniSel);
+    offerWindow(cmdKeihiKeisan, nullptr, SekkeiWindows::Id::frmVrkKeihiKeisan1);
+    offerWindow(cmdKinUdt, nullptr, SekkeiWindows::Id::frmVrkKeihiKeisan2);
+    offerWindow(cmdPrt, mnuPrt, SekkeiWindows::Id::PrintHyoInp);
+    offerWindow(nullptr, mnuPrtHyosi, SekkeiWindows::Id::PrintSekkeisyoCover);
+}
+
+// ---------------------------------------------------------------- load
+
+void frmVrkSekkeiHyoInp::formLoad()
+{
+    loading_ = true;
+    readLayout();
+    QList<qint32> widths(10, 0);
+    VrkIniFileIO::SekkeiHyoInp(VrkIniFileIO::ModeRead, widths);
+    if (widths[0] == 0 || widths[3] == 0 || widths[8] == 0)
+        widths = QList<qint32>(kDefaultWidths.begin(), kDefaultWidths.end());
+    for (int c = 1; c <= 10; ++c)
+        ss->setColWidth(c, widths[c - 1]);
+
+    mnuSekkeiItem_Click(taisyo_);
+    DispHyo();
+    DispKingaku();
+    SetRowColor();
+    changed_ = false;
+    loading_ = false;
+    setWindowTitle(kCaption + u'-' + sekkei_.Title.Kojimei);
+    ss->setFocus();
+}
+
+void frmVrkSekkeiHyoInp::readLayout()
+{
+    HyoGridCommands::readPlacement(this, kWindowKind, kDesignWidth, kDesignHeight, kMinWidth,
+                                   kMinHeight);
+}
+
+void frmVrkSekkeiHyoInp::writeLayout()
+{
+    HyoGridCommands::writePlacement(this, kWindowKind);
+    QList<qint32> widths;
+    for (int c = 1; c <= 10; ++c)
+        widths << qint32(std::lround(ss->colWidth(c)));
+    VrkIniFileIO::SekkeiHyoInp(VrkIniFileIO::ModeWrite, widths);
+}
+
+void frmVrkSekkeiHyoInp::resizeEvent(QResizeEvent* event)
+{
+    FormDialog::resizeEvent(event);
+    if (!(windowState() & Qt::WindowMaximized))
+        normalRect_ = geometry();
+}
+
+void frmVrkSekkeiHyoInp::DispHyo()
+{
+    setTable(HyoRowsOf(store_->folders(), taisyo_ == 1 && side_ == 1));
+    ss->setActiveCell(1, 1);
+}
+
+// ---------------------------------------------------------------- grid
+
+SekkeiHyoInp::Row frmVrkSekkeiHyoInp::rowAt(int row) const
+{
+    Row data;
+    for (int c = 1; c <= Cols; ++c)
+        data.cell(c) = ss->text(c, row);
+    data.fixed = ss->isLocked(1, row);
+    data.sourceNo = qint32(ss->text(ColSource, row).toInt());
+    return data;
+}
+
+SekkeiHyoInp::Table frmVrkSekkeiHyoInp::table() const
+{
+    Table rows;
+    rows.reserve(std::size_t(ss->maxRows()));
+    for (int r = 1; r <= ss->maxRows(); ++r)
+        rows.push_back(rowAt(r));
+    return rows;
+}
+
+void frmVrkSekkeiHyoInp::setRow(int row, const Row& data)
+{
+    for (int c = 1; c <= Cols; ++c) {
+        if (ss->text(c, row) != data.cell(c))
+            ss->setText(c, row, data.cell(c));
+    }
+    const QString source = data.sourceNo != 0 ? QString::number(data.sourceNo) : QString();
+    if (ss->text(ColSource, row) != source)
+        ss->setText(ColSource, row, source);
+    if (data.fixed != ss->isLocked(1, row))
+        ss->setLocked(GridRange::row(row), data.fixed);
+}
+
+void frmVrkSekkeiHyoInp::setTable(const Table& rows)
+{
+    const Grid::LoadingGuard quiet(*ss);
+    const Grid::RedrawSuspender still(*ss);
+    ss->setMaxRows(0);
+    ss->setMaxRows(int(rows.size()));
+    ss->setLocked(GridRange::all(), false);
+    for (int r = 1; r <= int(rows.size()); ++r)
+        setRow(r, rows[std::size_t(r - 1)]);
+}
+
+bool frmVrkSekkeiHyoInp::isLevelRow(int row) const
+{
+    return levelOf(rowAt(row)) != 0;
+}
+
+void frmVrkSekkeiHyoInp::applyRowLook(int row)
+{
+    const bool fixed = ss->isLocked(1, row);
+    int level = 0;
+    for (int c = 1; c <= 3 && level == 0; ++c) {
+        if (isFilled(ss->text(c, row)))
+            level = c;
+    }
+    const GridRange whole = GridRange::block(1, row, 10, row);
+    if (level != 0) {
+        ss->setBackColor(GridRange::block(1, row, GridCols, row), kLevelColors[size_t(level - 1)]);
+        ss->setForeColor(whole, QColor(Qt::blue));
+        if (!fixed) {
+            ss->setLocked(GridRange::block(1, row, 3, row), false);
+            ss->setLocked(GridRange::block(4, row, 10, row), true);
+        }
+    } else {
+        ss->setBackColor(GridRange::block(1, row, GridCols, row), QColor(Qt::white));
+        ss->setForeColor(whole, QColor(Qt::black));
+        if (!fixed)
+            ss->setLocked(whole, false);
+    }
+}
+
+void frmVrkSekkeiHyoInp::SetRowColor()
+{
+    const Grid::RedrawSuspender still(*ss);
+    for (int r = 1; r <= ss->maxRows(); ++r)
+        applyRowLook(r);
+}
+
+void frmVrkSekkeiHyoInp::DispKingaku()
+{
+    Table rows = table();
+    if (CheckHyo(rows) != 0) {
+        lblTyokuKin->setText(kAsterisks);
+        lblKojiKin->setText(kAsterisks);
+        return;
+    }
+    const Totals totals = CalcGokei(rows);
+    {
+        const Grid::LoadingGuard quiet(*ss);
+        const Grid::RedrawSuspender still(*ss);
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            const Row& row = rows[std::size_t(r - 1)];
+            if (levelOf(row) <= 0)
+                continue;
+            for (int c : {ColSuryo, ColTani, ColKingaku}) {
+                if (ss->text(c, r) != row.cell(c))
+                    ss->setText(c, r, row.cell(c));
+            }
+        }
+    }
+    lblTyokuKin->setText(amountText(totals.tyoku));
+    lblKojiKin->setText(amountText(totals.koji));
+}
+
+void frmVrkSekkeiHyoInp::markChanged()
+{
+    if (!loading_)
+        changed_ = true;
+}
+
+// ---------------------------------------------------------------- cell rules
+
+void frmVrkSekkeiHyoInp::ss_LeaveCell(int col, int row, bool* cancel)
+{
+    if (row < 1 || col < 1 || ss->isLocked(col, row))
+        return;
+    if (HyoGridCommands::refuseReserved(*ss, col, row, windowTitle(), cancel))
+        return;
+    if (col <= 3)
+        leaveLevelCell(col, row, cancel);
+    else if (col == ColSuryo || col == ColTanka || col == ColKingaku)
+        leaveFigureCell(col, row);
+}
+
+void frmVrkSekkeiHyoInp::leaveLevelCell(int col, int row, bool* cancel)
+{
+    int filled = 0;
+    for (int c = 1; c <= 3; ++c)
+        filled += isFilled(ss->text(c, row)) ? 1 : 0;
+    if (filled == 0) {
+        applyRowLook(row);
+        return;
+    }
+    if (filled > 1) {
+        MsgBox(QStringLiteral("階層データの入力が重複しています"), vbCritical, windowTitle());
+        ss->setText(col, row, QString());
+        *cancel = true;
+        return;
+    }
+    if (isFilled(ss->text(4, row)) || isFilled(ss->text(5, row))) {
+        if (MsgBox(QStringLiteral("既存単価データがあります\r\n消去してもよろしいですか？"),
+                   vbExclamation | vbOKCancel, QStringLiteral("階層データ入力")) != vbOK) {
+            ss->setText(col, row, QString());
+            *cancel = true;
+            return;
+        }
+        for (int c = 4; c <= Cols; ++c)
+            ss->setText(c, row, QString());
+        ss->setText(ColSource, row, QString());
+        markChanged();
+    }
+    applyRowLook(row);
+}
+
+void frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row)
+{
+    // Amounts are computed from the figures as they are shown after the
+    // cut to three decimals, so 数量 × 単価 agrees with what is stored.
+    const QString suryo = figureText(ss->text(ColSuryo, row), 15);
+    const QString tanka = figureText(ss->text(ColTanka, row), 20);
+    const QString kingaku = figureText(ss->text(ColKingaku, row), 20);
+    const double q = numberOf(suryo);
+    const double p = numberOf(tanka);
+    const QString product = amountText(q * p);
+    bool changed = false;
+    auto put = [&](int c, const QString& text) {
+        if (ss->text(c, row) == text)
+            return;
+        ss->setText(c, row, text);
+        changed = true;
+    };
+    if (col == ColSuryo) {
+        put(ColSuryo, suryo);
+        if (p != 0)
+            put(ColKingaku, product);
+    } else if (col == ColTanka) {
+        put(ColTanka, tanka);
+        if (p != 0 && q != 0)
+            put(ColKingaku, product);
+    } else {
+        put(ColKingaku, kingaku);
+        if (numberOf(product) != numberOf(kingaku))
+            put(ColTanka, QString());
+    }
+    if (changed)
+        markChanged();
+    DispKingaku();
+}
+
+// ---------------------------------------------------------------- row commands
+
+void frmVrkSekkeiHyoInp::cmdAdd_Click()
+{
+    if (!HyoGridCommands::askAddRow(*ss))
+        return;
+    const int row = std::max(ss->activeRow(), 0) + 1;
+    HyoGridCommands::insertEmptyRow(*ss, row);
+    ss->setActiveCell(std::max(ss->activeCol(), 1), row);
+    ss->setFocus();
+    markChanged();
+    SetRowColor();
+    DispKingaku();
+}
+
+void frmVrkSekkeiHyoInp::cmdIns_Click()
+{
+    HyoGridCommands::insertEmptyRow(*ss, std::max(ss->activeRow(), 1));
+    ss->setFocus();
+    markChanged();
+    SetRowColor();
+    DispKingaku();
+}
+
+void frmVrkSekkeiHyoInp::cmdDel_Click()
+{
+    const int row = ss->activeRow();
+    if (row < 1)
+        return;
+    if (ss->isLocked(1, row) || reservedTitles().contains(ss->text(1, row))) {
+        MsgBox(QStringLiteral("本行は、行削除できません"), vbCritical, QStringLiteral("行削除"));
+        ss->setFocus();
+        return;
+    }
+    if (!HyoGridCommands::askDeleteRow()) {
+        ss->setFocus();
+        return;
+    }
+    ss->deleteRows(row, 1);
+    markChanged();
+    int current = std::min(row, ss->maxRows());
+    while (current > 1 && ss->isLocked(1, current))
+        --current;
+    if (current <= 1) {
+        cmdDel->setFocus();
+    } else {
+        ss->setActiveCell(std::max(ss->activeCol(), 1), current);
+        ss->setFocus();
+    }
+    SetRowColor();
+    DispKingaku();
+}
+
+void frmVrkSekkeiHyoInp::cmdUp_Click()
+{
+    moveRow(-1);
+}
+
+void frmVrkSekkeiHyoInp::cmdDown_Click()
+{
+    moveRow(1);
+}
+
+void frmVrkSekkeiHyoInp::moveRow(int delta)
+{
+    const int row = ss->activeRow();
+    const int col = std::max(ss->activeCol(), 1);
+    const int other = row + delta;
+    if (row < 1 || other < 1 || other > ss->maxRows())
+        return;
+    // The rows swap with their formats, so a fixed row keeps its lock at its
+    // new place.
+    {
+        const Grid::LoadingGuard quiet(*ss);
+        ss->swapRows(row, other);
+    }
+    SetRowColor();
+    ss->setActiveCell(col, other);
+    ss->setFocus();
+    markChanged();
+    DispKingaku();
+}
+
+void frmVrkSekkeiHyoInp::cmdKjKbn_Click()
+{
+    int firstFixed = 0;
+    for (int r = 1; r <= ss->maxRows() && firstFixed == 0; ++r) {
+        if (ss->isLocked(2, r) && ss->isLocked(1, r))
+            firstFixed = r;
+    }
+    const int row = ss->activeRow();
+    if (firstFixed == 0 || firstFixed < row) {
+        MsgBox(QStringLiteral("現在行に工事区分は設定できません"), vbCritical,
+               QStringLiteral("工事区分設定"));
+        ss->setFocus();
+        return;
+    }
+    frmVrkSekkeiKjKbn dialog(this);
+    dialog.kjkbn = QString();
+    if (dialog.showModal() != 1)
+        return;
+    const int at = std::max(row, 1);
+    HyoGridCommands::insertEmptyRow(*ss, at);
+    ss->setText(1, at, dialog.kjkbn);
+    ss->setFocus();
+    markChanged();
+    SetRowColor();
+    DispKingaku();
+}
+
+void frmVrkSekkeiHyoInp::cmdKosyuYogo_Click()
+{
+    SekkeiWindows::Call call;
+    call.kind = 1;
+    windows_.open(SekkeiWindows::Id::frmVrkKosyuYogo, this, call);
+    if (call.text.isEmpty())
+        return;
+    const int row = ss->activeRow();
+    const int col = ss->activeCol();
+    if (row < 1 || col < 1)
+        return;
+    ss->setText(col, row, call.text);
+    markChanged();
+    SetRowColor();
+    DispKingaku();
+}
+
+void frmVrkSekkeiHyoInp::cmdTani_Click()
+{
+    const int row = ss->activeRow();
+    if (row < 1)
+        return;
+    if (isLevelRow(row)) {
+        MsgBox(QStringLiteral("本行には単位の設定はできません"), vbCritical,
+               QStringLiteral("単位"));
+        return;
+    }
+    SekkeiWindows::Call call;
+    windows_.open(SekkeiWindows::Id::frmVrkTaniSel, this, call);
+    if (call.text.isEmpty())
+        return;
+    ss->setText(ColTani, row, call.text);
+    markChanged();
+    SetRowColor();
+}
+
+void frmVrkSekkeiHyoInp::cmdSijoTan_Click()
+{
+    const int row = ss->activeRow();
+    if (row < 1)
+        return;
+    if (isLevelRow(row)) {
+        MsgBox(QStringLiteral("本行には市場単価の設定はできません"), vbCritical,
+               QStringLiteral("市場単価"));
+        return;
+    }
+    const CVrkKojiTitle& title = sekkei_.Title;
+    TankaObject picked;
+    if (!VrkSekkeiCom::ExploreTanka(5, 3, QString(), title.kisotanfol, title.sekotanfol,
+                                    title.corvanfol, picked))
+        return;
+    const auto* kisotan = std::get_if<CKisotan>(&picked);
+    if (!kisotan)
+        return;
+    frmVrkSekkeiSuryoInput quantity(this);
+    quantity.Suryo = QStringLiteral("0");
+    quantity.Tani = kisotan->Tani;
+    if (quantity.showModal() != 1)
+        return;
+    CVrkTanka work;
+    work.sakuseikubun = 4;
+    int result = 0;
+    {
+        ui::BusyScope busy({ss});
+        sekkei_.KaisoFukasa_Start = 1;
+        result = SekkeiSheetEdit::FillFromKisotan(sekkei_, *kisotan, quantity.Suryo,
+                                                  VrkDec::gVariantMode == 1, work);
+    }
+    if (result != 0) {
+        // The row stays as it was: a price that could not be computed is no
+        // price of 0.
+        MsgBox(sekkei_.Func_errmsg().isEmpty() ? QStringLiteral("市場単価が計算できません")
+                                               : sekkei_.Func_errmsg(),
+               vbCritical, QStringLiteral("市場単価"));
+        return;
+    }
+    if (isFilled(ss->text(4, row)) || isFilled(ss->text(ColKingaku, row))) {
+        if (MsgBox(QStringLiteral("既存単価を上書きします"), vbExclamation | vbOKCancel,
+                   QStringLiteral("市場単価")) != vbOK) {
+            ss->setFocus();
+            return;
+        }
+    }
+    ss->setText(4, row, work.meisyo);
+    ss->setText(5, row, work.Kikaku);
+    ss->setText(ColTani, row, work.Tani);
+    ss->setText(ColTekiyo, row, work.Tekiyo);
+    ss->setText(ColSuryo, row, work.Gen.Suryo);
+    ss->setText(ColTanka, row, work.Gen.tanka);
+    ss->setText(ColKingaku, row, work.Gen.kingaku);
+    markChanged();
+    SetRowColor();
+    DispKingaku();
+    ss->setActiveCell(4, row);
+    ss->setFocus();
+}
+
+// ---------------------------------------------------------------- sides
+
+void frmVrkSekkeiHyoInp::optS_Click(int side)
+{
+    optS[size_t(side)]->setChecked(true);
+    if (side == side_)
+        return;
+    {
+        const Grid::LoadingGuard quiet(*ss);
+        const Grid::RedrawSuspender still(*ss);
+        for (int r = 1; r <= ss->maxRows(); ++r) {
+            for (int i = 0; i < 3; ++i) {
+                const int shown = std::array<int, 3>{ColSuryo, ColTanka, ColKingaku}[size_t(i)];
+                const int hidden = 11 + i;
+                if (side == 1 && !isFilled(ss->text(hidden, r)) && isFilled(ss->text(shown, r)))
+                    ss->setText(hidden, r, ss->text(shown, r));
+                const QString a = ss->text(shown, r);
+                ss->setText(shown, r, ss->text(hidden, r));
+                ss->setText(hidden, r, a);
+            }
+        }
+    }
+    side_ = side;
+    DispKingaku();
+}
+
+void frmVrkSekkeiHyoInp::mnuSekkeiItem_Click(int item)
+{
+    for (int i = 0; i < 2; ++i)
+        mnuSekkeiItem[size_t(i)]->setChecked(i == item);
+    taisyo_ = item;
+    for (QRadioButton* o : optS)
+        o->setVisible(item == 1);
+    if (item == 0) {
+        if (side_ == 1)
+            optS_Click(0);
+        optS[0]->setChecked(true);
+    } else {
+        optS[size_t(side_)]->setChecked(true);
+    }
+}
+
+void frmVrkSekkeiHyoInp::mnuSyokiHaba_Click()
+{
+    for (int c = 1; c <= 10; ++c)
+        ss->setColWidth(c, kDefaultWidths[size_t(c - 1)]);
+}
+
+// ---------------------------------------------------------------- saving
+
+void frmVrkSekkeiHyoInp::showFault(int row)
+{
+    MsgBox(QStringLiteral("データに誤りがあります"), vbCritical, windowTitle());
+    ss->setActiveCell(1, row);
+    ss->setFocus();
+}
+
+bool frmVrkSekkeiHyoInp::save()
+{
+    const Table rows = table();
+    if (const int fault = CheckHyo(rows); fault != 0) {
+        showFault(fault);
+        return false;
+    }
+    Folders folders = GetHyoFromGrid(rows, side_ == 1);
+    QString description;
+    if (!store_->WriteHyoData(folders, taisyo_, side_, description)) {
+        HyoGridCommands::showSaveFailure(description, windowTitle());
+        return false;
+    }
+    // Every sheet row now stands for the stored sheet of its new number.
+    {
+        const Grid::LoadingGuard quiet(*ss);
+        qint32 no = 0;
+        for (int r = 1; r <= ss->maxRows(); ++r) {
+            if (levelOf(rows[std::size_t(r - 1)]) == 0)
+                ss->setText(ColSource, r, QString::number(++no));
+        }
+    }
+    WriteKojiKakaku();
+    saved_ = true;
+    changed_ = false;
+    return true;
+}
+
+void frmVrkSekkeiHyoInp::mnuHozon_Click()
+{
+    if (MsgBox(QStringLiteral("設計書作成データを保存しますか"), vbQuestion | vbOKCancel,
+               windowTitle()) != vbOK)
+        return;
+    (void)save();
+}
+
+void frmVrkSekkeiHyoInp::WriteKojiKakaku()
+{
+    CVrkKojiTitle title;
+    title.KojiFol = kojiFol_;
+    title.KojiHozonmei = hozonmei_;
+    title.ReadChkMode = 0;
+    int status = title.ReadTitle();
+    if (status == 0) {
+        title.Kakaku = currencyOf(lblKojiKin->text());
+        title.Zei = VrkKeihi::TaxOf(title.Kakaku, VrkDec::gKit.zeiritu);
+        const auto sum = vb::Result<vb::Currency>(title.Kakaku) + title.Zei;
+        title.kojihi = sum ? sum.value() : vb::Currency();
+        status = title.WriteTitle();
+    }
+    if (status != 0) {
+        MsgBox(QStringLiteral("工事タイトルが保存できません\r\n") + title.msg, vbCritical,
+               windowTitle());
+        return;
+    }
+    sekkei_.Title.Kakaku = title.Kakaku;
+    sekkei_.Title.Zei = title.Zei;
+    sekkei_.Title.kojihi = title.kojihi;
+    CVrkKojiListRec list;
+    list.KojiFol = kojiFol_;
+    list.Hozonmei = hozonmei_;
+    list.MituNo = title.MituNo;
+    list.Nen = title.Nen;
+    list.Tuki = title.Tuki;
+    list.hi = title.hi;
+    list.haccyusya = title.haccyusya;
+    list.Kojimei = title.Kojimei;
+    list.Kakaku = title.Kakaku;
+    if (list.Update1Rec() != 0)
+        MsgBox(QStringLiteral("工事一覧の内容が変更できません\r\n\r\n") + list.msg, vbOKOnly,
+               windowTitle());
+}
+
+bool frmVrkSekkeiHyoInp::queryUnload()
+{
+    if (changed_) {
+        const int answer = MsgBox(QStringLiteral("設計書作成データを保存しますか"),
+                                  vbQuestion | vbYesNoCancel, windowTitle());
+        if (answer == vbCancel)
+            return false;
+        if (answer == vbYes && !save())
+            return false;
+    }
+    writeLayout();
+    return true;
+}
+
+// ---------------------------------------------------------------- overhead
+
+bool frmVrkSekkeiHyoInp::findFixedRows(std::array<int, 3>& rows) const
+{
+    const Table t = table();
+    for (int i = 0; i < 3; ++i)
+        rows[size_t(i)] = findRow(t, 1, reservedTitles()[i]);
+    if (rows[0] == 0 || rows[1] == 0 || rows[2] == 0) {
+        MsgBox(QStringLiteral("ﾃﾞｰﾀが誤っています"), vbCritical, QStringLiteral("経費計算"));
+        return false;
+    }
+    return true;
+}
+
+void frmVrkSekkeiHyoInp::cmdKeihiKeisan_Click()
+{
+    (void)keihi_.ReadKeihi();
+    std::array<int, 3> fixedRows{};
+    if (!findFixedRows(fixedRows))
+        return;
+    CVrkKeihiRec& rec = side_ == 1 ? keihi_.Hen() : keihi_.Gen();
+    rec.Cyokko = currencyOf(lblTyokuKin->text());
+    rec.KyotuTumi = KyotuTumiage(table());
+    SekkeiWindows::Call call;
+    call.keihi = &keihi_;
+    call.index = side_;
+    call.kind = sekkei_.Title.KeihiType;
+    if (windows_.open(SekkeiWindows::Id::frmVrkKeihiKeisan1, this, call) != -1)
+        return;
+    adoptKeihi();
+}
+
+void frmVrkSekkeiHyoInp::cmdKinUdt_Click()
+{
+    (void)keihi_.ReadKeihi();
+    std::array<int, 3> fixedRows{};
+    if (!findFixedRows(fixedRows))
+        return;
+    const Table t = table();
+    auto amountAt = [&](int col, const QString& text) {
+        const int r = findRow(t, col, text);
+        return r == 0 ? vb::Currency() : currencyOf(t[std::size_t(r - 1)].cell(ColKingaku));
+    };
+    auto minus = [](vb::Currency a, vb::Currency b) {
+        const auto d = vb::Result<vb::Currency>(a) - b;
+        return d ? d.value() : vb::Currency();
+    };
+    CVrkKeihiRec& rec = side_ == 1 ? keihi_.Hen() : keihi_.Gen();
+    rec.Cyokko = currencyOf(lblTyokuKin->text());
+    rec.ImageRitu = amountAt(4, RituImage);
+    rec.KyotuRitu = amountAt(4, RituKyotu);
+    rec.GenbaRitu = amountAt(4, RituGenba);
+    rec.IppanRitu = amountAt(4, RituIppan);
+    rec.KyotuTumi = minus(minus(amountAt(1, Kyotu), rec.ImageRitu), rec.KyotuRitu);
+    rec.GenbaTumi = minus(amountAt(1, Genba), rec.GenbaRitu);
+    rec.IppanTumi = minus(amountAt(1, Ippan), rec.IppanRitu);
+    SekkeiWindows::Call call;
+    call.keihi = &keihi_;
+    call.index = side_;
+    call.kind = sekkei_.Title.KeihiType;
+    if (windows_.open(SekkeiWindows::Id::frmVrkKeihiKeisan2, this, call) != -1)
+        return;
+    adoptKeihi();
+}
+
+void frmVrkSekkeiHyoInp::adoptKeihi()
+{
+    const CVrkKeihiRec& rec = side_ == 1 ? keihi_.Hen() : keihi_.Gen();
+    KeihiRitu ritu;
+    ritu.image = rec.ImageRitu.toDouble();
+    ritu.kyotu = rec.KyotuRitu.toDouble();
+    ritu.genba = rec.GenbaRitu.toDouble();
+    ritu.ippan = rec.IppanRitu.toDouble();
+    Table rows = table();
+    SetKeihiRows(rows, ritu);
+    setTable(rows);
+    if (keihi_.WriteKeihi() != 0)
+        MsgBox(keihi_.msg, vbCritical, QStringLiteral("経費計算"));
+    changed_ = true;
+    SetRowColor();
+    DispKingaku();
+}
+
+// ---------------------------------------------------------------- printing
+
+void frmVrkSekkeiHyoInp::cmdPrt_Click()
+{
+    SekkeiWindows::Call call;
+    call.sekkei = &sekkei_;
+    sekkei_.Sekkeikubun = side_;
+    call.rows = PrintLines(table(), lblTyokuKin->text(), lblKojiKin->text());
+    windows_.open(SekkeiWindows::Id::PrintHyoInp, this, call);
+}
+
+void frmVrkSekkeiHyoInp::mnuPrtHyosi_Click()
+{
+    CVrkKojiTitle& title = sekkei_.Title;
+    title.Kakaku = currencyOf(lblKojiKin->text());
+    title.Zei = VrkKeihi::TaxOf(title.Kakaku, VrkDec::gKit.zeiritu);
+    const auto sum = vb::Result<vb::Currency>(title.Kakaku) + title.Zei;
+    title.kojihi = sum ? sum.value() : vb::Currency();
+    SekkeiWindows::Call call;
+    call.sekkei = &sekkei_;
+    windows_.open(SekkeiWindows::Id::PrintSekkeisyoCover, this, call);
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "base/ui/FormDialog.h"
+#include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiHyoInp.h"
+#include "design/core/SekkeiHyoStore.h"
+#include "design/ui/SekkeiWindows.h"
+#include "overhead/core/CVrkKeihi.h"
+
+#include <QRect>
+
+#include <array>
+#include <memory>
+
+class Grid;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+// 設計書作成（表入力）: the whole design document as one grid of folder rows
+// (工事区分, 工種, 種別) and sheet rows (数量 × 単価 = 金額). It reads and
+// rewrites the folder and sheet tables itself and, when it saves, sets the
+// job's price and tax from its own totals.
+class frmVrkSekkeiHyoInp : public FormDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmVrkSekkeiHyoInp(QWidget* parent = nullptr, SekkeiWindows windows = {});
+    ~frmVrkSekkeiHyoInp() override;
+
+    // 6 when at least one save succeeded, 7 otherwise (also when the
+    // document could not be opened or was refused).
+    static int FormShow(QWidget* parent, const QString& pFol, const QString& pHozonmei,
+                        SekkeiWindows windows);
+
+    // Reads the job and its document; false (after any message) when the
+    // window must not be shown.
+    [[nodiscard]] bool Open(const QString& pFol, const QString& pHozonmei);
+
+    [[nodiscard]] bool isChanged() const { return changed_; }
+    [[nodiscard]] bool isSaved() const { return saved_; }
+    [[nodiscard]] int shownSide() const { return side_; }
+    [[nodiscard]] int sekkeitaisyo() const { return taisyo_; }
+    // The grid as a table of row texts.
+    [[nodiscard]] SekkeiHyoInp::Table table() const;
+
+    // ﾃﾞｰﾀ保存.
+    void mnuHozon_Click();
+    void SetRowColor();
+    void DispKingaku();
+
+    Grid* ss = nullptr;
+    QLabel* lblTyokuKin = nullptr;
+    QLabel* lblKojiKin = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdIns = nullptr;
+    QPushButton* cmdDel = nullptr;
+    QPushButton* cmdDown = nullptr;
+    QPushButton* cmdUp = nullptr;
+    QPushButton* cmdKjKbn = nullptr;
+    QPushButton* cmdKosyuYogo = nullptr;
+    QPushButton* cmdTani = nullptr;
+    QPushButton* cmdSijoTan = nullptr;
+    QPushButton* cmdPrt = nullptr;
+    QPushButton* cmdKeisanDisp = nullptr;
+    QPushButton* cmdKeihiKeisan = nullptr;
+    QPushButton* cmdKinUdt = nullptr;
+    std::array<QRadioButton*, 2> optS{};
+    QAction* mnuPrt = nullptr;
+    QAction* mnuPrtHyosi = nullptr;
+    QAction* mnuHozon = nullptr;
+    QAction* mnuClose = nullptr;
+    QAction* mnuAdd = nullptr;
+    QAction* mnuIns = nullptr;
+    QAction* mnuDel = nullptr;
+    QAction* mnuUp = nullptr;
+    QAction* mnuDown = nullptr;
+    QAction* mnuKjKbn = nullptr;
+    QAction* mnuKosyuYogo = nullptr;
+    QAction* mnuTani = nullptr;
+    QAction* mnuSijoTan = nullptr;
+    QAction* mnuKeisanDisp = nullptr;
+    std::array<QAction*, 2> mnuSekkeiItem{};
+    QAction* mnuSyokiHaba = nullptr;
+    QMenu* mnuEdit = nullptr;
+
+protected:
+    void formLoad() override;
+    [[nodiscard]] bool queryUnload() override;
+    [[nodiscard]] int resultCode() const override { return saved_ ? 6 : 7; }
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    QPushButton* button(const QString& text, const char* name);
+    void connectCommand(QPushButton* b, QAction* a, void (frmVrkSekkeiHyoInp::*handler)());
+    void offerWindow(QPushButton* b, QAction* a, SekkeiWindows::Id id);
+
+    void DispHyo();
+    void setRow(int row, const SekkeiHyoInp::Row& data);
+    [[nodiscard]] SekkeiHyoInp::Row rowAt(int row) const;
+    void setTable(const SekkeiHyoInp::Table& rows);
+    void applyRowLook(int row);
+    void markChanged();
+    [[nodiscard]] bool isLevelRow(int row) const;
+    [[nodiscard]] bool save();
+    void showFault(int row);
+    void WriteKojiKakaku();
+
+    void ss_LeaveCell(int col, int row, bool* cancel);
+    void leaveLevelCell(int col, int row, bool* cancel);
+    void leaveFigureCell(int col, int row);
+    void cmdAdd_Click();
+    void cmdIns_Click();
+    void cmdDel_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void moveRow(int delta);
+    void cmdKjKbn_Click();
+    void cmdKosyuYogo_Click();
+    void cmdTani_Click();
+    void cmdSijoTan_Click();
+    void optS_Click(int side);
+    void mnuSekkeiItem_Click(int item);
+    void mnuSyokiHaba_Click();
+    void cmdKeihiKeisan_Click();
+    void cmdKinUdt_Click();
+    void adoptKeihi();
+    void cmdPrt_Click();
+    void mnuPrtHyosi_Click();
+    [[nodiscard]] bool findFixedRows(std::array<int, 3>& rows) const;
+    void readLayout();
+    void writeLayout();
+
+    SekkeiWindows windows_;
+    QString kojiFol_;
+    QString hozonmei_;
+    std::unique_ptr<SekkeiHyoStore> store_;
+    CVrkSekkei sekkei_;
+    CVrkKeihi keihi_;
+    int taisyo_ = 0;
+    int side_ = 0;
+    bool changed_ = false;
+    bool saved_ = false;
+    bool loading_ = false;
+    QRect normalRect_;
+};

@@ -1,0 +1,211 @@
+#include "design/ui/window/SekkeiMainController.h"
+
+#include "base/core/VrkDBIO.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/ui/window/TvwKey.h"
+#include "job/core/CVrkKojiListRec.h"
+#include "job/core/VrkDec.h"
+#include "job/core/VrkIniFileIO.h"
+#include "platform/db/Database.h"
+#include "platform/msg/MessageService.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+const QString kCaption = QStringLiteral("設計書作成");
+const QString kSaveTitle = QStringLiteral("データ保存");
+
+int fail(const QString& prompt, const QString& title, int code)
+{
+    MsgBox(prompt, vbCritical, title);
+    return code == 0 ? -1 : code;
+}
+
+} // namespace
+
+bool SekkeiMainController::Load(const QString& kojiFol, const QString& kojiHozonmei)
+{
+    RetStatus = 7;
+    KojiFol = kojiFol;
+    KojiHozonmei = kojiHozonmei;
+    sekkei.Title.KojiFol = kojiFol;
+    sekkei.Title.KojiHozonmei = kojiHozonmei;
+    sekkei.Title.ReadChkMode = 0;
+    if (sekkei.Title.ReadTitle() != 0) {
+        MsgBox(QStringLiteral("工事タイトルが読み込めません\n\n") + sekkei.Title.msg, vbCritical,
+               kCaption);
+        return false;
+    }
+    sekkei.setKojiFol(kojiFol);
+    sekkei.setKojiHozonmei(kojiHozonmei);
+    const int read = sekkei.ReadSekkei();
+    if (read == -1) {
+        VrkSekkeiCom::InitSekkeiFol(sekkei);
+    } else if (read != 0) {
+        MsgBox(QStringLiteral("設計書が読み込めません\n\n") + sekkei.Func_errmsg(), vbCritical,
+               kCaption);
+        return false;
+    } else {
+        sekkei.Sekkeikubun = 0;
+    }
+    qint32 mode = 1;
+    VrkIniFileIO::RecalcImportMode(VrkIniFileIO::ModeRead, mode);
+    sekkei.RecalcGetMode = mode;
+    sekkei.Keihi.KojiFol = kojiFol;
+    sekkei.Keihi.KojiHozonmei = kojiHozonmei;
+    if (sekkei.Keihi.ReadKeihi() == 0)
+        sekkei.GetKeihi();
+    flgDataChanged = false;
+    flgGouDone = true;
+    return true;
+}
+
+int SekkeiMainController::SaveSekkeisyo()
+{
+    if (CurNodeType == TvwKey::Tanka && storePanel)
+        storePanel();
+
+    for (int side = 0; side < 2; ++side) {
+        if (const int status = sekkei.DeleteUnusedTanka(side); status != 0)
+            return fail(sekkei.Func_errmsg(), QStringLiteral("不要単価の削除"), status);
+    }
+    sekkei.CopyGentoHen();
+    for (int side = 0; side < 2; ++side) {
+        if (const int status = sekkei.ReCalc(side, TankaSetteihouhou); status != 0)
+            return fail(sekkei.Func_errmsg(), QStringLiteral("設計書全体の再計算"), status);
+    }
+
+    if (!flgGouDone && numbering) {
+        const int answer = MsgBox(QStringLiteral("単価番号を付与しますか"),
+                                  vbQuestion | vbYesNo | vbDefaultButton2, kSaveTitle);
+        if (answer == vbYes && numbering()) {
+            flgDataChanged = true;
+            flgGouDone = true;
+        }
+    }
+
+    if (const int status = writeJob(); status != 0)
+        return status;
+
+    // The job list is another file: it follows once the job is committed.
+    CVrkKojiListRec list;
+    list.KojiFol = KojiFol;
+    list.Hozonmei = KojiHozonmei;
+    list.Kakaku = sekkei.Title.Kakaku;
+    if (const int status = list.Update1RecKakaku(); status != 0)
+        return fail(QStringLiteral("工事一覧が更新できません"), kSaveTitle, status);
+
+    QString description;
+    const int compacted = compactJob ? compactJob(description)
+                                     : VrkDBIO::CompactDB(2, KojiFol, KojiHozonmei, description);
+    if (const int status = compacted; status != 0)
+        return fail(description, QStringLiteral("設計書データベースの最適化"), status);
+    return 0;
+}
+
+int SekkeiMainController::writeJob()
+{
+    db::Database database;
+    QString description;
+    if (const int status = VrkDBIO::OpenDB(2, KojiFol, KojiHozonmei, database, description);
+        status != 0) {
+        // The title is the first thing the save writes.
+        return fail(QStringLiteral("工事タイトルが更新できません"), kSaveTitle, status);
+    }
+    auto transaction = database.transaction();
+    if (!transaction)
+        return fail(QStringLiteral("工事タイトルが更新できません"), kSaveTitle,
+                    transaction.error().number);
+
+    sekkei.Title.Kakaku = vb::Currency();
+    sekkei.Title.Zei = vb::Currency();
+    sekkei.Title.kojihi = vb::Currency();
+    if (const int status = sekkei.Title.WriteTitle(database); status != 0)
+        return fail(QStringLiteral("工事タイトルが更新できません"), kSaveTitle, status);
+
+    sekkei.Keihi.KojiFol = KojiFol;
+    sekkei.Keihi.KojiHozonmei = KojiHozonmei;
+    int status = sekkei.Keihi.ReadKeihi(database);
+    if (status == 0) {
+        sekkei.SetKeihi();
+        status = sekkei.Keihi.WriteKeihi(database);
+    }
+    if (status != 0)
+        return fail(QStringLiteral("経費計算が更新できません"), kSaveTitle, status);
+
+    // The variant keeps both sides and stores side 0 as the current one; the
+    // window goes on showing the side it shows.
+    const qint32 shown = sekkei.Sekkeikubun;
+    if (VrkDec::gVariantMode == 1) {
+        sekkei.sekkeitaisyo = 1;
+        sekkei.Sekkeikubun = 0;
+    }
+    status = sekkei.WriteSekkei(database);
+    sekkei.Sekkeikubun = shown;
+    if (status != 0)
+        return fail(QStringLiteral("設計書が保存できません\n\n") + sekkei.Func_errmsg(), kSaveTitle,
+                    status);
+    if (const db::Error error = transaction->commit(); !error.ok())
+        return fail(QStringLiteral("設計書が保存できません\n\n") + error.text, kSaveTitle,
+                    error.number);
+    return 0;
+}
+
+CVrkFol* SekkeiMainController::CurFol()
+{
+    if (CurNodeType != TvwKey::Fol || CurLevel < 1)
+        return nullptr;
+    QList<CVrkFol>* level = &sekkei.fol;
+    CVrkFol* folder = nullptr;
+    for (int i = 0; i < CurLevel; ++i) {
+        const int index = CurFolIdx.value(i) - 1;
+        if (index < 0 || index >= level->size())
+            return nullptr;
+        folder = &(*level)[index];
+        level = &folder->fol;
+    }
+    return folder;
+}
+
+CVrkTanka* SekkeiMainController::CurTanka()
+{
+    if (CurNodeType != TvwKey::Tanka || CurLevel < 2)
+        return nullptr;
+    QList<CVrkFol>* level = &sekkei.fol;
+    CVrkFol* folder = nullptr;
+    for (int i = 0; i < CurLevel - 1; ++i) {
+        const int index = CurFolIdx.value(i) - 1;
+        if (index < 0 || index >= level->size())
+            return nullptr;
+        folder = &(*level)[index];
+        level = &folder->fol;
+    }
+    const int index = CurFolIdx.value(CurLevel - 1) - 1;
+    if (!folder || index < 0 || index >= folder->tanka.size())
+        return nullptr;
+    return &folder->tanka[index];
+}
+
+void SekkeiMainController::switchSide(int side)
+{
+    if (sekkei.Sekkeikubun == 0 && side == 1) {
+        // The rows the copy replaces are freed once the window has shown the
+        // side: in a large document that is a good part of the switch.
+        auto replaced = std::make_shared<QList<QList<CVrkTankaGyo>>>();
+        sekkei.CopyGentoHen(replaced.get());
+        if (!replaced->isEmpty() && QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [replaced] {}, Qt::QueuedConnection);
+    }
+    sekkei.Sekkeikubun = side;
+}
+
+void SekkeiMainController::setCurrentTankaFolders() const
+{
+    VrkDec::gCorvanFol = sekkei.Title.corvanfol;
+    VrkDec::gSekotanFol = sekkei.Title.sekotanfol;
+    VrkDec::gKisotanFol = sekkei.Title.kisotanfol;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "design/core/CVrkSekkei.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The design-document window's state and its save, apart from any widget:
+// the document and its job, what the window returns, whether there is
+// something to save and whether the unit-price numbers are current, the
+// selected node and the unit-price setting method.
+class SekkeiMainController
+{
+public:
+    CVrkSekkei sekkei;
+    QString KojiFol;
+    QString KojiHozonmei;
+
+    // 6 once a save ran while the window was open, else 7.
+    int RetStatus = 7;
+    bool flgDataChanged = false;
+    bool flgGouDone = true;
+    // 0 工事内優先, 1 外部再取り込み.
+    qint32 TankaSetteihouhou = 0;
+
+    // The selected node: its kind (0 none), index path and depth.
+    int CurNodeType = 0;
+    QList<int> CurFolIdx;
+    int CurLevel = 0;
+
+    // Step 1 of the save: the window stores its sheet panel into the
+    // selected sheet. Unset, nothing is stored.
+    std::function<void()> storePanel;
+    // The numbering dialog: true when it ended with status 6. Unset while
+    // that dialog does not exist; the save then does not offer numbering.
+    std::function<bool()> numbering;
+    // Compacts the job database: 0, or an error number with its text.
+    // Unset, VrkDBIO::CompactDB; tests put a failing one in.
+    std::function<int(QString& description)> compactJob;
+
+    // Reads the title, the document (a new skeleton when the job has none),
+    // the recalculation import mode and the overhead of the job. False, with
+    // the message shown, when the window must not open.
+    [[nodiscard]] bool Load(const QString& kojiFol, const QString& kojiHozonmei);
+
+    // The save sequence: 0, or the code of the step that failed (its message
+    // shown). Title, overhead and document are written in one transaction:
+    // up to its commit a failure leaves the job as it was.
+    [[nodiscard]] int SaveSekkeisyo();
+
+    // The selected sheet, folder (nullptr when the selection is not one).
+    [[nodiscard]] CVrkTanka* CurTanka();
+    [[nodiscard]] CVrkFol* CurFol();
+
+    // Switches the side the document shows; from 当初 to 変更 the sheets not
+    // yet changed on 変更 first receive their 当初 side.
+    void switchSide(int side);
+
+    // The folders the unit-price routines of the program work in become the
+    // job's.
+    void setCurrentTankaFolders() const;
+
+private:
+    [[nodiscard]] int writeJob();
+};

@@ -1,0 +1,198 @@
+// The cost-item and level views of a sheet, its subcontract setting, and
+// the document-wide numbering, bulk price correction and reverse
+// calculation of 設計書作成.
+
+#include "design/core/SekkeiSonryoCheck.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/core/VrkSekkeiCom2.h"
+#include "design/ui/frmVrkCyokkoGyakusan.h"
+#include "design/ui/frmVrkSekkeiKaiso.h"
+#include "design/ui/window/CVRKTvw.h"
+#include "design/ui/window/frmVrkSekkeiMain.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/BusyScope.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/KeyedTree.h"
+#include "pricelib/ui/frmVrkHimokuView.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString kIkkatu = QStringLiteral("単価一括修正");
+
+} // namespace
+
+bool frmVrkSekkeiMain::prepareSheetView(CVrkTanka& sheet)
+{
+    const int side = state_.sekkei.Sekkeikubun;
+    GetTankaFromScreen(*ssT, sheet, side);
+    state_.sekkei.KaisoFukasa_Start = 1;
+    int status = 0;
+    {
+        ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
+        status = state_.sekkei.ReCalcSekkeiTanka(side, 0, sheet);
+    }
+    if (status != 0) {
+        MsgBox(state_.sekkei.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        return false;
+    }
+    return true;
+}
+
+void frmVrkSekkeiMain::purgeUnused(int side)
+{
+    if (state_.sekkei.DeleteUnusedTanka(side) != 0)
+        MsgBox(state_.sekkei.Func_errmsg(), vbExclamation, QStringLiteral("不要単価削除"));
+}
+
+void frmVrkSekkeiMain::prepareSide()
+{
+    storeCurrentSheet();
+    SetCmdEnabled(false);
+    ui::BusyScope busy({ssT, ssF});
+    const int side = state_.sekkei.Sekkeikubun;
+    purgeUnused(side);
+    if (side == 1)
+        state_.sekkei.CopyGentoHen();
+}
+
+void frmVrkSekkeiMain::redisplay()
+{
+    const int side = state_.sekkei.Sekkeikubun;
+    if (const CVrkTanka* sheet = state_.CurTanka())
+        DispTanka(*ssT, *sheet, side);
+    else if (const CVrkFol* folder = state_.CurFol())
+        DispFol(*ssF, *folder, side);
+}
+
+void frmVrkSekkeiMain::mnuEditT_Himoku_Click()
+{
+    CVrkTanka* sheet = CurNode ? state_.CurTanka() : nullptr;
+    if (!sheet || !prepareSheetView(*sheet))
+        return;
+    const int side = state_.sekkei.Sekkeikubun;
+    {
+        Melwick::frmVrkHimokuView view(this);
+        view.Himokus = (side == 1 ? sheet->Hen : sheet->Gen).Himokus;
+        view.exec();
+    }
+    DispTanka(*ssT, *sheet, side);
+}
+
+void frmVrkSekkeiMain::mnuEditT_Kaiso_Click()
+{
+    CVrkTanka* sheet = CurNode ? state_.CurTanka() : nullptr;
+    if (!sheet || !prepareSheetView(*sheet))
+        return;
+    {
+        frmVrkSekkeiKaiso view(this, windows_);
+        view.sekkei = &state_.sekkei;
+        view.CurTanka = sheet;
+        view.TankaSetteihouhou = state_.TankaSetteihouhou;
+        view.exec();
+        if (view.Status() == 6) {
+            state_.flgDataChanged = true;
+            state_.flgGouDone = false;
+        }
+    }
+    DispTanka(*ssT, *sheet, state_.sekkei.Sekkeikubun);
+}
+
+void frmVrkSekkeiMain::mnuEditT_Gaicyu_Click()
+{
+    CVrkTanka* sheet = CurNode ? state_.CurTanka() : nullptr;
+    if (!sheet)
+        return;
+    CVrkTankaS& s = state_.sekkei.Sekkeikubun == 1 ? sheet->Hen : sheet->Gen;
+    SekkeiWindows::Call call;
+    call.sekkei = &state_.sekkei;
+    call.tanka = sheet;
+    call.kind = s.Gaicyu;
+    call.text = s.Gyosyamei;
+    if (windows_.open(SekkeiWindows::Id::frmVrkGaicyuSet, this, call) != 1)
+        return;
+    s.Gaicyu = call.kind;
+    s.Gyosyamei = call.text;
+    lblGaicyu->setText(VrkSekkeiCom::GaicyuCaption(s.Gaicyu));
+    state_.flgDataChanged = true;
+}
+
+void frmVrkSekkeiMain::mnuOptGou_Click()
+{
+    // The purge reads the rows: what the user typed into the shown sheet is
+    // part of them.
+    storeCurrentSheet();
+    SetCmdEnabled(false);
+    {
+        ui::BusyScope busy({ssT, ssF});
+        purgeUnused(0);
+        purgeUnused(1);
+    }
+    SekkeiWindows::Call call;
+    call.sekkei = &state_.sekkei;
+    if (windows_.open(SekkeiWindows::Id::frmVrkGou, this, call) == 6) {
+        state_.flgDataChanged = true;
+        state_.flgGouDone = true;
+    }
+    SetCmdEnabled(true);
+}
+
+void frmVrkSekkeiMain::mnuOptKojiKisoIkkatu_Click()
+{
+    CVrkSekkei& doc = state_.sekkei;
+    const int side = doc.Sekkeikubun;
+    prepareSide();
+    // Rows naming one machine-loss price should agree on it; the question
+    // names the price the correction would take and changes nothing.
+    if (const auto conflict = sekkeisonryo::FindConflict(doc, side)) {
+        if (MsgBox(sekkeisonryo::Question(*conflict), vbExclamation | vbYesNo | vbDefaultButton2,
+                   kIkkatu) != vbYes) {
+            SetCmdEnabled(true);
+            return;
+        }
+    }
+    VrkSekkeiCom2::ShijoTankaList shijo;
+    if (!VrkSekkeiCom2::CheckShijoTanka(doc, shijo, kIkkatu)) {
+        SetCmdEnabled(true);
+        return;
+    }
+    SekkeiWindows::Call call;
+    call.sekkei = &doc;
+    if (windows_.open(SekkeiWindows::Id::frmVrkKisoIkkatuTankaRepl, this, call) != 7) {
+        redisplay();
+        state_.flgDataChanged = true;
+    }
+    SetCmdEnabled(true);
+}
+
+void frmVrkSekkeiMain::mnuOptGyaku_Click()
+{
+    CVrkSekkei& doc = state_.sekkei;
+    const int side = doc.Sekkeikubun;
+    prepareSide();
+    int status = 0;
+    {
+        ui::BusyScope busy({ssT, ssF});
+        doc.KaisoFukasa_Start = 1;
+        status = doc.ReCalc(side, state_.TankaSetteihouhou);
+    }
+    // The panel shows what the recalculation left, so that a later store
+    // does not put the old amounts back.
+    redisplay();
+    // The dialog starts from the current direct cost: without one there is
+    // nothing to scale.
+    if (status != 0) {
+        MsgBox(doc.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        SetCmdEnabled(true);
+        return;
+    }
+    frmVrkCyokkoGyakusan dialog(this);
+    dialog.sekkei = &doc;
+    dialog.exec();
+    if (dialog.Status() == 6) {
+        redisplay();
+        state_.flgDataChanged = true;
+    }
+    SetCmdEnabled(true);
+}

@@ -1,0 +1,205 @@
+#include "job/core/VrkKiteiDec.h"
+
+#include "job/core/VrkDec.h"
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbFormat.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+#include <cmath>
+
+namespace VrkKiteiDec {
+namespace {
+
+struct Rule
+{
+    bool on;
+    qint32 digits;
+};
+
+QString displayFormat(qint32 digits)
+{
+    if (digits <= 0)
+        return QStringLiteral("#,##0");
+    return QStringLiteral("#,##0.") + QString(digits, u'0');
+}
+
+// The rounded value as display text. The steps run in exact four-decimal
+// arithmetic: the original multiplied in double precision and brought the
+// product back to four decimals, which gives the same digits without the
+// chance of binary error in the product.
+vb::Result<QString> roundToText(double value, Rule rule)
+{
+    if (!rule.on)
+        return vb::CStr(value);
+    const auto fixed = vb::Currency::fromDouble(value);
+    if (!fixed)
+        return fixed.error();
+    const qint32 digits = std::max<qint32>(rule.digits, 0);
+    const QString format = displayFormat(digits);
+    qint64 power = 1;
+    for (qint32 i = 0; i < digits; ++i) {
+        if (__builtin_mul_overflow(power, 10, &power))
+            return vb::Error::Overflow;
+    }
+    const auto scale = vb::Currency::fromInteger(power);
+    vb::Result<vb::Currency> addend = vb::Currency();
+    switch (VrkDec::gKit.hstype) {
+    case 0:
+        return vb::Format(fixed.value(), format);
+    case 1:
+        // 0.9999 and not 1: a value less than 0.0001 of a step above a kept
+        // digit is not raised.
+        addend = vb::Currency::fromRaw(9999);
+        break;
+    case 2:
+        break;
+    default:
+        return QString();
+    }
+    const auto shifted = fixed * scale + addend;
+    if (!shifted)
+        return shifted.error();
+    const auto whole = vb::Int(shifted.value());
+    const auto rounded = whole / scale;
+    if (!rounded)
+        return rounded.error();
+    return vb::Format(rounded.value(), format);
+}
+
+vb::Result<double> textToNumber(const vb::Result<QString>& text)
+{
+    if (!text)
+        return text.error();
+    QString digits = text.value();
+    digits.remove(u',');
+    return vb::Val(digits);
+}
+
+Rule suryoRule()
+{
+    return {VrkDec::gKit.SketaFlag, VrkDec::gKit.sketa};
+}
+
+Rule tankaRule()
+{
+    return {VrkDec::gKit.TketaFlag, VrkDec::gKit.tketa};
+}
+
+} // namespace
+
+vb::Result<QString> RoundSuryoStr(double value)
+{
+    return roundToText(value, suryoRule());
+}
+
+vb::Result<double> RoundSuryo(double value)
+{
+    return textToNumber(roundToText(value, suryoRule()));
+}
+
+vb::Result<double> RoundTanka(double value)
+{
+    return textToNumber(roundToText(value, tankaRule()));
+}
+
+vb::Result<double> RoundTsumiage(double value)
+{
+    if (VrkDec::gKit.TumiageFlag == 1)
+        return RoundSignificant(value, 4, 2);
+    return RoundTanka(value);
+}
+
+double RoundSignificant(double value, double digits, int mode)
+{
+    double addend = 0;
+    if (mode == 0)
+        addend = 0.5;
+    else if (mode == 1)
+        addend = 0.9999999;
+    if (!(value > 0))
+        return value;
+    // Natural logarithms as the original took them: for exact powers of ten
+    // the quotient falls just below the whole number, which moves k by one
+    // but not the result.
+    const double k = std::floor(std::log(value) / std::log(10.0)) + 1;
+    if (k > digits) {
+        const double f = std::pow(10.0, k - digits);
+        return std::floor(value / f + addend) * f;
+    }
+    const double f = std::pow(10.0, digits - k);
+    return std::floor(value * f + addend) / f;
+}
+
+vb::Result<double> IntCur(double value)
+{
+    const auto fixed = vb::Currency::fromDouble(value);
+    if (!fixed)
+        return fixed.error();
+    const auto whole = vb::Int(fixed.value());
+    if (!whole)
+        return whole.error();
+    return whole.value().toDouble();
+}
+
+vb::Result<double> IntCur2(double value)
+{
+    return IntCur(value);
+}
+
+double ValNum(double value)
+{
+    return vb::Val(vb::CStr(value));
+}
+
+double ValNum(float value)
+{
+    // A Single displays seven significant digits.
+    return vb::Val(QString::number(static_cast<double>(value), 'g', 7).toUpper());
+}
+
+double ValNum(vb::Currency value)
+{
+    return vb::Val(value.toString());
+}
+
+QString FormatNum(double value)
+{
+    QString text = vb::Format(value, u"#,##0.###############");
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString FormatFixed(const QString& value, int decimals, int width)
+{
+    if (decimals < 0 || !vb::IsNumeric(value))
+        return QString();
+    QString text;
+    const qsizetype point = value.indexOf(u'.');
+    if (point >= 0) {
+        text = vb::Format(QStringView(value).left(point), u"#,##0");
+        if (text == u"0" && vb::CDbl(value).valueOr(0) < 0)
+            text = QStringLiteral("-0");
+        const QString fraction = value.mid(point + 1).left(decimals);
+        if (!fraction.isEmpty())
+            text += u'.' + fraction;
+    } else {
+        text = vb::Format(QStringView(value), u"#,##0");
+    }
+    if (text.size() > width) {
+        text = text.right(std::max(width, 0));
+        if (text.startsWith(u','))
+            text = text.right(std::max(width - 1, 0));
+    }
+    return text;
+}
+
+QString FormatFixed(double value, int decimals, int width)
+{
+    if (!std::isfinite(value))
+        return QString();
+    return FormatFixed(vb::CStr(value), decimals, width);
+}
+
+} // namespace VrkKiteiDec

@@ -1,0 +1,283 @@
+#include "overhead/ui/frmVrkKieihiKihonTbl.h"
+
+#include "job/core/VrkDec.h"
+#include "overhead/core/KeihiKingaku.h"
+#include "overhead/core/VrkKeihiInf.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
+#include "platform/vb/VbFormat.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using vb::Currency;
+
+// The reader cuts a name at its first comma.
+const QString NameComma = QStringLiteral("名称に「,」は使用できません");
+
+QString numberText(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString boundText(Currency amount)
+{
+    return vb::Format(amount, u"#,##0");
+}
+
+Grid* makeGrid(QWidget* parent, const char* name, const QStringList& headings)
+{
+    auto* grid = new Grid(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setMaxCols(int(headings.size()));
+    grid->setMaxRows(0);
+    grid->setRowHeadersVisible(false);
+    grid->setDefaultRowHeightPoints(14);
+    for (int col = 1; col <= headings.size(); ++col)
+        grid->setColHeaderText(col, headings[col - 1]);
+    grid->setColWidth(1, 4);
+    grid->setCellType(GridRange::column(1), GridCellType::staticText());
+    grid->setAlignment(GridRange::column(1), Qt::AlignCenter);
+    grid->setLocked(GridRange::column(1), true);
+    grid->setEnterAction(Grid::EnterAction::Down);
+    return grid;
+}
+
+QWidget* framed(QWidget* parent, const QString& title, QWidget* content)
+{
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(content);
+    return box;
+}
+
+} // namespace
+
+frmVrkKieihiKihonTbl::frmVrkKieihiKihonTbl(KeihiFamily family, QWidget* parent)
+    : FormDialog(parent), traits_(KeihiFamilyTraits::of(family))
+{
+    setObjectName(traits_.isLand() ? QStringLiteral("frmVrkKieihiKihonTbl")
+                                   : QStringLiteral("frmVrkKieihiKihonTblN"));
+    setWindowTitle(traits_.isLand() ? QStringLiteral("国土交通省基本経費テーブル")
+                                    : QStringLiteral("農林水産省基本経費テーブル"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    buildWindow();
+}
+
+frmVrkKieihiKihonTbl::~frmVrkKieihiKihonTbl() = default;
+
+int frmVrkKieihiKihonTbl::FormShow(QWidget* parent, KeihiFamily family)
+{
+    frmVrkKieihiKihonTbl form(family, parent);
+    return form.exec();
+}
+
+void frmVrkKieihiKihonTbl::buildWindow()
+{
+    cmdEnd = new QPushButton(QStringLiteral("閉じる"), this);
+    cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
+    cmdEnd->setAutoDefault(false);
+    connect(cmdEnd, &QPushButton::clicked, this, &frmVrkKieihiKihonTbl::close);
+
+    txtVersion = new QLineEdit(this);
+    txtVersion->setObjectName(QStringLiteral("txtVersion"));
+    txtVersion->setMinimumWidth(fontMetrics().horizontalAdvance(QString(48, u'0')));
+    connect(txtVersion, &QLineEdit::textEdited, this, [this] { modified_ = true; });
+    txtZeiritu = new QLineEdit(this);
+    txtZeiritu->setObjectName(QStringLiteral("txtZeiritu"));
+    txtZeiritu->setReadOnly(true);
+    txtZeiritu->setMaxLength(2);
+    txtZeiritu->setAlignment(Qt::AlignRight);
+    txtZeiritu->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(cmdEnd);
+    top->addStretch(1);
+    auto* fields = new QHBoxLayout;
+    fields->addWidget(new QLabel(QStringLiteral("バージョン"), this));
+    fields->addWidget(txtVersion, 1);
+    fields->addSpacing(16);
+    fields->addWidget(new QLabel(QStringLiteral("消費税率"), this));
+    fields->addWidget(txtZeiritu);
+    fields->addWidget(new QLabel(QStringLiteral("％"), this));
+
+    ssKosyu = makeGrid(this, "ssKosyu", {QStringLiteral("No"), QStringLiteral("工種区分")});
+    ssKosyu->setColWidth(2, 22);
+    ssChiiki = makeGrid(this, "ssChiiki", {QStringLiteral("No"), QStringLiteral("地域区分")});
+    ssChiiki->setColWidth(2, 18);
+    ssTaisyo = makeGrid(this, "ssTaisyo",
+                        {QStringLiteral("No"), QStringLiteral("下限(円)"), QStringLiteral("上限(円)")});
+    ssTaisyo->setColWidth(2, 15);
+    ssTaisyo->setColWidth(3, 15);
+    ssTaisyo->setCellType(GridRange::columns(2, 3),
+                          GridCellType::numeric(0, 0, 99'999'999'999.0, true));
+    ssTaisyo->setAlignment(GridRange::columns(2, 3), Qt::AlignRight | Qt::AlignVCenter);
+
+    for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo}) {
+        // Entering a grid puts the cursor on the first row's editable cell.
+        connect(grid, &Grid::focusEntered, grid, [grid] {
+            if (grid->maxRows() > 0)
+                grid->setActiveCell(2, 1);
+        });
+    }
+    connect(ssKosyu, &Grid::changed, this,
+            [this](int col, int row) { nameChanged(ssKosyu, param_.Kosyu, col, row); });
+    connect(ssChiiki, &Grid::changed, this,
+            [this](int col, int row) { nameChanged(ssChiiki, param_.Chiiki, col, row); });
+    connect(ssTaisyo, &Grid::changed, this, &frmVrkKieihiKihonTbl::boundChanged);
+    connect(ssTaisyo, &Grid::leaveCell, this,
+            [this](int, int row, int, int newRow, bool*) {
+                if (newRow != row)
+                    showCaptions(newRow);
+            });
+
+    auto* captions = new QVBoxLayout;
+    for (size_t i = 0; i < lblMidasi.size(); ++i) {
+        lblMidasi[i] = new QLabel(this);
+        lblMidasi[i]->setObjectName(QStringLiteral("lblMidasi%1").arg(i));
+        lblMidasi[i]->setFrameShape(QFrame::Panel);
+        lblMidasi[i]->setFrameShadow(QFrame::Sunken);
+        lblMidasi[i]->setMinimumWidth(
+            fontMetrics().horizontalAdvance(QStringLiteral("99,999,999,999円を超え99,999,999,999円以下")) + 12);
+        captions->addWidget(lblMidasi[i]);
+    }
+    auto* taisyo = new QWidget(this);
+    auto* taisyoLayout = new QVBoxLayout(taisyo);
+    taisyoLayout->setContentsMargins(0, 0, 0, 0);
+    taisyoLayout->addWidget(ssTaisyo, 1);
+    taisyoLayout->addLayout(captions);
+
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(framed(this, QStringLiteral("工種区分"), ssKosyu), 3);
+    grids->addWidget(framed(this, QStringLiteral("地域区分"), ssChiiki), 3);
+    grids->addWidget(framed(this, QStringLiteral("対象額区分"), taisyo), 4);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(fields);
+    layout->addLayout(grids, 1);
+    for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo}) {
+        int width = 2 * grid->frameWidth() + 24;
+        for (int col = 1; col <= grid->maxCols(); ++col)
+            width += grid->colWidthToPixels(grid->colWidth(col));
+        grid->setMinimumSize(width, grid->fontMetrics().height() * 16);
+    }
+}
+
+void frmVrkKieihiKihonTbl::formLoad()
+{
+    // The reader shows what is wrong with a faulty file; the grids then hold
+    // what it read.
+    (void)VrkKeihi::ReadKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family);
+    // The rate in force, which the parameter file does not hold.
+    txtZeiritu->setText(QString::number(VrkDec::gKit.zeiritu));
+    txtVersion->setText(param_.Version);
+    fillGrids();
+    showCaptions(1);
+    modified_ = false;
+    // Centred on the screen at the size the filled grids and captions give
+    // it (their fonts and layouts settled first), not over the window that
+    // opened it.
+    ensurePolished();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    adjustSize();
+    ui::centreOnScreen(this);
+}
+
+void frmVrkKieihiKihonTbl::fillGrids()
+{
+    const auto fillNames = [](Grid* grid, const QList<KeihiKbn>& entries) {
+        Grid::LoadingGuard loading(*grid);
+        grid->setMaxRows(int(entries.size()));
+        for (int row = 1; row <= entries.size(); ++row) {
+            grid->setText(1, row, numberText(entries[row - 1].No));
+            grid->setText(2, row, entries[row - 1].Name);
+        }
+    };
+    fillNames(ssKosyu, param_.Kosyu);
+    fillNames(ssChiiki, param_.Chiiki);
+    Grid::LoadingGuard loading(*ssTaisyo);
+    ssTaisyo->setMaxRows(param_.TaisyoCnt());
+    for (int row = 1; row <= param_.TaisyoCnt(); ++row) {
+        const KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
+        ssTaisyo->setText(1, row, numberText(row));
+        ssTaisyo->setText(2, row, boundText(bracket.Kagen));
+        ssTaisyo->setText(3, row, boundText(bracket.Jogen));
+    }
+}
+
+void frmVrkKieihiKihonTbl::nameChanged(Grid* grid, QList<KeihiKbn>& entries, int col, int row)
+{
+    if (col != 2 || row < 1 || row > entries.size())
+        return;
+    const QString text = grid->text(col, row);
+    if (text.contains(u',')) {
+        MsgBox(NameComma, vbExclamation, windowTitle());
+        Grid::LoadingGuard loading(*grid);
+        grid->setText(col, row, entries[row - 1].Name);
+        return;
+    }
+    entries[row - 1].Name = text;
+    modified_ = true;
+}
+
+void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
+{
+    if ((col != 2 && col != 3) || row < 1 || row > param_.TaisyoCnt())
+        return;
+    // A cleared cell is a bound of 0.
+    const Currency bound = VrkKeihi::NumberOf(ssTaisyo->text(col, row));
+    KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
+    if (col == 2)
+        bracket.Kagen = bound;
+    else
+        bracket.Jogen = bound;
+    modified_ = true;
+    showCaptions(row);
+}
+
+void frmVrkKieihiKihonTbl::showCaptions(int row)
+{
+    if (row < 1 || row > param_.TaisyoCnt()) {
+        for (QLabel* label : lblMidasi)
+            label->clear();
+        return;
+    }
+    const KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
+    const QString lower = boundText(bracket.Kagen);
+    const QString upper = boundText(bracket.Jogen);
+    lblMidasi[0]->setText(lower + QStringLiteral("円以下"));
+    lblMidasi[1]->setText(lower + QStringLiteral("円を超え") + upper + QStringLiteral("円以下"));
+    lblMidasi[2]->setText(upper + QStringLiteral("円を超えるもの"));
+}
+
+bool frmVrkKieihiKihonTbl::queryUnload()
+{
+    if (param_.Version != txtVersion->text()) {
+        param_.Version = txtVersion->text();
+        modified_ = true;
+    }
+    if (!modified_)
+        return true;
+    const int answer =
+        MsgBox(QStringLiteral("経費パラメータ基本テーブルの編集を終了します   \n保存してよろしいですか？"),
+               vbYesNoCancel | vbQuestion, QStringLiteral("確認"));
+    if (answer == vbCancel)
+        return false;
+    if (answer == vbNo)
+        return true;
+    // The writer reports a failure; the window then stays with the edits.
+    if (!VrkKeihi::WriteKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family))
+        return false;
+    saved_ = true;
+    return true;
+}

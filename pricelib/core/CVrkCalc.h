@@ -1,0 +1,79 @@
+#pragma once
+
+#include "pricelib/core/CKisotan.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+namespace db {
+class Database;
+}
+class CSekou;
+class CVrkKitei;
+class VrkCalcSiki;
+
+// The library's calculation engine for construction unit prices: rows, row
+// formulas, totals and cost items in memory (Calculation, CalcGyo), and the
+// recalculation of a stored unit price from the unit-price databases (Recalc).
+class CVrkCalc
+{
+public:
+    CVrkCalc();
+    ~CVrkCalc();
+    CVrkCalc(const CVrkCalc&) = delete;
+    CVrkCalc& operator=(const CVrkCalc&) = delete;
+
+    // Borrowed; a default CVrkKitei is used while none is set.
+    const CVrkKitei* kit = nullptr;
+    // Tan.ktd, Tan.std and an unused third database; borrowed.
+    db::Database* db1 = nullptr;
+    db::Database* db2 = nullptr;
+    db::Database* db3 = nullptr;
+    // Set by every nested recalculation.
+    bool KeiMod = false;
+    // Why the last Recalc or Calculation returned False.
+    QString msg;
+
+    // Fills ResultData with the calculated copy of Orgdata: row amounts, row
+    // formulas, total, unit price and cost items. False only for a unit price
+    // of more rows than formulas can address (nothing is calculated then).
+    bool Calculation(const CSekou& Orgdata, CSekou& ResultData);
+    // Refreshes every row from the databases (nested construction unit prices
+    // are recalculated and written first), calculates and writes the unit
+    // price over the stored one, header and rows in one transaction.
+    // False when the write failed or a nested unit price could not be
+    // recalculated: nested deeper than kit->dep, or using itself.
+    bool Recalc(const CSekou& Orgdata, CSekou& ResultData);
+    // One row formula for the formula dialog; False after its error message.
+    bool CalcGyo(const QString& strSiki, qint32 GyoNo, qint32 KeiKbn, const CSekou& Sekou,
+                 QString& Suuti, QString& Kekka);
+
+private:
+    const CVrkKitei& kitInUse();
+    void prepareSiki();
+    bool fillRows(const CSekou& sekou);
+    // Calculation on a unit price whose rows are already the result's own.
+    bool calculate(CSekou& ResultData);
+    bool recalcTop(const CSekou& Orgdata, CSekou& ResultData);
+    // -1 refused (too deep, a cycle, or not written), 0 nothing handed back,
+    // 1 recalculated and written.
+    int RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& found);
+    bool save(CSekou& sekou);
+    // The basic unit price of a code as Tan.ktd holds it; nullptr when there
+    // is none.
+    const CKisotan* basicPrice(const QString& code);
+
+    std::unique_ptr<CVrkKitei> ownKit_;
+    std::unique_ptr<VrkCalcSiki> siki_;
+    int nesting_ = 0;
+    // Codes being recalculated on the current path, the top one included.
+    QSet<QString> inProgress_;
+    // Basic unit prices read during one Recalc; nothing writes them meanwhile.
+    QHash<QString, std::shared_ptr<const CKisotan>> basicPrices_;
+    // Reads every basic price of a run through one prepared statement; the
+    // prices kept above are copies that hold no statement of their own.
+    CKisotan basicReader_;
+};

@@ -1,0 +1,89 @@
+#include "pricelib/ui/CGdi.h"
+
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridModel.h"
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/ui/ExploreController.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor BandColour(200, 255, 200);
+const QColor PriceColour(0, 0, 255);
+
+} // namespace
+
+CGdi::CGdi(Grid* grid, const ExploreController& controller, QIcon normal, QIcon used)
+    : GridDelegate(grid), controller_(controller), normal_(std::move(normal)),
+      used_(std::move(used))
+{
+}
+
+QString CGdi::displayText(const ExploreController& controller, int col, const QString& value)
+{
+    const int columns = controller.columnCount();
+    const bool price = col == columns - 1 || (columns == 10 && col == 8);
+    const bool quantity = columns == 10 && col == 7;
+    if (!controller.kit || (!price && !quantity))
+        return value;
+    if (quantity)
+        return controller.kit->FormatS(value);
+    // Stored prices may carry thousands separators, which a plain Val would
+    // stop at.
+    const auto number = vb::CCur(QStringView(value));
+    if (!number.ok() || number.value().raw() == 0)
+        return value;
+    return vb::CStr(number.value()).contains(u'.') ? controller.kit->FormatS(value)
+                                            : controller.kit->FormatK(value);
+}
+
+void CGdi::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const
+{
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const QRect cell = option.rect;
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    if (col >= 2) {
+        if (selected)
+            painter->fillRect(cell, option.palette.highlight());
+        else if (row % 2 == 0)
+            painter->fillRect(cell, BandColour);
+        painter->setPen(row % 2 == 0 ? QColor(192, 192, 192) : QColor(Qt::white));
+        painter->drawRect(cell.adjusted(0, 0, -1, -1));
+    } else if (selected) {
+        painter->fillRect(cell, option.palette.highlight());
+    }
+    if (row > controller_.ListCnt()) {
+        painter->restore();
+        return;
+    }
+    if (col == 1) {
+        const QIcon& icon = controller_.showsUsed(row) ? used_ : normal_;
+        icon.paint(painter, QRect(cell.left() + 2, cell.top() + 1, 16, 16));
+        painter->restore();
+        return;
+    }
+    QFont font = painter->font();
+    font.setPixelSize(FontSize);
+    painter->setFont(font);
+    const int columns = controller_.columnCount();
+    const bool price = col == columns - 1 || (columns == 10 && col == 8);
+    const QString text = displayText(controller_, col, controller_.cell(row, col));
+    Qt::Alignment align = Qt::AlignVCenter | Qt::AlignLeft;
+    if (col == 6)
+        align = Qt::AlignVCenter | Qt::AlignHCenter;
+    else if (price || (columns == 10 && col == 7))
+        align = Qt::AlignVCenter | Qt::AlignRight;
+    QColor ink = price ? PriceColour : QColor(Qt::black);
+    if (selected)
+        ink = option.palette.highlightedText().color();
+    painter->setPen(ink);
+    painter->drawText(cell.adjusted(2, 0, -2, 0), int(align), text);
+    painter->restore();
+}

@@ -1,0 +1,826 @@
+#include "report/gui/MakeMeta.h"
+
+#include "platform/gui/Beep.h"
+#include "platform/gui/FontSubstitution.h"
+#include "report/gui/PdfTextMap.h"
+
+#include "platform/msg/MessageService.h"
+#include "platform/text/ByteText.h"
+#include "platform/text/Cp932.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const QString kNotOpen = QStringLiteral("まだｵｰﾌﾟﾝされていないのでﾒｿｯﾄﾞが実行できません");
+const QString kNotClosed = QStringLiteral("まだｸﾛｰｽﾞされていないのでﾒｿｯﾄﾞが実行できません");
+constexpr int kPointCapacity = 256;
+// Logical units of one millimetre (0.1 mm user units × 5).
+constexpr double kLogicalPerMm = 50.0;
+// Hatch lines stand this far apart on paper, screen and PDF alike; a hatch of
+// device pixels would be a different pattern on every target.
+constexpr double kHatchPitchMm = 1.0;
+
+QColor colorOf(int rgb)
+{
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+// Dash lengths in millimetres, so that a dotted line is dotted at any
+// resolution.
+QList<double> dashesMm(int style)
+{
+    switch (style) {
+    case 1:
+        return {2.0, 1.0};
+    case 2:
+        return {0.3, 0.5};
+    case 3:
+        return {2.0, 0.6, 0.3, 0.6};
+    case 4:
+        return {2.0, 0.5, 0.3, 0.5, 0.3, 0.5};
+    default:
+        return {};
+    }
+}
+
+QPen qtPen(const MakeMeta::Pen& pen, const QPainter& painter)
+{
+    if (pen.style == 5)
+        return QPen(Qt::NoPen);
+    QPen result(colorOf(pen.color), pen.width);
+    result.setCapStyle(Qt::FlatCap);
+    result.setJoinStyle(Qt::MiterJoin);
+    const QList<double> mm = dashesMm(pen.style);
+    if (!mm.isEmpty()) {
+        // Dash lengths count in pen widths: a device pixel for the thinnest
+        // pen, the pen's own width otherwise.
+        const double devicePerLogical = std::hypot(painter.combinedTransform().m11(),
+                                                   painter.combinedTransform().m12());
+        const double unitDevice =
+            pen.width == 0 ? 1.0 : std::max(1e-6, pen.width * devicePerLogical);
+        QList<qreal> pattern;
+        for (double len : mm)
+            pattern.append(std::max(0.5, len * kLogicalPerMm * devicePerLogical / unitDevice));
+        result.setDashPattern(pattern);
+    }
+    return result;
+}
+
+void drawHatch(QPainter& painter, const QPainterPath& shape, const MakeMeta::Brush& brush)
+{
+    MakeMeta::PaintHatch(painter, shape, brush.hatch, brush.color, kHatchPitchMm * kLogicalPerMm);
+}
+
+void fillAndStroke(QPainter& painter, const QPainterPath& shape, const MakeMeta::Op& op)
+{
+    if (op.brush.style == 0)
+        painter.fillPath(shape, colorOf(op.brush.color));
+    else if (op.brush.style == 2)
+        drawHatch(painter, shape, op.brush);
+    painter.strokePath(shape, qtPen(op.pen, painter));
+}
+
+QFont qtFont(const MakeMeta::Font& f, bool* vertical)
+{
+    QString face = f.face;
+    *vertical = face.startsWith(u'@');
+    if (*vertical)
+        face.remove(0, 1);
+    QFont font(ui::substituteFontFamily(face));
+    font.setPixelSize(std::max(1, f.height));
+    font.setWeight(f.bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeOut);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // A glyph for each character, as GDI drew it: shaping would give digits
+    // inside Latin text (the 6 of "R6-0101") glyphs that the font's character
+    // map does not name, and a PDF reader would find no text for them.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
+    // The width is that of a half-width glyph: half the height is the face's
+    // own proportion, anything else stretches it.
+    const int stretch = int(std::lround(100.0 * f.width / (0.5 * std::max(1, f.height))));
+    if (stretch != 100)
+        font.setStretch(std::clamp(stretch, 1, 4000));
+    return font;
+}
+
+bool sameFont(const MakeMeta::Font& a, const MakeMeta::Font& b)
+{
+    return a.face == b.face && a.height == b.height && a.width == b.width && a.bold == b.bold &&
+           a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut;
+}
+
+// A page repeats a handful of fonts many times, often taking turns (a
+// name, then an amount in narrower digits); making each font and its metrics
+// once per page keeps a long document quick to play.
+class FontCache
+{
+public:
+    void select(const MakeMeta::Font& f)
+    {
+        if (current_ >= 0 && sameFont(entries_[size_t(current_)].spec, f))
+            return;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (sameFont(entries_[i].spec, f)) {
+                current_ = int(i);
+                return;
+            }
+        }
+        if (entries_.size() >= 16)
+            entries_.clear();
+        bool vertical = false;
+        QFont font = qtFont(f, &vertical);
+        const QFontMetricsF metrics(font);
+        entries_.push_back({f, std::move(font), metrics, vertical});
+        current_ = int(entries_.size()) - 1;
+    }
+    [[nodiscard]] const QFont& font() const { return entries_[size_t(current_)].font; }
+    [[nodiscard]] const QFontMetricsF& metrics() const { return entries_[size_t(current_)].metrics; }
+    [[nodiscard]] bool vertical() const { return entries_[size_t(current_)].vertical; }
+
+private:
+    struct Entry
+    {
+        MakeMeta::Font spec;
+        QFont font;
+        QFontMetricsF metrics;
+        bool vertical = false;
+    };
+    std::vector<Entry> entries_;
+    int current_ = -1;
+};
+
+void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
+{
+    cache.select(op.font);
+    const bool vertical = cache.vertical();
+    const QFont& font = cache.font();
+    const QFontMetricsF& fm = cache.metrics();
+    const QPoint ref = op.points.front();
+
+    // Advance of each character: its own, or the fixed cell per byte. Plain
+    // text is measured whole, and only where its width matters: aligned to
+    // the right or the centre, on a background, or inside a clip.
+    const bool perCharacter = op.fixedCell > 0 || vertical;
+    // A left-aligned line that stays inside its box even were every
+    // character the font's widest is neither measured nor clipped.
+    bool fitsUnmeasured = false;
+    if (op.clip && !perCharacter && (op.align & 6) == 0 && !op.opaque &&
+        op.font.escapement == 0 && !op.text.isEmpty()) {
+        const double stretch = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
+        const double widest = double(op.text.size()) * fm.maxWidth() * std::max(1.0, stretch);
+        const double top = (op.align & 24) == MakeMeta::TA_BASELINE   ? -fm.ascent()
+                           : (op.align & 24) == MakeMeta::TA_BOTTOM ? -fm.height()
+                                                                     : 0.0;
+        fitsUnmeasured = widest > 0 && QRectF(*op.clip).contains(
+                                           QRectF(ref.x(), ref.y() + top, widest, fm.height()));
+    }
+    const bool needsWidth =
+        !fitsUnmeasured && ((op.align & 6) != 0 || op.opaque || op.clip.has_value());
+    QList<double> advances;
+    double width = 0;
+    if (!perCharacter) {
+        if (needsWidth)
+            width = fm.horizontalAdvance(op.text);
+    } else {
+        for (qsizetype i = 0; i < op.text.size(); ++i) {
+            const qsizetype n =
+                op.text.at(i).isHighSurrogate() && i + 1 < op.text.size() ? 2 : 1;
+            const QString ch = op.text.mid(i, n);
+            const double a = op.fixedCell > 0 ? double(op.fixedCell) * text::byteLength(ch)
+                                              : fm.horizontalAdvance(ch);
+            advances.append(a);
+            width += a;
+            i += n - 1;
+        }
+    }
+    double x = 0;
+    switch (op.align & 6) {
+    case MakeMeta::TA_RIGHT:
+        x = -width;
+        break;
+    case MakeMeta::TA_CENTER:
+        x = -width / 2;
+        break;
+    default:
+        break;
+    }
+    double baseline = fm.ascent();
+    if ((op.align & 24) == MakeMeta::TA_BASELINE)
+        baseline = 0;
+    else if ((op.align & 24) == MakeMeta::TA_BOTTOM)
+        baseline = -fm.descent();
+    // Wrapped text is clipped to its box only where it would cross it: a
+    // clip per line costs a long document dearly in PDF and on paper.
+    const bool clipped =
+        op.clip && !fitsUnmeasured && (op.font.escapement != 0 ||
+                    !QRectF(*op.clip).contains(QRectF(ref.x() + x, ref.y() + baseline - fm.ascent(),
+                                                      width, fm.height())));
+    // Turned or clipped text draws in a state of its own; any other text is
+    // drawn where it stands in the page's own state, which a PDF then need
+    // not save and restore around every text. The font and colour stay set
+    // for the next text, and every figure sets its own pen and brush.
+    const bool ownState = clipped || op.font.escapement != 0;
+    QPointF origin(0, 0);
+    if (ownState) {
+        painter.save();
+        if (clipped)
+            painter.setClipRect(*op.clip, Qt::IntersectClip);
+        painter.translate(ref);
+        if (op.font.escapement != 0)
+            painter.rotate(-op.font.escapement / 10.0);
+    } else {
+        origin = ref;
+    }
+    if (painter.font() != font)
+        painter.setFont(font);
+    painter.setPen(colorOf(op.textColor));
+    if (op.opaque)
+        painter.fillRect(QRectF(origin.x() + x, origin.y() + baseline - fm.ascent(), width,
+                                fm.height()),
+                         colorOf(op.backColor));
+
+    if (!perCharacter) {
+        painter.drawText(origin + QPointF(x, baseline), op.text);
+    } else {
+        qsizetype k = 0;
+        for (qsizetype i = 0; i < op.text.size(); ++i, ++k) {
+            const qsizetype n = op.text.at(i).isHighSurrogate() && i + 1 < op.text.size() ? 2 : 1;
+            const QString ch = op.text.mid(i, n);
+            const double a = advances.at(k);
+            if (vertical && text::byteLength(ch) == 2) {
+                // Vertical writing: a full-width glyph stands upright in its
+                // cell, turned against the line's direction.
+                painter.save();
+                painter.translate(origin.x() + x + a / 2,
+                                  origin.y() + baseline - (fm.ascent() - fm.descent()) / 2);
+                painter.rotate(90);
+                const double w = fm.horizontalAdvance(ch);
+                painter.drawText(QPointF(-w / 2, (fm.ascent() - fm.descent()) / 2), ch);
+                painter.restore();
+            } else {
+                const double w = op.fixedCell > 0 ? fm.horizontalAdvance(ch) : a;
+                painter.drawText(origin + QPointF(x + (a - w) / 2 * (op.fixedCell > 0), baseline),
+                                 ch);
+            }
+            x += a;
+            i += n - 1;
+        }
+    }
+    if (ownState)
+        painter.restore();
+}
+
+} // namespace
+
+MakeMeta::MakeMeta() : fontName_(QStringLiteral("ＭＳ 明朝"))
+{
+    pointX_.resize(kPointCapacity);
+    pointY_.resize(kPointCapacity);
+    selectFont(fontSize_, fontBold_, 0, false, fontWH_);
+}
+
+MakeMeta::~MakeMeta() = default;
+
+int MakeMeta::toLogical(double userUnits)
+{
+    // The default rounding mode rounds halves to the even neighbour, as the
+    // original conversion did: 10.5 × 5 = 52.5 becomes 52.
+    return int(std::nearbyint(userUnits * 5.0));
+}
+
+QPoint MakeMeta::pt(double x, double y) const
+{
+    return QPoint(int(std::nearbyint(x * ritu)), int(std::nearbyint(y * ritu)));
+}
+
+bool MakeMeta::CheckOpen() const
+{
+    if (recording_)
+        return true;
+    MsgBox(kNotOpen, vbInformation);
+    return false;
+}
+
+bool MakeMeta::CheckClosed() const
+{
+    if (!recording_)
+        return true;
+    MsgBox(kNotClosed, vbInformation);
+    return false;
+}
+
+void MakeMeta::CreateMeta(double width, double height)
+{
+    if (width == 0 || height == 0) {
+        MsgBox(QStringLiteral("ﾒﾀﾌｧｲﾙ作成領域の不正です"));
+        return;
+    }
+    if (!CheckClosed())
+        return;
+    ops_.clear();
+    finished_ = false;
+    metaWidth_ = width;
+    metaHeight_ = height;
+    orgX_ = 0;
+    orgY_ = 0;
+    opaque_ = false;
+    backColor_ = 0xFFFFFF;
+    transParent_ = 1;
+    selectFont(fontSize_, fontBold_, 0, false, fontWH_);
+    recording_ = true;
+}
+
+void MakeMeta::CloseMeta()
+{
+    if (!CheckOpen())
+        return;
+    recording_ = false;
+    finished_ = true;
+}
+
+void MakeMeta::SetOrgMeta(double x, double y)
+{
+    if (!CheckOpen())
+        return;
+    orgX_ = x;
+    orgY_ = y;
+    Op op;
+    op.kind = Op::Kind::WindowOrg;
+    op.points = {pt(x, y)};
+    ops_.push_back(std::move(op));
+}
+
+void MakeMeta::SetAreaMeta(double w, double h)
+{
+    if (!CheckOpen())
+        return;
+    metaWidth_ = w;
+    metaHeight_ = h;
+    Op op;
+    op.kind = Op::Kind::WindowExt;
+    op.points = {pt(w, h)};
+    ops_.push_back(std::move(op));
+}
+
+void MakeMeta::SetBackColorMeta(int mode, std::optional<int> color)
+{
+    if (!CheckOpen())
+        return;
+    if (mode != 1 && mode != 2) {
+        MsgBox(QStringLiteral("値が不正です"), vbCritical, QStringLiteral("SetBackColorMeta"));
+        return;
+    }
+    opaque_ = mode == 2;
+    backColor_ = color.value_or(textBackColor_);
+    transParent_ = mode;
+}
+
+void MakeMeta::MetaTransParent(int mode)
+{
+    if (mode != 1 && mode != 2) {
+        MsgBox(QStringLiteral("値が不正です"), vbCritical, QStringLiteral("MetaTransParent"));
+        return;
+    }
+    transParent_ = mode;
+}
+
+void MakeMeta::Rotate(double degrees)
+{
+    rotateTenths_ = int(std::nearbyint(degrees * 10));
+}
+
+double MakeMeta::PointX(int index) const
+{
+    if (index < 0 || index >= pointX_.size()) {
+        ui::beep();
+        return 0;
+    }
+    return pointX_.at(index);
+}
+
+void MakeMeta::PointX(int index, double value)
+{
+    if (index < 0 || index >= pointX_.size()) {
+        ui::beep();
+        return;
+    }
+    pointX_[index] = value;
+}
+
+double MakeMeta::PointY(int index) const
+{
+    if (index < 0 || index >= pointY_.size()) {
+        ui::beep();
+        return 0;
+    }
+    return pointY_.at(index);
+}
+
+void MakeMeta::PointY(int index, double value)
+{
+    if (index < 0 || index >= pointY_.size()) {
+        ui::beep();
+        return;
+    }
+    pointY_[index] = value;
+}
+
+MakeMeta::Pen MakeMeta::makePen(std::optional<int> color, std::optional<double> width,
+                                std::optional<int> style) const
+{
+    return Pen{color.value_or(foreColor_), toLogical(width.value_or(drawWidth_)),
+               style.value_or(drawStyle_)};
+}
+
+MakeMeta::Brush MakeMeta::makeBrush(std::optional<bool> fill) const
+{
+    if (!fill.value_or(false))
+        return Brush{1, 0, 0};
+    return Brush{brushStyle_, fillColor_, hatchStyle_};
+}
+
+void MakeMeta::addFigure(Op::Kind kind, std::vector<QPoint> points, const Pen& pen,
+                         const Brush& brush)
+{
+    Op op;
+    op.kind = kind;
+    op.points = std::move(points);
+    op.pen = pen;
+    op.brush = brush;
+    ops_.push_back(std::move(op));
+}
+
+void MakeMeta::LineMeta(double x1, double y1, double x2, double y2, std::optional<int> color,
+                        std::optional<double> width, std::optional<int> style)
+{
+    if (!CheckOpen())
+        return;
+    addFigure(Op::Kind::Line, {pt(x1, y1), pt(x2, y2)}, makePen(color, width, style), Brush{});
+}
+
+void MakeMeta::BoxMeta2(double x1, double y1, double x2, double y2, std::optional<int> color,
+                        std::optional<double> width, std::optional<int> style,
+                        std::optional<bool> fill)
+{
+    if (!CheckOpen())
+        return;
+    addFigure(Op::Kind::Polygon, {pt(x1, y1), pt(x1, y2), pt(x2, y2), pt(x2, y1)},
+              makePen(color, width, style), makeBrush(fill));
+}
+
+void MakeMeta::BoxMeta(double x1, double y1, double x2, double y2, std::optional<int> color,
+                       std::optional<double> width, std::optional<int> style,
+                       std::optional<bool> fill)
+{
+    if (!CheckOpen())
+        return;
+    addFigure(Op::Kind::Rectangle, {pt(x1, y1), pt(x2, y2)}, makePen(color, width, style),
+              makeBrush(fill));
+}
+
+void MakeMeta::CircleMeta(double x, double y, double radius, std::optional<int> color,
+                          std::optional<double> width, std::optional<int> style,
+                          std::optional<bool> fill)
+{
+    if (!CheckOpen())
+        return;
+    addFigure(Op::Kind::Ellipse, {pt(x - radius, y - radius), pt(x + radius, y + radius)},
+              makePen(color, width, style), makeBrush(fill));
+}
+
+void MakeMeta::EllipseMeta(double x1, double y1, double x2, double y2, std::optional<int> color,
+                           std::optional<double> width, std::optional<int> style,
+                           std::optional<bool> fill)
+{
+    if (!CheckOpen())
+        return;
+    addFigure(Op::Kind::Ellipse, {pt(x1, y1), pt(x2, y2)}, makePen(color, width, style),
+              makeBrush(fill));
+}
+
+void MakeMeta::ArcMeta(double x1, double y1, double x2, double y2, double xs1, double ys1,
+                       double xs2, double ys2, std::optional<int> color,
+                       std::optional<double> width, std::optional<int> style)
+{
+    if (!CheckOpen())
+        return;
+    addFigure(Op::Kind::Arc, {pt(x1, y1), pt(x2, y2), pt(xs1, ys1), pt(xs2, ys2)},
+              makePen(color, width, style), Brush{});
+}
+
+void MakeMeta::TriangleMeta(double x1, double y1, double x2, double y2, double x3, double y3,
+                            std::optional<int> color, std::optional<double> width,
+                            std::optional<int> style, std::optional<bool> fill)
+{
+    if (!CheckOpen())
+        return;
+    addFigure(Op::Kind::Polygon, {pt(x1, y1), pt(x2, y2), pt(x3, y3)},
+              makePen(color, width, style), makeBrush(fill));
+}
+
+void MakeMeta::PolygonMeta(int count, std::optional<int> color, std::optional<double> width,
+                           std::optional<int> style, std::optional<bool> fill)
+{
+    if (!CheckOpen())
+        return;
+    std::vector<QPoint> points;
+    for (int i = 0; i < count && i < pointX_.size(); ++i)
+        points.push_back(pt(pointX_.at(i), pointY_.at(i)));
+    addFigure(Op::Kind::Polygon, std::move(points), makePen(color, width, style),
+              makeBrush(fill));
+}
+
+void MakeMeta::selectFont(double size, bool bold, int escapement, bool vertical, double wh)
+{
+    font_.face = vertical ? u'@' + fontName_ : fontName_;
+    font_.height = std::max(1, int(std::nearbyint(size * ritu)));
+    font_.width = std::max(1, int(std::nearbyint(size * wh * ritu)));
+    font_.escapement = escapement;
+    font_.bold = bold;
+    font_.italic = fontItalic_;
+    font_.underline = fontUnderline_;
+    font_.strikeOut = fontStrike_;
+}
+
+void MakeMeta::addText(const QString& text, QPoint at, int align, int color,
+                       std::optional<QRect> clip, int fixedCell)
+{
+    Op op;
+    op.kind = Op::Kind::Text;
+    op.points = {at};
+    op.text = text;
+    op.font = font_;
+    op.align = align;
+    op.textColor = color;
+    op.opaque = opaque_;
+    op.backColor = backColor_;
+    op.clip = clip;
+    op.fixedCell = fixedCell;
+    ops_.push_back(std::move(op));
+}
+
+void MakeMeta::PrintMeta(const QString& text, double x, double y, std::optional<bool> newFont,
+                         std::optional<double> size, std::optional<bool> bold,
+                         std::optional<int> color, std::optional<int> align)
+{
+    if (!CheckOpen())
+        return;
+    if (newFont.value_or(false))
+        selectFont(size.value_or(fontSize_), bold.value_or(fontBold_), rotateTenths_, false,
+                   fontWH_);
+    addText(text, pt(x, y), align.value_or(alignText_), color.value_or(fontColor_));
+}
+
+void MakeMeta::PrintExMeta(const QString& text, double x1, double y1, double x2, double y2,
+                           int bytesPerLine, std::optional<double> pitch,
+                           std::optional<bool> fixedPitch, std::optional<bool> newFont,
+                           std::optional<double> size, std::optional<bool> bold,
+                           std::optional<int> color, std::optional<int> align)
+{
+    if (!CheckOpen() || text.isEmpty())
+        return;
+    const int linePitch = pitch && *pitch >= 0 ? int(std::nearbyint(*pitch * ritu))
+                                               : int(std::nearbyint(fontSize_ * ritu));
+    const int cell = fixedPitch.value_or(false)
+                         ? int(std::nearbyint((fontSize_ / 2 + std::nearbyint(fontInterval_)) *
+                                              ritu))
+                         : 0;
+    const QStringList lines = SplitLines(text, bytesPerLine);
+    if (newFont.value_or(false))
+        selectFont(size.value_or(fontSize_), bold.value_or(fontBold_), rotateTenths_, false,
+                   fontWH_);
+    const QRect clip = QRect(pt(x1, y1), pt(x2, y2)).normalized();
+    const QPoint origin = pt(x1, y1);
+    for (int i = 0; i < lines.size(); ++i)
+        addText(lines.at(i), origin + QPoint(0, i * linePitch), align.value_or(alignText_),
+                color.value_or(fontColor_), clip, cell);
+}
+
+void MakeMeta::PrintFieldMeta(const QString& text, double x, double y, int direction,
+                              int bytesPerLine, const FieldStyle& style)
+{
+    if (!CheckOpen())
+        return;
+    const double size = style.size.value_or(fontSize_);
+    const double wh = style.wh > 0 ? style.wh : 0.5;
+    if (text.isEmpty())
+        return;
+    const QString cut = style.splitMax > 1 ? CutToBytes(text, style.splitMax) : text;
+    const QStringList lines = bytesPerLine <= 0 ? QStringList{cut} : SplitLines(cut, bytesPerLine);
+    selectFont(size, style.bold.value_or(fontBold_), ((direction % 4 + 4) % 4) * 900,
+               style.vertical, wh);
+    if (style.transParent == 2)
+        SetBackColorMeta(2, textBackColor_);
+    else if (style.transParent == 1)
+        SetBackColorMeta(1);
+    const QPoint origin = pt(x, y);
+    double d = 0;
+    for (const QString& line : lines) {
+        const int di = int(std::nearbyint(d));
+        QPoint at = origin;
+        switch ((direction % 4 + 4) % 4) {
+        case 0:
+            at += QPoint(0, di);
+            break;
+        case 1:
+            at += QPoint(di, 0);
+            break;
+        case 2:
+            at -= QPoint(0, di);
+            break;
+        default:
+            at -= QPoint(di, 0);
+            break;
+        }
+        addText(line, at, style.align.value_or(alignText_), style.color.value_or(fontColor_));
+        // The original adds the size in user units to a distance in logical
+        // units; callers space their lines with that in mind.
+        d += style.spacing * ritu + size;
+    }
+}
+
+QString MakeMeta::CutToBytes(const QString& text, int maxBytes)
+{
+    return text::fitToBytes(text, std::max(0, maxBytes));
+}
+
+QStringList MakeMeta::SplitLines(const QString& text, int bytesPerLine)
+{
+    QStringList sources;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r') {
+            sources.append(current);
+            current.clear();
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            current.append(text.at(i));
+        }
+    }
+    sources.append(current);
+
+    QStringList lines;
+    const int limit = std::max(1, bytesPerLine);
+    for (const QString& source : sources) {
+        if (lines.size() >= MaxLines)
+            break;
+        if (text::byteLength(source) <= limit) {
+            lines.append(source);
+            continue;
+        }
+        QString rest = source;
+        while (lines.size() < MaxLines) {
+            QString part = CutToBytes(rest, limit);
+            if (part.isEmpty()) // a double-byte character in a one-byte line
+                part = rest.left(rest.at(0).isHighSurrogate() ? 2 : 1);
+            lines.append(part);
+            rest = rest.mid(part.size());
+            if (std::all_of(rest.cbegin(), rest.cend(), [](QChar c) { return c == u' '; }))
+                break;
+        }
+    }
+    return lines;
+}
+
+void MakeMeta::play(QPainter& painter, const QRectF& viewport) const
+{
+    if (!finished_)
+        return;
+    painter.save();
+    QRect window(0, 0, int(std::nearbyint(metaWidth_ * ritu)),
+                 int(std::nearbyint(metaHeight_ * ritu)));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    if (clipMode_ == -1)
+        painter.setClipRect(viewport, Qt::IntersectClip);
+    // The page's window onto the viewport: setWindow/setViewport in whole
+    // units would move a small preview by a pixel, so the same mapping is
+    // applied as one transform.
+    auto apply = [&] {
+        QTransform t;
+        t.translate(viewport.x(), viewport.y());
+        t.scale(viewport.width() / std::max(1, window.width()),
+                viewport.height() / std::max(1, window.height()));
+        t.translate(-window.x(), -window.y());
+        painter.setWorldTransform(t, true);
+    };
+    const QTransform base = painter.worldTransform();
+    apply();
+    FontCache fonts;
+    for (const Op& op : ops_) {
+        switch (op.kind) {
+        case Op::Kind::WindowOrg:
+        case Op::Kind::WindowExt:
+            if (op.kind == Op::Kind::WindowOrg)
+                window.moveTopLeft(op.points.front());
+            else
+                window.setSize(QSize(op.points.front().x(), op.points.front().y()));
+            painter.setWorldTransform(base);
+            apply();
+            break;
+        case Op::Kind::Line:
+            painter.setPen(qtPen(op.pen, painter));
+            painter.drawLine(op.points.at(0), op.points.at(1));
+            break;
+        case Op::Kind::Polygon: {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.addPolygon(QPolygonF(QPolygon(QList<QPoint>(op.points.begin(), op.points.end()))));
+            path.closeSubpath();
+            fillAndStroke(painter, path, op);
+            break;
+        }
+        case Op::Kind::Rectangle: {
+            QPainterPath path;
+            path.addRect(QRectF(QRect(op.points.at(0), op.points.at(1)).normalized()));
+            fillAndStroke(painter, path, op);
+            break;
+        }
+        case Op::Kind::Ellipse: {
+            QPainterPath path;
+            path.addEllipse(QRectF(op.points.at(0), op.points.at(1)).normalized());
+            fillAndStroke(painter, path, op);
+            break;
+        }
+        case Op::Kind::Arc: {
+            const QRectF box = QRectF(op.points.at(0), op.points.at(1)).normalized();
+            const QPointF c = box.center();
+            auto angle = [&](QPoint p) {
+                return std::atan2(-(p.y() - c.y()), p.x() - c.x()) * 180 / std::numbers::pi;
+            };
+            const double start = angle(op.points.at(2));
+            double span = angle(op.points.at(3)) - start;
+            while (span <= 0)
+                span += 360;
+            painter.setPen(qtPen(op.pen, painter));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawArc(box, int(std::lround(start * 16)), int(std::lround(span * 16)));
+            break;
+        }
+        case Op::Kind::Text:
+            drawText(painter, op, fonts);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void MakeMeta::addTextTo(PdfTextMap& map) const
+{
+    // The face of each font met so far on the page.
+    std::vector<std::pair<Font, int>> faces;
+    for (const Op& op : ops_) {
+        if (op.kind != Op::Kind::Text)
+            continue;
+        auto known = std::find_if(faces.begin(), faces.end(),
+                                  [&op](const auto& f) { return sameFont(f.first, op.font); });
+        if (known == faces.end()) {
+            bool vertical = false;
+            faces.emplace_back(op.font, map.faceOf(qtFont(op.font, &vertical)));
+            known = faces.end() - 1;
+        }
+        map.addText(known->second, op.text);
+    }
+}
+
+void MakeMeta::PaintHatch(QPainter& painter, const QPainterPath& shape, int hatch, int color,
+                          double pitch)
+{
+    painter.save();
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.setPen(QPen(colorOf(color), 0));
+    const QRectF box = shape.boundingRect();
+    const bool horizontal = hatch == 0 || hatch == 4;
+    const bool vertical = hatch == 1 || hatch == 4;
+    const bool down = hatch == 2 || hatch == 5;
+    const bool up = hatch == 3 || hatch == 5;
+    if (horizontal)
+        for (double y = std::floor(box.top() / pitch) * pitch; y <= box.bottom(); y += pitch)
+            painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+    if (vertical)
+        for (double x = std::floor(box.left() / pitch) * pitch; x <= box.right(); x += pitch)
+            painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+    const double span = box.width() + box.height();
+    if (down) // from top left to bottom right
+        for (double s = std::floor((box.left() - box.bottom()) / pitch) * pitch;
+             s <= box.right() - box.top(); s += pitch)
+            painter.drawLine(QPointF(s + box.top(), box.top()),
+                             QPointF(s + box.top() + span, box.top() + span));
+    if (up)
+        for (double s = std::floor((box.left() + box.top()) / pitch) * pitch;
+             s <= box.right() + box.bottom() + span; s += pitch)
+            painter.drawLine(QPointF(s - box.top(), box.top()),
+                             QPointF(s - box.top() - span, box.top() + span));
+    painter.restore();
+}

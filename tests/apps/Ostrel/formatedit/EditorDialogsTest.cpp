@@ -1,0 +1,260 @@
+#include "EditorFixture.h"
+#include "FormTesting.h"
+#include "ScriptedMessages.h"
+#include "apps/Ostrel/formatedit/frmFooter.h"
+#include "apps/Ostrel/formatedit/frmHaiti.h"
+#include "apps/Ostrel/formatedit/frmHeader.h"
+#include "apps/Ostrel/formatedit/frmPitchInp.h"
+#include "apps/Ostrel/formatedit/frmPropertySet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using formtesting::child;
+using formtesting::click;
+
+namespace {
+
+// Types into a box and leaves it, as a user tabbing on.
+void typeAndLeave(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    emit box->editingFinished();
+}
+
+void choose(QComboBox* list, int index)
+{
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+class EditorDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EditorSettings& d = session.settings;
+        d.textName = QStringLiteral("ＭＳ Ｐ明朝");
+        d.textSize = 11;
+        d.drawWidth = 1;
+        d.drawStyle = 2;
+        d.fillStyle = 1;
+        d.drawColor = 0xFF;
+    }
+
+    FormatEditorSession session;
+    ScriptedMessages messages;
+};
+
+TEST(PropertySetSize, TypedSizesAreRoundedIntoEightToForty)
+{
+    const std::pair<const char*, float> cases[] = {{"100", 40},  {"7", 8},     {"10.4", 10},
+                                                   {"10.5", 10}, {"11.5", 12}, {"x", 8},
+                                                   {"", 8},      {"24", 24}};
+    for (const auto& [typed, size] : cases)
+        EXPECT_FLOAT_EQ(frmPropertySet::fontSizeFromText(QString::fromUtf8(typed)), size) << typed;
+}
+
+TEST_F(EditorDialogs, PropertyWidthRuleAndCancel)
+{
+    frmPropertySet dialog(session);
+    whenShown<frmPropertySet>([](frmPropertySet* d) {
+        auto* style = child<QComboBox>(d, "lstStyle");
+        EXPECT_EQ(style->currentIndex(), 2);
+        EXPECT_TRUE(style->isEnabled());
+        // Nothing selected: the alignment starts on the left.
+        EXPECT_EQ(child<QComboBox>(d, "lstAlign")->currentIndex(), 0);
+        choose(child<QComboBox>(d, "lstWidth"), 2);
+        EXPECT_EQ(style->currentText(), QStringLiteral("実線"));
+        EXPECT_FALSE(style->isEnabled());
+        choose(child<QComboBox>(d, "lstWidth"), 0);
+        EXPECT_TRUE(style->isEnabled());
+        EXPECT_EQ(style->currentIndex(), 0);
+        click(d, "cmdCancel");
+    });
+    EXPECT_FALSE(dialog.showForElement());
+    EXPECT_EQ(session.cancelFlag, 1);
+    EXPECT_EQ(session.settings.drawStyle, 2);
+    EXPECT_EQ(session.settings.drawWidth, 1);
+
+    whenShown<frmPropertySet>([](frmPropertySet* d) {
+        choose(child<QComboBox>(d, "lstWidth"), 2);
+        auto* size = child<QComboBox>(d, "cboSize");
+        size->setEditText(QStringLiteral("100"));
+        emit size->lineEdit()->editingFinished();
+        EXPECT_EQ(size->currentText(), QStringLiteral("40"));
+        click(d, "cmdOK");
+    });
+    EXPECT_TRUE(dialog.showForElement());
+    EXPECT_EQ(session.settings.drawWidth, 3);
+    EXPECT_EQ(session.settings.drawStyle, 0);
+    EXPECT_FLOAT_EQ(session.settings.textSize, 40);
+}
+
+TEST_F(EditorDialogs, FontOnlyUseLeavesFigureAndAlignmentDefaultsAlone)
+{
+    session.settings.textAlign = 2;
+    frmPropertySet dialog(session);
+    // A font the system does not have stays the chosen font through OK.
+    frmPropertySet::Font font{QStringLiteral("どこにもない書体"), 14, false, false, 0};
+    whenShown<frmPropertySet>([](frmPropertySet* d) {
+        EXPECT_FALSE(child<QComboBox>(d, "lstWidth")->isEnabled());
+        EXPECT_FALSE(child<QComboBox>(d, "lstAlign")->isEnabled());
+        EXPECT_EQ(child<QComboBox>(d, "lstFont")->currentIndex(), -1);
+        choose(child<QComboBox>(d, "lstWidth"), 4);
+        child<QCheckBox>(d, "chkBold")->setChecked(true);
+        click(d, "cmdOK");
+    });
+    ASSERT_TRUE(dialog.chooseFont(font));
+    EXPECT_EQ(font.name, QStringLiteral("どこにもない書体"));
+    EXPECT_FLOAT_EQ(font.size, 14);
+    EXPECT_TRUE(font.bold);
+    // The defaults lent for the call are given back; figure defaults untouched.
+    EXPECT_EQ(session.settings.textName, QStringLiteral("ＭＳ Ｐ明朝"));
+    EXPECT_FALSE(session.settings.textBold);
+    EXPECT_EQ(session.settings.drawWidth, 1);
+    EXPECT_EQ(session.settings.textAlign, 2);
+
+    // The text values it last held carry over to a figure's OK.
+    FmtGraph box;
+    box.GKbn = 1;
+    box.GDrawWidth = 2;
+    box.GFillStyle = 5;
+    session.selection.kind = OstrelSub2::kGraph;
+    session.selection.index = 0;
+    session.selection.graph = box;
+    whenShown<frmPropertySet>([](frmPropertySet* d) {
+        EXPECT_TRUE(child<QComboBox>(d, "lstWidth")->isEnabled());
+        EXPECT_EQ(child<QComboBox>(d, "lstFill")->currentIndex(), 5);
+        click(d, "cmdOK");
+    });
+    ASSERT_TRUE(dialog.showForElement());
+    EXPECT_EQ(session.settings.fillStyle, 5);
+    EXPECT_EQ(session.settings.textName, QStringLiteral("どこにもない書体"));
+    EXPECT_TRUE(session.settings.textBold);
+}
+
+TEST(HaitiBoxes, LeavingABoxClampsPositionsButNotTheHeight)
+{
+    struct Case
+    {
+        const char* typed;
+        bool clamped;
+        float shown;
+    } cases[] = {{"-5", true, 0},       {"12000", true, 9999}, {"abc", true, 0},
+                 {"12.5", true, 12.5f}, {"-30", false, -30},   {"x", false, 0}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(frmHaiti::boxNumber(QString::fromLatin1(c.typed), c.clamped), c.shown)
+            << c.typed;
+}
+
+TEST_F(EditorDialogs, HaitiKeepsAnUpwardLineAndDisablesWhatTheKindLacks)
+{
+    OstrelEdit::Placement line{OstrelSub2::kGraph, 0, 10, 50, 50, -30, 0};
+    {
+        frmHaiti dialog(session, line);
+        EXPECT_FALSE(child<QLineEdit>(&dialog, "txtRadius")->isEnabled());
+        EXPECT_EQ(child<QLineEdit>(&dialog, "txtHeight")->text(), QStringLiteral("-30"));
+        // Tabbing through the height keeps it.
+        emit child<QLineEdit>(&dialog, "txtHeight")->editingFinished();
+        typeAndLeave(child<QLineEdit>(&dialog, "txtX"), QStringLiteral("-5"));
+        EXPECT_EQ(child<QLineEdit>(&dialog, "txtX")->text(), QStringLiteral("0"));
+        dialog.show();
+        click(&dialog, "cmdOK");
+    }
+    EXPECT_FLOAT_EQ(line.x, 0);
+    EXPECT_FLOAT_EQ(line.height, -30);
+    EXPECT_FLOAT_EQ(line.width, 50);
+
+    OstrelEdit::Placement text{OstrelSub2::kText, 0, 5, 6, 0, 0, 0};
+    frmHaiti dialog(session, text);
+    for (const char* name : {"txtWidth", "txtHeight", "txtRadius"})
+        EXPECT_FALSE(child<QLineEdit>(&dialog, name)->isEnabled()) << name;
+    dialog.show();
+    session.cancelFlag = 0;
+    typeAndLeave(child<QLineEdit>(&dialog, "txtY"), QStringLiteral("77"));
+    click(&dialog, "cmdCancel");
+    EXPECT_EQ(session.cancelFlag, 1);
+    EXPECT_FLOAT_EQ(text.y, 6);
+}
+
+TEST_F(EditorDialogs, PitchOutsideTwoToTwoHundredIsRefused)
+{
+    session.settings.gridPitch = 10;
+    for (const char* typed : {"1", "250"}) {
+        frmPitchInp dialog(session);
+        dialog.show();
+        typeAndLeave(child<QLineEdit>(&dialog, "txtPitch"), QString::fromLatin1(typed));
+        click(&dialog, "cmdOK");
+        EXPECT_TRUE(dialog.isVisible()) << typed;
+        EXPECT_EQ(session.settings.gridPitch, 10);
+    }
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.shown()[0].prompt, QStringLiteral("間隔が小さ過ぎます"));
+    EXPECT_EQ(messages.shown()[1].prompt, QStringLiteral("間隔が大き過ぎます"));
+
+    frmPitchInp dialog(session);
+    dialog.show();
+    typeAndLeave(child<QLineEdit>(&dialog, "txtPitch"), QStringLiteral("2.6"));
+    EXPECT_EQ(child<QLineEdit>(&dialog, "txtPitch")->text(), QStringLiteral("3"));
+    click(&dialog, "cmdOK");
+    EXPECT_EQ(session.settings.gridPitch, 3);
+}
+
+TEST_F(EditorDialogs, HeaderAndFooterWriteOnlyOnOkAndTheFooterKeepsItsPlace)
+{
+    frmPropertySet properties(session);
+    FmtHeadFoot header;
+    header.HHeight = 4;
+    header.HPos = 1;
+    header.TName = QStringLiteral("ＭＳ ゴシック");
+    header.TSize = 12;
+    {
+        frmHeader dialog(header, properties);
+        dialog.show();
+        auto* height = child<QLineEdit>(&dialog, "txtHeight");
+        EXPECT_EQ(height->text(), QStringLiteral("4.0"));
+        typeAndLeave(height, QStringLiteral("5"));
+        EXPECT_EQ(height->text(), QStringLiteral("5.0"));
+        child<QRadioButton>(&dialog, "optPos2")->click();
+        click(&dialog, "cmdCancel");
+    }
+    EXPECT_FLOAT_EQ(header.HHeight, 4);
+    EXPECT_EQ(header.HPos, 1);
+    {
+        frmHeader dialog(header, properties);
+        dialog.show();
+        typeAndLeave(child<QLineEdit>(&dialog, "txtHeight"), QStringLiteral("5"));
+        child<QRadioButton>(&dialog, "optPos2")->click();
+        whenShown<frmPropertySet>([](frmPropertySet* d) {
+            child<QCheckBox>(d, "chkItalic")->setChecked(true);
+            click(d, "cmdOK");
+        });
+        click(&dialog, "cmdFont");
+        click(&dialog, "cmdOK");
+    }
+    EXPECT_FLOAT_EQ(header.HHeight, 5);
+    EXPECT_EQ(header.HPos, 2);
+    EXPECT_TRUE(header.TItalic);
+    EXPECT_FLOAT_EQ(header.TSize, 12);
+    EXPECT_EQ(header.HTitleMei, QStringLiteral("××××表（表名・フッタで入力）"));
+
+    FmtHeadFoot footer;
+    footer.HPos = 2;
+    frmFooter dialog(footer, properties);
+    dialog.show();
+    for (const char* name : {"optPos0", "optPos1", "optPos2"})
+        EXPECT_FALSE(child<QRadioButton>(&dialog, name)->isVisible()) << name;
+    click(&dialog, "cmdOK");
+    EXPECT_EQ(footer.HPos, 2);
+    EXPECT_EQ(footer.HTitleMei, QStringLiteral("××××会社（表名・フッタで入力）"));
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+#include "apps/Quillet/app/QuilletWindows.h"
+
+#include "CorvanFixture.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "apps/Quillet/app/JKTEditCom2.h"
+#include "apps/Quillet/app/QuilletContext.h"
+#include "apps/Quillet/app/frmJKTChangeCode.h"
+#include "apps/Quillet/app/frmJktKBMeisyoInput.h"
+#include "apps/Quillet/app/frmJktMain.h"
+#include "apps/Quillet/app/frmTankaMeiSyutoku.h"
+#include "apps/Quillet/app/frmWarimasi.h"
+#include "base/core/VrkDBIO.h"
+#include "conditional/core/CorvanSub.h"
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/core/SuchisikiDlg.h"
+#include "job/core/VrkIniFileIO.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ScriptedPickers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The program's window slots (the tests' fixture has the namespace's name).
+static QuilletWindows::Openers& windowSlots()
+{
+    return QuilletWindows::openers();
+}
+
+namespace {
+
+class QuilletWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        JKTEditCom::CurCorvanFol = state_.folders().workDir();
+        QString error;
+        db_ = CorvanFixture::make(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
+                                  {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
+                                  VrkDBIO::SharedPassword(), error);
+        ASSERT_TRUE(db_.isOpen()) << error.toStdString();
+        CorvanSub::LoadKosyuBunrui();
+    }
+
+    QStringList ratios()
+    {
+        QStringList list;
+        auto q = db_.prepare(QStringLiteral("SELECT 単価コード || '=' || ifnull(割増対象賃金比, '') "
+                                            "FROM 割増対象賃金比 ORDER BY rowid"));
+        while (q && q->next())
+            list << q->text(0);
+        return list;
+    }
+
+    ProgramState state_;
+    db::Database db_;
+};
+
+TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
+{
+    const QStringList before = ratios();
+    ASSERT_GE(before.size(), 2);
+    ScriptedMessages messages;
+    {
+        frmWarimasi window;
+        EXPECT_EQ(window.ss->maxRows(), before.size());
+        // Not a number: refused in the cell, the old value back.
+        window.ss->setText(3, 1, QStringLiteral("abc"));
+        window.ss_Change(3, 1);
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("割増対象賃金比には数値を入力してください"));
+        EXPECT_FALSE(window.isChanged());
+        window.ss->setText(3, 1, QStringLiteral("0.25"));
+        window.ss_Change(3, 1);
+        EXPECT_TRUE(window.isChanged());
+        messages.answer(vbCancel);
+        window.cmdClose_Click();
+        EXPECT_EQ(window.result(), 0) << "Cancel keeps the window open";
+        // A failing save is reported and keeps the edits.
+        ASSERT_TRUE(db_.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 割増対象賃金比 "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+                        .ok());
+        messages.answer(vbYes);
+        window.cmdClose_Click();
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("データを保存できませんでした")));
+        EXPECT_EQ(window.result(), 0);
+        EXPECT_EQ(ratios(), before);
+        ASSERT_TRUE(db_.execute(QStringLiteral("DROP TRIGGER refuse")).ok());
+        messages.answer(vbYes);
+        window.cmdClose_Click();
+        EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    }
+    QStringList expected = before;
+    expected[0] = expected[0].section(u'=', 0, 0) + QStringLiteral("=0.25");
+    EXPECT_EQ(ratios(), expected);
+
+    frmWarimasi again;
+    EXPECT_EQ(again.ss->text(3, 1), QStringLiteral("0.25"));
+    const int shown = int(messages.count());
+    again.cmdClose_Click();
+    EXPECT_EQ(messages.count(), shown) << "without changes the window closes at once";
+}
+
+TEST_F(QuilletWindows, CodeChangeTakesCapitalsAndStaysOpen)
+{
+    ScriptedMessages messages;
+    frmJKTChangeCode dialog(1, QStringLiteral("qa00000010"));
+    EXPECT_EQ(dialog.txtOldCode->text(), QStringLiteral("QA00000010"));
+    dialog.txtNewCode->clear();
+    QTest::keyClicks(dialog.txtNewCode, QStringLiteral("qa99"));
+    EXPECT_EQ(dialog.txtNewCode->text(), QStringLiteral("QA99"));
+    messages.answer(vbYes);
+    dialog.cmdExec_Click();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("コードは 7 桁以上で指定して下さい"));
+    EXPECT_EQ(dialog.status(), 7);
+    // The refused box has its text selected; the user goes to its end.
+    dialog.txtNewCode->end(false);
+    QTest::keyClicks(dialog.txtNewCode, QStringLiteral("12345"));
+    messages.answer(vbNo);
+    dialog.cmdExec_Click();
+    EXPECT_EQ(dialog.status(), 7) << "No asks nothing further";
+    messages.answer(vbYes);
+    dialog.cmdExec_Click();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("正常に終了しました"));
+    EXPECT_EQ(dialog.status(), 6);
+    auto q = db_.prepare(QStringLiteral("SELECT count(*) FROM 基本運転タイトル WHERE 基本運転コード = 'QA9912345'"));
+    ASSERT_TRUE(q->next());
+    EXPECT_EQ(q->integer(0), 1);
+}
+
+TEST_F(QuilletWindows, ClassNameDialogRefusesEmptyAndRepeatedNames)
+{
+    JktMainController::NameRequest request;
+    request.exetype = 0;
+    request.level = 2;
+    request.d = QStringLiteral("土工");
+    request.siblings = {QStringLiteral("掘削工"), QStringLiteral("ABC")};
+    frmJktKBMeisyoInput dialog(request);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("中分類 新規作成"));
+    ScriptedMessages messages;
+    const struct
+    {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {{"  ", "名称を入力してください"},
+                 {"abc", "指定された名称は既に存在します"},
+                 {"ＡＢＣ", "指定された名称は既に存在します"}};
+    for (const auto& c : cases) {
+        dialog.txtMeisyo->setText(QString::fromUtf8(c.typed));
+        dialog.cmdOK_Click();
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.refusal)) << c.typed;
+        EXPECT_EQ(messages.lastTitle(), dialog.windowTitle());
+        EXPECT_EQ(dialog.status(), 2);
+    }
+    dialog.txtMeisyo->setText(QStringLiteral(" 法面工 "));
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.status(), 1);
+    EXPECT_EQ(dialog.meisyo(), QStringLiteral("法面工"));
+}
+
+TEST_F(QuilletWindows, NameRefreshWindowRunsOnShowAndCloses)
+{
+    const QString work = state_.folders().workDir();
+    QString error;
+    ASSERT_TRUE(CorvanFixture::makeShipped(work + QStringLiteral("/Tan.std"),
+                                           {QStringLiteral("unitprice/Tan.std.sql")},
+                                           VrkDBIO::SharedPassword(), error)
+                    .isOpen());
+    ASSERT_TRUE(CorvanFixture::makeShipped(work + QStringLiteral("/Tan.ktd"),
+                                           {QStringLiteral("unitprice/Tan.ktd.sql")},
+                                           VrkDBIO::SharedPassword(), error)
+                    .isOpen());
+    ScriptedMessages messages;
+    frmTankaMeiSyutoku window({work, work, work});
+    window.exec();
+    EXPECT_EQ(window.outcome().code, -1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("正常終了しました"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価名称一括再取得"));
+}
+
+TEST_F(QuilletWindows, MainWindowShowsTheClassAndStoresHistoriesAtTheEnd)
+{
+    QuilletContext context;
+    context.kosWord.Item = {QStringLiteral("掘削")};
+    context.jktWord.Item.clear();
+    {
+        frmJktMain window(context);
+        ASSERT_EQ(window.lstBunrui[0]->count(), 3);
+        EXPECT_EQ(window.lstBunrui[0]->palette().color(QPalette::Base), QColor(255, 255, 191));
+        EXPECT_EQ(window.cboMojiKB->count(), 1);
+        for (int i : {0, 1, 2, 4, 5, 6}) {
+            EXPECT_FALSE(window.cmd[std::size_t(i)]->isEnabled()) << i;
+            EXPECT_EQ(window.cmd[std::size_t(i)]->toolTip(),
+                      QStringLiteral("この機能はまだ使用できません。"));
+        }
+        EXPECT_TRUE(window.cmd[3]->isEnabled());
+        window.show();
+        window.lstBunrui[0]->setCurrentRow(0);
+        window.lstBunrui[1]->setCurrentRow(0);
+        EXPECT_EQ(window.controller().currentLevel, 2);
+        EXPECT_EQ(window.lstBunrui[1]->palette().color(QPalette::Base), QColor(179, 255, 179));
+        ASSERT_EQ(window.lstJKT[0]->count(), 1);
+        EXPECT_EQ(window.lstJKT[0]->item(0)->text(), QStringLiteral("掘削：バックホウ"));
+        EXPECT_EQ(window.lstJKT[1]->item(0)->text(), QStringLiteral("掘削 日当たり施工量"));
+        EXPECT_GE(window.minimumWidth(), 900);
+
+        // A word typed into the class search box joins its history on leaving.
+        window.cboMojiKB->setEditText(QStringLiteral("運搬"));
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(window.cboMojiKB->lineEdit(), &leave);
+        window.close();
+    }
+    EXPECT_EQ(context.kosWord.Item, (QStringList{"運搬", "掘削"}));
+    const QByteArray file = TestFolders::readFile(state_.clientDir() + QStringLiteral("/KosWord.tb"));
+    EXPECT_EQ(file.count('\n'), 2) << file.toStdString();
+    VrkIniFileIO::WindowRect placement;
+    ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, placement, 1));
+    EXPECT_NE(placement.Height, 0);
+}
+
+// The two lists of the Options menu stay unavailable until their windows
+// are installed, and then open over the program's state.
+TEST_F(QuilletWindows, OptionListsOpenThroughTheirSlots)
+{
+    QuilletContext context;
+    {
+        frmJktMain window(context);
+        EXPECT_FALSE(window.mnuUnten->isEnabled());
+        EXPECT_EQ(window.mnuSonryo->toolTip(), QStringLiteral("この機能はまだ使用できません。"));
+    }
+    auto& openers = windowSlots();
+    QStringList opened;
+    openers.kihonUnten = [&opened, &context](QWidget*, QuilletContext& c) {
+        EXPECT_EQ(&c, &context);
+        EXPECT_FALSE(c.untenSelectMode);
+        opened << QStringLiteral("unten");
+    };
+    openers.sonryo = [&opened](QWidget*, QuilletContext&) {
+        opened << QStringLiteral("sonryo");
+    };
+    {
+        context.untenSelectMode = true;
+        frmJktMain window(context);
+        ASSERT_TRUE(window.mnuUnten->isEnabled());
+        window.mnuUnten->trigger();
+        window.mnuSonryo->trigger();
+    }
+    openers.kihonUnten = nullptr;
+    openers.sonryo = nullptr;
+    EXPECT_EQ(opened, (QStringList{"unten", "sonryo"}));
+}
+
+TEST(JKTEditCom2, ByteCutsAndHistories)
+{
+    const QString text = QString(49, u'a') + QStringLiteral("漢");
+    EXPECT_EQ(JKTEditCom2::LeftByteSjis(text, 50), QString(49, u'a'));
+    EXPECT_EQ(JKTEditCom2::LeftByteSjis(QStringLiteral("ab  "), 50), QStringLiteral("ab"));
+
+    QComboBox box;
+    box.setEditable(true);
+    for (int i = 0; i < 50; ++i)
+        box.addItem(QString::number(i));
+    JKTEditCom2::AddSearchHistory(QStringLiteral("7"), &box, 50);
+    EXPECT_EQ(box.count(), 50);
+    EXPECT_EQ(box.itemText(0), QStringLiteral("7"));
+    EXPECT_EQ(box.itemText(8), QStringLiteral("8"));
+    JKTEditCom2::AddSearchHistory(QStringLiteral("new"), &box, 50);
+    EXPECT_EQ(box.count(), 50);
+    EXPECT_EQ(box.itemText(0), QStringLiteral("new"));
+    EXPECT_EQ(box.itemText(49), QStringLiteral("48")) << "the oldest entry went";
+    JKTEditCom2::AddSearchHistory(QString(), &box, 50);
+    EXPECT_EQ(box.itemText(0), QStringLiteral("new"));
+
+    TblList history;
+    JKTEditCom2::SearchHistoryIO(2, history, &box, 50);
+    EXPECT_EQ(history.Item.size(), 50);
+    QComboBox other;
+    JKTEditCom2::SearchHistoryIO(1, history, &other, 10);
+    EXPECT_EQ(other.count(), 10);
+    EXPECT_EQ(other.itemText(0), QStringLiteral("new"));
+
+    ui::ScriptedPickers pickers;
+    pickers.answer(QStringLiteral("/data/kojis"));
+    pickers.answer(QString());
+    QString folder = QStringLiteral("unchanged");
+    EXPECT_EQ(JKTEditCom2::BrowseFolder(nullptr, QStringLiteral("フォルダ"), folder), 0);
+    EXPECT_EQ(folder, QStringLiteral("/data/kojis/"));
+    EXPECT_EQ(pickers.lastRequest().title, QStringLiteral("フォルダ"));
+    EXPECT_EQ(JKTEditCom2::BrowseFolder(nullptr, QStringLiteral("フォルダ"), folder), 1);
+    EXPECT_EQ(folder, QStringLiteral("/data/kojis/"));
+}
+
+// The program carries the shared value dialog of numeric formula tables, so
+// picking and entering their cells does not end in "not available".
+TEST(QuilletDialogs, TheNumericTableValueDialogIsInPlace)
+{
+    EXPECT_TRUE(static_cast<bool>(Suchisiki::Dialogs().value));
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+#include "apps/Quillet/corvan/frmSonryo.h"
+
+#include "FaultVfs.h"
+#include "ModalScript.h"
+#include "ScriptedMessages.h"
+#include "StarterFolders.h"
+#include "apps/Quillet/app/QuilletContext.h"
+#include "apps/Quillet/app/frmJKTChangeCode.h"
+#include "apps/Quillet/corvan/frmSonryInp.h"
+#include "conditional/core/CorvanSub.h"
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class Sonryo : public StarterFolders
+{
+protected:
+    // Types into a box and leaves it, as the user does.
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setText(text);
+        QFocusEvent left(QEvent::FocusOut);
+        QApplication::sendEvent(box, &left);
+    }
+
+    QuilletContext context_;
+    ScriptedMessages messages_;
+};
+
+TEST_F(Sonryo, ANewRecordIsStoredWithTheBoxPatterns)
+{
+    frmSonryInp entry(0, {});
+    entry.show();
+    EXPECT_EQ(entry.windowTitle(), QStringLiteral("損料算定表入力（追加）"));
+    EXPECT_EQ(entry.txtCode->text(), QStringLiteral("QS00000060"));
+    entry.txtKikaiMei->setText(QStringLiteral("タンパ"));
+    entry.txtTani->setText(QStringLiteral("日"));
+    entry.optKubun[1]->setChecked(true);
+    entry.optHaisyutu[0]->setChecked(true);
+    using namespace SonryoStore;
+    type(entry.txtNumber[KisoKakaku], QStringLiteral("1234.5"));
+    EXPECT_EQ(entry.txtNumber[KisoKakaku]->text(), QStringLiteral("1,235"));
+    type(entry.txtNumber[Unten1JikanSonryo], QStringLiteral("2,345"));
+    type(entry.txtNumber[Kw], QStringLiteral("3.456"));
+    EXPECT_EQ(entry.txtNumber[Kw]->text(), QStringLiteral("3.46"));
+    type(entry.txtNumber[UntenNissu], QStringLiteral("0"));
+    EXPECT_EQ(entry.txtNumber[UntenNissu]->text(), QString()) << "zero shows empty";
+    messages_.answer(vbCancel);
+    entry.cmdOK->click();
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("損料算定表を更新します"));
+    EXPECT_TRUE(entry.isVisible());
+    messages_.answer(vbOK);
+    entry.cmdOK->click();
+    EXPECT_TRUE(entry.saved());
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT 機械名, 単位, 排出ガス対策型, 日区分, 基礎価格, 運転1時間損料, "
+                  "供用1日損料, kW, 規格 IS NULL FROM 損料算定表 WHERE コード = 'QS00000060'")),
+              QStringList{QStringLiteral("タンパ|日|1|1|1235|2345|0|3.46|1")});
+}
+
+TEST_F(Sonryo, CodeChecksRefuseInTheirOrder)
+{
+    const struct
+    {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"", "コードを入力して下さい。"},
+        {"qs000123", "コードの先頭は QS を指定して下さい。"},
+        {"QS000010", "コードは 9 桁以上で指定して下さい"},
+        {"QS00000010", "コードが重複しています"},
+    };
+    for (const auto& c : cases) {
+        const QStringList before = FaultVfs::contents(jkd_);
+        frmSonryInp entry(0, {});
+        entry.show();
+        entry.txtCode->setText(QString::fromUtf8(c.code));
+        messages_.clear();
+        entry.cmdOK->click();
+        EXPECT_EQ(messages_.lastPrompt(), QString::fromUtf8(c.message)) << c.code;
+        EXPECT_EQ(messages_.lastTitle(), QStringLiteral("損料算定表入力"));
+        EXPECT_EQ(messages_.count(), 1) << "refused before the question";
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(FaultVfs::contents(jkd_), before);
+    }
+    frmSonryInp entry(0, {});
+    entry.show();
+    entry.txtNumber[SonryoStore::Ps]->setText(QStringLiteral("12馬力"));
+    messages_.clear();
+    entry.cmdOK->click();
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("数値を入力して下さい"));
+    EXPECT_TRUE(entry.isVisible());
+}
+
+TEST_F(Sonryo, ModifyKeepsTheCodeAndAFailedSaveKeepsTheDialogOpen)
+{
+    frmSonryInp entry(1, QStringLiteral("QS00000020"));
+    entry.show();
+    EXPECT_FALSE(entry.txtCode->isEnabled());
+    EXPECT_EQ(entry.txtKikaiMei->text(), QStringLiteral("ダンプトラック"));
+    EXPECT_TRUE(entry.optKubun[1]->isChecked());
+    EXPECT_EQ(entry.txtNumber[SonryoStore::Kyoyo1NichiSonryo]->text(), QStringLiteral("4,600"));
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 損料算定表 BEGIN "
+                        "SELECT RAISE(ABORT, 'refused'); END"));
+    const QStringList before = FaultVfs::contents(jkd_);
+    type(entry.txtNumber[SonryoStore::Kyoyo1NichiSonryo], QStringLiteral("4700"));
+    messages_.answer(vbOK);
+    entry.cmdOK->click();
+    EXPECT_TRUE(messages_.lastPrompt().startsWith(
+        QStringLiteral("指定データを更新できませんでした\r\n\r\nｴﾗｰ番号=")));
+    EXPECT_TRUE(entry.isVisible());
+    EXPECT_EQ(FaultVfs::contents(jkd_), before);
+    exec(QStringLiteral("DROP TRIGGER refuse"));
+    messages_.answer(vbOK);
+    entry.cmdOK->click();
+    EXPECT_TRUE(entry.saved());
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT count(*), max(供用1日損料) FROM 損料算定表 WHERE コード = 'QS00000020'")),
+              QStringList{QStringLiteral("1|4700")});
+}
+
+TEST_F(Sonryo, ConvertedValuesAreWrittenOnOkAndRestoredOnCancel)
+{
+    frmSonryo window(context_);
+    window.show();
+    ASSERT_EQ(window.ssList->maxRows(), 5);
+    window.ssList->setActiveCell(1, 2);
+    window.cmdKansan->click();
+    EXPECT_EQ(window.cmdKansan->text(), QStringLiteral("換算値入力終了"));
+    EXPECT_FALSE(window.cmdAdd->isEnabled());
+    EXPECT_FALSE(window.cmdClose->isEnabled());
+    EXPECT_TRUE(window.ssList->isLocked(2, 2));
+    EXPECT_FALSE(window.ssList->isLocked(4, 2));
+    EXPECT_EQ(window.ssList->activeCol(), 4);
+    EXPECT_EQ(window.ssList->activeRow(), 2);
+
+    const auto edit = [&window](int col, int row, const QString& text) {
+        window.ssList->setActiveCell(col, row);
+        window.ssList->setFocus();
+        QTest::keyClick(window.ssList, Qt::Key_F2);
+        QWidget* editor = window.ssList->activeEditor();
+        ASSERT_TRUE(editor);
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        window.ssList->setEditMode(false);
+    };
+    edit(4, 2, QStringLiteral("18000"));
+    edit(5, 3, QStringLiteral("6600.5"));
+    messages_.answer(vbOK);
+    window.cmdKansan->click();
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("換算値を更新します"));
+    EXPECT_EQ(window.cmdKansan->text(), QStringLiteral("換算値入力"));
+    EXPECT_TRUE(window.cmdAdd->isEnabled());
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT 運転1時間換算値, 供用1日換算値 FROM 損料算定表 ORDER BY コード")),
+              (QStringList{"5880|24100", "18000|12800", "2050|6601", "0|2370", "4150|17500"}));
+
+    window.cmdKansan->click();
+    edit(4, 1, QStringLiteral("1"));
+    messages_.answer(vbCancel);
+    window.cmdKansan->click();
+    EXPECT_EQ(window.ssList->text(4, 1), QStringLiteral("5880"))
+        << "Cancel shows the stored values";
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT 運転1時間換算値 FROM 損料算定表 WHERE コード = 'QS00000010'")),
+        QStringList{QStringLiteral("5880")});
+
+    // The machine table the pickers and the test run use follows on closing.
+    window.close();
+    QString message;
+    EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000020"), 1, 0, 0, message).toDouble(),
+              18000);
+}
+
+TEST_F(Sonryo, DeletingTheLastLineSelectsTheNewLastLine)
+{
+    frmSonryo window(context_);
+    window.show();
+    window.ssList->setActiveCell(1, 5);
+    messages_.answer(vbOK);
+    window.cmdDelete->click();
+    EXPECT_EQ(window.ssList->maxRows(), 4);
+    EXPECT_EQ(window.ssList->activeRow(), 4);
+    EXPECT_TRUE(
+        rows(QStringLiteral("SELECT 1 FROM 損料算定表 WHERE コード = 'QS00000050'")).isEmpty());
+}
+
+TEST_F(Sonryo, AddAndCopyReselectTheCodeHandedBack)
+{
+    frmSonryo window(context_);
+    window.show();
+    window.ssList->setActiveCell(1, 3);
+    ModalScript script;
+    script.then([this](QDialog* d) {
+        auto* entry = qobject_cast<frmSonryInp*>(d);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->windowTitle(), QStringLiteral("損料算定表入力（複写後修正）"));
+        EXPECT_EQ(entry->txtMotoCode->text(), QStringLiteral("QS00000030"));
+        EXPECT_EQ(entry->txtKikaiMei->text(), QStringLiteral("振動ローラ（舗装用）"));
+        messages_.answer(vbOK);
+        entry->cmdOK->click();
+    });
+    window.cmdCopy->click();
+    EXPECT_EQ(window.ssList->maxRows(), 6);
+    EXPECT_EQ(window.ssList->text(1, window.ssList->activeRow()), QStringLiteral("QS00000060"));
+    EXPECT_TRUE(window.isChanged());
+}
+
+// コード変更 of the development mode: the list and, once it closes, the
+// machine table of the pickers know the machine under its new code.
+TEST_F(Sonryo, ACodeChangeIsSeenByTheListAndThePickers)
+{
+    ProgramState::writeText(state_.systemIni(), QStringLiteral("[System]\n開発モード=1\n"));
+    frmSonryo window(context_);
+    window.show();
+    EXPECT_TRUE(window.mnuOption->isVisible());
+    window.ssList->setActiveCell(1, 1);
+    ModalScript script;
+    script.then([this](QDialog* d) {
+        auto* change = qobject_cast<frmJKTChangeCode*>(d);
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->txtOldCode->text(), QStringLiteral("QS00000010"));
+        change->txtNewCode->setText(QStringLiteral("QS00000099"));
+        messages_.answer(vbYes);
+        change->cmdExec->click();
+        change->cmdClose->click();
+    });
+    window.mnuChangeCode_Click();
+    EXPECT_EQ(window.ssList->text(1, 5), QStringLiteral("QS00000099"));
+    window.close();
+    const auto& table = CorvanSub::SonryoTable();
+    EXPECT_TRUE(std::any_of(table.cbegin(), table.cend(), [](const CorvanSub::SonryoRec& r) {
+        return r.code == QStringLiteral("QS00000099");
+    }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 単価コード FROM 基本運転データ WHERE 基本運転コード = "
+                                  "'QA00000010' ORDER BY rowid")),
+              (QStringList{"T000000070", "U000000040", "QS00000099"}));
+}
+
+} // namespace

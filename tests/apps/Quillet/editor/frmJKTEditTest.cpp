@@ -1,0 +1,436 @@
+#include "apps/Quillet/editor/frmJKTEdit.h"
+
+#include "EditorFixture.h"
+#include "ModalScript.h"
+#include "ScriptedMessages.h"
+#include "apps/Quillet/editor/EditorKit.h"
+#include "apps/Quillet/editor/QuilletEditor.h"
+#include "apps/Quillet/editor/frmJKTGyoAdd.h"
+#include "apps/Quillet/editor/frmJKTGyoEdit.h"
+#include "apps/Quillet/editor/frmJKTGyoEditS.h"
+#include "apps/Quillet/editor/frmJKTHensuEdit.h"
+#include "apps/Quillet/editor/frmJKTKohoJoken.h"
+#include "apps/Quillet/editor/frmSusiki.h"
+#include "base/core/VrkDBIO.h"
+#include "conditional/core/CorvanSub.h"
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JKTIniFileIO.h"
+#include "conditional/core/SuchisikiDlg.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class TableEditor : public EditorFixture
+{
+protected:
+    QStringList column(Grid* grid, int col)
+    {
+        QStringList texts;
+        for (int r = 1; r <= grid->maxRows(); ++r)
+            texts << grid->text(col, r);
+        return texts;
+    }
+
+};
+
+template <class T> T* as(QDialog* d)
+{
+    auto* t = qobject_cast<T*>(d);
+    EXPECT_TRUE(t) << "unexpected dialog " << d->metaObject()->className();
+    return t;
+}
+
+QPushButton* buttonOf(QDialog* d, const QString& caption)
+{
+    for (auto* b : d->findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    ADD_FAILURE() << "no button " << caption.toStdString();
+    return nullptr;
+}
+
+QRadioButton* optionOf(QDialog* d, const QString& caption)
+{
+    for (auto* b : d->findChildren<QRadioButton*>())
+        if (b->text() == caption)
+            return b;
+    ADD_FAILURE() << "no option " << caption.toStdString();
+    return nullptr;
+}
+
+// The user path: a new table with a 一式計算 and a 諸雑費 row and a 数値入力
+// variable, saved on 閉じる → はい.
+TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
+{
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(1)), 0);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("条件単価"));
+    EXPECT_EQ(window.ssT->maxCols(), 8);
+    EXPECT_EQ(window.ssT->colHeaderText(8), QStringLiteral("計算式"));
+    window.txtMeisyo->setFocus();
+    window.txtMeisyo->setText(QStringLiteral("新しい掘削"));
+    // 基準数量 holds what was typed and shows it with separators when left.
+    const auto type = [&window](const QString& text) {
+        window.txtKSuryo->setFocus();
+        window.txtKSuryo->selectAll();
+        QTest::keyClicks(window.txtKSuryo, text);
+        QFocusEvent left(QEvent::FocusOut);
+        QApplication::sendEvent(window.txtKSuryo, &left);
+    };
+    type(QStringLiteral("1234.5"));
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("1,234.5"));
+    EXPECT_DOUBLE_EQ(window.kSuryo(), 1234.5);
+    type(QStringLiteral("2.5"));
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("2.5")) << "not rounded to a whole number";
+    EXPECT_DOUBLE_EQ(window.kSuryo(), 2.5);
+    // Text that is no number stays as typed and is no quantity (never 0 or 1).
+    type(QStringLiteral("1-2"));
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("1-2"));
+    EXPECT_TRUE(std::isnan(window.kSuryo()));
+    type(QStringLiteral("2.5"));
+
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+                  EXPECT_EQ(d->windowTitle(), QStringLiteral("条件単価の追加"));
+                  EXPECT_FALSE(optionOf(d, QStringLiteral("運転単価"))->isEnabled());
+                  optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
+                  buttonOf(d, QStringLiteral("次へ＞"))->click();
+              })
+            .then([](QDialog* d) {
+                auto* edit = as<frmJKTGyoEdit>(d);
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("一式計算追加"));
+                edit->txtMeisyo->setText(QStringLiteral("仮設費"));
+                edit->formula->txtShiki->setFocus();
+                QTest::keyClicks(edit->formula->txtShiki, QStringLiteral("a*2"));
+                EXPECT_EQ(edit->formula->txtShiki->text(), QStringLiteral("A*2"));
+                edit->cmdOK->click();
+            });
+        window.cmdT_Click(0);
+    }
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+                  optionOf(d, QStringLiteral("諸雑費"))->setChecked(true);
+                  buttonOf(d, QStringLiteral("次へ＞"))->click();
+              })
+            .then([](QDialog* d) {
+                auto* edit = as<frmJKTGyoEditS>(d);
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("諸雑費 追加"));
+                edit->formula->txtShiki->setText(QStringLiteral("3"));
+                edit->cmdOK->click();
+            });
+        window.cmdT_Click(0);
+    }
+    EXPECT_EQ(column(window.ssT, 1), (QStringList{"一式計算", "諸雑費"}));
+    EXPECT_EQ(column(window.ssT, 4), (QStringList{"仮設費", "諸雑費"}));
+    EXPECT_EQ(column(window.ssT, 8), (QStringList{"A*2", "3"}));
+    EXPECT_TRUE(window.ssT->isLocked(7, 1));
+
+    window.tabH->setCurrentIndex(1);
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+                  optionOf(d, QStringLiteral("数値入力"))->setChecked(true);
+                  buttonOf(d, QStringLiteral("次へ＞"))->click();
+              })
+            .then([](QDialog* d) {
+                auto* edit = as<frmJKTHensuEdit>(d);
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("数値入力 追加"));
+                edit->txtTitle->setText(QStringLiteral("延長"));
+                edit->txtValName->setText(QStringLiteral("enchou"));
+                edit->txtKagen->setText(QStringLiteral("100"));
+                edit->txtJogen->setText(QStringLiteral("10"));
+                edit->cmdOK->click();
+            });
+        window.cmdH_Click(0);
+    }
+    EXPECT_EQ(column(window.ssH, 5), QStringList{"enchou"});
+    EXPECT_EQ(column(window.ssH, 10), QStringList{"10.0"}) << "bounds swapped";
+
+    // The close box does nothing; 閉じる asks, and はい stores.
+    QCloseEvent closeBox;
+    QApplication::sendEvent(&window, &closeBox);
+    EXPECT_TRUE(window.isVisible());
+    {
+        ScriptedMessages messages;
+        messages.answer(vbYes);
+        window.cmdClose_Click();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("データを保存しますか"));
+    }
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.controller().result, 0);
+    ClsJKT stored;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, window.storedKno(), stored), 0);
+    EXPECT_EQ(stored.meisyo, QStringLiteral("新しい掘削"));
+    EXPECT_DOUBLE_EQ(stored.Ksuryo, 2.5);
+    ASSERT_EQ(stored.TankaCnt(), 2);
+    EXPECT_EQ(stored.TankaGyo(1)->Kubun, JktRowKind::Issiki);
+    EXPECT_EQ(stored.TankaGyo(1)->Shiki, QStringLiteral("A*2"));
+    EXPECT_EQ(stored.TankaGyo(2)->Shiki, QStringLiteral("3"));
+    ASSERT_EQ(stored.HensuCnt(), 1);
+    EXPECT_DOUBLE_EQ(stored.HensuGyo(1)->Kagen, 10);
+    EXPECT_DOUBLE_EQ(stored.HensuGyo(1)->Jogen, 100);
+    EXPECT_EQ(stored.HensuGyo(1)->SyosuKeta, 3);
+}
+
+TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
+{
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 2)), 0);
+    window.show();
+    EXPECT_EQ(column(window.ssT, 4),
+              (QStringList{"生コンクリート", "特殊作業員", "普通作業員", "土木一般世話役", "養生費", "諸雑費"}));
+    const qint32 gno = window.controller().table.TankaGyo(2)->GNo;
+    window.ssT->setActiveCell(3, 2);
+    window.cmdT_Click(4);
+    EXPECT_EQ(window.ssT->activeRow(), 1);
+    EXPECT_EQ(window.ssT->activeCol(), 3);
+    EXPECT_EQ(window.ssT->text(4, 1), QStringLiteral("特殊作業員"));
+    EXPECT_EQ(window.controller().table.TankaGyo(1)->GNo, gno);
+    EXPECT_TRUE(window.controller().changed);
+
+    // 諸雑費率 typed: held to 0 … 100, text cleared; ○ by double-click only.
+    const struct
+    {
+        const char* typed;
+        const char* kept;
+    } rates[] = {{"150", "100"}, {"-3", "0"}, {"12.5", "12.5"}};
+    for (const auto& rate : rates) {
+        window.ssT->setText(7, 2, QString::fromUtf8(rate.typed));
+        window.tankaChanged(7, 2);
+        EXPECT_EQ(window.ssT->text(7, 2), QString::fromUtf8(rate.kept)) << rate.typed;
+    }
+
+    window.ssT->setText(7, 2, QStringLiteral("ａ"));
+    window.tankaChanged(7, 2);
+    EXPECT_EQ(window.ssT->text(7, 2), QString()) << "double-byte text is cleared";
+    window.tankaDoubleClicked(7, 2);
+    EXPECT_EQ(window.ssT->text(7, 2), QStringLiteral("○"));
+    EXPECT_EQ(window.ssT->activeCol(), 8);
+    window.tankaDoubleClicked(7, 6); // 諸雑費: nothing
+    EXPECT_EQ(window.ssT->text(7, 6), QString());
+
+    // Delete the third row; a new row takes its freed number.
+    const qint32 freed = window.controller().table.TankaGyo(3)->GNo;
+    window.ssT->setActiveCell(1, 3);
+    {
+        ScriptedMessages messages;
+        messages.answer(vbOK);
+        window.cmdT_Click(3);
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("指定行を削除します"));
+    }
+    EXPECT_EQ(window.ssT->maxRows(), 5);
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+                  optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
+                  buttonOf(d, QStringLiteral("次へ＞"))->click();
+              })
+            .then([](QDialog* d) {
+                auto* edit = as<frmJKTGyoEdit>(d);
+                edit->txtMeisyo->setText(QStringLiteral("追加費"));
+                edit->cmdOK->click();
+            });
+        window.cmdT_Click(0);
+    }
+    EXPECT_EQ(window.controller().table.TankaGyo(6)->GNo, freed);
+
+    // Without changes to save, No closes with -1.
+    ScriptedMessages messages;
+    messages.answer(vbNo);
+    window.cmdClose_Click();
+    EXPECT_EQ(window.controller().result, -1);
+}
+
+TEST_F(TableEditor, MethodConditionsOffAndOnKeepTheFirstFormula)
+{
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 2)), 0);
+    window.show();
+    EXPECT_EQ(window.ssT->text(8, 2), QStringLiteral("(0.4+2/dasetu)*kozo"));
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* k = as<frmJKTKohoJoken>(d);
+            k->optSet->setChecked(true);
+            k->txtTitle->setText(QStringLiteral("条件"));
+            k->txtJokenCnt->setText(QStringLiteral("3"));
+            k->jokenCntLeft();
+            k->ssJ->setText(1, 1, QStringLiteral("標準"));
+            k->cmdOK->click();
+        });
+        window.cmdKohoJoken_Click();
+    }
+    EXPECT_EQ(window.ssT->maxCols(), 10);
+    EXPECT_EQ(window.ssT->colHeaderText(8), QStringLiteral("標準"));
+    EXPECT_EQ(window.ssT->colHeaderText(9), QStringLiteral(" "));
+    EXPECT_EQ(window.ssT->text(8, 2), QStringLiteral("(0.4+2/dasetu)*kozo"));
+    EXPECT_EQ(window.ssT->text(9, 2), QString());
+    EXPECT_EQ(window.lblJokenTitle->text(), QStringLiteral("条件"));
+    window.ssT->setText(9, 2, QStringLiteral("x"));
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* k = as<frmJKTKohoJoken>(d);
+            k->optNone->setChecked(true);
+            k->cmdOK->click();
+        });
+        window.cmdKohoJoken_Click();
+    }
+    EXPECT_EQ(window.ssT->maxCols(), 8);
+    EXPECT_EQ(window.ssT->colHeaderText(8), QStringLiteral("計算式"));
+    EXPECT_EQ(window.ssT->text(8, 2), QStringLiteral("(0.4+2/dasetu)*kozo"));
+    EXPECT_EQ(window.controller().table.KohoJoken()->JokenCnt(), 0);
+    ScriptedMessages messages;
+    messages.answer(vbNo);
+    window.cmdClose_Click();
+}
+
+TEST_F(TableEditor, AVariableWithChoicesMovesWhole)
+{
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 1)), 0);
+    window.show();
+    const ClsJKT& t = window.controller().table;
+    ASSERT_EQ(t.HensuCnt(), 2);
+    const qint32 rows = t.HensuGyo(1)->ShikiCnt();
+    ASSERT_GE(rows, 2);
+    const QString first = t.HensuGyo(1)->ValName;
+    // ↓ from the variable's last choice row moves all its rows.
+    window.ssH->setActiveCell(4, int(rows));
+    window.cmdH_Click(5);
+    EXPECT_EQ(t.HensuGyo(2)->ValName, first);
+    EXPECT_EQ(window.ssH->activeRow(), 2) << "the cursor on the moved variable's first row";
+    EXPECT_EQ(window.ssH->activeCol(), 4);
+    EXPECT_EQ(window.ssH->text(5, 2), first);
+    EXPECT_EQ(window.ssH->maxRows(), int(rows) + 1);
+    window.cmdH_Click(4);
+    EXPECT_EQ(t.HensuGyo(1)->ValName, first);
+    EXPECT_EQ(window.ssH->activeRow(), 1);
+    ScriptedMessages messages;
+    messages.answer(vbNo);
+    window.cmdClose_Click();
+}
+
+TEST_F(TableEditor, ConditionCountIsCutOnlyAfterTheQuestion)
+{
+    ClsKohoJoken koho;
+    koho.Setteiflg = 1;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        koho.AddJoken(QString::fromUtf8(name));
+    frmJKTKohoJoken dialog(2, koho);
+    dialog.txtJokenCnt->setText(QStringLiteral("3"));
+    {
+        ScriptedMessages messages;
+        messages.answer(vbCancel);
+        dialog.jokenCntLeft();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("条件数以降の条件は消去されます"));
+    }
+    EXPECT_EQ(dialog.ssJ->maxRows(), 5);
+    dialog.cmdOK_Click();
+    EXPECT_EQ(koho.JokenCnt(), 5) << "the grid's rows, whatever the box shows";
+    EXPECT_EQ(dialog.status(), 1);
+}
+
+TEST_F(TableEditor, ShapeDialogRulesOfNumericTables)
+{
+    // Table 1 of the starter folder is paged; shown in mode "2".
+    Suchisiki::Mode = QStringLiteral("2");
+    Suchisiki::Cur.kno = 1;
+    ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
+    const Suchisiki::SusikiTable before = Suchisiki::Cur;
+    ASSERT_TRUE(before.hasHeader);
+    frmSusiki dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("数値式表項目変更"));
+    // あり → なし keeps header item 1's cells.
+    dialog.optHeaderNasi->click();
+    EXPECT_FALSE(dialog.ssItems[0]->isEnabled());
+    // 行 shrinks by one.
+    dialog.txtCount[1]->setText(QString::number(before.rowCount - 1));
+    {
+        ScriptedMessages messages;
+        dialog.cmdNext_Click();
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    }
+    EXPECT_EQ(dialog.status(), 1);
+    const Suchisiki::SusikiTable& after = Suchisiki::Cur;
+    EXPECT_FALSE(after.hasHeader);
+    EXPECT_EQ(after.headerCount, 1);
+    EXPECT_EQ(after.rowCount, before.rowCount - 1);
+    EXPECT_EQ(after.cell(1, 1, 1), before.cell(1, 1, 1));
+
+    // Header count 1 with あり, and a title another table uses, are refused.
+    Suchisiki::Cur = before;
+    frmSusiki again;
+    again.txtCount[0]->setText(QStringLiteral("1"));
+    {
+        ScriptedMessages messages;
+        EXPECT_FALSE(again.countLeft(0));
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("項目数が正しくありません。"));
+    }
+    Suchisiki::Cur = Suchisiki::SusikiTable{};
+}
+
+TEST_F(TableEditor, InstalledWindowsEnableTheMainWindowsCommands)
+{
+    QuilletEditor::install();
+    EXPECT_TRUE(QuilletWindows::openers().jktEdit);
+    EXPECT_TRUE(QuilletWindows::openers().kohoJokenNew);
+    EXPECT_TRUE(Suchisiki::Dialogs().shape);
+}
+
+} // namespace
+
+// 複写後修正 stores a copy with every value of the rows it copies, the rates
+// of rows whose rate column is locked (a lump sum's own rate) included.
+TEST_F(TableEditor, ACopyKeepsEveryRowValueItDoesNotShow)
+{
+    ClsJKT original;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 2, original), 0);
+    ASSERT_EQ(original.TankaGyo(5)->Kubun, JktRowKind::Issiki);
+    ASSERT_EQ(original.TankaGyo(5)->SyozappiRitu, QStringLiteral("10"));
+
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(2, 2)), 0);
+    window.show();
+    window.txtKikaku->setText(QStringLiteral("人力打設 小型構造物"));
+    window.ssT->setText(8, 2, QStringLiteral("(0.5+2/dasetu)*kozo"));
+    window.tankaChanged(8, 2);
+    {
+        ScriptedMessages messages;
+        messages.answer(vbYes);
+        window.cmdClose_Click();
+        ASSERT_EQ(window.controller().result, 0) << messages.lastPrompt().toStdString();
+    }
+    ASSERT_NE(window.storedKno(), 2);
+    ClsJKT copy;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, window.storedKno(), copy), 0);
+    ASSERT_EQ(copy.TankaCnt(), original.TankaCnt());
+    for (qint32 r = 1; r <= copy.TankaCnt(); ++r) {
+        SCOPED_TRACE(r);
+        const auto& a = *original.TankaGyo(r);
+        const auto& b = *copy.TankaGyo(r);
+        EXPECT_EQ(b.Kubun, a.Kubun);
+        EXPECT_EQ(b.SyozappiRitu, a.SyozappiRitu);
+        EXPECT_EQ(b.meisyo, a.meisyo);
+        EXPECT_EQ(b.Tani, a.Tani);
+        EXPECT_EQ(b.Shiki, r == 2 ? QStringLiteral("(0.5+2/dasetu)*kozo") : a.Shiki);
+    }
+}

@@ -1,0 +1,380 @@
+#include "apps/Quillet/testrun/frmJKTTestRun.h"
+
+#include "CorvanFixture.h"
+#include "ModalScript.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "apps/Quillet/app/QuilletWindows.h"
+#include "apps/Quillet/editor/QuilletEditor.h"
+#include "apps/Quillet/editor/frmJKTEdit.h"
+#include "apps/Quillet/testrun/QuilletTestRun.h"
+#include "apps/Quillet/testrun/frmJKTTestRunDisp.h"
+#include "base/core/VrkDBIO.h"
+#include "conditional/core/JKTEditCom.h"
+#include "conditional/ui/frmJKTTestRunSave.h"
+#include "conditional/ui/frmVrkSekkeiHosei.h"
+#include "job/core/VrkIniFileIO.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Grid.h"
+#include "pricelib/core/CGyo.h"
+#include "tests/design/core/DesignFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+enum { ColChoice = 4, ColData = 5, ColHyo = 7, ColIndex = 8 };
+enum { DispCode = 2, DispName = 4, DispTanka = 8, DispKingaku = 9, DispTekiyo = 10 };
+
+template <typename T> T* as(QDialog* d)
+{
+    auto* f = qobject_cast<T*>(d);
+    EXPECT_NE(f, nullptr) << "unexpected dialog " << (d ? d->objectName().toStdString() : "");
+    return f;
+}
+
+class TestRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        designfixture::setCalculationKit();
+        JKTEditCom::InitJktCom();
+        ASSERT_EQ(CorvanFixture::makeStarterFolders(state_.folders().workDir()), QString());
+        CorvanSub::LoadSonryoTable();
+        std::array<QString, 4> settings{QString(), QStringLiteral("0"), QString(), QString()};
+        ASSERT_TRUE(VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeWrite, settings));
+    }
+
+    [[nodiscard]] QString jkd() const
+    {
+        return JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd");
+    }
+
+    ClsJKT shipped(qint32 kno) const
+    {
+        ClsJKT table;
+        EXPECT_EQ(JKTEditCom::ReadJkt(jkd(), kno, table), 0);
+        return table;
+    }
+
+    // The dialog on a table, shown, its variables answered when given.
+    std::unique_ptr<frmJKTTestRun> open(const ClsJKT& table, const QStringList& values = {})
+    {
+        auto dialog = std::make_unique<frmJKTTestRun>();
+        dialog->setTable(table, jkd());
+        dialog->show();
+        QApplication::processEvents();
+        for (int i = 0; i < values.size(); ++i)
+            setVariable(*dialog, i + 1, values[i]);
+        return dialog;
+    }
+
+    static int lineOf(const frmJKTTestRun& dialog, int kind, int index)
+    {
+        for (int r = 1; r <= dialog.ssJ->maxRows(); ++r)
+            if (dialog.ssJ->text(ColHyo, r) == QString::number(kind) &&
+                dialog.ssJ->text(ColIndex, r) == QString::number(index))
+                return r;
+        return 0;
+    }
+
+    static void setVariable(frmJKTTestRun& dialog, int index, const QString& text)
+    {
+        const int row = lineOf(dialog, 2, index);
+        ASSERT_GT(row, 0);
+        dialog.ssJ->setText(ColData, row, text);
+    }
+
+    static QStringList column(const Grid* grid, int col)
+    {
+        QStringList out;
+        for (int r = 1; r <= grid->maxRows(); ++r)
+            out << grid->text(col, r);
+        return out;
+    }
+
+    ProgramState state_;
+    ScriptedMessages messages_;
+};
+
+} // namespace
+
+TEST_F(TestRun, OpensOnTheTablesHeaderWithTheFirstChoices)
+{
+    auto dialog = open(shipped(1));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("テスト実行（条件入力）"));
+    EXPECT_EQ(dialog->txtMeisyo->text(), QStringLiteral("掘削"));
+    EXPECT_EQ(dialog->txtKikaku->text(), QStringLiteral("バックホウ"));
+    EXPECT_EQ(dialog->txtMemo->text(), QString());
+    EXPECT_EQ(dialog->lblKSuryo->text(), QStringLiteral("100"));
+    EXPECT_EQ(dialog->lblTani->text(), QStringLiteral("m3"));
+    EXPECT_TRUE(dialog->cboJoken->isEnabled());
+    EXPECT_EQ(dialog->cboJoken->currentIndex(), 0);
+    EXPECT_EQ(dialog->ssJ->text(ColData, lineOf(*dialog, 1, 1)), QStringLiteral("QA00000010"));
+    EXPECT_EQ(dialog->ssJ->text(ColData, lineOf(*dialog, 2, 1)), QStringLiteral("1.0"));
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+
+    auto plain = open(shipped(2));
+    EXPECT_FALSE(plain->cboJoken->isEnabled());
+    EXPECT_EQ(plain->cboJoken->count(), 0);
+}
+
+// The input check stops at the first refusal, names it and puts the focus
+// on what it names; the build does not start.
+TEST_F(TestRun, CheckJokenInOrderWithItsFocus)
+{
+    using Focus = frmJKTTestRun::Refusal::Focus;
+    struct Case
+    {
+        const char* name;
+        std::function<void(frmJKTTestRun&)> spoil;
+        QString message;
+        Focus focus;
+        int col;
+    };
+    const QList<Case> cases{
+        {"name before method",
+         [](frmJKTTestRun& d) {
+             d.txtMeisyo->setText(QStringLiteral("  "));
+             d.cboJoken->setCurrentIndex(-1);
+         },
+         QStringLiteral("名称を入力して下さい"), Focus::Meisyo, 0},
+        {"method before the grid",
+         [](frmJKTTestRun& d) {
+             d.cboJoken->setCurrentIndex(-1);
+             d.ssJ->setText(ColData, lineOf(d, 2, 2), QString());
+         },
+         QStringLiteral("工法条件を選択してください"), Focus::Joken, 0},
+        {"a numeric table's value", [](frmJKTTestRun& d) { d.ssJ->setText(ColData, lineOf(d, 2, 2), {}); },
+         QStringLiteral("データが指定されていません"), Focus::Grid, 6},
+        {"wide characters in a formula",
+         [](frmJKTTestRun& d) { d.ssJ->setText(ColData, lineOf(d, 2, 1), QStringLiteral("１")); },
+         QStringLiteral("全角文字を指定しないでください"), Focus::Grid, 4},
+    };
+    for (const Case& c : cases) {
+        auto dialog = open(shipped(1), {QStringLiteral("1"), QStringLiteral("500")});
+        c.spoil(*dialog);
+        const auto refusal = dialog->CheckJoken();
+        EXPECT_EQ(refusal.message, c.message) << c.name;
+        EXPECT_EQ(refusal.focus, c.focus) << c.name;
+        messages_.clear();
+        EXPECT_FALSE(dialog->cmdTanka_Click()) << c.name;
+        EXPECT_EQ(messages_.lastPrompt(), c.message) << c.name;
+        EXPECT_EQ(messages_.lastTitle(), QStringLiteral("テスト実行（条件入力）")) << c.name;
+        QWidget* focused = dialog->focusWidget();
+        switch (c.focus) {
+        case Focus::Meisyo:
+            EXPECT_EQ(focused, dialog->txtMeisyo) << c.name;
+            break;
+        case Focus::Joken:
+            EXPECT_EQ(focused, dialog->cboJoken) << c.name;
+            break;
+        default:
+            EXPECT_EQ(refusal.col, c.col) << c.name;
+            EXPECT_EQ(dialog->ssJ->activeRow(), refusal.row) << c.name;
+            EXPECT_EQ(dialog->ssJ->activeCol(), c.col) << c.name;
+            break;
+        }
+    }
+}
+
+// A failed build keeps every answer; the next press builds again. 土質 is
+// worked out first (計算順位 1), so naming 日当たり施工量 (2) in it is a
+// forward reference.
+TEST_F(TestRun, AFailedBuildKeepsTheAnswers)
+{
+    auto dialog = open(shipped(1), {QStringLiteral("sekou"), QStringLiteral("500")});
+    EXPECT_FALSE(dialog->cmdTanka_Click());
+    EXPECT_EQ(messages_.lastPrompt(),
+              QStringLiteral("計算式に指定されている変数の値がまだ求められていません\r\n\r\n"
+                             "エラーが発生した条件名 = 土質"));
+    EXPECT_EQ(dialog->ssJ->text(ColData, lineOf(*dialog, 2, 1)), QStringLiteral("sekou"));
+    EXPECT_EQ(dialog->ssJ->text(ColData, lineOf(*dialog, 2, 2)), QStringLiteral("500"));
+    EXPECT_TRUE(dialog->isVisible());
+    setVariable(*dialog, 1, QStringLiteral("1"));
+    ModalScript script;
+    script.then([](QDialog* d) { as<frmJKTTestRunDisp>(d)->cmdOK->click(); });
+    EXPECT_TRUE(dialog->cmdTanka_Click());
+    EXPECT_EQ(dialog->lastResult().sekou.total, QStringLiteral("71620"));
+}
+
+// The test run works on its own copy: the editor's rows and variables stay
+// as they were, numeric-table selection numbers included.
+TEST_F(TestRun, TheCallersTableIsLeftAsItWas)
+{
+    ClsJKT table = shipped(1);
+    table.HensuGyo(2)->SelNo = QStringLiteral("09");
+    const auto variable = table.HensuGyo(2);
+    const auto firstRow = table.TankaGyo(1);
+    {
+        auto dialog = open(table, {QStringLiteral("1"), QStringLiteral("500")});
+        dialog->txtMeisyo->setText(QStringLiteral("別名"));
+        ModalScript script;
+        script.then([](QDialog* d) { as<frmJKTTestRunDisp>(d)->cmdOK->click(); });
+        EXPECT_TRUE(dialog->cmdTanka_Click());
+        EXPECT_EQ(dialog->lastResult().sekou.Name, QStringLiteral("別名"));
+    }
+    EXPECT_EQ(table.HensuGyo(2), variable);
+    EXPECT_EQ(variable->SelNo, QStringLiteral("09"));
+    EXPECT_EQ(table.TankaGyo(1), firstRow);
+    EXPECT_EQ(table.meisyo, QStringLiteral("掘削"));
+}
+
+// The corrections dialog writes the client ini; the next build reads it.
+TEST_F(TestRun, CorrectionsReachTheNextBuild)
+{
+    auto dialog = open(shipped(1), {QStringLiteral("1"), QStringLiteral("500")});
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* hosei = as<frmVrkSekkeiHosei>(d);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("労務費割増・機械損料補正"));
+            hosei->txtRoumuWari->setText(QStringLiteral("30"));
+            hosei->cmdOK[0]->click();
+        });
+        dialog->cmdHosei->click();
+    }
+    std::array<QString, 4> settings;
+    ASSERT_TRUE(VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeRead, settings));
+    EXPECT_EQ(settings[0], QStringLiteral("30"));
+    ModalScript script;
+    script.then([](QDialog* d) { as<frmJKTTestRunDisp>(d)->cmdOK->click(); });
+    ASSERT_TRUE(dialog->cmdTanka_Click());
+    const CSekou& built = dialog->lastResult().sekou;
+    // 普通作業員 24,400 × 1.3.
+    ASSERT_GE(built.gyo.size(), 2);
+    EXPECT_EQ(built.gyo[1].tanka, QStringLiteral("31720"));
+}
+
+// The whole path: the result with its operation rows, the nested window of
+// one, the refused close box, then the save of the price with both
+// operation prices into Tan.std.
+TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
+{
+    auto dialog = open(shipped(1), {QStringLiteral("1"), QStringLiteral("500")});
+    bool saved = false;
+    bool looked = false;
+    ModalScript script;
+    script
+        .then([this, &saved, &looked](QDialog* d) {
+            auto* disp = as<frmJKTTestRunDisp>(d);
+            ASSERT_NE(disp, nullptr);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("テスト実行"));
+            EXPECT_EQ(disp->lblTotal->text(), QStringLiteral("71,620"));
+            EXPECT_EQ(disp->lblTanka->text(), QStringLiteral("716"));
+            EXPECT_EQ(column(disp->ss, DispCode),
+                      (QStringList{"QA00000010", "T000000030", "T000000010", "QA00000040", "", ""}));
+            EXPECT_EQ(disp->ss->text(DispTanka, 5), QStringLiteral("*****"));
+            EXPECT_EQ(disp->ss->text(DispKingaku, 5), QStringLiteral("*****"));
+            EXPECT_EQ(disp->ss->text(DispTekiyo, 5), QStringLiteral("計算処理は設計書作成時に有効です"));
+            EXPECT_EQ(disp->ss->text(DispName, 6), QStringLiteral("諸雑費"));
+            EXPECT_EQ(disp->ss->text(DispKingaku, 6), QStringLiteral("558"));
+            EXPECT_GE(disp->minimumWidth(), 600);
+            disp->ss->setActiveCell(2, 2);
+            EXPECT_FALSE(disp->cmdUnten->isVisible());
+            disp->ss->setActiveCell(2, 4);
+            EXPECT_TRUE(disp->cmdUnten->isVisible());
+            // The nested window of that line (the next step), then the save.
+            disp->cmdUnten->click();
+            EXPECT_TRUE(looked);
+            disp->cmdSave->click();
+            EXPECT_TRUE(saved) << messages_.lastPrompt().toStdString();
+            // The close box and Esc are refused; 確認 closes.
+            d->close();
+            QTest::keyClick(d, Qt::Key_Escape);
+            EXPECT_TRUE(d->isVisible());
+            disp->cmdOK->click();
+        })
+        .then([&looked](QDialog* d) {
+            auto* nested = as<frmJKTTestRunDisp>(d);
+            ASSERT_NE(nested, nullptr);
+            EXPECT_EQ(nested->sType, 2);
+            EXPECT_FALSE(nested->cmdSave->isVisible());
+            EXPECT_EQ(nested->lblTotal->text(), QStringLiteral("63,740"));
+            EXPECT_EQ(nested->ss->text(DispKingaku, 4), QStringLiteral("2"));
+            EXPECT_EQ(nested->ss->text(11, 4), QStringLiteral("<K>\\4|"));
+            looked = true;
+            nested->cmdOK->click();
+        })
+        .then([this, &saved](QDialog* d) {
+            auto* save = as<frmJKTTestRunSave>(d);
+            ASSERT_NE(save, nullptr);
+            save->txtCode->setText(QStringLiteral("A000000900"));
+            messages_.answer(vbOK);
+            save->cmdSave_Click();
+            saved = messages_.lastPrompt() == QStringLiteral("保存しました");
+        });
+    EXPECT_TRUE(dialog->cmdTanka_Click());
+    EXPECT_TRUE(saved);
+
+    CSekou stored;
+    db::Database db;
+    QString description;
+    ASSERT_EQ(VrkDBIO::OpenDB(12, JKTEditCom::CurSekotanFol, {}, db, description), 0);
+    stored.setDb(&db);
+    ASSERT_TRUE(stored.GetTanka(QStringLiteral("A000000900")));
+    EXPECT_EQ(stored.total, QStringLiteral("71620"));
+    ASSERT_EQ(stored.gyo.size(), 6);
+    EXPECT_TRUE(stored.gyo[0].CODE.startsWith(QStringLiteral("KS")));
+    EXPECT_TRUE(stored.gyo[5].siki.contains(stored.gyo[0].CODE));
+    CSekou unten;
+    unten.setDb(&db);
+    EXPECT_TRUE(unten.GetTanka(stored.gyo[3].CODE));
+    stored.setDb(nullptr);
+    unten.setDb(nullptr);
+}
+
+// With the test run installed the editor's ﾃｽﾄ実行 opens it on the table
+// the window shows, after the editor's own checks.
+TEST_F(TestRun, TheEditorsButtonOpensIt)
+{
+    QuilletEditor::install();
+    QuilletTestRun::install();
+    ASSERT_TRUE(QuilletWindows::openers().testRun);
+    QuilletWindows::JktEditRequest request;
+    request.mode = 3;
+    request.kno = 1;
+    request.dbName = jkd();
+    request.kohoJoken = std::make_shared<ClsKohoJoken>();
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request), 0);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.cmdT[6]->isEnabled());
+    EXPECT_TRUE(window.cmdH[6]->isEnabled());
+    window.txtMeisyo->setText(QStringLiteral("掘削（試行）"));
+    bool opened = false;
+    ModalScript script;
+    script.then([&opened](QDialog* d) {
+        auto* run = as<frmJKTTestRun>(d);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->txtMeisyo->text(), QStringLiteral("掘削（試行）"));
+        opened = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    window.cmdT[6]->click();
+    EXPECT_TRUE(opened);
+    QuilletWindows::openers().testRun = nullptr;
+}
+
+// Not a check: the result window of the excavation table held open for a
+// look at it on a display (--gtest_also_run_disabled_tests).
+TEST_F(TestRun, DISABLED_ShowTheResultWindow)
+{
+    JktBuild::Answers answers;
+    answers.method = 0;
+    answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
+    const auto result = JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
+    frmJKTTestRunDisp window;
+    window.dat = result.sekou;
+    for (const auto& [row, price] : result.unten)
+        window.AddUntenTankaHyo(row, price);
+    window.show();
+    window.ss->setActiveCell(2, 1);
+    QTest::qWait(std::max(1000, qEnvironmentVariableIntValue("TESTRUN_HOLD_MS")));
+}

@@ -1,0 +1,287 @@
+#include "apps/Vrk5/forms/frmVrkSyosai.h"
+
+#include "FormTesting.h"
+#include "JobWindowFixture.h"
+#include "base/core/CFolTbl.h"
+#include "job/core/CVrkKojiListRec.h"
+#include "job/core/VrkDec.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace formtesting;
+
+namespace {
+
+class SyosaiTest : public JobWindowTest
+{
+protected:
+    static void setBox(QDialog* d, const char* name, const QString& text)
+    {
+        auto* box = child<QLineEdit>(d, name);
+        box->setText(text);
+        emit box->editingFinished();
+    }
+    static QString boxText(QDialog* d, const char* name)
+    {
+        return child<QLineEdit>(d, name)->text();
+    }
+
+    // Closes the form answering the save question with Yes.
+    void saveAndClose(QDialog* d)
+    {
+        messages.answer(vbYes);
+        click(d, "cmdClose");
+    }
+};
+
+} // namespace
+
+TEST_F(SyosaiTest, NewJobIsMadeFromTheTemplateWithTheTitleTyped)
+{
+    // The default folders are used as they are written.
+    VrkDec::gKit.corvanfol = QStringLiteral("/Data/Corvan");
+    VrkDec::gKit.sekotanfol = QStringLiteral("/Data/Sekotan");
+    VrkDec::gKit.kisotanfol = QStringLiteral("/Data/Kisotan");
+    VrkDec::gKit.nengou = QStringLiteral("令和");
+    QString name;
+    whenModal([&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "詳細・編集");
+        EXPECT_EQ(child<QLabel>(d, "lblJkFol")->text(), "/Data/Corvan");
+        EXPECT_EQ(child<QLabel>(d, "lblFolTableTitle")->text(), "名称非設定");
+        EXPECT_EQ(child<QLabel>(d, "lblNengou1")->text(), "令和");
+        EXPECT_TRUE(child<QLineEdit>(d, "txtDataMei")->isEnabled());
+        setBox(d, "txtDataMei", "  新規Ａ ");
+        setBox(d, "txtMituNo", "R7-001");
+        setBox(d, "txtKojimei", "県道改良工事");
+        setBox(d, "txtNen", "2025");
+        setBox(d, "txtTuki", "0");
+        setBox(d, "txtHi", "45");
+        setBox(d, "txtItNen", "12345");
+        setBox(d, "txtJiTuki", "2.5");
+        EXPECT_EQ(boxText(d, "txtTuki"), "1");
+        EXPECT_EQ(boxText(d, "txtHi"), "31");
+        EXPECT_EQ(boxText(d, "txtItNen"), "9999");
+        EXPECT_EQ(boxText(d, "txtJiTuki"), "3") << "halves round up";
+        child<QComboBox>(d, "cboKeihiType")->setCurrentIndex(1);
+        saveAndClose(d);
+    });
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeNew), 6);
+    EXPECT_EQ(name, "新規Ａ");
+    const CVrkKojiTitle t = readTitle(name);
+    EXPECT_EQ(t.MituNo, "R7-001");
+    EXPECT_EQ(t.Kojimei, "県道改良工事");
+    EXPECT_EQ(t.Tuki, "1");
+    EXPECT_EQ(t.hi, "31");
+    EXPECT_EQ(t.KeihiType, 1);
+    EXPECT_EQ(t.corvanfol, "/Data/Corvan");
+    EXPECT_EQ(t.kisotanfol, "/Data/Kisotan");
+    EXPECT_EQ(messages.shown().front().prompt, "データをファイルに保存しますか");
+}
+
+TEST_F(SyosaiTest, UnchangedFormClosesWithoutAskingAndMakesNoJob)
+{
+    makeJob("JOB1", "1");
+    for (int mode : {0, 1, 2}) {
+        QString name = mode == 0 ? QString() : QStringLiteral("JOB1");
+        whenModal([&](QDialog* d) { click(d, "cmdClose"); });
+        EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, mode), 7) << mode;
+    }
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(QDir(jobFol).entryList(QDir::Files), QStringList{"JOB1.qe5"});
+}
+
+TEST_F(SyosaiTest, SaveNamesThatCannotBeANewJobAreRefusedWithTheirReason)
+{
+    makeJob("JOB1", "1");
+    const struct
+    {
+        QString name;
+        QString mituNo;
+        QString message;
+    } cases[] = {
+        {"   ", "1", "データ名を入力してください"},
+        {"JOB2", " ", "見積書No.を入力してください"},
+        {"job1", "1", "同名のデータが存在します\nデータ名を変更して下さい"},
+        {"../JOB2", "1", "使用できない文字"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        QString name;
+        whenModal([&](QDialog* d) {
+            setBox(d, "txtDataMei", c.name);
+            setBox(d, "txtMituNo", c.mituNo);
+            saveAndClose(d);
+            EXPECT_TRUE(d->isVisible()) << "a refusal keeps the form open";
+            messages.answer(vbNo);
+            click(d, "cmdClose");
+        });
+        EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeNew), 7);
+        ASSERT_GE(messages.count(), 2);
+        EXPECT_TRUE(messages.shown()[1].prompt.contains(c.message))
+            << messages.shown()[1].prompt.toStdString();
+        EXPECT_TRUE(name.isEmpty());
+    }
+    EXPECT_EQ(QDir(jobFol).entryList(QDir::Files), QStringList{"JOB1.qe5"});
+    EXPECT_FALSE(QFileInfo::exists(state.folders().workDir() + "/JOB2.qe5"));
+}
+
+TEST_F(SyosaiTest, CopyKeepsAmountsAndPasswordAndIsNotInUse)
+{
+    makeJob("JOB1", "1", "secret", "1", 1234567);
+    jobfixture::exec(jobPath("JOB1"), "INSERT INTO 設計書ヘッダ VALUES (1, 0)");
+    QString name = "JOB1";
+    whenModal([&](QDialog* d) {
+        EXPECT_EQ(boxText(d, "txtDataMei"), "JOB1");
+        EXPECT_EQ(child<QLabel>(d, "lblKojiKakaku")->text(), "1,234,567");
+        setBox(d, "txtDataMei", "JOB1の写し");
+        setBox(d, "txtKojimei", "写しの工事");
+        saveAndClose(d);
+    });
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeCopy), 6);
+    EXPECT_EQ(name, "JOB1の写し");
+    const CVrkKojiTitle copy = readTitle(name);
+    EXPECT_EQ(copy.Kojimei, "写しの工事");
+    EXPECT_EQ(copy.password, "secret");
+    EXPECT_EQ(copy.Kakaku, vb::Currency::fromInteger(1234567).value());
+    EXPECT_TRUE(copy.UsedFlag.isEmpty());
+    EXPECT_EQ(jobfixture::scalar(jobPath(name), "SELECT count(*) FROM 設計書ヘッダ"), 1);
+    EXPECT_EQ(readTitle("JOB1").Kojimei, "JOB1工事") << "the source is untouched";
+}
+
+TEST_F(SyosaiTest, FailedTitleWriteLeavesNoHalfMadeJobAndTheNameFree)
+{
+    QString name;
+    whenModal([&](QDialog* d) {
+        setBox(d, "txtDataMei", "JOB2");
+        setBox(d, "txtMituNo", "2");
+        // Longer than the field holds, as only a damaged entry could be.
+        child<QLineEdit>(d, "txtKojimei")->setText(QString(60, u'工'));
+        saveAndClose(d);
+        EXPECT_TRUE(messages.lastPrompt().startsWith("工事タイトルが保存できません\n"));
+        EXPECT_FALSE(jobExists("JOB2"));
+        child<QLineEdit>(d, "txtKojimei")->setText("工事");
+        saveAndClose(d);
+    });
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeNew), 6);
+    EXPECT_EQ(readTitle("JOB2").Kojimei, "工事");
+}
+
+TEST_F(SyosaiTest, ModifyFromTheMainWindowWritesTitleAndListRow)
+{
+    makeJob("JOB1", "1");
+    jobfixture::makeList(jobFol);
+    CVrkKojiListRead list;
+    list.KojiFol = jobFol;
+    CVrkKojiListRec rec;
+    rec.Hozonmei = "JOB1";
+    list.gyo = {rec};
+    ASSERT_EQ(list.WriteList(), 0);
+
+    QString name = "JOB1";
+    whenModal([&](QDialog* d) {
+        EXPECT_FALSE(child<QLineEdit>(d, "txtDataMei")->isEnabled());
+        setBox(d, "txtMituNo", "R7-9");
+        saveAndClose(d);
+    });
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeModifyMain), 6);
+    EXPECT_EQ(readTitle("JOB1").MituNo, "R7-9");
+    ASSERT_EQ(list.ReadList(), 0);
+    EXPECT_EQ(list.gyo.front().MituNo, "R7-9");
+
+    // A job whose title cannot be read is not shown.
+    QString missing = "NONE";
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, missing, frmVrkSyosai::ModeModify), 7);
+    EXPECT_TRUE(messages.lastPrompt().startsWith("工事タイトルが読み込めません\n"));
+}
+
+TEST_F(SyosaiTest, VariantPresetsRemarksAndHidesTheOverheadRules)
+{
+    VrkDec::gVariantMode = 1;
+    QString name;
+    whenModal([&](QDialog* d) {
+        EXPECT_EQ(boxText(d, "txtBiko"), "据え付日○月○日 ＥＸ着工日○月○日");
+        EXPECT_TRUE(child<QComboBox>(d, "cboKeihiType")->isHidden());
+        EXPECT_TRUE(child<QLineEdit>(d, "txtYosanKamoku")->isHidden() ||
+                    !child<QLineEdit>(d, "txtYosanKamoku")->isVisibleTo(d));
+        click(d, "cmdClose");
+    });
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeNew), 7);
+}
+
+TEST_F(SyosaiTest, ChangedSetUnitPriceAndCompanyDefaultsAreSaved)
+{
+    QString sets[2];
+    for (int i = 0; i < 2; ++i) {
+        sets[i] = state.folders().workDir() + QStringLiteral("/set%1").arg(i);
+        for (const char* file : {"Tan.jkd", "Tan.std", "Tan.ktd"})
+            state.folders().writeFile(QStringLiteral("set%1/").arg(i) + file, "x");
+    }
+    CFolTblRec row;
+    row.no = 1;
+    row.Title = "県単価";
+    row.corvanfol = row.sekotanfol = row.kisotanfol = sets[1];
+    VrkDec::gFolTbl.gyo = {row};
+    TblKaishaRec company{"住所一", "住所二", "契約者", "問合せ", "担当", "03-1", "03-2"};
+    VrkDec::gKaishaTbl.Rec = {company};
+    VrkDec::gKit.corvanfol = VrkDec::gKit.sekotanfol = VrkDec::gKit.kisotanfol = sets[0];
+
+    QString name;
+    whenModal([&](QDialog* d) {
+        whenModal([&](QDialog* change) {
+            EXPECT_EQ(change->windowTitle(), "設定単価変更");
+            child<QComboBox>(change, "cboTitle")->setCurrentIndex(1);
+            click(change, "cmdOK_0");
+        });
+        click(d, "cmdTanChange");
+        EXPECT_EQ(child<QLabel>(d, "lblFolTableTitle")->text(), "県単価");
+        messages.answer(vbOK);
+        click(d, "cmdKitei");
+        EXPECT_EQ(child<QComboBox>(d, "cboTanto")->currentText(), "担当");
+        setBox(d, "txtDataMei", "JOB3");
+        setBox(d, "txtMituNo", "3");
+        saveAndClose(d);
+    });
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeNew), 6);
+    const CVrkKojiTitle t = readTitle("JOB3");
+    EXPECT_EQ(t.sekotanfol, sets[1]);
+    EXPECT_EQ(t.Addr1, "住所一");
+    EXPECT_EQ(t.Tanto, "担当");
+    EXPECT_EQ(t.fax, "03-2");
+}
+
+TEST_F(SyosaiTest, TabWalksTheFieldsPageByPageTopToBottom)
+{
+    const QStringList expected = {
+        "txtDataMei",    "cmdTanChange",  "SSTab1",
+        // 工事
+        "txtMituNo",     "txtNendo",      "txtNen",        "txtTuki",        "txtHi",
+        "txtHaccyusya",  "txtKojimei",    "cboSekoKubun",  "txtKojibasyo",   "txtJiNen",
+        "txtJiTuki",     "txtJiHi",       "txtItNen",      "txtItTuki",      "txtItHi",
+        "txtSekkeiSetumei1", "txtSekkeiSetumei2", "txtSekkeiSetumei3",
+        // 予算・会社
+        "cboKeihiType",  "txtYosanKamoku", "txtMoku",      "txtSaibun",      "txtJigyoMei",
+        "txtJusyo1",     "txtJusyo2",     "txtKeiyakumei", "txtToiawase",    "cboTanto",
+        "txtTel",        "txtFax",        "cmdKitei",
+        // 概要・見積
+        "txtKojiGaiyo1", "txtKojiGaiyo2", "txtKojiGaiyo3", "txtKigen",       "txtJoken",
+        "txtBiko",       "txtAtesaki1",   "txtAtesaki2",
+        "cmdClose"};
+    QStringList walked;
+    QString name;
+    whenModal([&](QDialog* d) {
+        QWidget* start = child<QLineEdit>(d, "txtDataMei");
+        QWidget* w = start;
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && expected.contains(w->objectName()) &&
+                !walked.contains(w->objectName()))
+                walked << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != start);
+        click(d, "cmdClose");
+    });
+    (void)frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeNew);
+    EXPECT_EQ(walked, expected);
+}

@@ -1,0 +1,259 @@
+#include "base/ui/CCText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A form with three boxes, shown and active so that focus moves as it does
+// for a user.
+class CCTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&form);
+        for (QLineEdit*& box : boxes) {
+            box = new QLineEdit(&form);
+            layout->addWidget(box);
+        }
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        text.Hook(boxes[0]);
+    }
+
+    // Types each character as a key with that text.
+    static void type(QLineEdit* box, const QString& s)
+    {
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            qsizetype n = s.at(i).isHighSurrogate() ? 2 : 1;
+            const QString ch = s.mid(i, n);
+            QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, ch, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, ch, Qt::NoModifier);
+            i += n - 1;
+        }
+    }
+
+    void focus(int i) { boxes[i]->setFocus(Qt::TabFocusReason); }
+
+    QWidget form;
+    QLineEdit* boxes[3] = {};
+    CCText text;
+};
+
+} // namespace
+
+TEST_F(CCTextTest, LimitFlagFiltersTypedCharacters)
+{
+    struct Case
+    {
+        int flag;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "09-./aＡ", "09-./aＡ"}, {1, "09-./a１", "09."}, {2, "09-./a", "09./"},
+        {3, "09-./a", "09-."},       {4, "09-./a", "09-."},  {7, "09-./a", "09-."},
+        {9, "09-./a", "09-./a"},
+    };
+    for (const Case& c : cases) {
+        boxes[0]->clear();
+        text.LimitFlag(c.flag);
+        type(boxes[0], QString::fromUtf8(c.typed));
+        EXPECT_EQ(boxes[0]->text(), QString::fromUtf8(c.shown)) << "LimitFlag " << c.flag;
+    }
+    // Backspace always works.
+    text.LimitFlag(1);
+    QTest::keyClick(boxes[0], Qt::Key_Backspace);
+    EXPECT_EQ(boxes[0]->text(), "09-./");
+
+    // Hook starts over with every character allowed.
+    text.Hook(boxes[0]);
+    EXPECT_EQ(text.LimitFlag(), 0);
+    EXPECT_TRUE(text.EnterKey());
+}
+
+TEST_F(CCTextTest, CharactersOutsideCodePage932AreRefused)
+{
+    type(boxes[0], QString::fromUtf8("a한b😀ｶ髙"));
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("abｶ髙"));
+}
+
+// The wave dash and the minus sign of Linux input methods, and the yen sign,
+// are held as the code page holds them, by key, conversion and paste alike,
+// and count the code page's bytes.
+TEST_F(CCTextTest, BestFitCharactersAreTakenAsTheCodePagesOwn)
+{
+    type(boxes[0], QString::fromUtf8("1〜5−¥‾"));
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("1～5－\\~"));
+
+    boxes[0]->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("〜−"));
+    QApplication::sendEvent(boxes[0], &commit);
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("～－"));
+
+    text.MaxLength(5);
+    boxes[0]->clear();
+    QApplication::clipboard()->setText(QString::fromUtf8("〜−¥¥"));
+    QTest::keySequence(boxes[0], QKeySequence::Paste);
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("～－\\"));
+}
+
+TEST_F(CCTextTest, ByteLimitHoldsForTypingPastingAndConversion)
+{
+    text.MaxLength(5);
+    type(boxes[0], QString::fromUtf8("あいうa"));
+    // あ and い take four bytes; う would need two more, "a" fits.
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("あいa"));
+
+    // Conversion results are cut at a character boundary.
+    boxes[0]->setText("ab");
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("かき"));
+    QApplication::sendEvent(boxes[0], &commit);
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("abか"));
+
+    // A paste takes its first line and what fits; a selection makes room.
+    text.MaxLength(6);
+    boxes[0]->clear();
+    QApplication::clipboard()->setText(QString::fromUtf8("ｱｲｳエオ\r\nnext"));
+    QTest::keySequence(boxes[0], QKeySequence::Paste);
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("ｱｲｳエ"));
+    boxes[0]->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8("漢字漢字"));
+    QTest::keySequence(boxes[0], QKeySequence::Paste);
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("漢字漢"));
+
+    // Text set by the program is not cut.
+    boxes[0]->setText(QString::fromUtf8("とても長い名称"));
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("とても長い名称"));
+}
+
+TEST_F(CCTextTest, PastedTextPassesTheCharacterFilter)
+{
+    text.LimitFlag(1);
+    QApplication::clipboard()->setText("1,234a");
+    QTest::keySequence(boxes[0], QKeySequence::Paste);
+    EXPECT_EQ(boxes[0]->text(), "1234");
+
+    // The same through the box's context menu.
+    boxes[0]->clear();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                boxes[0]->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(boxes[0], &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    for (QAction* action : menu->actions()) {
+        if (action->text().contains(
+                QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+            action->trigger();
+    }
+    menu->close();
+    EXPECT_EQ(boxes[0]->text(), "1234");
+}
+
+TEST_F(CCTextTest, SeparatorDisplayWithoutTheFocus)
+{
+    text.KanmaEdit(true);
+    text.SyosuKeta(2);
+    focus(0);
+    type(boxes[0], "1234.5");
+    focus(1);
+    EXPECT_EQ(boxes[0]->text(), "1,234.50");
+    focus(0);
+    EXPECT_EQ(boxes[0]->text(), "1234.5");
+
+    text.SyosuKeta(0);
+    focus(1);
+    EXPECT_EQ(boxes[0]->text(), "1,235");
+
+    // Text that is no number stays as typed.
+    focus(0);
+    boxes[0]->setText("-");
+    focus(1);
+    EXPECT_EQ(boxes[0]->text(), "-");
+}
+
+TEST_F(CCTextTest, LimitFlagFourTurnsOnSeparatorsForGood)
+{
+    EXPECT_FALSE(text.KanmaEdit());
+    text.LimitFlag(4);
+    EXPECT_TRUE(text.KanmaEdit());
+    text.LimitFlag(1);
+    EXPECT_TRUE(text.KanmaEdit());
+}
+
+TEST_F(CCTextTest, FocusColoursAndSelection)
+{
+    const QPalette own = boxes[0]->palette();
+    text.BackColor(Qt::yellow);
+    text.ForeColor(Qt::blue);
+    text.SelectText(true);
+    boxes[0]->setText("名称");
+    focus(1);
+    boxes[0]->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(boxes[0]->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(boxes[0]->palette().color(QPalette::Text), QColor(Qt::blue));
+    EXPECT_EQ(boxes[0]->selectedText(), "名称");
+    focus(1);
+    EXPECT_EQ(boxes[0]->palette().color(QPalette::Base), own.color(QPalette::Base));
+    EXPECT_EQ(boxes[0]->palette().color(QPalette::Text), own.color(QPalette::Text));
+}
+
+TEST_F(CCTextTest, LockedBoxKeepsColoursAndText)
+{
+    text.KanmaEdit(true);
+    text.BackColor(Qt::yellow);
+    text.mValue("999");
+    boxes[0]->setText("1,234");
+    boxes[0]->setReadOnly(true);
+    const QColor base = boxes[0]->palette().color(QPalette::Base);
+    focus(0);
+    EXPECT_EQ(boxes[0]->text(), "1,234");
+    EXPECT_EQ(boxes[0]->palette().color(QPalette::Base), base);
+    focus(1);
+    EXPECT_EQ(boxes[0]->text(), "1,234");
+    // Nor can it be typed or pasted into.
+    focus(0);
+    type(boxes[0], "5");
+    QApplication::clipboard()->setText("7");
+    QTest::keySequence(boxes[0], QKeySequence::Paste);
+    EXPECT_EQ(boxes[0]->text(), "1,234");
+}
+
+TEST_F(CCTextTest, EnterMovesToTheNextControl)
+{
+    focus(0);
+    QTest::keyClick(boxes[0], Qt::Key_Return);
+    EXPECT_TRUE(boxes[1]->hasFocus());
+
+    text.EnterKey(false);
+    focus(0);
+    QTest::keyClick(boxes[0], Qt::Key_Enter);
+    EXPECT_TRUE(boxes[0]->hasFocus());
+}
+
+TEST_F(CCTextTest, ModifiedFlag)
+{
+    EXPECT_FALSE(text.GetModify());
+    type(boxes[0], "1");
+    EXPECT_TRUE(text.GetModify());
+    text.SetModify();
+    EXPECT_FALSE(text.GetModify());
+
+    text.UnHook();
+    EXPECT_FALSE(text.GetModify());
+    type(boxes[0], "한");
+    EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("1한"));
+}

@@ -1,0 +1,245 @@
+#include "DesignFixture.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "design/core/CVrkSekkei.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using designfixture::jobRow;
+using designfixture::rowSheet;
+using designfixture::sheetRow;
+
+class CalcSekkeiTankaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { designfixture::setCalculationKit(); }
+
+    // Calculates side 0 of a sheet of the rows; the result's side 0.
+    CVrkTankaS calc(const QList<CVrkTankaGyo>& rows, const QString& suryo, const QString& ksuryo,
+                    int expectedStatus = 0)
+    {
+        const CVrkTanka sheet = rowSheet(rows, suryo, ksuryo);
+        CVrkTanka result;
+        EXPECT_EQ(doc.CalcSekkeiTanka(0, sheet, result), expectedStatus);
+        return result.Gen;
+    }
+
+    ProgramState state;
+    ScriptedMessages messages;
+    CVrkSekkei doc;
+};
+
+TEST_F(CalcSekkeiTankaTest, RowAmountsSumToTheBaseAmountAndTheUnitPrice)
+{
+    const CVrkTankaS s =
+        calc({sheetRow(4, QString(), QStringLiteral("2"), QStringLiteral("1500")),
+              sheetRow(4, QString(), QStringLiteral("3.5"), QStringLiteral("1000"))},
+             QStringLiteral("2"), QStringLiteral("1"));
+    EXPECT_EQ(s.gyo[0].kingaku, u"3000");
+    EXPECT_EQ(s.gyo[1].kingaku, u"3500");
+    EXPECT_EQ(s.Kkingaku, u"6500");
+    EXPECT_EQ(s.tanka, u"6500");
+    EXPECT_EQ(s.Ktanka, u"6500");
+    EXPECT_EQ(s.kingaku, u"13000");
+    EXPECT_EQ(s.Himokus[0].Gaku, u"13000");
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(s.Himokus[i].Gaku, u"0");
+}
+
+TEST_F(CalcSekkeiTankaTest, BuiltUpUnitPriceKeepsFourSignificantDigits)
+{
+    designfixture::setCalculationKit(1);
+    const CVrkTankaS s =
+        calc({sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("12345"))},
+             QStringLiteral("3"), QStringLiteral("10"));
+    EXPECT_EQ(s.Kkingaku, u"12345");
+    EXPECT_EQ(s.tanka, u"1234");
+    EXPECT_EQ(s.kingaku, u"3702");
+}
+
+TEST_F(CalcSekkeiTankaTest, EmptyBaseQuantityCountsAsOne)
+{
+    const CVrkTankaS s = calc({sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("800"))},
+                              QStringLiteral("1"), QString());
+    EXPECT_EQ(s.Ksuryo, u"1.00");
+    EXPECT_EQ(s.tanka, u"800");
+}
+
+TEST_F(CalcSekkeiTankaTest, CommentRowIsLeftOutAndShownEmpty)
+{
+    CVrkTankaGyo comment = sheetRow(4, QString(), QStringLiteral("5"), QStringLiteral("100"));
+    comment.Kubun = QStringLiteral("00  ");
+    const CVrkTankaS s =
+        calc({comment, sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("700"))},
+             QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_TRUE(s.gyo[0].Suryo.isEmpty());
+    EXPECT_TRUE(s.gyo[0].tanka.isEmpty());
+    EXPECT_TRUE(s.gyo[0].kingaku.isEmpty());
+    EXPECT_EQ(s.Kkingaku, u"700");
+}
+
+TEST_F(CalcSekkeiTankaTest, AmountFormulaMakesALumpSumRow)
+{
+    const CVrkTankaS s = calc({sheetRow(4, QString(), QStringLiteral("2"), QStringLiteral("1000")),
+                               sheetRow(3, QString(), QStringLiteral("4"), QStringLiteral("9"),
+                                        QStringLiteral("<K>#1_K*0.1234|"))},
+                              QStringLiteral("1"), QStringLiteral("1"));
+    const CVrkTankaGyo& row = s.gyo[1];
+    EXPECT_EQ(row.Tani, u"式");
+    EXPECT_EQ(row.Suryo, u"1");
+    // 2000 x 0.1234 = 246.8, rounded half up by the evaluator.
+    EXPECT_EQ(row.tanka, u"247");
+    EXPECT_EQ(row.kingaku, u"247");
+    EXPECT_EQ(row.siki, u"<K>#1_K*0.1234| 2000*0.1234");
+    EXPECT_EQ(s.Kkingaku, u"2247");
+}
+
+TEST_F(CalcSekkeiTankaTest, QuantityFormulaAmountFollowsTheNewQuantityAtOnce)
+{
+    const CVrkTankaS s = calc({sheetRow(4, QString(), QStringLiteral("3"), QStringLiteral("10")),
+                               sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("100"),
+                                        QStringLiteral("<S>#1_S*2|")),
+                               sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("0"),
+                                        QStringLiteral("<K>#2_K|"))},
+                              QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(s.gyo[1].Suryo, u"6.00");
+    EXPECT_EQ(s.gyo[1].kingaku, u"600");
+    // A later row sees the new amount, and so does the sum.
+    EXPECT_EQ(s.gyo[2].kingaku, u"600");
+    EXPECT_EQ(s.Kkingaku, u"1230");
+}
+
+TEST_F(CalcSekkeiTankaTest, SideWithoutRowsKeepsItsQuantitiesAndZeroesTheRest)
+{
+    CVrkTanka sheet = rowSheet({}, QStringLiteral("7"), QStringLiteral("3"));
+    sheet.Gen.tanka = QStringLiteral("99");
+    sheet.Gen.kingaku = QStringLiteral("693");
+    CVrkTanka result;
+    ASSERT_EQ(doc.CalcSekkeiTanka(0, sheet, result), 0);
+    EXPECT_EQ(result.Gen.Suryo, u"7");
+    EXPECT_EQ(result.Gen.Ksuryo, u"3");
+    for (const QString& v : {result.Gen.tanka, result.Gen.kingaku, result.Gen.Ktanka,
+                             result.Gen.Kkingaku, result.Gen.Himokus[0].Gaku})
+        EXPECT_EQ(v, u"0");
+}
+
+TEST_F(CalcSekkeiTankaTest, OtherSideIsCopiedUnchanged)
+{
+    CVrkTanka sheet = rowSheet({sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("5"))});
+    sheet.Hen.kingaku = QStringLiteral("stale");
+    CVrkTanka result;
+    ASSERT_EQ(doc.CalcSekkeiTanka(0, sheet, result), 0);
+    EXPECT_EQ(result.Hen.kingaku, u"stale");
+    EXPECT_EQ(sheet.Gen.kingaku, QString()) << "the source is not changed";
+}
+
+TEST_F(CalcSekkeiTankaTest, FailingFormulaStopsWithoutTotals)
+{
+    const CVrkTankaS s = calc({sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("5"),
+                                        QStringLiteral("<K>1/0|"))},
+                              QStringLiteral("1"), QStringLiteral("1"), -1);
+    EXPECT_TRUE(messages.anyContains(QStringLiteral("計算できません")));
+    EXPECT_TRUE(s.Kkingaku.isEmpty());
+}
+
+TEST_F(CalcSekkeiTankaTest, MoreRowsThanACalculationHoldsAreRefused)
+{
+    QList<CVrkTankaGyo> rows(100, sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("1")));
+    const CVrkTankaS s = calc(rows, QStringLiteral("1"), QStringLiteral("1"), -1);
+    EXPECT_TRUE(doc.Func_errmsg().contains(QStringLiteral("99")));
+    EXPECT_TRUE(s.Kkingaku.isEmpty());
+    rows.removeLast();
+    (void)calc(rows, QStringLiteral("1"), QStringLiteral("1"), 0);
+}
+
+TEST_F(CalcSekkeiTankaTest, AmountsAreExactWhereBinaryFractionsWouldLoseAYen)
+{
+    // 1.15 x 100 is 114.99999999999999 in double precision.
+    const CVrkTankaS s =
+        calc({sheetRow(4, QString(), QStringLiteral("1.15"), QStringLiteral("100")),
+              sheetRow(4, QString(), QStringLiteral("0.29"), QStringLiteral("100"))},
+             QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(s.gyo[0].kingaku, u"115");
+    EXPECT_EQ(s.gyo[1].kingaku, u"29");
+}
+
+TEST(CalcHimokuTest, RoundingDifferenceLandsOnSonota)
+{
+    const struct
+    {
+        const char* kingaku;
+        const char* shizai;
+        const char* sonota;
+    } cases[] = {{"101", "100", "1"}, {"99", "100", "-1"}};
+    for (const auto& c : cases) {
+        CVrkTankaS s;
+        s.Suryo = QStringLiteral("1");
+        s.Ksuryo = QStringLiteral("1");
+        s.kingaku = QString::fromLatin1(c.kingaku);
+        CVrkTankaGyo row;
+        row.Himokus[1].Gaku = QStringLiteral("100.6");
+        s.gyo = {row};
+        s.CalcHimoku();
+        EXPECT_EQ(s.Himokus[1].Gaku, QString::fromLatin1(c.shizai)) << c.kingaku;
+        EXPECT_EQ(s.Himokus[0].Gaku, QString::fromLatin1(c.sonota)) << c.kingaku;
+    }
+}
+
+TEST(CalcHimokuTest, ItemsScaleByQuantityOverBaseQuantity)
+{
+    CVrkTankaS s;
+    s.Suryo = QStringLiteral("1");
+    s.Ksuryo = QStringLiteral("3");
+    s.kingaku = QStringLiteral("1000");
+    CVrkTankaGyo a;
+    a.Himokus[2].Gaku = QStringLiteral("1000");
+    CVrkTankaGyo b;
+    b.Himokus[2].Gaku = QStringLiteral("2000");
+    b.Himokus[4].Gaku = QStringLiteral("1.5");
+    s.gyo = {a, b};
+    s.CalcHimoku();
+    EXPECT_EQ(s.Himokus[2].Gaku, u"1000");
+    EXPECT_EQ(s.Himokus[4].Gaku, u"0");
+    EXPECT_EQ(s.Himokus[0].Gaku, u"0");
+
+    s.Ksuryo = QStringLiteral("0");
+    s.CalcHimoku();
+    EXPECT_EQ(s.Himokus[2].Gaku, u"0");
+    EXPECT_EQ(s.Himokus[0].Gaku, u"1000");
+}
+
+class CalcSekouTanTest : public CalcSekkeiTankaTest
+{};
+
+TEST_F(CalcSekouTanTest, RowsFormulasAndBaseQuantityGiveTheUnitPrice)
+{
+    CSekou source;
+    source.CODE = QStringLiteral("A0001");
+    source.amount = QString();
+    CGyo comment = jobRow(QString(), QStringLiteral("3"), QStringLiteral("100"));
+    comment.Kubun = QStringLiteral("00");
+    source.gyo = {jobRow(QStringLiteral("T0001"), QStringLiteral("2.5"), QStringLiteral("2000")),
+                  jobRow(QString(), QStringLiteral("1"), QString(), QStringLiteral("<K>#1_K*0.1|")),
+                  comment};
+    source.gyo[0].Himokus[2].Gaku = QStringLiteral("5000");
+    CSekou result;
+    ASSERT_EQ(doc.CalcSekouTan(source, result), 0);
+    EXPECT_EQ(result.gyo[0].total, u"5000");
+    EXPECT_EQ(result.gyo[1].Tani, u"式");
+    EXPECT_EQ(result.gyo[1].total, u"500");
+    EXPECT_TRUE(result.gyo[2].total.isEmpty());
+    EXPECT_EQ(result.total, u"5500");
+    EXPECT_EQ(result.amount, u"1.00");
+    EXPECT_EQ(result.tanka, u"5500");
+    EXPECT_EQ(result.Himokus[2].Gaku, u"5000");
+    EXPECT_EQ(source.gyo[1].total, QString()) << "the source is not changed";
+
+    CSekou empty;
+    ASSERT_EQ(doc.CalcSekouTan(CSekou(), empty), 0);
+    EXPECT_EQ(empty.total, u"0");
+    EXPECT_EQ(empty.tanka, u"0");
+}
+
+} // namespace

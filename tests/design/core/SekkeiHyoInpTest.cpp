@@ -1,0 +1,231 @@
+#include "design/core/SekkeiHyoInp.h"
+
+#include "DesignFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SekkeiHyoInp;
+
+// A row from a short pattern: "1:title", "2:title", "3:title" for level rows
+// ("F1:title" for a fixed one), "s:name:amount" for a sheet row, "" for an
+// empty row, "x" for a row with two level cells.
+Row make(const QString& pattern)
+{
+    Row row;
+    if (pattern == u"x") {
+        row.cell(1) = QStringLiteral("A");
+        row.cell(2) = QStringLiteral("B");
+        return row;
+    }
+    const QStringList parts = pattern.split(u':');
+    if (parts[0] == u"s") {
+        row.cell(4) = parts.value(1);
+        row.cell(ColKingaku) = parts.value(2);
+        return row;
+    }
+    if (parts[0].startsWith(u'F')) {
+        row.fixed = true;
+        row.cell(parts[0].mid(1).toInt()) = parts.value(1);
+        return row;
+    }
+    if (!parts[0].isEmpty())
+        row.cell(parts[0].toInt()) = parts.value(1);
+    return row;
+}
+
+Table make(const QStringList& patterns)
+{
+    Table rows;
+    for (const QString& s : patterns)
+        rows.push_back(make(s));
+    return rows;
+}
+
+// The fixed tail of every document.
+const QStringList kTail = {QStringLiteral("F1:共通仮設費"), QStringLiteral("F1:現場管理費"),
+                           QStringLiteral("F1:一般管理費")};
+
+TEST(SekkeiHyoInpTest, CheckHyoFindsTheFirstFaultyRow)
+{
+    struct Case
+    {
+        QStringList rows;
+        int fault;
+    };
+    const QList<Case> cases = {
+        {QStringList{"1:A", "2:B", "s:x:1", "3:C", "s:y:2"} + kTail, 0},
+        // A sheet directly under a level-1 row, or above every folder.
+        {QStringList{"1:A", "s:x:1", "2:B"} + kTail, 2},
+        {QStringList{"s:x:1", "1:A"} + kTail, 1},
+        // Two level cells in one row.
+        {QStringList{"1:A", "x"} + kTail, 2},
+        // A level-2 row with no level-1 row above it.
+        {QStringList{"2:B", "1:A"} + kTail, 1},
+        // A level-3 row whose nearest folder above is a level-1 row.
+        {QStringList{"1:A", "3:C"} + kTail, 2},
+        // Level-3 rows are passed over on the way up.
+        {QStringList{"1:A", "2:B", "3:C", "3:D", "s:x:1"} + kTail, 0},
+        // A typed level-1 row below the fixed rows.
+        {QStringList{"1:A", "2:B"} + kTail + QStringList{"1:Z"}, 6},
+        // An empty row is a sheet row: sound under a level-2 row.
+        {QStringList{"1:A", "2:B", ""} + kTail, 0},
+        // No 共通仮設費 row: every typed level-1 row is faulty.
+        {QStringList{"1:A", "2:B"}, 1},
+        {QStringList{}, 1},
+        // 共通仮設費 first, or typed with a blank behind it.
+        {kTail, 1},
+        {QStringList{"1:A", "2:B", "F1:共通仮設費 ", "F1:現場管理費"}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckHyo(make(c.rows)), c.fault) << c.rows.join(u'|').toStdString();
+}
+
+TEST(SekkeiHyoInpTest, CheckKoseiFindsTheFirstFaultyRow)
+{
+    struct Case
+    {
+        QStringList rows;
+        int fault;
+    };
+    const QList<Case> cases = {
+        {QStringList{"1:A", "2:B", "3:C", "2:D"} + kTail, 0},
+        {QStringList{"1:A", ""} + kTail, 2},
+        {QStringList{"1:A", "x"} + kTail, 2},
+        {QStringList{"2:B", "1:A"} + kTail, 1},
+        {QStringList{"1:A", "3:C"} + kTail, 2},
+        {QStringList{"1:A"} + kTail + QStringList{"1:Z"}, 5},
+        {kTail, 1},
+        {QStringList{}, 1},
+        // Without fixed rows a typed level-1 row is sound anywhere.
+        {QStringList{"1:A", "2:B", "1:C"}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckKosei(make(c.rows)), c.fault) << c.rows.join(u'|').toStdString();
+
+    // A level-1 folder holding sheets would lose them from the tree window.
+    Table rows = make(QStringList{"1:A", "2:B"} + kTail);
+    rows[0].cell(4) = QStringLiteral("□ 護岸工 ");
+    EXPECT_EQ(CheckKosei(rows), 1);
+}
+
+TEST(SekkeiHyoInpTest, CalcGokeiTotalsEachLevelAndLeavesOverheadOutOfTheDirectCost)
+{
+    designfixture::setCalculationKit();
+    Table rows = make({"1:A", "2:B", "s:a:1,000", "3:C", "s:b:200", "s:c:30.7", "2:D", "s:d:4",
+                       "F1:共通仮設費", "2:E", "s:e:50", "F1:現場管理費", "2:F", "s:f:600",
+                       "F1:一般管理費"});
+    const Totals totals = CalcGokei(rows);
+    // 種別 C: 200 + 30.7 cut to 230; 工種 B: 1,000 + 230 (its level-3 total,
+    // not its sheets again).
+    EXPECT_EQ(rows[3].cell(ColKingaku), QStringLiteral("230"));
+    EXPECT_EQ(rows[1].cell(ColKingaku), QStringLiteral("1,230"));
+    EXPECT_EQ(rows[0].cell(ColKingaku), QStringLiteral("1,234"));
+    EXPECT_EQ(rows[0].cell(ColTani), QStringLiteral("式"));
+    EXPECT_FALSE(rows[0].cell(ColSuryo).isEmpty());
+    EXPECT_EQ(rows[8].cell(ColKingaku), QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(totals.tyoku, 1234);
+    EXPECT_DOUBLE_EQ(totals.koji, 1234 + 50 + 600);
+    EXPECT_EQ(amountText(totals.koji), QStringLiteral("1,884"));
+}
+
+TEST(SekkeiHyoInpTest, GetHyoFromGridLinksParentsAndSwapsTheShownSide)
+{
+    Table rows = make({"1:A", "2:B", "3:C", "s:x:9", "2:D", "s:y:8"});
+    rows.push_back(make("F1:共通仮設費 "));
+    rows.push_back(make("2:E"));
+    rows[3].cell(ColSuryo) = QStringLiteral("2");
+    rows[3].cell(11) = QStringLiteral("3");
+    rows[3].sourceNo = 17;
+
+    Folders folders = GetHyoFromGrid(rows, true);
+    ASSERT_EQ(folders.size(), 6);
+    const QList<std::array<int, 3>> expected = {{1, 0, 1}, {2, 1, 2}, {3, 2, 3},
+                                                {4, 1, 2}, {5, 0, 1}, {6, 5, 2}};
+    for (int i = 0; i < folders.size(); ++i) {
+        EXPECT_EQ(folders[i].no, expected[i][0]);
+        EXPECT_EQ(folders[i].oyaNo, expected[i][1]);
+        EXPECT_EQ(folders[i].level, expected[i][2]);
+    }
+    // The fixed folder is known by its trimmed title; its sub-folder is an
+    // ordinary one.
+    EXPECT_EQ(folders[4].kubun, 2);
+    EXPECT_EQ(folders[4].editflg, 0);
+    EXPECT_EQ(folders[4].title, QStringLiteral("共通仮設費 "));
+    EXPECT_EQ(folders[5].kubun, 1);
+    EXPECT_EQ(folders[0].folflg, 1);
+    EXPECT_EQ(folders[0].tankaflg, 0);
+    EXPECT_EQ(folders[2].folflg, 0);
+    EXPECT_EQ(folders[2].tankaflg, 1);
+
+    ASSERT_EQ(folders[2].sheets.size(), 1);
+    const Sheet& x = folders[2].sheets[0];
+    EXPECT_EQ(x.no, 1);
+    EXPECT_EQ(x.oyaNo, 3);
+    EXPECT_EQ(x.sourceNo, 17);
+    EXPECT_EQ(x.hen[0], QStringLiteral("2"));
+    EXPECT_EQ(x.gen[0], QStringLiteral("3"));
+    EXPECT_EQ(folders[3].sheets[0].no, 2);
+
+    const Folders shownGen = GetHyoFromGrid(rows, false);
+    EXPECT_EQ(shownGen[2].sheets[0].gen[0], QStringLiteral("2"));
+}
+
+TEST(SekkeiHyoInpTest, SetKeihiRowsInsertsSevenRowsOnceThenOnlyRewritesTheAmounts)
+{
+    Table rows = make({"1:A", "2:B", "s:a:100", "F1:共通仮設費", "2:運搬費", "F1:現場管理費", "2:G",
+                       "F1:一般管理費", "2:H"});
+    KeihiRitu ritu{10, 20, 30, 40};
+    SetKeihiRows(rows, ritu);
+    QStringList shape;
+    for (const Row& r : rows)
+        shape << r.cell(1) + r.cell(2) + r.cell(4) + u'=' + r.cell(ColKingaku);
+    EXPECT_EQ(shape,
+              (QStringList{"A=", "B=", "a=100", "共通仮設費=", "運搬費=", "共通仮設費（率分）=",
+                           "ｲﾒｰｼﾞｱｯﾌﾟ経費率分=10", "共通仮設費率分=20",
+                           "現場管理費=", "G=", "現場管理費（率分）=", "現場管理費率分=30",
+                           "一般管理費=", "H=", "一般管理費（率分）=", "一般管理費率分=40"}));
+    EXPECT_EQ(CheckHyo(rows), 0);
+
+    SetKeihiRows(rows, KeihiRitu{1, 2, 3, 4});
+    EXPECT_EQ(rows.size(), 16u);
+    EXPECT_EQ(rows[6].cell(ColKingaku), QStringLiteral("1"));
+    EXPECT_EQ(rows[15].cell(ColKingaku), QStringLiteral("4"));
+
+    // One rate row gone: all are removed and the seven built afresh.
+    rows.erase(rows.begin() + 11);
+    SetKeihiRows(rows, KeihiRitu{5, 6, 7, 8});
+    EXPECT_EQ(rows.size(), 16u);
+    EXPECT_EQ(findRow(rows, 4, RituGenba), 12);
+    EXPECT_EQ(rows[11].cell(ColKingaku), QStringLiteral("7"));
+    EXPECT_EQ(findRow(rows, 2, QStringLiteral("現場管理費（率分）")), 11);
+
+    // The built-up common cost leaves the rate rows out.
+    Table tumi = rows;
+    tumi.insert(tumi.begin() + 5, make("s:運搬:1,500"));
+    EXPECT_EQ(KyotuTumiage(tumi), vb::Currency::fromInteger(1500).value());
+}
+
+TEST(SekkeiHyoInpTest, PrintLinesPutTheDirectCostBeforeTheOverheadAndThePriceLast)
+{
+    designfixture::setCalculationKit();
+    const Table rows = make(QStringList{"1:A", "2:B", "s:a:100"} + kTail);
+    const QList<QStringList> lines = PrintLines(rows, QStringLiteral("100"), QStringLiteral("150"));
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[3][0], QStringLiteral("直接工事費"));
+    EXPECT_EQ(lines[3][ColKingaku - 1], QStringLiteral("100"));
+    EXPECT_EQ(lines[3][ColTani - 1], QStringLiteral("式"));
+    EXPECT_EQ(lines[4][0], QStringLiteral("共通仮設費"));
+    EXPECT_EQ(lines[7][0], QStringLiteral("工事価格"));
+    EXPECT_EQ(lines[7][ColKingaku - 1], QStringLiteral("150"));
+    for (const QStringList& line : lines)
+        EXPECT_EQ(line.size(), 10);
+
+    const QList<QStringList> noOverhead =
+        PrintLines(make({"1:A", "2:B"}), QStringLiteral("0"), QStringLiteral("0"));
+    ASSERT_EQ(noOverhead.size(), 4);
+    EXPECT_EQ(noOverhead[2][0], QStringLiteral("直接工事費"));
+}
+
+} // namespace

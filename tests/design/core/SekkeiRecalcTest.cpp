@@ -1,0 +1,543 @@
+#include "DesignFixture.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "design/core/CVrkSekkei.h"
+#include "overhead/core/CVrkKeihiRec.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using designfixture::jobBasic;
+using designfixture::jobConstruction;
+using designfixture::jobRow;
+using designfixture::PriceFolder;
+using designfixture::rowSheet;
+using designfixture::sheetRow;
+
+QString tooDeep()
+{
+    return QStringLiteral("施工単価の階層が深すぎます");
+}
+
+// A job with empty unit-price databases of its own: recalculation with the
+// job's copies (houhou 0) opens them and fetches nothing.
+class RecalcTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        designfixture::setCalculationKit();
+        prices.setFolders(doc);
+    }
+
+    CVrkFol directFolder(const QList<CVrkTanka>& sheets)
+    {
+        CVrkFol f;
+        f.Kubun = 1;
+        f.Title = QStringLiteral("工事区分１");
+        f.tanka = sheets;
+        return f;
+    }
+
+    // A chain A1 -> A2 -> ... -> An of construction prices, An using Z0001.
+    void chain(int n)
+    {
+        doc.KisoTanGen = {
+            jobBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("100"))};
+        for (int i = 1; i <= n; ++i) {
+            const QString next =
+                i == n ? QStringLiteral("Z0001") : QStringLiteral("A%1").arg(i + 1);
+            doc.SekouTanGen.append(jobConstruction(QStringLiteral("A%1").arg(i),
+                                                   QStringLiteral("1"),
+                                                   {jobRow(next, QStringLiteral("2"))}));
+        }
+    }
+
+    ProgramState state;
+    ScriptedMessages messages;
+    PriceFolder prices{state.folders().workDir()};
+    CVrkSekkei doc;
+};
+
+TEST_F(RecalcTest, BasicRowTakesTheJobsPriceCutToWholeYen)
+{
+    doc.KisoTanGen = {
+        jobBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("1234.5"))};
+    CVrkTanka sheet = rowSheet({sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("2"))});
+    double gokei = -1;
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet, &gokei), 0) << doc.Func_errmsg().toStdString();
+    const CVrkTankaGyo& row = sheet.Gen.gyo[0];
+    EXPECT_EQ(row.tanka, u"1234");
+    EXPECT_EQ(row.kingaku, u"2468");
+    EXPECT_EQ(row.Himokus[1].Gaku, u"2468");
+    EXPECT_EQ(row.meisyo, u"名称Z0001");
+    EXPECT_EQ(row.Kubun, u"分類Z0001");
+    EXPECT_EQ(row.HimokuCode, u"01");
+    EXPECT_EQ(gokei, 2468);
+    EXPECT_EQ(sheet.Hen.kingaku, QString()) << "only the given side is recalculated";
+}
+
+TEST_F(RecalcTest, LabourSurchargeRaisesOnlyLabourPrices)
+{
+    prices.addWageRatio(QStringLiteral("T0001"), 0.9);
+    const struct
+    {
+        const char* himoku;
+        const char* rwari;
+        qint32 hyo;
+        const char* price;
+    } cases[] = {
+        {"02", "10", 0, "22000"}, {"01", "10", 0, "20000"}, {"02", "", 1, "20000"},
+        {"02", "15", 1, "20700"}, {"02", "15", 0, "23000"},
+    };
+    for (const auto& c : cases) {
+        doc.KisoTanGen = {jobBasic(QStringLiteral("T0001"), QString::fromLatin1(c.himoku),
+                                   QStringLiteral("20000"))};
+        CVrkTanka sheet = rowSheet({sheetRow(1, QStringLiteral("T0001"), QStringLiteral("1"))});
+        sheet.Gen.RWari = QString::fromLatin1(c.rwari);
+        sheet.Gen.RWariHyo = c.hyo;
+        ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), 0);
+        EXPECT_EQ(sheet.Gen.gyo[0].tanka, QString::fromLatin1(c.price))
+            << c.himoku << " " << c.rwari << " " << c.hyo;
+    }
+}
+
+TEST_F(RecalcTest, RecalcGetModeDecidesWhetherRowsTakeRemarks)
+{
+    doc.KisoTanGen = {jobBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("1"))};
+    const struct
+    {
+        qint32 mode;
+        const char* tekiyo;
+        QString memo;
+    } cases[] = {{0, "摘要Z0001", QStringLiteral("メモZ0001")},
+                 {1, "A", QStringLiteral("メモZ0001")},
+                 {2, "A", QString()}};
+    for (const auto& c : cases) {
+        doc.RecalcGetMode = c.mode;
+        CVrkTankaGyo row = sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("1"));
+        row.Tekiyo = QStringLiteral("A");
+        CVrkTanka sheet = rowSheet({row});
+        ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), 0);
+        EXPECT_EQ(sheet.Gen.gyo[0].Tekiyo, QString::fromUtf8(c.tekiyo)) << c.mode;
+        EXPECT_EQ(sheet.Gen.gyo[0].memo, c.memo) << c.mode;
+    }
+}
+
+TEST_F(RecalcTest, ShozatsuhiRowCountsAsSonota)
+{
+    CVrkTanka sheet =
+        rowSheet({sheetRow(3, QString(), QStringLiteral("1"), QStringLiteral("480"))});
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), 0);
+    EXPECT_EQ(sheet.Gen.gyo[0].Himokus[0].Gaku, u"480");
+    EXPECT_EQ(sheet.Gen.Himokus[0].Gaku, u"480");
+}
+
+TEST_F(RecalcTest, SheetReachesSevenNestedLevelsAndNoMore)
+{
+    for (int n : {7, 8}) {
+        doc.SekouTanGen.clear();
+        chain(n);
+        CVrkTanka sheet = rowSheet({sheetRow(2, QStringLiteral("A1"), QStringLiteral("1"))});
+        const int status = doc.ReCalcSekkeiTanka(0, 0, sheet);
+        if (n == 7) {
+            EXPECT_EQ(status, 0) << doc.Func_errmsg().toStdString();
+            // 100 x 2^7 along the chain.
+            EXPECT_EQ(sheet.Gen.kingaku, u"12800");
+        } else {
+            EXPECT_EQ(status, -1);
+            EXPECT_EQ(doc.Func_errmsg(), tooDeep());
+            EXPECT_TRUE(sheet.Gen.kingaku.isEmpty()) << "a failing sheet is not changed";
+        }
+    }
+}
+
+TEST_F(RecalcTest, UnitPriceThatUsesItselfIsRefusedAsTooDeep)
+{
+    doc.SekouTanGen = {jobConstruction(QStringLiteral("A1"), QStringLiteral("1"),
+                                       {jobRow(QStringLiteral("A2"), QStringLiteral("1"))}),
+                       jobConstruction(QStringLiteral("A2"), QStringLiteral("1"),
+                                       {jobRow(QStringLiteral("A1"), QStringLiteral("1"))})};
+    CVrkTanka sheet = rowSheet({sheetRow(2, QStringLiteral("A1"), QStringLiteral("1"))});
+    EXPECT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), -1);
+    EXPECT_EQ(doc.Func_errmsg(), tooDeep());
+    EXPECT_EQ(doc.ReCalcSekouTan(0, doc.SekouTanGen[0]), -1);
+    EXPECT_EQ(doc.Func_errmsg(), tooDeep());
+}
+
+TEST_F(RecalcTest, UnitPriceMetAgainDeeperStillFailsWhenItWouldNestTooDeep)
+{
+    // A2 is first met at level 2 (its chain fits), then again under A1,
+    // where the same chain goes one level too deep.
+    chain(7);
+    CVrkTanka ok = rowSheet({sheetRow(2, QStringLiteral("A2"), QStringLiteral("1"))});
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, ok), 0);
+    doc.SekouTanGen.append(jobConstruction(QStringLiteral("A0"), QStringLiteral("1"),
+                                           {jobRow(QStringLiteral("A1"), QStringLiteral("1"))}));
+    CVrkTanka deep = rowSheet({sheetRow(2, QStringLiteral("A2"), QStringLiteral("1")),
+                               sheetRow(2, QStringLiteral("A0"), QStringLiteral("1"))});
+    EXPECT_EQ(doc.ReCalcSekkeiTanka(0, 0, deep), -1);
+    EXPECT_EQ(doc.Func_errmsg(), tooDeep());
+}
+
+TEST_F(RecalcTest, FailuresGiveTheirStatusAndMessage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CVrkSekkei&, CVrkTanka&)> setUp;
+        int status;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"basic missing in job and databases",
+         [](CVrkSekkei&, CVrkTanka& t) {
+             t.Gen.gyo = {sheetRow(1, QStringLiteral("Z9999"), QStringLiteral("1"))};
+         },
+         -1, QStringLiteral("基礎単価が取り込めません")},
+        {"construction missing in job and databases",
+         [](CVrkSekkei&, CVrkTanka& t) {
+             t.Gen.gyo = {sheetRow(2, QStringLiteral("A9999"), QStringLiteral("1"))};
+         },
+         -1, QStringLiteral("施工単価が取り込めません")},
+        {"operation price missing in job",
+         [](CVrkSekkei&, CVrkTanka& t) {
+             t.Gen.gyo = {sheetRow(2, QStringLiteral("KS00000001"), QStringLiteral("1"))};
+         },
+         -1, QStringLiteral("ｺｰﾄﾞ = KS00000001 の施工単価が工事内にありません")},
+        {"basic of a construction price missing in job",
+         [](CVrkSekkei& d, CVrkTanka& t) {
+             d.SekouTanGen = {
+                 jobConstruction(QStringLiteral("A1"), QStringLiteral("1"),
+                                 {jobRow(QStringLiteral("Z7777"), QStringLiteral("1"))})};
+             t.Gen.gyo = {sheetRow(2, QStringLiteral("A1"), QStringLiteral("1"))};
+         },
+         -1, QStringLiteral("ｺｰﾄﾞ = Z7777 の基礎単価が工事内にありません")},
+        {"failing row formula",
+         [](CVrkSekkei&, CVrkTanka& t) {
+             t.Gen.gyo = {sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("1"),
+                                   QStringLiteral("<K>#5_K|"))};
+         },
+         -1, QString()},
+        {"market price missing in the database",
+         [](CVrkSekkei&, CVrkTanka& t) {
+             t.sakuseikubun = 4;
+             t.ShijoTankaCode = QStringLiteral("Z9999");
+         },
+         -1, QStringLiteral("基礎単価が取り込めません")},
+    };
+    for (const Case& c : cases) {
+        doc.SekouTanGen.clear();
+        CVrkTanka sheet = rowSheet({});
+        sheet.Gen.tanka = QStringLiteral("keep");
+        c.setUp(doc, sheet);
+        const int houhou = sheet.sakuseikubun == 4 ? 1 : 0;
+        EXPECT_EQ(doc.ReCalcSekkeiTanka(0, houhou, sheet), c.status) << c.name;
+        EXPECT_EQ(doc.Func_errmsg(), c.message) << c.name;
+        EXPECT_EQ(sheet.Gen.tanka, u"keep") << c.name;
+    }
+}
+
+TEST_F(RecalcTest, UnopenableDatabaseFailsEvenWhenNothingIsFetched)
+{
+    doc.KisoTanGen = {jobBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("5"))};
+    doc.Title.kisotanfol = state.folders().workDir() + QStringLiteral("/missing");
+    CVrkTanka sheet = rowSheet({sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("1"))});
+    const int status = doc.ReCalcSekkeiTanka(0, 0, sheet);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1);
+    EXPECT_FALSE(doc.Func_errmsg().isEmpty());
+    EXPECT_TRUE(sheet.Gen.kingaku.isEmpty());
+}
+
+TEST_F(RecalcTest, MarketPriceSheetKeepsItsPriceOrTakesTheDatabasesOne)
+{
+    prices.addBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("1500.7"),
+                    QStringLiteral("生コン"));
+    CVrkTanka sheet;
+    sheet.sakuseikubun = 4;
+    sheet.ShijoTankaCode = QStringLiteral("Z0001");
+    sheet.Tekiyo = QStringLiteral("own");
+    sheet.Gen.tanka = QStringLiteral("1000");
+    sheet.Gen.Ktanka = QStringLiteral("900");
+    sheet.Gen.Suryo = QStringLiteral("2.5");
+    sheet.Gen.Ksuryo = QStringLiteral("1");
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), 0);
+    EXPECT_EQ(sheet.Gen.kingaku, u"2500");
+    EXPECT_EQ(sheet.Gen.Kkingaku, u"1000");
+    EXPECT_EQ(sheet.Gen.Ktanka, u"900");
+    EXPECT_EQ(sheet.Gen.Himokus[0].Gaku, u"2500");
+
+    doc.RecalcGetMode = 1;
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 1, sheet), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(sheet.meisyo, u"生コン");
+    EXPECT_EQ(sheet.Tekiyo, u"own");
+    EXPECT_EQ(sheet.memo, u"DBメモ");
+    EXPECT_EQ(sheet.Gen.tanka, u"1500");
+    EXPECT_EQ(sheet.Gen.Ktanka, u"1500");
+    EXPECT_EQ(sheet.Gen.kingaku, u"3750");
+}
+
+TEST_F(RecalcTest, FailingSheetLeavesEarlierSheetsRecalculatedAndTheFolderEmpty)
+{
+    doc.KisoTanGen = {
+        jobBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("10"))};
+    CVrkTanka bad = rowSheet({sheetRow(2, QStringLiteral("KS00000009"), QStringLiteral("1"))});
+    bad.Gen.kingaku = QStringLiteral("77");
+    doc.fol = {
+        directFolder({rowSheet({sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("3"))}), bad})};
+    CVrkFol priced;
+    priced.Kubun = 5;
+    priced.kingakuGen = QStringLiteral("555");
+    doc.fol.append(priced);
+    EXPECT_EQ(doc.ReCalc(0, 0), -1);
+    EXPECT_EQ(doc.fol[0].tanka[0].Gen.kingaku, u"30");
+    EXPECT_EQ(doc.fol[0].tanka[1].Gen.kingaku, u"77");
+    EXPECT_TRUE(doc.fol[0].kingakuGen.isEmpty());
+    EXPECT_EQ(doc.fol[1].kingakuGen, u"555");
+    EXPECT_TRUE(doc.cyokkoGen.isEmpty());
+    EXPECT_TRUE(doc.KImageGen.isEmpty());
+}
+
+TEST_F(RecalcTest, DocumentWithoutOverheadFoldersHasNoImageUpAmount)
+{
+    doc.fol = {directFolder(
+        {rowSheet({sheetRow(4, QString(), QStringLiteral("2"), QStringLiteral("350"))})})};
+    CVrkFol lines;
+    lines.Kubun = 5;
+    lines.kingakuGen = QStringLiteral("12");
+    doc.fol.append(lines);
+    ASSERT_EQ(doc.ReCalc(0, 0), 0);
+    EXPECT_EQ(doc.cyokkoGen, u"700");
+    EXPECT_EQ(doc.KKyotuGen, u"0");
+    EXPECT_TRUE(doc.KImageGen.isEmpty());
+    EXPECT_EQ(doc.fol[1].kingakuGen, u"12");
+    EXPECT_TRUE(doc.cyokkoHen.isEmpty()) << "the other side's amounts stay";
+}
+
+TEST_F(RecalcTest, ReCalcSekouTanbyCodePointsAtTheJobsCopy)
+{
+    chain(2);
+    CVrkSekouTan* found = nullptr;
+    ASSERT_EQ(doc.ReCalcSekouTanbyCode(0, QStringLiteral("a1"), QString(), 0, found), 0);
+    ASSERT_EQ(found, &doc.SekouTanGen[0]);
+    EXPECT_EQ(found->Sekou.tanka, u"400");
+    EXPECT_EQ(doc.SekouTanGen[1].Sekou.tanka, u"200");
+
+    EXPECT_EQ(doc.ReCalcSekouTanbyCode(0, QStringLiteral("A1"), QStringLiteral("10"), 0, found),
+              -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"ｺｰﾄﾞ = A1 の施工単価が工事内にありません");
+}
+
+// A whole document recalculated on both sides and checked against figures
+// worked out by hand. Labour T0001 20,000 (premium-wage ratio 0.9 in the
+// conditional database), concrete Z0001 15,500, machine S0001 8,300.
+// A0001 (per 10 m3): T0001 x 2.5, Z0001 x 10.4, S0001 x 0.35.
+// A0002 (per 1): A0001 x 3, T0001 x 0.2, a free row 1 x 1,000.
+class DocumentRecalcTest : public RecalcTest
+{
+protected:
+    void SetUp() override
+    {
+        RecalcTest::SetUp();
+        prices.addBasic(QStringLiteral("T0001"), QStringLiteral("02"), QStringLiteral("20000"));
+        prices.addBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("15500"));
+        prices.addBasic(QStringLiteral("S0001"), QStringLiteral("04"), QStringLiteral("8300"));
+        prices.addConstruction(QStringLiteral("A0001"), QStringLiteral("10"),
+                               {{QStringLiteral("T0001"), QStringLiteral("2.5")},
+                                {QStringLiteral("Z0001"), QStringLiteral("10.4")},
+                                {QStringLiteral("S0001"), QStringLiteral("0.35")}});
+        prices.addConstruction(QStringLiteral("A0002"), QStringLiteral("1"),
+                               {{QStringLiteral("A0001"), QStringLiteral("3")},
+                                {QStringLiteral("T0001"), QStringLiteral("0.2")},
+                                {QString(), QStringLiteral("1"), QStringLiteral("1000"), QString(),
+                                 QStringLiteral("雑材料")}});
+        prices.addWageRatio(QStringLiteral("T0001"), 0.9);
+
+        // Sheet 1: 120 m3 built for 10, with the surcharge 15 % by the
+        // wage-ratio table on side 0 and none on side 1; its 諸雑費 rounds
+        // the total up to a thousand.
+        CVrkTanka first = rowSheet(
+            {sheetRow(2, QStringLiteral("A0002"), QStringLiteral("10")),
+             sheetRow(1, QStringLiteral("T0001"), QStringLiteral("2")),
+             sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("3.5")),
+             sheetRow(3, QString(), QStringLiteral("1"), QString(), QStringLiteral("<K>?1000?|"))},
+            QStringLiteral("120"), QStringLiteral("10"));
+        first.Gen.RWari = QStringLiteral("15");
+        first.Gen.RWariHyo = 1;
+        // Sheet 2: A0001 without surcharge, a subcontract row and a row whose
+        // quantity is a formula.
+        CVrkTankaGyo subcontract =
+            sheetRow(4, QString(), QStringLiteral("2"), QStringLiteral("1234.5"));
+        subcontract.HimokuCode = QStringLiteral("03");
+        CVrkTankaGyo byFormula = sheetRow(4, QString(), QStringLiteral("0"), QStringLiteral("100"),
+                                          QStringLiteral("<S>#1_S*4|"));
+        byFormula.HimokuCode = QStringLiteral("01");
+        const CVrkTanka second = rowSheet(
+            {sheetRow(2, QStringLiteral("A0001"), QStringLiteral("0.5")), subcontract, byFormula});
+
+        CVrkFol syubetu = folder(1, QStringLiteral("種別１"), {first, second});
+        CVrkFol kosyu = folder(1, QStringLiteral("工種１"), {});
+        kosyu.fol = {syubetu};
+        CVrkFol kubun = folder(1, QStringLiteral("工事区分１"), {});
+        kubun.fol = {kosyu};
+
+        CVrkTanka market;
+        market.sakuseikubun = 4;
+        market.ShijoTankaCode = QStringLiteral("Z0001");
+        CVrkFol unpan = folder(2, QStringLiteral("運搬費"), {withPrice(market, "15500", "3")});
+        CVrkFol image =
+            folder(2, QStringLiteral("イメージアップ経費"), {withPrice(CVrkTanka(), "30000", "1")});
+        CVrkFol kyotuTsumi = folder(2, QStringLiteral("共通仮設費(積上)"), {});
+        kyotuTsumi.fol = {unpan, image};
+        CVrkFol kyotu = folder(2, QStringLiteral("共通仮設費"), {});
+        kyotu.fol = {kyotuTsumi};
+        CVrkFol genba = folder(3, QStringLiteral("現場管理費"), {});
+        genba.fol = {folder(3, QStringLiteral("現場管理費(積上)"),
+                            {withPrice(CVrkTanka(), "12345.6", "2")})};
+        CVrkFol ippan = folder(4, QStringLiteral("一般管理費"), {});
+        ippan.fol = {
+            folder(4, QStringLiteral("一般管理費(積上)"), {withPrice(CVrkTanka(), "7000", "1.5")})};
+        CVrkFol total = folder(5, QStringLiteral("工事価格"), {});
+        total.kingakuGen = QStringLiteral("999");
+        doc.fol = {kubun, kyotu, genba, ippan, total};
+    }
+
+    static CVrkFol folder(int kind, const QString& title, const QList<CVrkTanka>& sheets)
+    {
+        CVrkFol f;
+        f.Kubun = kind;
+        f.Title = title;
+        f.tanka = sheets;
+        return f;
+    }
+
+    // A sheet without rows at a price.
+    static CVrkTanka withPrice(CVrkTanka sheet, const char* price, const char* quantity)
+    {
+        if (sheet.sakuseikubun == 0)
+            sheet.sakuseikubun = 5;
+        for (CVrkTankaS* side : {&sheet.Gen, &sheet.Hen}) {
+            side->tanka = QString::fromLatin1(price);
+            side->Suryo = QString::fromLatin1(quantity);
+            side->Ksuryo = QStringLiteral("1");
+        }
+        return sheet;
+    }
+
+    static QStringList items(const CVrkTankaS& side)
+    {
+        QStringList out;
+        for (const CHimoku& h : side.Himokus)
+            out << h.Gaku;
+        return out;
+    }
+};
+
+TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
+{
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+    ASSERT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
+
+    const CVrkFol& syubetu = doc.fol[0].fol[0].fol[0];
+    const CVrkTanka& first = syubetu.tanka[0];
+    const CVrkTanka& second = syubetu.tanka[1];
+
+    // Side 0, A0001 under 15 %: labour 20,000 x 1.15 x 0.9 = 20,700;
+    // 51,750 + 161,200 + 2,905 = 215,855 per 10 m3, 21,586 per m3.
+    // A0002: 3 x 21,586 + 0.2 x 20,700 + 1,000 = 69,898.
+    EXPECT_EQ(first.Gen.gyo[0].tanka, u"69898");
+    EXPECT_EQ(first.Gen.gyo[0].kingaku, u"698980");
+    EXPECT_EQ(first.Gen.gyo[1].tanka, u"20700");
+    EXPECT_EQ(first.Gen.gyo[2].kingaku, u"54250");
+    // 698,980 + 41,400 + 54,250 = 794,630; 諸雑費 370 makes 795,000.
+    EXPECT_EQ(first.Gen.gyo[3].kingaku, u"370");
+    EXPECT_EQ(first.Gen.Kkingaku, u"795000");
+    EXPECT_EQ(first.Gen.tanka, u"79500");
+    EXPECT_EQ(first.Gen.kingaku, u"9540000");
+    // Items x 120 / 10: その他 (10,000 from A0002's free row) and the
+    // rounding difference 4,620.
+    EXPECT_EQ(items(first.Gen), (QStringList{QStringLiteral("124620"), QStringLiteral("6454200"),
+                                             QStringLiteral("2856600"), QStringLiteral("0"),
+                                             QStringLiteral("104580")}));
+
+    // Side 0, sheet 2: A0001 without surcharge is 214,105 / 10 = 21,411;
+    // 10,705 + 2,469 + 2 x 100.
+    EXPECT_EQ(second.Gen.gyo[0].tanka, u"21411");
+    EXPECT_EQ(second.Gen.gyo[2].Suryo, u"2.00");
+    EXPECT_EQ(second.Gen.kingaku, u"13374");
+    EXPECT_EQ(items(second.Gen),
+              (QStringList{QStringLiteral("200"), QStringLiteral("8060"), QStringLiteral("2500"),
+                           QStringLiteral("2469"), QStringLiteral("145")}));
+
+    // Side 1, sheet 1 without surcharge: A0002 is 64,233 + 4,000 + 1,000 =
+    // 69,233; 692,330 + 40,000 + 54,250 = 786,580 and 諸雑費 420.
+    EXPECT_EQ(first.Hen.gyo[0].tanka, u"69233");
+    EXPECT_EQ(first.Hen.gyo[3].kingaku, u"420");
+    EXPECT_EQ(first.Hen.kingaku, u"9444000");
+    EXPECT_EQ(items(first.Hen), (QStringList{QStringLiteral("125220"), QStringLiteral("6454200"),
+                                             QStringLiteral("2760000"), QStringLiteral("0"),
+                                             QStringLiteral("104580")}));
+    EXPECT_EQ(second.Hen.kingaku, u"13374");
+
+    EXPECT_EQ(syubetu.kingakuGen, u"9553374");
+    EXPECT_EQ(doc.fol[0].kingakuGen, u"9553374");
+    EXPECT_EQ(doc.fol[1].fol[0].fol[0].kingakuGen, u"46500");
+    EXPECT_EQ(doc.fol[4].kingakuGen, u"999");
+
+    const QStringList gen{doc.cyokkoGen, doc.KKyotuGen, doc.KGenbaGen, doc.KIppanGen,
+                          doc.KImageGen};
+    EXPECT_EQ(gen, (QStringList{QStringLiteral("9553374"), QStringLiteral("76500"),
+                                QStringLiteral("24691"), QStringLiteral("10500"),
+                                QStringLiteral("30000")}));
+    const QStringList hen{doc.cyokkoHen, doc.KKyotuHen, doc.KGenbaHen, doc.KIppanHen,
+                          doc.KImageHen};
+    EXPECT_EQ(hen, (QStringList{QStringLiteral("9457374"), QStringLiteral("76500"),
+                                QStringLiteral("24691"), QStringLiteral("10500"),
+                                QStringLiteral("30000")}));
+
+    // Each side holds its own copies: A0002 and A0001 under 15 % and
+    // A0001 without surcharge on side 0, and the unsurcharged ones on side 1.
+    QStringList codes;
+    for (const CVrkSekouTan& s : doc.SekouTanGen)
+        codes << s.Sekou.CODE + u'/' + s.RWari;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("A0002/15"), QStringLiteral("A0001/15"),
+                                  QStringLiteral("A0001/")}));
+    EXPECT_EQ(doc.SekouTanHen.size(), 2);
+
+    // A second recalculation from the job's copies gives the same figures.
+    ASSERT_EQ(doc.ReCalc(0, 0), 0);
+    EXPECT_EQ(doc.cyokkoGen, u"9553374");
+    EXPECT_EQ(items(doc.fol[0].fol[0].fol[0].tanka[0].Gen)[0], u"124620");
+
+    doc.SetKeihi();
+    EXPECT_EQ(doc.Keihi.Gen().Cyokko, vb::Currency::fromInteger(9553374).value());
+    EXPECT_EQ(doc.Keihi.Hen().ImageTumi, vb::Currency::fromInteger(30000).value());
+}
+
+// The wage-ratio table priced at 1 when it cannot be read would leave the
+// labour rows too low without a word: the recalculation stops and says why.
+// A side without the table does not read it.
+TEST_F(DocumentRecalcTest, AnUnreadableWageRatioTableStopsTheRecalculation)
+{
+    ASSERT_TRUE(QFile::remove(prices.jkdPath()));
+    EXPECT_NE(doc.ReCalc(0, 0), 0);
+    EXPECT_TRUE(doc.Func_errmsg().startsWith(
+        QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が読み込めません")))
+        << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
+}
+
+TEST_F(DocumentRecalcTest, PrintRecalculationLeavesDirectCostsAndTheSideAmounts)
+{
+    doc.cyokkoGen = QStringLiteral("1");
+    ASSERT_EQ(doc.ReCalc_forPrint(0, 0), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(doc.fol[0].kingakuGen, u"0");
+    EXPECT_EQ(doc.fol[1].kingakuGen, u"76500");
+    EXPECT_EQ(doc.cyokkoGen, u"1");
+}
+
+} // namespace

@@ -1,0 +1,454 @@
+#include "design/ui/tableinput/frmVrkSekkeiHyoInp.h"
+
+#include "ModalScript.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiNumber.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "design/ui/kosei/frmVrkSekkeisyoKosei.h"
+#include "design/ui/window/frmVrkSekkeiKjKbn.h"
+#include "design/ui/window/frmVrkSekkeiSuryoInput.h"
+#include "job/core/VrkDec.h"
+#include "overhead/core/CVrkKeihiRec.h"
+#include "platform/ui/Grid.h"
+#include "pricelib/core/Interface.h"
+#include "tests/design/core/DesignFixture.h"
+#include "tests/job/core/JobFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace SekkeiHyoInp;
+
+// A job "job1" whose document holds the skeleton with two typed sheets in
+// 種別１ (護岸工 2 × 1,000, 根固工 3 × 500) and 仮設工 in 運搬費.
+class HyoInpTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        designfixture::setCalculationKit();
+        VrkDec::gKit.zeiritu = 10;
+        jobFol = state.folders().workDir() + QStringLiteral("/jobs");
+        ASSERT_TRUE(QDir().mkpath(jobFol));
+        ASSERT_EQ(jobfixture::makeJob(jobFol, QStringLiteral("job1")), QString());
+        ASSERT_EQ(jobfixture::makeList(jobFol), QString());
+        jobfixture::exec(listPath(), QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) "
+                                                    "VALUES ('job1', 0)"));
+        CVrkKojiTitle title;
+        title.KojiFol = jobFol;
+        title.KojiHozonmei = QStringLiteral("job1");
+        title.Kojimei = QStringLiteral("河川護岸工事");
+        ASSERT_EQ(title.WriteTitle(), 0) << title.msg.toStdString();
+
+        CVrkSekkei doc;
+        VrkSekkeiCom::InitSekkeiFol(doc);
+        doc.fol[0].fol[0].fol[0].tanka = {sheet(QStringLiteral("護岸工"), "2", "1000", "2000"),
+                                          sheet(QStringLiteral("根固工"), "3", "500", "1500")};
+        doc.fol[1].fol[0].fol[0].tanka = {sheet(QStringLiteral("仮設工"), "1", "700", "700")};
+        doc.setKojiFol(jobFol);
+        doc.setKojiHozonmei(QStringLiteral("job1"));
+        ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
+    }
+
+    static CVrkTanka sheet(const QString& name, const char* q, const char* p, const char* k)
+    {
+        CVrkTanka t = designfixture::sheet(5, 0);
+        t.meisyo = name;
+        t.Gen.gyo.clear();
+        t.Hen.gyo.clear();
+        t.Gen.Suryo = t.Hen.Suryo = QString::fromLatin1(q);
+        t.Gen.tanka = t.Hen.tanka = QString::fromLatin1(p);
+        t.Gen.kingaku = t.Hen.kingaku = QString::fromLatin1(k);
+        return t;
+    }
+
+    [[nodiscard]] QString jobPath() const { return jobFol + QStringLiteral("/job1.qe5"); }
+    [[nodiscard]] QString listPath() const { return jobFol + QStringLiteral("/VrkKoji.lst"); }
+    [[nodiscard]] qint64 scalar(const QString& sql) const
+    {
+        return jobfixture::scalar(jobPath(), sql);
+    }
+
+    frmVrkSekkeiHyoInp& open(SekkeiWindows windows = {})
+    {
+        window = std::make_unique<frmVrkSekkeiHyoInp>(nullptr, std::move(windows));
+        EXPECT_TRUE(window->Open(jobFol, QStringLiteral("job1")));
+        window->show();
+        return *window;
+    }
+
+    // Types into a cell as the user does, then leaves it for the cell given.
+    void type(int col, int row, const QString& text, int toCol = 0, int toRow = 0)
+    {
+        Grid* grid = window->ss;
+        grid->setActiveCell(col, row);
+        grid->setEditMode(true);
+        QWidget* editor = grid->activeEditor();
+        ASSERT_NE(editor, nullptr);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        line->insert(text);
+        grid->setEditMode(false);
+        grid->setActiveCell(toCol ? toCol : col, toRow ? toRow : row + 1);
+    }
+
+    [[nodiscard]] int rowOf(int col, const QString& text) const
+    {
+        return findRow(window->table(), col, text);
+    }
+
+    ProgramState state;
+    ScriptedMessages messages;
+    QString jobFol;
+    std::unique_ptr<frmVrkSekkeiHyoInp> window;
+};
+
+TEST_F(HyoInpTest, OpensTheDocumentAsOneGridWithItsTotals)
+{
+    auto& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("設計書作成（表入力）-河川護岸工事"));
+    EXPECT_EQ(w.ss->text(1, 1), QStringLiteral("工事区分１"));
+    EXPECT_EQ(w.ss->text(4, 4), QStringLiteral("護岸工"));
+    EXPECT_EQ(w.ss->text(ColKingaku, 3), QStringLiteral("3,500"));
+    EXPECT_EQ(w.lblTyokuKin->text(), QStringLiteral("3,500"));
+    EXPECT_EQ(w.lblKojiKin->text(), QStringLiteral("4,200"));
+    // Level rows: coloured, blue, locked beyond the title; fixed rows whole.
+    EXPECT_EQ(w.ss->backColor(5, 2), QColor(191, 251, 237));
+    EXPECT_TRUE(w.ss->isLocked(4, 2));
+    EXPECT_FALSE(w.ss->isLocked(2, 2));
+    const int kyotu = rowOf(1, Kyotu);
+    EXPECT_TRUE(w.ss->isLocked(1, kyotu));
+    EXPECT_FALSE(w.ss->isLocked(4, 4));
+    EXPECT_FALSE(w.isChanged());
+}
+
+TEST_F(HyoInpTest, ADocumentWithDetailRowsIsRefused)
+{
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 作成区分=3 WHERE no=1"));
+    EXPECT_EQ(frmVrkSekkeiHyoInp::FormShow(nullptr, jobFol, QStringLiteral("job1"), {}), 7);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("すでに明細のあるデータが存在します\r\n表入力はできません"));
+}
+
+TEST_F(HyoInpTest, LeavingCellsAppliesTheRules)
+{
+    auto& w = open();
+    // 数量 1.2345 with 単価 1,000 gives 1,234 from the 数量 shown.
+    type(ColSuryo, 4, QStringLiteral("1.2345"));
+    EXPECT_EQ(w.ss->text(ColSuryo, 4), QStringLiteral("1.234"));
+    EXPECT_EQ(w.ss->text(ColKingaku, 4), QStringLiteral("1,234"));
+    EXPECT_EQ(w.lblTyokuKin->text(), QStringLiteral("2,734"));
+    EXPECT_TRUE(w.isChanged());
+
+    // A typed 金額 that is no product clears the 単価.
+    w.ss->setText(ColKingaku, 5, QString());
+    type(ColKingaku, 5, QStringLiteral("999"));
+    EXPECT_EQ(w.ss->text(ColTanka, 5), QString());
+
+    // A reserved title is refused and the cell stays active.
+    type(4, 5, QStringLiteral("現場管理費"), 4, 6);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("現場管理費 は入力できません"));
+    EXPECT_EQ(w.ss->text(4, 5), QString());
+    EXPECT_EQ(w.ss->activeRow(), 5);
+
+    // A title typed into a sheet row with a 名称: Cancel keeps the sheet,
+    // OK turns the row into a level-2 row.
+    messages.answer(vbCancel);
+    type(2, 4, QStringLiteral("工種Ｘ"), 2, 5);
+    EXPECT_EQ(w.ss->text(2, 4), QString());
+    EXPECT_EQ(w.ss->text(4, 4), QStringLiteral("護岸工"));
+    messages.answer(vbOK);
+    type(2, 4, QStringLiteral("工種Ｘ"), 2, 5);
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("階層データ入力"));
+    EXPECT_EQ(w.ss->text(4, 4), QString());
+    EXPECT_TRUE(w.ss->isLocked(4, 4));
+    EXPECT_EQ(w.ss->backColor(1, 4), QColor(191, 251, 237));
+
+    // Two level cells in a row.
+    type(3, 4, QStringLiteral("種別"), 3, 5);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("階層データの入力が重複しています"));
+    EXPECT_EQ(w.ss->text(3, 4), QString());
+}
+
+TEST_F(HyoInpTest, AFaultShowsAsterisksAndStopsTheSave)
+{
+    auto& w = open();
+    type(1, 4, QStringLiteral("区分Ｘ"), 1, 5);
+    EXPECT_EQ(w.lblKojiKin->text(), QStringLiteral("***************"));
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("データに誤りがあります"));
+    EXPECT_FALSE(w.isSaved());
+}
+
+TEST_F(HyoInpTest, MovingARowAcrossAFixedRowKeepsItsLock)
+{
+    auto& w = open();
+    const int kyotu = rowOf(1, Kyotu);
+    w.ss->setActiveCell(1, kyotu + 1);
+    w.cmdUp->click();
+    EXPECT_EQ(w.ss->text(1, kyotu + 1), Kyotu);
+    EXPECT_TRUE(w.ss->isLocked(1, kyotu + 1));
+    EXPECT_FALSE(w.ss->isLocked(2, kyotu));
+    EXPECT_EQ(w.ss->activeRow(), kyotu);
+    w.ss->setActiveCell(2, kyotu);
+    w.mnuDown->trigger();
+    EXPECT_EQ(w.ss->text(1, kyotu), Kyotu);
+    EXPECT_TRUE(w.ss->isLocked(2, kyotu));
+}
+
+TEST_F(HyoInpTest, KojiKubunIsOnlySetAboveTheFixedRows)
+{
+    auto& w = open();
+    const int kyotu = rowOf(1, Kyotu);
+    w.ss->setActiveCell(1, kyotu + 1);
+    w.cmdKjKbn->click();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("現在行に工事区分は設定できません"));
+
+    ModalScript script;
+    script.then([](QDialog* d) {
+        auto* kjkbn = qobject_cast<frmVrkSekkeiKjKbn*>(d);
+        ASSERT_NE(kjkbn, nullptr);
+        kjkbn->cboKjKbn->setEditText(QStringLiteral("区分２"));
+        kjkbn->cmdOK[0]->click();
+    });
+    w.ss->setActiveCell(1, kyotu);
+    w.cmdKjKbn->click();
+    EXPECT_EQ(w.ss->text(1, kyotu), QStringLiteral("区分２"));
+    EXPECT_EQ(w.ss->text(1, kyotu + 1), Kyotu);
+}
+
+TEST_F(HyoInpTest, MarketPriceFillsTheSheetRowFromTheJobsBasicPrices)
+{
+    // The job's unit-price folders hold the market price S0010 砂 at 1,000.
+    designfixture::PriceFolder prices(state.folders().workDir());
+    prices.addBasic(QStringLiteral("S0010"), QStringLiteral("01"), QStringLiteral("1000"),
+                    QStringLiteral("砂"));
+    CVrkKojiTitle title;
+    title.KojiFol = jobFol;
+    title.KojiHozonmei = QStringLiteral("job1");
+    ASSERT_EQ(title.ReadTitle(), 0) << title.msg.toStdString();
+    CVrkSekkei folders;
+    prices.setFolders(folders);
+    title.kisotanfol = title.sekotanfol = title.corvanfol = folders.Title.kisotanfol;
+    ASSERT_EQ(title.WriteTitle(), 0) << title.msg.toStdString();
+
+    CKisotan picked;
+    picked.CODE = QStringLiteral("S0010");
+    const Interface::Explorer previous =
+        Interface::setExplorer([picked](Interface& object, const Interface::ExploreCall&) {
+            object.RtStatus = GCRTVAL_OK;
+            object.tanka = picked;
+            return true;
+        });
+    auto& w = open();
+
+    // A level row takes no market price.
+    w.ss->setActiveCell(4, 2);
+    w.cmdSijoTan->click();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("本行には市場単価の設定はできません"));
+
+    // 護岸工 (2 × 1,000) becomes 3 m of 砂 at its price, after the question
+    // about the price it replaces.
+    const int row = rowOf(4, QStringLiteral("護岸工"));
+    ModalScript script;
+    script.then([](QDialog* d) {
+        auto* quantity = qobject_cast<frmVrkSekkeiSuryoInput*>(d);
+        ASSERT_NE(quantity, nullptr);
+        quantity->txt->setText(QStringLiteral("3"));
+        quantity->cmdOK[0]->click();
+    });
+    messages.answer(vbOK);
+    w.ss->setActiveCell(4, row);
+    w.cmdSijoTan->click();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("既存単価を上書きします"));
+    EXPECT_EQ(w.ss->text(4, row), QStringLiteral("砂"));
+    EXPECT_EQ(sekkeinum::num(w.ss->text(ColSuryo, row)), 3);
+    EXPECT_EQ(sekkeinum::num(w.ss->text(ColTanka, row)), 1000);
+    EXPECT_EQ(sekkeinum::num(w.ss->text(ColKingaku, row)), 3000);
+    EXPECT_TRUE(w.isChanged());
+    Interface::setExplorer(previous);
+}
+
+TEST_F(HyoInpTest, SwitchingSidesCopiesEmptyChangedFiguresAndComesBack)
+{
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE 設計書ヘッダ SET 設計対象=1;"
+                                               "UPDATE \"1位の単価ヘッダ\" SET 変更数量='', "
+                                               "変更単価='', 変更金額='' WHERE 名称='護岸工'"));
+    auto& w = open();
+    ASSERT_TRUE(w.optS[1]->isVisibleTo(&w));
+    w.optS[1]->click();
+    EXPECT_EQ(w.shownSide(), 1);
+    EXPECT_EQ(w.ss->text(ColSuryo, 4), QStringLiteral("2"));
+    type(ColSuryo, 4, QStringLiteral("4"));
+    EXPECT_EQ(w.ss->text(ColKingaku, 4), QStringLiteral("4,000"));
+    w.optS[0]->click();
+    EXPECT_EQ(w.ss->text(ColKingaku, 4), QStringLiteral("2000"));
+
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 変更金額 = '4,000' AND 当初金額 = '2000' AND "
+                                    "変更フラグ = 1 FROM \"1位の単価ヘッダ\" WHERE 名称='護岸工'")),
+              1);
+}
+
+TEST_F(HyoInpTest, SavingSetsThePriceAndTaxOfTheJob)
+{
+    VrkDec::gKit.zeiritu = 5;
+    auto& w = open();
+    type(ColKingaku, 4, QStringLiteral("1232367"));
+    ASSERT_EQ(w.lblKojiKin->text(), QStringLiteral("1,234,567"));
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+    EXPECT_FALSE(w.isChanged());
+    auto yen = [](qint64 raw) {
+        return raw / 10000;
+    };
+    EXPECT_EQ(yen(scalar(QStringLiteral("SELECT 工事価格 FROM タイトル"))), 1234567);
+    EXPECT_EQ(yen(scalar(QStringLiteral("SELECT 消費税 FROM タイトル"))), 61728);
+    EXPECT_EQ(yen(scalar(QStringLiteral("SELECT 工事費 FROM タイトル"))), 1296295);
+    EXPECT_EQ(yen(jobfixture::scalar(listPath(), QStringLiteral("SELECT 工事価格 FROM 工事一覧"))),
+              1234567);
+    // The tree window reads the same document.
+    CVrkSekkei doc;
+    doc.setKojiFol(jobFol);
+    doc.setKojiHozonmei(QStringLiteral("job1"));
+    ASSERT_EQ(doc.ReadSekkei(), 0);
+    EXPECT_EQ(doc.fol[0].fol[0].fol[0].tanka.size(), 2);
+    EXPECT_EQ(doc.fol[0].fol[0].fol[0].tanka[0].Gen.kingaku, QStringLiteral("1,232,367"));
+}
+
+TEST_F(HyoInpTest, ClosingAsksOnlyAfterAChangeAndCancelKeepsTheWindow)
+{
+    {
+        auto& w = open();
+        w.close();
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_FALSE(w.isVisible());
+    }
+    auto& w = open();
+    type(ColSuryo, 4, QStringLiteral("5"));
+    messages.answer(vbCancel);
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    messages.answer(vbNo);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.isSaved());
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT 当初数量 FROM \"1位の単価ヘッダ\" WHERE 名称='護岸工'")), 2);
+}
+
+TEST_F(HyoInpTest, AdoptedOverheadBecomesRateRowsAndIsStoredAtOnce)
+{
+    int family = -1;
+    SekkeiWindows windows;
+    windows.add(SekkeiWindows::Id::frmVrkKeihiKeisan1, [&](QWidget*, SekkeiWindows::Call& call) {
+        family = call.kind;
+        EXPECT_EQ(call.keihi->Gen().Cyokko, vb::Currency::fromInteger(3500).value());
+        EXPECT_EQ(call.keihi->Gen().KyotuTumi, vb::Currency::fromInteger(700).value());
+        call.keihi->Gen().ImageRitu = vb::Currency::fromInteger(11).value();
+        call.keihi->Gen().KyotuRitu = vb::Currency::fromInteger(22).value();
+        call.keihi->Gen().GenbaRitu = vb::Currency::fromInteger(33).value();
+        call.keihi->Gen().IppanRitu = vb::Currency::fromInteger(44).value();
+        return -1;
+    });
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE タイトル SET 経費計算タイプ=1"));
+    auto& w = open(std::move(windows));
+    w.cmdKeihiKeisan->click();
+    EXPECT_EQ(family, 1);
+    EXPECT_EQ(w.ss->text(ColKingaku, rowOf(4, RituIppan)), QStringLiteral("44"));
+    EXPECT_EQ(w.lblKojiKin->text(), QStringLiteral("4,310"));
+    EXPECT_TRUE(w.isChanged());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 一般管理費率分 FROM 経費計算 WHERE 設計区分=0")),
+              440000);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- structure
+
+namespace {
+
+class KoseiTest : public HyoInpTest
+{};
+
+TEST_F(KoseiTest, InsertedAndMovedFoldersKeepTheirSheets)
+{
+    frmVrkSekkeisyoKosei w(nullptr, {});
+    ASSERT_TRUE(w.Open(jobFol, QStringLiteral("job1")));
+    w.show();
+    EXPECT_EQ(w.ss->text(4, 3), QStringLiteral("□ 護岸工 □ 根固工 "));
+    EXPECT_TRUE(w.ss->isLocked(4, 3));
+
+    // A folder with sheets cannot go; a new 工種 goes above 工種１.
+    w.ss->setActiveCell(1, 3);
+    w.cmdDel->click();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("本行は、既存単価があるため行削除できません"));
+    w.ss->setActiveCell(2, 2);
+    w.cmdIns->click();
+    w.ss->setActiveCell(2, 2);
+    w.ss->setEditMode(true);
+    qobject_cast<QLineEdit*>(w.ss->activeEditor())->insert(QStringLiteral("新工種"));
+    w.ss->setEditMode(false);
+    // 種別１ goes up under the new 工種.
+    w.ss->setActiveCell(3, 4);
+    w.cmdUp->click();
+    EXPECT_EQ(w.ss->text(3, 3), QStringLiteral("種別１"));
+
+    messages.answer(vbYes);
+    w.close();
+    ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT count(*) FROM \"1位の単価ヘッダ\" t JOIN 設計書階層 k ON k.no = t.親no "
+                  "WHERE k.タイトル = '種別１' AND k.親no = 2")),
+              2);
+
+    // The table-input editor shows each sheet under its folder.
+    auto& hyo = open();
+    EXPECT_EQ(hyo.ss->text(2, 2), QStringLiteral("新工種"));
+    EXPECT_EQ(hyo.ss->text(3, 3), QStringLiteral("種別１"));
+    EXPECT_EQ(hyo.ss->text(4, 4), QStringLiteral("護岸工"));
+}
+
+TEST_F(KoseiTest, AnEmptyRowOrAReservedTitleIsRefused)
+{
+    frmVrkSekkeisyoKosei w(nullptr, {});
+    ASSERT_TRUE(w.Open(jobFol, QStringLiteral("job1")));
+    w.show();
+    w.ss->setActiveCell(1, 2);
+    w.ss->setEditMode(true);
+    qobject_cast<QLineEdit*>(w.ss->activeEditor())->insert(QStringLiteral("一般管理費"));
+    w.ss->setEditMode(false);
+    w.ss->setActiveCell(1, 3);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("一般管理費 は入力できません"));
+    EXPECT_EQ(w.ss->activeRow(), 2);
+
+    w.cmdIns->click();
+    messages.answer(vbYes);
+    w.close();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("データに誤りがあります"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.ss->activeRow(), 2);
+    messages.answer(vbNo);
+    w.close();
+    EXPECT_FALSE(w.isSaved());
+}
+
+} // namespace

@@ -1,0 +1,519 @@
+#include "design/ui/joken/frmVrkSekkeiJoken.h"
+
+#include "JokenFixture.h"
+#include "ProgramFont.h"
+#include "design/ui/joken/JokenTanka.h"
+#include "design/ui/joken/frmVrkSekkeiTankaRepl.h"
+#include "design/ui/joken/frmVrkSekkeiTestRun.h"
+#include "design/ui/window/frmVrkSekkeiSuryoInput.h"
+#include "job/core/VrkIniFileIO.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Grid.h"
+#include "tests/design/ui/ModalScript.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+enum { ColData = 5, ColButton = 6, ColHyo = 7, ColIndex = 8 };
+
+template <typename T> T* as(QDialog* d)
+{
+    auto* f = qobject_cast<T*>(d);
+    EXPECT_NE(f, nullptr) << "unexpected dialog " << (d ? d->objectName().toStdString() : "");
+    return f;
+}
+
+// Closes the built unit-price display with one of its buttons.
+ModalScript::Step display(QPushButton* frmVrkSekkeiTestRun::*button,
+                          std::function<void(frmVrkSekkeiTestRun&)> look = {})
+{
+    return [button, look](QDialog* d) {
+        if (auto* f = as<frmVrkSekkeiTestRun>(d)) {
+            if (look)
+                look(*f);
+            (f->*button)->click();
+        }
+    };
+}
+
+std::array<QString, 4> ini()
+{
+    std::array<QString, 4> settings;
+    EXPECT_TRUE(VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeRead, settings));
+    return settings;
+}
+
+void setIni(const std::array<QString, 4>& values)
+{
+    std::array<QString, 4> settings = values;
+    EXPECT_TRUE(VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeWrite, settings));
+}
+
+class JokenDialog : public JokenFixture
+{
+protected:
+    void SetUp() override
+    {
+        JokenFixture::SetUp();
+        sheet_.sakuseikubun = 1;
+        setIni({QString(), QStringLiteral("0"), QString(), QString()});
+    }
+
+    // The dialog on the excavation table, shown, with the quantity and the
+    // two variables answered (土砂 and 500 m3 a day).
+    std::unique_ptr<frmVrkSekkeiJoken> open(CVrkTanka& tanka, bool answer = true)
+    {
+        auto dialog = std::make_unique<frmVrkSekkeiJoken>();
+        dialog->input.sekkei = &doc_;
+        dialog->input.Corvan = shipped(1);
+        dialog->input.dbname = jkd();
+        dialog->input.tanka = &tanka;
+        dialog->show();
+        if (answer) {
+            dialog->txtSuryo->setText(QStringLiteral("100"));
+            setVariable(*dialog, 1, QStringLiteral("1"));
+            setVariable(*dialog, 2, QStringLiteral("500"));
+        }
+        return dialog;
+    }
+
+    static int variableRow(frmVrkSekkeiJoken& dialog, int index)
+    {
+        for (int r = 1; r <= dialog.ssJ->maxRows(); ++r)
+            if (dialog.ssJ->text(ColHyo, r) == u"2" &&
+                dialog.ssJ->text(ColIndex, r) == QString::number(index))
+                return r;
+        return 0;
+    }
+
+    static void setVariable(frmVrkSekkeiJoken& dialog, int index, const QString& text)
+    {
+        const int row = variableRow(dialog, index);
+        ASSERT_GT(row, 0);
+        dialog.ssJ->setText(ColData, row, text);
+    }
+
+    static int kscount(const QList<CVrkSekouTan>& side)
+    {
+        int n = 0;
+        for (const CVrkSekouTan& s : side)
+            n += s.Sekou.CODE.startsWith(QStringLiteral("KS"));
+        return n;
+    }
+
+    CVrkTanka sheet_;
+};
+
+} // namespace
+
+// Back from the display twice, then create from it: the document holds one
+// set of operation prices per side, the sheet the build and the answers.
+TEST_F(JokenDialog, BackBackCreateLeavesOneSetOfOperationPrices)
+{
+    auto dialog = open(sheet_);
+    EXPECT_EQ(dialog->cboJoken->currentIndex(), 0);
+    const QStringList before = priceState(doc_);
+
+    bool shown = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdBack, [&](frmVrkSekkeiTestRun& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("一位単価表示"));
+            EXPECT_EQ(f.UntenIdx, (QList<qint32>{1, 4}));
+            EXPECT_EQ(f.ssT->maxRows(), 6);
+            // 運転単価表示 only on operation rows.
+            f.ssT->setFocus();
+            f.ssT->setActiveCell(2, 2);
+            QApplication::processEvents();
+            EXPECT_FALSE(f.cmdUnten->isVisible());
+            f.ssT->setActiveCell(2, 4);
+            QApplication::processEvents();
+            EXPECT_TRUE(f.cmdUnten->isVisible());
+            shown = true;
+        }));
+        dialog->cmdTestRun_Click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(priceState(doc_), before) << "pass " << pass;
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_TRUE(shown);
+
+    messages_.answer(vbYes);
+    {
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
+        dialog->cmdTestRun_Click();
+    }
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("単価を作成しますか"));
+    EXPECT_EQ(dialog->Status(), 1);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(kscount(doc_.SekouTanGen), 2);
+    EXPECT_EQ(kscount(doc_.SekouTanHen), 2);
+    EXPECT_EQ(sheet_.Gen.gyo.size(), 6);
+    EXPECT_EQ(sheet_.Gen.gyo[0].Code, QStringLiteral("KS00000001"));
+    const CVrkJKTParam& p = sheet_.JKTParam;
+    EXPECT_TRUE(p.flg);
+    EXPECT_EQ(p.kno, 1);
+    EXPECT_EQ(p.KohoJoken, 0);
+    EXPECT_EQ(p.Suryo, QStringLiteral("100"));
+    EXPECT_EQ(p.gyo.size(), dialog->ssJ->maxRows());
+}
+
+// No to 単価を作成しますか closes with nothing made; Cancel stays.
+TEST_F(JokenDialog, NoClosesWithNothingMadeAndCancelStays)
+{
+    auto dialog = open(sheet_);
+    const QStringList before = priceState(doc_);
+    for (const int answer : {vbCancel, vbNo}) {
+        messages_.answer(answer);
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
+        dialog->cmdTestRun_Click();
+        EXPECT_EQ(priceState(doc_), before);
+        EXPECT_TRUE(sheet_.Gen.gyo.isEmpty());
+        EXPECT_FALSE(sheet_.JKTParam.flg);
+    }
+    EXPECT_EQ(dialog->Status(), 2);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// The input check in its order; the first failure is shown and its field or
+// cell becomes active, and nothing is built.
+TEST_F(JokenDialog, InputCheckInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(frmVrkSekkeiJoken&)> spoil;
+        QString message;
+        int col;
+    };
+    const QList<Case> cases{
+        {"name", [](frmVrkSekkeiJoken& d) { d.txtMeisyo->clear(); }, "名称を入力して下さい", 0},
+        {"method",
+         [](frmVrkSekkeiJoken& d) {
+             d.txtMeisyo->clear();
+             d.txtMeisyo->setText(QStringLiteral("掘削"));
+             d.cboJoken->setCurrentIndex(-1);
+         },
+         "工法条件を選択してください", 0},
+        {"table value", [](frmVrkSekkeiJoken& d) { setVariable(d, 2, QString()); },
+         "データが指定されていません", ColButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = open(sheet_);
+        const QStringList before = priceState(doc_);
+        c.spoil(*dialog);
+        messages_.clear();
+        EXPECT_FALSE(dialog->CheckInput());
+        EXPECT_EQ(messages_.lastPrompt(), c.message);
+        EXPECT_EQ(messages_.lastTitle(), QStringLiteral("条件入力"));
+        if (c.col != 0) {
+            EXPECT_EQ(dialog->ssJ->activeCol(), c.col);
+            EXPECT_EQ(dialog->ssJ->activeRow(), variableRow(*dialog, 2));
+        }
+        dialog->cmdTestRun_Click();
+        EXPECT_EQ(priceState(doc_), before);
+    }
+
+    // An empty quantity asks for it first; cancelling keeps the dialog.
+    auto dialog = open(sheet_);
+    dialog->txtSuryo->clear();
+    ModalScript script;
+    script.then([](QDialog* d) {
+        if (auto* f = as<frmVrkSekkeiSuryoInput>(d))
+            f->cmdOK[1]->click();
+    });
+    messages_.clear();
+    EXPECT_FALSE(dialog->CheckInput());
+    EXPECT_EQ(messages_.count(), 0);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+// Re-opening a created sheet restores its answers and corrections without
+// touching the client ini; ｷｬﾝｾﾙ writes nothing either.
+TEST_F(JokenDialog, ReopenRestoresAnswersAndCorrectionsWithoutIniWrites)
+{
+    setIni({QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("0.9"), QStringLiteral("1")});
+    {
+        auto dialog = open(sheet_);
+        dialog->txtMemo->setPlainText(QStringLiteral("メモ"));
+        setVariable(*dialog, 2, QStringLiteral("250"));
+        messages_.answer(vbYes);
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
+        dialog->cmdTestRun_Click();
+        ASSERT_EQ(dialog->Status(), 1);
+    }
+    EXPECT_EQ(sheet_.Gen.RWari, QStringLiteral("15"));
+    EXPECT_EQ(sheet_.JKTParam.RWari, QStringLiteral("15"));
+    EXPECT_EQ(sheet_.JKTParam.KikaiHosei1, QStringLiteral("0.9"));
+
+    const std::array<QString, 4> other{QStringLiteral("5"), QStringLiteral("0"), QString(),
+                                       QString()};
+    setIni(other);
+    auto dialog = open(sheet_, false);
+    EXPECT_EQ(ini(), other);
+    EXPECT_EQ(dialog->input.corrections[0], QStringLiteral("15"));
+    EXPECT_EQ(dialog->txtMemo->toPlainText(), QStringLiteral("メモ"));
+    EXPECT_EQ(dialog->txtSuryo->text(), QStringLiteral("100"));
+    EXPECT_EQ(dialog->ssJ->text(ColData, variableRow(*dialog, 2)), QStringLiteral("250"));
+    dialog->cmdCancel->click();
+    EXPECT_EQ(dialog->Status(), 2);
+    EXPECT_EQ(ini(), other);
+}
+
+// 単価入れ替え: the used prices listed once each; a replacement applied and
+// shown without external save, going back undoes it; applied and created,
+// the sheet keeps it.
+TEST_F(JokenDialog, ReplacementBackUndoesAndCreateKeeps)
+{
+    auto dialog = open(sheet_);
+    const QStringList before = priceState(doc_);
+    const auto replaceFirstBasic = [](frmVrkSekkeiTankaRepl& f) {
+        const auto& entries = f.entries();
+        ASSERT_FALSE(entries.isEmpty());
+        QStringList seen;
+        for (const TankaRepl::Entry& e : entries) {
+            const QString key = e.code + u'|' + e.tani;
+            EXPECT_FALSE(seen.contains(key)) << key.toStdString();
+            seen << key;
+        }
+        int row = 0;
+        for (int i = 0; i < entries.size() && row == 0; ++i)
+            if (entries[i].code == u"T000000030")
+                row = i + 1;
+        ASSERT_GT(row, 0);
+        f.Replace(row, QStringLiteral("特殊作業員"), {}, QStringLiteral("人"),
+                  QStringLiteral("30,000"), {});
+    };
+
+    ModalScript script;
+    script
+        .then([&](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d)) {
+                EXPECT_EQ(f->lblHouhou->text(), QStringLiteral("工事内優先"));
+                EXPECT_FALSE(f->cmdSearch->isEnabled());
+                replaceFirstBasic(*f);
+                f->cmdCreate->click();
+            }
+        })
+        .then(display(&frmVrkSekkeiTestRun::cmdBack, [](frmVrkSekkeiTestRun& f) {
+            EXPECT_FALSE(f.cmdGaibu->isEnabled());
+            EXPECT_EQ(f.tanka->Gen.gyo[1].meisyo, QStringLiteral("特殊作業員"));
+            EXPECT_EQ(f.tanka->Gen.gyo[1].gyotype, 4);
+        }))
+        .then([](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d))
+                f->cmdBack->click();
+        });
+    dialog->cmdTankaRepl->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(priceState(doc_), before);
+    EXPECT_TRUE(dialog->isVisible());
+
+    messages_.answer(vbYes);
+    ModalScript create;
+    create
+        .then([&](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d)) {
+                replaceFirstBasic(*f);
+                f->cmdCreate->click();
+            }
+        })
+        .then(display(&frmVrkSekkeiTestRun::cmdCreate));
+    dialog->cmdTankaRepl->click();
+    EXPECT_EQ(dialog->Status(), 1);
+    ASSERT_EQ(sheet_.Gen.gyo.size(), 6);
+    for (const CVrkTankaS* side : {&sheet_.Gen, &sheet_.Hen}) {
+        EXPECT_EQ(side->gyo[1].gyotype, 4);
+        EXPECT_EQ(side->gyo[1].tanka, QStringLiteral("30000"));
+        EXPECT_TRUE(side->gyo[5].siki.contains(QStringLiteral("#2_K"))) << side->gyo[5].siki.toStdString();
+    }
+}
+
+// External save data needs every operation price in side 0 of the document.
+TEST_F(JokenDialog, ExternalSaveDataNeedsEveryOperationPrice)
+{
+    auto dialog = open(sheet_);
+    CVrkTanka work;
+    ASSERT_EQ(dialog->input.Build(dialog->answers(), dialog->texts(), work).result, 0);
+    QList<QPair<qint32, CSekou>> unten;
+    ASSERT_TRUE(dialog->input.GetUntenSekou(work, unten));
+    ASSERT_EQ(unten.size(), 2);
+    EXPECT_EQ(unten[0].first, 1);
+    EXPECT_EQ(unten[0].second.CODE, work.Gen.gyo[0].Code);
+    const CSekou whole = JokenInput::TankaToSekou(work);
+    EXPECT_EQ(whole.gyo.size(), work.Gen.gyo.size());
+    EXPECT_EQ(whole.gyo[1].Attrib, 0);
+    EXPECT_EQ(whole.gyo[0].Attrib, 1);
+    EXPECT_EQ(whole.gyo[4].Attrib, -1);
+
+    doc_.SekouTanGen.removeLast();
+    unten.clear();
+    EXPECT_FALSE(dialog->input.GetUntenSekou(work, unten));
+    EXPECT_TRUE(unten.isEmpty());
+}
+
+// ------------------------------------------------------------ sheet commands
+
+namespace {
+
+class JokenCommands : public JokenFixture
+{
+protected:
+    // Dialogs that pick table kno and answer the condition input with a
+    // sheet of the given rows, counting their calls.
+    JokenTanka::Dialogs fakes(qint32 kno, QList<CVrkTankaGyo> rows)
+    {
+        JokenTanka::Dialogs d;
+        d.tableSelector = [this, kno](QWidget*, const QString&) {
+            ++selected_;
+            return kno;
+        };
+        d.conditionInput = [this, rows](QWidget*, CVrkSekkei& sekkei, int,
+                                        std::shared_ptr<ClsJKT>, const QString&, CVrkTanka& t) {
+            ++inputs_;
+            sekkei.SekouTanGen.append(CVrkSekouTan());
+            for (CVrkTankaS* side : {&t.Gen, &t.Hen}) {
+                side->gyo = rows;
+                side->Suryo = QStringLiteral("10");
+            }
+            t.JKTParam.flg = true;
+            return 1;
+        };
+        return d;
+    }
+
+    static CVrkTankaGyo basic(const QString& code)
+    {
+        CVrkTankaGyo g;
+        g.gyotype = 1;
+        g.Code = code;
+        g.Suryo = QStringLiteral("2");
+        return g;
+    }
+
+    int selected_ = 0;
+    int inputs_ = 0;
+};
+
+} // namespace
+
+TEST_F(JokenCommands, ReNewRefusesAndLeavesTheSheetAsItWas)
+{
+    CVrkTanka sheet;
+    sheet.sakuseikubun = 2;
+    sheet.JKTParam.kno = 1;
+    sheet.meisyo = QStringLiteral("元");
+    SekkeiWindows::Call call;
+    call.sekkei = &doc_;
+    call.tanka = &sheet;
+    const auto dialogs = fakes(1, {basic(QStringLiteral("T000000010"))});
+    const QString title = QStringLiteral("条件単価による再作成");
+
+    EXPECT_NE(JokenTanka::ReNew(nullptr, call, dialogs), 0);
+    EXPECT_EQ(messages_.lastPrompt(),
+              QStringLiteral("この単価は、条件単価から作成されたものではありません"));
+    EXPECT_EQ(messages_.lastTitle(), title);
+
+    sheet.sakuseikubun = 1;
+    messages_.answer(vbNo);
+    EXPECT_NE(JokenTanka::ReNew(nullptr, call, dialogs), 0);
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("表示データを消去します。よろしいですか？"));
+
+    sheet.JKTParam.kno = 999;
+    messages_.answer(vbYes);
+    EXPECT_NE(JokenTanka::ReNew(nullptr, call, dialogs), 0);
+    EXPECT_TRUE(messages_.lastPrompt().startsWith(QStringLiteral("条件単価が読み込めませんでした")));
+    EXPECT_EQ(messages_.lastTitle(), title);
+    EXPECT_EQ(inputs_, 0);
+
+    // The recalculation of a side fails (a price no book holds): the model's
+    // message, the sheet and the document put back.
+    sheet.JKTParam.kno = 1;
+    const QStringList before = priceState(doc_);
+    messages_.answer(vbYes);
+    const auto failing = fakes(1, {basic(QStringLiteral("T999999999"))});
+    EXPECT_NE(JokenTanka::ReNew(nullptr, call, failing), 0);
+    EXPECT_EQ(inputs_, 1);
+    EXPECT_EQ(messages_.lastTitle(), title);
+    EXPECT_EQ(sheet.meisyo, QStringLiteral("元"));
+    EXPECT_TRUE(sheet.Gen.gyo.isEmpty());
+    EXPECT_EQ(priceState(doc_), before);
+
+    messages_.answer(vbYes);
+    EXPECT_EQ(JokenTanka::ReNew(nullptr, call, dialogs), 0) << messages_.lastPrompt().toStdString();
+    ASSERT_EQ(sheet.Gen.gyo.size(), 1);
+    EXPECT_GT(sheet.Gen.kingaku.toDouble(), 0);
+}
+
+TEST_F(JokenCommands, MakeCancelledUnreadableOrFailingStoresNothing)
+{
+    CVrkTanka work;
+    work.sakuseikubun = 1;
+    SekkeiWindows::Call call;
+    call.sekkei = &doc_;
+    call.tanka = &work;
+    const QStringList before = priceState(doc_);
+
+    EXPECT_EQ(JokenTanka::Make(nullptr, call, fakes(0, {})), -1);
+    EXPECT_EQ(inputs_, 0);
+
+    EXPECT_NE(JokenTanka::Make(nullptr, call, fakes(999, {})), 0);
+    EXPECT_TRUE(messages_.lastPrompt().startsWith(QStringLiteral("条件単価が読み込めませんでした")));
+    EXPECT_EQ(messages_.lastTitle(), QStringLiteral("単価作成"));
+
+    EXPECT_NE(JokenTanka::Make(nullptr, call, fakes(1, {basic(QStringLiteral("T999999999"))})), 0);
+    EXPECT_EQ(messages_.lastTitle(), QStringLiteral("単価作成"));
+    EXPECT_EQ(priceState(doc_), before);
+
+    EXPECT_EQ(JokenTanka::Make(nullptr, call, fakes(1, {basic(QStringLiteral("T000000010"))})), 0);
+    EXPECT_EQ(work.JKTParam.kno, 1);
+    EXPECT_GT(work.Hen.kingaku.toDouble(), 0);
+}
+
+TEST_F(JokenDialog, AnswerColumnIsInSightAtTheOpeningSize)
+{
+    const ProgramFont font;
+    auto dialog = open(sheet_, false);
+    const Grid& grid = *dialog->ssJ;
+    ASSERT_GT(grid.maxRows(), 0);
+    // The answer and the button beside it, without scrolling sideways.
+    for (int col : {ColData, ColButton}) {
+        const int left = grid.columnViewportPosition(col - 1);
+        EXPECT_GE(left, 0) << col;
+        EXPECT_LE(left + grid.columnWidth(col - 1), grid.viewport()->width()) << col;
+    }
+}
+
+// For a look at the windows on a display (not run by default):
+// --gtest_also_run_disabled_tests --gtest_filter='*Look*' with VRK_LOOK set
+// to 条件入力 or 一位単価表示.
+TEST_F(JokenDialog, DISABLED_Look)
+{
+    auto dialog = open(sheet_);
+    if (qEnvironmentVariable("VRK_LOOK") == QStringLiteral("一位単価表示")) {
+        dialog->input.Backup();
+        CVrkTanka work;
+        ASSERT_EQ(dialog->input.Build(dialog->answers(), dialog->texts(), work).result, 0);
+        frmVrkSekkeiTestRun display;
+        display.sekkei = &doc_;
+        display.tanka = &work;
+        display.UntenIdx = dialog->input.untenRows;
+        dialog->hide();
+        display.exec();
+        return;
+    }
+    dialog->hide();
+    dialog->exec();
+}

@@ -1,0 +1,350 @@
+#include "design/ui/keihi/VrkKeihiShow.h"
+#include "design/ui/keihi/frmVrkKeihiKeisan0.h"
+#include "design/ui/keihi/frmVrkKeihiKeisan1.h"
+#include "overhead/core/CVrkKeihi.h"
+#include "overhead/core/CVrkKeihiRec.h"
+#include "overhead/ui/frmVrkKeihiKeisan2.h"
+
+#include "ScreenCentre.h"
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "job/core/CVrkKojiTitle.h"
+#include "job/core/VrkDec.h"
+#include "platform/ui/Grid.h"
+#include "tests/design/ui/ModalScript.h"
+#include "tests/job/core/JobFixture.h"
+#include "tests/overhead/core/KeihiTestParam.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vb::Currency;
+
+Currency yen(qint64 value)
+{
+    return Currency::fromInteger(value).value();
+}
+
+template <typename T>
+T* child(QWidget& form, const char* name)
+{
+    T* found = form.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void showActive(QWidget& form)
+{
+    form.show();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    QApplication::processEvents();
+}
+
+// Types into a box as a user would, then leaves it.
+void type(QWidget& form, const char* name, const QString& text)
+{
+    auto* box = child<QLineEdit>(form, name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+class KeihiWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(keihitest::writeFile(folders.programDir() + QStringLiteral("/keihi.inf"),
+                                         keihitest::landBytes()));
+        VrkDec::gKit.zeiritu = 10;
+        keihi.Gen().KosyuKubun = QStringLiteral("01");
+        keihi.Gen().ChiikiBasyo = QStringLiteral("02");
+        keihi.Gen().Cyokko = yen(10'000'000);
+        keihi.Gen().GenbaTumi = yen(200'000);
+        keihi.Gen().MaebaraiWari = 40;
+        keihi.Gen().ImageTumi = yen(7'000);
+    }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+    CVrkKeihi keihi;
+};
+
+TEST_F(KeihiWindowsTest, InputWindowComputesAndAdoptsOnlyWhatItComputed)
+{
+    frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+    showActive(form);
+    expectCentred(form);
+    EXPECT_EQ(child<QComboBox>(form, "cboKosyu")->currentText(), QStringLiteral("01 河川工事"));
+    EXPECT_EQ(child<QComboBox>(form, "cboChiiki")->currentText(), QStringLiteral("02 地方部"));
+    // The field with the focus shows its text trimmed; the others as amounts
+    // right-aligned in 13 characters.
+    EXPECT_EQ(child<QLineEdit>(form, "txtCyokko")->text(), QStringLiteral("10,000,000"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtImageTumi")->text(), QStringLiteral("        7,000"));
+    EXPECT_EQ(child<QLabel>(form, "lblSide")->text(), QStringLiteral("＜当初設計＞"));
+    EXPECT_FALSE(child<QLineEdit>(form, "txtToukiritu")->isEnabled());
+    auto* saiyo = child<QPushButton>(form, "cmdSaiyo");
+    EXPECT_FALSE(saiyo->isEnabled());
+
+    QTest::mouseClick(child<QPushButton>(form, "cmdKeisan"), Qt::LeftButton);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(saiyo->isEnabled());
+    // 11.36 % of 10,000,000 in region 2, no correction.
+    EXPECT_EQ(child<QLabel>(form, "lblKyotuRitu")->text(), QStringLiteral("1,136,000"));
+    EXPECT_EQ(child<QLabel>(form, "lblKyotuPer")->text(), QStringLiteral("11.36"));
+    const QString price = child<QLabel>(form, "lblKojiKakaku")->text();
+
+    // An edit after 計算 disables 採用 until 計算 runs again.
+    type(form, "txtShikyuhin", QStringLiteral("1000000"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtShikyuhin")->text(), QStringLiteral("    1,000,000"));
+    EXPECT_FALSE(saiyo->isEnabled());
+    QTest::mouseClick(child<QPushButton>(form, "cmdKeisan"), Qt::LeftButton);
+    EXPECT_TRUE(saiyo->isEnabled());
+    EXPECT_NE(child<QLabel>(form, "lblKojiKakaku")->text(), price);
+    const KeihiResult result = form.result();
+
+    // No at the question keeps everything; Yes stores and closes.
+    messages.answer(vbNo);
+    QTest::mouseClick(saiyo, Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(keihi.Gen().kojikakaku, Currency());
+    messages.answer(vbYes);
+    QTest::mouseClick(saiyo, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.adopted());
+    const CVrkKeihiRec& rec = keihi.Gen();
+    EXPECT_EQ(rec.Shikyuhin, yen(1'000'000));
+    EXPECT_EQ(rec.kojikakaku, result.KojiKakaku);
+    EXPECT_EQ(rec.KOJIGENKA, result.KojiGenka);
+    EXPECT_EQ(rec.Genba.raw(), result.GenbaRitu.raw() + yen(200'000).raw());
+    EXPECT_EQ(rec.Zei.raw(), rec.kojikakaku.raw() / 10 / 10'000 * 10'000);
+    EXPECT_EQ(rec.KojihiKei.raw(), rec.kojikakaku.raw() + rec.Zei.raw());
+    EXPECT_EQ(rec.KosyuKubun, QStringLiteral("01"));
+    EXPECT_EQ(rec.ChiikiBasyo, QStringLiteral("02"));
+    EXPECT_EQ(keihi.Hen().kojikakaku, Currency());
+}
+
+TEST_F(KeihiWindowsTest, InputWindowRefusals)
+{
+    keihi.Gen().Cyokko = yen(-5);
+    keihi.Gen().KosyuKubun = QStringLiteral("09"); // no such work class
+    frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+    showActive(form);
+    auto* keisan = child<QPushButton>(form, "cmdKeisan");
+    QTest::mouseClick(keisan, Qt::LeftButton);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("直接工事費が不正です ０より大きい値を入力して下さい"));
+    type(form, "txtCyokko", QStringLiteral("5000000"));
+    EXPECT_EQ(child<QComboBox>(form, "cboKosyu")->currentIndex(), -1);
+    QTest::mouseClick(keisan, Qt::LeftButton);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"));
+    // A snow grade enables the winter ratio; the chain then computes.
+    child<QComboBox>(form, "cboKosyu")->setCurrentIndex(0);
+    child<QComboBox>(form, "cboSekisetu")->setCurrentIndex(5);
+    EXPECT_TRUE(child<QLineEdit>(form, "txtToukiritu")->isEnabled());
+    QTest::mouseClick(keisan, Qt::LeftButton);
+    EXPECT_TRUE(child<QPushButton>(form, "cmdSaiyo")->isEnabled());
+    form.close();
+    EXPECT_FALSE(form.adopted());
+}
+
+TEST_F(KeihiWindowsTest, CorrectionWindowAdoptsTypedAmounts)
+{
+    keihi.Gen().KyotuRitu = yen(1'000'000);
+    frmVrkKeihiKeisan2 form(KeihiFamily::Agriculture, keihi, 0);
+    showActive(form);
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtKin11")), nullptr);
+    type(form, "txtPer1", QStringLiteral("12"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtKin5")->text(), QStringLiteral("    1,200,000"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtKin0")->text(), QStringLiteral("   11,400,000"));
+    type(form, "txtPer1", QStringLiteral("150"));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("150は不正な値です"));
+    messages.answer(vbOK);
+    QTest::mouseClick(child<QPushButton>(form, "cmdEnd"), Qt::LeftButton);
+    EXPECT_TRUE(form.adopted());
+    EXPECT_EQ(keihi.Gen().KyotuRitu, yen(1'200'000));
+    EXPECT_EQ(keihi.Gen().kojikakaku, yen(11'400'000));
+    EXPECT_EQ(keihi.Gen().Zei, yen(1'140'000));
+    EXPECT_EQ(keihi.Gen().ImageTumi, yen(7'000));
+}
+
+class ResultWindowTest : public KeihiWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        KeihiWindowsTest::SetUp();
+        ASSERT_EQ(jobfixture::makeJob(folders.workDir(), QStringLiteral("job")), QString());
+        ASSERT_EQ(jobfixture::makeList(folders.workDir()), QString());
+        jobfixture::exec(jobPath(), QStringLiteral("INSERT INTO タイトル (工事名, 経費計算タイプ) "
+                                                   "VALUES ('護岸', 0)"));
+        jobfixture::exec(folders.workDir() + QStringLiteral("/VrkKoji.lst"),
+                         QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事名, 工事価格) "
+                                        "VALUES ('job', '護岸', 0)"));
+        CVrkKeihi stored;
+        stored.KojiFol = folders.workDir();
+        stored.KojiHozonmei = QStringLiteral("job");
+        ASSERT_EQ(stored.ReadKeihi(), 0);
+        stored.Gen().kojikakaku = yen(1'000'000);
+        stored.Gen().KojihiKei = yen(1'100'000);
+        stored.Hen().kojikakaku = yen(2'000'000);
+        stored.Hen().KojihiKei = yen(2'200'000);
+        ASSERT_EQ(stored.WriteKeihi(), 0);
+    }
+    QString jobPath() const { return folders.workDir() + QStringLiteral("/job.qe5"); }
+
+    // A correction that sets the price of the side it is given.
+    static KeihiInputResult correct(QWidget*, KeihiFamily, CVrkKeihi& set, int side)
+    {
+        CVrkKeihiRec& rec = side == 0 ? set.Gen() : set.Hen();
+        rec.kojikakaku = yen(side == 0 ? 3'000'000 : 4'000'000);
+        rec.Zei = yen(300'000);
+        rec.KojihiKei = yen(3'300'000);
+        return KeihiInputResult::Adopted;
+    }
+};
+
+TEST_F(ResultWindowTest, AFailingTitleWriteKeepsTheWindowOpenWithNothingWritten)
+{
+    // A title that cannot be written back: its job name is longer than its
+    // field takes.
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE タイトル SET 工事名 = '%1'")
+                                    .arg(QString(60, QChar(u'長'))));
+    frmVrkKeihiKeisan0 form(KeihiFamily::Land, folders.workDir(), QStringLiteral("job"));
+    form.correctionWindow = &ResultWindowTest::correct;
+    ASSERT_TRUE(form.prepare(1, 0));
+    showActive(form);
+    auto* grid = child<Grid>(form, "ss");
+    EXPECT_EQ(grid->text(4, 14), QStringLiteral("1,000,000"));
+
+    // Shown side 変更: the correction goes there, the title takes 当初.
+    QTest::mouseClick(child<QWidget>(form, "optSekkeiKubun1"), Qt::LeftButton);
+    EXPECT_EQ(form.shownSide(), 1);
+    EXPECT_EQ(grid->text(4, 14), QStringLiteral("2,000,000"));
+    QTest::mouseClick(child<QPushButton>(form, "cmdKingakuSyusei"), Qt::LeftButton);
+    EXPECT_EQ(grid->text(4, 14), QStringLiteral("4,000,000"));
+    EXPECT_TRUE(form.mUpdateFlag);
+
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("工事タイトルが保存できません")));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("経費計算結果表示"));
+    CVrkKeihi stored;
+    stored.KojiFol = folders.workDir();
+    stored.KojiHozonmei = QStringLiteral("job");
+    ASSERT_EQ(stored.ReadKeihi(), 0);
+    EXPECT_EQ(stored.Hen().kojikakaku, yen(2'000'000));
+
+    // Mended, the next close saves both, the title from 当初.
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE タイトル SET 工事名 = '護岸'"));
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.status(), 6);
+    ASSERT_EQ(stored.ReadKeihi(), 0);
+    EXPECT_EQ(stored.Hen().kojikakaku, yen(4'000'000));
+    CVrkKojiTitle title;
+    title.KojiFol = folders.workDir();
+    title.KojiHozonmei = QStringLiteral("job");
+    ASSERT_EQ(title.ReadTitle(), 0);
+    EXPECT_EQ(title.Kakaku, yen(1'000'000));
+    EXPECT_EQ(title.kojihi, yen(1'100'000));
+    EXPECT_EQ(jobfixture::scalar(folders.workDir() + QStringLiteral("/VrkKoji.lst"),
+                                 QStringLiteral("SELECT 工事価格 FROM 工事一覧")),
+              yen(1'000'000).raw());
+}
+
+// The task decides the family from the job: a document that cannot be read
+// ends it, a title that cannot be read falls back to the land family, and a
+// type no family has opens nothing.
+TEST_F(ResultWindowTest, TheTaskFallsBackWhereTheJobCannotTellItsFamily)
+{
+    const QString job = QStringLiteral("job");
+    jobfixture::exec(jobPath(), QStringLiteral("DELETE FROM 設計書ヘッダ"));
+    EXPECT_EQ(VrkKeihi::ShowKeihiKeisan(nullptr, folders.workDir(), job), 7);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("設計書データがありません"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("経費計算"));
+
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("INSERT INTO 設計書ヘッダ (設計対象, 設計区分) VALUES (1, 0)"));
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE タイトル SET 経費計算タイプ = 2"));
+    messages.clear();
+    EXPECT_EQ(VrkKeihi::ShowKeihiKeisan(nullptr, folders.workDir(), job), 0);
+    EXPECT_EQ(messages.count(), 0);
+
+    jobfixture::exec(jobPath(), QStringLiteral("DELETE FROM タイトル"));
+    QString opened;
+    {
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            opened = d->objectName();
+            expectCentred(*d);
+            d->close();
+        });
+        EXPECT_EQ(VrkKeihi::ShowKeihiKeisan(nullptr, folders.workDir(), job), 7);
+    }
+    EXPECT_EQ(opened, QStringLiteral("frmVrkKeihiKeisan0"));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("経費計算タイプが判別できません。国土交通省で処理します。\r\n"
+                             "タイトルデータがありません"));
+}
+
+TEST_F(ResultWindowTest, OpeningAndClosingWithoutChanges)
+{
+    // Nothing adopted: closing asks nothing and reports no change.
+    {
+        frmVrkKeihiKeisan0 form(KeihiFamily::Agriculture, folders.workDir(), QStringLiteral("job"));
+        ASSERT_TRUE(form.prepare(0, 0));
+        showActive(form);
+        expectCentred(form);
+        EXPECT_FALSE(child<QWidget>(form, "optSekkeiKubun0")->isVisible());
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(form.status(), 7);
+    }
+    // Not computed yet: the input window comes first, and cancelling it
+    // shows nothing.
+    CVrkKeihi stored;
+    stored.KojiFol = folders.workDir();
+    stored.KojiHozonmei = QStringLiteral("job");
+    ASSERT_EQ(stored.ReadKeihi(), 0);
+    stored.Gen().KojihiKei = {};
+    ASSERT_EQ(stored.WriteKeihi(), 0);
+    int asked = 0;
+    frmVrkKeihiKeisan0 form(KeihiFamily::Land, folders.workDir(), QStringLiteral("job"));
+    form.inputWindow = [&](QWidget*, KeihiFamily, CVrkKeihi&, int side) {
+        ++asked;
+        EXPECT_EQ(side, 0);
+        return KeihiInputResult::Cancelled;
+    };
+    EXPECT_FALSE(form.prepare(1, 0));
+    EXPECT_EQ(asked, 1);
+    // Adopting a correction and answering No writes nothing but reports 6.
+    frmVrkKeihiKeisan0 other(KeihiFamily::Land, folders.workDir(), QStringLiteral("job"));
+    other.inputWindow = &ResultWindowTest::correct;
+    ASSERT_TRUE(other.prepare(1, 0));
+    other.show();
+    messages.answer(vbNo);
+    other.close();
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(other.status(), 6);
+    ASSERT_EQ(stored.ReadKeihi(), 0);
+    EXPECT_EQ(stored.Gen().kojikakaku, yen(1'000'000));
+}
+
+} // namespace

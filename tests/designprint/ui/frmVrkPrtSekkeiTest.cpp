@@ -1,0 +1,340 @@
+#include "designprint/ui/frmVrkPrtSekkei.h"
+
+#include "FormTesting.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "designprint/core/VrkPrtSub.h"
+#include "designprint/ui/VrkIniFileIOforPrt.h"
+#include "designprint/ui/VrkPrtSekkeisyo.h"
+#include "designprint/ui/frmVrkFileSet.h"
+#include "designprint/ui/frmVrkFileSetExcel.h"
+#include "platform/ini/ProfileUty.h"
+#include "platform/ui/ScriptedPickers.h"
+#include "tests/designprint/core/PrintFixtures.h"
+#include "tools/vrkfmtgen/ShippedFormats.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using formtesting::child;
+using formtesting::click;
+
+QStringList entries(const QListWidget* list)
+{
+    QStringList all;
+    for (int i = 0; i < list->count(); ++i)
+        all.append(list->item(i)->text());
+    return all;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class PrtSekkeiWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        printfixtures::tableNames();
+        ASSERT_TRUE(printfixtures::installFormat(ShippedFormats::upright(), QStringLiteral("標準")));
+        jobFolder = state.programDir() + QStringLiteral("/jobs");
+        QDir().mkpath(jobFolder);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VRK_PROGRAM_FOLDER "/Sample/sample1.qe5"),
+                                jobFolder + QStringLiteral("/sample1.qe5")));
+        QFile::setPermissions(jobFolder + QStringLiteral("/sample1.qe5"),
+                              QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    ProgramState state;
+    ScriptedMessages messages;
+    QString jobFolder;
+};
+
+TEST_F(PrtSekkeiWindow, ListsTheJobAndRefillsTheUnitPricesOnASideChange)
+{
+    frmVrkPrtSekkei form;
+    QString message;
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0)
+        << qPrintable(message);
+    form.sekkei.Sekkeikubun = 0;
+    form.show();
+    EXPECT_TRUE(child<QFrame>(&form, "fraSekkei")->isVisible());
+    EXPECT_EQ(child<QRadioButton>(&form, "optSekkei_1")->text(), QStringLiteral("変更・予算"));
+    QListWidget* uchiwake = form.list(frmVrkPrtSekkei::Uchiwake);
+    QListWidget* sekou = form.list(frmVrkPrtSekkei::Sekou);
+    QListWidget* kiso = form.list(frmVrkPrtSekkei::Kiso);
+    ASSERT_GT(uchiwake->count(), 3);
+    // Summary lines are not listed; sub-folders are indented two blanks a level.
+    EXPECT_FALSE(entries(uchiwake).contains(QStringLiteral("直接工事費")));
+    EXPECT_TRUE(entries(uchiwake).join(u'|').contains(QStringLiteral("|  ")));
+    EXPECT_EQ(form.keys(frmVrkPrtSekkei::Uchiwake).first(), QStringLiteral("1/"));
+    EXPECT_GT(form.list(frmVrkPrtSekkei::Ichii)->count(), 10);
+    EXPECT_TRUE(form.keys(frmVrkPrtSekkei::Ichii).first().endsWith(u'_'));
+    ASSERT_GT(kiso->count(), 0);
+    EXPECT_EQ(child<QLabel>(&form, "lblCount_4")->text(), QStringLiteral("%1 件").arg(kiso->count()));
+    // Basic unit prices by code: the 15-byte code column, then the name.
+    const QStringList basic = entries(kiso);
+    QStringList sorted = basic;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(basic, sorted);
+    EXPECT_EQ(basic.first().mid(15).trimmed(), form.printCopy().KisoTanGen.value(
+        form.keys(frmVrkPrtSekkei::Kiso).first().toInt() - 1).kisotan.Name.trimmed());
+
+    uchiwake->item(1)->setSelected(true);
+    sekou->selectAll();
+    QTest::mouseClick(child<QRadioButton>(&form, "optSekkei_1"), Qt::LeftButton);
+    EXPECT_EQ(form.request().Sekkeikubun, 1);
+    EXPECT_TRUE(uchiwake->item(1)->isSelected());
+    EXPECT_TRUE(sekou->selectedItems().isEmpty());
+    EXPECT_EQ(kiso->count(), form.printCopy().KisoTanHen.size());
+}
+
+TEST_F(PrtSekkeiWindow, AsksForATargetAndRefusesACoverOnlyWorkbook)
+{
+    CVrkSekkei doc = printfixtures::document();
+    doc.sekkeitaisyo = 0;
+    frmVrkPrtSekkei form;
+    form.sekkei = doc;
+    form.show();
+    EXPECT_FALSE(child<QFrame>(&form, "fraSekkei")->isVisible());
+    click(&form, "cmdPreview");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("印刷対象を選択してください"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("設計書印刷"));
+    child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
+    click(&form, "cmdExcel");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("表紙は印刷対象外です。印刷対象を選択してください"));
+    EXPECT_EQ(messages.count(), 2);
+    for (const char* name : {"cmdSoukatu", "cmdHikaku", "cmdCyosyo"})
+        EXPECT_TRUE(child<QPushButton>(&form, name)->isEnabled()) << name;
+    EXPECT_FALSE(child<QPushButton>(&form, "cmdGou")->isEnabled());
+}
+
+TEST_F(PrtSekkeiWindow, SplitsCommonUnitPricesByTheNumberingClassification)
+{
+    CVrkGouParam param;
+    param.Kubun = QStringLiteral("B01");
+    ASSERT_TRUE(VrkIniFileIOforPrt::GouParam(4, param));
+    CVrkSekkei doc = printfixtures::document();
+    auto sekou = [](const char* code, const char* kubun, const char* gou) {
+        CVrkSekouTan s;
+        s.Sekou.CODE = QString::fromLatin1(code);
+        s.Sekou.Kubun = QString::fromLatin1(kubun);
+        s.Sekou.Name = QStringLiteral("名") + QString::fromLatin1(code);
+        s.gou = QString::fromLatin1(gou);
+        return s;
+    };
+    doc.SekouTanGen = {sekou("A2", "A0101", "5"), sekou("B1", "B0103", "2"),
+                       sekou("A1", "A0102", "5"), sekou("B2", "B0104", "1")};
+    frmVrkPrtSekkei form;
+    form.sekkei = doc;
+    form.show();
+    // Ordered by number, then code: equal numbers go by code.
+    EXPECT_EQ(form.keys(frmVrkPrtSekkei::Sekou), (QStringList{"3", "1"}));
+    EXPECT_EQ(form.keys(frmVrkPrtSekkei::Kyotu), (QStringList{"4", "2"}));
+    EXPECT_EQ(entries(form.list(frmVrkPrtSekkei::Sekou)).first(),
+              QStringLiteral("A1             名A1"));
+}
+
+TEST_F(PrtSekkeiWindow, NumbersPrintAtOnceAndAreSavedOnlyWhenAsked)
+{
+    const QString job = jobFolder + QStringLiteral("/sample1.qe5");
+    const QByteArray before = bytesOf(job);
+    SekkeiWindows windows;
+    int opened = 0;
+    windows.add(SekkeiWindows::Id::frmVrkGou, [&opened](QWidget*, SekkeiWindows::Call& call) {
+        ++opened;
+        for (CVrkSekouTan& s : call.sekkei->SekouTanGen)
+            s.gou = QStringLiteral("99");
+        return 6;
+    });
+    frmVrkPrtSekkei form(nullptr, windows);
+    QString message;
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0);
+    form.sekkei.Sekkeikubun = 0;
+    form.show();
+    ASSERT_FALSE(form.printCopy().SekouTanGen.isEmpty());
+    QListWidget* kiso = form.list(frmVrkPrtSekkei::Kiso);
+    QListWidget* sekou = form.list(frmVrkPrtSekkei::Sekou);
+    ASSERT_GT(kiso->count(), 1);
+    kiso->item(1)->setSelected(true);
+    sekou->selectAll();
+    messages.answer(vbNo);
+    click(&form, "cmdGou");
+    EXPECT_EQ(opened, 1);
+    // The construction lists are refilled with the new numbers; the basic
+    // list, which has none, keeps what the user selected.
+    EXPECT_TRUE(sekou->selectedItems().isEmpty());
+    ASSERT_EQ(kiso->selectedItems().size(), 1);
+    EXPECT_TRUE(kiso->item(1)->isSelected());
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("単価番号が変更されました。（印刷対象を再選択してください）\n\nデータをファイルに保存しますか")));
+    EXPECT_EQ(bytesOf(job), before);
+    EXPECT_EQ(form.printCopy().SekouTanGen.first().gou, QStringLiteral("99"));
+
+    // A write that fails is reported.
+    ASSERT_TRUE(QFile::remove(job));
+    messages.answer(vbYes);
+    click(&form, "cmdGou");
+    ASSERT_EQ(messages.count(), 3);
+    EXPECT_EQ(messages.shown()[2].icon, msg::Icon::Critical);
+    EXPECT_FALSE(messages.lastPrompt().isEmpty());
+}
+
+TEST_F(PrtSekkeiWindow, PreviewsTheChosenPagesAndKeepsTheOptions)
+{
+    frmVrkPrtSekkei form;
+    QString message;
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0);
+    form.show();
+    child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
+    for (int i = 0; i < frmVrkPrtSekkei::ListCount; ++i) {
+        QListWidget* list = form.list(frmVrkPrtSekkei::List(i));
+        if (list->count() > 0)
+            list->item(0)->setSelected(true);
+    }
+    // The pages are recorded under a progress dialog first; the preview is
+    // the modal window that comes after it.
+    QString caption;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (preview && preview->windowTitle() == u"プレビュー") {
+            caption = preview->windowTitle();
+            preview->close();
+            poll.stop();
+        } else if (++tries > 500) {
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    click(&form, "cmdPreview");
+    EXPECT_EQ(caption, QStringLiteral("プレビュー"));
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+    EXPECT_TRUE(form.request().TgtIchii.TgtKeys.isEmpty()); // cleared after the run
+
+    form.close();
+    PrtSekkeiParam stored;
+    stored.FirstPageNo = -1;
+    ASSERT_TRUE(VrkIniFileIOforPrt::TankahyoParam(3, stored));
+    EXPECT_EQ(stored.FirstPageNo, form.request().FirstPageNo);
+}
+
+TEST_F(PrtSekkeiWindow, CsvClosesItsProgressBarBeforeTheClosingMessage)
+{
+    ASSERT_TRUE(ProfileUty::PutIniValue(
+        {state.systemIni(), QStringLiteral("印刷"), QStringLiteral("設計書ＣＳＶタイプ")},
+        QStringLiteral("A")));
+    ui::ScriptedPickers pickers;
+    frmVrkPrtSekkei form;
+    QString message;
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0);
+    form.show();
+    child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
+    // Looks at the form as each message comes up, then lets the script answer.
+    struct Watch : msg::MessageService
+    {
+        std::function<void()> look;
+        msg::MessageService* script = msg::messageService();
+        int show(const msg::Message& message) override
+        {
+            look();
+            return script->show(message);
+        }
+    } watch;
+    bool barWithMessage = true;
+    watch.look = [&] { barWithMessage = !form.findChildren<QProgressDialog*>().isEmpty(); };
+    const msg::ScopedMessageService watching(&watch);
+    // The cover alone, then the cover with every table of the 設計内訳書.
+    for (bool tables : {false, true}) {
+        SCOPED_TRACE(tables);
+        QListWidget* list = form.list(frmVrkPrtSekkei::Uchiwake);
+        ASSERT_GT(list->count(), 0);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(tables);
+        const QString path = state.programDir() + QStringLiteral("/設計書%1.csv").arg(int(tables));
+        pickers.answer(path);
+        // The copy is recalculated, pumping events, before the file dialog.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<frmVrkFileSet*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                click(dialog, "cmdRef");
+                click(dialog, "cmdOK_0");
+            }
+        });
+        poll.start(10);
+        messages.clear();
+        click(&form, "cmdCsv");
+        ASSERT_EQ(messages.count(), 1) << qPrintable(messages.lastPrompt());
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("CSVファイルを作成しました"));
+        EXPECT_FALSE(barWithMessage) << "the bar would come up over the message";
+        EXPECT_TRUE(QFile::exists(path));
+    }
+}
+
+TEST(FileSetDialogs, AskBeforeReplacingAFileAndAddTheExtension)
+{
+    ProgramState state;
+    ScriptedMessages messages;
+    ui::ScriptedPickers pickers;
+    const QString existing = state.programDir() + QStringLiteral("/old.csv");
+    ProgramState::writeBytes(existing, "x");
+
+    frmVrkFileSet form;
+    form.exetype = 1;
+    pickers.answer(state.programDir() + QStringLiteral("/新規"));
+    pickers.answer(existing);
+    formtesting::whenModal([&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ＣＳＶ出力"));
+        auto* box = child<QLineEdit>(dialog, "txtFileName");
+        EXPECT_TRUE(box->isReadOnly());
+        click(dialog, "cmdOK_0");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("ファイル名を指定してください"));
+        click(dialog, "cmdRef");
+        EXPECT_EQ(box->text(), state.programDir() + QStringLiteral("/新規.csv"));
+        click(dialog, "cmdRef");
+        messages.answer(vbNo);
+        click(dialog, "cmdOK_0");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("指定されたファイルは既に存在します\n上書きしますか？"));
+        messages.answer(vbYes);
+        click(dialog, "cmdOK_0");
+    });
+    EXPECT_EQ(form.showModal(), 1);
+    EXPECT_EQ(form.FileName(), existing);
+
+    frmVrkFileSetExcel excel;
+    pickers.answer(state.programDir() + QStringLiteral("/設計書"));
+    formtesting::whenModal([&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Excel出力"));
+        EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("picGuide_0")));
+        click(dialog, "cmdRef");
+        EXPECT_EQ(child<QLineEdit>(dialog, "txtFileName")->text(),
+                  state.programDir() + QStringLiteral("/設計書.xlsx"));
+        click(dialog, "cmdOK_1");
+    });
+    EXPECT_EQ(excel.showModal(), 2);
+    EXPECT_EQ(excel.FileName(), QString());
+    EXPECT_TRUE(pickers.requests().last().filter.startsWith(QStringLiteral("Excelﾌｧｲﾙ(*.xlsx)")));
+}
+
+} // namespace

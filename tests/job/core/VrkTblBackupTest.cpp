@@ -1,0 +1,170 @@
+#include "job/core/VrkTblBackup.h"
+
+#include "MaintenanceFixture.h"
+#include "ProgramState.h"
+#include "job/core/VrkDec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using VrkFileCopy::Failure;
+
+const QStringList kClientTexts = {"Kaisha.inf", "Tanto.tb",  "TaniMei.tb", "Tekiyo.tb",
+                                  "Siki.tb",    "Kjkbn.tb",  "Gyosya.tb",  "Footer.tb"};
+
+class TblBackupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        backup = state.folders().workDir() + "/save/VrkTblBackup";
+        writeAll("v1");
+    }
+
+    QString client(const QString& name) const { return VrkDec::gCliPath + u'/' + name; }
+    QString system(const QString& name) const { return VrkDec::gSysPath + u'/' + name; }
+
+    // Every table file with the version in its contents: text files hold
+    // "<name> <version>", the two databases a row (v) = version.
+    void writeAll(const QString& version)
+    {
+        for (const QString& name : kClientTexts)
+            ProgramState::writeText(client(name), name + u' ' + version);
+        ProgramState::writeText(system("Password.tb"), "\"pw\",1 " + version);
+        writeDatabase(client("KosyuYogo.tb"), version);
+        writeDatabase(system("Bunrui.tb"), version);
+    }
+    static void writeDatabase(const QString& path, const QString& version)
+    {
+        if (!QFileInfo::exists(path)) {
+            ASSERT_EQ(maintfixture::make(path, {}, "CREATE TABLE t (v TEXT)"), QString());
+        }
+        maintfixture::exec(path, "DELETE FROM t; INSERT INTO t VALUES ('" + version + "')");
+    }
+    static QString textOf(const QString& path)
+    {
+        return QString::fromLatin1(TestFolders::readFile(path)).section(u' ', -1);
+    }
+    static QString databaseOf(const QString& path)
+    {
+        return maintfixture::rows(path, "SELECT v FROM t").join(u',');
+    }
+
+    // The version each of the eleven files holds, in the order of the backup
+    // question.
+    QStringList versions() const
+    {
+        QStringList result;
+        for (const VrkTblBackup::TableFile& file : VrkTblBackup::tableFiles()) {
+            const QString path = VrkTblBackup::currentPath(file);
+            result.append(file.database ? databaseOf(path) : textOf(path));
+        }
+        return result;
+    }
+
+    ProgramState state;
+    QString backup;
+};
+
+TEST_F(TblBackupTest, EveryUserBacksUpElevenFilesAndRestoresByRights)
+{
+    ASSERT_EQ(VrkTblBackup::backupTables(backup), QList<Failure>());
+    EXPECT_EQ(QDir(backup).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Footer.tb", "Gyosya.tb", "bunrui.tb", "kaisha.inf", "kjkbn.tb",
+                           "kosyuyogo.tb", "password.tb", "siki.tb", "tanimei.tb", "tanto.tb",
+                           "tekiyo.tb"}));
+
+    writeAll("v2");
+    // Without master rights the classification and password tables stay.
+    ASSERT_EQ(VrkTblBackup::restoreTables(backup, false), QList<Failure>());
+    EXPECT_EQ(versions(), QStringList({"v1", "v1", "v1", "v1", "v1", "v1", "v1", "v1", "v2",
+                                       "v1", "v2"}));
+    ASSERT_EQ(VrkTblBackup::restoreTables(backup, true), QList<Failure>());
+    EXPECT_EQ(versions(), QStringList(11, "v1"));
+
+    // A second backup replaces the first, the databases included.
+    writeAll("v3");
+    ASSERT_EQ(VrkTblBackup::backupTables(backup), QList<Failure>());
+    EXPECT_EQ(databaseOf(backup + "/bunrui.tb"), "v3");
+    EXPECT_EQ(textOf(backup + "/tanto.tb"), "v3");
+    EXPECT_EQ(QDir(backup).entryList(QDir::Files | QDir::Hidden).size(), 11);
+}
+
+TEST_F(TblBackupTest, FilesThatCannotBeCopiedAreListedAndLeftAsTheyWere)
+{
+    ASSERT_EQ(VrkTblBackup::backupTables(backup), QList<Failure>());
+    writeAll("v2");
+    // The backup lacks two files and holds one under another letter case; a
+    // current file lies under another letter case too.
+    ASSERT_TRUE(QFile::remove(backup + "/siki.tb"));
+    ASSERT_TRUE(QFile::remove(backup + "/kosyuyogo.tb"));
+    ASSERT_TRUE(QFile::rename(backup + "/tanto.tb", backup + "/TANTO.TB"));
+    ASSERT_TRUE(QFile::rename(client("Tekiyo.tb"), client("tekiyo.tb")));
+    // A folder stands where the unit names are written, and the
+    // classification database is being read elsewhere.
+    ASSERT_TRUE(QFile::remove(client("TaniMei.tb")));
+    ASSERT_TRUE(QDir().mkpath(client("TaniMei.tb")));
+    db::Database reader = maintfixture::open(system("Bunrui.tb"));
+    auto reading = reader.prepare("SELECT v FROM t");
+    ASSERT_TRUE(reading.ok());
+    ASSERT_TRUE(reading->next());
+
+    const QList<Failure> failures = VrkTblBackup::restoreTables(backup, true);
+    ASSERT_EQ(failures.size(), 4);
+    EXPECT_EQ(failures[0], Failure({"単位名", "書き込みできません"}));
+    EXPECT_EQ(failures[1], Failure({"式", "ファイルがありません"}));
+    EXPECT_EQ(failures[2], Failure({"工種用語", "ファイルがありません"}));
+    EXPECT_EQ(failures[3].name, "分類");
+    EXPECT_TRUE(failures[3].reason.contains("使用中")) << failures[3].reason.toStdString();
+    *reading = db::Statement();
+
+    EXPECT_EQ(textOf(client("Tanto.tb")), "v1");
+    EXPECT_EQ(textOf(client("tekiyo.tb")), "v1");
+    EXPECT_FALSE(QFileInfo::exists(client("Tekiyo.tb")));
+    EXPECT_EQ(textOf(client("Siki.tb")), "v2");
+    EXPECT_EQ(databaseOf(client("KosyuYogo.tb")), "v2");
+    EXPECT_EQ(databaseOf(system("Bunrui.tb")), "v2");
+    EXPECT_EQ(textOf(system("Password.tb")), "v1");
+    EXPECT_EQ(QDir(VrkDec::gSysPath).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Bunrui.tb", "Password.tb"}));
+
+    // A backup folder that cannot be made is one failure.
+    ProgramState::writeText(state.folders().workDir() + "/file", "x");
+    const QList<Failure> none =
+        VrkTblBackup::backupTables(state.folders().workDir() + "/file/VrkTblBackup");
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_EQ(none[0].reason, "ﾌｫﾙﾀﾞが作成できません");
+}
+
+TEST_F(TblBackupTest, RestoreFolderMustExistAndEndWithTheBackupName)
+{
+    using VrkTblBackup::RestoreFolder;
+    const QString work = state.folders().workDir();
+    for (const char* folder : {"a/vrktblbackup", "b/VrkTblBackup", "c/MyTblBackup",
+                               "d/OldVrkTblBackup", "e/VrkTblBackupOld"})
+        ASSERT_TRUE(QDir().mkpath(work + u'/' + QString::fromUtf8(folder)));
+    ProgramState::writeText(work + "/f/VrkTblBackup", "a file");
+    const struct
+    {
+        const char* folder;
+        RestoreFolder expected;
+    } cases[] = {
+        {"a/vrktblbackup", RestoreFolder::Ok},
+        {"b/VrkTblBackup", RestoreFolder::Ok},
+        {"d/OldVrkTblBackup", RestoreFolder::Ok},
+        {"c/MyTblBackup", RestoreFolder::NotBackupFolder},
+        {"e/VrkTblBackupOld", RestoreFolder::NotBackupFolder},
+        {"x/VrkTblBackup", RestoreFolder::Missing},
+        {"f/VrkTblBackup", RestoreFolder::Missing},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VrkTblBackup::checkRestoreFolder(work + u'/' + QString::fromUtf8(c.folder)),
+                  c.expected)
+            << c.folder;
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "job/core/Save.h"
+
+class QSaveFile;

@@ -1,2 +1,0 @@
-#include "shell/core/Job.h"
-#include "shell/forms/FormDialog.h"

@@ -1,3 +1,0 @@
-#include "shell/core/Save.h"
-
-class QSaveFile;

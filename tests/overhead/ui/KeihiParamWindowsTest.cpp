@@ -1,0 +1,315 @@
+#include "overhead/core/VrkKeihiInf.h"
+#include "overhead/ui/frmVrkKeihiEdit.h"
+#include "overhead/ui/frmVrkKieihiKihonTbl.h"
+
+#include "FormTesting.h"
+#include "ScreenCentre.h"
+#include "ScriptedMessages.h"
+#include "SourceTree.h"
+#include "TestFolders.h"
+#include "job/core/VrkDec.h"
+#include "platform/ui/Grid.h"
+#include "tests/overhead/core/KeihiTestParam.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vb::Currency;
+using formtesting::child;
+
+Currency amount(const char16_t* text)
+{
+    return Currency::fromString(text).value();
+}
+
+void showActive(QWidget& form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+// Types into a grid cell as the user would and ends the edit with Enter.
+void typeInto(Grid* grid, int col, int row, const QString& text)
+{
+    grid->setFocus();
+    grid->setActiveCell(col, row);
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Empties a grid cell as the user would: edit, select all, delete.
+void clearCell(Grid* grid, int col, int row)
+{
+    grid->setFocus();
+    grid->setActiveCell(col, row);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+class KeihiParamWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes()));
+        VrkDec::gKit.zeiritu = 10;
+    }
+    QString landPath() const { return folders.programDir() + QStringLiteral("/keihi.inf"); }
+    QByteArray landFile() const { return TestFolders::readFile(landPath()); }
+    KeihiParam stored() const
+    {
+        KeihiParam param;
+        EXPECT_TRUE(VrkKeihi::ReadKeihiFile(param, landPath(), KeihiFamily::Land));
+        return param;
+    }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+};
+
+TEST_F(KeihiParamWindowsTest, BasicTableShowsTheFileAndClosesWithoutEditsSilently)
+{
+    frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+    showActive(form);
+    expectCentred(form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("国土交通省基本経費テーブル"));
+    EXPECT_EQ(child<QLineEdit>(&form, "txtVersion")->text(), QStringLiteral("試験用"));
+    EXPECT_EQ(child<QLineEdit>(&form, "txtZeiritu")->text(), QStringLiteral("10"));
+    auto* kosyu = child<Grid>(&form, "ssKosyu");
+    ASSERT_EQ(kosyu->maxRows(), 2);
+    EXPECT_EQ(kosyu->text(1, 2), QStringLiteral("02"));
+    EXPECT_EQ(kosyu->text(2, 2), QStringLiteral("トンネル工事"));
+    EXPECT_EQ(child<Grid>(&form, "ssChiiki")->text(2, 1), QStringLiteral("大都市"));
+    auto* taisyo = child<Grid>(&form, "ssTaisyo");
+    ASSERT_EQ(taisyo->maxRows(), 2);
+    EXPECT_EQ(child<QLabel>(&form, "lblMidasi0")->text(), QStringLiteral("6,000,000円以下"));
+    EXPECT_EQ(child<QLabel>(&form, "lblMidasi1")->text(),
+              QStringLiteral("6,000,000円を超え1,000,000,000円以下"));
+    EXPECT_EQ(child<QLabel>(&form, "lblMidasi2")->text(), QStringLiteral("1,000,000,000円を超えるもの"));
+    // Another row shows its own bracket.
+    taisyo->setFocus();
+    taisyo->setActiveCell(2, 2);
+    EXPECT_EQ(child<QLabel>(&form, "lblMidasi2")->text(), QStringLiteral("3,000,000,000円を超えるもの"));
+
+    const QByteArray before = landFile();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(landFile(), before);
+}
+
+TEST_F(KeihiParamWindowsTest, BasicTableSavesTheWholeFileOnlyOnYes)
+{
+    const QByteArray before = landFile();
+    {
+        frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+        showActive(form);
+        auto* taisyo = child<Grid>(&form, "ssTaisyo");
+        typeInto(taisyo, 2, 2, QStringLiteral("7000000"));
+        EXPECT_EQ(child<QLabel>(&form, "lblMidasi0")->text(), QStringLiteral("7,000,000円以下"));
+        // Cancel keeps the window; No closes it with nothing written.
+        messages.answer(vbCancel);
+        form.close();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("経費パラメータ基本テーブルの編集を終了します   \n保存してよろしいですか？"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("確認"));
+        messages.answer(vbNo);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(landFile(), before);
+    }
+
+    frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+    showActive(form);
+    auto* taisyo = child<Grid>(&form, "ssTaisyo");
+    typeInto(taisyo, 2, 2, QStringLiteral("7000000"));
+    clearCell(taisyo, 3, 1);
+    // A name the file would cut at its comma is refused.
+    auto* kosyu = child<Grid>(&form, "ssKosyu");
+    typeInto(kosyu, 2, 1, QStringLiteral("河川,護岸"));
+    EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("「,」")));
+    EXPECT_EQ(kosyu->text(2, 1), QStringLiteral("河川工事"));
+    typeInto(kosyu, 2, 2, QStringLiteral("隧道工事"));
+    auto* version = child<QLineEdit>(&form, "txtVersion");
+    version->setFocus();
+    version->selectAll();
+    QTest::keyClicks(version, QStringLiteral("R6"));
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+
+    const KeihiParam param = stored();
+    EXPECT_EQ(param.Version, QStringLiteral("R6"));
+    EXPECT_EQ(param.Kosyu[0].Name, QStringLiteral("河川工事"));
+    EXPECT_EQ(param.Kosyu[1].Name, QStringLiteral("隧道工事"));
+    EXPECT_EQ(param.Taisyo[0].Jogen, Currency());
+    EXPECT_EQ(param.Taisyo[1].Kagen, amount(u"7000000"));
+    // The stored captions follow the new bounds; the rest of the file stays.
+    EXPECT_EQ(param.Taisyo[1].Midasi[0], QStringLiteral("700万円以下"));
+    EXPECT_EQ(param.Taisyo[1].Midasi[2], QStringLiteral("30億円を超えるもの"));
+    EXPECT_EQ(param.Date, QStringLiteral("2022/04/01"));
+    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].HighRitu, amount(u"21.5"));
+}
+
+TEST_F(KeihiParamWindowsTest, ParameterEditorMapsEachKindToItsTable)
+{
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    showActive(form);
+    expectCentred(form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("国土交通省経費パラメータ"));
+    EXPECT_TRUE(child<QGroupBox>(&form, "fraImage")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(&form, "txta")->text(), QStringLiteral("7.3"));
+    EXPECT_EQ(child<QLineEdit>(&form, "txtImgMax")->text(), QStringLiteral("1,000,000,000"));
+
+    auto* ritu = child<Grid>(&form, "ssRitu");
+    auto* rituKbn = child<QComboBox>(&form, "cboRituKbn");
+    EXPECT_EQ(rituKbn->currentText(), QStringLiteral("現場管理費"));
+    ASSERT_EQ(ritu->maxRows(), 2);
+    const QStringList genbaRow1 = {QStringLiteral("河川工事"), QStringLiteral("39"),
+                                   QStringLiteral("258.5811"), QStringLiteral("-0.1200176"),
+                                   QStringLiteral("21.5"), QStringLiteral("01"), QStringLiteral("True")};
+    for (int col = 1; col <= 7; ++col)
+        EXPECT_EQ(ritu->text(col, 1), genbaRow1[col - 1]) << col;
+    rituKbn->setCurrentIndex(1);
+    EXPECT_EQ(ritu->text(2, 1), QStringLiteral("12.5"));
+    EXPECT_EQ(ritu->text(7, 2), QStringLiteral("False"));
+
+    // The bracket caption of the cell's range, nothing beside the figures.
+    auto* ref = child<QLabel>(&form, "lblRefKbn0");
+    ritu->setFocus();
+    const struct
+    {
+        int col;
+        const char16_t* caption;
+    } refs[] = {{1, u""}, {2, u"600万円以下"}, {3, u"600万円を超え10億円以下"},
+                {4, u"600万円を超え10億円以下"}, {5, u"10億円を超えるもの"}, {6, u""}, {7, u""}};
+    for (const auto& r : refs) {
+        ritu->setActiveCell(r.col, 1);
+        EXPECT_EQ(ref->text(), QString::fromUtf16(r.caption)) << r.col;
+    }
+
+    auto* hoseiKbn = child<QComboBox>(&form, "cboHoseiKbn");
+    auto* hosei = child<Grid>(&form, "ssHoseiti");
+    ASSERT_EQ(hoseiKbn->count(), 5);
+    const struct
+    {
+        const char16_t* kind;
+        QStringList rows;
+        QStringList values;
+    } kinds[] = {
+        {u"現場管理費", {u"大都市"_qs, u"地方部"_qs}, {u"1.5"_qs, u"0"_qs}},
+        {u"共通仮設費", {u"大都市"_qs, u"地方部"_qs}, {u"2"_qs, u"0"_qs}},
+        {u"一般管理費",
+         {u"0≦前払金支出割合(%)≦5"_qs, u"5＜前払金支出割合(%)≦15"_qs, u"15＜前払金支出割合(%)≦25"_qs,
+          u"25＜前払金支出割合(%)≦35"_qs},
+         {u"1.05"_qs, u"1.04"_qs, u"1.03"_qs, u"1.01"_qs}},
+        {u"イメージアップ経費", {u"大都市"_qs, u"地方部"_qs}, {u"1.5"_qs, u"0"_qs}},
+        {u"現場管理費（積雪寒冷地用）",
+         {u"5級地"_qs, u"4級地"_qs, u"3級地"_qs, u"2級地"_qs, u"1級地"_qs},
+         {u"0.4"_qs, u"0.8"_qs, u"1.2"_qs, u"1.6"_qs, u"2"_qs}},
+    };
+    for (int i = 0; i < int(std::size(kinds)); ++i) {
+        SCOPED_TRACE(i);
+        hoseiKbn->setCurrentIndex(i);
+        EXPECT_EQ(hoseiKbn->currentText(), QString::fromUtf16(kinds[i].kind));
+        ASSERT_EQ(hosei->maxRows(), kinds[i].rows.size());
+        for (int row = 1; row <= hosei->maxRows(); ++row) {
+            EXPECT_EQ(hosei->text(1, row), kinds[i].rows[row - 1]);
+            EXPECT_EQ(hosei->text(2, row), kinds[i].values[row - 1]);
+        }
+    }
+
+    const QByteArray before = landFile();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(landFile(), before);
+}
+
+TEST_F(KeihiParamWindowsTest, ParameterEditorWritesTheWholeFileOnYesAndNothingOnNo)
+{
+    const QByteArray before = landFile();
+    {
+        frmVrkKeihiEdit form(KeihiFamily::Land);
+        showActive(form);
+        child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(4);
+        typeInto(child<Grid>(&form, "ssHoseiti"), 2, 1, QStringLiteral("0.5"));
+        EXPECT_TRUE(form.dirty());
+        messages.answer(vbNo);
+        form.close();
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("経費パラメータの編集を終了します   \n保存してよろしいですか？"));
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(landFile(), before);
+    }
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    showActive(form);
+    child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(4);
+    typeInto(child<Grid>(&form, "ssHoseiti"), 2, 1, QStringLiteral("0.5"));
+    typeInto(child<Grid>(&form, "ssRitu"), 2, 2, QStringLiteral("36"));
+    auto* fix = child<QLineEdit>(&form, "txtImgFix");
+    fix->setFocus();
+    fix->selectAll();
+    QTest::keyClicks(fix, QStringLiteral("0.9"));
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+
+    const KeihiParam param = stored();
+    EXPECT_EQ(param.Tbl(KeihiTblSnow).Hosei[0], amount(u"0.5"));
+    EXPECT_EQ(param.Tbl(KeihiTblSnow).Hosei[4], amount(u"2"));
+    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[1].LowRitu, amount(u"36"));
+    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].LowRitu, amount(u"39"));
+    EXPECT_EQ(param.ImageFix, amount(u"0.9"));
+    EXPECT_EQ(param.ImageA, amount(u"7.3"));
+    EXPECT_EQ(param.Tbl(KeihiTblIppan).Hosei[3], amount(u"1.01"));
+    EXPECT_EQ(param.Taisyo[0].Midasi[1], QStringLiteral("600万円を超え10億円以下"));
+    EXPECT_EQ(param.Kosyu[1].Name, QStringLiteral("トンネル工事"));
+}
+
+TEST_F(KeihiParamWindowsTest, AgricultureEditorOffersItsKindsAndKeepsWhatItDoesNotShow)
+{
+    const QString path = folders.programDir() + QStringLiteral("/keihiN.inf");
+    ASSERT_TRUE(QFile::copy(shippedData(QStringLiteral("program/keihiN.inf")), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    KeihiParam before;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiFile(before, path, KeihiFamily::Agriculture));
+
+    frmVrkKeihiEdit form(KeihiFamily::Agriculture);
+    showActive(form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("農林水産省経費パラメータ"));
+    EXPECT_FALSE(child<QGroupBox>(&form, "fraImage")->isVisible());
+    auto* hoseiKbn = child<QComboBox>(&form, "cboHoseiKbn");
+    ASSERT_EQ(hoseiKbn->count(), 3);
+    hoseiKbn->setCurrentIndex(2);
+    EXPECT_EQ(child<Grid>(&form, "ssHoseiti")->maxRows(), 4);
+    typeInto(child<Grid>(&form, "ssHoseiti"), 2, 2, QStringLiteral("1.045"));
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+
+    KeihiParam after;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiFile(after, path, KeihiFamily::Agriculture));
+    EXPECT_EQ(after.Tbl(KeihiTblIppan).Hosei[1], amount(u"1.045"));
+    EXPECT_EQ(after.ImageA, before.ImageA);
+    EXPECT_EQ(after.ImageMax, before.ImageMax);
+    EXPECT_EQ(after.Tbl(KeihiTblKyotu).Gyo[0].A, before.Tbl(KeihiTblKyotu).Gyo[0].A);
+    EXPECT_EQ(after.Version, before.Version);
+}
+
+} // namespace

@@ -1,0 +1,407 @@
+#include "pricelib/core/CSekou.h"
+
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "UnitPriceFixture.h"
+#include "platform/db/Database.h"
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbString.h"
+#include "pricelib/core/CKisotan.h"
+#include "pricelib/core/VrkSqlFunc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CSekouTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        database = UnitPriceFixture::make(folders.workDir() + QStringLiteral("/Tan.std"),
+                                          {QStringLiteral("Tan.std.sql")}, {}, error);
+        ASSERT_TRUE(database.isOpen()) << error.toStdString();
+    }
+
+    static CGyo row(const QString& code, const QString& name, const QString& amount,
+                    const QString& himoku1 = {})
+    {
+        CGyo g;
+        g.CODE = code;
+        g.Name = name;
+        g.amount = amount;
+        g.tanka = QStringLiteral("100");
+        g.total = QStringLiteral("200");
+        g.siki = QStringLiteral("<S>2*1|2");
+        g.Himokus[1].Gaku = himoku1;
+        return g;
+    }
+
+    static CSekou sekou(const QString& code, int rows = 2)
+    {
+        CSekou s;
+        s.CODE = code;
+        s.Kubun = QStringLiteral("0201");
+        s.Name = QStringLiteral("土工");
+        s.kikaku = QStringLiteral("掘削");
+        s.Tani = QStringLiteral("m3");
+        s.amount = QStringLiteral("100");
+        s.tanka = QStringLiteral("850");
+        s.total = QStringLiteral("85000");
+        s.saibetu = QStringLiteral("細別");
+        s.SekouRyou = QStringLiteral("250");
+        s.JkSFlag = true;
+        for (int n = 0; n < rows; ++n)
+            s.gyo.append(row(QStringLiteral("T00000%1").arg(n), QStringLiteral("行%1").arg(n),
+                             QString::number(n + 1), QString::number(10 * (n + 1))));
+        return s;
+    }
+
+    int count(const QString& table)
+    {
+        auto n = database.recordCount(table);
+        return n.ok() ? int(*n) : -1;
+    }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+    db::Database database;
+};
+
+TEST_F(CSekouTest, WrittenUnitPriceReadsBackWithRowsAndCostTotals)
+{
+    CSekou s = sekou(QStringLiteral("A000000010"), 3);
+    s.gyo[1].Himokus[1].Gaku.clear();
+    s.gyo[2].Himokus[1].Gaku = QStringLiteral("25.5");
+    s.gyo[0].Himokus[1].Gaku = QStringLiteral("100");
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, s, VrkSqlFunc::SekouWrite::Insert, msg), 0)
+        << msg.toStdString();
+
+    CSekou read;
+    read.setDb(&database);
+    ASSERT_TRUE(read.GetTanka(QStringLiteral("A000000010"))) << read.msg.toStdString();
+    EXPECT_EQ(read.Name, QStringLiteral("土工"));
+    EXPECT_EQ(read.amount, QStringLiteral("100"));
+    EXPECT_EQ(read.tanka, QStringLiteral("850"));
+    EXPECT_EQ(read.total, QStringLiteral("85000"));
+    EXPECT_EQ(read.saibetu, QStringLiteral("細別"));
+    EXPECT_EQ(read.SekouRyou, QStringLiteral("250"));
+    EXPECT_TRUE(read.JkSFlag);
+    ASSERT_EQ(read.gyo.size(), 3);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(read.gyo[n].SeqNo, n + 1);
+        EXPECT_EQ(read.gyo[n].pCode, QStringLiteral("A000000010"));
+        EXPECT_EQ(read.gyo[n].Name, QStringLiteral("行%1").arg(n));
+        EXPECT_EQ(read.gyo[n].siki, QStringLiteral("<S>2*1|2"));
+        EXPECT_EQ(read.gyo[n].db(), nullptr) << "rows are copies without the database";
+    }
+    EXPECT_EQ(read.Himokus[1].Gaku, QStringLiteral("125.5"));
+    EXPECT_EQ(read.Himokus[0].Gaku, QStringLiteral("0"));
+}
+
+TEST_F(CSekouTest, RowsComeBackInRowNumberOrder)
+{
+    CSekou s = sekou(QStringLiteral("A1"), 0);
+    s.setDb(&database);
+    ASSERT_EQ(s.Add(), 0);
+    CGyo writer;
+    for (int n : {3, 1, 2}) {
+        writer = row(QString(), QStringLiteral("行%1").arg(n), QStringLiteral("1"));
+        writer.setDb(&database);
+        writer.pCode = QStringLiteral("A1");
+        writer.SeqNo = n;
+        ASSERT_EQ(writer.Add(), 0) << writer.msg.toStdString();
+    }
+    CSekou read;
+    read.setDb(&database);
+    ASSERT_TRUE(read.GetTanka(QStringLiteral("A1")));
+    ASSERT_EQ(read.gyo.size(), 3);
+    EXPECT_EQ(read.gyo[0].Name, QStringLiteral("行1"));
+    EXPECT_EQ(read.gyo[2].Name, QStringLiteral("行3"));
+}
+
+TEST_F(CSekouTest, MissingOrOtherGenerationLoadsNothing)
+{
+    CSekou old = sekou(QStringLiteral("A1"));
+    old.KanriNo = 1;
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, old, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+
+    CSekou read;
+    read.setDb(&database);
+    read.gyo.append(CGyo());
+    EXPECT_FALSE(read.GetTanka(QStringLiteral("A1")));
+    EXPECT_TRUE(read.gyo.isEmpty());
+
+    CSekou bare = sekou(QStringLiteral("A2"), 0);
+    bare.setDb(&database);
+    ASSERT_EQ(bare.Add(), 0);
+    ASSERT_TRUE(read.GetTanka(QStringLiteral("A2")));
+    EXPECT_TRUE(read.gyo.isEmpty());
+    EXPECT_TRUE(read.Himokus[1].Gaku.isEmpty());
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CSekouTest, ReplaceRewritesRowsAndDuplicateInsertIs3022)
+{
+    CSekou s = sekou(QStringLiteral("A1"), 3);
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, s, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+    CSekou again = sekou(QStringLiteral("A1"), 1);
+    EXPECT_EQ(VrkSqlFunc::WriteSekou(database, again, VrkSqlFunc::SekouWrite::Insert, msg), 3022);
+    EXPECT_EQ(count(QStringLiteral("D_施工単価G")), 3) << "a refused write leaves the rows";
+
+    again.Name = QStringLiteral("変更");
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, again, VrkSqlFunc::SekouWrite::Replace, msg), 0)
+        << msg.toStdString();
+    CSekou read;
+    read.setDb(&database);
+    ASSERT_TRUE(read.GetTanka(QStringLiteral("A1")));
+    EXPECT_EQ(read.Name, QStringLiteral("変更"));
+    EXPECT_EQ(read.gyo.size(), 1);
+
+    CSekou absent = sekou(QStringLiteral("A9"));
+    EXPECT_EQ(VrkSqlFunc::WriteSekou(database, absent, VrkSqlFunc::SekouWrite::Replace, msg), -1);
+    EXPECT_EQ(count(QStringLiteral("D_施工単価H")), 1);
+}
+
+TEST_F(CSekouTest, FailedRowWriteLeavesTheStoredUnitPriceAsItWas)
+{
+    CSekou s = sekou(QStringLiteral("A1"), 2);
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, s, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+    // A trigger makes the second row insert fail after the header update and
+    // the row deletion have run.
+    ASSERT_TRUE(database
+                    .executeScript(QStringLiteral(
+                        "CREATE TRIGGER refuse BEFORE INSERT ON \"D_施工単価G\" "
+                        "WHEN NEW.\"名称\" = '壊れ' BEGIN SELECT RAISE(ABORT, 'refused'); END;"))
+                    .ok());
+    CSekou changed = sekou(QStringLiteral("A1"), 3);
+    changed.Name = QStringLiteral("変更");
+    changed.gyo[1].Name = QStringLiteral("壊れ");
+    EXPECT_NE(VrkSqlFunc::WriteSekou(database, changed, VrkSqlFunc::SekouWrite::Replace, msg), 0);
+    EXPECT_FALSE(msg.isEmpty());
+
+    CSekou read;
+    read.setDb(&database);
+    ASSERT_TRUE(read.GetTanka(QStringLiteral("A1")));
+    EXPECT_EQ(read.Name, QStringLiteral("土工"));
+    ASSERT_EQ(read.gyo.size(), 2);
+    EXPECT_EQ(read.gyo[1].Name, QStringLiteral("行1"));
+}
+
+TEST_F(CSekouTest, DeleteRemovesHeaderAndRowsOfThatGenerationOnly)
+{
+    CSekou s = sekou(QStringLiteral("A1"), 2);
+    CSekou other = sekou(QStringLiteral("A1"), 2);
+    other.KanriNo = 1;
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, s, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, other, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+
+    EXPECT_EQ(VrkSqlFunc::DeleteSekou(database, 0, QStringLiteral("A1"), msg), 0);
+    EXPECT_EQ(count(QStringLiteral("D_施工単価H")), 1);
+    EXPECT_EQ(count(QStringLiteral("D_施工単価G")), 2);
+    EXPECT_EQ(VrkSqlFunc::DeleteSekou(database, 0, QStringLiteral("A1"), msg), -1);
+}
+
+TEST_F(CSekouTest, CostItemAmountsAreCutTo15Characters)
+{
+    CSekou s = sekou(QStringLiteral("A1"), 1);
+    s.gyo[0].Himokus[2].Gaku = QStringLiteral("1234567890.12345");
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, s, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+    EXPECT_EQ(s.gyo[0].Himokus[2].Gaku, QStringLiteral("1234567890.1234"));
+    CSekou read;
+    read.setDb(&database);
+    ASSERT_TRUE(read.GetTanka(QStringLiteral("A1")));
+    EXPECT_EQ(read.gyo[0].Himokus[2].Gaku, QStringLiteral("1234567890.1234"));
+}
+
+TEST_F(CSekouTest, CreateCodeModes)
+{
+    for (const char* code : {"A000000010", "A000000030"}) {
+        CSekou s = sekou(QString::fromLatin1(code), 0);
+        s.setDb(&database);
+        ASSERT_EQ(s.Add(), 0);
+    }
+    CSekou older = sekou(QStringLiteral("A000000020"), 0);
+    older.KanriNo = 1;
+    older.setDb(&database);
+    ASSERT_EQ(older.Add(), 0);
+
+    CSekou s;
+    s.setDb(&database);
+    QString head = QStringLiteral(" ");
+    EXPECT_EQ(s.CreateCode(head, 0), QStringLiteral("A000000040"));
+    EXPECT_EQ(head, QStringLiteral("A"));
+    head = QStringLiteral("b");
+    EXPECT_EQ(s.CreateCode(head, 1), QStringLiteral("B10"));
+    head = QStringLiteral("A");
+    EXPECT_EQ(s.CreateCode(head, 2), QString());
+    EXPECT_TRUE(head.isEmpty());
+
+    ASSERT_EQ(VrkSqlFunc::DeleteSekou(database, 0, QStringLiteral("A000000010"), head), 0);
+    head.clear();
+    EXPECT_EQ(s.CreateCode(head, 0), QStringLiteral("A000000010")) << "gaps are reused";
+}
+
+TEST_F(CSekouTest, CostItemsAndRowCostItem)
+{
+    EXPECT_EQ(CHimoku::Names(4), QStringLiteral("機械･損料"));
+    EXPECT_EQ(CHimoku::Names(5), QString());
+    EXPECT_EQ(CHimoku::Count(), 5);
+
+    CGyo g;
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(g.Himokus[k].CODE, QStringLiteral("0%1").arg(k));
+    CHimoku found;
+    EXPECT_FALSE(g.GetHimoku(found));
+    g.Himokus[3].Gaku = QStringLiteral("7");
+    ASSERT_TRUE(g.GetHimoku(found));
+    EXPECT_EQ(found.CODE, QStringLiteral("03"));
+    EXPECT_EQ(found.Gaku, QStringLiteral("7"));
+    g.CODE = QStringLiteral("s001");
+    EXPECT_TRUE(g.GetHimoku(found));
+    g.CODE = QStringLiteral("A001");
+    EXPECT_FALSE(g.GetHimoku(found));
+}
+
+TEST_F(CSekouTest, ManagementRowAndRowRecordWriters)
+{
+    QStringList item(8);
+    item[3] = QStringLiteral("令和6年度");
+    item[4] = QStringLiteral("東京");
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteKanriRec(database, 1, item, msg), 0) << msg.toStdString();
+    ASSERT_EQ(VrkSqlFunc::WriteKanriRec(database, 1, item, msg), 0);
+    EXPECT_EQ(item[1], QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("D_施工単価管理")), 1);
+    EXPECT_EQ(VrkSqlFunc::WriteKanriRec(database, 3, item, msg), -1);
+
+    QList<QStringList> rows{{QStringLiteral("T1"), QStringLiteral("01")},
+                            {QStringLiteral("T2"), QStringLiteral("01")}};
+    ASSERT_EQ(VrkSqlFunc::WriteGyoRecs(database, 1, 0, QStringLiteral("A1"), rows, msg), 0)
+        << msg.toStdString();
+    EXPECT_EQ(count(QStringLiteral("D_施工単価G")), 2);
+    ASSERT_EQ(VrkSqlFunc::WriteGyoRecs(database, 1, 0, QStringLiteral("A1"), {}, msg), 0);
+    EXPECT_EQ(count(QStringLiteral("D_施工単価G")), 0);
+    EXPECT_EQ(VrkSqlFunc::WriteGyoRecs(database, 3, 0, QStringLiteral("A1"), rows, msg), -1);
+
+    EXPECT_EQ(VrkSqlFunc::NextNumber(database, QStringLiteral("D_施工単価管理"),
+                                     QStringLiteral("単価管理番号"), msg),
+              1);
+    ASSERT_TRUE(database
+                    .execute(QStringLiteral("INSERT INTO \"D_施工単価管理\" (\"単価管理番号\") "
+                                            "VALUES (2147483647)"))
+                    .ok());
+    EXPECT_EQ(VrkSqlFunc::NextNumber(database, QStringLiteral("D_施工単価管理"),
+                                     QStringLiteral("単価管理番号"), msg),
+              -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CSekouTest, RowUpdateWritesOverTheRecordItWasReadFrom)
+{
+    CSekou s = sekou(QStringLiteral("A1"), 2);
+    CSekou t = sekou(QStringLiteral("A2"), 2);
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, s, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, t, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+
+    CGyo g;
+    g.setDb(&database);
+    ASSERT_EQ(g.OpenTable(), 0);
+    ASSERT_EQ(g.Move(0, QStringLiteral("A2")), 0);
+    ASSERT_EQ(g.GetData(), 0);
+    EXPECT_EQ(g.SeqNo, 1);
+    g.Name = QStringLiteral("変更");
+    ASSERT_EQ(g.Update(), 0) << g.msg.toStdString();
+    EXPECT_EQ(g.Move(0, QStringLiteral("A9")), -1);
+
+    ASSERT_EQ(g.QueryReferences(QStringLiteral("T000000"), 0), 0);
+    QStringList parents;
+    for (bool row = !g.rs.atEnd(); row; row = g.rs.next()) {
+        ASSERT_EQ(g.GetData(), 0);
+        parents << g.pCode + QLatin1Char('/') + g.Name;
+    }
+    EXPECT_EQ(parents, (QStringList{QStringLiteral("A1/行0"), QStringLiteral("A2/変更")}));
+    EXPECT_EQ(g.QueryParent(QStringLiteral("A9")), -1);
+    EXPECT_TRUE(g.msg.isEmpty());
+}
+
+TEST_F(CSekouTest, UpdateWithoutACurrentRecordIsRefused)
+{
+    CSekou s = sekou(QStringLiteral("A1"), 0);
+    s.setDb(&database);
+    EXPECT_EQ(s.Update(), 3021);
+    ASSERT_EQ(s.Add(), 0);
+    ASSERT_EQ(s.QueryCode(QStringLiteral("A1")), 0);
+    ASSERT_EQ(s.GetData(), 0);
+    s.Name = QStringLiteral("変更");
+    ASSERT_EQ(s.Update(), 0);
+    CSekou copy = sekou(QStringLiteral("A2"), 0);
+    copy.setDb(&database);
+    ASSERT_EQ(copy.Add(), 0);
+    ASSERT_EQ(s.QueryCode(QStringLiteral("A1")), 0);
+    s.CODE = QStringLiteral("A2");
+    EXPECT_EQ(s.Update(), 3022) << "renaming onto a taken code";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CSekouTest, LoadingLeavesNoReadLockForOtherWriters)
+{
+    CSekou s = sekou(QStringLiteral("A1"), 2);
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(database, s, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+    CSekou reader;
+    reader.setDb(&database);
+    ASSERT_TRUE(reader.GetTanka(QStringLiteral("A1")));
+
+    auto other = db::Database::open(database.path());
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(VrkSqlFunc::DeleteSekou(*other, 0, QStringLiteral("A1"), msg), 0)
+        << msg.toStdString();
+    EXPECT_FALSE(reader.GetTanka(QStringLiteral("A1")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CSekouTest, HeaderRecordWritersUseTheItemPositions)
+{
+    QStringList item(15);
+    for (int position = 2; position <= 14; ++position)
+        item[position] = QStringLiteral("v%1").arg(position);
+    item[2] = QStringLiteral("A1");
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::AddSekoutanRec(database, 1, 0, item, msg), 0) << msg.toStdString();
+    EXPECT_EQ(VrkSqlFunc::AddSekoutanRec(database, 1, 0, item, msg), 3022);
+    item[4] = QStringLiteral("名称2");
+    ASSERT_EQ(VrkSqlFunc::EditSekoutanRec(database, 1, 0, QStringLiteral("A1"), item, msg), 0);
+    EXPECT_EQ(VrkSqlFunc::EditSekoutanRec(database, 1, 0, QStringLiteral("A9"), item, msg), -1);
+    EXPECT_EQ(VrkSqlFunc::AddSekoutanRec(database, 3, 0, item, msg), -1);
+    ASSERT_EQ(VrkSqlFunc::AddSekoutanRec(database, 2, 0, item, msg), 0) << msg.toStdString();
+
+    CSekou read;
+    read.setDb(&database);
+    ASSERT_TRUE(read.GetTanka(QStringLiteral("A1")));
+    EXPECT_EQ(read.Name, QStringLiteral("名称2"));
+    EXPECT_EQ(read.amount, QStringLiteral("v7"));
+    EXPECT_EQ(read.tanka, QStringLiteral("v8"));
+    EXPECT_EQ(read.total, QStringLiteral("v9"));
+    EXPECT_EQ(read.Tekiyou, QStringLiteral("v10"));
+    EXPECT_EQ(read.saibetu, QStringLiteral("v14"));
+}
+
+} // namespace

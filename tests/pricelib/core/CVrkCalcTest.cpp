@@ -1,0 +1,230 @@
+#include "pricelib/core/CVrkCalc.h"
+
+#include "ScriptedMessages.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkKitei.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CGyo row(const QString& code, const QString& amount, const QString& tanka, const QString& total,
+         const QString& siki = {}, const QString& kubun = {})
+{
+    CGyo g;
+    g.CODE = code;
+    g.Kubun = kubun;
+    g.Name = QStringLiteral("行");
+    g.amount = amount;
+    g.tanka = tanka;
+    g.total = total;
+    g.siki = siki;
+    return g;
+}
+
+CSekou sekou(const QString& base, const QList<CGyo>& rows)
+{
+    CSekou s;
+    s.CODE = QStringLiteral("A000000010");
+    s.Name = QStringLiteral("土工");
+    s.amount = base;
+    s.tanka = QStringLiteral("999");
+    s.total = QStringLiteral("999");
+    s.gyo = rows;
+    return s;
+}
+
+class CVrkCalcTest : public ::testing::Test
+{
+protected:
+    ScriptedMessages messages;
+    CVrkCalc calc;
+};
+
+TEST_F(CVrkCalcTest, UnitPriceWithoutRowsKeepsItsHeader)
+{
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(sekou(QStringLiteral("10"), {}), result));
+    EXPECT_EQ(result.tanka, QStringLiteral("999"));
+    EXPECT_EQ(result.total, QStringLiteral("999"));
+    EXPECT_TRUE(result.gyo.isEmpty());
+}
+
+TEST_F(CVrkCalcTest, RowAmountsTotalsAndUnitPrice)
+{
+    const CSekou org =
+        sekou(QStringLiteral("10"),
+              {row(QStringLiteral("T1"), QStringLiteral("2.5"), QStringLiteral("1,001"),
+                   QStringLiteral("1")),
+               // Empty quantity: a lump row keeps its typed amount.
+               row({}, {}, {}, QStringLiteral("5000")),
+               // A quantity that reads as 0 gives amount 0.
+               row({}, QStringLiteral("0"), QStringLiteral("300"), QStringLiteral("7000")),
+               // A text row neither shows values nor counts.
+               row({}, QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("300"), {},
+                   QStringLiteral("00 ")),
+               row(QStringLiteral("T2"), QStringLiteral("3"), QStringLiteral("1234.5"),
+                   QStringLiteral("0"))});
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(org, result));
+    ASSERT_EQ(result.gyo.size(), 5);
+    EXPECT_EQ(result.gyo[0].total, QStringLiteral("2,502"));
+    EXPECT_EQ(result.gyo[0].tanka, QStringLiteral("1,001"));
+    EXPECT_EQ(result.gyo[1].total, QStringLiteral("5000"));
+    EXPECT_EQ(result.gyo[1].amount, QStringLiteral("1.00"));
+    EXPECT_EQ(result.gyo[1].tanka, QStringLiteral("0"));
+    EXPECT_EQ(result.gyo[2].total, QStringLiteral("0"));
+    EXPECT_TRUE(result.gyo[3].amount.isEmpty());
+    EXPECT_TRUE(result.gyo[3].total.isEmpty());
+    // 1234.5 reads as 1235 with whole unit prices, yet is shown as typed.
+    EXPECT_EQ(result.gyo[4].total, QStringLiteral("3,705"));
+    EXPECT_EQ(result.gyo[4].tanka, QStringLiteral("1234.5"));
+    EXPECT_EQ(result.total, QStringLiteral("11,207"));
+    EXPECT_EQ(result.tanka, QStringLiteral("1,120"));
+    EXPECT_EQ(org.gyo[0].total, QStringLiteral("1"));
+}
+
+TEST_F(CVrkCalcTest, EmptyBaseQuantityBecomesOne)
+{
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(
+        sekou({}, {row({}, QStringLiteral("2"), QStringLiteral("1234567"), {})}), result));
+    EXPECT_EQ(result.amount, QStringLiteral("1"));
+    EXPECT_EQ(result.total, QStringLiteral("2,469,134"));
+    EXPECT_EQ(result.tanka, QStringLiteral("2,469,000"));
+}
+
+TEST_F(CVrkCalcTest, AmountFormulaMakesALumpRow)
+{
+    const CSekou org =
+        sekou(QStringLiteral("1"),
+              {row(QStringLiteral("A0001"), QStringLiteral("1"), QStringLiteral("2000"), {}),
+               row(QStringLiteral("A0100"), QStringLiteral("3"), QStringLiteral("10"), {},
+                   QStringLiteral("<K>$A0001_K*0.05 | old"))});
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(org, result));
+    const CGyo& lump = result.gyo[1];
+    EXPECT_TRUE(lump.CODE.isEmpty());
+    EXPECT_EQ(lump.Tani, QStringLiteral("式"));
+    EXPECT_EQ(lump.amount, QStringLiteral("1"));
+    EXPECT_EQ(lump.tanka, QStringLiteral("100"));
+    EXPECT_EQ(lump.total, QStringLiteral("100"));
+    EXPECT_TRUE(lump.siki.startsWith(QStringLiteral("<K>$A0001_K*0.05 |")));
+    EXPECT_EQ(result.total, QStringLiteral("2,100"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(CVrkCalcTest, QuantityFormulaUpdatesTheRowAmountInTheSamePass)
+{
+    const CSekou org = sekou(QStringLiteral("1"),
+                             {row({}, QStringLiteral("4"), QStringLiteral("10"), {}),
+                              row(QStringLiteral("T1"), QStringLiteral("1"), QStringLiteral("100"),
+                                  {}, QStringLiteral("<S>#1_S*2.5|"))});
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(org, result));
+    EXPECT_EQ(result.gyo[1].amount, QStringLiteral("10.0"));
+    EXPECT_EQ(result.gyo[1].total, QStringLiteral("1,000"));
+    EXPECT_EQ(result.gyo[1].siki, QStringLiteral("<S>#1_S*2.5| 4.0*2.5"));
+    EXPECT_EQ(result.total, QStringLiteral("1,040"));
+}
+
+TEST_F(CVrkCalcTest, FormulaOverAZeroReferenceIsRecalculated)
+{
+    const CSekou org =
+        sekou(QStringLiteral("1"),
+              {row({}, QStringLiteral("0"), QStringLiteral("10"), {}),
+               row({}, {}, {}, QStringLiteral("999"), QStringLiteral("<K>#1_K*2|999"))});
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(org, result));
+    EXPECT_EQ(result.gyo[1].total, QStringLiteral("0"));
+    EXPECT_EQ(result.gyo[1].siki, QStringLiteral("<K>#1_K*2| 0*2"));
+}
+
+TEST_F(CVrkCalcTest, FailedFormulaLeavesItsRowAndTheNextRowsGoOn)
+{
+    const CSekou org = sekou(QStringLiteral("1"),
+                             {row({}, QStringLiteral("1"), QStringLiteral("10"), {}),
+                              row({}, {}, {}, QStringLiteral("77"), QStringLiteral("<K>\\9|x")),
+                              row({}, {}, {}, {}, QStringLiteral("<K>#1_K+1|"))});
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(org, result));
+    EXPECT_EQ(result.gyo[1].total, QStringLiteral("77"));
+    EXPECT_EQ(result.gyo[1].siki, QStringLiteral("<K>\\9|x"));
+    EXPECT_EQ(result.gyo[2].total, QStringLiteral("11"));
+    EXPECT_TRUE(messages.anyContains(QStringLiteral("式が誤っています")));
+}
+
+TEST_F(CVrkCalcTest, RoundingMarkersOfTheRowsAbove)
+{
+    struct Case
+    {
+        const char* base;
+        const char* formula;
+        const char* kekka;
+    };
+    const Case cases[] = {
+        {"1", "?10?", "5"},  {"1", "?100?", "55"},  {"1", "?1000?", "655"},  {"1", "\\3", "55"},
+        {"1", "?10>", "-5"}, {"1", "?100>", "-45"}, {"1", "?1000>", "-345"}, {"100", "??", "55"},
+    };
+    for (const Case& c : cases) {
+        const CSekou s =
+            sekou(QString::fromUtf8(c.base),
+                  {row({}, {}, {}, QStringLiteral("10000")),
+                   row({}, {}, {}, QStringLiteral("2000")), row({}, {}, {}, QStringLiteral("300")),
+                   row({}, {}, {}, QStringLiteral("45")), row({}, {}, {}, {})});
+        QString suuti;
+        QString kekka;
+        ASSERT_TRUE(calc.CalcGyo(QString::fromUtf8(c.formula), 5, 1, s, suuti, kekka)) << c.formula;
+        EXPECT_EQ(kekka, QString::fromUtf8(c.kekka)) << c.formula;
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// The significant-digit marker alone: the adjustment is the whole numeric form.
+TEST_F(CVrkCalcTest, SignificantDigitMarkerAloneGivesTheAdjustment)
+{
+    const CSekou s =
+        sekou(QStringLiteral("1"), {row({}, {}, {}, QStringLiteral("12345")), row({}, {}, {}, {})});
+    QString suuti;
+    QString kekka;
+    ASSERT_TRUE(calc.CalcGyo(QStringLiteral("\\3"), 2, 1, s, suuti, kekka));
+    EXPECT_EQ(kekka, QStringLiteral("55"));
+}
+
+TEST_F(CVrkCalcTest, CalcGyoReportsAFailedFormula)
+{
+    const CSekou s = sekou(QStringLiteral("1"), {row({}, QStringLiteral("1"), {}, {})});
+    QString suuti = QStringLiteral("keep");
+    QString kekka = QStringLiteral("keep");
+    EXPECT_FALSE(calc.CalcGyo(QStringLiteral("\\2"), 1, 0, s, suuti, kekka));
+    EXPECT_EQ(suuti, QStringLiteral("keep"));
+    EXPECT_FALSE(calc.CalcGyo(QStringLiteral("1/0"), 1, 1, s, suuti, kekka));
+    EXPECT_EQ(kekka, QStringLiteral("keep"));
+}
+
+TEST_F(CVrkCalcTest, RoundingTypeOfTheKitApplies)
+{
+    CVrkKitei kit;
+    kit.hstype = 1;
+    kit.deriveFormats();
+    calc.kit = &kit;
+    const CSekou s = sekou(QStringLiteral("1"), {row({}, QStringLiteral("1"), {}, {})});
+    QString suuti;
+    QString kekka;
+    ASSERT_TRUE(calc.CalcGyo(QStringLiteral("100"), 1, 1, s, suuti, kekka));
+    EXPECT_EQ(kekka, QStringLiteral("100"));
+    ASSERT_TRUE(calc.CalcGyo(QStringLiteral("100.01"), 1, 1, s, suuti, kekka));
+    EXPECT_EQ(kekka, QStringLiteral("101"));
+}
+
+TEST_F(CVrkCalcTest, TooManyRowsAreRefused)
+{
+    QList<CGyo> rows;
+    for (int n = 0; n < 100; ++n)
+        rows.append(row({}, QStringLiteral("1"), QStringLiteral("1"), {}));
+    CSekou result;
+    EXPECT_FALSE(calc.Calculation(sekou(QStringLiteral("1"), rows), result));
+    EXPECT_FALSE(calc.msg.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "UnitPriceFixture.h"
+#include "platform/db/Database.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkCalc.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/JktSub.h"
+#include "pricelib/core/VrkSqlFunc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecalcTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ktd = UnitPriceFixture::make(folders.workDir() + QStringLiteral("/Tan.ktd"),
+                                     {QStringLiteral("Tan.ktd.sql")}, {}, error);
+        ASSERT_TRUE(ktd.isOpen()) << error.toStdString();
+        std = UnitPriceFixture::make(folders.workDir() + QStringLiteral("/Tan.std"),
+                                     {QStringLiteral("Tan.std.sql")}, {}, error);
+        ASSERT_TRUE(std.isOpen()) << error.toStdString();
+        auto jkd = db::Database::create(folders.workDir() + QStringLiteral("/Tan.jkd"));
+        ASSERT_TRUE(jkd);
+        ASSERT_TRUE(jkd
+                        ->executeScript(QStringLiteral(
+                            "CREATE TABLE \"損料算定表\" (\"コード\" TEXT, \"日区分\" INTEGER, "
+                            "\"運転1時間損料\" INTEGER, \"供用1日損料\" INTEGER, "
+                            "\"運転1時間換算値\" INTEGER, \"供用1日換算値\" INTEGER, "
+                            "\"年間標準運転時間\" INTEGER, \"年間標準運転日数\" INTEGER, "
+                            "\"年間標準供用日数\" INTEGER);"
+                            "INSERT INTO \"損料算定表\" VALUES "
+                            "('QS002', 1, 3000, 1000, 3500, 1200, 0, 150, 200),"
+                            "('QS001', 0, 200, 1500, 250, 2100, 1000, 0, 200),"
+                            "('QS003', 2, 0, 1234, 0, 1234, 0, 0, 200);"))
+                        .ok());
+        QString msg;
+        ASSERT_TRUE(JktSub::LoadSonryoTable(*jkd, msg)) << msg.toStdString();
+        calc.db1 = &ktd;
+        calc.db2 = &std;
+        calc.kit = &kit;
+    }
+    void TearDown() override { JktSub::ClearSonryoTable(); }
+
+    void basic(const QString& code, const QString& price, const QString& himoku)
+    {
+        QStringList item(11);
+        item[2] = code;
+        item[3] = QStringLiteral("0201");
+        item[4] = QStringLiteral("名") + code;
+        item[6] = QStringLiteral("kg");
+        item[7] = price;
+        item[10] = himoku;
+        QString msg;
+        ASSERT_EQ(VrkSqlFunc::AddKisotanRec(ktd, 0, item, msg), 0) << msg.toStdString();
+    }
+    static CGyo row(const QString& code, const QString& amount, const QString& tanka,
+                    const QString& tani = QStringLiteral("式"))
+    {
+        CGyo g;
+        g.CODE = code;
+        g.amount = amount;
+        g.tanka = tanka;
+        g.total = QStringLiteral("1");
+        g.Tani = tani;
+        return g;
+    }
+    void construction(const QString& code, const QString& base, const QList<CGyo>& rows)
+    {
+        CSekou s;
+        s.CODE = code;
+        s.Name = QStringLiteral("名") + code;
+        s.amount = base;
+        s.tanka = QStringLiteral("1");
+        s.total = QStringLiteral("1");
+        s.gyo = rows;
+        QString msg;
+        ASSERT_EQ(VrkSqlFunc::WriteSekou(std, s, VrkSqlFunc::SekouWrite::Insert, msg), 0)
+            << msg.toStdString();
+    }
+    CSekou stored(const QString& code)
+    {
+        CSekou s;
+        s.setDb(&std);
+        EXPECT_TRUE(s.GetTanka(code)) << code.toStdString();
+        return s;
+    }
+    bool recalc(const QString& code, CSekou& result) { return calc.Recalc(stored(code), result); }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+    db::Database ktd;
+    db::Database std;
+    CVrkKitei kit;
+    CVrkCalc calc;
+};
+
+TEST_F(RecalcTest, NestedUnitPricesAreRefreshedAndStoredBottomUp)
+{
+    basic(QStringLiteral("T1"), QStringLiteral("1000"), QStringLiteral("02"));
+    basic(QStringLiteral("T2"), QStringLiteral("50"), QStringLiteral("01"));
+    construction(QStringLiteral("A3"), QStringLiteral("1"),
+                 {row({}, QStringLiteral("2"), QStringLiteral("7"))});
+    construction(QStringLiteral("A2"), QStringLiteral("1"),
+                 {row(QStringLiteral("T2"), QStringLiteral("10"), QStringLiteral("1")),
+                  row(QStringLiteral("A3"), QStringLiteral("1"), QStringLiteral("1"))});
+    construction(QStringLiteral("A1"), QStringLiteral("10"),
+                 {row(QStringLiteral("T1"), QStringLiteral("2"), QStringLiteral("1")),
+                  row(QStringLiteral("A2"), QStringLiteral("3"), QStringLiteral("1")),
+                  row(QStringLiteral("QS001"), QStringLiteral("4"), QStringLiteral("1"),
+                      QStringLiteral("ｈ"))});
+
+    CSekou result;
+    ASSERT_TRUE(recalc(QStringLiteral("A1"), result)) << calc.msg.toStdString();
+    EXPECT_TRUE(calc.KeiMod);
+    EXPECT_EQ(result.total, QStringLiteral("4,542"));
+    EXPECT_EQ(result.tanka, QStringLiteral("454.2"));
+
+    const CSekou a3 = stored(QStringLiteral("A3"));
+    EXPECT_EQ(a3.total, QStringLiteral("14"));
+    const CSekou a2 = stored(QStringLiteral("A2"));
+    EXPECT_EQ(a2.total, QStringLiteral("514"));
+    EXPECT_EQ(a2.gyo[0].Name, QStringLiteral("名T2"));
+    const CSekou a1 = stored(QStringLiteral("A1"));
+    EXPECT_EQ(a1.total, QStringLiteral("4,542"));
+    ASSERT_EQ(a1.gyo.size(), 3);
+    EXPECT_EQ(a1.gyo[0].total, QStringLiteral("2,000"));
+    EXPECT_EQ(a1.gyo[1].tanka, QStringLiteral("514"));
+    EXPECT_EQ(a1.gyo[1].total, QStringLiteral("1,542"));
+    EXPECT_EQ(a1.gyo[2].tanka, QStringLiteral("250"));
+    EXPECT_EQ(a1.gyo[2].total, QStringLiteral("1,000"));
+    // Cost items: 資材 from T2 (scaled by the row's quantity), 労務費 from T1,
+    // その他 from A3's free row, 機械･損料 from the machine row.
+    EXPECT_EQ(a1.Himokus[0].Gaku, QStringLiteral("42"));
+    EXPECT_EQ(a1.Himokus[1].Gaku, QStringLiteral("1500"));
+    EXPECT_EQ(a1.Himokus[2].Gaku, QStringLiteral("2000"));
+    EXPECT_EQ(a1.Himokus[4].Gaku, QStringLiteral("1000"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(RecalcTest, MissingBasicPriceAndMachineRowsByUnit)
+{
+    construction(QStringLiteral("A1"), QStringLiteral("1"),
+                 {row(QStringLiteral("T9"), QStringLiteral("2"), QStringLiteral("500")),
+                  row(QStringLiteral("QS001"), QStringLiteral("1"), QStringLiteral("11"),
+                      QStringLiteral("h")),
+                  row(QStringLiteral("QS001"), QStringLiteral("1"), QStringLiteral("12"),
+                      QStringLiteral("日")),
+                  row(QStringLiteral("QS002"), QStringLiteral("1"), QStringLiteral("13"),
+                      QStringLiteral("日")),
+                  row(QStringLiteral("QS003"), QStringLiteral("1"), QStringLiteral("14"),
+                      QStringLiteral("供用日")),
+                  row(QStringLiteral("QS404"), QStringLiteral("1"), QStringLiteral("15"),
+                      QStringLiteral("ｈ"))});
+    CSekou result;
+    ASSERT_TRUE(recalc(QStringLiteral("A1"), result)) << calc.msg.toStdString();
+    const CSekou a1 = stored(QStringLiteral("A1"));
+    EXPECT_EQ(a1.gyo[0].tanka, QStringLiteral("0"));
+    EXPECT_EQ(a1.gyo[0].total, QStringLiteral("0"));
+    EXPECT_TRUE(a1.gyo[0].Himokus[0].Gaku.isEmpty());
+    EXPECT_EQ(a1.gyo[1].tanka, QStringLiteral("11"));
+    EXPECT_EQ(a1.gyo[2].tanka, QStringLiteral("12"));
+    EXPECT_EQ(a1.gyo[3].tanka, QStringLiteral("3,500"));
+    EXPECT_EQ(a1.gyo[4].tanka, QStringLiteral("1,234"));
+    EXPECT_EQ(a1.gyo[5].tanka, QStringLiteral("15"));
+    EXPECT_EQ(a1.total, QStringLiteral("4,772"));
+}
+
+TEST_F(RecalcTest, UnitPriceThatUsesItselfIsReportedAndNotStored)
+{
+    construction(QStringLiteral("A1"), QStringLiteral("1"),
+                 {row(QStringLiteral("B1"), QStringLiteral("1"), QStringLiteral("5"))});
+    construction(QStringLiteral("B1"), QStringLiteral("1"),
+                 {row(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("5"))});
+    construction(QStringLiteral("C1"), QStringLiteral("1"),
+                 {row(QStringLiteral("C1"), QStringLiteral("1"), QStringLiteral("5"))});
+    CSekou result;
+    EXPECT_FALSE(recalc(QStringLiteral("A1"), result));
+    EXPECT_TRUE(calc.msg.contains(QStringLiteral("A1"))) << calc.msg.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("A1")).total, QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("B1")).total, QStringLiteral("1"));
+    EXPECT_FALSE(recalc(QStringLiteral("C1"), result));
+    EXPECT_TRUE(calc.msg.contains(QStringLiteral("C1")));
+}
+
+TEST_F(RecalcTest, NestingDeeperThanTheDepthSettingIsRefused)
+{
+    kit.dep = 2;
+    construction(QStringLiteral("A4"), QStringLiteral("1"),
+                 {row({}, QStringLiteral("1"), QStringLiteral("9"))});
+    construction(QStringLiteral("A3"), QStringLiteral("1"),
+                 {row(QStringLiteral("A4"), QStringLiteral("1"), QStringLiteral("1"))});
+    construction(QStringLiteral("A2"), QStringLiteral("1"),
+                 {row(QStringLiteral("A3"), QStringLiteral("1"), QStringLiteral("1"))});
+    construction(QStringLiteral("A1"), QStringLiteral("1"),
+                 {row(QStringLiteral("A2"), QStringLiteral("1"), QStringLiteral("1"))});
+    construction(QStringLiteral("A0"), QStringLiteral("1"),
+                 {row(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"))});
+    CSekou result;
+    // Two levels below A1 are followed (A2, A3): A4 lies within, so A1 completes.
+    ASSERT_TRUE(recalc(QStringLiteral("A1"), result)) << calc.msg.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("A1")).total, QStringLiteral("9"));
+    // From A0, A4 is the fourth level and is refused; nothing on its path is stored.
+    construction(QStringLiteral("A5"), QStringLiteral("1"),
+                 {row({}, QStringLiteral("1"), QStringLiteral("7"))});
+    EXPECT_FALSE(recalc(QStringLiteral("A0"), result));
+    EXPECT_FALSE(calc.msg.isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("A0")).total, QStringLiteral("1"));
+}
+
+TEST_F(RecalcTest, LumpRowAndUnitPriceWithoutRowsKeepTheirValues)
+{
+    CGyo lump = row({}, {}, {});
+    lump.total = QStringLiteral("5000");
+    construction(QStringLiteral("A1"), QStringLiteral("1"), {lump});
+    construction(QStringLiteral("A2"), QStringLiteral("1"), {});
+    CSekou result;
+    ASSERT_TRUE(recalc(QStringLiteral("A1"), result));
+    EXPECT_EQ(stored(QStringLiteral("A1")).total, QStringLiteral("5,000"));
+    ASSERT_TRUE(recalc(QStringLiteral("A2"), result));
+    EXPECT_EQ(stored(QStringLiteral("A2")).total, QStringLiteral("1"));
+}
+
+TEST_F(RecalcTest, FailedWriteIsReported)
+{
+    CSekou notStored;
+    notStored.CODE = QStringLiteral("A9");
+    notStored.amount = QStringLiteral("1");
+    notStored.gyo = {row({}, QStringLiteral("1"), QStringLiteral("1"))};
+    CSekou result;
+    EXPECT_FALSE(calc.Recalc(notStored, result));
+    calc.db2 = nullptr;
+    EXPECT_FALSE(calc.Recalc(notStored, result));
+    EXPECT_FALSE(calc.msg.isEmpty());
+}
+
+TEST(JktSubTest, MachineLossValuesAndTheirMessages)
+{
+    TestFolders folders;
+    auto jkd = db::Database::create(folders.workDir() + QStringLiteral("/Tan.jkd"));
+    ASSERT_TRUE(jkd);
+    ASSERT_TRUE(
+        jkd->executeScript(
+               QStringLiteral("CREATE TABLE \"損料算定表\" (\"コード\" TEXT, \"日区分\" INTEGER, "
+                              "\"運転1時間損料\" INTEGER, \"供用1日損料\" INTEGER, "
+                              "\"運転1時間換算値\" INTEGER, \"供用1日換算値\" INTEGER, "
+                              "\"年間標準運転時間\" INTEGER, \"年間標準運転日数\" INTEGER, "
+                              "\"年間標準供用日数\" INTEGER);"
+                              "INSERT INTO \"損料算定表\" VALUES "
+                              "('QS001', 0, 200, 1500, 250, 2100, 1000, 0, 200),"
+                              "('QS002', 1, 3000, 1000, 3500, 1200, 0, 150, 200),"
+                              "('QS009', 0, 200, 1500, 250, 2100, 0, 0, 200);"))
+            .ok());
+    QString msg;
+    ASSERT_TRUE(JktSub::LoadSonryoTable(*jkd, msg));
+    struct Case
+    {
+        const char* code;
+        int unit;
+        double q;
+        double r;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"QS001", 0, 0, 0, "250", ""},
+        {"QS001", 2, 0, 0, "2100", ""},
+        {"QS001", 1, 0, 0, "0", "単位タイプが不正です"},
+        {"QS002", 1, 0, 0, "3500", ""},
+        {"QSxxx", 0, 0, 0, "0", "算定表に対象データありません"},
+        {"QS001", 0, 1, 0, "0", "補正区分が誤っています"},
+        // 200 × 1 + 1500 × 1 ÷ 5 = 500; per service day × 5.
+        {"QS001", 0, 1, 1, "500", ""},
+        {"QS001", 2, 1, 1, "2500", ""},
+        {"QS009", 0, 1, 1, "0", "算定表データが不正です"},
+    };
+    for (const Case& c : cases) {
+        QString message;
+        const vb::Currency v =
+            JktSub::GetSonryo(QString::fromUtf8(c.code), c.unit, c.q, c.r, message);
+        EXPECT_EQ(v.toString(), QString::fromUtf8(c.value)) << c.code << " " << c.unit;
+        EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.code << " " << c.unit;
+    }
+    EXPECT_EQ(JktSub::RoundSignificant(123456, 3).toString(), QStringLiteral("123000"));
+    EXPECT_EQ(JktSub::RoundSignificant(98765, 3).toString(), QStringLiteral("98800"));
+    EXPECT_EQ(JktSub::RoundSignificant(12.345, 3).toString(), QStringLiteral("12"));
+    EXPECT_EQ(JktSub::RoundSignificant(0, 3).toString(), QStringLiteral("0"));
+    JktSub::ClearSonryoTable();
+    QString message;
+    (void)JktSub::GetSonryo(QStringLiteral("QS001"), 0, 0, 0, message);
+    EXPECT_EQ(message, QStringLiteral("算定表に対象データありません"));
+}
+
+} // namespace

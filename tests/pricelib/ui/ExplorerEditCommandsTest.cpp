@@ -1,0 +1,558 @@
+#include "pricelib/core/Interface.h"
+#include "pricelib/ui/frmImportKB.h"
+#include "pricelib/ui/frmKTList.h"
+#include "pricelib/ui/frmVrkExplore.h"
+#include "pricelib/ui/frmVrkExploreMg.h"
+#include "pricelib/ui/frmVrkPrtItiran.h"
+
+#include "ExplorerFixture.h"
+#include "FormTesting.h"
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "platform/msg/MessageService.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/KeyedTree.h"
+#include "platform/ui/ScriptedPickers.h"
+#include "pricelib/core/CVrkKitei.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QItemSelectionModel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr qint32 EditFlags = 1 + 16 + 32; // edit, basic and construction prices
+
+void whenShown(std::function<void(frmVrkExplore&)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto* window = qobject_cast<frmVrkExplore*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(*window);
+        if (window->isVisible())
+            window->close();
+    });
+    timer->start();
+}
+
+void showList(frmVrkExplore& window, const QString& key, QList<int> rows)
+{
+    QTreeWidgetItem* node = window.tree()->node(key);
+    ASSERT_NE(node, nullptr) << key.toStdString();
+    window.tree()->selectNode(node);
+    window.grid()->clearSelection();
+    window.grid()->setActiveCell(1, rows.value(0, 1));
+    for (int row : rows) {
+        const QModelIndex index = window.grid()->model()->index(row - 1, 0);
+        window.grid()->selectionModel()->select(
+            index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+QStringList column(const QString& file, const QString& sql)
+{
+    db::Database database = ExplorerFixture::open(file, true);
+    QStringList out;
+    auto query = database.prepare(sql);
+    EXPECT_TRUE(query.ok()) << sql.toStdString();
+    while (query && query->next())
+        out.append(query->text(0));
+    return out;
+}
+
+// Stand-ins for the library's editors: each call takes the next scripted
+// answer, which gets the object the explorer handed over and what it was
+// opened with, and returns what the editor hands back.
+struct FakeEditors
+{
+    using KisoAnswer = std::function<Melwick::KisotanEditResult(const Melwick::EditorOpening&,
+                                                                const CKisotan&)>;
+    using SekouAnswer =
+        std::function<Melwick::SekouEditResult(const Melwick::EditorOpening&, const CSekou&)>;
+
+    FakeEditors()
+    {
+        frmVrkExplore::setKisotanEditor([this](QWidget*, const Melwick::EditorHandOver& handOver,
+                                               const Melwick::EditorOpening& opening,
+                                               const CKisotan& dat) {
+            captions.append(handOver.caption);
+            if (kiso.empty())
+                return Melwick::KisotanEditResult{};
+            KisoAnswer next = kiso.front();
+            kiso.pop_front();
+            return next(opening, dat);
+        });
+        frmVrkExplore::setSekouEditor([this](QWidget*, const Melwick::EditorHandOver& handOver,
+                                             const Melwick::EditorOpening& opening,
+                                             const CSekou& dat) {
+            captions.append(handOver.caption);
+            if (sekou.empty())
+                return Melwick::SekouEditResult{};
+            SekouAnswer next = sekou.front();
+            sekou.pop_front();
+            return next(opening, dat);
+        });
+    }
+    ~FakeEditors()
+    {
+        frmVrkExplore::setKisotanEditor({});
+        frmVrkExplore::setSekouEditor({});
+    }
+
+    std::deque<KisoAnswer> kiso;
+    std::deque<SekouAnswer> sekou;
+    QStringList captions;
+};
+
+class EditCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        object.Sini = fixture.sini();
+        object.CIni = fixture.cini();
+        object.Tinf = fixture.tinf();
+        object.TbPathA = fixture.path("Sys");
+        object.TbPathC = fixture.path("Cli");
+        object.pass0 = object.pass1 = object.pass2 = ExplorerFixture::Password;
+        auto db1 = ExplorerFixture::open(fixture.std_());
+        ASSERT_TRUE(db1.executeScript(QStringLiteral(
+                            "INSERT INTO D_施工単価H (単価管理番号, コード, 名称) VALUES (1, 'A1', '旧');"
+                            "INSERT INTO D_施工単価G (単価管理番号, 行番号, 親コード, コード) VALUES"
+                            " (1, 1, 'A1', 'T1');"))
+                        .ok());
+    }
+
+    bool explore(qint32 mode, qint32 flags = EditFlags)
+    {
+        return object.ExploreDoModal(&kit, fixture.ktd(), fixture.std_(), QString(), fixture.jkd(),
+                                     mode, flags);
+    }
+
+    ScriptedMessages messages;
+    ExplorerFixture fixture;
+    Interface object;
+    CVrkKitei kit;
+    FakeEditors editors;
+};
+
+} // namespace
+
+TEST_F(EditCommandsTest, AnOpenedPriceIsSavedOverGenerationZeroAndShownSelected)
+{
+    editors.kiso.push_back([](const Melwick::EditorOpening& opening, const CKisotan& dat) {
+        EXPECT_EQ(opening.EditFlag, 1);
+        EXPECT_EQ(opening.FukusyaFlag, 0);
+        Melwick::KisotanEditResult result{1, dat};
+        result.dat.tanka = "25000";
+        return result;
+    });
+    editors.sekou.push_back([](const Melwick::EditorOpening& opening, const CSekou& dat) {
+        EXPECT_EQ(opening.FukusyaFlag, 0);
+        Melwick::SekouEditResult result{1, dat};
+        result.dat.CODE = "A9";
+        result.dat.gyo[0].Kubun = "0888";
+        return result;
+    });
+    object.PropertyName = "詳細";
+    whenShown([](frmVrkExplore& window) {
+        showList(window, "$T", {1});
+        QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+        EXPECT_EQ(window.grid()->activeRow(), 1);
+        EXPECT_EQ(window.controller.cell(1, 7), "25000");
+
+        // The grid menu's property entry opens the row in its editor.
+        showList(window, "$A", {1});
+        window.action("mnuGridProperty")->trigger();
+        // The construction branch is rebuilt and the renamed code selected.
+        EXPECT_EQ(window.tree()->selectedNode(), window.tree()->node("$A"));
+        const int row = window.grid()->activeRow();
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(window.controller.cell(row, 2), "A9");
+    });
+    ASSERT_TRUE(explore(1));
+    EXPECT_EQ(editors.captions, QStringList({"基礎単価 編集", "詳細(施工単価)"}));
+    EXPECT_EQ(column(fixture.ktd(), "SELECT 単価管理番号 || ':' || 単価 || ':' || 分類 FROM D_基礎単価 "
+                                    "WHERE コード='T1' ORDER BY 1"),
+              QStringList({"0:25000:0888", "1:1:0101"}));
+    EXPECT_EQ(column(fixture.std_(), "SELECT 単価管理番号 || 親コード FROM D_施工単価G WHERE "
+                                     "親コード IN ('A1','A9') AND 行番号=1 ORDER BY 1"),
+              QStringList({"0A9", "1A1"}));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+}
+
+TEST_F(EditCommandsTest, ACopyUnderATakenCodeIsRefusedAndTheCopyModeEnds)
+{
+    // The copy keeps the source's code: refused, the editor comes back with
+    // what was typed, and is then closed without saving.
+    editors.kiso.push_back([](const Melwick::EditorOpening& opening, const CKisotan& dat) {
+        EXPECT_EQ(opening.FukusyaFlag, -1);
+        Melwick::KisotanEditResult result{1, dat};
+        result.dat.Name = "複写";
+        return result;
+    });
+    editors.kiso.push_back([](const Melwick::EditorOpening&, const CKisotan& dat) {
+        EXPECT_EQ(dat.Name, "複写");
+        return Melwick::KisotanEditResult{0, dat};
+    });
+    // 修正 afterwards updates in place.
+    editors.kiso.push_back([](const Melwick::EditorOpening& opening, const CKisotan& dat) {
+        EXPECT_EQ(opening.FukusyaFlag, 0);
+        Melwick::KisotanEditResult result{1, dat};
+        result.dat.Name = "修正";
+        return result;
+    });
+    // A copy under a free code is added.
+    editors.kiso.push_back([](const Melwick::EditorOpening&, const CKisotan& dat) {
+        Melwick::KisotanEditResult result{1, dat};
+        result.dat.CODE = "T3";
+        return result;
+    });
+    whenShown([](frmVrkExplore& window) {
+        showList(window, "$T", {1});
+        QTest::mouseClick(window.button("cmdCopy"), Qt::LeftButton);
+        EXPECT_FALSE(window.copyMode());
+        showList(window, "$T", {2});
+        QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+        showList(window, "$T", {1});
+        window.action("mnuCopy")->trigger();
+        EXPECT_FALSE(window.copyMode());
+        EXPECT_EQ(window.controller.cell(window.grid()->activeRow(), 2), "T3");
+    });
+    ASSERT_TRUE(explore(1));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.shown().front().title, "基礎単価");
+    EXPECT_EQ(column(fixture.ktd(), "SELECT コード || 名称 FROM D_基礎単価 WHERE 単価管理番号=0 AND "
+                                    "コード LIKE 'T%' ORDER BY 1"),
+              QStringList({"T1普通作業員", "T2修正", "T3普通作業員"}));
+}
+
+TEST_F(EditCommandsTest, NewPricesTakeTheLetterOfTheNode)
+{
+    editors.kiso.push_back([](const Melwick::EditorOpening& opening, const CKisotan& dat) {
+        EXPECT_EQ(opening.EditMode, 1);
+        EXPECT_EQ(opening.CodeHdr, "U");
+        Melwick::KisotanEditResult result{1, dat};
+        result.dat.CODE = "U5";
+        result.dat.Name = "新規資材";
+        return result;
+    });
+    editors.sekou.push_back([](const Melwick::EditorOpening& opening, const CSekou& dat) {
+        EXPECT_EQ(opening.CodeHdr, "A");
+        Melwick::SekouEditResult result{1, dat};
+        result.dat.CODE = "A5";
+        result.dat.gyo.append(CGyo());
+        result.dat.gyo.back().CODE = "T1";
+        result.dat.gyo.back().Kubun = "0555";
+        return result;
+    });
+    whenShown([](frmVrkExplore& window) {
+        showList(window, "$U", {1});
+        QTest::mouseClick(window.button("cmdNew"), Qt::LeftButton);
+        showList(window, "$SEKOU_ALL", {1});
+        window.action("mnuNew")->trigger();
+        EXPECT_EQ(window.controller.cell(window.grid()->activeRow(), 2), "A5");
+    });
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    ASSERT_TRUE(explore(1));
+    EXPECT_EQ(column(fixture.ktd(), "SELECT 名称 FROM D_基礎単価 WHERE コード='U5'"),
+              QStringList({"新規資材"}));
+    EXPECT_EQ(column(fixture.std_(), "SELECT 行番号 || コード FROM D_施工単価G WHERE 親コード='A5'"),
+              QStringList({"1T1"}));
+    // A new price writes no 区分 into the prices its rows name.
+    EXPECT_EQ(column(fixture.ktd(), "SELECT 分類 FROM D_基礎単価 WHERE 単価管理番号=0 AND コード='T1'"),
+              QStringList({"0101"}));
+}
+
+TEST_F(EditCommandsTest, DeletingChecksEverySelectedRowAndTakesConstructionRows)
+{
+    whenShown([this](frmVrkExplore& window) {
+        // S1 is free, but T1 among the selection is used by A1.
+        showList(window, "$KISOTAN_ALL", {1});
+        const int s1 = window.controller.findCode("S1");
+        const int t1 = window.controller.findCode("T1");
+        showList(window, "$KISOTAN_ALL", {s1, t1});
+        EXPECT_EQ(window.grid()->selectedRows().size(), 2);
+        window.action("mnuDelete")->trigger();
+        EXPECT_EQ(messages.lastPrompt(), "T1条件単価または施工単価で使用しているため削除できません");
+
+        // B1 is used by nothing here: asked, then its header and rows go.
+        messages.answer(vbOK);
+        showList(window, "$B", {1});
+        window.action("mnuDelete")->trigger();
+        EXPECT_EQ(messages.lastPrompt(), "B1施工単価を削除します");
+        EXPECT_TRUE(window.tree()->node("$SEKOU")->isExpanded());
+        EXPECT_EQ(window.controller.ListCnt(), 0);
+
+        // キャンセル deletes nothing.
+        messages.answer(vbCancel);
+        showList(window, "$S", {1});
+        window.action("mnuDelete")->trigger();
+        EXPECT_EQ(messages.lastPrompt(), "S1基礎単価を削除します");
+    });
+    ASSERT_TRUE(explore(1));
+    EXPECT_EQ(column(fixture.ktd(), "SELECT count(*) FROM D_基礎単価 WHERE コード IN ('S1','T1')"),
+              QStringList({"3"}));
+    EXPECT_EQ(column(fixture.std_(), "SELECT count(*) FROM D_施工単価H WHERE コード='B1'"),
+              QStringList({"0"}));
+    EXPECT_EQ(column(fixture.std_(), "SELECT count(*) FROM D_施工単価G WHERE 親コード='B1'"),
+              QStringList({"0"}));
+}
+
+TEST_F(EditCommandsTest, ThePriceBookImportOpensOnTheExplorersBasicDatabase)
+{
+    object.KbImpTb = fixture.path("Sys/Kbimport.inf");
+    whenShown([this](frmVrkExplore& window) {
+        QAction* import = window.action("mnuImport");
+        ASSERT_TRUE(import->isEnabled());
+        EXPECT_NE(import->toolTip(), "この機能はまだ使用できません。");
+        formtesting::whenModal([this](QDialog* dialog) {
+            auto* kb = qobject_cast<frmImportKB*>(dialog);
+            ASSERT_NE(kb, nullptr);
+            EXPECT_EQ(kb->KisotanDBName, fixture.ktd());
+            EXPECT_EQ(kb->pImportDBName, fixture.path("Sys/Kbimport.inf"));
+            EXPECT_EQ(kb->pass, ExplorerFixture::Password);
+            EXPECT_NE(kb->Bunrui, nullptr);
+            dialog->close();
+        });
+        import->trigger();
+    });
+    ASSERT_TRUE(explore(0));
+}
+
+TEST_F(EditCommandsTest, ListPrintTakesTheSelectedRowsInListOrder)
+{
+    whenShown([this](frmVrkExplore& window) {
+        ASSERT_TRUE(window.action("mnuPrint")->isEnabled());
+        EXPECT_NE(window.action("mnuPrint")->toolTip(), "この機能はまだ使用できません。");
+        // Rows picked last to first still print in the list's order.
+        showList(window, "$T", {2, 1});
+        QStringList printed;
+        int kind = 0;
+        formtesting::whenModal([&printed, &kind](QDialog* dialog) {
+            auto* form = qobject_cast<Melwick::frmVrkPrtItiran*>(dialog);
+            ASSERT_NE(form, nullptr);
+            printed = form->codes();
+            kind = form->TanKbn;
+            dialog->close();
+        });
+        QTest::mouseClick(window.button("cmdPrint"), Qt::LeftButton);
+        EXPECT_EQ(kind, 1);
+        EXPECT_EQ(printed.mid(1), QStringList({"T1", "T2"}));
+
+        // Nothing selected: the estimator is told to pick prices first.
+        window.grid()->clearSelection();
+        window.action("mnuPrint")->trigger();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.shown().front().title, "単価一覧印刷");
+    });
+    ASSERT_TRUE(explore(1));
+}
+
+TEST_F(EditCommandsTest, BulkEntryWritesMarkedPricesAndRefusesBadOnes)
+{
+    db::Database db0 = ExplorerFixture::open(fixture.ktd());
+    const auto typeInto = [](frmKTList& window, int row, const QString& text) {
+        Grid* grid = window.grid();
+        grid->setActiveCell(6, row);
+        grid->setEditMode(true);
+        auto* editor = qobject_cast<QLineEdit*>(grid->activeEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        formtesting::typeText(editor, text);
+    };
+    struct Case
+    {
+        int answer;
+        QString t1;
+    };
+    // No leaves the prices; Yes writes the one still being typed.
+    for (const Case& c : {Case{vbNo, "24400"}, Case{vbYes, "26,000"}}) {
+        frmKTList window;
+        window.db0 = &db0;
+        window.Sini = fixture.sini();
+        window.startLetter = 1;
+        messages.clear();
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            // The busy spells of the loading let timers run: the prices must
+            // be shown before the script types into them.
+            if (!window.isVisible() || window.letters()->count() == 0 ||
+                window.grid()->maxRows() == 0)
+                return;
+            poll.stop();
+            EXPECT_EQ(window.letters()->currentText(), "T(労務)");
+            EXPECT_EQ(window.letters()->itemText(0), "S(建設物価)");
+            EXPECT_EQ(window.grid()->maxRows(), 2);
+            EXPECT_TRUE(window.grid()->isLocked(5, 1));
+            EXPECT_FALSE(window.grid()->isLocked(6, 1));
+            typeInto(window, 2, "abc");
+            window.grid()->setActiveCell(6, 1);
+            EXPECT_EQ(messages.lastPrompt(), "T2の単価は数値で入力して下さい");
+            EXPECT_EQ(window.grid()->text(6, 2), "30700");
+            typeInto(window, 1, "26,000");
+            messages.answer(vbCancel);
+            formtesting::click(&window, "cmdClose");
+            ASSERT_TRUE(window.isVisible());
+            messages.answer(c.answer);
+            formtesting::click(&window, "cmdClose");
+            if (window.isVisible()) {
+                ADD_FAILURE() << "left open";
+                window.done(0);
+            }
+        });
+        poll.start();
+        window.exec();
+        EXPECT_EQ(column(fixture.ktd(), "SELECT 単価 FROM D_基礎単価 WHERE 単価管理番号=0 AND "
+                                        "コード IN ('T1','T2') ORDER BY コード"),
+                  QStringList({c.t1, "30700"}));
+        EXPECT_EQ(column(fixture.ktd(), "SELECT 単価 FROM D_基礎単価 WHERE 単価管理番号=1"),
+                  QStringList({"1"}));
+    }
+}
+
+TEST_F(EditCommandsTest, TheMergeWindowListsTheSourceAndMergesOnlyOnOK)
+{
+    TestFolders other;
+    ExplorerFixture source(other.workDir());
+    {
+        auto writable = ExplorerFixture::open(source.std_());
+        ASSERT_TRUE(writable.executeScript(QStringLiteral(
+                                "UPDATE D_施工単価H SET 名称='他' WHERE コード='A1';"
+                                "INSERT INTO D_施工単価H (単価管理番号, コード, 名称) VALUES (0, 'C1', '新');"
+                                "INSERT INTO D_施工単価G (単価管理番号, 行番号, 親コード, コード) VALUES"
+                                " (0, 1, 'C1', 'T1');"))
+                        .ok());
+    }
+    const QByteArray sourceBefore = TestFolders::readFile(source.std_());
+    ui::ScriptedPickers pickers;
+    db::Database destination = ExplorerFixture::open(fixture.std_());
+    frmVrkExploreMg window;
+    window.KSTanDB = &destination;
+    window.TanMode = 3;
+    window.TbName = "D_施工単価H";
+    window.DBPass = "wrong";
+
+    // Esc cancels whatever is selected.
+    formtesting::whenModal([&](QDialog*) {
+        EXPECT_EQ(window.windowTitle(), "併合単価選択(施工単価)");
+        EXPECT_FALSE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
+        // The destination itself is refused, through a link too.
+        QFile::link(fixture.std_(), other.workDir() + "/link.std");
+        window.chooseSource(other.workDir() + "/link.std");
+        EXPECT_EQ(messages.lastPrompt(), "表示中の単価は併合元に指定できません");
+        // A wrong password: its message, then the password dialog once.
+        formtesting::whenModal([](QDialog* password) {
+            formtesting::typeText(formtesting::child<QLineEdit>(password, "txtName"),
+                                  ExplorerFixture::Password);
+            formtesting::click(password, "cmdOK");
+        });
+        pickers.answer(source.std_());
+        formtesting::click(&window, "cmdBrowse");
+        EXPECT_EQ(pickers.lastRequest().title, "併合対象ﾌｧｲﾙを開く");
+        EXPECT_TRUE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
+        window.tree()->selectNode(window.tree()->node("$SEKOU_ALL"));
+        EXPECT_EQ(window.list().ListCnt(), 4);
+        formtesting::click(&window, "cmdAllSel");
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    window.exec();
+    EXPECT_EQ(window.RtStatus, 0);
+    EXPECT_EQ(column(fixture.std_(), "SELECT count(*) FROM D_施工単価H WHERE コード='C1'"),
+              QStringList({"0"}));
+
+    // 上書きしない: A1 stays, C1 comes with its row.
+    formtesting::whenModal([&](QDialog*) {
+        pickers.answer(source.std_());
+        formtesting::click(&window, "cmdBrowse");
+        window.tree()->selectNode(window.tree()->node("$SEKOU_ALL"));
+        formtesting::child<QRadioButton>(&window, "optType1")->setChecked(true);
+        formtesting::click(&window, "cmdAllSel");
+        formtesting::click(&window, "cmdOK");
+    });
+    window.exec();
+    EXPECT_EQ(window.RtStatus, 1);
+    EXPECT_EQ(window.DefCode, "A1");
+    EXPECT_EQ(messages.lastPrompt(), "4件 併合完了しました");
+    EXPECT_EQ(column(fixture.std_(), "SELECT 名称 FROM D_施工単価H WHERE 単価管理番号=0 AND "
+                                     "コード IN ('A1','C1') ORDER BY コード"),
+              QStringList({"掘削", "新"}));
+    EXPECT_EQ(column(fixture.std_(), "SELECT count(*) FROM D_施工単価G WHERE 単価管理番号=0 AND "
+                                     "親コード='A1'"),
+              QStringList({"4"}));
+    EXPECT_EQ(TestFolders::readFile(source.std_()), sourceBefore);
+}
+
+// A source whose prices cannot be listed says so under the merge window's own
+// titles; a cancelled file choice leaves nothing to merge until a file is
+// chosen again.
+TEST_F(EditCommandsTest, TheMergeWindowNamesAListingFailureAndACancelledChoiceStopsIt)
+{
+    struct Case
+    {
+        qint32 TanMode;
+        QString table;
+        QString allNode;
+        QString title;
+    };
+    const Case cases[] = {
+        {0, "D_基礎単価", "$KISOTAN_ALL", "基礎単価の表示失敗しました"},
+        {3, "D_施工単価H", "$SEKOU_ALL", "失敗"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        TestFolders other;
+        ExplorerFixture source(other.workDir());
+        const QString path = c.TanMode == 0 ? source.ktd() : source.std_();
+        {
+            auto writable = ExplorerFixture::open(path);
+            ASSERT_TRUE(
+                writable.executeScript("ALTER TABLE " + c.table + " DROP COLUMN 名称;").ok());
+        }
+        ui::ScriptedPickers pickers;
+        db::Database destination =
+            ExplorerFixture::open(c.TanMode == 0 ? fixture.ktd() : fixture.std_());
+        frmVrkExploreMg window;
+        window.KSTanDB = &destination;
+        window.TanMode = c.TanMode;
+        window.TbName = c.table;
+        window.DBPass = ExplorerFixture::Password;
+        formtesting::whenModal([&](QDialog*) {
+            pickers.answer(path);
+            formtesting::click(&window, "cmdBrowse");
+            ASSERT_TRUE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
+            messages.clear();
+            window.tree()->selectNode(window.tree()->node(c.allNode));
+            EXPECT_EQ(messages.lastTitle(), c.title);
+            EXPECT_TRUE(messages.lastPrompt().contains("名称"))
+                << messages.lastPrompt().toStdString();
+
+            pickers.answer(QString());
+            formtesting::click(&window, "cmdBrowse");
+            EXPECT_FALSE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
+            EXPECT_FALSE(window.tree()->isEnabled());
+            EXPECT_TRUE(formtesting::child<QLabel>(&window, "lblFile")->text().endsWith(path));
+            formtesting::click(&window, "cmdCancel");
+        });
+        window.exec();
+        EXPECT_EQ(window.RtStatus, 0);
+    }
+}
