@@ -81,9 +81,8 @@ void BM_Evaluator100k(benchmark::State& state)
 {
     for (auto _ : state) {
         JktEvaluator e;
-        e.calculate(u"dositu=1.4");
-        e.calculate(u"sekou=160");
-        double sum = 0;
+        // The assignments the row formulas read, summed as their results are.
+        double sum = e.calculate(u"dositu=1.4").value + e.calculate(u"sekou=160").value;
         for (int i = 0; i < 100000; ++i) {
             const auto r = e.calculate(i % 2 ? QStringView(u"100/sekou*1.25+(dositu-1)*0.5")
                                              : QStringView(u"kyori=sqrt(dositu*sekou)/2"));
