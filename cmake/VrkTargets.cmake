@@ -97,10 +97,6 @@ function(vrk_unity_write name index content)
   file(CONFIGURE OUTPUT "${unity}" CONTENT "${content}" @ONLY)
   target_sources(${name} PRIVATE "${unity}")
   set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
-  # A batch parses the Qt headers once for all its sources, no slower than
-  # mapping the precompiled header, whose page faults cost system time that
-  # grows with every compile running beside it.
-  set_source_files_properties("${unity}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # The headers beside the sources join the target, so that moc sees every
@@ -134,7 +130,7 @@ function(vrk_add_library name)
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  vrk_pch_kind(kind "${ARG_WIDGETS}")
+  vrk_pch_kind(kind "" "${ARG_WIDGETS}")
   vrk_precompile_qt(${name} ${kind})
   vrk_unity(${name})
   if(ARG_GUI)
@@ -152,13 +148,12 @@ function(vrk_headless)
 endfunction()
 
 # vrk_precompile_qt(<target> <kind>)
-# Qt's large headers are precompiled once for each kind of library (core,
-# widgets) and every library of that kind includes that one copy. Building
-# such a header costs as much as twenty ordinary sources and writes some 150 MB,
-# so one per target made up a sixth of a cold build; what a compile saves by it
-# is the same whichever target built it. It serves the sources compiled on
-# their own; unity batches and test programs do without it. The kind's owner
-# is an object library of one empty source, made on first use with the same
+# Qt's large headers are precompiled once for each kind of target (core,
+# widgets, test_core, test_widgets) and every target of that kind includes that
+# one copy. Building such a header costs as much as twenty ordinary sources and
+# writes some 150 MB, so one per target made up a sixth of a cold build; what a
+# compile saves by it is the same whichever target built it. The kind's owner is
+# an object library of one empty source, made on first use with the same
 # compiler settings as its users.
 function(vrk_precompile_qt name kind)
   set(owner vrk_pch_${kind})
@@ -169,22 +164,32 @@ function(vrk_precompile_qt name kind)
       list(APPEND headers <QWidget> <QDialog> <QAbstractItemModel>)
       set(qt Qt6::Widgets)
     endif()
+    if(kind MATCHES "^test_")
+      # By its include path, not its absolute one, so that the compiler cache
+      # serves the header to every checkout alike.
+      list(APPEND headers <gtest/gtest.h> <QtPrinters.h>)
+      list(APPEND qt GTest::gtest)
+    endif()
     set(anchor "${PROJECT_BINARY_DIR}/vrk_pch/${kind}.cpp")
     file(CONFIGURE OUTPUT "${anchor}" CONTENT "// The precompiled header's owner has no code of its own.\n")
     add_library(${owner} OBJECT "${anchor}")
     set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${owner} PRIVATE ${qt})
+    if(kind MATCHES "^test_")
+      target_include_directories(${owner} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+    endif()
     target_precompile_headers(${owner} PRIVATE ${headers})
   endif()
   target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
-# The kind of precompiled header for a target: whether it shows windows.
-function(vrk_pch_kind out widgets)
+# The kind of precompiled header for a target: its prefix, and whether it shows
+# windows.
+function(vrk_pch_kind out prefix widgets)
   if(widgets)
-    set(${out} widgets PARENT_SCOPE)
+    set(${out} ${prefix}widgets PARENT_SCOPE)
   else()
-    set(${out} core PARENT_SCOPE)
+    set(${out} ${prefix}core PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -206,9 +211,8 @@ function(vrk_add_test name)
     set(test_main vrk_test_main_core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vrk_test_support ${test_main} GTest::gtest GTest::gmock)
-  # Test code, compiled without optimisation, gains nothing from a precompiled
-  # header; every test source sees GoogleTest's printers for Qt's types.
-  target_compile_options(${name} PRIVATE -include QtPrinters.h)
+  vrk_pch_kind(kind test_ "${ARG_WIDGETS}")
+  vrk_precompile_qt(${name} ${kind})
   vrk_unity(${name})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
@@ -224,7 +228,7 @@ function(vrk_add_object_library name)
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  vrk_pch_kind(kind "${ARG_WIDGETS}")
+  vrk_pch_kind(kind "" "${ARG_WIDGETS}")
   vrk_precompile_qt(${name} ${kind})
   vrk_unity(${name})
 endfunction()
