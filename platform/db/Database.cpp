@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/Connection_p.h"
+#include "platform/db/Utf8Text_p.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/VbNumber.h"
@@ -12,11 +13,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <functional>
 #include <iterator>
-#include <string>
 
 namespace db {
 
@@ -81,19 +80,7 @@ const QString* foldedArgument(sqlite3_context* context, int index, sqlite3_value
 // allocates.
 bool holdsFolded(sqlite3_value* text, const QString& foldedPart)
 {
-    const QByteArrayView bytes = utf8Of(text);
-    // A UTF-8 text never has more UTF-16 units than bytes.
-    char16_t local[512];
-    std::u16string heap;
-    char16_t* units = local;
-    if (bytes.size() > qsizetype(std::size(local))) {
-        heap.resize(size_t(bytes.size()));
-        units = heap.data();
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(units), bytes);
-    return text::containsFolded(
-        QStringView(units, end - reinterpret_cast<const QChar*>(units)), foldedPart);
+    return text::containsFolded(detail::Utf8Units(utf8Of(text)).view(), foldedPart);
 }
 
 // vbcontains(text, part): 1 when the text holds the part without regard to

@@ -1,6 +1,7 @@
 #include "platform/db/Statement.h"
 
 #include "platform/db/Connection_p.h"
+#include "platform/db/Utf8Text_p.h"
 #include "platform/vb/Currency.h"
 
 #include <QStringEncoder>
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace db {
 
@@ -414,60 +414,6 @@ void copyBytes(char* to, const char* from, std::size_t size)
     }
 }
 
-// Decodes plain UTF-8 into units, which has room for a unit per byte (a
-// UTF-8 byte never makes more than one UTF-16 unit), and returns the number
-// of units; -1 where the bytes need more than that (a stray, cut, overlong or
-// surrogate sequence, a noncharacter, a leading byte order mark), which
-// QString::fromUtf8 then decodes with its own replacements. The texts read
-// are mostly short and Japanese, where a loop of our own beats setting up
-// Qt's decoder for each one.
-qsizetype decodeUtf8(const unsigned char* bytes, qsizetype size, char16_t* units)
-{
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        return -1;
-    const auto follows = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
-    qsizetype in = 0;
-    qsizetype out = 0;
-    while (in < size) {
-        const unsigned lead = bytes[in];
-        if (lead < 0x80) {
-            units[out++] = char16_t(lead);
-            ++in;
-        } else if (lead < 0xC2) {
-            return -1;
-        } else if (lead < 0xE0) {
-            if (in + 1 >= size || !follows(bytes[in + 1]))
-                return -1;
-            units[out++] = char16_t(((lead & 0x1F) << 6) | (bytes[in + 1] & 0x3F));
-            in += 2;
-        } else if (lead < 0xF0) {
-            if (in + 2 >= size || !follows(bytes[in + 1]) || !follows(bytes[in + 2]))
-                return -1;
-            const unsigned code =
-                ((lead & 0x0F) << 12) | ((bytes[in + 1] & 0x3Fu) << 6) | (bytes[in + 2] & 0x3Fu);
-            if (code < 0x800 || (code >= 0xD800 && code < 0xE000) ||
-                (code >= 0xFDD0 && (code <= 0xFDEF || code >= 0xFFFE)))
-                return -1;
-            units[out++] = char16_t(code);
-            in += 3;
-        } else if (lead < 0xF5) {
-            if (in + 3 >= size || !follows(bytes[in + 1]) || !follows(bytes[in + 2]) ||
-                !follows(bytes[in + 3]))
-                return -1;
-            const unsigned code = ((lead & 0x07) << 18) | ((bytes[in + 1] & 0x3Fu) << 12) |
-                                  ((bytes[in + 2] & 0x3Fu) << 6) | (bytes[in + 3] & 0x3Fu);
-            if (code < 0x10000 || code > 0x10FFFF || (code & 0xFFFE) == 0xFFFE)
-                return -1;
-            units[out++] = char16_t(0xD800 + ((code - 0x10000) >> 10));
-            units[out++] = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
-            in += 4;
-        } else {
-            return -1;
-        }
-    }
-    return out;
-}
-
 // What text() returns for Null and for a text of no characters.
 const QString null;
 const QString empty = QString::fromUtf8("", 0);
@@ -506,34 +452,20 @@ const QString& Statement::text(int index)
     } else {
         kept.bytes.clear();
     }
-    const auto* const utf8 = reinterpret_cast<const unsigned char*>(data);
+    const QByteArrayView utf8(data, bytes);
     if (last.isDetached() && last.capacity() >= bytes) {
         // Nobody kept the last text: it is decoded over in place, so a column
         // whose text changes on every row (a code, a name) costs no
         // allocation.
         if (last.size() != bytes)
             last.resize(bytes);
-        const qsizetype units = decodeUtf8(utf8, bytes, reinterpret_cast<char16_t*>(last.data()));
-        if (units >= 0) {
-            last.resize(units);
-            return last;
-        }
+        last.resize(detail::decodeUtf8(utf8, reinterpret_cast<char16_t*>(last.data())));
     } else {
         // Somebody keeps it (a loader filling a document): a new text of the
         // decoded length is made, as a Japanese text has a third as many
         // units as bytes.
-        constexpr int kShort = 256;
-        char16_t shortUnits[kShort];
-        std::u16string longUnits;
-        char16_t* const decoded =
-            bytes <= kShort ? shortUnits : (longUnits.resize(std::size_t(bytes)), longUnits.data());
-        const qsizetype units = decodeUtf8(utf8, bytes, decoded);
-        if (units >= 0) {
-            last = QString(reinterpret_cast<const QChar*>(decoded), units);
-            return last;
-        }
+        last = detail::Utf8Units(utf8).view().toString();
     }
-    last = QString::fromUtf8(data, bytes);
     return last;
 }
 
