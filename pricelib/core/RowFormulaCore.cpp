@@ -332,6 +332,31 @@ vb::Currency RowFormulaCore::evaluateExpression(QString& expression, RowFormulaR
     QList<Entry> tokens;
     for (qsizetype i = 0; i < expression.size();) {
         const QChar c = expression.at(i);
+        // Minus signs where an operand is due, before a number, sign that
+        // number: a reference to a deduction row is written in as "-500", so
+        // "#1_K-#2_K" reads "1000--500" and "-#2_K" reads "--500". Elsewhere
+        // a minus stays an operator.
+        const bool operandDue =
+            tokens.isEmpty() || (tokens.back().isOperator() && tokens.back().op != u')');
+        qsizetype signs = 0;
+        if (operandDue) {
+            while (i + signs < expression.size() && expression.at(i + signs) == u'-')
+                ++signs;
+        }
+        const bool signedNumber =
+            signs > 0 && i + signs < expression.size() &&
+            (expression.at(i + signs).isDigit() || expression.at(i + signs) == u'.');
+        if (signedNumber) {
+            const qsizetype digits = i + signs;
+            qsizetype end = digits;
+            while (end < expression.size() && !isOperator(expression.at(end)) &&
+                   expression.at(end) != u'(' && expression.at(end) != u')')
+                ++end;
+            const QString number = expression.mid(digits, end - digits);
+            tokens.append({signs % 2 == 1 ? u'-' + number : number, QChar()});
+            i = end;
+            continue;
+        }
         if (isOperator(c) || c == u'(' || c == u')') {
             tokens.append({QString(c), c});
             ++i;
@@ -403,7 +428,8 @@ vb::Currency RowFormulaCore::evaluateExpression(QString& expression, RowFormulaR
         }
         if (at < 0)
             break;
-        // No unary minus: "-5" or "2*-3" leave an operator short of operands.
+        // A minus before a bracket is no sign: "-(5)" leaves an operator short
+        // of operands.
         if (at < 2)
             return fail();
         const double a = vb::Val(output.at(at - 2).text);

@@ -135,8 +135,8 @@ TEST_F(CVrkCalTest, ErrorsLeaveTheOutputsEmptyAndCalOKFalse)
         {"<K>#4_K|", RowFormulaError::Reference, "A0100 土工 #4_K\n\n式が誤っています"},
         {"<K>\\9|", RowFormulaError::SignificantDigits, "A0100 土工\n 式が誤っています"},
         {"<S>\\3|", RowFormulaError::SignificantDigits, "A0100 土工\n 式が誤っています"},
-        {"<K>-5+3|", RowFormulaError::Expression, "A0100\n土工\n計算できません"},
-        {"<K>2*-3|", RowFormulaError::Expression, "A0100\n土工\n計算できません"},
+        {"<K>-(5)|", RowFormulaError::Expression, "A0100\n土工\n計算できません"},
+        {"<K>2*-|", RowFormulaError::Expression, "A0100\n土工\n計算できません"},
         {"<K>2)|", RowFormulaError::Expression, "A0100\n土工\n計算できません"},
     };
     for (const Case& c : cases) {
@@ -154,6 +154,33 @@ TEST_F(CVrkCalTest, ErrorsLeaveTheOutputsEmptyAndCalOKFalse)
     cal.Siki_Keisan2();
     EXPECT_TRUE(gSikiCal.CalOK);
     EXPECT_EQ(gSikiCal.Kekka, "1");
+}
+
+// A deduction (控除) row is ordinary data: formulas that refer to a negative
+// row, by number, by code or in a sum above, evaluate as any other.
+TEST_F(CVrkCalTest, NegativeRowsAreReferencedLikeAnyOther)
+{
+    ScriptedMessages messages;
+    CVrkCal cal;
+    const struct
+    {
+        const char* stored;
+        const char* kekka;
+    } cases[] = {
+        {"<K>#2_K*0.05|", "-25"},  {"<K>(#1_K+#2_K)*0.1|", "50"}, {"<K>#1_K-#2_K|", "1,500"},
+        {"<K>$U2_K*2|", "-1,000"}, {"<K>&_K*0.1|", "50"},         {"<K>-#2_K|", "500"},
+        {"<S>#2_T/-250|", "2.00"}, {"<K>#2_K+10\\3|", "-490"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fill(gSikiCal, {1000, -500, 0});
+        gSikiCal.setRow(2, {QStringLiteral("U2"), QString(), cur(1), cur(-500), cur(-500)});
+        formula(gSikiCal, 3, QString::fromUtf8(c.stored));
+        cal.Siki_Keisan2();
+        EXPECT_TRUE(gSikiCal.CalOK) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(gSikiCal.Kekka, QString::fromUtf8(c.kekka));
+    }
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(CVrkCalTest, SheetRowsSeeEarlierResultsAndStopAtTheFirstError)

@@ -208,8 +208,8 @@ TEST_F(SekkeiSheetCommandsTest, NewSheetIsMadeByKindAddedToTheFolderAndShown)
         QString label;
     };
     int count = 4;
-    for (const Case& c : {Case{2, 3, QStringLiteral("直接入力")},
-                          Case{4, 5, QStringLiteral("直接入力明細なし")}}) {
+    for (const Case& c :
+         {Case{2, 3, QStringLiteral("直接入力")}, Case{4, 5, QStringLiteral("直接入力明細なし")}}) {
         select(kSyubetu);
         clearFlags();
         script.then(chooseKind(c.button));
@@ -664,6 +664,43 @@ TEST_F(SekkeiSheetCommandsTest, RowCommandsOfOtherWindowsWaitForThemAndWorkWithF
     EXPECT_TRUE(searched.Code.isEmpty());
     EXPECT_EQ(searched.meisyo, "検索品");
     EXPECT_EQ(searched.kingaku, "1110");
+}
+
+// A deduction is ordinary data: a row priced below zero through 単価修正
+// recalculates with the formulas that refer to it.
+TEST_F(SekkeiSheetCommandsTest, APriceEditedBelowZeroRecalculatesItsFormulas)
+{
+    {
+        CVrkSekkei doc = stored();
+        CVrkTankaGyo misc = freeRow(1);
+        misc.gyotype = 3;
+        misc.meisyo = QStringLiteral("諸雑費");
+        misc.siki = QStringLiteral("<K>(#1_K+1000)*0.1|");
+        doc.fol[0].fol[0].fol[0].tanka[1].Gen.gyo.append(misc);
+        ASSERT_EQ(doc.WriteSekkei(), 0);
+    }
+    SekkeiWindows windows;
+    int edited = 0;
+    windows.add(
+        SekkeiWindows::Id::frmVrkKisotanEdit, [&edited](QWidget*, SekkeiWindows::Call& call) {
+            ++edited;
+            call.sekkei->KisoTanGen[call.index - 1].kisotan.tanka = QStringLiteral("-1,234");
+            return 1;
+        });
+    windows.add(SekkeiWindows::Id::frmVrkSekou, [](QWidget*, SekkeiWindows::Call&) { return 6; });
+    open(std::move(windows));
+    select(kSheet2);
+    window->ssT->setActiveCell(2, 1);
+    ASSERT_TRUE(window->cmdTankaGyo[6]->isEnabled());
+    window->cmdTankaGyo[6]->click();
+    EXPECT_EQ(edited, 1);
+    const CVrkTankaS& side = syubetu().tanka[1].Gen;
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    ASSERT_EQ(side.gyo.size(), 2);
+    // 2 × −1,234 = −2,468; (−2,468 + 1,000) × 0.1 = −146.8, floored −147.
+    EXPECT_EQ(sekkeinum::num(side.gyo[0].kingaku), -2468);
+    EXPECT_EQ(sekkeinum::num(side.gyo[1].kingaku), -147);
+    EXPECT_EQ(sekkeinum::num(side.Kkingaku), -2615);
 }
 
 TEST_F(SekkeiSheetCommandsTest, DeleteAndMoveOnlyCalculateWhileAddAndEditRecalculateFromTheJob)

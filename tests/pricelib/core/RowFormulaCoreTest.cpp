@@ -167,7 +167,7 @@ TEST(RowFormulaCore, RefusedReferencesReportWithContext)
     }
 }
 
-TEST(RowFormulaCore, ArithmeticGroupsFromTheLeftWithoutUnaryMinus)
+TEST(RowFormulaCore, ArithmeticGroupsFromTheLeftAndReadsSignedNumbers)
 {
     ScriptedMessages messages;
     for (const RowFormulaPolicy& policy : kPolicies) {
@@ -176,9 +176,29 @@ TEST(RowFormulaCore, ArithmeticGroupsFromTheLeftWithoutUnaryMinus)
         {
             const char* expression;
             double value;
-        } const good[] = {{"2+3*4", 14},   {"(2+3)*4", 20}, {"2^3^2", 64}, {"7/2", 3.5},
-                          {"(2+3", 5},     {"2(3)", 2},     {"", 0},       {"1.5e1", 15},
-                          {"12abc+1", 13}, {"10-2-3", 5},   {"1/3*3", 1},  {"0.00004", 0}};
+        } const good[] = {{"2+3*4", 14},
+                          {"(2+3)*4", 20},
+                          {"2^3^2", 64},
+                          {"7/2", 3.5},
+                          {"(2+3", 5},
+                          {"2(3)", 2},
+                          {"", 0},
+                          {"1.5e1", 15},
+                          {"12abc+1", 13},
+                          {"10-2-3", 5},
+                          {"1/3*3", 1},
+                          {"0.00004", 0},
+                          // A minus where an operand is due signs the number
+                          // after it: how a negative row's value reads.
+                          {"-5+3", -2},
+                          {"2*-3", -6},
+                          {"1000--500", 1500},
+                          {"-500*0.05", -25},
+                          {"(-2+1)*3", -3},
+                          {"2^-1", 0.5},
+                          {"-.5*2", -1},
+                          {"-2^2", 4},
+                          {"5-3", 2}};
         for (const Case& c : good) {
             SCOPED_TRACE(c.expression);
             RowFormulaRecord r;
@@ -186,8 +206,8 @@ TEST(RowFormulaCore, ArithmeticGroupsFromTheLeftWithoutUnaryMinus)
             EXPECT_EQ(core.evaluateExpression(e, r), cur(c.value));
             EXPECT_TRUE(r.CalOK);
         }
-        for (const char* bad : {"2)", "1/0", "0/0", "-5+3", "2*-3", "(1-9)^0.5", "0^(0-1)", "9^999",
-                                "1e300*1e300", "922337203685478"}) {
+        for (const char* bad : {"2)", "1/0", "0/0", "-(5)", "2*-", "2--(3)", "(1-9)^0.5", "0^(0-1)",
+                                "9^999", "1e300*1e300", "922337203685478"}) {
             SCOPED_TRACE(bad);
             RowFormulaRecord r;
             r.Code = "C";
@@ -254,8 +274,9 @@ TEST(RowFormulaCore, TheComposedSyozappiFormulaOfAFullSheetEvaluates)
     RowFormulaRecord record;
     ASSERT_TRUE(record.setRowCount(99));
     for (int n = 1; n <= 98; ++n) {
-        record.setRow(n, {QStringLiteral("T%1").arg(n, 9, 10, QChar(u'0')), {}, cur(1), cur(1000),
-                          cur(1000)});
+        record.setRow(
+            n,
+            {QStringLiteral("T%1").arg(n, 9, 10, QChar(u'0')), {}, cur(1), cur(1000), cur(1000)});
         own << QStringLiteral("$T%1_K*0.05").arg(n, 9, 10, QChar(u'0'));
         common << QStringLiteral("#%1_K").arg(n);
     }
