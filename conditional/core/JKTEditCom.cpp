@@ -72,10 +72,21 @@ qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio)
         return query.error().number;
     query->bind(1, code);
     if (query->next()) {
-        // A row without a ratio keeps 1: read as 0 it would wipe out the
-        // whole labour price it is applied to.
-        if (!query->isNull(0))
-            ratio = query->real(0);
+        // A row without a ratio keeps 1. A ratio that is no number ('' or a
+        // word written into the column) is refused as the original engine
+        // refused it, with its type-mismatch number: read as 0 it would wipe
+        // out the labour price it is applied to without a word.
+        if (!query->isNull(0)) {
+            const QVariant stored = query->value(0);
+            if (stored.typeId() == QMetaType::QString) {
+                const auto number = vb::CDbl(QStringView(stored.toString()));
+                if (!number || !std::isfinite(number.value()))
+                    return WariRatioNotNumeric;
+                ratio = number.value();
+            } else {
+                ratio = query->real(0);
+            }
+        }
     }
     return query->error().number;
 }

@@ -54,8 +54,8 @@ void InitJktCom();
 
 // The premium-wage ratio (割増対象賃金比) of a unit-price code from the
 // Tan.jkd at path. ratio is 1 unless the code has a row with a ratio; the
-// result is 0, or the error number of the opening or the query (ratio then
-// stays 1).
+// result is 0, WariRatioNotNumeric for a stored ratio that is no number, or
+// the error number of the opening or the query (ratio then stays 1).
 [[nodiscard]] qint32 ReadWariRatio(const QString& path, const QString& code, double& ratio);
 // The same on an open Tan.jkd.
 [[nodiscard]] qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio);
@@ -65,6 +65,8 @@ void InitJktCom();
 // than there are conditions.
 constexpr qint32 ErrNoCurrentRecord = 3021;
 constexpr qint32 ErrSubscriptOutOfRange = 9;
+// A stored premium-wage ratio that is no number (the type mismatch).
+constexpr qint32 WariRatioNotNumeric = 13;
 
 // Whole tables (条件単価表) between Tan.jkd and the model. ReadJkt: 0 read, -1
 // no such 管理番号 (table becomes a new empty one), else the error number and

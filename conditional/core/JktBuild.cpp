@@ -13,6 +13,8 @@
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,14 +162,15 @@ private:
     qint32 priced(qint32 i, const QString& code, const QString& formula)
     {
         const int kind = VrkSubFromVrk4::GetCodeKind(code);
+        double price = 0;
         if (kind == 1) {
-            CKisotan price;
-            if (const qint32 found = source_.basicPrice(code, price); found != 0)
-                return found;
+            if (const qint32 e = basicUnitPrice(code, price); e != 0)
+                return e;
         } else if (kind == 2) {
-            CSekou price;
-            if (const qint32 found = source_.constructionPrice(code, price); found != 0)
-                return found;
+            CSekou found;
+            if (const qint32 e = source_.constructionPrice(code, found); e != 0)
+                return e;
+            price = VrkKiteiDec::RoundTsumiage(vb::StoredNumber(found.tanka)).valueOr(Limit * 10);
         } else {
             return -1;
         }
@@ -175,6 +178,8 @@ private:
         if (!quantity(formula, built.quantity, built.quantityText))
             return 0;
         if (built.quantity == 0)
+            return 0;
+        if (!withinLimit(built.quantity, price))
             return 0;
         built.gyotype = kind;
         built.source = i;
@@ -184,6 +189,36 @@ private:
             built.himokuCode = QStringLiteral("00");
         plan_.rows.append(built);
         return 0;
+    }
+
+    // The unit price a basic price row gets: the stored price, surcharged
+    // when it is labour under a surcharge, in whole yen. 0, or the error of
+    // the price or of its wage ratio.
+    qint32 basicUnitPrice(const QString& code, double& price)
+    {
+        CKisotan found;
+        if (const qint32 e = source_.basicPrice(code, found); e != 0)
+            return e;
+        // A stored price beyond what a price can hold is no price at all;
+        // its own figure meets the limit below.
+        if (const double stored = vb::StoredNumber(found.tanka); !CheckLimit(stored)) {
+            price = stored;
+            return 0;
+        }
+        double ratio = 1;
+        if (UsesWageRatio(found.HimokuCode, corrections_.rate, corrections_.wageRatio ? 1 : 0)) {
+            if (const qint32 e = source_.wageRatio(code, ratio); e != 0)
+                return e;
+        }
+        price = SurchargedPrice(found.HimokuCode, found.tanka, corrections_.rate, ratio).toDouble();
+        return 0;
+    }
+
+    // False, with the limit code, when the priced row is beyond the limit.
+    bool withinLimit(double quantity, double price)
+    {
+        outcome_.limitCode = PricedLimit(quantity, price);
+        return outcome_.limitCode == 0;
     }
 
     // The entry of the row's operation choices for a line of the basic
@@ -267,10 +302,12 @@ private:
             return 0;
         }
         if (VrkSubFromVrk4::GetCodeKind(code) == 1) {
-            CKisotan price;
-            if (const qint32 found = source_.basicPrice(code, price); found != 0)
-                return found;
+            double price = 0;
+            if (const qint32 e = basicUnitPrice(code, price); e != 0)
+                return e;
             if (!quantity(formula, line.quantity, line.quantityText) || line.quantity == 0)
+                return 0;
+            if (!withinLimit(line.quantity, price))
                 return 0;
             line.kind = PlanLine::Basic;
             line.memo = ExpandSiki(formula, plan_.variables);
@@ -302,21 +339,11 @@ private:
                         QStringLiteral("単価は０円とします"));
         }
         const double price = VrkKiteiDec::IntCur2(cost.toDouble()).valueOr(0);
+        if (!withinLimit(line.quantity, price))
+            return 0;
         const auto amount = VrkKiteiDec::IntCur(line.quantity * price);
-        if (!CheckLimit(line.quantity)) {
-            outcome_.limitCode = 1;
-            return 0;
-        }
-        if (!CheckLimit(price)) {
-            outcome_.limitCode = 2;
-            return 0;
-        }
-        if (!amount || !CheckLimit(amount.value())) {
-            outcome_.limitCode = 3;
-            return 0;
-        }
         line.unitPrice = vb::CCur(price).valueOr(vb::Currency());
-        line.amount = vb::CCur(amount.value()).valueOr(vb::Currency());
+        line.amount = vb::CCur(amount.valueOr(0)).valueOr(vb::Currency());
         op.lines.append(line);
         return 0;
     }
@@ -549,6 +576,18 @@ bool CheckLimit(double value)
     return value >= -Limit && value <= Limit;
 }
 
+qint16 PricedLimit(double quantity, double price)
+{
+    if (!CheckLimit(quantity))
+        return 1;
+    if (!CheckLimit(price))
+        return 2;
+    const auto amount = VrkKiteiDec::IntCur(quantity * price);
+    if (!amount || !CheckLimit(amount.value()))
+        return 3;
+    return 0;
+}
+
 QString RowMessage(const QString& cause, const ClsTGyo& row)
 {
     return cause + crlf2 + QStringLiteral("エラーが発生した単価 = ") + row.TankaCode +
@@ -639,6 +678,14 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
         rate = std::clamp(r.value, 0.0, 100.0);
     }
 
+    // A code names its first row wherever the formula is evaluated, so a row
+    // whose code another built row shares is named by its number instead,
+    // as a row without a code is: each term takes its own row's amount.
+    QHash<QString, int> uses;
+    for (const PlanRow& built : plan.rows) {
+        if (!built.code.isEmpty())
+            ++uses[vb::Trim(built.code)];
+    }
     QStringList own;
     QStringList common;
     for (qsizetype k = 0; k < plan.rows.size(); ++k) {
@@ -647,8 +694,9 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
         if (row->Kubun == JktRowKind::Syozappi || row->SyozappiRitu.isEmpty())
             continue;
         // Choice rows name the chosen code, which the built row carries.
-        const QString reference = !built.code.isEmpty() ? QLatin1Char('$') + built.code
-                                                        : QLatin1Char('#') + QString::number(k + 1);
+        const bool named = !built.code.isEmpty() && uses.value(vb::Trim(built.code)) == 1;
+        const QString reference =
+            named ? QLatin1Char('$') + built.code : QLatin1Char('#') + QString::number(k + 1);
         if (row->SyozappiRitu == u"○")
             common << reference + QStringLiteral("_K");
         else if (vb::IsNumeric(row->SyozappiRitu))
@@ -709,27 +757,34 @@ vb::Currency SurchargedPrice(const QString& himokuCode, const QString& price, co
     };
     if (himokuCode != u"02" || rate.isEmpty())
         return floorToYen(p);
-    // price × (100 + rate) / 100 × ratio, with the ratio as the decimal it
-    // shows: brought to four decimals (ties to even) and floored.
+    // The surcharge applies to the wage's share α of the price:
+    // price × (1 + α × rate / 100), with α as the decimal it shows, brought
+    // to four decimals (ties to even) and floored. Multiplying the whole
+    // surcharged price by α instead would cut the wage below its unsurcharged
+    // value whenever α is below 1.
     const qint64 r = vb::CCur(rate).valueOr(vb::Currency()).raw();
     jktdecimal::Decimal15 q = jktdecimal::decimalForm(ratio);
     while (q.scale > 0 && q.mantissa % 10 == 0) {
         q.mantissa /= 10;
         --q.scale;
     }
+    if (q.scale < 0) {
+        q.mantissa *= jktdecimal::pow10(-q.scale);
+        q.scale = 0;
+    }
     __int128 numerator = 0;
-    __int128 factor = __int128(100) * vb::Currency::Scale + r;
-    __int128 denominator = __int128(100) * vb::Currency::Scale;
-    if (q.scale >= 0)
-        denominator *= jktdecimal::pow10(q.scale);
-    else
-        factor *= jktdecimal::pow10(-q.scale);
-    if (__builtin_mul_overflow(__int128(p), factor, &numerator) ||
-        __builtin_mul_overflow(numerator, q.mantissa, &numerator) || q.scale > 30) {
-        const double value = double(p) / vb::Currency::Scale * (1 + double(r) / 1e6) * ratio;
+    __int128 share = 0;
+    __int128 whole = 0;
+    const bool fits = q.scale <= 30 &&
+                      !__builtin_mul_overflow(__int128(100) * vb::Currency::Scale,
+                                              jktdecimal::pow10(q.scale), &whole) &&
+                      !__builtin_mul_overflow(__int128(r), q.mantissa, &share) &&
+                      !__builtin_mul_overflow(__int128(p), whole + share, &numerator);
+    if (!fits) {
+        const double value = double(p) / vb::Currency::Scale * (1 + ratio * double(r) / 1e6);
         return floorToYen(__int128(std::floor(value)) * vb::Currency::Scale);
     }
-    return floorToYen(vb::detail::divideHalfEven(numerator, denominator));
+    return floorToYen(vb::detail::divideHalfEven(numerator, whole));
 }
 
 QString PlainNumber(double value)

@@ -199,6 +199,11 @@ constexpr double Limit = 9999999999.9;
                                  const QList<QPair<QString, QString>>& variables);
 
 [[nodiscard]] bool CheckLimit(double value);
+// The limit code of a priced row: 1 quantity, 2 unit price, 3 its amount
+// Int(quantity × price) beyond the limit; 0 within it. Every path that
+// prices a row of a table checks it here, so each stops at the same row with
+// the same message.
+[[nodiscard]] qint16 PricedLimit(double quantity, double price);
 // The message of a row that stopped a build: the cause, then the row's code
 // and name.
 [[nodiscard]] QString RowMessage(const QString& cause, const ClsTGyo& row);
@@ -226,9 +231,10 @@ constexpr double Limit = 9999999999.9;
                            const Notify& notify = {});
 
 // The labour surcharge: a price of cost item "02" with a surcharge rate
-// becomes price × (100 + rate) / 100 × ratio (ratio 1 unless the wage-ratio
-// table is used), formed exactly and floored to whole yen after the
-// four-decimal step; other prices are only floored.
+// becomes price × (1 + ratio × rate / 100), the surcharge applying to the
+// wage's share ratio (1 unless the wage-ratio table is used), formed exactly
+// and floored to whole yen after the four-decimal step; other prices are only
+// floored.
 [[nodiscard]] bool UsesWageRatio(const QString& himokuCode, const QString& rate, qint32 rateTable);
 [[nodiscard]] vb::Currency SurchargedPrice(const QString& himokuCode, const QString& price,
                                            const QString& rate, double ratio);

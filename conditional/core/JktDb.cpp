@@ -47,6 +47,8 @@ QString errorText(qint32 number)
         return QStringLiteral("カレント レコードがありません。");
     case 9:
         return QStringLiteral("インデックスが有効範囲にありません。");
+    case 13:
+        return QStringLiteral("型が一致しません。");
     default:
         return QStringLiteral("データベースの読み書きに失敗しました");
     }

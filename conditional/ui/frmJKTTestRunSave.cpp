@@ -3,14 +3,18 @@
 #include "base/core/CCodeHdr.h"
 #include "base/core/VrkDBIO.h"
 #include "base/ui/CCText.h"
+#include "conditional/core/JktLibraryPrice.h"
 #include "conditional/ui/JKTEditComExplorer.h"
 #include "conditional/ui/JktUiKit.h"
 #include "job/core/VrkIniFileIO.h"
+#include "job/core/VrkKiteiDec.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/StoredNumber.h"
 #include "pricelib/core/CVrkBunrui.h"
+#include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/IF_VRK.h"
 #include "pricelib/core/Interface.h"
 #include "pricelib/core/VrkSqlFunc.h"
@@ -308,14 +312,61 @@ bool frmJKTTestRunSave::checkCode()
     return true;
 }
 
-int frmJKTTestRunSave::save(QString& error)
+bool frmJKTTestRunSave::libraryPrices(CSekou& main, QList<CSekou>& untens, QString& error) const
+{
+    QString ini = libraryIni;
+    if (ini.isEmpty())
+        VrkIniFileIO::GetIniFileName(2, ini);
+    CVrkKitei kit;
+    kit.readAsExplorer(ini);
+    QList<JktLibraryPrice::Unten> tables;
+    for (int i = 0; i < untens.size(); ++i)
+        tables.append({unten_.at(i).row, untens.at(i)});
+    if (!JktLibraryPrice::Price(main, tables, kit, error))
+        return false;
+    for (int i = 0; i < untens.size(); ++i)
+        untens[i] = tables.at(i).second;
+    return true;
+}
+
+QString frmJKTTestRunSave::notes(const CSekou& main) const
+{
+    QStringList out;
+    if (vb::StoredNumber(main.tanka) != vb::StoredNumber(main_.tanka)) {
+        out << QStringLiteral("単価ライブラリの桁数で計算するため、単価は ") +
+                   VrkKiteiDec::FormatNum(vb::StoredNumber(main.tanka)) +
+                   QStringLiteral(" になります（表示の単価 ") +
+                   VrkKiteiDec::FormatNum(vb::StoredNumber(main_.tanka)) + QStringLiteral("）");
+    }
+    // A labour row: a basic price whose amount is 労務費.
+    const auto labour = [](const CSekou& price) {
+        for (const CGyo& g : price.gyo) {
+            const QChar head = g.CODE.isEmpty() ? QChar() : g.CODE.front();
+            if (head >= u'S' && head <= u'Z' && !g.Himokus[2].Gaku.isEmpty() &&
+                vb::StoredNumber(g.Himokus[2].Gaku) != 0)
+                return true;
+        }
+        return false;
+    };
+    bool surcharged = !RWari.trimmed().isEmpty() && vb::StoredNumber(RWari) != 0 && labour(main_);
+    for (const Unten& u : unten_)
+        surcharged = surcharged || (!RWari.trimmed().isEmpty() && vb::StoredNumber(RWari) != 0 &&
+                                    labour(u.price));
+    if (surcharged) {
+        out << QStringLiteral("労務費割増（") + RWari.trimmed() +
+                   (RWariHyo == 1 ? QStringLiteral("％ 賃金比表使用") : QStringLiteral("％")) +
+                   QStringLiteral("）で計算した単価です。単価ライブラリは割増を保持しないため、"
+                                  "再計算すると割増のない労務単価で計算されます");
+    }
+    return out.join(QStringLiteral("\r\n\r\n"));
+}
+
+int frmJKTTestRunSave::save(CSekou main, QList<CSekou> untens, QString& error)
 {
     const QString code = txtCode->text();
-    CSekou main = main_;
-    QList<CSekou> untens;
     for (int i = 1; i <= unten_.size(); ++i) {
         const Unten& u = unten_.at(i - 1);
-        CSekou price = u.price;
+        CSekou& price = untens[i - 1];
         price.CODE = untenCode(code, i);
         price.Kubun = UntenKubun;
         if (u.row >= 1 && u.row <= main.gyo.size()) {
@@ -325,7 +376,6 @@ int frmJKTTestRunSave::save(QString& error)
             row.Kubun = UntenKubun;
             IF_VRK::ReplaceSikiRefs(main, former, price.CODE);
         }
-        untens.append(price);
     }
     main.CODE = code;
     main.Kubun = kubun_;
@@ -374,14 +424,28 @@ void frmJKTTestRunSave::cmdSave_Click()
 {
     if (!checkCode())
         return;
-    if (MsgBox(QStringLiteral("施工単価を作成して、ファイルに保存しますか"),
-               vbOKCancel + vbQuestion, windowTitle()) != vbOK)
-        return;
+    // Priced once, before the question, so that the question can say what
+    // will be written; the operation rows still carry the codes the tables
+    // were built under, which the pricing does not depend on.
+    CSekou main = main_;
+    QList<CSekou> untens;
+    for (const Unten& u : unten_)
+        untens.append(u.price);
     QString error;
+    if (!libraryPrices(main, untens, error)) {
+        MsgBox(QStringLiteral("保存できませんでした\r\n\r\n") + error, vbExclamation,
+               windowTitle());
+        return;
+    }
+    QString prompt = QStringLiteral("施工単価を作成して、ファイルに保存しますか");
+    if (const QString said = notes(main); !said.isEmpty())
+        prompt += QStringLiteral("\r\n\r\n") + said;
+    if (MsgBox(prompt, vbOKCancel + vbQuestion, windowTitle()) != vbOK)
+        return;
     int rc = 0;
     {
         const ui::BusyScope busy;
-        rc = save(error);
+        rc = save(std::move(main), std::move(untens), error);
     }
     if (rc != 0) {
         MsgBox(QStringLiteral("保存できませんでした"), vbExclamation, windowTitle());

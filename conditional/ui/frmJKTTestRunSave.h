@@ -33,6 +33,14 @@ public:
     QString kisotanPath;
     CVrkBunrui* BunruiTb = nullptr;
     const CCodeHdr* cdhdr = nullptr;
+    // The labour surcharge (percent text, empty for none) and the wage-ratio
+    // flag the prices were built with. The library's record holds no
+    // surcharge, so the save says so when a labour row carries one.
+    QString RWari;
+    qint32 RWariHyo = 0;
+    // The client ini whose explorer settings the library calculates with;
+    // empty for the program's own.
+    QString libraryIni;
 
     // The code of the i-th (1-based) operation unit price for a main code.
     [[nodiscard]] static QString untenCode(const QString& code, int i);
@@ -74,7 +82,15 @@ private:
     // 0 free, 1 the main code taken, 2 an operation code taken (code set),
     // else the error number.
     [[nodiscard]] int findTaken(const QString& code, QString& taken, QString& error) const;
-    [[nodiscard]] int save(QString& error);
+    // Writes the priced copies under the code typed.
+    [[nodiscard]] int save(CSekou main, QList<CSekou> untens, QString& error);
+    // The prices as the library's calculation gives them (main, and the
+    // operation prices in order); false with the message when it refuses.
+    [[nodiscard]] bool libraryPrices(CSekou& main, QList<CSekou>& untens, QString& error) const;
+    // What the user should know before saving: the price the library's digits
+    // give (main) where it differs from the shown one, and a surcharge the
+    // library will not keep. Empty when there is nothing to say.
+    [[nodiscard]] QString notes(const CSekou& main) const;
 
     CSekou main_;
     QList<Unten> unten_;

@@ -89,21 +89,26 @@ const CSekou* SekkeiPriceSources::construction(const QString& code)
 bool SekkeiPriceSources::wageRatio(const QString& code, double& ratio, QString& message)
 {
     ratio = 1;
-    if (ratioError_ == 0) {
+    qint32 error = ratioError_;
+    if (error == 0) {
         const auto known = ratios_.constFind(code);
         if (known != ratios_.cend()) {
             ratio = *known;
             return true;
         }
-        ratioError_ = JKTEditCom::ReadWariRatio(corvanfol_ + QStringLiteral("/Tan.jkd"), code, ratio);
-        if (ratioError_ == 0) {
+        error = JKTEditCom::ReadWariRatio(corvanfol_ + QStringLiteral("/Tan.jkd"), code, ratio);
+        if (error == 0) {
             ratios_.insert(code, ratio);
             return true;
         }
+        // A table that cannot be read fails every later code alike; a ratio
+        // that is no number fails only its own.
+        if (error != JKTEditCom::WariRatioNotNumeric)
+            ratioError_ = error;
     }
-    // Priced at 1, the labour rows would come out quietly too low.
+    // Priced at 1, the labour rows would come out quietly wrong.
     ratio = 1;
-    message = sekkeiwalk::wageRatioUnreadable(ratioError_);
+    message = sekkeiwalk::wageRatioUnreadable(error, code);
     return false;
 }
 
@@ -244,10 +249,14 @@ QString constructionMissing(const QString& code)
     return QStringLiteral("ｺｰﾄﾞ = ") + code + QStringLiteral(" の施工単価が工事内にありません");
 }
 
-QString wageRatioUnreadable(qint32 error)
+QString wageRatioUnreadable(qint32 error, const QString& code)
 {
-    return QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が読み込めません") +
-           QStringLiteral("\r\n\r\nｴﾗｰ番号 = ") + QString::number(error);
+    const QString what = error == JKTEditCom::WariRatioNotNumeric
+                             ? QStringLiteral("の割増対象賃金比が数値ではありません")
+                             : QStringLiteral("の割増対象賃金比が読み込めません");
+    return QStringLiteral("条件単価データ（Tan.jkd）") + what +
+           QStringLiteral("\r\n\r\n単価コード = ") + code + QStringLiteral("\r\n\r\nｴﾗｰ番号 = ") +
+           QString::number(error);
 }
 
 } // namespace sekkeiwalk

@@ -91,8 +91,7 @@ private:
             return qHashMulti(seed, key.code, key.rwari, key.rwariHyo);
         }
     };
-    template <typename Key>
-    struct CodeIndex
+    template <typename Key> struct CodeIndex
     {
         qsizetype indexed = 0;
         QHash<QString, QList<qsizetype>> positions;
@@ -170,7 +169,8 @@ namespace sekkeiwalk {
 [[nodiscard]] QString tooDeep();
 [[nodiscard]] QString basicMissing(const QString& code);
 [[nodiscard]] QString constructionMissing(const QString& code);
-// Tan.jkd could not be opened or its wage ratios read.
-[[nodiscard]] QString wageRatioUnreadable(qint32 error);
+// Tan.jkd could not be opened or its wage ratios read, or the ratio of code
+// is no number.
+[[nodiscard]] QString wageRatioUnreadable(qint32 error, const QString& code);
 
 } // namespace sekkeiwalk

@@ -110,8 +110,9 @@ void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int tar
 [[nodiscard]] QString GetSekouGouLabel(int sekkei, const CVrkSekkei& document, const QString& code,
                                        const QString& rwari, qint32 rwariHyo);
 // The price floored to whole yen; a labour price (cost code "02") under a
-// surcharge is first raised by it and, with rwariHyo 1, by the code's
-// premium-wage ratio in the folder's Tan.jkd.
+// surcharge is first raised by it, on the share of the wage that the code's
+// premium-wage ratio in the folder's Tan.jkd gives with rwariHyo 1 (on all of
+// it otherwise).
 [[nodiscard]] double CalcRWariTanka(const QString& himokuCode, const QString& code,
                                     const QString& price, const QString& rwari, qint32 rwariHyo,
                                     const QString& corvanfol);

@@ -80,6 +80,25 @@ Currency readAs(const QString& text, const QString& pattern)
     return value;
 }
 
+// A quantity read as the editors show it: brought to the quantity digits by
+// the rounding type (FormatS: with 切り捨て 0.3226 shows 0.322), then read
+// through its input pattern. Read through the pattern alone it would round
+// half up and price 0.323 where the row shows 0.322.
+Currency quantityOf(const QString& text, const CVrkKitei& kit)
+{
+    static const QString shown = QStringLiteral("shown ");
+    ReadMemo* memo = ReadMemo::active();
+    if (!memo)
+        return readFresh(kit.FormatS(text), kit.FmtSInp);
+    QHash<QString, Currency>& cells = memo->cellsOf(shown + kit.FmtSInp);
+    const auto known = cells.constFind(text);
+    if (known != cells.cend())
+        return *known;
+    const Currency value = readFresh(kit.FormatS(text), kit.FmtSInp);
+    cells.insert(text, value);
+    return value;
+}
+
 Currency times(Currency a, Currency b)
 {
     return (vb::Result<Currency>(a) * b).valueOr(Currency());
@@ -126,7 +145,7 @@ qint32 machineUnitKind(const QString& tani)
 // quantity that reads as 0 makes the amount 0.
 void applyRowAmount(CGyo& row, const CVrkKitei& kit)
 {
-    const Currency q = readAs(row.amount, kit.FmtSInp);
+    const Currency q = quantityOf(row.amount, kit);
     const Currency p = readAs(row.tanka, kit.FmtTInp);
     const Currency amount = wholeOf(times(q, p));
     if (!amount.isZero())
@@ -201,10 +220,10 @@ bool CVrkCalc::fillRows(const CSekou& sekou)
     }
     for (qsizetype n = 0; n < sekou.gyo.size(); ++n) {
         const CGyo& row = sekou.gyo[n];
-        record.setRow(qint32(n + 1), {row.CODE, row.Kubun, readAs(row.amount, k.FmtSInp),
+        record.setRow(qint32(n + 1), {row.CODE, row.Kubun, quantityOf(row.amount, k),
                                       readAs(row.tanka, k.FmtTInp), readAs(row.total, k.FmtKInp)});
     }
-    record.Ksuryo = float(readAs(sekou.amount, k.FmtSInp).toDouble());
+    record.Ksuryo = float(quantityOf(sekou.amount, k).toDouble());
     return true;
 }
 
@@ -254,7 +273,7 @@ bool CVrkCalc::calculate(CSekou& ResultData)
             row.tanka = k.FormatT(outcome.Kekka);
             row.total = outcome.Kekka;
         }
-        return RowFormulaRow{row.CODE, row.Kubun, readAs(row.amount, k.FmtSInp),
+        return RowFormulaRow{row.CODE, row.Kubun, quantityOf(row.amount, k),
                              readAs(row.tanka, k.FmtTInp), readAs(row.total, k.FmtKInp)};
     });
 
@@ -276,7 +295,7 @@ bool CVrkCalc::calculate(CSekou& ResultData)
 
     const Currency total = sum.valueOr(Currency());
     ResultData.total = k.FormatK(vb::CStr(total));
-    double base = readAs(ResultData.amount, k.FmtSInp).toDouble();
+    double base = quantityOf(ResultData.amount, k).toDouble();
     if (base == 0) {
         base = 1;
         ResultData.amount = k.FormatS(QStringLiteral("1"));
@@ -407,7 +426,7 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
         for (const CGyo& source : Orgdata.gyo) {
             CGyo& row = work.gyo.emplaceBack();
             IF_VRK::CopyGyo(source, row);
-            const Currency q = readAs(row.amount, k.FmtSInp);
+            const Currency q = quantityOf(row.amount, k);
             const QChar c = headOf(row.CODE);
             bool takesPart = true;
             if (between(c, 'S', 'Z')) {
@@ -445,7 +464,7 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                     if (row.Tekiyou.isEmpty())
                         row.Tekiyou = nested.Tekiyou;
                     row.InitHimoku();
-                    double b = readAs(nested.amount, k.FmtSInp).toDouble();
+                    double b = quantityOf(nested.amount, k).toDouble();
                     if (b == 0)
                         b = 1;
                     for (int j = 0; j < CHimoku::Count(); ++j)
@@ -485,7 +504,7 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
             row.total = k.FormatK(vb::CStr(amount));
             sum = sum + amount;
         }
-        const Currency base = readAs(Orgdata.amount, k.FmtSInp);
+        const Currency base = quantityOf(Orgdata.amount, k);
         if (!base.isZero()) {
             work.amount = k.FormatS(vb::CStr(base));
             work.tanka = k.FormatT(vb::CStr(sum.valueOr(Currency()).toDouble() / base.toDouble()));
@@ -536,7 +555,7 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
         return 0;
 
     for (CGyo& row : header.gyo) {
-        const Currency q = readAs(row.amount, k.FmtSInp);
+        const Currency q = quantityOf(row.amount, k);
         Currency u;
         const QChar c = headOf(row.CODE);
         if (between(c, 'S', 'Z')) {
@@ -569,7 +588,7 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
                 if (row.Tekiyou.isEmpty())
                     row.Tekiyou = nested.Tekiyou;
                 row.InitHimoku();
-                double b = readAs(nested.amount, k.FmtSInp).toDouble();
+                double b = quantityOf(nested.amount, k).toDouble();
                 if (b == 0)
                     b = 1;
                 for (int j = 0; j < CHimoku::Count(); ++j)

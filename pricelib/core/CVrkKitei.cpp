@@ -154,6 +154,13 @@ void CVrkKitei::SetFormat()
     deriveFormats();
 }
 
+void CVrkKitei::readAsExplorer(const QString& iniFile)
+{
+    Filename = iniFile;
+    (void)ReadT();
+    SetFormat();
+}
+
 void CVrkKitei::deriveFormats()
 {
     FmtS = QStringLiteral("#,##0.0##");
@@ -361,8 +368,9 @@ void CVrkKitei::SaveP() const
         return;
     SectionIo io(Filename, kSectionExplorer);
     io.write(QStringLiteral("頁付与スタイル"), IPageStyle1 + u',' + IPageStyle2);
-    io.write(QStringLiteral("頁付与位置"), vb::CStr(IPagePoint) + u',' + vb::CStrSingle(IPagePoint_V) +
-                                               u',' + vb::CStr(IPagePoint_H));
+    io.write(QStringLiteral("頁付与位置"), vb::CStr(IPagePoint) + u',' +
+                                               vb::CStrSingle(IPagePoint_V) + u',' +
+                                               vb::CStr(IPagePoint_H));
 }
 
 QString CVrkKitei::FormatT(const QString& v) const

@@ -83,6 +83,10 @@ public:
     // The formats and HsAdd from the digits and rounding type as they stand;
     // for callers that must keep the settings the user chose.
     void deriveFormats();
+    // The settings the explorer and the editors it opens calculate with: the
+    // explorer's section of iniFile (Filename becomes iniFile), then the
+    // digits and rounding of SetFormat.
+    void readAsExplorer(const QString& iniFile);
 
     // Reads [既定値2]. A key that is missing or holds no number leaves the
     // member at the value a new object has. False when the file is missing.

@@ -101,9 +101,7 @@ bool builtInExplorer(Interface& object, const Interface::ExploreCall& call)
 
     CVrkKitei ownKit;
     CVrkKitei* kit = call.kit ? call.kit : &ownKit;
-    kit->Filename = object.CIni;
-    (void)kit->ReadT();
-    kit->SetFormat();
+    kit->readAsExplorer(object.CIni);
 
     frmVrkExplore window(QApplication::activeWindow());
     Interface::ExploreCall handed = call;
@@ -112,8 +110,7 @@ bool builtInExplorer(Interface& object, const Interface::ExploreCall& call)
     window.controller.db0 = &db0;
     window.controller.db1 = &db1;
     window.controller.db3 = &db3;
-    window.BunruiTb.Filename(
-        paths::locateFixedName(object.TbPathA, QStringLiteral("Bunrui.tb")));
+    window.BunruiTb.Filename(paths::locateFixedName(object.TbPathA, QStringLiteral("Bunrui.tb")));
     window.BunruiTb.pass(object.pass2);
     (void)window.BunruiTb.Read();
     window.controller.cdhdr.FileName = object.Sini;

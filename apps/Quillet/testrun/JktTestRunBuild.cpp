@@ -133,6 +133,64 @@ CGyo freeRow(const QString& name, const QString& kikaku)
     return row;
 }
 
+// The row formulas of a priced unit price (its lump sums and its 諸雑費), in
+// row order, evaluated as the design document evaluates a sheet: each sees
+// every row's figures (rows above with their results) and becomes a row of
+// unit "式" whose price and amount are the formula's whole-yen result. The
+// 諸雑費 formula thus raises the exact sum of its rated amounts, as the sheet
+// does. False after the evaluator has shown why a formula could not be
+// evaluated.
+bool evaluateFormulas(CSekou& sekou, float baseQuantity)
+{
+    RowFormulaRecord record;
+    if (!record.setRowCount(qint32(sekou.gyo.size())))
+        return false;
+    const auto valuesOf = [](const CGyo& g) {
+        return RowFormulaRow{g.CODE, g.Kubun, vb::CCur(vb::StoredNumber(g.amount)).valueOr({}),
+                             vb::CCur(vb::StoredNumber(g.tanka)).valueOr({}),
+                             vb::CCur(vb::StoredNumber(g.total)).valueOr({})};
+    };
+    QList<RowFormulaInput> inputs;
+    inputs.reserve(sekou.gyo.size());
+    for (qsizetype k = 0; k < sekou.gyo.size(); ++k) {
+        record.setRow(qint32(k + 1), valuesOf(sekou.gyo[k]));
+        inputs.append({sekou.gyo[k].siki, sekou.gyo[k].CODE, sekou.gyo[k].Name});
+    }
+    record.Ksuryo = baseQuantity;
+    const RowFormulaCore core = VrkRowFormula::mainProgramCore();
+    const RowFormulaSheetResult done =
+        core.evaluateRows(record, inputs, [&](const RowFormulaOutcome& outcome) {
+            CGyo& row = sekou.gyo[outcome.GyoNo - 1];
+            row.siki = joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
+            if (outcome.KeiKbn == RowFormulaQuantity) {
+                // A quantity formula sets the quantity; the amount keeps the
+                // product of the quantity before it, as on a sheet.
+                const double q = vb::StoredNumber(outcome.Kekka);
+                row.amount = VrkKiteiDec::RoundSuryoStr(q).valueOr(row.amount);
+                return valuesOf(row);
+            }
+            const double amount = wholeYen(vb::StoredNumber(outcome.Kekka)).value_or(0);
+            row.Tani = QStringLiteral("式");
+            row.amount = quantityOneText();
+            row.tanka = row.total = text(amount);
+            row.InitHimoku();
+            row.Himokus[0].Gaku = row.total;
+            return valuesOf(row);
+        });
+    return done.completed;
+}
+
+// The total of a priced unit price: every row but a comment row (分類 "00").
+double sumOf(const CSekou& sekou)
+{
+    double sum = 0;
+    for (const CGyo& g : sekou.gyo) {
+        if (vb::RTrim(g.Kubun) != QLatin1String("00"))
+            sum += amountOf(g.total);
+    }
+    return sum;
+}
+
 // Prices the plan's rows one by one; the first limit it meets is kept with
 // the table's row it belongs to.
 class Pricer
@@ -145,6 +203,8 @@ public:
 
     qint16 limitCode = 0;
     qint32 error = 0;
+    // An operation table's formula failed; the evaluator has said why.
+    bool formulaFailed = false;
 
     // The priced basic row (or operation line) of a basic price; false on a
     // limit code or a price that went missing.
@@ -167,13 +227,9 @@ public:
         const double p =
             JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, corrections_.rate, ratio)
                 .toDouble();
-        if (!JktBuild::CheckLimit(quantity))
-            return limit(1);
-        if (!JktBuild::CheckLimit(p))
-            return limit(2);
+        if (const qint16 code = JktBuild::PricedLimit(quantity, p); code != 0)
+            return limit(code);
         const auto a = wholeYen(quantity * p);
-        if (!a || !JktBuild::CheckLimit(*a))
-            return limit(3);
         row.Attrib = 0;
         row.KanriNo = price.KanriNo;
         row.pCode.clear();
@@ -204,9 +260,9 @@ public:
             return limit(2);
         const double p = rounded.value();
         const double q = planned.quantity;
+        if (const qint16 code = JktBuild::PricedLimit(q, p); code != 0)
+            return limit(code);
         const auto a = wholeYen(q * p);
-        if (!a || !JktBuild::CheckLimit(*a))
-            return limit(3);
         row.Attrib = 1;
         row.KanriNo = price.KanriNo;
         row.CODE = price.CODE;
@@ -241,8 +297,6 @@ public:
         unten.amount = quantityOneText();
         unten.tanka = QStringLiteral("0");
         unten.total = QStringLiteral("0");
-        double sum = 0;
-        int syozappiLine = -1;
         for (const JktBuild::PlanLine& line : op.lines) {
             CGyo g;
             switch (line.kind) {
@@ -253,8 +307,7 @@ public:
             case JktBuild::PlanLine::Syozappi:
                 g = freeRow(QStringLiteral("諸雑費"), {});
                 g.amount = line.quantityText;
-                if (syozappiLine < 0)
-                    syozappiLine = int(unten.gyo.size());
+                g.siki = line.siki;
                 break;
             case JktBuild::PlanLine::Sonryo:
                 g.Attrib = -1;
@@ -271,16 +324,20 @@ public:
                 g.Himokus[4].Gaku = g.total;
                 break;
             }
-            if (!g.CODE.isEmpty())
-                sum += amountOf(g.total);
             unten.gyo.append(std::move(g));
         }
-        const double total = UntenTotal(sum, syozappiLine >= 0);
-        if (syozappiLine >= 0) {
-            CGyo& misc = unten.gyo[syozappiLine];
-            misc.tanka = misc.total = misc.Himokus[0].Gaku = text(total - sum);
-            misc.siki = op.lines[syozappiLine].siki;
+        // The 諸雑費 line raises the lines above it as the design document's
+        // recalculation of the operation unit price does; it keeps the
+        // formula it was made with.
+        if (!evaluateFormulas(unten, 1)) {
+            formulaFailed = true;
+            return false;
         }
+        for (qsizetype k = 0; k < unten.gyo.size(); ++k) {
+            if (op.lines[k].kind == JktBuild::PlanLine::Syozappi)
+                unten.gyo[k].siki = op.lines[k].siki;
+        }
+        const double total = sumOf(unten);
         // A table beyond the limit gives no price the row could use.
         if (!JktBuild::CheckLimit(total))
             return limit(2);
@@ -291,9 +348,9 @@ public:
         unten.tanka = text(p.value());
 
         const double q = planned.quantity;
+        if (const qint16 code = JktBuild::PricedLimit(q, p.value()); code != 0)
+            return limit(code);
         const auto a = wholeYen(q * p.value());
-        if (!a || !JktBuild::CheckLimit(*a))
-            return limit(3);
         row.Attrib = -1;
         row.KanriNo = 0;
         row.CODE = planned.code;
@@ -326,54 +383,6 @@ private:
     const JktBuild::Corrections& corrections_;
 };
 
-// The lump-sum rows' formulas, in row order, as the design document
-// evaluates them: each sees every built row's figures (later rows their
-// priced ones, rows above their results) and becomes a row of unit "式" whose
-// price and amount are the formula's whole-yen result. False after the
-// evaluator has shown why a formula could not be evaluated.
-bool priceLumpSums(CSekou& sekou, const QList<qint32>& lumpSums, float baseQuantity)
-{
-    if (lumpSums.isEmpty())
-        return true;
-    RowFormulaRecord record;
-    if (!record.setRowCount(qint32(sekou.gyo.size())))
-        return false;
-    const auto valuesOf = [](const CGyo& g) {
-        return RowFormulaRow{g.CODE, g.Kubun, vb::CCur(vb::StoredNumber(g.amount)).valueOr({}),
-                             vb::CCur(vb::StoredNumber(g.tanka)).valueOr({}),
-                             vb::CCur(vb::StoredNumber(g.total)).valueOr({})};
-    };
-    for (qsizetype k = 0; k < sekou.gyo.size(); ++k)
-        record.setRow(qint32(k + 1), valuesOf(sekou.gyo[k]));
-    record.Ksuryo = baseQuantity;
-    const RowFormulaCore core = VrkRowFormula::mainProgramCore();
-    for (const qint32 position : lumpSums) {
-        CGyo& row = sekou.gyo[position - 1];
-        const StoredRowFormula formula = splitStoredRowFormula(row.siki);
-        if (formula.kind < 0)
-            continue;
-        record.GyoNo = position;
-        record.Code = row.CODE;
-        record.Meisyo = row.Name;
-        record.KeiKbn = formula.kind;
-        record.Siki = formula.body;
-        record.Suuti.clear();
-        record.Kekka.clear();
-        core.evaluate(record);
-        if (!record.CalOK)
-            return false;
-        if (record.Suuti.isEmpty() && record.Kekka.isEmpty())
-            continue;
-        const double amount = wholeYen(vb::StoredNumber(record.Kekka)).value_or(0);
-        row.amount = quantityOneText();
-        row.tanka = row.total = row.Himokus[0].Gaku = text(amount);
-        row.siki = joinStoredRowFormula(formula.kind, formula.body, record.Suuti);
-        record.setRowValues(position, vb::CCur(1.0).valueOr({}), vb::CCur(amount).valueOr({}),
-                            vb::CCur(amount).valueOr({}));
-    }
-    return true;
-}
-
 QString errorCause(qint32 number)
 {
     return QStringLiteral("単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = ") +
@@ -381,34 +390,6 @@ QString errorCause(qint32 number)
 }
 
 } // namespace
-
-double Syozappi::total(double& misc) const
-{
-    double sum = 0;
-    double own = 0;
-    double common = 0;
-    for (const Row& row : rows) {
-        sum += row.amount;
-        if (row.rate == u"○") {
-            common += row.amount;
-        } else {
-            const double factor = 1 + (row.rate.isEmpty() ? 0 : vb::Val(row.rate)) / 100;
-            own += wholeYen(row.amount * factor).value_or(0);
-        }
-    }
-    misc = 0;
-    if (!hasSyozappi)
-        return sum;
-    own += wholeYen(common * (1 + rate / 100)).value_or(0);
-    const double rounded = JKTEditCom::RoundSignificant(own, 4, 1);
-    misc = rounded - sum;
-    return rounded;
-}
-
-double UntenTotal(double sum, bool hasSyozappi)
-{
-    return hasSyozappi ? JKTEditCom::RoundSignificant(sum, 4, 1) : sum;
-}
 
 Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
              const JktBuild::Corrections& corrections, const Texts& texts,
@@ -436,11 +417,6 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
     // The rows the plan built come first, as they would have been priced
     // before the row that stopped the plan.
     Pricer pricer(plan, prices, corrections);
-    Syozappi syozappi;
-    qint32 syozappiAt = 0;
-    QList<qint32> lumpSums;
-    // Every built row but 諸雑費: its position in sekou.gyo and its rate.
-    QList<QPair<qint32, QString>> rated;
     for (qsizetype k = 0; k < plan.rows.size(); ++k) {
         const JktBuild::PlanRow& p = plan.rows[k];
         const ClsTGyo& source = *table.TankaGyo(p.source);
@@ -464,23 +440,26 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
             row.amount = p.quantityText;
             row.tanka = row.total = QStringLiteral("0");
             row.siki = p.siki;
-            lumpSums.append(qint32(k) + 1);
             break;
+        }
+        if (!ok && pricer.formulaFailed) {
+            // The evaluator has shown what it could not evaluate.
+            result.result = -1;
+            result.unten.clear();
+            return result;
         }
         if (!ok) {
             result.result = pricer.error != 0 ? pricer.error : -1;
-            result.message = JktBuild::RowMessage(
-                pricer.error != 0 ? errorCause(pricer.error)
-                                  : JktBuild::LimitCodeText(pricer.limitCode),
-                source);
+            result.message =
+                JktBuild::RowMessage(pricer.error != 0 ? errorCause(pricer.error)
+                                                       : JktBuild::LimitCodeText(pricer.limitCode),
+                                     source);
             return result;
         }
-        if (source.Kubun == JktRowKind::Syozappi) {
-            if (plan.syozappiRow == k + 1)
-                syozappiAt = qint32(k);
-        } else {
-            rated.append({qint32(k), source.SyozappiRitu});
-        }
+        // The first 諸雑費 row carries the composed formula; the plan has
+        // already given it to that row.
+        if (p.gyotype == 3)
+            row.siki = p.siki;
         sekou.gyo.append(std::move(row));
         if (p.operation >= 0)
             result.unten.append({qint32(k) + 1, std::move(unten)});
@@ -498,23 +477,19 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
         return result;
     }
 
-    if (!priceLumpSums(sekou, lumpSums, float(table.Ksuryo))) {
+    if (!evaluateFormulas(sekou, float(table.Ksuryo))) {
         // The evaluator has shown what it could not evaluate.
         result.result = -1;
         result.unten.clear();
         return result;
     }
-    for (const auto& [position, rate] : rated)
-        syozappi.rows.append({amountOf(sekou.gyo[position].total), rate});
-    syozappi.hasSyozappi = plan.syozappiRow > 0;
-    syozappi.rate = plan.syozappiRate;
-    double misc = 0;
-    const double total = syozappi.total(misc);
-    if (syozappi.hasSyozappi) {
-        CGyo& row = sekou.gyo[syozappiAt];
-        row.tanka = row.total = row.Himokus[0].Gaku = text(misc);
-        row.siki = plan.rows[syozappiAt].siki;
+    // The 諸雑費 row keeps the formula it was composed as; the lump sums show
+    // what they evaluated to.
+    for (qsizetype k = 0; k < plan.rows.size(); ++k) {
+        if (plan.rows[k].gyotype == 3)
+            sekou.gyo[k].siki = plan.rows[k].siki;
     }
+    const double total = sumOf(sekou);
     if (!JktBuild::CheckLimit(total)) {
         result.result = -1;
         result.message = QStringLiteral("合計") + JktBuild::LimitCodeText(3);

@@ -12,7 +12,9 @@
 // (KanriNo 0, no code) with a row per built row, and each operation unit
 // price of the plan as a further construction unit price paired with the
 // position of its row. Prices come from the basic and construction
-// databases, each read once per code and build; nothing is written.
+// databases, each read once per code and build; nothing is written. Every
+// figure is the design document's: rows priced as its recalculation prices
+// them, formulas (lump sums, 諸雑費) evaluated as it evaluates a sheet.
 namespace JktTestRunBuild {
 
 // What the test run's boxes give the result besides the answers.
@@ -36,33 +38,6 @@ struct Result
     // for it, in row order.
     QList<QPair<qint32, CSekou>> unten;
 };
-
-// The 諸雑費 amounts of a priced result: each own-rate product and the common
-// "○" product cut to whole yen, their sum raised to four significant digits;
-// the 諸雑費 row gets that less the sum of every other built row, and the
-// grand total is that sum (without a 諸雑費 row, the plain sum).
-struct Syozappi
-{
-    // The built amounts (whole yen) and rate texts of every priced row other
-    // than 諸雑費, in table order.
-    struct Row
-    {
-        double amount = 0;
-        QString rate;
-    };
-    QList<Row> rows;
-    bool hasSyozappi = false;
-    // The 諸雑費 row's rate in percent, 0..100.
-    double rate = 0;
-
-    // The grand total; misc receives the 諸雑費 row's amount (0 without one).
-    [[nodiscard]] double total(double& misc) const;
-};
-
-// An operation table's total from the amounts of its coded lines: raised to
-// four significant digits when it has a 諸雑費 line (that line takes the
-// difference), else the plain sum.
-[[nodiscard]] double UntenTotal(double sum, bool hasSyozappi);
 
 // Builds the table with the answers on the given prices. notify receives
 // the information boxes of machine losses that could not be priced.

@@ -74,8 +74,10 @@ frmJKTTestRun::frmJKTTestRun(QWidget* parent) : FormDialog(parent)
 
     auto* head = new QGridLayout;
     int r = 0;
-    for (const auto& [caption, box] : {std::pair{"名称", txtMeisyo}, {"規格", txtKikaku},
-                                       {"摘要", txtTekiyo}, {"メモ", txtMemo}}) {
+    for (const auto& [caption, box] : {std::pair{"名称", txtMeisyo},
+                                       {"規格", txtKikaku},
+                                       {"摘要", txtTekiyo},
+                                       {"メモ", txtMemo}}) {
         head->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
         head->addWidget(box, r, 1, 1, 4);
         ++r;
@@ -241,12 +243,12 @@ bool frmJKTTestRun::cmdTanka_Click()
         settings = {};
     const JktTestRunBuild::Texts texts{txtMeisyo->text(), txtKikaku->text(), txtTekiyo->text(),
                                        txtMemo->text()};
+    const JktBuild::Corrections corrections = JktBuild::CorrectionsOf(settings);
     {
         const ui::BusyScope busy({ssJ});
-        result_ = JktTestRunBuild::Build(*table_, answers(), JktBuild::CorrectionsOf(settings),
-                                         texts, [](const QString& message) {
-                                             MsgBox(message, vbInformation, kCaption);
-                                         });
+        result_ = JktTestRunBuild::Build(
+            *table_, answers(), corrections, texts,
+            [](const QString& message) { MsgBox(message, vbInformation, kCaption); });
     }
     if (result_.result != 0) {
         if (!result_.message.isEmpty())
@@ -261,7 +263,10 @@ bool frmJKTTestRun::cmdTanka_Click()
     display.dat = result_.sekou;
     display.kisotanPath =
         paths::locateFixedName(JKTEditCom::CurKisotanFol, QStringLiteral("Tan.ktd"));
-    display.sekouPath = paths::locateFixedName(JKTEditCom::CurSekotanFol, QStringLiteral("Tan.std"));
+    display.sekouPath =
+        paths::locateFixedName(JKTEditCom::CurSekotanFol, QStringLiteral("Tan.std"));
+    display.RWari = corrections.rate;
+    display.RWariHyo = corrections.wageRatio ? 1 : 0;
     for (const auto& [row, price] : result_.unten)
         display.AddUntenTankaHyo(row, price);
     display.exec();

@@ -36,6 +36,10 @@ public:
     CSekou dat;
     QString kisotanPath;
     QString sekouPath;
+    // The labour surcharge and wage-ratio flag the result was built with,
+    // for the save.
+    QString RWari;
+    qint32 RWariHyo = 0;
     CVrkBunrui* BunruiTb = nullptr;
     const CCodeHdr* cdhdr = nullptr;
 

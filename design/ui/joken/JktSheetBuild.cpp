@@ -6,6 +6,7 @@
 #include "design/core/VrkSekkeiCom2.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkKiteiDec.h"
+#include "platform/vb/StoredNumber.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CSekou.h"
 
@@ -236,6 +237,13 @@ int Recalc(CVrkSekkei& document, CVrkTanka& sheet, QString& message)
         if (status != 0) {
             message = document.Func_errmsg();
             return status;
+        }
+        // The rows were held to the limit when the table was built; their
+        // sum is held to it here, as the test run holds its grand total.
+        const CVrkTankaS& side = s == 0 ? sheet.Gen : sheet.Hen;
+        if (!JktBuild::CheckLimit(vb::StoredNumber(side.Kkingaku))) {
+            message = QStringLiteral("合計") + JktBuild::LimitCodeText(3);
+            return -1;
         }
     }
     return 0;

@@ -337,8 +337,8 @@ void frmVrkSekkeiJoken::cmdTankaRepl_Click()
     repl.exec();
     switch (repl.CloseMode()) {
     case 2: {
-        const int answer = MsgBox(QStringLiteral("単価を作成しますか"),
-                                  vbQuestion | vbYesNoCancel, windowTitle());
+        const int answer =
+            MsgBox(QStringLiteral("単価を作成しますか"), vbQuestion | vbYesNoCancel, windowTitle());
         if (answer == vbYes) {
             adopt(work);
             return;
@@ -360,8 +360,8 @@ void frmVrkSekkeiJoken::cmdTankaRepl_Click()
 
 bool frmVrkSekkeiJoken::createStep()
 {
-    const int answer = MsgBox(QStringLiteral("単価を作成しますか"), vbQuestion | vbYesNoCancel,
-                              windowTitle());
+    const int answer =
+        MsgBox(QStringLiteral("単価を作成しますか"), vbQuestion | vbYesNoCancel, windowTitle());
     if (answer == vbNo) {
         finish(2);
         return true;
@@ -411,6 +411,8 @@ void frmVrkSekkeiJoken::externalSave(const CVrkTanka& work)
         paths::locateFixedName(input.sekkei->Title.sekotanfol, QStringLiteral("Tan.std"));
     save.kisotanPath =
         paths::locateFixedName(input.sekkei->Title.kisotanfol, QStringLiteral("Tan.ktd"));
+    save.RWari = work.Gen.RWari;
+    save.RWariHyo = work.Gen.RWariHyo;
     for (const auto& [row, price] : unten)
         save.AddUntenTankaHyo(row, price);
     save.exec();

@@ -3,6 +3,7 @@
 #include "CorvanFixture.h"
 #include "ProgramState.h"
 #include "base/core/VrkDBIO.h"
+#include "platform/db/Database.h"
 
 #include <QDir>
 
@@ -97,6 +98,44 @@ TEST(JKTEditCom, ReadWariRatioFindsTheCodeAsTheOriginalEngineCompared)
     for (const Case& c : cases) {
         double ratio = -5;
         EXPECT_EQ(JKTEditCom::ReadWariRatio(path, QString::fromUtf8(c.code), ratio), 0) << c.code;
+        EXPECT_DOUBLE_EQ(ratio, c.ratio) << c.code;
+    }
+}
+
+// A ratio written into the column as text is read when it spells a number;
+// anything else ('' or a word) is refused, never read as 0, which would
+// price the labour at nothing.
+TEST(JKTEditCom, ReadWariRatioRefusesAStoredRatioThatIsNoNumber)
+{
+    ProgramState state;
+    const QString path = jkdPath(state);
+    makeRatios(path, {});
+    {
+        QString error;
+        db::Database database;
+        ASSERT_EQ(VrkDBIO::OpenDB(111, path, {}, database, error), 0) << error.toStdString();
+        ASSERT_TRUE(
+            database
+                .execute(QStringLiteral("INSERT INTO 割増対象賃金比 VALUES ('T1', '職種', ''), "
+                                        "('T2', '職種', 'abc'), ('T3', '職種', ' 0.78 '), "
+                                        "('T5', '職種', '0.8x')"))
+                .ok());
+    }
+    const struct
+    {
+        const char* code;
+        qint32 result;
+        double ratio;
+    } cases[] = {
+        {"T1", JKTEditCom::WariRatioNotNumeric, 1},
+        {"T2", JKTEditCom::WariRatioNotNumeric, 1},
+        {"T3", 0, 0.78},
+        {"T5", JKTEditCom::WariRatioNotNumeric, 1},
+    };
+    for (const auto& c : cases) {
+        double ratio = -5;
+        EXPECT_EQ(JKTEditCom::ReadWariRatio(path, QString::fromLatin1(c.code), ratio), c.result)
+            << c.code;
         EXPECT_DOUBLE_EQ(ratio, c.ratio) << c.code;
     }
 }

@@ -20,10 +20,12 @@ namespace {
 class FakeSource : public PriceSource
 {
 public:
-    QMap<QString, QString> basic; // code -> cost item
+    QMap<QString, QString> basic;  // code -> cost item
+    QMap<QString, QString> prices; // code -> stored price, "100" when absent
     QStringList construction;
     QMap<QString, QList<CorvanSub::KihonUntenDataRec>> operations;
     qint32 failWith = 0;
+    qint32 ratioFailsWith = 0;
 
     qint32 basicPrice(const QString& code, CKisotan& price) override
     {
@@ -33,6 +35,7 @@ public:
             return -1;
         price.CODE = code;
         price.HimokuCode = basic.value(code);
+        price.tanka = prices.value(code, QStringLiteral("100"));
         return 0;
     }
     qint32 constructionPrice(const QString& code, CSekou& price) override
@@ -56,7 +59,7 @@ public:
     qint32 wageRatio(const QString&, double& ratio) override
     {
         ratio = 1;
-        return 0;
+        return ratioFailsWith;
     }
 };
 
@@ -202,8 +205,9 @@ TEST_F(Build, ShippedExcavationTableWithEveryRowKind)
     EXPECT_EQ(second[3], "  0 U000000040|78.4|56*1.4||0|0");
     EXPECT_EQ(second[4], "  2 QS00000050|6.1|6.1||4150|25315");
     EXPECT_EQ(second[7], "1 T000000020 |0.09375|100/160*0.15||");
-    EXPECT_EQ(second.last(),
-              "3  諸雑費|1||<K>\\4(($QA00000040_K+$T000000030_K+$T000000020_K)*0.05)||00");
+    // Both operation rows are QA00000040 here: the rated one is named by
+    // its number, so that its own amount is taken.
+    EXPECT_EQ(second.last(), "3  諸雑費|1||<K>\\4((#1_K+$T000000030_K+$T000000020_K)*0.05)||00");
 }
 
 TEST_F(Build, ShippedTablesOfConcreteHaulageAndSmallStructures)
@@ -324,6 +328,18 @@ TEST_F(Build, SundriesNameTheBuiltPositionOfACodelessRow)
     ASSERT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), 0);
     EXPECT_EQ(plan.rows[2].siki, "<K>\\4(#1_K*0.1+($T1_K)*1)|");
 
+    // A code on two built rows names each rated one by its number: the
+    // evaluators resolve a code to its first row.
+    table.AddTanka(row(1, "T1", "2", "5"));
+    ASSERT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), 0);
+    ASSERT_EQ(plan.rows.size(), 5);
+    EXPECT_EQ(plan.rows[2].siki, "<K>\\4(#1_K*0.1+#5_K*0.05+(#2_K)*1)|");
+    table.TankaGyo(6)->TankaCode = QStringLiteral("T2");
+    source.basic.insert(QStringLiteral("T2"), QStringLiteral("01"));
+    ASSERT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), 0);
+    EXPECT_EQ(plan.rows[2].siki, "<K>\\4(#1_K*0.1+$T2_K*0.05+($T1_K)*1)|");
+    table.DeleteTanka(6);
+
     // A rate formula that fails stops the build and names the row.
     table.TankaGyo(4)->Shiki = QStringLiteral("rate*2");
     EXPECT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), -1);
@@ -406,7 +422,21 @@ TEST_F(Build, RowFailuresAreReportedWithTheirRow)
          u"計算式処理中に０除算が発生しました\r\n\r\nエラーが発生した単価 = T1 行 T1"},
         {"a machine-loss quantity over the limit", row(3, "QA1", "1"), -1,
          u"数量が制限値を超えました\r\n\r\nエラーが発生した単価 = QA1 行 QA1"},
+        // A priced row is held to the limit where the plan is made, so the
+        // test run and the condition input stop at it alike.
+        {"a basic price over the limit", row(1, "T9", "1"), -1,
+         u"単価が制限値を超えました\r\n\r\nエラーが発生した単価 = T9 行 T9"},
+        {"an amount over the limit", row(1, "T8", "3"), -1,
+         u"金額が制限値を超えました\r\n\r\nエラーが発生した単価 = T8 行 T8"},
+        {"a wage ratio that is no number", row(1, "T7", "1"), 13,
+         u"単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = 13\r\n\r\n"
+         u"エラーが発生した単価 = T7 行 T7"},
     };
+    source.basic.insert(QStringLiteral("T9"), QStringLiteral("01"));
+    source.prices.insert(QStringLiteral("T9"), QStringLiteral("12,345,678,901"));
+    source.basic.insert(QStringLiteral("T8"), QStringLiteral("01"));
+    source.prices.insert(QStringLiteral("T8"), QStringLiteral("4,000,000,000"));
+    source.basic.insert(QStringLiteral("T7"), QStringLiteral("02"));
     for (const Case& c : cases) {
         ClsJKT table;
         table.AddTanka(row(1, "T1", "1"));
@@ -414,13 +444,25 @@ TEST_F(Build, RowFailuresAreReportedWithTheirRow)
         QStringList notes;
         Plan plan;
         Outcome outcome;
-        EXPECT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome,
+        // The wage ratio is read for labour under a surcharge by the
+        // wage-ratio table: T7 is that row (T1, labour too, is made another
+        // item for the case, so that T7's ratio is the one that fails).
+        const bool ratio = QString::fromUtf8(c.name).contains(u"wage ratio");
+        Corrections corrections;
+        if (ratio) {
+            corrections.rate = QStringLiteral("10");
+            corrections.wageRatio = true;
+            source.basic.insert(QStringLiteral("T1"), QStringLiteral("01"));
+        }
+        source.ratioFailsWith = ratio ? JKTEditCom::WariRatioNotNumeric : 0;
+        EXPECT_EQ(JktBuild::Build(table, {}, source, corrections, plan, outcome,
                                   [&](const QString& m) { notes << m; }),
                   c.result)
             << c.name;
+        source.basic.insert(QStringLiteral("T1"), QStringLiteral("02"));
         EXPECT_EQ(outcome.row, 2) << c.name;
         EXPECT_EQ(outcome.message, QString::fromUtf16(c.message)) << c.name;
-        if (QString::fromUtf8(c.name).contains(u"limit")) {
+        if (QString::fromUtf8(c.name).contains(u"machine-loss")) {
             // The machine losses before the limit were noted in order and
             // priced 0.
             ASSERT_EQ(notes.size(), 2);
@@ -442,9 +484,13 @@ TEST(BuildPrice, LabourSurchargeIsOneRule)
         double ratio;
         double yen;
     } cases[] = {
-        {"02", "15000", "30", 1, 19500},      {"02", "15,000", "30", 0.76, 14820},
-        {"02", "31100", "25.5", 0.74, 28882}, {"01", "123.9", "30", 1, 123},
-        {"02", "123.9", "", 1, 123},          {"02", "24400", "0", 1, 24400},
+        // The surcharge raises only the wage's share α: never below the
+        // unsurcharged price, whatever α.
+        {"02", "15000", "30", 1, 19500},      {"02", "15,000", "30", 0.76, 18420},
+        {"02", "31100", "25.5", 0.74, 36968}, {"02", "30,700", "10", 0.78, 33094},
+        {"02", "30700", "10", 0.001, 30703},  {"02", "30700", "10", 100, 337700},
+        {"01", "123.9", "30", 1, 123},        {"02", "123.9", "", 1, 123},
+        {"02", "24400", "0", 1, 24400},       {"02", "24400", "0", 0.5, 24400},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SurchargedPrice(c.himoku, c.price, c.rate, c.ratio).toDouble(), c.yen)

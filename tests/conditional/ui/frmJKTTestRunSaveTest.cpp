@@ -38,6 +38,9 @@ protected:
         ASSERT_TRUE(stdDb_.isOpen()) << error.toStdString();
     }
 
+    // The price's last row names codes by references the library's
+    // evaluator cannot resolve (it compares codes exactly): pricing it for
+    // the save says so once, and the row is written as it stands.
     std::unique_ptr<frmJKTTestRunSave> open(int untens = 2)
     {
         CSekou price;
@@ -122,7 +125,9 @@ TEST_F(SaveDialog, SavingRenumbersTheOperationPricesAndTheirReferences)
     ASSERT_EQ(d->lstUnten->count(), 2);
     EXPECT_EQ(d->lstUnten->item(1)->text(), "KSA00012302");
     messages_.answer(vbOK);
+    messages_.answer(vbOK);
     d->cmdSave_Click();
+    EXPECT_TRUE(messages_.anyContains(QStringLiteral("式が誤っています")));
     EXPECT_EQ(messages_.lastPrompt(), "保存しました");
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(stored("SELECT コード FROM D_施工単価H ORDER BY コード"),
@@ -150,6 +155,7 @@ TEST_F(SaveDialog, AFailedSaveLeavesTheFileAsItWas)
     auto d = open();
     d->txtCode->setText("A000123");
     messages_.answer(vbOK);
+    messages_.answer(vbOK);
     d->cmdSave_Click();
     EXPECT_EQ(messages_.lastPrompt(), "保存できませんでした");
     EXPECT_TRUE(d->isVisible());
@@ -164,8 +170,10 @@ TEST_F(SaveDialog, DeclinedConfirmationWritesNothing)
     auto d = open(0);
     EXPECT_FALSE(d->lstUnten->isVisible());
     d->txtCode->setText("C000001");
+    messages_.answer(vbOK);
     messages_.answer(vbCancel);
     d->cmdSave_Click();
+    EXPECT_EQ(messages_.lastPrompt(), "施工単価を作成して、ファイルに保存しますか");
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(bytes(), before);
 }

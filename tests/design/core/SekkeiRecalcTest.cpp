@@ -1,8 +1,10 @@
 #include "DesignFixture.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/core/VrkDBIO.h"
 #include "design/core/CVrkSekkei.h"
 #include "overhead/core/CVrkKeihiRec.h"
+#include "platform/db/Database.h"
 
 #include <QFile>
 
@@ -91,7 +93,7 @@ TEST_F(RecalcTest, LabourSurchargeRaisesOnlyLabourPrices)
         const char* price;
     } cases[] = {
         {"02", "10", 0, "22000"}, {"01", "10", 0, "20000"}, {"02", "", 1, "20000"},
-        {"02", "15", 1, "20700"}, {"02", "15", 0, "23000"},
+        {"02", "15", 1, "22700"}, {"02", "15", 0, "23000"},
     };
     for (const auto& c : cases) {
         doc.KisoTanGen = {jobBasic(QStringLiteral("T0001"), QString::fromLatin1(c.himoku),
@@ -446,22 +448,23 @@ TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
     const CVrkTanka& first = syubetu.tanka[0];
     const CVrkTanka& second = syubetu.tanka[1];
 
-    // Side 0, A0001 under 15 %: labour 20,000 x 1.15 x 0.9 = 20,700;
-    // 51,750 + 161,200 + 2,905 = 215,855 per 10 m3, 21,586 per m3.
-    // A0002: 3 x 21,586 + 0.2 x 20,700 + 1,000 = 69,898.
-    EXPECT_EQ(first.Gen.gyo[0].tanka, u"69898");
-    EXPECT_EQ(first.Gen.gyo[0].kingaku, u"698980");
-    EXPECT_EQ(first.Gen.gyo[1].tanka, u"20700");
+    // Side 0, A0001 under 15 % on the wage's share 0.9: labour
+    // 20,000 x (1 + 0.9 x 0.15) = 22,700; 56,750 + 161,200 + 2,905 =
+    // 220,855 per 10 m3, 22,086 per m3.
+    // A0002: 3 x 22,086 + 0.2 x 22,700 + 1,000 = 71,798.
+    EXPECT_EQ(first.Gen.gyo[0].tanka, u"71798");
+    EXPECT_EQ(first.Gen.gyo[0].kingaku, u"717980");
+    EXPECT_EQ(first.Gen.gyo[1].tanka, u"22700");
     EXPECT_EQ(first.Gen.gyo[2].kingaku, u"54250");
-    // 698,980 + 41,400 + 54,250 = 794,630; 諸雑費 370 makes 795,000.
+    // 717,980 + 45,400 + 54,250 = 817,630; 諸雑費 370 makes 818,000.
     EXPECT_EQ(first.Gen.gyo[3].kingaku, u"370");
-    EXPECT_EQ(first.Gen.Kkingaku, u"795000");
-    EXPECT_EQ(first.Gen.tanka, u"79500");
-    EXPECT_EQ(first.Gen.kingaku, u"9540000");
-    // Items x 120 / 10: その他 (10,000 from A0002's free row) and the
-    // rounding difference 4,620.
+    EXPECT_EQ(first.Gen.Kkingaku, u"818000");
+    EXPECT_EQ(first.Gen.tanka, u"81800");
+    EXPECT_EQ(first.Gen.kingaku, u"9816000");
+    // Items x 120 / 10: その他 ((10,000 from A0002's free row + 370) x 12)
+    // and the rounding difference 180.
     EXPECT_EQ(items(first.Gen), (QStringList{QStringLiteral("124620"), QStringLiteral("6454200"),
-                                             QStringLiteral("2856600"), QStringLiteral("0"),
+                                             QStringLiteral("3132600"), QStringLiteral("0"),
                                              QStringLiteral("104580")}));
 
     // Side 0, sheet 2: A0001 without surcharge is 214,105 / 10 = 21,411;
@@ -483,14 +486,14 @@ TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
                                              QStringLiteral("104580")}));
     EXPECT_EQ(second.Hen.kingaku, u"13374");
 
-    EXPECT_EQ(syubetu.kingakuGen, u"9553374");
-    EXPECT_EQ(doc.fol[0].kingakuGen, u"9553374");
+    EXPECT_EQ(syubetu.kingakuGen, u"9829374");
+    EXPECT_EQ(doc.fol[0].kingakuGen, u"9829374");
     EXPECT_EQ(doc.fol[1].fol[0].fol[0].kingakuGen, u"46500");
     EXPECT_EQ(doc.fol[4].kingakuGen, u"999");
 
     const QStringList gen{doc.cyokkoGen, doc.KKyotuGen, doc.KGenbaGen, doc.KIppanGen,
                           doc.KImageGen};
-    EXPECT_EQ(gen, (QStringList{QStringLiteral("9553374"), QStringLiteral("76500"),
+    EXPECT_EQ(gen, (QStringList{QStringLiteral("9829374"), QStringLiteral("76500"),
                                 QStringLiteral("24691"), QStringLiteral("10500"),
                                 QStringLiteral("30000")}));
     const QStringList hen{doc.cyokkoHen, doc.KKyotuHen, doc.KGenbaHen, doc.KIppanHen,
@@ -510,11 +513,11 @@ TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
 
     // A second recalculation from the job's copies gives the same figures.
     ASSERT_EQ(doc.ReCalc(0, 0), 0);
-    EXPECT_EQ(doc.cyokkoGen, u"9553374");
+    EXPECT_EQ(doc.cyokkoGen, u"9829374");
     EXPECT_EQ(items(doc.fol[0].fol[0].fol[0].tanka[0].Gen)[0], u"124620");
 
     doc.SetKeihi();
-    EXPECT_EQ(doc.Keihi.Gen().Cyokko, vb::Currency::fromInteger(9553374).value());
+    EXPECT_EQ(doc.Keihi.Gen().Cyokko, vb::Currency::fromInteger(9829374).value());
     EXPECT_EQ(doc.Keihi.Hen().ImageTumi, vb::Currency::fromInteger(30000).value());
 }
 
@@ -527,6 +530,26 @@ TEST_F(DocumentRecalcTest, AnUnreadableWageRatioTableStopsTheRecalculation)
     EXPECT_NE(doc.ReCalc(0, 0), 0);
     EXPECT_TRUE(doc.Func_errmsg().startsWith(
         QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が読み込めません")))
+        << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
+}
+
+// A stored ratio that is no number stops the recalculation of the side that
+// uses the table and names the code, as an unreadable table does.
+TEST_F(DocumentRecalcTest, AWageRatioThatIsNoNumberStopsTheRecalculation)
+{
+    {
+        QString error;
+        db::Database jkd;
+        ASSERT_EQ(VrkDBIO::OpenDB(111, prices.jkdPath(), {}, jkd, error), 0);
+        ASSERT_TRUE(jkd.execute(QStringLiteral("UPDATE 割増対象賃金比 SET 割増対象賃金比 = 'abc' "
+                                               "WHERE 単価コード = 'T0001'"))
+                        .ok());
+    }
+    EXPECT_NE(doc.ReCalc(0, 0), 0);
+    EXPECT_TRUE(doc.Func_errmsg().startsWith(
+        QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が数値ではありません\r\n\r\n"
+                       "単価コード = T0001")))
         << doc.Func_errmsg().toStdString();
     EXPECT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
 }

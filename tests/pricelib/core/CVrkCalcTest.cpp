@@ -217,6 +217,41 @@ TEST_F(CVrkCalcTest, RoundingTypeOfTheKitApplies)
     EXPECT_EQ(kekka, QStringLiteral("101"));
 }
 
+// A quantity is priced as the editor shows it: cut to three decimals by the
+// explorer's rounding type 切り捨て (0.3226 shows 0.322 and prices
+// 0.322 × 81,800 = 26,339, not 0.323 × 81,800 = 26,421), rounded by the
+// other types as they show it.
+TEST_F(CVrkCalcTest, AQuantityIsPricedAsItIsShown)
+{
+    const struct
+    {
+        qint32 hstype;
+        const char* quantity;
+        const char* total;
+    } cases[] = {
+        {2, "0.3226", "26,339"}, {2, "0.32258064516129", "26,339"}, {2, "1,000.0009", "81,800,000"},
+        {0, "0.3226", "26,421"}, {0, "0.3224", "26,339"},           {1, "0.3221", "26,421"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        CVrkKitei kit;
+        kit.hstype = c.hstype;
+        kit.deriveFormats();
+        calc.kit = &kit;
+        const CSekou org =
+            sekou(QStringLiteral("1"), {row(QStringLiteral("T1"), QString::fromLatin1(c.quantity),
+                                            QStringLiteral("81800"), {})});
+        CSekou result;
+        ASSERT_TRUE(calc.Calculation(org, result));
+        EXPECT_EQ(result.gyo[0].total, QString::fromLatin1(c.total));
+        EXPECT_EQ(result.total, QString::fromLatin1(c.total));
+        // Calculated again, the result gives itself back.
+        CSekou again;
+        ASSERT_TRUE(calc.Calculation(result, again));
+        EXPECT_EQ(again.total, result.total);
+    }
+}
+
 TEST_F(CVrkCalcTest, TooManyRowsAreRefused)
 {
     QList<CGyo> rows;

@@ -1,9 +1,11 @@
-#include "apps/Quillet/testrun/JktTestRunBuild.h"
-#include "design/ui/joken/JktSheetBuild.h"
-
+#include "SourceTree.h"
+#include "TestFolders.h"
 #include "apps/Quillet/editor/frmJKTGyoEditUS.h"
+#include "apps/Quillet/testrun/JktTestRunBuild.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/frmJKTTestRunSave.h"
+#include "design/ui/joken/JktSheetBuild.h"
+#include "job/core/CVrkKiteiIO.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkKiteiDec.h"
 #include "platform/db/Database.h"
@@ -18,12 +20,11 @@
 #include "tests/design/ui/joken/JokenFixture.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <functional>
-
 #include <random>
 
 using JktBuild::AnswerLine;
@@ -194,12 +195,12 @@ TEST_F(CrossCheck, ShippedTablesGiveTheSamePlanInBothPrograms)
 {
     Answers excavation;
     excavation.method = 0;
-    excavation.lines = {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"}, {2, 1, -1, "1"},
-                        {2, 2, -1, "500"}};
+    excavation.lines = {
+        {1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
     Answers excavation2;
     excavation2.method = 1;
-    excavation2.lines = {{1, 1, 1, "QA00000040"}, {1, 3, 1, "T000000020"}, {2, 1, -1, "1.4"},
-                         {2, 2, -1, "160"}};
+    excavation2.lines = {
+        {1, 1, 1, "QA00000040"}, {1, 3, 1, "T000000020"}, {2, 1, -1, "1.4"}, {2, 2, -1, "160"}};
     Answers concrete;
     concrete.lines = {{1, 1, 1, "U000000080"}, {2, 1, -1, "1.2"}, {2, 2, -1, "5"}};
     Answers haul;
@@ -232,63 +233,35 @@ struct Priced
     QList<AnswerLine> lines;
     // A change made to the table first, as 複写後修正 would.
     std::function<void(ClsJKT&)> edit = {};
-    // The test run's 諸雑費 cuts each rated amount to whole yen before
-    // raising the sum to four significant digits; the sheet and the library
-    // raise the formula's exact sum. Set where that moves the price.
-    bool syozappiRounding = false;
+    // The labour surcharge and machine-loss corrections of the build.
+    JktBuild::Corrections corrections = {};
 };
 
-// The three prices of one table and answer set.
+// The prices of one table and answer set on every path, or the message a
+// path stopped with.
 struct Prices
 {
+    // The test run's total and the sheet's (after the condition input's
+    // recalculation); each path's message when it refused the table.
     double testRun = 0;
     double sheet = 0;
-    double library = 0;
-    // The test run's rows priced by each 諸雑費 rounding: the exact sum
-    // raised, and the sum of the rated amounts cut to whole yen raised.
-    double exactSum = 0;
-    double cutSum = 0;
+    QString testRunMessage;
+    QString sheetMessage;
+    // The sheet built with the main program set to the library's quantity
+    // digits (three, cut, as the explorer sets them).
+    double sheetAtLibraryDigits = 0;
+    // What 施工単価作成 wrote, the library's 計算 of it and its 再計算 from the
+    // databases.
+    double saved = 0;
+    double calculated = 0;
+    double recalculated = 0;
+    // The save's confirmation, with what it told the user.
+    QString savePrompt;
+    // The rows of the test run and of the sheet's 当初 side: code, unit
+    // price and amount.
+    QStringList testRunRows;
+    QStringList sheetRows;
 };
-
-// Both 諸雑費 roundings of the test run's rows, read from its 諸雑費 formula
-// (own-rate terms "$code_K*rate", the common group "(...)*rate").
-void syozappiBoth(const CSekou& run, Prices& out)
-{
-    QHash<QString, double> amounts;
-    double total = 0;
-    QString formula;
-    for (const CGyo& g : run.gyo) {
-        if (g.siki.startsWith(QStringLiteral("<K>\\4"))) {
-            formula = g.siki;
-            continue;
-        }
-        amounts.insert(g.CODE, vb::StoredNumber(g.total));
-        total += vb::StoredNumber(g.total);
-    }
-    const auto cut = [](double v) { return VrkKiteiDec::IntCur(v).valueOr(0); };
-    double exact = total;
-    double floored = total;
-    static const QRegularExpression own(QStringLiteral("\\$(\\w+)_K\\*([0-9.]+)"));
-    for (auto m = own.globalMatch(formula); m.hasNext();) {
-        const auto term = m.next();
-        const double a = amounts.value(term.captured(1));
-        const double rate = term.captured(2).toDouble();
-        exact += a * rate;
-        floored += cut(a * (1 + rate)) - a;
-    }
-    static const QRegularExpression common(QStringLiteral("\\(([^()]*)\\)\\*([0-9.]+)\\)\\|$"));
-    if (const auto group = common.match(formula); group.hasMatch()) {
-        double c = 0;
-        static const QRegularExpression ref(QStringLiteral("\\$(\\w+)_K"));
-        for (auto m = ref.globalMatch(group.captured(1)); m.hasNext();)
-            c += amounts.value(m.next().captured(1));
-        const double rate = group.captured(2).toDouble();
-        exact += c * rate;
-        floored += cut(c * (1 + rate)) - c;
-    }
-    out.exactSum = VrkKiteiDec::RoundSignificant(exact, 4, 1);
-    out.cutSum = VrkKiteiDec::RoundSignificant(floored, 4, 1);
-}
 
 class PriceCrossCheck : public CrossCheck
 {
@@ -296,33 +269,98 @@ protected:
     void SetUp() override
     {
         CrossCheck::SetUp();
-        // The main program's own default: a built-up unit price is cut to
-        // four significant digits, as the library always cuts the unit price
-        // of a construction unit price (an operation's price saved from the
-        // test run among them).
-        designfixture::setCalculationKit(1);
+        // The settings both programs start with: the shipped program folder's
+        // Vrk.ini and client folder's vrk5cli.ini, read as at start-up. The
+        // library calculates with the explorer's settings of that client ini
+        // (three quantity decimals, cut), not with the main program's.
+        ProgramState::writeBytes(state_.systemIni(), TestFolders::readFile(shippedData(
+                                                         QStringLiteral("program/Vrk.ini"))));
+        ProgramState::writeBytes(state_.clientIni(), TestFolders::readFile(shippedData(
+                                                         QStringLiteral("client/vrk5cli.ini"))));
+        VrkDec::InitPaths();
+        libraryKit_.readAsExplorer(state_.clientIni());
         // The stored prices in every form the system writes: separators,
         // decimals with separators, a sign, blanks.
+        for (const auto& [code, price] : QList<QPair<QString, QString>>{{"T000000030", "24,400"},
+                                                                        {"T000000020", "30,700.0"},
+                                                                        {"U000000020", "2,600.5"},
+                                                                        {"U000000040", "+153"},
+                                                                        {"V000000040", " 8,200 "},
+                                                                        {"T000000070", "31,100"}})
+            storePrice(code, price);
+    }
+
+    static void storePrice(const QString& code, const QString& price)
+    {
         auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
                                       QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
         ASSERT_TRUE(ktd.ok());
-        for (const auto& [code, price] : QList<QPair<QString, QString>>{
-                 {"T000000030", "24,400"},
-                 {"T000000020", "30,700.0"},
-                 {"U000000020", "2,600.5"},
-                 {"U000000040", "+153"},
-                 {"V000000040", " 8,200 "},
-                 {"T000000070", "31,100"}}) {
-            ASSERT_TRUE(ktd->execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価\" = ?1 "
-                                                    "WHERE \"コード\" = ?2"),
-                                     {price, code})
-                            .ok());
-        }
+        ASSERT_TRUE(ktd->execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価\" = ?1 "
+                                                "WHERE \"コード\" = ?2"),
+                                 {price, code})
+                        .ok());
     }
 
-    // The price of the table with the answers in the test run, in the sheet
-    // the condition input builds (after its recalculation), and in the
-    // library's recalculation of what 施工単価作成 saves from the test run.
+    static void storeRatio(const QString& code, const QVariant& ratio)
+    {
+        auto jkd = db::Database::open(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
+                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(jkd.ok());
+        ASSERT_TRUE(
+            jkd->execute(QStringLiteral("UPDATE \"割増対象賃金比\" SET \"割増対象賃金比\" = ?1 "
+                                        "WHERE \"単価コード\" = ?2"),
+                         {ratio, code})
+                .ok());
+    }
+
+    static QStringList rowsOf(const CSekou& price)
+    {
+        QStringList out;
+        for (const CGyo& g : price.gyo)
+            out << g.CODE + u'|' + VrkKiteiDec::FormatNum(vb::StoredNumber(g.tanka)) + u'|' +
+                       VrkKiteiDec::FormatNum(vb::StoredNumber(g.total));
+        return out;
+    }
+
+    static QStringList rowsOf(const CVrkTankaS& side)
+    {
+        QStringList out;
+        for (const CVrkTankaGyo& g : side.gyo)
+            out << g.Code + u'|' + VrkKiteiDec::FormatNum(vb::StoredNumber(g.tanka)) + u'|' +
+                       VrkKiteiDec::FormatNum(vb::StoredNumber(g.kingaku));
+        return out;
+    }
+
+    // The sheet the condition input builds and recalculates; its total, or
+    // the message it stopped with.
+    double sheetPrice(const ClsJKT& table, const Answers& answers,
+                      const JktBuild::Corrections& corrections, const QString& name,
+                      QString& message, QStringList* rows = nullptr)
+    {
+        CVrkSekkei doc;
+        VrkSekkeiCom::InitSekkeiFol(doc);
+        doc.sekkeitaisyo = 1;
+        doc.Title = doc_.Title;
+        CVrkTanka sheet;
+        sheet.sakuseikubun = 1;
+        JktSheetBuild::Texts texts;
+        texts.meisyo = name;
+        texts.suryo = texts.ksuryo = vb::CStr(table.Ksuryo);
+        const auto built = JktSheetBuild::Build(doc, 0, table, answers, corrections, texts, sheet);
+        if (built.result != 0) {
+            message = built.message;
+            return 0;
+        }
+        if (JktSheetBuild::Recalc(doc, sheet, message) != 0)
+            return 0;
+        if (rows)
+            *rows = rowsOf(sheet.Gen);
+        return vb::StoredNumber(sheet.Gen.Kkingaku);
+    }
+
+    // The price of the table with the answers on every path: the test run,
+    // the sheet of the condition input, what 施工単価作成 saves from the test
+    // run, and the library's 計算 and 再計算 of the saved unit price.
     Prices prices(const Priced& c, int number)
     {
         Prices out;
@@ -332,39 +370,46 @@ protected:
         Answers answers;
         answers.method = c.method;
         answers.lines = c.lines;
+        const QString name = QString::fromUtf8(c.name);
 
-        const auto run = JktTestRunBuild::Build(*table, answers, {}, {QString::fromUtf8(c.name), {}, {}, {}});
-        EXPECT_EQ(run.result, 0) << run.message.toStdString();
-        out.testRun = vb::StoredNumber(run.sekou.total);
-        syozappiBoth(run.sekou, out);
-
-        CVrkSekkei doc;
-        VrkSekkeiCom::InitSekkeiFol(doc);
-        doc.sekkeitaisyo = 1;
-        doc.Title = doc_.Title;
-        CVrkTanka sheet;
-        sheet.sakuseikubun = 1;
-        JktSheetBuild::Texts texts;
-        texts.meisyo = QString::fromUtf8(c.name);
-        texts.suryo = texts.ksuryo = vb::CStr(table->Ksuryo);
-        const auto built = JktSheetBuild::Build(doc, 0, *table, answers, {}, texts, sheet);
-        EXPECT_EQ(built.result, 0) << built.message.toStdString();
-        QString message;
-        EXPECT_EQ(JktSheetBuild::Recalc(doc, sheet, message), 0) << message.toStdString();
-        out.sheet = vb::StoredNumber(sheet.Gen.Kkingaku);
+        const auto run = JktTestRunBuild::Build(*table, answers, c.corrections, {name, {}, {}, {}});
+        out.testRunMessage = run.message;
+        out.testRun = run.result == 0 ? vb::StoredNumber(run.sekou.total) : 0;
+        out.testRunRows = rowsOf(run.sekou);
+        out.sheet =
+            sheetPrice(*table, answers, c.corrections, name, out.sheetMessage, &out.sheetRows);
+        if (run.result != 0 || !out.sheetMessage.isEmpty())
+            return out;
+        {
+            const KiteiRec kept = VrkDec::gKit;
+            VrkDec::gKit.sketa = libraryKit_.sketa;
+            VrkDec::gKit.hstype = libraryKit_.hstype;
+            VrkDec::gKit.SketaFlag = libraryKit_.SketaFlag;
+            CVrkKiteiIO::SetFormat();
+            QString message;
+            out.sheetAtLibraryDigits = sheetPrice(*table, answers, c.corrections, name, message);
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            VrkDec::gKit = kept;
+            CVrkKiteiIO::SetFormat();
+        }
 
         const QString code = QStringLiteral("A8%1").arg(number, 5, 10, QChar(u'0'));
         {
             frmJKTTestRunSave save;
             save.sekouPath = JKTEditCom::CurSekotanFol + QStringLiteral("/Tan.std");
+            save.RWari = c.corrections.rate;
+            save.RWariHyo = c.corrections.wageRatio ? 1 : 0;
             save.SetData(run.sekou);
             for (const auto& [row, price] : run.unten)
                 save.AddUntenTankaHyo(row, price);
             save.show();
             save.txtCode->setText(code);
+            messages_.clear();
             messages_.answer(vbOK);
             save.cmdSave_Click();
             EXPECT_EQ(save.mainPrice().CODE, code) << messages_.lastPrompt().toStdString();
+            if (!messages_.shown().isEmpty())
+                out.savePrompt = messages_.shown().first().prompt;
         }
         auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
                                       QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
@@ -378,49 +423,79 @@ protected:
         saved.setDb(&*std);
         EXPECT_TRUE(saved.GetTanka(code));
         saved.setDb(nullptr);
-        // The library reads the digits and rounding of the main program's
-        // defaults (they share one section of the client ini).
-        CVrkKitei kit;
-        kit.sketa = VrkDec::gKit.sketa;
-        kit.tketa = VrkDec::gKit.tketa;
-        kit.kketa = VrkDec::gKit.kketa;
-        kit.hstype = VrkDec::gKit.hstype;
-        kit.SketaFlag = VrkDec::gKit.SketaFlag;
-        kit.TketaFlag = VrkDec::gKit.TketaFlag;
-        kit.deriveFormats();
+        out.saved = vb::StoredNumber(saved.total);
+
         CVrkCalc calc;
-        calc.kit = &kit;
+        calc.kit = &libraryKit_;
+        CSekou calculated;
+        EXPECT_TRUE(calc.Calculation(saved, calculated)) << calc.msg.toStdString();
+        out.calculated = vb::StoredNumber(calculated.total);
         calc.db1 = &*ktd;
         calc.db2 = &*std;
-        CSekou result;
-        EXPECT_TRUE(calc.Recalc(saved, result)) << calc.msg.toStdString();
-        out.library = vb::StoredNumber(result.total);
+        CSekou recalculated;
+        EXPECT_TRUE(calc.Recalc(saved, recalculated)) << calc.msg.toStdString();
+        out.recalculated = vb::StoredNumber(recalculated.total);
         return out;
     }
+
+    // One price on every path: the test run's is the sheet's, row for row;
+    // the library's 計算 gives back what the save wrote; and that differs
+    // from the sheet's only by the library's quantity digits.
+    void expectOnePrice(const Prices& p)
+    {
+        EXPECT_TRUE(p.testRunMessage.isEmpty()) << p.testRunMessage.toStdString();
+        EXPECT_TRUE(p.sheetMessage.isEmpty()) << p.sheetMessage.toStdString();
+        EXPECT_GT(p.testRun, 0);
+        EXPECT_EQ(p.testRun, p.sheet);
+        EXPECT_EQ(p.testRunRows.size(), p.sheetRows.size());
+        EXPECT_EQ(p.saved, p.calculated);
+        EXPECT_EQ(p.saved, p.sheetAtLibraryDigits)
+            << "the saved price differs from the sheet's by more than the library's digits";
+    }
+
+    CVrkKitei libraryKit_;
 };
 
 } // namespace
 
-// Every shipped table, with its default answers and a changed answer, gives
-// one price in the test run, in the sheet of the condition input and in the
-// library's recalculation of the saved unit price. The 諸雑費 of the test run
-// cuts each row's rated amount to whole yen before raising the sum to four
-// significant digits, where the sheet and the library round the formula's
-// sum; where that is all that differs, the difference is exactly that.
+// Every shipped table, with its default answers and changed answers, gives
+// one price in the test run, in the sheet of the condition input, in what
+// 施工単価作成 saves, and in the library's 計算 and 再計算 of it, on the
+// settings both programs start with. Where the main program keeps more
+// quantity decimals than the library shows, the saved price is the sheet's
+// at the library's digits, and the save says what it will be.
 TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
 {
+    // The decimal basic price has a case of its own below.
+    storePrice(QStringLiteral("U000000020"), QStringLiteral("2,600.0"));
     const QList<Priced> cases{
-        {"掘削 標準", 1, 0, {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"}, {2, 1, -1, "1"},
-                            {2, 2, -1, "500"}}},
-        {"掘削 障害物あり 軟岩", 1, 1, {{1, 1, 1, "QA00000040"}, {1, 3, 1, "T000000020"},
-                                    {2, 1, -1, "1.4"}, {2, 2, -1, "160"}}},
-        {"掘削 標準 軟岩", 1, 0, {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"},
-                                {2, 1, -1, "1.4"}, {2, 2, -1, "310"}}},
+        {"掘削 標準",
+         1,
+         0,
+         {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"}, {2, 1, -1, "1"}, {2, 2, -1, "500"}}},
+        {"掘削 障害物あり 軟岩",
+         1,
+         1,
+         {{1, 1, 1, "QA00000040"}, {1, 3, 1, "T000000020"}, {2, 1, -1, "1.4"}, {2, 2, -1, "160"}}},
+        {"掘削 標準 軟岩",
+         1,
+         0,
+         {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"}, {2, 1, -1, "1.4"}, {2, 2, -1, "310"}}},
+        {"掘削 標準 軟岩 小規模",
+         1,
+         0,
+         {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"}, {2, 1, -1, "1.4"}, {2, 2, -1, "190"}}},
         {"コンクリート打設", 2, 0, {{1, 1, 0, "U000000010"}, {2, 1, -1, "1.2"}, {2, 2, -1, "5"}}},
-        {"コンクリート打設 24-8-20", 2, 0, {{1, 1, 1, "U000000080"}, {2, 1, -1, "1"}, {2, 2, -1, "12.5"}}},
+        {"コンクリート打設 24-8-20",
+         2,
+         0,
+         {{1, 1, 1, "U000000080"}, {2, 1, -1, "1"}, {2, 2, -1, "12.5"}}},
         // 小型構造物 1.3 and the 特殊作業員 formula changed: the lump sum 養生費
         // with its own rate priced as everywhere else.
-        {"コンクリート打設 修正", 2, 0, {{1, 1, 0, "U000000010"}, {2, 1, -1, "1.3"}, {2, 2, -1, "5"}},
+        {"コンクリート打設 修正",
+         2,
+         0,
+         {{1, 1, 0, "U000000010"}, {2, 1, -1, "1.3"}, {2, 2, -1, "5"}},
          [](ClsJKT& t) {
              t.HensuGyo(1)->ShikiSel(1)->Shiki = QStringLiteral("1.3");
              t.TankaGyo(2)->Shiki = QStringLiteral("(0.5+2/dasetu)*kozo");
@@ -429,65 +504,158 @@ TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
         {"土砂運搬 近距離", 3, 0, {{2, 1, -1, "0.5"}}},
         {"小型構造物 U型側溝", 4, 0, {{2, 1, -1, "6.5"}}},
         {"小型構造物 集水桝", 4, 0, {{2, 1, -1, "8"}}},
+        {"下層路盤 5cm", 5, 0, {{2, 1, -1, "5"}}},
         {"下層路盤 15cm", 5, 0, {{2, 1, -1, "15"}}},
         {"下層路盤 25cm", 5, 0, {{2, 1, -1, "25"}}},
         {"路盤締固め 振動ローラ", 6, 0, {{1, 1, 0, "QA00000030"}, {2, 1, -1, "1"}}},
         {"路盤締固め バックホウ 高含水比", 6, 0, {{1, 1, 1, "QA00000040"}, {2, 1, -1, "1.2"}}},
-        // 110,7xx with a half-yen 諸雑費: the exact sum is raised to 110,800,
-        // the cut one stays at 110,700.
-        {"掘削 標準 軟岩 小規模", 1, 0, {{1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"},
-                                    {2, 1, -1, "1.4"}, {2, 2, -1, "190"}}, {}, true},
     };
     int number = 0;
+    bool digitsMoved = false;
     for (const Priced& c : cases) {
         SCOPED_TRACE(c.name);
         const Prices p = prices(c, ++number);
-        EXPECT_GT(p.testRun, 0);
-        EXPECT_EQ(p.sheet, p.library);
-        if (!c.syozappiRounding) {
-            EXPECT_EQ(p.testRun, p.sheet) << p.testRun << " / " << p.sheet << " / " << p.library;
-            continue;
-        }
-        // Every row alike: the test run's rows under the sheet's rounding give
-        // the sheet's price, under their own the test run's, and the two differ.
-        EXPECT_EQ(p.exactSum, p.sheet);
-        EXPECT_EQ(p.cutSum, p.testRun);
-        EXPECT_NE(p.testRun, p.sheet);
+        expectOnePrice(p);
+        EXPECT_EQ(p.recalculated, p.saved);
+        // Where the digits move the price, the save says so before it writes.
+        const bool moved = p.saved != p.sheet;
+        digitsMoved = digitsMoved || moved;
+        EXPECT_EQ(moved, p.savePrompt.contains(u"単価ライブラリの桁数で計算するため"))
+            << p.savePrompt.toStdString();
+    }
+    EXPECT_TRUE(digitsMoved) << "no case where the library's quantity digits move the price";
+}
+
+// Ordinary data a little off the samples, each case a fault once found on
+// one path only: every path gives one price, or the same clear message.
+TEST_F(PriceCrossCheck, EdgesOfTheDataPriceAlikeOrStopAlike)
+{
+    JktBuild::Corrections surcharge;
+    surcharge.rate = QStringLiteral("10");
+    surcharge.wageRatio = true;
+    const QList<AnswerLine> concrete{{1, 1, 0, "U000000010"}, {2, 1, -1, "1.2"}, {2, 2, -1, "5"}};
+    const QList<AnswerLine> excavation310{
+        {1, 1, 0, "QA00000010"}, {1, 3, 0, "T000000010"}, {2, 1, -1, "1.4"}, {2, 2, -1, "310"}};
+    int number = 100;
+
+    // A labour surcharge on the wage's share α (特殊作業員 α 0.78): 30,700
+    // becomes 33,094 on both paths, never less than unsurcharged.
+    {
+        SCOPED_TRACE("surcharge with the wage-ratio table");
+        const Prices plain = prices({"コンクリート打設", 2, 0, concrete}, ++number);
+        const Prices p = prices({"コンクリート打設 割増", 2, 0, concrete, {}, surcharge}, ++number);
+        expectOnePrice(p);
+        EXPECT_EQ(p.testRunRows.filter(QStringLiteral("T000000020|33,094|")).size(), 1)
+            << p.testRunRows.join(u' ').toStdString();
+        EXPECT_GT(p.testRun, plain.testRun);
+        // The library's record holds no surcharge: its 再計算 prices the
+        // labour without it, and the save said so.
+        EXPECT_EQ(p.recalculated, plain.recalculated);
+        EXPECT_TRUE(p.savePrompt.contains(u"単価ライブラリは割増を保持しない"))
+            << p.savePrompt.toStdString();
+        EXPECT_FALSE(plain.savePrompt.contains(u"割増")) << plain.savePrompt.toStdString();
+    }
+
+    // Two rated rows under one code: each 諸雑費 term takes its own row.
+    // 277,920 + 7,368 x 0.02 + 88,032 x 0.03 + 300 = 281,008.32 → 281,100.
+    {
+        SCOPED_TRACE("two rated rows sharing a code");
+        const Prices p = prices({"コンクリート打設 同一コード", 2, 0, concrete,
+                                 [](ClsJKT& t) {
+                                     t.TankaGyo(4)->TankaCode = QStringLiteral("T000000020");
+                                 }},
+                                ++number);
+        expectOnePrice(p);
+        EXPECT_EQ(p.sheet, 281100);
+        EXPECT_EQ(p.recalculated, p.saved);
+    }
+
+    // A rated row of negative price (a deduction): priced, not refused.
+    {
+        SCOPED_TRACE("a negative rated row");
+        storePrice(QStringLiteral("U000000070"), QStringLiteral("-1,234"));
+        const Prices p = prices({"下層路盤 控除", 5, 0, {{2, 1, -1, "15"}}}, ++number);
+        storePrice(QStringLiteral("U000000070"), QStringLiteral("4,000"));
+        expectOnePrice(p);
+        EXPECT_EQ(p.recalculated, p.saved);
+    }
+
+    // 下層路盤 at 5 cm: rows 60,205; rate amounts 364.2 + 84.15 + 81.45 +
+    // 87.75 + 40 ("○" at 2 %) + 110.7 = 768.25, 768 in whole yen; 60,973
+    // raised to four digits is 60,980 (each rated amount cut to whole yen
+    // first, as the test run once priced, gave 60,970).
+    {
+        SCOPED_TRACE("下層路盤 5cm");
+        storePrice(QStringLiteral("U000000020"), QStringLiteral("2,600"));
+        const Prices p = prices({"下層路盤 5cm", 5, 0, {{2, 1, -1, "5"}}}, ++number);
+        expectOnePrice(p);
+        EXPECT_EQ(p.sheet, 60980) << p.testRunRows.join(u'\n').toStdString();
+    }
+
+    // A quantity of more than three decimals: the test run and the sheet keep
+    // them; the library prices what it shows, and 計算 and 再計算 give back
+    // what the save wrote.
+    {
+        SCOPED_TRACE("quantities of more than three decimals");
+        const Prices p = prices({"掘削 310", 1, 0, excavation310}, ++number);
+        expectOnePrice(p);
+        EXPECT_EQ(p.recalculated, p.saved);
+    }
+
+    // Past the limit, or a wage ratio that is no number: both paths stop at
+    // the same row with the same message.
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        JktBuild::Corrections corrections;
+        const char16_t* message;
+    } refusals[] = {
+        {"a price past the limit",
+         [] { storePrice(QStringLiteral("T000000030"), QStringLiteral("12,345,678,901")); },
+         [] { storePrice(QStringLiteral("T000000030"), QStringLiteral("24,400")); },
+         {},
+         u"単価が制限値を超えました\r\n\r\nエラーが発生した単価 = T000000030 普通作業員"},
+        {"a wage ratio that is no number",
+         [] { storeRatio(QStringLiteral("T000000020"), QStringLiteral("abc")); },
+         [] { storeRatio(QStringLiteral("T000000020"), 0.78); }, surcharge,
+         u"単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = 13\r\n\r\n"
+         u"エラーが発生した単価 = T000000020 特殊作業員"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        r.arrange();
+        const Prices p = prices({"コンクリート打設", 2, 0, concrete, {}, r.corrections}, ++number);
+        r.undo();
+        EXPECT_EQ(p.testRunMessage, QString::fromUtf16(r.message));
+        EXPECT_EQ(p.sheetMessage, QString::fromUtf16(r.message));
     }
 }
 
-
 // A basic price stored with decimals is priced in whole yen by the test run
-// and by the sheet alike (2,600.5 is 2,600): their rows agree. The library shows a row's price
-// in its unit-price digits with its own rounding, so it prices that row as
-// if 2,601 were stored: the only difference, and exactly that one.
+// and by the sheet alike (2,600.5 is 2,600): their rows agree. The library
+// shows a row's price in its unit-price digits with its own rounding, so its
+// 再計算 prices that row as if 2,601 were stored: the only difference, and
+// exactly that one.
 TEST_F(PriceCrossCheck, ADecimalBasicPriceIsWholeYenInBothProgramsAndTheLibrarysDigitsInTheLibrary)
 {
-    const auto store = [](const QString& price) {
-        auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
-                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
-        ASSERT_TRUE(ktd.ok());
-        ASSERT_TRUE(ktd->execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価\" = ?1 "
-                                                "WHERE \"コード\" = 'U000000020'"),
-                                 {price})
-                        .ok());
-    };
     int number = 0;
     bool libraryMoved = false;
     for (const char* thickness : {"5", "7", "10", "30"}) {
         SCOPED_TRACE(thickness);
         const Priced c{"下層路盤", 5, 0, {{2, 1, -1, QString::fromLatin1(thickness)}}};
-        store(QStringLiteral("2,600.5"));
+        storePrice(QStringLiteral("U000000020"), QStringLiteral("2,600.5"));
         const Prices decimal = prices(c, ++number);
-        store(QStringLiteral("2,601"));
+        storePrice(QStringLiteral("U000000020"), QStringLiteral("2,600"));
+        const Prices whole = prices(c, ++number);
+        storePrice(QStringLiteral("U000000020"), QStringLiteral("2,601"));
         const Prices rounded = prices(c, ++number);
-        // The test run's rows are the sheet's; only its own 諸雑費 rounding
-        // may move its total.
-        EXPECT_EQ(decimal.exactSum, decimal.sheet);
-        EXPECT_EQ(decimal.cutSum, decimal.testRun);
-        EXPECT_EQ(decimal.library, rounded.library);
-        EXPECT_EQ(rounded.library, rounded.sheet);
-        libraryMoved = libraryMoved || decimal.library != decimal.sheet;
+        expectOnePrice(decimal);
+        EXPECT_EQ(decimal.testRun, whole.testRun);
+        EXPECT_EQ(decimal.saved, whole.saved);
+        EXPECT_EQ(decimal.recalculated, rounded.saved);
+        libraryMoved = libraryMoved || decimal.recalculated != decimal.saved;
     }
     EXPECT_TRUE(libraryMoved) << "no case where the library's digits move the price";
 }
@@ -526,8 +694,10 @@ TEST_F(PriceCrossCheck, OperationChoicesAreNumberedAlikeFromEditorToBuild)
     const auto fuel = [&stored](qint32 chosen, const char* code) {
         Answers answers;
         answers.method = 0;
-        answers.lines = {{1, 1, chosen, QString::fromUtf8(code)}, {1, 3, 0, "T000000010"},
-                         {2, 1, -1, "1.4"}, {2, 2, -1, "160"}};
+        answers.lines = {{1, 1, chosen, QString::fromUtf8(code)},
+                         {1, 3, 0, "T000000010"},
+                         {2, 1, -1, "1.4"},
+                         {2, 2, -1, "160"}};
         const auto run = JktTestRunBuild::Build(stored, answers, {}, {});
         EXPECT_EQ(run.result, 0) << run.message.toStdString();
         QStringList lines;

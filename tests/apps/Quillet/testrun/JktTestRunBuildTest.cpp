@@ -152,8 +152,8 @@ protected:
     Result build(const ClsJKT& table, const Corrections& corrections = {})
     {
         messages_.clear();
-        return JktTestRunBuild::Build(table, {}, corrections, {QStringLiteral("試験"), {}, {}, {}}, source_,
-                                      [this](const QString& m) { messages_ << m; });
+        return JktTestRunBuild::Build(table, {}, corrections, {QStringLiteral("試験"), {}, {}, {}},
+                                      source_, [this](const QString& m) { messages_ << m; });
     }
 
     PricedSource source_;
@@ -165,12 +165,8 @@ protected:
 // The worked cases: each built table against its result by hand.
 TEST_F(TestRunBuild, GoldenCases)
 {
-    source_.basic = {{"S1", {"123456"}},
-                     {"S2", {"1000"}},
-                     {"S3", {"12345"}},
-                     {"T1", {"15000", "02"}},
-                     {"T2", {"15000", "02"}},
-                     {"U5", {"2,600.5"}}};
+    source_.basic = {{"S1", {"123456"}},      {"S2", {"1000"}},        {"S3", {"12345"}},
+                     {"T1", {"15000", "02"}}, {"T2", {"15000", "02"}}, {"U5", {"2,600.5"}}};
     source_.construction = {{"A01", "12345"}, {"B02", "2000"}};
     source_.machine = {{"QS1", 678}};
     source_.ratios = {{"T2", 0.74}};
@@ -191,10 +187,12 @@ TEST_F(TestRunBuild, GoldenCases)
          tableOf({row(1, "S1", "1"), row(4, "", "0")}),
          {},
          {"S1|名S1|1.00|123456|123456|", "|諸雑費|1.00|44|44|<K>\\4|", "= 123500/123500"}},
+        // T2's surcharge applies to its wage's share 0.74: 15,000 ×
+        // (1 + 0.74 × 0.3) = 18,330, not 15,000 × 1.3 × 0.74 = 14,430.
         {"labour surcharge, then with the wage ratio",
          tableOf({row(1, "T1", "1"), row(1, "T2", "2")}),
          {QStringLiteral("30"), true, 0, 0},
-         {"T1|名T1|1.00|19500|19500|", "T2|名T2|2.00|14430|28860|", "= 48360/48360"}},
+         {"T1|名T1|1.00|19500|19500|", "T2|名T2|2.00|18330|36660|", "= 56160/56160"}},
         {"operation tables with and without their misc line",
          tableOf({row(3, "QA1", "1"), row(3, "QA2", "2")}),
          {},
@@ -207,8 +205,8 @@ TEST_F(TestRunBuild, GoldenCases)
                   row(4, "", "2")},
                  10),
          {},
-         // The lump sum priced by its formula: 12,962 + 2,200 + Int(1,000 × 1.02)
-         // = 16,182, up to 16,190.
+         // The lump sum priced by its formula; 15,345 and the rated amounts
+         // 617.25 + 200 + 1,000 × 0.02, 837 in whole yen: 16,182, up to 16,190.
          {"A01|名A01|1.00|12345|12345|", "B02|名B02|1.00|2000|2000|",
           "|行|1.00|1000|1000|<K>1000|1000",
           "|諸雑費|1.00|845|845|<K>\\4($A01_K*0.05+$B02_K*0.1+(#3_K)*0.02)|", "= 16190/1619"}},
@@ -216,8 +214,8 @@ TEST_F(TestRunBuild, GoldenCases)
          tableOf({row(1, "S1", "0", "○"), row(5, "", "", "○"), row(1, "S2", "1", "○"),
                   row(4, "", "10")}),
          {},
-         {"|行|1.00|0|0|", "S2|名S2|1.00|1000|1000|", "|諸雑費|1.00|100|100|<K>\\4((#1_K+$S2_K)*0.1)|",
-          "= 1100/1100"}},
+         {"|行|1.00|0|0|", "S2|名S2|1.00|1000|1000|",
+          "|諸雑費|1.00|100|100|<K>\\4((#1_K+$S2_K)*0.1)|", "= 1100/1100"}},
         {"a basic price stored with decimals priced in whole yen",
          tableOf({row(1, "U5", "2")}),
          {},
@@ -270,7 +268,9 @@ TEST_F(TestRunBuild, RowAmountsAndCostItems)
 // row priced before a later row's failure is reported first.
 TEST_F(TestRunBuild, FailuresInTheirOrder)
 {
-    source_.basic = {{"S1", {"20000000000"}}, {"S2", {"1000000"}}, {"S3", {"9000000000"}},
+    source_.basic = {{"S1", {"20000000000"}},
+                     {"S2", {"1000000"}},
+                     {"S3", {"9000000000"}},
                      {"S4", {"6000000000"}}};
     source_.operations = {{"QA9", {line("S4", "1"), line("S4", "1")}}};
     const QString tail = QStringLiteral("\r\n\r\nエラーが発生した単価 = ");
@@ -285,7 +285,8 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
          "数量が制限値を超えました" + tail + "S2 行S2"},
         {"price before a later missing code", tableOf({row(1, "S1", "1"), row(1, "S9", "1")}),
          "単価が制限値を超えました" + tail + "S1 行S1"},
-        {"amount", tableOf({row(1, "S2", "100000")}), "金額が制限値を超えました" + tail + "S2 行S2"},
+        {"amount", tableOf({row(1, "S2", "100000")}),
+         "金額が制限値を超えました" + tail + "S2 行S2"},
         {"operation table beyond the limit", tableOf({row(3, "QA9", "1")}),
          "単価が制限値を超えました" + tail + "QA9 行QA9"},
         {"missing code", tableOf({row(1, "S9", "1")}),
@@ -306,7 +307,8 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
     // the labour at ratio 1.
     source_.basic = {{"T1", {"15000", "02"}}};
     source_.ratioError = 3044;
-    const Result unreadable = build(tableOf({row(1, "T1", "1")}), {QStringLiteral("30"), true, 0, 0});
+    const Result unreadable =
+        build(tableOf({row(1, "T1", "1")}), {QStringLiteral("30"), true, 0, 0});
     EXPECT_NE(unreadable.result, 0);
     EXPECT_EQ(unreadable.message,
               "単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = 3044" + tail + "T1 行T1");
@@ -320,9 +322,11 @@ TEST_F(TestRunBuild, MachineLossWithoutAPriceIsToldAndZero)
                           {"QA2", {line("QS2", "1")}}};
     const Result result = build(tableOf({row(3, "QA1", "1"), row(3, "QA2", "1")}));
     ASSERT_EQ(result.result, 0) << result.message.toStdString();
-    EXPECT_EQ(messages_,
-              (QStringList{"損料の単位が不正なため、運転単価の損料が求まりません\r\n\r\n単価は０円とします",
-                           "運転単価の損料が求まりません\r\n\r\n損料がありません\r\n\r\n単価は０円とします"}));
+    EXPECT_EQ(
+        messages_,
+        (QStringList{
+            "損料の単位が不正なため、運転単価の損料が求まりません\r\n\r\n単価は０円とします",
+            "運転単価の損料が求まりません\r\n\r\n損料がありません\r\n\r\n単価は０円とします"}));
     ASSERT_EQ(result.unten.size(), 2);
     EXPECT_EQ(result.unten[0].second.gyo[1].tanka, "0");
     EXPECT_EQ(result.unten[0].second.total, "100");
@@ -364,11 +368,13 @@ TEST(TestRunShipped, ExcavationTableByHand)
     ASSERT_EQ(CorvanFixture::makeStarterFolders(state.folders().workDir()), QString());
     CorvanSub::LoadSonryoTable();
     ClsJKT table;
-    ASSERT_EQ(JKTEditCom::ReadJkt(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"), 1, table), 0);
+    ASSERT_EQ(JKTEditCom::ReadJkt(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"), 1, table),
+              0);
     Answers answers;
     answers.method = 0;
     answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
-    const Result result = JktTestRunBuild::Build(table, answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
+    const Result result =
+        JktTestRunBuild::Build(table, answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
     ASSERT_EQ(result.result, 0) << result.message.toStdString();
     EXPECT_EQ(describe(result),
               (QStringList{
@@ -386,8 +392,9 @@ TEST(TestRunShipped, ExcavationTableByHand)
                   "  |諸雑費|1.00|2|2|<K>\\4|",
                   "  = 63740/63740",
                   "|仮設・安全費|1.00|50000|50000|<K>50000|50000",
-                  // 2,549 + 50,000 + Int(18,513 × 1.03) = 71,617, up to 71,620:
-                  // the sheet the condition input builds comes to the same.
+                  // 2,549 + 50,000 + 18,513 + Int(18,513 × 0.03) = 71,617, up
+                  // to 71,620: the sheet the condition input builds comes to
+                  // the same.
                   "|諸雑費|1.00|558|558|<K>\\4(($QA00000010_K+$T000000030_K+$T000000010_K)*0.03)|",
                   "= 71620/716",
               }));

@@ -1,0 +1,68 @@
+#include "conditional/core/JktLibraryPrice.h"
+
+#include "platform/vb/StoredNumber.h"
+#include "platform/vb/VbNumber.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkCalc.h"
+#include "pricelib/core/CVrkKitei.h"
+
+namespace JktLibraryPrice {
+
+namespace {
+
+// The library's calculation sets each row's amount but leaves its cost items
+// as they came; a row whose amount moved gets its items moved in proportion,
+// so that the items still make up the amount (a row's items are shares of
+// it: one item for a basic price, the nested unit price's for the others).
+void followAmounts(const CSekou& before, CSekou& after)
+{
+    for (qsizetype k = 0; k < after.gyo.size() && k < before.gyo.size(); ++k) {
+        const double was = vb::StoredNumber(before.gyo[k].total);
+        const double is = vb::StoredNumber(after.gyo[k].total);
+        if (was == is)
+            continue;
+        CGyo& row = after.gyo[k];
+        if (was == 0) {
+            row.InitHimoku();
+            row.Himokus[0].Gaku = vb::CStr(is);
+            continue;
+        }
+        for (int j = 0; j < CHimoku::Count(); ++j) {
+            QString& item = row.Himokus[std::size_t(j)].Gaku;
+            if (!item.isEmpty())
+                item = vb::CStr(vb::StoredNumber(item) * is / was);
+        }
+    }
+    after.CalcHimoku();
+}
+
+bool priceOne(CVrkCalc& calc, CSekou& price, QString& message)
+{
+    CSekou priced;
+    if (!calc.Calculation(price, priced)) {
+        message = calc.msg;
+        return false;
+    }
+    followAmounts(price, priced);
+    price = std::move(priced);
+    return true;
+}
+
+} // namespace
+
+bool Price(CSekou& main, QList<Unten>& unten, const CVrkKitei& kit, QString& message)
+{
+    CVrkCalc calc;
+    calc.kit = &kit;
+    for (auto& [row, table] : unten) {
+        if (!priceOne(calc, table, message))
+            return false;
+        // The library's recalculation gives a row the price of the unit
+        // price it names.
+        if (row >= 1 && row <= main.gyo.size())
+            main.gyo[row - 1].tanka = table.tanka;
+    }
+    return priceOne(calc, main, message);
+}
+
+} // namespace JktLibraryPrice
