@@ -19,18 +19,8 @@
 namespace {
 
 enum {
-    ColPic = 1,
-    ColCode,
-    ColKubun,
-    ColName,
-    ColKikaku,
-    ColTani,
-    ColSuryo,
-    ColTanka,
-    ColKingaku,
-    ColTekiyo,
-    ColSiki,
-    ColCount = ColSiki
+    ColPic = 1, ColCode, ColKubun, ColName, ColKikaku, ColTani, ColSuryo, ColTanka, ColKingaku,
+    ColTekiyo, ColSiki, ColCount = ColSiki
 };
 
 // At least 9,300 by 5,000 twips.
@@ -74,19 +64,15 @@ frmJKTTestRunDisp::frmJKTTestRunDisp(QWidget* parent) : FormDialog(parent)
     auto* head = new QGridLayout(pic);
     head->setContentsMargins(0, 0, 0, 0);
     int r = 0;
-    for (const auto& [caption, label] : {std::pair{"名称", lblMeisyo},
-                                         {"規格", lblKikaku},
-                                         {"摘要", lblTekiyo},
-                                         {"メモ", lblMemo}}) {
+    for (const auto& [caption, label] : {std::pair{"名称", lblMeisyo}, {"規格", lblKikaku},
+                                         {"摘要", lblTekiyo}, {"メモ", lblMemo}}) {
         head->addWidget(new QLabel(QString::fromUtf8(caption), pic), r, 0);
         head->addWidget(label, r, 1, 1, 7);
         ++r;
     }
     int c = 0;
-    for (const auto& [caption, label] : {std::pair{"基準数量", lblKSuryo},
-                                         {"単位", lblTani},
-                                         {"単価", lblTanka},
-                                         {"合計金額", lblTotal}}) {
+    for (const auto& [caption, label] : {std::pair{"基準数量", lblKSuryo}, {"単位", lblTani},
+                                         {"単価", lblTanka}, {"合計金額", lblTotal}}) {
         head->addWidget(new QLabel(QString::fromUtf8(caption), pic), r, c);
         head->addWidget(label, r, c + 1);
         c += 2;
@@ -99,17 +85,10 @@ frmJKTTestRunDisp::frmJKTTestRunDisp(QWidget* parent) : FormDialog(parent)
     ss->setMaxRows(0);
     ss->setDefaultRowHeightPoints(15);
     ss->setProtected(true);
-    const QStringList headers{QString(),
-                              QStringLiteral("コード"),
-                              QStringLiteral("区分"),
-                              QStringLiteral("名称"),
-                              QStringLiteral("規格"),
-                              QStringLiteral("単位"),
-                              QStringLiteral("数量"),
-                              QStringLiteral("単価"),
-                              QStringLiteral("金額"),
-                              QStringLiteral("摘要"),
-                              QStringLiteral("計算式")};
+    const QStringList headers{QString(),           QStringLiteral("コード"), QStringLiteral("区分"),
+                              QStringLiteral("名称"), QStringLiteral("規格"),   QStringLiteral("単位"),
+                              QStringLiteral("数量"), QStringLiteral("単価"),   QStringLiteral("金額"),
+                              QStringLiteral("摘要"), QStringLiteral("計算式")};
     const QList<double> widths{3, 14, 6, 18, 14, 5, 10, 11, 12, 14, 24};
     for (int col = 1; col <= ColCount; ++col) {
         ss->setColHeaderText(col, headers[col - 1]);

@@ -151,8 +151,7 @@ TEST_F(TestRun, CheckJokenInOrderWithItsFocus)
              d.ssJ->setText(ColData, lineOf(d, 2, 2), QString());
          },
          QStringLiteral("工法条件を選択してください"), Focus::Joken, 0},
-        {"a numeric table's value",
-         [](frmJKTTestRun& d) { d.ssJ->setText(ColData, lineOf(d, 2, 2), {}); },
+        {"a numeric table's value", [](frmJKTTestRun& d) { d.ssJ->setText(ColData, lineOf(d, 2, 2), {}); },
          QStringLiteral("データが指定されていません"), Focus::Grid, 6},
         {"wide characters in a formula",
          [](frmJKTTestRun& d) { d.ssJ->setText(ColData, lineOf(d, 2, 1), QStringLiteral("１")); },
@@ -269,13 +268,11 @@ TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
             EXPECT_EQ(d->windowTitle(), QStringLiteral("テスト実行"));
             EXPECT_EQ(disp->lblTotal->text(), QStringLiteral("71,620"));
             EXPECT_EQ(disp->lblTanka->text(), QStringLiteral("716"));
-            EXPECT_EQ(
-                column(disp->ss, DispCode),
-                (QStringList{"QA00000010", "T000000030", "T000000010", "QA00000040", "", ""}));
+            EXPECT_EQ(column(disp->ss, DispCode),
+                      (QStringList{"QA00000010", "T000000030", "T000000010", "QA00000040", "", ""}));
             EXPECT_EQ(disp->ss->text(DispTanka, 5), QStringLiteral("*****"));
             EXPECT_EQ(disp->ss->text(DispKingaku, 5), QStringLiteral("*****"));
-            EXPECT_EQ(disp->ss->text(DispTekiyo, 5),
-                      QStringLiteral("計算処理は設計書作成時に有効です"));
+            EXPECT_EQ(disp->ss->text(DispTekiyo, 5), QStringLiteral("計算処理は設計書作成時に有効です"));
             EXPECT_EQ(disp->ss->text(DispName, 6), QStringLiteral("諸雑費"));
             EXPECT_EQ(disp->ss->text(DispKingaku, 6), QStringLiteral("558"));
             EXPECT_GE(disp->minimumWidth(), 600);
@@ -373,8 +370,7 @@ TEST_F(TestRun, DISABLED_ShowTheResultWindow)
     JktBuild::Answers answers;
     answers.method = 0;
     answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
-    const auto result =
-        JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
+    const auto result = JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
     frmJKTTestRunDisp window;
     window.dat = result.sekou;
     for (const auto& [row, price] : result.unten)
