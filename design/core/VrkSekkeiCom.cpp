@@ -207,6 +207,12 @@ bool CheckTanFolOpen(const QString& corvanfol, const QString& sekotanfol, const 
            opens(13, kisotanfol, QStringLiteral("指定された基礎単価が使用できません"), caption);
 }
 
+void showCalcFailure(const CVrkSekkei& document, const QString& caption)
+{
+    if (!document.Func_errmsg().isEmpty())
+        MsgBox(document.Func_errmsg(), vbCritical, caption);
+}
+
 int ChangeTanFol(CVrkKojiTitle& title, const QString& caption)
 {
     TanFolChangeService* dialog = tanFolChangeService();

@@ -46,6 +46,11 @@ void InitSekkeiFol(CVrkSekkei& document);
 [[nodiscard]] bool CheckTanFolOpen(const QString& corvanfol, const QString& sekotanfol,
                                    const QString& kisotanfol, const QString& caption);
 
+// After a failed calculation of the document: its Func_errmsg with the
+// critical icon, titled caption. A row formula that failed has shown the
+// evaluator's own message and left none; nothing more is shown then.
+void showCalcFailure(const CVrkSekkei& document, const QString& caption);
+
 // The explorer flags of a mode and kind (see ExploreTanka).
 [[nodiscard]] qint32 exploreFlags(int mode, int kind);
 

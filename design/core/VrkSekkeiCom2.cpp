@@ -293,9 +293,7 @@ int copyInto(CVrkSekkei& work, CVrkTanka& target, const QString& caption)
     for (const int side : {0, 1}) {
         result = work.ReCalcSekkeiTanka(side, 0, target);
         if (result != 0) {
-            // A failed formula has shown its own message and left none.
-            if (!work.Func_errmsg().isEmpty())
-                fail(work.Func_errmsg(), caption);
+            VrkSekkeiCom::showCalcFailure(work, caption);
             return result;
         }
     }

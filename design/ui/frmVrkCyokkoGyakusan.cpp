@@ -133,7 +133,7 @@ void frmVrkCyokkoGyakusan::cmdCal_Click()
     const int status = sekkeigyakusan::Compute(*sekkei, ratio, *work);
     if (status != 0) {
         // A result the calculation could not reach is no result to adopt.
-        MsgBox(work->Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        VrkSekkeiCom::showCalcFailure(*work, QStringLiteral("再計算"));
         lblCyokkoRes->clear();
         work_.reset();
         cmdEnd->setEnabled(false);
@@ -174,7 +174,8 @@ void frmVrkCyokkoGyakusan::cmdEnd_Click()
         status = sekkeigyakusan::Adopt(*sekkei, *work_, toGen, toHen, message);
     }
     status_ = 6;
-    if (status != 0)
+    // A failed row formula has shown its own message and left none.
+    if (status != 0 && !message.isEmpty())
         MsgBox(message, vbCritical, QStringLiteral("再計算"));
     close();
 }

@@ -1,6 +1,7 @@
 #include "design/ui/frmVrkSekkeiKaiso.h"
 
 #include "design/core/CVrkSekkei.h"
+#include "design/core/VrkSekkeiCom.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "job/core/VrkSubFromVrk4.h"
@@ -142,7 +143,7 @@ void frmVrkSekkeiKaiso::cmd_Click()
         status = sekkei->ReCalcSekkeiTanka(side, 0, *CurTanka);
     }
     if (status != 0)
-        MsgBox(sekkei->Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        VrkSekkeiCom::showCalcFailure(*sekkei, QStringLiteral("再計算"));
     else
         buildTree();
     status_ = 6;

@@ -491,7 +491,7 @@ bool frmVrkSekou::recalcWhole()
     }
     if (status == 0)
         return true;
-    MsgBox(session_.work().Func_errmsg(), vbCritical, kRecalc);
+    VrkSekkeiCom::showCalcFailure(session_.work(), kRecalc);
     return false;
 }
 
@@ -622,7 +622,7 @@ bool frmVrkSekou::addRow()
                 status = work.ReCalcSekouTan(session_.side(), session_.sekouTan()[at - 1]);
             }
             if (status != 0) {
-                MsgBox(work.Func_errmsg(), vbCritical, kRecalc);
+                VrkSekkeiCom::showCalcFailure(work, kRecalc);
                 return false;
             }
             found = session_.sekouTan()[at - 1].Sekou.CODE;
@@ -822,7 +822,7 @@ void frmVrkSekou::goBack()
         status = session_.back(row);
     }
     if (status != 0) {
-        MsgBox(session_.work().Func_errmsg(), vbCritical, kRecalc);
+        VrkSekkeiCom::showCalcFailure(session_.work(), kRecalc);
         return;
     }
     dispTanka();
@@ -879,7 +879,7 @@ bool frmVrkSekou::queryUnload()
                 status = sekkei ? session_.commit(*sekkei) : 0;
             }
             if (status != 0) {
-                MsgBox(session_.work().Func_errmsg(), vbCritical, kRecalc);
+                VrkSekkeiCom::showCalcFailure(session_.work(), kRecalc);
                 return false;
             }
             Status = sekkei ? 6 : 7;

@@ -473,7 +473,7 @@ void frmVrkSekouGyoEdit::cmdCode_Click()
         status = sekkei->ReCalcSekouTan(side, list[at - 1]);
     }
     if (status != 0) {
-        MsgBox(sekkei->Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        VrkSekkeiCom::showCalcFailure(*sekkei, QStringLiteral("再計算"));
         return;
     }
     show(list[at - 1].Sekou);

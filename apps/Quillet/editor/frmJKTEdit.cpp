@@ -358,22 +358,24 @@ void frmJKTEdit::drawTankaRow(qint32 r)
 {
     const auto row = controller_.table.TankaGyo(r);
     const int last = ssT->maxCols();
-    const bool upper = row->Kubun == JktRowKind::Issiki;
-    const bool noRate = row->Kubun == JktRowKind::Syozappi || row->Kubun == JktRowKind::Issiki;
-    GridCellType formula = GridCellType::edit(
-        0, upper ? GridCellType::Case::Upper : GridCellType::Case::Lower);
+    const bool misc = row->Kubun == JktRowKind::Syozappi;
+    const bool lumpSum = row->Kubun == JktRowKind::Issiki;
+    GridCellType formula =
+        GridCellType::edit(0, lumpSum ? GridCellType::Case::Upper : GridCellType::Case::Lower);
     formula.maxChars = 50;
     ssT->setCellType(GridRange::block(8, int(r), last, int(r)), formula);
-    ssT->setLocked(GridRange::cell(7, int(r)), noRate);
+    // A lump sum's own 諸雑費率 is priced like any other row's, so it is shown
+    // and edited here; only the 諸雑費 row itself has none.
+    ssT->setLocked(GridRange::cell(7, int(r)), misc);
     const Grid::LoadingGuard loading(*ssT);
     ssT->setText(1, int(r), JKTEditCom::GyoKubunName(row->Kubun));
-    const bool plain = !noRate;
+    const bool plain = !misc && !lumpSum;
     ssT->setText(2, int(r), plain ? row->SelNo : QString());
     ssT->setText(3, int(r), plain ? row->TankaCode : QString());
-    ssT->setText(4, int(r), row->Kubun == JktRowKind::Syozappi ? QStringLiteral("諸雑費") : row->meisyo);
-    ssT->setText(5, int(r), row->Kubun == JktRowKind::Syozappi ? QString() : row->Kikaku);
+    ssT->setText(4, int(r), misc ? QStringLiteral("諸雑費") : row->meisyo);
+    ssT->setText(5, int(r), misc ? QString() : row->Kikaku);
     ssT->setText(6, int(r), plain ? row->Tani : QString());
-    ssT->setText(7, int(r), plain ? row->SyozappiRitu : QString());
+    ssT->setText(7, int(r), misc ? QString() : row->SyozappiRitu);
     const auto koho = controller_.table.KohoJoken();
     if (koho->Setteiflg == 1) {
         for (int i = 1; i <= koho->JokenCnt(); ++i)
@@ -430,9 +432,9 @@ void frmJKTEdit::collectRow(qint32 r)
 {
     ssT->setEditMode(false);
     auto row = controller_.table.TankaGyo(r);
-    // The column is locked and shown empty for 諸雑費 and 一式計算 rows; their
-    // stored rate (a lump sum's own rate takes part in the 諸雑費) stays.
-    if (row->Kubun != JktRowKind::Syozappi && row->Kubun != JktRowKind::Issiki)
+    // The column is locked and shown empty for the 諸雑費 row: whatever rate
+    // it was stored with stays.
+    if (row->Kubun != JktRowKind::Syozappi)
         row->SyozappiRitu = ssT->text(7, int(r));
     const auto koho = controller_.table.KohoJoken();
     if (koho->Setteiflg == 1) {
@@ -489,8 +491,7 @@ void frmJKTEdit::tankaDoubleClicked(int col, int row)
     }
     if (col != 7)
         return;
-    const qint32 kind = controller_.table.TankaGyo(row)->Kubun;
-    if (kind == JktRowKind::Syozappi || kind == JktRowKind::Issiki)
+    if (controller_.table.TankaGyo(row)->Kubun == JktRowKind::Syozappi)
         return;
     {
         const Grid::LoadingGuard loading(*ssT);

@@ -171,15 +171,11 @@ void frmJKTTestRunDisp::DispGyo(const CGyo& row, int line)
     ss->setText(ColKikaku, line, row.kikaku);
     ss->setText(ColTani, line, row.Tani);
     ss->setText(ColSuryo, line, VrkKiteiDec::FormatFixed(row.amount, 3, 15));
-    if (row.CODE.isEmpty() && row.Name != u"諸雑費") {
-        ss->setText(ColTanka, line, QStringLiteral("*****"));
-        ss->setText(ColKingaku, line, QStringLiteral("*****"));
-        ss->setText(ColTekiyo, line, QStringLiteral("計算処理は設計書作成時に有効です"));
-    } else {
-        ss->setText(ColTanka, line, number(row.tanka));
-        ss->setText(ColKingaku, line, number(row.total));
-        ss->setText(ColTekiyo, line, row.Tekiyou);
-    }
+    // A lump-sum row shows its figures too: the test run prices it as the
+    // design document does, and its amount is part of the total above.
+    ss->setText(ColTanka, line, number(row.tanka));
+    ss->setText(ColKingaku, line, number(row.total));
+    ss->setText(ColTekiyo, line, row.Tekiyou);
     ss->setText(ColSiki, line, row.siki);
 }
 

@@ -74,8 +74,10 @@ int SekkeiMainController::SaveSekkeisyo()
     }
     sekkei.CopyGentoHen();
     for (int side = 0; side < 2; ++side) {
-        if (const int status = sekkei.ReCalc(side, TankaSetteihouhou); status != 0)
-            return fail(sekkei.Func_errmsg(), QStringLiteral("設計書全体の再計算"), status);
+        if (const int status = sekkei.ReCalc(side, TankaSetteihouhou); status != 0) {
+            VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("設計書全体の再計算"));
+            return status;
+        }
     }
 
     if (!flgGouDone && numbering) {

@@ -1233,7 +1233,7 @@ void frmVrkSekkeiMain::mnuFilePrint_Click()
         status = state_.sekkei.ReCalcSekkeiTanka(state_.sekkei.Sekkeikubun, 0, *sheet);
     }
     if (status != 0) {
-        MsgBox(state_.sekkei.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("再計算"));
         return;
     }
     DispTanka(*ssT, *sheet, state_.sekkei.Sekkeikubun);

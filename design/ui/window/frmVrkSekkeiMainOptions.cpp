@@ -135,7 +135,7 @@ void frmVrkSekkeiMain::mnuOptReCalc_Click()
     else if (const CVrkFol* folder = state_.CurFol())
         DispFol(*ssF, *folder, side);
     if (status != 0) {
-        MsgBox(state_.sekkei.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("再計算"));
     } else {
         state_.flgDataChanged = true;
         MsgBox(QStringLiteral("処理が終了しました"), vbInformation, QStringLiteral("再計算"));

@@ -37,7 +37,7 @@ void frmVrkSekkeiMain::mnuEditT_RWari_Click()
         status = state_.sekkei.ReCalcSekkeiTanka(side, 0, *sheet);
     }
     if (status != 0) {
-        MsgBox(state_.sekkei.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("再計算"));
         return;
     }
     DispTanka(*ssT, *sheet, side);

@@ -90,17 +90,14 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
             ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
             status = doc.ReCalcSekkeiTanka(side, method, *sheet);
         }
-        // A formula failure has shown its own message and leaves none here.
-        if (status != 0 && !doc.Func_errmsg().isEmpty())
-            MsgBox(doc.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        if (status != 0)
+            VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("再計算"));
     } else {
         CVrkTanka result;
-        if (doc.CalcSekkeiTanka(side, *sheet, result) != 0) {
-            if (!doc.Func_errmsg().isEmpty())
-                MsgBox(doc.Func_errmsg(), vbCritical, QStringLiteral("計算"));
-        } else {
+        if (doc.CalcSekkeiTanka(side, *sheet, result) != 0)
+            VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("計算"));
+        else
             VrkSekkeiCom::CopyTanka(result, *sheet);
-        }
     }
     DispTanka(*ssT, *sheet, side);
     if (n >= 1 && n <= ssT->maxRows())

@@ -95,8 +95,7 @@ int frmVrkSekkeiMain::MakeTanka(CVrkTanka& target)
         }
         if (result != 0) {
             // Nothing half made is stored: the prices fetched for it go again.
-            if (!doc.Func_errmsg().isEmpty())
-                MsgBox(doc.Func_errmsg(), vbCritical, QStringLiteral("単価作成"));
+            VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("単価作成"));
             (void)doc.DeleteUnusedTanka(0);
             (void)doc.DeleteUnusedTanka(1);
             return result;

@@ -34,7 +34,7 @@ bool frmVrkSekkeiMain::prepareSheetView(CVrkTanka& sheet)
         status = state_.sekkei.ReCalcSekkeiTanka(side, 0, sheet);
     }
     if (status != 0) {
-        MsgBox(state_.sekkei.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("再計算"));
         return false;
     }
     return true;
@@ -183,7 +183,7 @@ void frmVrkSekkeiMain::mnuOptGyaku_Click()
     // The dialog starts from the current direct cost: without one there is
     // nothing to scale.
     if (status != 0) {
-        MsgBox(doc.Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+        VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("再計算"));
         SetCmdEnabled(true);
         return;
     }

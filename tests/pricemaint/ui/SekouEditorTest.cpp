@@ -106,6 +106,26 @@ TEST_F(SekouEditorTest, OnlyAConfirmedCloseWhoseRecalculationSucceedsChangesTheD
     EXPECT_EQ(doc.SekouTanGen[0].Sekou.Name, u"新しい名称");
 }
 
+// A row formula that fails on the closing recalculation has shown the
+// evaluator's own message; no empty 再計算 box follows it.
+TEST_F(SekouEditorTest, AFormulaFailingOnCloseIsToldOnceByTheEvaluator)
+{
+    auto form = open(1);
+    form->session().shown().Sekou.gyo.append(
+        jobRow(QString(), QStringLiteral("1"), QString(), QStringLiteral("<K>#9_K|")));
+    form->txtMeisyo->setText(QStringLiteral("新しい名称"));
+    messages.answer(vbYes);
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    QStringList titles;
+    for (const msg::Message& m : messages.shown()) {
+        EXPECT_FALSE(m.prompt.isEmpty()) << m.title.toStdString();
+        titles << m.title;
+    }
+    EXPECT_EQ(titles, (QStringList{"施工単価の編集", "計算式ｴﾗｰ"}));
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.Name, u"施工A1");
+}
+
 TEST_F(SekouEditorTest, JumpsDownTwoLevelsAndBackReturnToTheRowOfTheFirstJump)
 {
     auto form = open(1);

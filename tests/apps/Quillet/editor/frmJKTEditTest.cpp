@@ -141,7 +141,11 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     EXPECT_EQ(column(window.ssT, 1), (QStringList{"一式計算", "諸雑費"}));
     EXPECT_EQ(column(window.ssT, 4), (QStringList{"仮設費", "諸雑費"}));
     EXPECT_EQ(column(window.ssT, 8), (QStringList{"A*2", "3"}));
-    EXPECT_TRUE(window.ssT->isLocked(7, 1));
+    // The lump sum's own rate cell is open and starts empty; the 諸雑費 row has
+    // none.
+    EXPECT_EQ(column(window.ssT, 7), (QStringList{"", ""}));
+    EXPECT_FALSE(window.ssT->isLocked(7, 1));
+    EXPECT_TRUE(window.ssT->isLocked(7, 2));
 
     window.tabH->setCurrentIndex(1);
     {
@@ -257,6 +261,73 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
     messages.answer(vbNo);
     window.cmdClose_Click();
     EXPECT_EQ(window.controller().result, -1);
+}
+
+// A lump sum's own 諸雑費率 counts in its table's price, so the grid shows it
+// and takes it as it takes any other row's: typed, held to 0 … 100, switched
+// to ○ by a double-click, kept by the row's editor and saved.
+TEST_F(TableEditor, ALumpSumsOwnRateIsShownEditedAndSaved)
+{
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 2)), 0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.ssT->text(4, 5), QStringLiteral("養生費"));
+    ASSERT_EQ(window.ssT->text(1, 5), QStringLiteral("一式計算"));
+    EXPECT_EQ(window.ssT->text(7, 5), QStringLiteral("10"));
+    EXPECT_FALSE(window.ssT->isLocked(7, 5));
+    EXPECT_TRUE(window.ssT->isLocked(7, 6)) << "the 諸雑費 row";
+    EXPECT_EQ(window.ssT->text(7, 6), QString());
+
+    // Typed as a user types: the grid takes the first key, its editor the rest.
+    const struct
+    {
+        const char* typed;
+        const char* kept;
+    } rates[] = {{"150", "100"}, {"1.2.5", "1.25"}, {"7.5", "7.5"}};
+    window.ssT->setFocus();
+    for (const auto& rate : rates) {
+        window.ssT->setActiveCell(7, 5);
+        for (const QChar c : QString::fromUtf8(rate.typed))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(window.ssT->text(7, 5), QString::fromUtf8(rate.kept)) << rate.typed;
+    }
+    window.tankaDoubleClicked(7, 5);
+    EXPECT_EQ(window.ssT->text(7, 5), QStringLiteral("○"));
+    EXPECT_EQ(window.ssT->activeCol(), 8);
+    window.tankaDoubleClicked(7, 5);
+    EXPECT_EQ(window.ssT->text(7, 5), QString());
+    window.ssT->setText(7, 5, QStringLiteral("5"));
+    window.tankaChanged(7, 5);
+
+    // Its editor has no rate field and leaves the rate as the grid gave it.
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* edit = as<frmJKTGyoEdit>(d);
+            EXPECT_EQ(edit->txtRitu, nullptr);
+            edit->txtMeisyo->setText(QStringLiteral("養生費（散水）"));
+            edit->cmdOK->click();
+        });
+        window.ssT->setActiveCell(1, 5);
+        window.cmdT_Click(2);
+    }
+    EXPECT_EQ(window.ssT->text(4, 5), QStringLiteral("養生費（散水）"));
+    EXPECT_EQ(window.ssT->text(7, 5), QStringLiteral("5"));
+
+    {
+        ScriptedMessages messages;
+        messages.answer(vbYes);
+        window.cmdClose_Click();
+        ASSERT_EQ(window.controller().result, 0) << messages.lastPrompt().toStdString();
+    }
+    ClsJKT stored;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, window.storedKno(), stored), 0);
+    EXPECT_EQ(stored.TankaGyo(5)->Kubun, JktRowKind::Issiki);
+    EXPECT_EQ(stored.TankaGyo(5)->SyozappiRitu, QStringLiteral("5"));
 }
 
 TEST_F(TableEditor, MethodConditionsOffAndOnKeepTheFirstFormula)
@@ -398,8 +469,8 @@ TEST_F(TableEditor, InstalledWindowsEnableTheMainWindowsCommands)
 
 } // namespace
 
-// 複写後修正 stores a copy with every value of the rows it copies, the rates
-// of rows whose rate column is locked (a lump sum's own rate) included.
+// 複写後修正 stores a copy with every value of the rows it copies, the lump
+// sum's own rate included.
 TEST_F(TableEditor, ACopyKeepsEveryRowValueItDoesNotShow)
 {
     ClsJKT original;
@@ -410,6 +481,7 @@ TEST_F(TableEditor, ACopyKeepsEveryRowValueItDoesNotShow)
     frmJKTEdit window;
     ASSERT_EQ(window.open(request(2, 2)), 0);
     window.show();
+    EXPECT_EQ(window.ssT->text(7, 5), QStringLiteral("10"));
     window.txtKikaku->setText(QStringLiteral("人力打設 小型構造物"));
     window.ssT->setText(8, 2, QStringLiteral("(0.5+2/dasetu)*kozo"));
     window.tankaChanged(8, 2);

@@ -268,14 +268,21 @@ TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
             EXPECT_EQ(d->windowTitle(), QStringLiteral("テスト実行"));
             EXPECT_EQ(disp->lblTotal->text(), QStringLiteral("71,620"));
             EXPECT_EQ(disp->lblTanka->text(), QStringLiteral("716"));
-            EXPECT_EQ(column(disp->ss, DispCode),
-                      (QStringList{"QA00000010", "T000000030", "T000000010", "QA00000040", "", ""}));
-            EXPECT_EQ(disp->ss->text(DispTanka, 5), QStringLiteral("*****"));
-            EXPECT_EQ(disp->ss->text(DispKingaku, 5), QStringLiteral("*****"));
-            EXPECT_EQ(disp->ss->text(DispTekiyo, 5), QStringLiteral("計算処理は設計書作成時に有効です"));
+            EXPECT_EQ(
+                column(disp->ss, DispCode),
+                (QStringList{"QA00000010", "T000000030", "T000000010", "QA00000040", "", ""}));
+            // The lump-sum line shows what it adds to the total: the lines
+            // add up to 合計金額.
+            EXPECT_EQ(disp->ss->text(DispTanka, 5), QStringLiteral("50,000"));
+            EXPECT_EQ(disp->ss->text(DispKingaku, 5), QStringLiteral("50,000"));
+            EXPECT_EQ(disp->ss->text(DispTekiyo, 5), QString());
             EXPECT_EQ(disp->ss->text(DispName, 6), QStringLiteral("諸雑費"));
             EXPECT_EQ(disp->ss->text(DispKingaku, 6), QStringLiteral("558"));
             EXPECT_GE(disp->minimumWidth(), 600);
+            qint64 sum = 0;
+            for (const QString& amount : column(disp->ss, DispKingaku))
+                sum += QString(amount).remove(u',').toLongLong();
+            EXPECT_EQ(sum, 71620);
             disp->ss->setActiveCell(2, 2);
             EXPECT_FALSE(disp->cmdUnten->isVisible());
             disp->ss->setActiveCell(2, 4);
