@@ -4,6 +4,7 @@
 #include "design/core/VrkSekkeiCom.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkSubFromVrk4.h"
+#include "platform/msg/MessageService.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
@@ -592,6 +593,11 @@ public:
             }
             sheet.flgHenko = true;
             doc_.KaisoFukasa_Start = 1;
+            // Nobody reads this outcome: the recalculation of the side that
+            // follows every copy says what fails, so the evaluator is not let
+            // speak here too and the user hears of one fault once.
+            QuietMessages quiet;
+            const msg::ScopedMessageService silenced(&quiet);
             (void)doc_.ReCalcSekkeiTanka(1, 0, sheet);
         }
     }
@@ -629,6 +635,13 @@ private:
                 ensureConstruction(row.CODE, rwari, rwariHyo);
         }
     }
+
+    // Answers every message with its default button and shows nothing.
+    class QuietMessages : public msg::MessageService
+    {
+    public:
+        int show(const msg::Message& message) override { return message.defaultResult(); }
+    };
 
     CVrkSekkei& doc_;
     SourcesScope scope_;

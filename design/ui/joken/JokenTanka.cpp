@@ -31,8 +31,10 @@ int recalc(CVrkSekkei& sekkei, CVrkTanka& sheet, const CVrkSekkei& backup, const
     }
     if (status != 0) {
         VrkSekkeiCom::CopySekkeiTanka(backup, sekkei);
-        MsgBox(message.isEmpty() ? QStringLiteral("単価の再計算に失敗しました") : message, vbCritical,
-               title);
+        // A row formula that failed has shown the evaluator's message and
+        // left none: that one box says it.
+        if (!message.isEmpty())
+            MsgBox(message, vbCritical, title);
     }
     return status;
 }

@@ -84,14 +84,13 @@ class SekkeiCalcFailureTest : public SekkeiWindowTest
 {
 protected:
     // The shown sheet 護岸工 (two rows) gets the failing row as its third,
-    // on screen as a user would have it. Its 変更 side is its own, so the
-    // save does not rebuild it from the failing 当初 side first.
+    // on screen as a user would have it. Its 変更 side follows 当初, so the
+    // save copies the failing side over first and recalculates both.
     void breakShownSheet(Failure failure)
     {
         select(kSheet1);
         CVrkTanka* sheet = window->state().CurTanka();
         ASSERT_NE(sheet, nullptr);
-        sheet->flgHenko = true;
         sheet->Gen.gyo.append(failingRow(failure));
         window->DispTanka(*window->ssT, *sheet, 0);
     }

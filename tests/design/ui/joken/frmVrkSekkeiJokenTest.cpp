@@ -451,6 +451,21 @@ TEST_F(JokenCommands, ReNewRefusesAndLeavesTheSheetAsItWas)
     EXPECT_TRUE(sheet.Gen.gyo.isEmpty());
     EXPECT_EQ(priceState(doc_), before);
 
+    // A row formula that fails: the evaluator's message is the one box after
+    // the question.
+    CVrkTankaGyo misc;
+    misc.gyotype = 3;
+    misc.meisyo = QStringLiteral("諸雑費");
+    misc.Suryo = QStringLiteral("1");
+    misc.siki = QStringLiteral("<K>#9_K|");
+    messages_.clear();
+    messages_.answer(vbYes);
+    EXPECT_NE(JokenTanka::ReNew(nullptr, call, fakes(1, {basic(QStringLiteral("T000000010")), misc})),
+              0);
+    EXPECT_EQ(messages_.count(), 2) << messages_.lastPrompt().toStdString();
+    EXPECT_EQ(messages_.lastTitle(), QStringLiteral("計算式ｴﾗｰ"));
+    EXPECT_EQ(sheet.meisyo, QStringLiteral("元"));
+
     messages_.answer(vbYes);
     EXPECT_EQ(JokenTanka::ReNew(nullptr, call, dialogs), 0) << messages_.lastPrompt().toStdString();
     ASSERT_EQ(sheet.Gen.gyo.size(), 1);
