@@ -139,12 +139,15 @@ CGyo freeRow(const QString& name, const QString& kikaku)
 // unit "式" whose price and amount are the formula's whole-yen result. The
 // 諸雑費 formula thus raises the exact sum of its rated amounts, as the sheet
 // does. False after the evaluator has shown why a formula could not be
-// evaluated.
-bool evaluateFormulas(CSekou& sekou, float baseQuantity)
+// evaluated, or with the message of a unit price of more rows than formulas
+// can address (the sheet refuses it alike).
+bool evaluateFormulas(CSekou& sekou, float baseQuantity, QString& message)
 {
     RowFormulaRecord record;
-    if (!record.setRowCount(qint32(sekou.gyo.size())))
+    if (!record.setRowCount(qint32(sekou.gyo.size()))) {
+        message = QStringLiteral("行数が%1行を超えるため計算できません").arg(RowFormulaRecord::MaxRows);
         return false;
+    }
     const auto valuesOf = [](const CGyo& g) {
         return RowFormulaRow{g.CODE, g.Kubun, vb::CCur(vb::StoredNumber(g.amount)).valueOr({}),
                              vb::CCur(vb::StoredNumber(g.tanka)).valueOr({}),
@@ -203,8 +206,10 @@ public:
 
     qint16 limitCode = 0;
     qint32 error = 0;
-    // An operation table's formula failed; the evaluator has said why.
+    // An operation table's formulas could not be evaluated: the evaluator
+    // has said why, or the message says it.
     bool formulaFailed = false;
+    QString formulaMessage;
 
     // The priced basic row (or operation line) of a basic price; false on a
     // limit code or a price that went missing.
@@ -329,7 +334,7 @@ public:
         // The 諸雑費 line raises the lines above it as the design document's
         // recalculation of the operation unit price does; it keeps the
         // formula it was made with.
-        if (!evaluateFormulas(unten, 1)) {
+        if (!evaluateFormulas(unten, 1, formulaMessage)) {
             formulaFailed = true;
             return false;
         }
@@ -443,8 +448,8 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
             break;
         }
         if (!ok && pricer.formulaFailed) {
-            // The evaluator has shown what it could not evaluate.
             result.result = -1;
+            result.message = pricer.formulaMessage;
             result.unten.clear();
             return result;
         }
@@ -477,8 +482,7 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
         return result;
     }
 
-    if (!evaluateFormulas(sekou, float(table.Ksuryo))) {
-        // The evaluator has shown what it could not evaluate.
+    if (!evaluateFormulas(sekou, float(table.Ksuryo), result.message)) {
         result.result = -1;
         result.unten.clear();
         return result;
