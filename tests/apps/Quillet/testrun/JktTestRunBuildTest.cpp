@@ -295,7 +295,8 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
          "合計金額が制限値を超えました"},
         {"misc rate", tableOf({row(1, "S2", "1"), row(4, "", "1/0")}),
          "計算式処理中に０除算が発生しました\r\n\r\n諸雑費行に指定された諸雑費率"},
-        {"more rows than a sheet holds", tableOf(QList<std::shared_ptr<ClsTGyo>>(100, row(1, "S2", "1"))),
+        {"more rows than a sheet holds",
+         tableOf(QList<std::shared_ptr<ClsTGyo>>(100, row(1, "S2", "1"))),
          "行数が99行を超えるため計算できません"},
     };
     for (const Case& c : cases) {
