@@ -3,6 +3,7 @@
 #include "platform/gui/Beep.h"
 #include "platform/gui/FontSubstitution.h"
 #include "report/gui/PdfTextMap.h"
+#include "report/gui/PdfTextWriter.h"
 
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
@@ -101,10 +102,9 @@ QFont qtFont(const MakeMeta::Font& f, bool* vertical)
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
     font.setHintingPreference(QFont::PreferNoHinting);
-    // A glyph for each character, as GDI drew it: shaping would give digits
-    // inside Latin text (the 6 of "R6-0101") glyphs that the font's character
-    // map does not name, and a PDF reader would find no text for them.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
+    // A glyph for each character, as GDI drew it.
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::ForceOutline | PdfTextWriter::GlyphPerCharacter));
     // The width is that of a half-width glyph: half the height is the face's
     // own proportion, anything else stretches it.
     const int stretch = int(std::lround(100.0 * f.width / (0.5 * std::max(1, f.height))));
