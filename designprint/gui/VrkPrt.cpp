@@ -61,6 +61,11 @@ private:
     {
         page().PrintMeta(s, x, y, true, size, false, {}, align);
     }
+    // A text of the data in its cell from x1 to x2, narrowed when longer.
+    void cellText(const QString& s, double x1, double x2, double y, double size, int align = Left)
+    {
+        page().printInCell(s, x1, x2, y, true, size, false, {}, align);
+    }
     void line(double x1, double y1, double x2, double y2, double width = 2, int style = 0)
     {
         page().LineMeta(x1, y1, x2, y2, 0, width, style);
@@ -93,11 +98,13 @@ private:
         line(H2, 1440, H3, 1440, 1, 2);
         line(H2, 1560, H3, 1560, 1, 2);
 
-        text(t.Kojimei + QStringLiteral("設計書"), 1450, 365, 50, Center);
-        text(QStringLiteral("施工区分 (") + t.SekouKubun, 2300, 365, 40);
+        // The band's texts share it: the job's name, centred, keeps clear of
+        // 施工区分, and 施工区分 of its closing bracket.
+        cellText(t.Kojimei + QStringLiteral("設計書"), 615, 2285, 365, 50, Center);
+        cellText(QStringLiteral("施工区分 (") + t.SekouKubun, 2300, 2645, 365, 40);
         text(QStringLiteral(")"), 2670, 365, 40, Right);
         text(QStringLiteral("工事地名 (箇所)"), 475, 520, 40, Center);
-        text(t.KojiBasyo, 780, 520, 40);
+        cellText(t.KojiBasyo, 780, H3 - 15, 520, 40);
         const QString era = VrkPrtSoukatu::eraName();
         text(QStringLiteral("工     期"), 475, 640, 40, Center);
         text(era, 780, 640, 40);
@@ -110,23 +117,24 @@ private:
         text(t.KokiItHi + QStringLiteral("日まで"), 1620, 640, 40, Right);
         text(VrkPrtSoukatu::kikanDays(t, era) + QStringLiteral("日間"), 1750, 640, 40);
         text(QStringLiteral("設 計 説 明"), 475, 880, 40, Center);
-        text(t.Setumei1, 780, 780, 40);
-        text(t.Setumei2, 780, 880, 40);
-        text(t.Setumei3, 780, 980, 40);
+        cellText(t.Setumei1, 780, H3 - 15, 780, 40);
+        cellText(t.Setumei2, 780, H3 - 15, 880, 40);
+        cellText(t.Setumei3, 780, H3 - 15, 980, 40);
         text(QStringLiteral("予算科目"), 300, 1120, 40, Center);
-        text(t.YosanKamoku, 430, 1120, 40);
+        cellText(t.YosanKamoku, 430, A[3] - 15, 1120, 40);
         text(QStringLiteral("目"), 825, 1120, 40, Center);
-        text(t.Moku, 930, 1120, 40);
+        cellText(t.Moku, 930, A[5] - 15, 1120, 40);
         text(QStringLiteral("目の細分"), 1350, 1120, 40, Center);
-        text(t.MokuSaibun, 1480, 1120, 40);
+        cellText(t.MokuSaibun, 1480, A[7] - 15, 1120, 40);
         text(QStringLiteral("事 業 名"), 2000, 1120, 40, Center);
-        text(t.JigyoMei, 2180, 1120, 40);
-        text(VrkPrtSoukatu::totalText(t, false), 850, 1240, 40);
-        text(VrkPrtSoukatu::priceText(t), 2400, 1240, 40, Right);
+        cellText(t.JigyoMei, 2180, A[9] - 15, 1120, 40);
+        // The total and the price share their band; each keeps to its part.
+        cellText(VrkPrtSoukatu::totalText(t, false), 850, 1910, 1240, 40);
+        cellText(VrkPrtSoukatu::priceText(t), 1940, 2400, 1240, 40, Right);
         text(QStringLiteral("工 事 内 容"), 475, 1480, 40, Center);
-        text(t.Gaiyo1, 780, 1360, 40);
-        text(t.Gaiyo2, 780, 1480, 40);
-        text(t.Gaiyo3, 780, 1600, 40);
+        cellText(t.Gaiyo1, 780, H3 - 15, 1360, 40);
+        cellText(t.Gaiyo2, 780, H3 - 15, 1480, 40);
+        cellText(t.Gaiyo3, 780, H3 - 15, 1600, 40);
     }
 
     void beginBlock()
@@ -191,7 +199,7 @@ private:
                 continue;
             const double left = X[7 + i];
             const double right = X[8 + i];
-            text(*texts[i], right - 15, y, 30, Right);
+            cellText(*texts[i], left + 15, right - 15, y, 30, Right);
             if (bracket) {
                 text(QStringLiteral("("), left + 2, y, 30);
                 text(QStringLiteral(")"), right - 2, y, 30, Right);
@@ -229,18 +237,18 @@ private:
                 page().PrintExMeta(s, X[column] + 15, top + 10, X[column + 1] - 15, top + 100,
                                    bytes, 60, false, true, 30);
             else
-                text(s, X[column] + 15, yM, 30);
+                cellText(s, X[column] + 15, X[column + 1] - 15, yM, 30);
         };
         for (int i = 0; i < 4; ++i)
             cell(r.Name[size_t(i)], i + 1, 14);
         cell(r.Kikaku, 5, 18);
-        text(r.Tani, X[6] + 15, yM, 30);
+        cellText(r.Tani, X[6] + 15, X[7] - 15, yM, 30);
         if (both || p_.Sekkeikubun == 0)
             values(r.SuryoGen, r.TankaGen, r.KingakuGen, yA, p_.KakkoGen == 1);
         if (both || p_.Sekkeikubun == 1)
             values(r.SuryoHen, r.TankaHen, r.KingakuHen, yB, p_.KakkoHen == 1);
-        text(r.Tekiyo, X[10] + 15, yM - 30, 30);
-        text(r.Gou + r.GouHyomei, X[10] + 15, yM + 30, 30);
+        cellText(r.Tekiyo, X[10] + 15, X[11] - 15, yM - 30, 30);
+        cellText(r.Gou + r.GouHyomei, X[10] + 15, X[11] - 15, yM + 30, 30);
         ++counter_;
     }
 

@@ -10,6 +10,7 @@
 #include "platform/msg/MessageService.h"
 #include "report/gui/MakeMeta.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace VrkPrtCyosyo {
@@ -179,8 +180,11 @@ public:
         }
         MakeMeta& m = *pages_.back();
         const double y = HeadBottom + RowHeight * row + 45;
-        text(m, s.label, (edges[1] + edges[2]) / 2, y, 30, Center);
-        text(m, s.amount, row == 0 ? 2020 : 2035, y, 30, Right);
+        m.printInCell(s.label, edges[1] + 15, edges[2] - 15, y, true, 30, false, {}, Center);
+        // The amount keeps to the column its right end stands in.
+        const double right = row == 0 ? 2020 : 2035;
+        const double left = *(std::lower_bound(edges, edges + columns + 1, right) - 1);
+        m.printInCell(s.amount, left + 15, right, y, true, 30, false, {}, Right);
         return 0;
     }
 
@@ -244,7 +248,8 @@ private:
                               50, false, true, 30);
             for (int c = 3; c < 9; ++c) {
                 m.FontWHPortion(0.5);
-                text(m, line.cells[c], edges[c + 1] - 10, t + 45, 25, Right);
+                m.printInCell(line.cells[c], edges[c] + 10, edges[c + 1] - 10, t + 45, true, 25,
+                              false, {}, Right);
             }
             m.PrintExMeta(line.tekiyo.value(0), 2325, t + 20, 2735, t + 50, 50, {}, false, true,
                           30);
@@ -257,10 +262,9 @@ private:
                           false, true, 30);
         m.PrintExMeta(line.cells[2], edges[2] + 15, t + 46, edges[3] - 15, t + 76, 50, {}, false,
                       true, 30);
-        for (int c = 3; c < 6; ++c) {
-            if (!line.cells[c].isEmpty())
-                text(m, line.cells[c], edges[c + 1] - 15, t + 46, 30, Right);
-        }
+        for (int c = 3; c < 6; ++c)
+            m.printInCell(line.cells[c], edges[c] + 15, edges[c + 1] - 15, t + 46, true, 30, false,
+                          {}, Right);
         const double ys[] = {t + 8, t + 46, t + 84};
         for (int l = 0; l < 3; ++l) {
             if (!line.tekiyo.value(l).isEmpty())

@@ -43,6 +43,12 @@ void text(MakeMeta& m, const QString& s, double x, double y, double size, int al
     m.PrintMeta(s, x, y, true, size, false, {}, align);
 }
 
+// A value in column c (from 0), narrowed when longer than the column.
+void cell(MakeMeta& m, const QString& s, int c, double y, int align)
+{
+    m.printInCell(s, kEdges[c] + 10, kEdges[c + 1] - 10, y, true, 30, false, {}, align);
+}
+
 std::pair<double, int> across(qint32 where)
 {
     if (where == 1)
@@ -60,8 +66,9 @@ void newPage(VrkPrt::Pages& pages, const CVrkSekkei& doc, const QString& title,
     m.CreateMeta(2850, 2100);
     m.FontName(kMincho);
     text(m, title, 1350, 150, 60, Center);
-    text(m, doc.Title.Kojimei, 130, 220, 40);
-    text(m, doc.Title.Setumei1, 130, 270, 40);
+    m.printInCell(doc.Title.Kojimei, TableLeft, TableRight, 220, true, 40, false);
+    // The side's name stands at the end of the description's line.
+    m.printInCell(doc.Title.Setumei1, TableLeft, 2330, 270, true, 40, false);
     text(m, sideText, 2350, 270, 35);
     m.BoxMeta2(TableLeft, TableTop, TableRight, TableBottom, 0, 2, 0);
     for (int i = 0; i < RowsPerPage; ++i)
@@ -122,10 +129,10 @@ void RecordHyo(const CVrkSekkei& document, const QString& title, const QString& 
                           33 - level, 43, false, true, 30);
         }
         m.PrintExMeta(field(row, 5), 650, t + 13, 1040, t + 87, 26, 43, false, true, 30);
-        text(m, field(row, 6), 1320, t + 35, 30, Right);
-        text(m, field(row, 7), 1340, t + 35, 30);
-        text(m, field(row, 8), 1830, t + 35, 30, Right);
-        text(m, field(row, 9), 2190, t + 35, 30, Right);
+        cell(m, field(row, 6), 2, t + 35, Right);
+        cell(m, field(row, 7), 3, t + 35, Left);
+        cell(m, field(row, 8), 4, t + 35, Right);
+        cell(m, field(row, 9), 5, t + 35, Right);
         m.PrintExMeta(field(row, 10), 2210, t + 13, 2800, t + 87, 40, 43, false, true, 30);
         ++r;
     }

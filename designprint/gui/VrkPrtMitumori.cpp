@@ -56,7 +56,7 @@ void newPage(VrkPrt::Pages& pages, int number, const MituParam& o, const QString
         m.LineMeta(C[i], R1, C[i], R3, 0, 2, 0);
     text(m, kTitle, 1350, 150, 50, Center);
     text(m, QStringLiteral("工事フォルダ："), 200, 230, 40);
-    text(m, kojiFol, 500, 230, 40);
+    m.printInCell(kojiFol, 500, C[7], 230, true, 40, false);
     if (o.PageDisp == 1) {
         const auto [x, align] = across(VrkDec::gPageOpt.IPagePoint_H);
         const double offset = 10.0 * VrkDec::gPageOpt.IPagePoint_V;
@@ -125,10 +125,8 @@ void RecordMitumori(const QList<CVrkKojiTitle>& titles, const MituParam& options
             for (int l = 0; l < 3; ++l) {
                 if (cells[c][l].isEmpty())
                     continue;
-                if (c == 5)
-                    text(m, cells[c][l], C[7] - 15, line[l], 35, Right);
-                else
-                    text(m, cells[c][l], C[c + 1] + 15, line[l], 35);
+                m.printInCell(cells[c][l], C[c + 1] + 15, C[c + 2] - 15, line[l], true, 35, false,
+                              {}, c == 5 ? Right : Left);
             }
         }
     }

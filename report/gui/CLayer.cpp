@@ -4,8 +4,7 @@
 #include "platform/msg/MessageService.h"
 #include "report/gui/LayerOutput.h"
 #include "report/gui/MakeMeta.h"
-#include "report/gui/PdfTextFilter.h"
-#include "report/gui/PdfTextMap.h"
+#include "report/gui/PdfTextWriter.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -365,41 +364,37 @@ io::WriteResult CLayer::writePdfFile(const QString& path, int start, int end) co
     if (end < start || !validPage(start) || !validPage(end))
         return {75, QStringLiteral("no such pages")};
     const QPageLayout layout = pdfLayout(outputOrientation());
-    PdfTextMap text;
-    for (int page = start; page <= end; ++page) {
-        for (const Layer& layer : pages_[page - 1].layers) {
-            if (layer.VISIBLE && layer.meta && layer.meta->hasPage())
-                layer.meta->addTextTo(text);
-        }
-    }
     // Streamed beside the file and put in its place only when whole on the
     // disk, so a failure leaves an earlier file of that name as it was.
     io::FileWrite file(path);
     if (const io::WriteResult opened = file.open(); !opened.ok())
         return opened;
-    PdfTextFilter filter(file.device(), [&text] { return text.corrections(); });
-    (void)filter.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    {
-        QPdfWriter writer(&filter);
-        writer.setResolution(600);
-        writer.setCreator(QStringLiteral("Vrk5"));
-        (void)writer.setPageLayout(layout);
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancel();
-            return {75, QStringLiteral("the PDF writer did not start")};
+    PdfTextWriter pdf(file.device());
+    for (int page = start; page <= end; ++page) {
+        for (const Layer& layer : pages_[page - 1].layers) {
+            if (layer.VISIBLE && layer.meta && layer.meta->hasPage())
+                layer.meta->addTextTo(pdf.text());
         }
-        const QSizeF target(layout.paintRectPixels(writer.resolution()).size());
-        // A disk that failed takes nothing more: the pages after it are not
-        // drawn.
-        for (int page = start; page <= end && file.result().ok(); ++page) {
-            if (page > start)
-                (void)writer.newPage();
-            (void)Disp(page, painter, target, tenthsOf(layout));
-        }
-        (void)painter.end();
     }
-    if (!filter.finish() && file.result().ok())
+    QPdfWriter& writer = pdf.writer();
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Vrk5"));
+    (void)writer.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        file.cancel();
+        return {75, QStringLiteral("the PDF writer did not start")};
+    }
+    const QSizeF target(layout.paintRectPixels(writer.resolution()).size());
+    // A disk that failed takes nothing more: the pages after it are not
+    // drawn.
+    for (int page = start; page <= end && file.result().ok(); ++page) {
+        if (page > start)
+            (void)writer.newPage();
+        (void)Disp(page, painter, target, tenthsOf(layout));
+    }
+    (void)painter.end();
+    if (!pdf.finish() && file.result().ok())
         file.cancel();
     return file.commit();
 }

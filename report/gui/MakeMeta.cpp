@@ -3,6 +3,7 @@
 #include "platform/gui/Beep.h"
 #include "platform/gui/FontSubstitution.h"
 #include "report/gui/PdfTextMap.h"
+#include "report/gui/PdfTextWriter.h"
 
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
@@ -12,6 +13,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -101,10 +104,9 @@ QFont qtFont(const MakeMeta::Font& f, bool* vertical)
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
     font.setHintingPreference(QFont::PreferNoHinting);
-    // A glyph for each character, as GDI drew it: shaping would give digits
-    // inside Latin text (the 6 of "R6-0101") glyphs that the font's character
-    // map does not name, and a PDF reader would find no text for them.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
+    // A glyph for each character, as GDI drew it.
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::ForceOutline | PdfTextWriter::GlyphPerCharacter));
     // The width is that of a half-width glyph: half the height is the face's
     // own proportion, anything else stretches it.
     const int stretch = int(std::lround(100.0 * f.width / (0.5 * std::max(1, f.height))));
@@ -117,6 +119,28 @@ bool sameFont(const MakeMeta::Font& a, const MakeMeta::Font& b)
 {
     return a.face == b.face && a.height == b.height && a.width == b.width && a.bold == b.bold &&
            a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut;
+}
+
+// The height of a text's line split at its baseline, as GDI lays text out:
+// the line is as high as the font, and the face's own em box divides it. The
+// stand-in faces tell Qt of a line far taller than their em (Noto's ascent
+// is 1.16 em): placed by that, every text would stand a third of its height
+// below where its page put it, over the line under its cell.
+std::pair<double, double> lineOf(const QFont& font, const QFontMetricsF& metrics)
+{
+    double up = metrics.ascent();
+    double down = metrics.descent();
+    const QByteArray os2 = QRawFont::fromFont(font).fontTable("OS/2");
+    if (os2.size() >= 72) {
+        const qint16 typoAscender = qFromBigEndian<qint16>(os2.constData() + 68);
+        const qint16 typoDescender = qFromBigEndian<qint16>(os2.constData() + 70);
+        if (typoAscender > 0 && typoDescender <= 0) {
+            up = typoAscender;
+            down = -typoDescender;
+        }
+    }
+    const double height = font.pixelSize();
+    return {height * up / (up + down), height * down / (up + down)};
 }
 
 // A page repeats a handful of fonts many times, often taking turns (a
@@ -140,12 +164,15 @@ public:
         bool vertical = false;
         QFont font = qtFont(f, &vertical);
         const QFontMetricsF metrics(font);
-        entries_.push_back({f, std::move(font), metrics, vertical});
+        const auto [ascent, descent] = lineOf(font, metrics);
+        entries_.push_back({f, std::move(font), metrics, vertical, ascent, descent});
         current_ = int(entries_.size()) - 1;
     }
     [[nodiscard]] const QFont& font() const { return entries_[size_t(current_)].font; }
     [[nodiscard]] const QFontMetricsF& metrics() const { return entries_[size_t(current_)].metrics; }
     [[nodiscard]] bool vertical() const { return entries_[size_t(current_)].vertical; }
+    [[nodiscard]] double ascent() const { return entries_[size_t(current_)].ascent; }
+    [[nodiscard]] double descent() const { return entries_[size_t(current_)].descent; }
 
 private:
     struct Entry
@@ -154,10 +181,28 @@ private:
         QFont font;
         QFontMetricsF metrics;
         bool vertical = false;
+        double ascent = 0;
+        double descent = 0;
     };
     std::vector<Entry> entries_;
     int current_ = -1;
 };
+
+// The width a fitted text may take from its reference point to its cell's
+// sides, as its alignment anchors it.
+double roomOf(const MakeMeta::Op& op)
+{
+    const QRectF cell(*op.clip);
+    const double x = op.points.front().x();
+    switch (op.align & 6) {
+    case MakeMeta::TA_RIGHT:
+        return x - cell.left();
+    case MakeMeta::TA_CENTER:
+        return 2 * std::min(x - cell.left(), cell.right() - x);
+    default:
+        return cell.right() - x;
+    }
+}
 
 void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
 {
@@ -166,6 +211,14 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
     const QFont& font = cache.font();
     const QFontMetricsF& fm = cache.metrics();
     const QPoint ref = op.points.front();
+    const bool turned = op.font.escapement != 0;
+    const double ascent = cache.ascent();
+    const double descent = cache.descent();
+    double baseline = ascent;
+    if ((op.align & 24) == MakeMeta::TA_BASELINE)
+        baseline = 0;
+    else if ((op.align & 24) == MakeMeta::TA_BOTTOM)
+        baseline = -descent;
 
     // Advance of each character: its own, or the fixed cell per byte. Plain
     // text is measured whole, and only where its width matters: aligned to
@@ -174,35 +227,40 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
     // A left-aligned line that stays inside its box even were every
     // character the font's widest is neither measured nor clipped.
     bool fitsUnmeasured = false;
-    if (op.clip && !perCharacter && (op.align & 6) == 0 && !op.opaque &&
-        op.font.escapement == 0 && !op.text.isEmpty()) {
+    if (op.clip && !perCharacter && (op.align & 6) == 0 && !op.opaque && !turned &&
+        !op.text.isEmpty()) {
         const double stretch = font.stretch() > 0 ? font.stretch() / 100.0 : 1.0;
         const double widest = double(op.text.size()) * fm.maxWidth() * std::max(1.0, stretch);
-        const double top = (op.align & 24) == MakeMeta::TA_BASELINE   ? -fm.ascent()
-                           : (op.align & 24) == MakeMeta::TA_BOTTOM ? -fm.height()
-                                                                     : 0.0;
-        fitsUnmeasured = widest > 0 && QRectF(*op.clip).contains(
-                                           QRectF(ref.x(), ref.y() + top, widest, fm.height()));
+        fitsUnmeasured =
+            widest > 0 && QRectF(*op.clip).contains(QRectF(ref.x(), ref.y() + baseline - ascent,
+                                                           widest, ascent + descent));
     }
     const bool needsWidth =
         !fitsUnmeasured && ((op.align & 6) != 0 || op.opaque || op.clip.has_value());
+    // Characters as (first code unit, code units): a surrogate pair is one.
+    std::vector<std::pair<qsizetype, qsizetype>> chars;
     QList<double> advances;
     double width = 0;
-    if (!perCharacter) {
-        if (needsWidth)
-            width = fm.horizontalAdvance(op.text);
-    } else {
+    auto measureEach = [&] {
+        chars.clear();
+        advances.clear();
+        width = 0;
         for (qsizetype i = 0; i < op.text.size(); ++i) {
             const qsizetype n =
                 op.text.at(i).isHighSurrogate() && i + 1 < op.text.size() ? 2 : 1;
             const QString ch = op.text.mid(i, n);
             const double a = op.fixedCell > 0 ? double(op.fixedCell) * text::byteLength(ch)
                                               : fm.horizontalAdvance(ch);
+            chars.emplace_back(i, n);
             advances.append(a);
             width += a;
             i += n - 1;
         }
-    }
+    };
+    if (perCharacter)
+        measureEach();
+    else if (needsWidth)
+        width = fm.horizontalAdvance(op.text);
     double x = 0;
     switch (op.align & 6) {
     case MakeMeta::TA_RIGHT:
@@ -214,30 +272,67 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
     default:
         break;
     }
-    double baseline = fm.ascent();
-    if ((op.align & 24) == MakeMeta::TA_BASELINE)
-        baseline = 0;
-    else if ((op.align & 24) == MakeMeta::TA_BOTTOM)
-        baseline = -fm.descent();
+    // A text fitted to its cell is narrowed about its reference point until
+    // it fits, never cut: the end of a name or the leading digits of an
+    // amount would be lost without a trace.
+    double narrow = 1;
+    if (op.fit && op.clip && !fitsUnmeasured && !turned && width > 0) {
+        const double room = roomOf(op);
+        if (room > 0 && width > room)
+            narrow = room / width;
+    }
     // Wrapped text is clipped to its box only where it would cross it: a
     // clip per line costs a long document dearly in PDF and on paper.
+    const QRectF line(ref.x() + x * narrow, ref.y() + baseline - ascent, width * narrow,
+                      ascent + descent);
     const bool clipped =
-        op.clip && !fitsUnmeasured && (op.font.escapement != 0 ||
-                    !QRectF(*op.clip).contains(QRectF(ref.x() + x, ref.y() + baseline - fm.ascent(),
-                                                      width, fm.height())));
-    // Turned or clipped text draws in a state of its own; any other text is
-    // drawn where it stands in the page's own state, which a PDF then need
-    // not save and restore around every text. The font and colour stay set
-    // for the next text, and every figure sets its own pen and brush.
-    const bool ownState = clipped || op.font.escapement != 0;
+        op.clip && !fitsUnmeasured && narrow == 1 && (turned || !QRectF(*op.clip).contains(line));
+    // What a clip would hide is not drawn at all, so that a PDF holds as text
+    // only what shows: a line whose middle lies outside the clip, and the
+    // characters that would stand beyond its sides, whole, not in part.
+    qsizetype first = 0;
+    qsizetype count = -1; // characters from first; -1 all
+    double skip = 0;      // the advance of the characters left out before first
+    if (clipped && !turned) {
+        const QRectF box(*op.clip);
+        if (line.center().y() < box.top() || line.center().y() > box.bottom())
+            return;
+        if (!perCharacter)
+            measureEach();
+        constexpr double kSlack = 1;
+        double at = ref.x() + x;
+        qsizetype shown = 0;
+        first = -1;
+        for (qsizetype k = 0; k < advances.size(); ++k) {
+            const double a = advances.at(k);
+            if (at >= box.left() - kSlack && at + a <= box.right() + kSlack) {
+                if (first < 0)
+                    first = k;
+                ++shown;
+            } else if (first < 0) {
+                skip += a;
+            }
+            at += a;
+        }
+        if (shown == 0)
+            return;
+        count = shown;
+    }
+    // Turned, narrowed or clipped text draws in a state of its own; any other
+    // text is drawn where it stands in the page's own state, which a PDF then
+    // need not save and restore around every text. The font and colour stay
+    // set for the next text, and every figure sets its own pen and brush.
+    const bool ownState = clipped || turned || narrow != 1;
     QPointF origin(0, 0);
     if (ownState) {
         painter.save();
         if (clipped)
             painter.setClipRect(*op.clip, Qt::IntersectClip);
         painter.translate(ref);
-        if (op.font.escapement != 0)
+        if (turned)
             painter.rotate(-op.font.escapement / 10.0);
+        if (narrow != 1)
+            painter.scale(narrow, 1);
     } else {
         origin = ref;
     }
@@ -245,27 +340,32 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
         painter.setFont(font);
     painter.setPen(colorOf(op.textColor));
     if (op.opaque)
-        painter.fillRect(QRectF(origin.x() + x, origin.y() + baseline - fm.ascent(), width,
-                                fm.height()),
-                         colorOf(op.backColor));
+        painter.fillRect(
+            QRectF(origin.x() + x, origin.y() + baseline - ascent, width, ascent + descent),
+            colorOf(op.backColor));
 
-    if (!perCharacter) {
+    if (!perCharacter && count < 0) {
         painter.drawText(origin + QPointF(x, baseline), op.text);
+    } else if (!perCharacter) {
+        const qsizetype from = chars[size_t(first)].first;
+        const auto& last = chars[size_t(first + count - 1)];
+        painter.drawText(origin + QPointF(x + skip, baseline),
+                         op.text.mid(from, last.first + last.second - from));
     } else {
-        qsizetype k = 0;
-        for (qsizetype i = 0; i < op.text.size(); ++i, ++k) {
-            const qsizetype n = op.text.at(i).isHighSurrogate() && i + 1 < op.text.size() ? 2 : 1;
-            const QString ch = op.text.mid(i, n);
+        const qsizetype end = count < 0 ? advances.size() : first + count;
+        x += skip;
+        for (qsizetype k = first; k < end; ++k) {
+            const QString ch = op.text.mid(chars[size_t(k)].first, chars[size_t(k)].second);
             const double a = advances.at(k);
             if (vertical && text::byteLength(ch) == 2) {
                 // Vertical writing: a full-width glyph stands upright in its
                 // cell, turned against the line's direction.
                 painter.save();
                 painter.translate(origin.x() + x + a / 2,
-                                  origin.y() + baseline - (fm.ascent() - fm.descent()) / 2);
+                                  origin.y() + baseline - (ascent - descent) / 2);
                 painter.rotate(90);
                 const double w = fm.horizontalAdvance(ch);
-                painter.drawText(QPointF(-w / 2, (fm.ascent() - fm.descent()) / 2), ch);
+                painter.drawText(QPointF(-w / 2, (ascent - descent) / 2), ch);
                 painter.restore();
             } else {
                 const double w = op.fixedCell > 0 ? fm.horizontalAdvance(ch) : a;
@@ -273,7 +373,6 @@ void drawText(QPainter& painter, const MakeMeta::Op& op, FontCache& cache)
                                  ch);
             }
             x += a;
-            i += n - 1;
         }
     }
     if (ownState)
@@ -552,8 +651,8 @@ void MakeMeta::selectFont(double size, bool bold, int escapement, bool vertical,
     font_.strikeOut = fontStrike_;
 }
 
-void MakeMeta::addText(const QString& text, QPoint at, int align, int color,
-                       std::optional<QRect> clip, int fixedCell)
+MakeMeta::Op& MakeMeta::addText(const QString& text, QPoint at, int align, int color,
+                                std::optional<QRect> clip, int fixedCell)
 {
     Op op;
     op.kind = Op::Kind::Text;
@@ -567,6 +666,7 @@ void MakeMeta::addText(const QString& text, QPoint at, int align, int color,
     op.clip = clip;
     op.fixedCell = fixedCell;
     ops_.push_back(std::move(op));
+    return ops_.back();
 }
 
 void MakeMeta::PrintMeta(const QString& text, double x, double y, std::optional<bool> newFont,
@@ -604,6 +704,24 @@ void MakeMeta::PrintExMeta(const QString& text, double x1, double y1, double x2,
     for (int i = 0; i < lines.size(); ++i)
         addText(lines.at(i), origin + QPoint(0, i * linePitch), align.value_or(alignText_),
                 color.value_or(fontColor_), clip, cell);
+}
+
+void MakeMeta::printInCell(const QString& text, double x1, double x2, double y,
+                           std::optional<bool> newFont, std::optional<double> size,
+                           std::optional<bool> bold, std::optional<int> color,
+                           std::optional<int> align)
+{
+    if (!CheckOpen() || text.isEmpty())
+        return;
+    // A cell's text is never turned: its width is measured along the cell.
+    if (newFont.value_or(false) || font_.escapement != 0)
+        selectFont(size.value_or(fontSize_), bold.value_or(fontBold_), 0, false, fontWH_);
+    const int a = align.value_or(alignText_);
+    const double x = (a & 6) == TA_RIGHT ? x2 : (a & 6) == TA_CENTER ? (x1 + x2) / 2 : x1;
+    // The cell bounds the text across only.
+    constexpr int kAnyHeight = 1 << 28;
+    const QRect cell(QPoint(pt(x1, 0).x(), -kAnyHeight), QPoint(pt(x2, 0).x(), kAnyHeight));
+    addText(text, pt(x, y), a, color.value_or(fontColor_), cell.normalized()).fit = true;
 }
 
 void MakeMeta::PrintFieldMeta(const QString& text, double x, double y, int direction,

@@ -81,8 +81,9 @@ public:
         int textColor = 0;
         bool opaque = false; // background filled in backColor
         int backColor = 0xFFFFFF;
-        std::optional<QRect> clip;  // logical units
-        int fixedCell = 0;          // > 0: every byte of the text is this wide
+        std::optional<QRect> clip; // logical units
+        int fixedCell = 0;         // > 0: every byte of the text is this wide
+        bool fit = false;          // narrowed to the clip's width when wider
     };
 
     MakeMeta();
@@ -137,6 +138,12 @@ public:
                      std::optional<bool> fixedPitch = {}, std::optional<bool> newFont = {},
                      std::optional<double> size = {}, std::optional<bool> bold = {},
                      std::optional<int> color = {}, std::optional<int> align = {});
+    // One line of text in the cell from x1 to x2, standing at x1, x2 or their
+    // middle as align says; a text wider than the cell is narrowed to fit it.
+    void printInCell(const QString& text, double x1, double x2, double y,
+                     std::optional<bool> newFont = {}, std::optional<double> size = {},
+                     std::optional<bool> bold = {}, std::optional<int> color = {},
+                     std::optional<int> align = {});
     // Text in one of four directions (0, 90, 180, 270 degrees), optionally in
     // vertical writing, cut at splitMax bytes and wrapped at bytesPerLine.
     struct FieldStyle
@@ -239,8 +246,8 @@ private:
     [[nodiscard]] Brush makeBrush(std::optional<bool> fill) const;
     void selectFont(double size, bool bold, int escapement, bool vertical, double wh);
     void addFigure(Op::Kind kind, std::vector<QPoint> points, const Pen& pen, const Brush& brush);
-    void addText(const QString& text, QPoint at, int align, int color,
-                 std::optional<QRect> clip = {}, int fixedCell = 0);
+    Op& addText(const QString& text, QPoint at, int align, int color,
+                std::optional<QRect> clip = {}, int fixedCell = 0);
     [[nodiscard]] QPoint pt(double x, double y) const;
 
     bool recording_ = false;

@@ -35,16 +35,21 @@ int PdfTextMap::faceOf(const QFont& font)
     const auto known = faceOfFont_.constFind(fontKey);
     if (known != faceOfFont_.cend())
         return *known;
+    const int face = faceOf(QRawFont::fromFont(font));
+    faceOfFont_.insert(fontKey, face);
+    return face;
+}
+
+int PdfTextMap::faceOf(const QRawFont& raw)
+{
     // Fonts that resolve to one face share it: Qt embeds a face once, whatever
     // names and sizes drew with it.
-    const QRawFont raw = QRawFont::fromFont(font);
     const QString faceKey = raw.familyName() + u'/' + raw.styleName();
     int face = 0;
     while (face < int(faces_.size()) && faces_[size_t(face)].key != faceKey)
         ++face;
     if (face == int(faces_.size()))
         faces_.push_back({faceKey, raw, std::vector<bool>(kUnits, false)});
-    faceOfFont_.insert(fontKey, face);
     return face;
 }
 

@@ -20,6 +20,9 @@ class PdfTextMap
 public:
     // The face that draws font, as a number for addText.
     [[nodiscard]] int faceOf(const QFont& font);
+    // The face itself, as a laid-out run of glyphs names it: a character the
+    // font lacks is drawn from another face.
+    [[nodiscard]] int faceOf(const QRawFont& raw);
     void addText(int face, QStringView text);
     void addText(const QFont& font, QStringView text) { addText(faceOf(font), text); }
 

@@ -17,6 +17,11 @@ double xAt(const FmtHyoSet2& s, int hpos)
     return hpos == 1 ? (s.TX1 + s.TX2) / 2 : hpos == 2 ? s.TX2 : s.TX1;
 }
 
+int alignOf(int align)
+{
+    return align == 1 ? MakeMeta::TA_CENTER : align == 2 ? MakeMeta::TA_RIGHT : MakeMeta::TA_LEFT;
+}
+
 } // namespace
 
 QString mincho()
@@ -59,10 +64,19 @@ void printFieldText(MakeMeta& c, const QString& text, const QString& font, doubl
     style.size = heightOf(size);
     style.bold = bold;
     style.color = color;
-    style.align = align == 1   ? MakeMeta::TA_CENTER
-                  : align == 2 ? MakeMeta::TA_RIGHT
-                               : MakeMeta::TA_LEFT;
+    style.align = alignOf(align);
     c.PrintFieldMeta(text, x * 10, y * 10, 0, 0, style);
+}
+
+void printCellText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
+                   bool italic, int color, int align, double x1, double x2, double y)
+{
+    if (text.isEmpty())
+        return;
+    c.FontName(font);
+    c.FontItalic(italic);
+    c.printInCell(text, x1 * 10, x2 * 10, y * 10, true, heightOf(size), bold, color,
+                  alignOf(align));
 }
 
 void printBoxText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
@@ -240,8 +254,8 @@ void drawTableGrid(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid&
             y = s.TY1 + (kHead - f) / 2;
         }
         if (col.KoumokuHaba > 0)
-            printFieldText(c, col.HyoujiMeisyo, col.TName, col.TSize, col.TBold, col.TItalic,
-                           col.TColor, 1, (left + right) / 2, y);
+            printCellText(c, col.HyoujiMeisyo, col.TName, col.TSize, col.TBold, col.TItalic,
+                          col.TColor, 1, left + 1, right - 1, y);
     }
 }
 
@@ -283,12 +297,12 @@ void printTableRow(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid&
             continue;
         const QString& name = col.KihonMeisyo;
         auto rightText = [&](const QString& text) {
-            printFieldText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, 2,
-                           right, top + o);
+            printCellText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, 2,
+                          left, right, top + o);
         };
-        // The boxes of left-aligned texts end at the cell's foot: the
-        // installed faces stand taller than their character height, and a box
-        // of that height alone would cut off the foot of every character.
+        // The boxes of left-aligned texts end at the cell's foot: a glyph may
+        // reach below its character height, and a box of that height alone
+        // would cut off its foot.
         const double foot = top + h;
         auto boxText = [&](const QString& text) {
             printBoxText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, left,
@@ -338,16 +352,16 @@ void printTotalsLine(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGri
     const double rh = grid.rowHeight;
     const double rowTop = fmt.HyoSet2.TY1 + kHead + r * rh;
     const FmtHyoSet1& first = fmt.HyoSet1[0];
-    printFieldText(c, label, first.TName, first.TSize, first.TBold, first.TItalic, first.TColor, 1,
-                   (grid.edge[1] + grid.edge[2]) / 2, rowTop + (rh - mm(first.TSize)) / 2);
+    printCellText(c, label, first.TName, first.TSize, first.TBold, first.TItalic, first.TColor, 1,
+                  grid.edge[1] + 1, grid.edge[2] - 1, rowTop + (rh - mm(first.TSize)) / 2);
     for (const FmtHyoSet1& col : fmt.HyoSet1) {
         if (col.KihonMeisyo != u"金額")
             continue;
         double left = 0;
         double right = 0;
         if (grid.cell(col.HyoujiJun, left, right))
-            printFieldText(c, amount, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, 2,
-                           right - 2, rowTop + (rh - mm(col.dSize)) / 2);
+            printCellText(c, amount, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, 2,
+                          left + 2, right - 2, rowTop + (rh - mm(col.dSize)) / 2);
         break;
     }
 }

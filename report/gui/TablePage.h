@@ -41,6 +41,11 @@ namespace TablePage {
 // An empty text draws nothing.
 void printFieldText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
                     bool italic, int color, int align, double x, double y);
+// One line of text in the cell from x1 to x2 mm, at y mm, aligned 0 left, 1
+// centre, 2 right; narrowed to the cell's width when wider. An empty text
+// draws nothing.
+void printCellText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
+                   bool italic, int color, int align, double x1, double x2, double y);
 // Left-aligned text wrapped at bytesPerLine, lines pitch mm apart, clipped to
 // the box (mm).
 void printBoxText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,

@@ -2,12 +2,14 @@
 
 #include "platform/io/FileWrite.h"
 #include "platform/ui/Fonts.h"
+#include "report/gui/PdfTextWriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 
@@ -68,6 +71,7 @@ QTextCharFormat textFormat(const QString& family, qreal points, bool bold)
     format.setFontFamilies({family});
     format.setFontPointSize(points);
     format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setFontStyleStrategy(PdfTextWriter::GlyphPerCharacter);
     return format;
 }
 
@@ -93,6 +97,29 @@ void formatBlockText(QTextBlock block, const QTextCharFormat& format)
     // otherwise stay on top of the size given here.
     cursor.setCharFormat(format);
     cursor.setBlockCharFormat(format);
+}
+
+// Tells text what the laid-out document draws, each character in the face
+// that draws it: a character the chosen face lacks comes from another.
+void tellDrawn(const QTextDocument& doc, PdfTextMap& text)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString drawn = fragment.text();
+            const int from = fragment.position() - block.position();
+            const QList<QGlyphRun> runs = layout->glyphRuns(from, fragment.length());
+            if (runs.size() == 1) {
+                text.addText(text.faceOf(runs.front().rawFont()), drawn);
+                continue;
+            }
+            for (int i = 0; i < drawn.size(); ++i) {
+                for (const QGlyphRun& run : layout->glyphRuns(from + i, 1))
+                    text.addText(text.faceOf(run.rawFont()), QStringView(drawn).mid(i, 1));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -146,7 +173,8 @@ bool ManualBook::writePdf(const QString& path)
     missing_.clear();
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&pdf);
+    PdfTextWriter out(&pdf);
+    QPdfWriter& writer = out.writer();
     writer.setResolution(int(kResolution));
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -159,6 +187,7 @@ bool ManualBook::writePdf(const QString& path)
     doc.setDocumentMargin(0);
     QFont base(serif());
     base.setPointSizeF(10);
+    base.setStyleStrategy(PdfTextWriter::GlyphPerCharacter);
     doc.setDefaultFont(base);
     doc.setUndoRedoEnabled(false);
 
@@ -410,16 +439,20 @@ bool ManualBook::writePdf(const QString& path)
             heads[p] = heading.title;
     }
 
+    const QFont headFont = [] {
+        QFont font(sans());
+        font.setPointSizeF(8);
+        font.setStyleStrategy(PdfTextWriter::GlyphPerCharacter);
+        return font;
+    }();
+    tellDrawn(doc, out.text());
+    for (int p = 2; p <= pages; ++p)
+        out.text().addText(headFont, heads[p] + QStringLiteral("- %1 -").arg(p));
     QPainter painter;
     if (!painter.begin(&writer)) {
         error_ = QStringLiteral("cannot start the PDF");
         return false;
     }
-    const QFont headFont = [] {
-        QFont font(sans());
-        font.setPointSizeF(8);
-        return font;
-    }();
     for (int p = 1; p <= pages; ++p) {
         if (p > 1)
             writer.newPage();
@@ -447,7 +480,7 @@ bool ManualBook::writePdf(const QString& path)
         const QRectF foot(kLeft, kPaperHeight - mm(16), kBodyWidth, mm(6));
         painter.drawText(foot, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("- %1 -").arg(p));
     }
-    if (!painter.end()) {
+    if (!painter.end() || !out.finish()) {
         error_ = QStringLiteral("cannot finish the PDF");
         return false;
     }

@@ -1,5 +1,6 @@
 #include "report/gui/MakeMeta.h"
 
+#include "PageInk.h"
 #include "ScriptedMessages.h"
 
 #include <QImage>
@@ -244,6 +245,116 @@ TEST(MakeMeta, DrawsTextInkNearItsReferencePoint)
                 (x <= 101 && y <= 102 ? inkLeftAbove : inkElsewhere)++;
     EXPECT_GT(inkLeftAbove, 20);
     EXPECT_EQ(inkElsewhere, 0);
+}
+
+// A line is as high as its font, as on the pages the reports were laid out
+// for: a text hangs below its point, stands on it or on its baseline, and
+// its ink stays within that line.
+TEST(MakeMeta, TextStandsInALineAsHighAsItsFont)
+{
+    const struct
+    {
+        int align;
+        double top, bottom; // of the line, in 0.1 mm
+    } cases[] = {
+        {MakeMeta::TA_LEFT, 1000, 1040},
+        {MakeMeta::TA_BOTTOM, 960, 1000},
+        {MakeMeta::TA_RIGHT | MakeMeta::TA_BOTTOM, 960, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.align);
+        MakeMeta page;
+        page.CreateMeta(2000, 2000);
+        page.PrintMeta(QStringLiteral("工事費（仮設）"), 1000, 1000, true, 40.0, false, {},
+                       c.align);
+        page.CloseMeta();
+        double top = 1e9;
+        double bottom = -1e9;
+        for (const PageInk::Glyph& g : PageInk::of(page).glyphs) {
+            top = std::min(top, g.ink.top() / 5);
+            bottom = std::max(bottom, g.ink.bottom() / 5);
+        }
+        EXPECT_GE(top, c.top);
+        EXPECT_LE(bottom, c.bottom);
+        // Most of the line is ink: the text does not sit above or below it.
+        EXPECT_GT(bottom - top, 30);
+    }
+}
+
+// The left and right ends of the ink a page shows, in 0.1 mm.
+std::pair<double, double> inkSpan(const PageInk::Page& ink)
+{
+    double left = 1e9;
+    double right = -1e9;
+    for (const PageInk::Glyph& g : ink.glyphs) {
+        if (!g.visible.isEmpty()) {
+            left = std::min(left, g.visible.left() / 5);
+            right = std::max(right, g.visible.right() / 5);
+        }
+    }
+    return {left, right};
+}
+
+TEST(MakeMeta, TextInACellIsNarrowedToTheCellNeverCut)
+{
+    const QString longText = QStringLiteral("ダンプトラック10t積級 DID区間無し 5.0km");
+    const QString shortText = QStringLiteral("m3");
+    struct Case
+    {
+        int align;
+        QString text;
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {MakeMeta::TA_LEFT, longText, true},    {MakeMeta::TA_RIGHT, longText, true},
+        {MakeMeta::TA_CENTER, longText, true},  {MakeMeta::TA_LEFT, shortText, false},
+        {MakeMeta::TA_RIGHT, shortText, false}, {MakeMeta::TA_CENTER, shortText, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.align << ' ' << c.text.toStdString());
+        MakeMeta cell;
+        cell.CreateMeta(2000, 1000);
+        cell.printInCell(c.text, 1215, 1485, 500, true, 30.0, false, {}, c.align);
+        cell.CloseMeta();
+        const PageInk::Page ink = PageInk::of(cell);
+        // Every character shows, inside the cell.
+        EXPECT_EQ(ink.shownText(), QString(c.text).remove(u' '));
+        const auto [left, right] = inkSpan(ink);
+        EXPECT_GE(left, 1215 - 0.2);
+        EXPECT_LE(right, 1485 + 0.2);
+        // A text that fits stands as one drawn at the same point does.
+        MakeMeta free;
+        free.CreateMeta(2000, 1000);
+        const double x = c.align == MakeMeta::TA_RIGHT    ? 1485
+                         : c.align == MakeMeta::TA_CENTER ? 1350
+                                                          : 1215;
+        free.PrintMeta(c.text, x, 500, true, 30.0, false, {}, c.align);
+        free.CloseMeta();
+        const auto [freeLeft, freeRight] = inkSpan(PageInk::of(free));
+        if (c.narrowed) {
+            EXPECT_GT(freeRight - freeLeft, 1485 - 1215 + 10);
+        } else {
+            EXPECT_NEAR(left, freeLeft, 0.05);
+            EXPECT_NEAR(right, freeRight, 0.05);
+        }
+    }
+}
+
+TEST(MakeMeta, AClippedTextDrawsOnlyTheWholeCharactersItsBoxShows)
+{
+    // Two lines of sixteen bytes in a box one line high and 16 mm wide: the
+    // box shows the first line up to its fifth character.
+    MakeMeta page;
+    page.CreateMeta(2000, 1000);
+    page.PrintExMeta(QStringLiteral("摘要欄のとても長い文章ですね"), 100, 100, 260, 140, 16, 40.0,
+                     false, true, 30.0);
+    page.CloseMeta();
+    ASSERT_EQ(page.ops().size(), 2u);
+    const PageInk::Page ink = PageInk::of(page);
+    EXPECT_EQ(ink.shownText(), QStringLiteral("摘要欄のと"));
+    // Nothing drawn in part: what is not shown is not drawn at all.
+    for (const PageInk::Glyph& g : ink.glyphs)
+        EXPECT_TRUE(g.shown()) << g.character.toStdString();
 }
 
 } // namespace

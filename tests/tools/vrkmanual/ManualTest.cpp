@@ -1,6 +1,7 @@
 #include "tools/vrkmanual/ManualBook.h"
 
 #include "DesktopOpenRecorder.h"
+#include "PdfToText.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "apps/Vrk5/app/frmVrkMain.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,17 +26,25 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Text as a reader compares it: the font's own mapping gives some characters
-// as look-alikes (the radical ⼯ for 工, the hyphenation point ‧ for ・), and
-// runs carry no blanks between them.
+// Text as a reader compares it: runs carry no blanks between them.
 QString comparable(const QString& text)
 {
-    QString folded = text.normalized(QString::NormalizationForm_KC);
-    folded.replace(QChar(u'\u2027'), QChar(u'\u30FB'));
+    QString folded = text;
     folded.remove(QChar(u' '));
     folded.remove(QChar(u'\t'));
     folded.remove(QChar(u'\u3000'));
+    folded.remove(QChar(u'\n'));
     return folded;
+}
+
+// Characters a PDF reader gives when a font names a glyph by the first of
+// the code points that share it: the radicals (⼯ for 工), the hyphenation
+// point (‧ for ・) and the division slash (∕ for ／).
+qsizetype lookAlikes(const QString& text)
+{
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) || c == u'\u2027' || c == u'\u2215';
+    });
 }
 
 TEST(BuiltManual, HoldsEveryChapterTitleOnPagesOfItsOwn)
@@ -56,6 +66,31 @@ TEST(BuiltManual, HoldsEveryChapterTitleOnPagesOfItsOwn)
         EXPECT_GE(text.count(comparable(title)), 2) << title.toStdString();
     }
     EXPECT_TRUE(text.contains(comparable(QStringLiteral("目　次"))));
+}
+
+// What a reader's search finds in the built manual: each word at least as
+// often as the chapters write it, and no look-alike in place of a character.
+TEST(BuiltManual, ASearchFindsEveryWordTheChaptersWrite)
+{
+    QString error;
+    const std::optional<QStringList> pages =
+        pdfPageTexts(QStringLiteral(VRK_PROGRAM_FOLDER "/Vrk5.pdf"), &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    const QString text = comparable(pages->join(QString()));
+    EXPECT_EQ(lookAlikes(text), 0);
+
+    const QDir source(QStringLiteral(VRK_MANUAL_SOURCE));
+    QString chapters;
+    for (const QString& chapter : source.entryList({QStringLiteral("*.md")}, QDir::Files))
+        chapters += QString::fromUtf8(readAll(source.filePath(chapter)));
+    chapters = comparable(chapters);
+    for (const char* word :
+         {"工事", "一式", "入力", "日当り", "・", "／", "設計書", "単価", "Vrk5"}) {
+        const QString w = QString::fromUtf8(word);
+        SCOPED_TRACE(word);
+        ASSERT_GT(chapters.count(w), 0);
+        EXPECT_GE(text.count(w), chapters.count(w));
+    }
 }
 
 class ManualBookTest : public ::testing::Test
@@ -90,7 +125,27 @@ TEST_F(ManualBookTest, NumbersChaptersAndSectionsAndListsThemWithTheirPages)
     EXPECT_TRUE(text.contains(comparable(QStringLiteral("1.1　準備3"))));
     EXPECT_TRUE(text.contains(comparable(QStringLiteral("第2章　終了4"))));
     EXPECT_TRUE(text.contains(comparable(QStringLiteral("2.1　保存4"))));
-    EXPECT_EQ(manual.chapterTitles(), (QStringList{QStringLiteral("起動"), QStringLiteral("終了")}));
+    EXPECT_EQ(manual.chapterTitles(),
+              (QStringList{QStringLiteral("起動"), QStringLiteral("終了")}));
+}
+
+TEST_F(ManualBookTest, ASearchFindsTheWordsAsWritten)
+{
+    const QString body =
+        QStringLiteral("工事・一覧／入力、一式、人工、日当り、見積り、力率、Vrk5、R6-0101。");
+    ManualBook manual = book();
+    ASSERT_TRUE(manual.addChapter(QStringLiteral("01.md"),
+                                  QStringLiteral("# 工事の入力\n\n") + body + u'\n'));
+    ASSERT_TRUE(manual.writePdf(path(QStringLiteral("m.pdf")))) << manual.error().toStdString();
+    QString error;
+    const std::optional<QStringList> pages = pdfPageTexts(path(QStringLiteral("m.pdf")), &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    const QString text = comparable(pages->join(QString()));
+    EXPECT_EQ(lookAlikes(text), 0) << text.toStdString();
+    EXPECT_TRUE(text.contains(body)) << text.toStdString();
+    // The title in the contents, at the head of its chapter and in the
+    // running head of its page.
+    EXPECT_EQ(text.count(QStringLiteral("工事の入力")), 3) << text.toStdString();
 }
 
 TEST_F(ManualBookTest, PicturesAreTakenFromTheFirstFolderThatHasThemAndMissingOnesReported)
