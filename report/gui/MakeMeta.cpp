@@ -126,8 +126,9 @@ bool sameFont(const MakeMeta::Font& a, const MakeMeta::Font& b)
 // stand-in faces tell Qt of a line far taller than their em (Noto's ascent
 // is 1.16 em): placed by that, every text would stand a third of its height
 // below where its page put it, over the line under its cell.
-std::pair<double, double> lineOf(const QFont& font, const QFontMetricsF& metrics)
+std::pair<double, double> lineOf(const QFont& font)
 {
+    const QFontMetricsF metrics(font);
     double up = metrics.ascent();
     double down = metrics.descent();
     const QByteArray os2 = QRawFont::fromFont(font).fontTable("OS/2");
@@ -139,7 +140,7 @@ std::pair<double, double> lineOf(const QFont& font, const QFontMetricsF& metrics
             down = -typoDescender;
         }
     }
-    const double height = font.pixelSize();
+    const double height = font.pixelSize() > 0 ? font.pixelSize() : QRawFont::fromFont(font).pixelSize();
     return {height * up / (up + down), height * down / (up + down)};
 }
 
@@ -164,7 +165,7 @@ public:
         bool vertical = false;
         QFont font = qtFont(f, &vertical);
         const QFontMetricsF metrics(font);
-        const auto [ascent, descent] = lineOf(font, metrics);
+        const auto [ascent, descent] = lineOf(font);
         entries_.push_back({f, std::move(font), metrics, vertical, ascent, descent});
         current_ = int(entries_.size()) - 1;
     }
@@ -910,6 +911,11 @@ void MakeMeta::addTextTo(PdfTextMap& map) const
         }
         map.addText(known->second, op.text);
     }
+}
+
+std::pair<double, double> MakeMeta::TextLine(const QFont& font)
+{
+    return lineOf(font);
 }
 
 void MakeMeta::PaintHatch(QPainter& painter, const QPainterPath& shape, int hatch, int color,

@@ -7,9 +7,11 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class PdfTextMap;
+class QFont;
 class QPainter;
 class QPainterPath;
 
@@ -181,6 +183,11 @@ public:
     // format looks on screen as it prints.
     static void PaintHatch(QPainter& painter, const QPainterPath& shape, int hatch, int color,
                            double pitch);
+    // The line a text of font stands in, split at its baseline (above,
+    // below): as high as the font's em, divided by the face's own em box, as
+    // pages place text. The format editor's screen places its texts by it
+    // too, so that a text stands on screen where it prints.
+    [[nodiscard]] static std::pair<double, double> TextLine(const QFont& font);
 
     // Properties: read without an argument, set with one.
     [[nodiscard]] int ForeColor() const { return foreColor_; }

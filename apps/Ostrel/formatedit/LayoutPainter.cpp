@@ -98,7 +98,7 @@ void drawText(QPainter& painter, const FmtText& text, const OstrelSub2::TextOnSc
     const QFont font = OstrelSub2::ScreenFont(text, scale);
     painter.setFont(font);
     painter.setPen(colorOf(text.TColor));
-    painter.drawText(QPointF(s.box.left(), s.box.top() + QFontMetricsF(font).ascent()), shown);
+    painter.drawText(QPointF(s.box.left(), s.box.top() + MakeMeta::TextLine(font).first), shown);
 }
 
 void drawTextHit(QPainter& painter, const OstrelSub2::TextOnScreen& s)
@@ -118,6 +118,7 @@ void drawLayout(QPainter& display, QPainter& hit, const QList<FmtGraph>& graphs,
     }
     // Texts of one font share it; setting a font is the dear part of a text.
     QFont current;
+    double ascent = 0;
     bool haveFont = false;
     for (qsizetype i = 0; i < texts.size() && std::size_t(i) < screen.texts.size(); ++i) {
         if (i == skipText)
@@ -130,11 +131,11 @@ void drawLayout(QPainter& display, QPainter& hit, const QList<FmtGraph>& graphs,
             if (!haveFont || font != current) {
                 display.setFont(font);
                 current = font;
+                ascent = MakeMeta::TextLine(font).first;
                 haveFont = true;
             }
             display.setPen(colorOf(t.TColor));
-            display.drawText(QPointF(s.box.left(), s.box.top() + display.fontMetrics().ascent()),
-                             shown);
+            display.drawText(QPointF(s.box.left(), s.box.top() + ascent), shown);
         }
         drawTextHit(hit, s);
     }

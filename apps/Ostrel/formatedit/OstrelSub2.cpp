@@ -51,10 +51,13 @@ QFont makeFont(const FmtText& text, int pixels)
     return font;
 }
 
-QRectF measure(const FmtText& text, double x, double y, const QFontMetricsF& metrics)
+// A text's box on screen: as wide as its text and as high as the line it
+// prints in (the font's em, as the pages place it), so that it stands on the
+// screen where it prints.
+QRectF measure(const FmtText& text, double x, double y, const QFontMetricsF& metrics, int pixels)
 {
     const QString shown = ShownText(text);
-    return TextBox(x, y, QSizeF(metrics.horizontalAdvance(shown), metrics.height()), text.THPos);
+    return TextBox(x, y, QSizeF(metrics.horizontalAdvance(shown), pixels), text.THPos);
 }
 
 } // namespace
@@ -104,7 +107,8 @@ TextOnScreen TextToScreen(const FmtText& text, const ScreenScale& scale)
     TextOnScreen s;
     s.x = text.TX * scale.px();
     s.y = text.TY * scale.py();
-    s.box = measure(text, s.x, s.y, QFontMetricsF(ScreenFont(text, scale)));
+    s.box = measure(text, s.x, s.y, QFontMetricsF(ScreenFont(text, scale)),
+                    fontPixels(text, scale));
     return s;
 }
 
@@ -122,7 +126,7 @@ void TextsToScreen(const QList<FmtText>& texts, const ScreenScale& scale,
         TextOnScreen& s = screen[std::size_t(i)];
         s.x = t.TX * scale.px();
         s.y = t.TY * scale.py();
-        s.box = measure(t, s.x, s.y, *found);
+        s.box = measure(t, s.x, s.y, *found, key.pixels);
     }
 }
 
