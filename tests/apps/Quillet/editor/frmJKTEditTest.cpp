@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -257,6 +260,60 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
     messages.answer(vbNo);
     window.cmdClose_Click();
     EXPECT_EQ(window.controller().result, -1);
+}
+
+// Codes and names open whole. A width the user drags is remembered and wins
+// at the next opening; a table opened and closed untouched remembers
+// nothing, and 項目幅初期値 forgets what was remembered.
+TEST_F(TableEditor, ColumnsOpenAsWideAsTheirTextsUnlessTheUserSetAWidth)
+{
+    const auto cut = [](const Grid* grid, int lastCol) {
+        const QFontMetrics metrics(grid->font());
+        QStringList cells;
+        for (int col = 1; col <= lastCol; ++col)
+            for (int r = 1; r <= grid->maxRows(); ++r)
+                if (grid->columnWidth(col - 1) <
+                    metrics.horizontalAdvance(grid->text(col, r)) + grid->cellPadding())
+                    cells << grid->text(col, r);
+        return cells;
+    };
+    const auto openAndClose = [this](const std::function<void(frmJKTEdit&)>& act) {
+        frmJKTEdit window;
+        ASSERT_EQ(window.open(request(3, 2)), 0);
+        window.show();
+        act(window);
+        ScriptedMessages messages;
+        messages.answer(vbNo);
+        window.cmdClose_Click();
+    };
+    const auto stored = [] {
+        JKTIniFileIO::SpreadWidths widths{};
+        (void)JKTIniFileIO::SpreadWidthIO(3, widths);
+        return widths;
+    };
+
+    openAndClose([&](frmJKTEdit& window) {
+        EXPECT_EQ(cut(window.ssT, 7), QStringList());
+        EXPECT_EQ(cut(window.ssH, 11), QStringList());
+    });
+    EXPECT_EQ(stored()[0], 0) << "no width was set by the user";
+    EXPECT_EQ(stored()[19], 0);
+
+    openAndClose([&](frmJKTEdit& window) {
+        window.ssT->horizontalHeader()->resizeSection(2, window.ssT->colWidthToPixels(5));
+    });
+    EXPECT_EQ(stored()[2], 5);
+    EXPECT_NE(stored()[0], 0) << "the grid's widths are remembered together";
+    EXPECT_EQ(stored()[19], 0) << "the other grid's were not set";
+
+    openAndClose([&](frmJKTEdit& window) {
+        EXPECT_EQ(window.ssT->columnWidth(2), window.ssT->colWidthToPixels(5))
+            << "the user's width wins over the content";
+        window.mnuWidths->trigger();
+        EXPECT_EQ(cut(window.ssT, 7), QStringList());
+    });
+    EXPECT_EQ(stored()[0], 0) << "項目幅初期値 forgets the remembered widths";
+    openAndClose([&](frmJKTEdit& window) { EXPECT_EQ(cut(window.ssT, 7), QStringList()); });
 }
 
 TEST_F(TableEditor, MethodConditionsOffAndOnKeepTheFirstFormula)
