@@ -13,12 +13,14 @@
 namespace ui {
 namespace {
 
-// The widest line of the text; a cell may hold several.
+// The widest line of the text; a cell may hold several. Whole pixels round
+// the text's advance, which the cell's text layout may exceed by a fraction
+// and then elide: one pixel more keeps the last character.
 int textPixels(const QFontMetrics& metrics, const QString& text)
 {
     int widest = 0;
     for (const QStringView line : QStringView(text).split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+        widest = std::max(widest, metrics.horizontalAdvance(line.toString()) + 1);
     return widest;
 }
 

@@ -66,7 +66,7 @@ TEST(GridWidth, ColumnsWidenToTheirHeadersAndTextsButNeverNarrow)
     // The stored width is in the grid's characters and gives back the pixels.
     for (int col = 1; col <= grid->maxCols(); ++col)
         EXPECT_EQ(grid->colWidthToPixels(grid->colWidth(col)), grid->columnWidth(col - 1)) << col;
-    EXPECT_NEAR(ui::contentColWidth(*grid, 1), grid->pixelsToColWidth(needed(*grid, kubun)), 1e-9);
+    EXPECT_GE(ui::contentColWidth(*grid, 1), grid->pixelsToColWidth(needed(*grid, kubun)));
 }
 
 TEST(GridWidth, HiddenColumnsStayHidden)

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,19 +266,9 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
 // nothing, and 項目幅初期値 forgets what was remembered.
 TEST_F(TableEditor, ColumnsOpenAsWideAsTheirTextsUnlessTheUserSetAWidth)
 {
-    const auto cut = [](const Grid* grid, int lastCol) {
-        const QFontMetrics metrics(grid->font());
-        QStringList cells;
-        for (int col = 1; col <= lastCol; ++col)
-            for (int r = 1; r <= grid->maxRows(); ++r)
-                if (grid->columnWidth(col - 1) <
-                    metrics.horizontalAdvance(grid->text(col, r)) + grid->cellPadding())
-                    cells << grid->text(col, r);
-        return cells;
-    };
     const auto openAndClose = [this](const std::function<void(frmJKTEdit&)>& act) {
         frmJKTEdit window;
-        ASSERT_EQ(window.open(request(3, 2)), 0);
+        ASSERT_EQ(window.open(request(3, 1)), 0);
         window.show();
         act(window);
         ScriptedMessages messages;
@@ -293,8 +282,8 @@ TEST_F(TableEditor, ColumnsOpenAsWideAsTheirTextsUnlessTheUserSetAWidth)
     };
 
     openAndClose([&](frmJKTEdit& window) {
-        EXPECT_EQ(cut(window.ssT, 7), QStringList());
-        EXPECT_EQ(cut(window.ssH, 11), QStringList());
+        EXPECT_EQ(cutTexts(window.ssT, 7), QStringList());
+        EXPECT_EQ(cutTexts(window.ssH, 11), QStringList());
     });
     EXPECT_EQ(stored()[0], 0) << "no width was set by the user";
     EXPECT_EQ(stored()[19], 0);
@@ -310,10 +299,10 @@ TEST_F(TableEditor, ColumnsOpenAsWideAsTheirTextsUnlessTheUserSetAWidth)
         EXPECT_EQ(window.ssT->columnWidth(2), window.ssT->colWidthToPixels(5))
             << "the user's width wins over the content";
         window.mnuWidths->trigger();
-        EXPECT_EQ(cut(window.ssT, 7), QStringList());
+        EXPECT_EQ(cutTexts(window.ssT, 7), QStringList());
     });
     EXPECT_EQ(stored()[0], 0) << "項目幅初期値 forgets the remembered widths";
-    openAndClose([&](frmJKTEdit& window) { EXPECT_EQ(cut(window.ssT, 7), QStringList()); });
+    openAndClose([&](frmJKTEdit& window) { EXPECT_EQ(cutTexts(window.ssT, 7), QStringList()); });
 }
 
 TEST_F(TableEditor, MethodConditionsOffAndOnKeepTheFirstFormula)

@@ -11,7 +11,6 @@
 #include "conditional/core/ClsJKT.h"
 #include "platform/ui/Grid.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,26 +191,16 @@ TEST_F(OperatingChoice, OffersAndComponentsShowWholeCodesAndNames)
     ClsKohoJoken none;
     frmJKTGyoEditUS dialog(3, row, none);
     dialog.show();
-    const auto cut = [](const Grid* grid, int lastCol) {
-        const QFontMetrics metrics(grid->font());
-        QStringList cells;
-        for (int col = 1; col <= lastCol; ++col)
-            for (int r = 1; r <= grid->maxRows(); ++r)
-                if (grid->columnWidth(col - 1) <
-                    metrics.horizontalAdvance(grid->text(col, r)) + grid->cellPadding())
-                    cells << grid->text(col, r);
-        return cells;
-    };
-    EXPECT_EQ(cut(dialog.ssTSel, 3), QStringList());
-    EXPECT_EQ(cut(dialog.ssUnten, 5), QStringList());
+    EXPECT_EQ(cutTexts(dialog.ssTSel, 3), QStringList());
+    EXPECT_EQ(cutTexts(dialog.ssUnten, 5), QStringList());
     for (const Grid* grid : {dialog.ssTSel, dialog.ssUnten})
         EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
 
     picks_ << QStringLiteral("QA00000020");
     dialog.cmdTSel[0]->click();
     ASSERT_EQ(dialog.ssTSel->maxRows(), 3);
-    EXPECT_EQ(cut(dialog.ssTSel, 3), QStringList());
-    EXPECT_EQ(cut(dialog.ssUnten, 5), QStringList());
+    EXPECT_EQ(cutTexts(dialog.ssTSel, 3), QStringList());
+    EXPECT_EQ(cutTexts(dialog.ssUnten, 5), QStringList());
     dialog.cmdCancel->click();
 }
 
