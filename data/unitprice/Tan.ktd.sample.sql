@@ -1,9 +1,10 @@
 -- Sample basic unit prices of the default unit-price folder Kisotan/.
 -- 費目: "02" 労務費 for labour, "01" 資材 for materials, "04" 機械･損料 for
--- machines. Labour marked 東京都 in 摘要 is the published design labour rate of
--- Tokyo; every price marked サンプル値 is a plausible figure, not a published
--- one. Prices are plain digits: the recalculation reads them as numbers and
--- writes them into construction unit-price rows in its own format.
+-- machines, "00" その他 for market prices, which hold all three. Labour
+-- marked 東京都 in 摘要 is the published design labour rate of Tokyo; every
+-- price marked サンプル値 is a plausible figure, not a published one. Prices
+-- are plain digits: the recalculation reads them as numbers and writes them
+-- into construction unit-price rows in its own format.
 INSERT INTO "D_基礎単価管理" ("単価管理番号", "区分", "単価名", "地域", "年度", "備考")
 VALUES (0, 0, 'サンプル単価', '東京都', '令和6年度', '');
 
@@ -42,3 +43,15 @@ INSERT INTO "D_基礎単価" ("単価管理番号", "コード", "分類", "名�
  (0, 'W900000030', '020900', '電力', '低圧 従量', 'kWh', '27', 'サンプル値（公表値ではない）', '', '01', 0),
  (0, 'U100000010', '020900', 'タイヤ損耗', '振動ローラ 3～4t', 'ｈ', '120', 'サンプル値（公表値ではない）', '', '04', 0),
  (0, 'U100000020', '020900', 'ビット損耗', '油圧ブレーカ 600kg級', 'ｈ', '310', 'サンプル値（公表値ではない）', '', '04', 0);
+
+-- Market unit prices (市場単価, letter Z): the work priced as a whole per
+-- unit, classified like the price book's market prices (class 96, the first
+-- four digits of its item codes) and at the same sample figures as the
+-- sample price-book file.
+INSERT INTO "D_基礎単価" ("単価管理番号", "コード", "分類", "名称", "規格", "単位", "単価", "摘要", "メモ", "費目", "使用フラグ") VALUES
+ (0, 'Z000000010', '9601', '鉄筋工', '加工・組立 一般構造物', 't', '118000', 'サンプル値（公表値ではない）', '', '00', 0),
+ (0, 'Z000000020', '9602', '区画線工', '溶融式 実線 15cm', 'm', '385', 'サンプル値（公表値ではない）', '', '00', 0),
+ (0, 'Z000000030', '9602', '区画線工', 'ペイント式 実線 15cm', 'm', '168', 'サンプル値（公表値ではない）', '', '00', 0),
+ (0, 'Z000000040', '9603', '防護柵設置工', 'ガードレール Gr-C-4E 土中', 'm', '5650', 'サンプル値（公表値ではない）', '', '00', 0),
+ (0, 'Z000000050', '9605', '法面工', '種子散布', 'm2', '345', 'サンプル値（公表値ではない）', '', '00', 0),
+ (0, 'Z000000060', '9610', '排水構造物工', 'U形側溝 300B 据付', 'm', '3850', 'サンプル値（公表値ではない）', '', '00', 0);

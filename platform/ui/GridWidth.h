@@ -1,6 +1,7 @@
 #pragma once
 
 class Grid;
+class QWidget;
 
 namespace ui {
 
@@ -9,5 +10,23 @@ namespace ui {
 // and room for the vertical scroll bar that a longer list brings. For the
 // opening size of a window whose list should show whole.
 [[nodiscard]] int widthShowingAllColumns(const Grid& grid);
+
+// The width, in the grid's character units, that shows the column's header
+// and every text in it whole.
+[[nodiscard]] double contentColWidth(const Grid& grid, int col);
+
+// Sizes the shown columns to what they hold, for a window that opens on its
+// list: a column narrower than its header or its texts is widened, none is
+// narrowed, and the grid's outer width showing all columns stays within
+// maxWidth pixels. When everything cannot fit, the columns holding the
+// longest texts give way, sharing what is left at one width (never less
+// than a quarter of maxWidth), so that the short codes and names beside
+// them still show whole.
+void fitColumnsToContent(Grid& grid, int maxWidth);
+
+// The widest a grid of the window may be when the window grows to show it
+// on its screen: the available width of the screen less the window's frame
+// and, once the window shows, the part of the window that is not the grid.
+[[nodiscard]] int widestGridOnScreen(const QWidget* window, const Grid& grid);
 
 } // namespace ui

@@ -498,6 +498,9 @@ void frmVrkExplore::fillGridFrom(Grid& grid, const ExploreController& controller
         for (int col = 2; col <= columns; ++col)
             model->setText(col, row, values.value(col));
     }
+    // The widths above are where each list starts; a 区分 or a 規格 longer
+    // than that would be cut where two prices differ.
+    ui::fitColumnsToContent(grid, ui::widestGridOnScreen(grid.window(), grid));
 }
 
 void frmVrkExplore::fillGrid()

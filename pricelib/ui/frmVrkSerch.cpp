@@ -39,6 +39,12 @@ void takeHistory(const QComboBox* combo, CSeqFile& list)
     (void)list.Save();
 }
 
+bool typedCharacter(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint() && key.key() != Qt::Key_Space;
+}
+
 bool basicLetter(const QString& caption)
 {
     return IF_VRK::GetCodeKind(caption.left(1)) == 1;
@@ -248,6 +254,11 @@ bool frmVrkSerch::eventFilter(QObject* watched, QEvent* event)
     for (QCheckBox* box : chkKoumoku) {
         if (watched != box)
             continue;
+        // Only typed characters and Enter are taken from the boxes: Tab and
+        // the arrows must still move on, Space tick and Esc cancel, or the
+        // keyboard cannot leave a box.
+        if (!enter && !typedCharacter(*static_cast<QKeyEvent*>(event)))
+            return FormDialog::eventFilter(watched, event);
         QApplication::processEvents();
         if (enter) {
             if (!box->isChecked())

@@ -8,6 +8,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridWidth.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace EditorKit {
 
@@ -171,6 +174,14 @@ Grid* componentGrid(QWidget* parent)
         imeOff(grid);
     });
     return grid;
+}
+
+void fitColumns(Grid* grid)
+{
+    const int widest = ui::widestGridOnScreen(grid->window(), *grid);
+    ui::fitColumnsToContent(*grid, widest);
+    grid->setMinimumWidth(
+        std::max(grid->minimumWidth(), std::min(ui::widthShowingAllColumns(*grid), widest)));
 }
 
 } // namespace EditorKit

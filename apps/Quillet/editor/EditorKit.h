@@ -50,6 +50,10 @@ void noControlBox(QDialog* dialog);
 // 基準数量 shown, 指定数量 (column 6) edited in lower case with the input
 // method off; the focus lands in column 6.
 [[nodiscard]] Grid* componentGrid(QWidget* parent);
+// Widens the grid's columns to what they hold, within the screen, and keeps
+// the grid at least as wide as its columns, so that a dialog sized to its
+// contents opens showing every column whole.
+void fitColumns(Grid* grid);
 
 } // namespace EditorKit
 

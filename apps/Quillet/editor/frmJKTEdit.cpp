@@ -20,6 +20,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridWidth.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
@@ -43,6 +44,10 @@ const QString kCaption = QStringLiteral("条件単価");
 const QString kUnavailable = QStringLiteral("この機能はまだ使用できません。");
 constexpr int kEditPlacement = 2; // EDITWindowSize
 constexpr double kFormulaWidth = 15;
+// The columns whose widths are remembered: the price-row grid's first eight
+// and the variable grid's eleven.
+constexpr int kStoredTankaCols = 8;
+constexpr int kStoredHensuCols = 11;
 const double kTankaWidths[19] = {8, 3, 8, 14, 14, 7, 6, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
 const double kHensuWidths[11] = {8, 3, 9, 11, 6, 8, 8, 8, 9, 11, 11};
 const QString kTankaHeaders[7] = {QStringLiteral("区分"), QStringLiteral(" "),
@@ -54,6 +59,14 @@ const QString kHensuHeaders[11] = {
     QStringLiteral("選択名/表名"), QStringLiteral("変数名"),  QStringLiteral("計算式"),
     QStringLiteral("計算順位"), QStringLiteral("小数桁"), QStringLiteral("丸め"),
     QStringLiteral("下限"),     QStringLiteral("上限")};
+
+QList<double> widthsOf(const Grid& grid, int count)
+{
+    QList<double> widths;
+    for (int c = 1; c <= count; ++c)
+        widths.append(c <= grid.maxCols() ? grid.colWidth(c) : 0.0);
+    return widths;
+}
 
 void markUnavailable(QWidget* w)
 {
@@ -309,6 +322,7 @@ void frmJKTEdit::loadWindow()
         ssT->setColWidth(c, kTankaWidths[c - 1]);
     for (int c = 1; c <= 11; ++c)
         ssH->setColWidth(c, kHensuWidths[c - 1]);
+    openingWidths();
     JKTIniFileIO::SpreadWidths widths{};
     (void)JKTIniFileIO::SpreadWidthIO(3, widths);
     if (widths[0] != 0 && widths[1] != 0 && widths[2] != 0)
@@ -317,6 +331,8 @@ void frmJKTEdit::loadWindow()
     if (widths[19] != 0 && widths[20] != 0 && widths[21] != 0)
         for (int c = 1; c <= 11; ++c)
             ssH->setColWidth(c, widths[std::size_t(18 + c)] == 0 ? 2 : widths[std::size_t(18 + c)]);
+    tankaWidths_ = {widthsOf(*ssT, kStoredTankaCols), false};
+    hensuWidths_ = {widthsOf(*ssH, kStoredHensuCols), false};
 
     controller_.changed = controller_.mode == 2;
     controller_.loading = false;
@@ -724,6 +740,15 @@ void frmJKTEdit::defaultWidths()
         ssT->setColWidth(c, kTankaWidths[c - 1]);
     for (int c = 1; c <= 11; ++c)
         ssH->setColWidth(c, kHensuWidths[c - 1]);
+    openingWidths();
+    tankaWidths_ = {widthsOf(*ssT, kStoredTankaCols), true};
+    hensuWidths_ = {widthsOf(*ssH, kStoredHensuCols), true};
+}
+
+void frmJKTEdit::openingWidths()
+{
+    for (Grid* grid : {ssT, ssH})
+        ui::fitColumnsToContent(*grid, ui::widestGridOnScreen(this, *grid));
 }
 
 void frmJKTEdit::cmdClose_Click()
@@ -741,10 +766,17 @@ void frmJKTEdit::storeLayout()
     JktUiKit::storePlacement(this, kEditPlacement, normal_);
     JKTIniFileIO::SpreadWidths widths{};
     (void)JKTIniFileIO::SpreadWidthIO(3, widths);
-    for (int c = 1; c <= 8 && c <= ssT->maxCols(); ++c)
-        widths[std::size_t(c - 1)] = qint32(std::lround(ssT->colWidth(c)));
-    for (int c = 1; c <= 11; ++c)
-        widths[std::size_t(18 + c)] = qint32(std::lround(ssH->colWidth(c)));
+    const auto keep = [&widths](const Grid& grid, const SetWidths& set, int first, int count) {
+        const QList<double> now = widthsOf(grid, count);
+        if (now == set.widths && !set.forget)
+            return;
+        // A stored 0 among the first three widths reads as none stored.
+        for (int c = 1; c <= count; ++c)
+            widths[std::size_t(first + c - 1)] =
+                now == set.widths ? 0 : qint32(std::lround(now[c - 1]));
+    };
+    keep(*ssT, tankaWidths_, 0, kStoredTankaCols);
+    keep(*ssH, hensuWidths_, 19, kStoredHensuCols);
     (void)JKTIniFileIO::SpreadWidthIO(4, widths);
 }
 

@@ -114,6 +114,8 @@ private:
     // ﾃｽﾄ実行 of either grid: the checks, then the test run on the table.
     void testRun();
     void storeLayout();
+    // The columns sized to what the grids hold, on the default widths.
+    void openingWidths();
     void imeOffInFormulas();
     [[nodiscard]] qint32 formulaColumns() const;
 
@@ -125,4 +127,15 @@ private:
     bool closing_ = false;
     bool stored_ = false;
     QRect normal_;
+    // The widths each grid was given by the program (at opening or by
+    // 項目幅初期値): only a width the user has set since is remembered, and
+    // after 項目幅初期値 no width is, so that the next table opens sized to
+    // its own content.
+    struct SetWidths
+    {
+        QList<double> widths;
+        bool forget = false;
+    };
+    SetWidths tankaWidths_;
+    SetWidths hensuWidths_;
 };

@@ -111,6 +111,7 @@ frmJKTGyoEditUS::frmJKTGyoEditUS(int mode, ClsTGyo& row, const ClsKohoJoken& con
     }
     if (model_.count() > 0)
         activate(1);
+    EditorKit::fitColumns(ssTSel);
     adjustSize();
     ui::centreOnScreen(this);
 }
@@ -149,6 +150,7 @@ void frmJKTGyoEditUS::showOffer(int k)
         ssUnten->setText(5, r, rec.suryo);
         ssUnten->setText(6, r, offer.formulas[i]);
     }
+    EditorKit::fitColumns(ssUnten);
 }
 
 void frmJKTGyoEditUS::activate(int k)
@@ -179,6 +181,7 @@ void frmJKTGyoEditUS::cmdTSel_Click(int index)
         ssTSel->setText(1, at, chosen->title.code);
         ssTSel->setText(2, at, chosen->title.meisyo);
         ssTSel->setText(3, at, chosen->title.kikaku);
+        EditorKit::fitColumns(ssTSel);
         JKTEditCom::LastTankaCode = chosen->title.code;
         activate(at);
         ssUnten->setFocus();

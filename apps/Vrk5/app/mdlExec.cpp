@@ -8,10 +8,33 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace mdlExec {
 namespace {
+
+// The window is watched until it has stayed back for SteadyTicks ticks in a
+// row, for MaxTicks ticks at most.
+constexpr int TickMs = 100;
+constexpr int SteadyTicks = 3;
+constexpr int MaxTicks = 30;
+
+void bringBack(QWidget* window)
+{
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+[[nodiscard]] bool isBack(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return window->isVisible() && !window->isMinimized() && handle && handle->isExposed() &&
+           window->isActiveWindow();
+}
 
 // The main window is hidden and disabled while a companion program runs, so
 // that no second task can start; it comes back however the wait ends.
@@ -31,8 +54,23 @@ public:
         if (!window_)
             return;
         window_->setEnabled(true);
-        window_->showNormal();
-        window_->activateWindow();
+        bringBack(window_);
+        // The window manager maps the window and applies window states when
+        // it gets round to them, and may still carry out the minimise asked
+        // for before the hide after the window is back: the window is
+        // brought back again until it shows, not minimised, and active.
+        auto* watch = new QTimer(window_);
+        QObject::connect(watch, &QTimer::timeout, window_,
+                         [window = window_.data(), watch, ticks = 0, steady = 0]() mutable {
+                             steady = isBack(window) ? steady + 1 : 0;
+                             if (steady >= SteadyTicks || ++ticks > MaxTicks) {
+                                 watch->deleteLater();
+                                 return;
+                             }
+                             if (steady == 0)
+                                 bringBack(window);
+                         });
+        watch->start(TickMs);
     }
     HiddenWhileRunning(const HiddenWhileRunning&) = delete;
     HiddenWhileRunning& operator=(const HiddenWhileRunning&) = delete;

@@ -74,8 +74,8 @@ TEST(ExploreTankaUiTest, TheExplorerOpensAtTheCodeAndHandsBackThePickedPrice)
 }
 
 // A market price sheet (作成区分 4) picks a basic unit price. On the shipped
-// sample library, which holds no market price yet, the explorer opens on the
-// empty Z list without a word, offers 選択 over the basic lists, and a double
+// sample library the explorer opens on the Z list with its sample market
+// prices, without a word, offers 選択 over the basic lists, and a double
 // click on a row chooses it.
 TEST(ExploreTankaUiTest, AMarketPricePickOnTheSampleLibraryChoosesABasicPrice)
 {
@@ -98,6 +98,7 @@ TEST(ExploreTankaUiTest, AMarketPricePickOnTheSampleLibraryChoosesABasicPrice)
 
     QString openedAt;
     int rowsAtOpening = -1;
+    QString firstAtOpening;
     int messagesAtOpening = -1;
     bool chooseOffered = false;
     QTimer poll;
@@ -105,6 +106,7 @@ TEST(ExploreTankaUiTest, AMarketPricePickOnTheSampleLibraryChoosesABasicPrice)
         QTreeWidgetItem* current = window->tree()->currentItem();
         openedAt = current ? ui::KeyedTree::key(current) : QString();
         rowsAtOpening = window->grid()->maxRows();
+        firstAtOpening = window->grid()->text(2, 1);
         messagesAtOpening = messages.count();
         window->tree()->selectNode(window->tree()->node("$T"));
         chooseOffered =
@@ -117,7 +119,8 @@ TEST(ExploreTankaUiTest, AMarketPricePickOnTheSampleLibraryChoosesABasicPrice)
     ASSERT_TRUE(VrkSekkeiCom::ExploreTanka(5, 3, QString(), sample, fixture.path("Sekotan"),
                                            fixture.path("Corvan"), tanka));
     EXPECT_EQ(openedAt, "$Z");
-    EXPECT_EQ(rowsAtOpening, 0);
+    EXPECT_GT(rowsAtOpening, 0);
+    EXPECT_TRUE(firstAtOpening.startsWith(u'Z')) << firstAtOpening.toStdString();
     EXPECT_EQ(messagesAtOpening, 0) << messages.lastPrompt().toStdString();
     EXPECT_TRUE(chooseOffered);
     ASSERT_EQ(tankaAttrib(tanka), GCTANATTR_KISOTAN);

@@ -148,6 +148,30 @@ TEST_F(ShippedUnitPrices, RowsReferToShippedPricesAndAddUp)
     }
 }
 
+// A new user's first 市場単価選択 finds market prices to pick, and no shipped
+// figure passes for a published one: each basic price either cites the
+// published labour rate or says it is a sample.
+TEST_F(ShippedUnitPrices, MarketPricesShipAndEveryFigureSaysWhereItComesFrom)
+{
+    auto prices = ktd_.prepare(QStringLiteral("SELECT コード, 摘要, 費目 FROM D_基礎単価"));
+    ASSERT_TRUE(prices.ok());
+    int market = 0;
+    int all = 0;
+    while (prices->next()) {
+        ++all;
+        const QString code = prices->text(0);
+        const QString remark = prices->text(1);
+        if (code.startsWith(u'Z'))
+            ++market;
+        const bool published =
+            remark == QStringLiteral("東京都 公共工事設計労務単価") && prices->text(2) == u"02";
+        EXPECT_TRUE(published || remark.contains(QStringLiteral("サンプル値")))
+            << code.toStdString() << " " << remark.toStdString();
+    }
+    EXPECT_GT(all, 0);
+    EXPECT_GE(market, 3);
+}
+
 // The premium-wage ratios of Corvan/ belong to labour prices of Kisotan/.
 TEST_F(ShippedUnitPrices, PremiumWageRatiosBelongToShippedLabourPrices)
 {

@@ -173,6 +173,59 @@ TEST_F(SearchDialogTest, TargetListFollowsTheTargetOption)
     });
 }
 
+TEST_F(SearchDialogTest, FieldBoxesLetTheKeyboardMoveOnTickAndCancel)
+{
+    struct Case
+    {
+        const char* box;
+        bool ticked;
+        Qt::Key key;
+        QString focusAfter; // empty: the dialog has closed
+        bool tickedAfter;
+    };
+    const QString name = QStringLiteral("chkKoumoku2");
+    const QString spec = QStringLiteral("chkKoumoku3");
+    const QString remark = QStringLiteral("chkKoumoku4");
+    const Case cases[] = {
+        {"chkKoumoku2", true, Qt::Key_Tab, spec, true},
+        {"chkKoumoku3", false, Qt::Key_Tab, remark, false},
+        {"chkKoumoku4", false, Qt::Key_Backtab, spec, false},
+        {"chkKoumoku3", false, Qt::Key_Space, spec, true},
+        {"chkKoumoku2", true, Qt::Key_Space, name, false},
+        {"chkKoumoku4", true, Qt::Key_Escape, QString(), true},
+        {"chkKoumoku3", false, Qt::Key_A, spec, false},
+        // Enter ticks an unticked box and moves on from a ticked one.
+        {"chkKoumoku3", false, Qt::Key_Return, spec, true},
+        {"chkKoumoku3", true, Qt::Key_Return, QStringLiteral("cmdOK"), true},
+    };
+    for (const Case& c : cases) {
+        QString focusAfter;
+        bool tickedAfter = false;
+        const QString word = search(1, [&](QDialog* form) {
+            typeInto(form, "cboSerchWord", QStringLiteral("掘削"));
+            auto* box = child<QCheckBox>(form, c.box);
+            box->setChecked(c.ticked);
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            box->setFocus();
+            const Qt::KeyboardModifiers modifiers =
+                c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::keyClick(box, c.key, modifiers);
+            tickedAfter = box->isChecked();
+            if (form->isVisible()) {
+                focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                         : QStringLiteral("<none>");
+                click(form, "cmdCancel");
+            }
+        });
+        const std::string label = std::string(c.box) + " key " + std::to_string(c.key);
+        EXPECT_EQ(focusAfter, c.focusAfter) << label;
+        EXPECT_EQ(tickedAfter, c.tickedAfter) << label;
+        EXPECT_EQ(word, QString()) << label;
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
 // ---- code entry -------------------------------------------------------------
 
 class CodeEntryTest : public ::testing::Test

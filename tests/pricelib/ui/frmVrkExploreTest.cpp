@@ -6,6 +6,7 @@
 #include "ProgramFont.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "pricelib/core/CVrkKitei.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,6 +226,50 @@ TEST_F(ExplorerTest, WithoutAStoredPlaceTheWindowShowsAWholeListAndAStoredSizeHo
     });
     ASSERT_TRUE(explore(3, 167));
     EXPECT_EQ(opened, QSize(10500, 6300));
+}
+
+// Two prices that differ only at the end of their 区分, 規格 or 摘要 can be
+// told apart at a glance: each list opens with its columns as wide as what
+// they hold, and a column already wide enough stays as it is.
+TEST_F(ExplorerTest, ListColumnsOpenAsWideAsWhatTheyHold)
+{
+    const ProgramFont font;
+    {
+        db::Database ktd = ExplorerFixture::open(fixture.ktd());
+        ASSERT_TRUE(ktd.isOpen());
+        ASSERT_TRUE(
+            ktd.executeScript(
+                   QStringLiteral("INSERT INTO D_基礎単価 (単価管理番号, コード, 分類, 名称, "
+                                  "規格, 単位, 単価, 摘要) VALUES"
+                                  " (0, 'V2', '030101', 'バックホウ運転', "
+                                  "'山積0.8m3 平積0.6m3 級', '日', '43500', 'サンプル値'),"
+                                  " (0, 'V3', '030102', 'バックホウ運転', "
+                                  "'山積0.8m3 平積0.6m3 級', '日', '43600', 'サンプル値その２');"))
+                .ok());
+    }
+    QStringList cut;
+    QList<int> untouched;
+    whenShown([&](frmVrkExplore& window) {
+        clickNode(window, "$V");
+        const Grid* grid = window.grid();
+        const QFontMetrics metrics(grid->font());
+        ASSERT_GE(grid->maxRows(), 3);
+        for (int col = 2; col <= grid->maxCols(); ++col) {
+            for (int row = 1; row <= grid->maxRows(); ++row) {
+                const QString text = grid->text(col, row);
+                if (grid->columnWidth(col - 1) <
+                    metrics.horizontalAdvance(text) + grid->cellPadding())
+                    cut << grid->colHeaderText(col) + u':' + text;
+            }
+        }
+        // 単位 holds only short units: it keeps its starting width.
+        untouched << grid->columnWidth(5) << grid->colWidthToPixels(5);
+        window.close();
+    });
+    ASSERT_TRUE(explore(0, 0));
+    EXPECT_EQ(cut, QStringList());
+    ASSERT_EQ(untouched.size(), 2);
+    EXPECT_EQ(untouched[0], untouched[1]);
 }
 
 TEST_F(ExplorerTest, DoubleClickSelectsOnlyWithoutEditingOrWithTheSwitch)

@@ -7,6 +7,10 @@
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
+#include "platform/ui/Grid.h"
+
+#include <QFontMetrics>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -45,3 +49,16 @@ protected:
     db::Database db_;
     QString path_;
 };
+
+// The texts of columns 1 to lastCol that their columns are too narrow for.
+inline QStringList cutTexts(const Grid* grid, int lastCol)
+{
+    const QFontMetrics metrics(grid->font());
+    QStringList cut;
+    for (int col = 1; col <= lastCol; ++col)
+        for (int r = 1; r <= grid->maxRows(); ++r)
+            if (grid->columnWidth(col - 1) <
+                metrics.horizontalAdvance(grid->text(col, r)) + grid->cellPadding())
+                cut << grid->text(col, r);
+    return cut;
+}

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -328,6 +330,50 @@ TEST_F(TableEditor, ALumpSumsOwnRateIsShownEditedAndSaved)
     ASSERT_EQ(JKTEditCom::ReadJkt(path_, window.storedKno(), stored), 0);
     EXPECT_EQ(stored.TankaGyo(5)->Kubun, JktRowKind::Issiki);
     EXPECT_EQ(stored.TankaGyo(5)->SyozappiRitu, QStringLiteral("5"));
+}
+
+// Codes and names open whole. A width the user drags is remembered and wins
+// at the next opening; a table opened and closed untouched remembers
+// nothing, and 項目幅初期値 forgets what was remembered.
+TEST_F(TableEditor, ColumnsOpenAsWideAsTheirTextsUnlessTheUserSetAWidth)
+{
+    const auto openAndClose = [this](const std::function<void(frmJKTEdit&)>& act) {
+        frmJKTEdit window;
+        ASSERT_EQ(window.open(request(3, 1)), 0);
+        window.show();
+        act(window);
+        ScriptedMessages messages;
+        messages.answer(vbNo);
+        window.cmdClose_Click();
+    };
+    const auto stored = [] {
+        JKTIniFileIO::SpreadWidths widths{};
+        (void)JKTIniFileIO::SpreadWidthIO(3, widths);
+        return widths;
+    };
+
+    openAndClose([&](frmJKTEdit& window) {
+        EXPECT_EQ(cutTexts(window.ssT, 7), QStringList());
+        EXPECT_EQ(cutTexts(window.ssH, 11), QStringList());
+    });
+    EXPECT_EQ(stored()[0], 0) << "no width was set by the user";
+    EXPECT_EQ(stored()[19], 0);
+
+    openAndClose([&](frmJKTEdit& window) {
+        window.ssT->horizontalHeader()->resizeSection(2, window.ssT->colWidthToPixels(5));
+    });
+    EXPECT_EQ(stored()[2], 5);
+    EXPECT_NE(stored()[0], 0) << "the grid's widths are remembered together";
+    EXPECT_EQ(stored()[19], 0) << "the other grid's were not set";
+
+    openAndClose([&](frmJKTEdit& window) {
+        EXPECT_EQ(window.ssT->columnWidth(2), window.ssT->colWidthToPixels(5))
+            << "the user's width wins over the content";
+        window.mnuWidths->trigger();
+        EXPECT_EQ(cutTexts(window.ssT, 7), QStringList());
+    });
+    EXPECT_EQ(stored()[0], 0) << "項目幅初期値 forgets the remembered widths";
+    openAndClose([&](frmJKTEdit& window) { EXPECT_EQ(cutTexts(window.ssT, 7), QStringList()); });
 }
 
 TEST_F(TableEditor, MethodConditionsOffAndOnKeepTheFirstFormula)

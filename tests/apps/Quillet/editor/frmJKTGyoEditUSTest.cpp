@@ -11,6 +11,7 @@
 #include "conditional/core/ClsJKT.h"
 #include "platform/ui/Grid.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +178,30 @@ TEST_F(OperatingChoice, FormulasStayWithTheirTableThroughSwitchesAndMoves)
     EXPECT_EQ(entries(row), (QStringList{"1:T000000070=t2", "1:U000000040=", "1:QS00000050=",
                                          "2:T000000070=t1", "2:U000000040=f1", "2:QS00000010=m1",
                                          "3:T000000080=d", "3:U000000040=", "3:QS00000020="}));
+}
+
+// Offers whose codes and names differ only at their ends can be told apart:
+// the dialog opens with every column as wide as what it holds and wide
+// enough to show them all, and an offer added later shows whole too.
+TEST_F(OperatingChoice, OffersAndComponentsShowWholeCodesAndNames)
+{
+    ClsTGyo row = offering({"QA00000010", "QA00000040"});
+    row.TankaSel(1)->meisyo = QStringLiteral("振動ローラ運転（排出ガス対策型）舗装用 3～4t");
+    row.TankaSel(2)->meisyo = QStringLiteral("振動ローラ運転（排出ガス対策型）舗装用 8～10t");
+    ClsKohoJoken none;
+    frmJKTGyoEditUS dialog(3, row, none);
+    dialog.show();
+    EXPECT_EQ(cutTexts(dialog.ssTSel, 3), QStringList());
+    EXPECT_EQ(cutTexts(dialog.ssUnten, 5), QStringList());
+    for (const Grid* grid : {dialog.ssTSel, dialog.ssUnten})
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+
+    picks_ << QStringLiteral("QA00000020");
+    dialog.cmdTSel[0]->click();
+    ASSERT_EQ(dialog.ssTSel->maxRows(), 3);
+    EXPECT_EQ(cutTexts(dialog.ssTSel, 3), QStringList());
+    EXPECT_EQ(cutTexts(dialog.ssUnten, 5), QStringList());
+    dialog.cmdCancel->click();
 }
 
 TEST_F(OperatingChoice, DeletingMovesToAneighbourAndTheLastLeavesNothingShown)

@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,62 @@ TEST_F(LauncherTest, MainWindowStaysHiddenUntilTheChildHasEnded)
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(window.isMinimized());
+}
+
+// However the window manager treats the minimise asked for before the hide
+// (carried out while the window is hidden, or only once it is mapped again),
+// the window ends up shown, not minimised and active.
+TEST_F(LauncherTest, MainWindowComesBackActiveThoughMinimisedAsWellAsHidden)
+{
+    const QString program = VrkDec::gProgPath + QStringLiteral("/Ostrel");
+    install(program);
+    qputenv("VRK_CHILD_SLEEP_MS", "200");
+    enum class Late { WhileHidden, AfterShown, Both };
+    for (const Late late : {Late::WhileHidden, Late::AfterShown, Late::Both}) {
+        QWidget window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The companion's window takes the focus while the main window is
+        // hidden; the window manager's minimise reaches the main window
+        // while it is hidden, or only just after it has been mapped again.
+        QWidget companion;
+        companion.resize(200, 100);
+        QTimer whileHidden;
+        QObject::connect(&whileHidden, &QTimer::timeout, [&] {
+            if (window.isVisible())
+                return;
+            if (!companion.isVisible())
+                companion.show();
+            if (late != Late::AfterShown && !window.isMinimized())
+                window.windowHandle()->setWindowStates(Qt::WindowMinimized);
+        });
+        whileHidden.start(20);
+        bool hiddenOnce = false;
+        bool minimisedAfterShow = false;
+        QTimer afterShown;
+        QObject::connect(&afterShown, &QTimer::timeout, [&] {
+            hiddenOnce = hiddenOnce || !window.isVisible();
+            if (hiddenOnce && window.isVisible() && !minimisedAfterShow) {
+                minimisedAfterShow = true;
+                window.windowHandle()->setWindowStates(Qt::WindowMinimized);
+            }
+        });
+        if (late != Late::WhileHidden)
+            afterShown.start(0);
+
+        EXPECT_EQ(mdlExec::RunAndWait(program, {QStringLiteral("/dozoruz")}, &window), 0);
+        whileHidden.stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return window.isVisible() && !window.isMinimized() && window.isActiveWindow();
+        })) << int(late)
+            << " visible " << window.isVisible() << " minimised " << window.isMinimized()
+            << " active " << window.isActiveWindow();
+        afterShown.stop();
+        if (late != Late::WhileHidden) {
+            EXPECT_TRUE(minimisedAfterShow) << int(late);
+        }
+        EXPECT_TRUE(window.isEnabled());
+    }
 }
 
 TEST_F(LauncherTest, ProgramThatCannotStartIsReportedAndTheWindowComesBack)
