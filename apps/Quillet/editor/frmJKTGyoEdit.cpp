@@ -161,6 +161,9 @@ frmJKTGyoEdit::frmJKTGyoEdit(int mode, int kind, ClsTGyo& row, const ClsKohoJoke
     connect(cmdOK, &QPushButton::clicked, this, &frmJKTGyoEdit::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJKTGyoEdit::reject);
     layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
+    // Offers are told apart by their codes and names: shown whole.
+    if (ssTSel)
+        EditorKit::fitColumns(ssTSel);
     adjustSize();
     ui::centreOnScreen(this);
 }
@@ -260,6 +263,7 @@ void frmJKTGyoEdit::cmdTSel_Click(int index)
         ssTSel->setText(2, at, name);
         ssTSel->setText(3, at, kikaku);
         JKTEditCom::LastTankaCode = code;
+        EditorKit::fitColumns(ssTSel);
         return;
     }
     case 1:

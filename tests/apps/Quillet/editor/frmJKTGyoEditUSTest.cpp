@@ -204,6 +204,20 @@ TEST_F(OperatingChoice, OffersAndComponentsShowWholeCodesAndNames)
     dialog.cmdCancel->click();
 }
 
+// The price choice row's editor shows its offers whole as well.
+TEST_F(OperatingChoice, PriceOffersShowWholeCodesAndNames)
+{
+    ClsTGyo row = offering({"T000000010", "T000000020"});
+    row.Kubun = JktRowKind::TankaSentaku;
+    row.TankaSel(1)->meisyo = QStringLiteral("土木一般世話役（交通誘導を含む） 昼間");
+    row.TankaSel(2)->meisyo = QStringLiteral("土木一般世話役（交通誘導を含む） 夜間");
+    ClsKohoJoken none;
+    frmJKTGyoEdit dialog(3, JktRowKind::TankaSentaku, row, none);
+    dialog.show();
+    EXPECT_EQ(cutTexts(dialog.ssTSel, 3), QStringList());
+    dialog.cmdCancel->click();
+}
+
 TEST_F(OperatingChoice, DeletingMovesToAneighbourAndTheLastLeavesNothingShown)
 {
     ClsTGyo row = offering({"QA00000010", "QA00000020"});
