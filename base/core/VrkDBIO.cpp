@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace VrkDBIO {
 
 namespace {
@@ -74,29 +76,48 @@ bool isFullPathKind(int kind)
     }
 }
 
+// The file of a kind; nothing for an unknown kind.
+std::optional<QString> pathOf(int kind, const QString& folderOrPath, const QString& name)
+{
+    if (isFullPathKind(kind))
+        return folderOrPath;
+    const QString fileName = fileNameOf(kind, name);
+    if (fileName.isEmpty())
+        return std::nullopt;
+    return locate(folderOrPath, fileName);
+}
+
+using Opener = db::Result<db::Database> (*)(const QString& path, const QString& connect);
+
+int openWith(Opener open, int kind, const QString& folderOrPath, const QString& name,
+             db::Database& database, QString& description)
+{
+    description.clear();
+    database.close();
+    const std::optional<QString> path = pathOf(kind, folderOrPath, name);
+    if (!path)
+        return -1;
+    auto result = open(*path, connectString());
+    if (!result) {
+        description = result.error().text;
+        return result.error().number;
+    }
+    database = std::move(*result);
+    return 0;
+}
+
 } // namespace
 
 int OpenDB(int kind, const QString& folderOrPath, const QString& name, db::Database& database,
            QString& description)
 {
-    description.clear();
-    database.close();
-    QString path;
-    if (isFullPathKind(kind)) {
-        path = folderOrPath;
-    } else {
-        const QString fileName = fileNameOf(kind, name);
-        if (fileName.isEmpty())
-            return -1;
-        path = locate(folderOrPath, fileName);
-    }
-    auto opened = db::Database::open(path, connectString());
-    if (!opened) {
-        description = opened.error().text;
-        return opened.error().number;
-    }
-    database = std::move(*opened);
-    return 0;
+    return openWith(&db::Database::open, kind, folderOrPath, name, database, description);
+}
+
+int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
+                    db::Database& database, QString& description)
+{
+    return openWith(&db::Database::openUntrusted, kind, folderOrPath, name, database, description);
 }
 
 int CompactDB(int kind, const QString& folderOrPath, const QString& name, QString& description)

@@ -20,6 +20,10 @@ namespace VrkDBIO {
 // the database before its own routine returns.
 [[nodiscard]] int OpenDB(int kind, const QString& folderOrPath, const QString& name,
                          db::Database& database, QString& description);
+// The same for a database handed in from elsewhere (the source of a merge):
+// opened for reading only, as a file from outside, and checked whole first.
+[[nodiscard]] int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
+                                  db::Database& database, QString& description);
 
 // Compacts a database in place: the file of a folder kind, or for a
 // full-path kind the file the second argument names. 0 on success; -1 with

@@ -1,4 +1,5 @@
 #include "bench/design/DesignDocuments.h"
+#include "bench/support/QuietMessages.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/ui/keihi/VrkKeihiGyakusan.h"
 #include "design/ui/keihi/frmVrkKeihiKeisan0.h"
@@ -7,9 +8,11 @@
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiCalc.h"
+#include "overhead/core/KeihiInfCheck.h"
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
+#include "platform/text/Cp932.h"
 
 #include <QApplication>
 #include <QFile>
@@ -68,6 +71,68 @@ void BM_ReadKeihiInf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadKeihiInf)->Unit(benchmark::kMillisecond);
+
+// A hostile keihi.inf of the given size n: n sections of its own, then a
+// [工種] of n rows ahead of the shipped file. A reader that looks each key up
+// by a pass from the top of the file passes over the n sections for each of
+// the n rows, and takes time in the square of the size.
+QString manySections(const QTemporaryDir& folder, qint64 n)
+{
+    QFile shipped(shippedFile());
+    if (!shipped.open(QIODevice::ReadOnly))
+        qFatal("keihi.inf missing");
+    QByteArray bytes;
+    for (qint64 i = 0; i < n; ++i)
+        bytes += "[s" + QByteArray::number(i) + "]\r\nk=v\r\n";
+    bytes +=
+        "[" + text::toCp932(QStringLiteral("工種")) + "]\r\ncnt=" + QByteArray::number(n) + "\r\n";
+    for (qint64 i = 1; i <= n; ++i)
+        bytes += QByteArray::number(i).rightJustified(2, '0') + "=w\r\n";
+    bytes += shipped.readAll();
+    const QString path = folder.filePath(QStringLiteral("keihi.inf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The reading of such a file, far beyond the size a download may have: time
+// in proportion to the size (the complexity reported is the fit). The file
+// is refused once read, which is the work measured.
+void BM_ReadHostileFile(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = manySections(folder, state.range(0));
+    QuietMessages quiet;
+    for (auto _ : state) {
+        KeihiParam param;
+        benchmark::DoNotOptimize(VrkKeihi::ReadKeihiFile(param, path, KeihiFamily::Land));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadHostileFile)
+    ->Unit(benchmark::kMillisecond)
+    ->RangeMultiplier(2)
+    ->Range(25'000, 200'000)
+    ->Complexity();
+
+// The check of a downloaded file within the size a download may have.
+void BM_CheckHostileFile(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = manySections(folder, state.range(0));
+    QuietMessages quiet;
+    for (auto _ : state) {
+        QString text;
+        benchmark::DoNotOptimize(VrkKeihi::CheckKeihiInfFile(path, KeihiFamily::Land, text));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CheckHostileFile)
+    ->Unit(benchmark::kMillisecond)
+    ->RangeMultiplier(2)
+    ->Range(5'000, 40'000)
+    ->Complexity();
 
 // The result window on a copy of sample1: the overhead read, the window
 // built, filled and shown.

@@ -2,6 +2,7 @@
 
 #include "base/core/VrkDBIO.h"
 #include "platform/db/Database.h"
+#include "platform/io/FileWrite.h"
 
 #include <QVariantList>
 
@@ -18,18 +19,11 @@ qint32 open(const QString& path, db::Database& database, QString* description)
 
 qint32 openUntrusted(const QString& path, db::Database& database, QString* description)
 {
-    database.close();
-    auto opened =
-        db::Database::openUntrusted(path, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
-    if (!opened) {
-        if (description)
-            *description = opened.error().text;
-        return opened.error().number;
-    }
-    database = std::move(*opened);
+    QString text;
+    const qint32 result = VrkDBIO::OpenUntrustedDB(111, path, {}, database, text);
     if (description)
-        description->clear();
-    return 0;
+        *description = text;
+    return result;
 }
 
 QString errorText(qint32 number)
@@ -49,6 +43,8 @@ QString errorText(qint32 number)
         return QStringLiteral("インデックスが有効範囲にありません。");
     case 13:
         return QStringLiteral("型が一致しません。");
+    case db::DiskFull:
+        return io::WriteResult{db::DiskFull, {}}.message();
     default:
         return QStringLiteral("データベースの読み書きに失敗しました");
     }

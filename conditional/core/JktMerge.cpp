@@ -70,6 +70,18 @@ bool sameLevels(const JktMerge::Bunrui& r, const JktMerge::Bunrui& b, int levels
 
 const QString kJktHeader = QStringLiteral("条件単価表ヘッダ");
 const QString kSusikiHeader = QStringLiteral("数値式タイトル");
+// The tables of the source a merge reads for each kind of table.
+const QStringList kJktTables = {
+    kJktHeader,
+    QStringLiteral("条件単価表工法条件"),
+    QStringLiteral("条件単価表明細"),
+    QStringLiteral("条件単価表単価選択"),
+    QStringLiteral("条件単価表運転単価"),
+    QStringLiteral("条件単価表変数"),
+    QStringLiteral("条件単価表式選択"),
+};
+const QStringList kSusikiTables = {kSusikiHeader, QStringLiteral("数値式項目タイトル"),
+                                   QStringLiteral("数値式データ")};
 
 // The ツリー表示順 of a stored entry; -1 when it is gone or has none.
 qint32 storedTreeNo(db::Database& database, const QString& table, qint32 kno, qint32& number)
@@ -187,6 +199,11 @@ qint32 JktMerge::readSource(QString& message)
         QString text;
         if (const qint32 e = jktdb::openUntrusted(sourcePath_, source, &text); e != 0)
             return fail(QStringLiteral("工種分類が読み込めません"), {e, text});
+        // The source comes from elsewhere: each table the merge reads must
+        // be a table, or the source is refused, at the step that reads it,
+        // before any row is read.
+        if (const db::Error e = source.requireTables({QStringLiteral("工種分類")}); !e.ok())
+            return fail(QStringLiteral("工種分類が読み込めません"), e);
         QList<CorvanSub::KosyuBunruiRec> rows;
         if (const db::Error e = CorvanSub::ReadKosyuBunrui(source, rows); !e.ok())
             return fail(QStringLiteral("工種分類が読み込めません"), e);
@@ -211,6 +228,8 @@ qint32 JktMerge::readSource(QString& message)
 
     {
         const QString line = QStringLiteral("条件単価表が読み込めません");
+        if (const db::Error e = source.requireTables(kJktTables); !e.ok())
+            return fail(line, e);
         QHash<qint32, QList<qint32>> refs;
         auto v = source.prepare(QStringLiteral(
             "SELECT \"管理番号\", \"数値式表管理番号\" FROM \"条件単価表変数\" WHERE \"区分\" = "
@@ -248,6 +267,8 @@ qint32 JktMerge::readSource(QString& message)
     }
     {
         const QString line = QStringLiteral("数値式表が読み込めません");
+        if (const db::Error e = source.requireTables(kSusikiTables); !e.ok())
+            return fail(line, e);
         auto q = source.prepare(
             QStringLiteral("SELECT \"大分類\", \"中分類\", \"小分類\", \"細分類\", \"管理番号\", "
                            "\"表タイトル\" FROM \"数値式タイトル\" ORDER BY \"ツリー表示順\", "

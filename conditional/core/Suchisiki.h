@@ -65,16 +65,20 @@ extern QString Mode;
 void NewSusiki(const QString& d, const QString& t, const QString& s, const QString& a,
                qint32 treeDispNo);
 // Reads the table numbered Cur.kno: 0, -2 when there is none, else the error
-// number (the current table then stays as it was).
-[[nodiscard]] qint32 ReadSusiki(const QString& path);
+// number (the current table then stays as it was), with the error's text in
+// description when one is given.
+[[nodiscard]] qint32 ReadSusiki(const QString& path, QString* description = nullptr);
 // The same for any table of an open Tan.jkd, into a table of the caller's.
-[[nodiscard]] qint32 ReadSusiki(db::Database& database, qint32 kno, SusikiTable& table);
+[[nodiscard]] qint32 ReadSusiki(db::Database& database, qint32 kno, SusikiTable& table,
+                                QString* description = nullptr);
 // Stores the current table in one transaction. Modes "0" and "1" give it the
 // next free 管理番号, taken inside that transaction; mode "2" replaces its
-// rows. 0 or the error number (the file then unchanged).
-[[nodiscard]] qint32 WriteSusiki(const QString& path);
+// rows. 0 or the error number (the file then unchanged), with its text as
+// for reading.
+[[nodiscard]] qint32 WriteSusiki(const QString& path, QString* description = nullptr);
 // The same for a table of the caller's in the given mode; a new number is
 // written back into table.kno.
-[[nodiscard]] qint32 WriteSusiki(db::Database& database, const QString& mode, SusikiTable& table);
+[[nodiscard]] qint32 WriteSusiki(db::Database& database, const QString& mode, SusikiTable& table,
+                                 QString* description = nullptr);
 
 } // namespace Suchisiki

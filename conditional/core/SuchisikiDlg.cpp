@@ -1,6 +1,7 @@
 #include "conditional/core/SuchisikiDlg.h"
 
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktDb.h"
 #include "conditional/core/Suchisiki.h"
 #include "platform/msg/MessageService.h"
 
@@ -10,9 +11,12 @@ namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kUnavailable = QStringLiteral("この機能はまだ使用できません。");
 
-QString numberText(qint32 number)
+// The number with the reason the read or write gave, else the system's text
+// for the number.
+QString numberText(qint32 number, const QString& description)
 {
-    return QStringLiteral("ｴﾗｰ番号=") + QString::number(number) + QStringLiteral("()");
+    return QStringLiteral("ｴﾗｰ番号=") + QString::number(number) + u'(' +
+           (description.isEmpty() ? jktdb::errorText(number) : description) + u')';
 }
 
 QString jkdPath(const QString& path)
@@ -39,10 +43,11 @@ qint32 loop(bool shapeFirst, qint32& kno, const QString& path)
         }
         if (flag != 0)
             return -1;
-        const qint32 written = WriteSusiki(jkdPath(path));
+        QString description;
+        const qint32 written = WriteSusiki(jkdPath(path), &description);
         if (written != 0) {
             MsgBox(QStringLiteral("指定データを更新できませんでした") + kCrLf2 +
-                       numberText(written),
+                       numberText(written, description),
                    vbCritical, QStringLiteral("数値式表更新"));
             return written;
         }
@@ -72,14 +77,16 @@ qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t, co
     if (mode == u"0") {
         NewSusiki(d, t, s, a, treeDispNo);
     } else {
-        const qint32 read = ReadSusiki(jkdPath(path));
+        QString description;
+        const qint32 read = ReadSusiki(jkdPath(path), &description);
         if (read == -2) {
             MsgBox(QStringLiteral("数値式表がありません"), vbCritical,
                    QStringLiteral("数値式表読込"));
             return read;
         }
         if (read != 0) {
-            MsgBox(QStringLiteral("指定データが読み込めませんでした") + kCrLf2 + numberText(read),
+            MsgBox(QStringLiteral("指定データが読み込めませんでした") + kCrLf2 +
+                       numberText(read, description),
                    vbCritical, QStringLiteral("数値式表読込"));
             return read;
         }

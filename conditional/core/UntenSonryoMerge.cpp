@@ -45,6 +45,13 @@ db::Error readList(db::Database& source, bool unten, QList<UntenSonryoMerge::Ent
 {
     const Kind& k = kindOf(unten);
     entries.clear();
+    // The source comes from elsewhere: each table a run reads must be a
+    // table, or the source is refused before any row is read.
+    QStringList tables = {k.title};
+    if (!k.data.isEmpty())
+        tables.append(k.data);
+    if (const db::Error e = source.requireTables(tables); !e.ok())
+        return e;
     auto q = source.prepare(QStringLiteral("SELECT %1, %2, \"規格\" FROM %3 ORDER BY %1")
                                 .arg(db::quoteName(k.codeColumn), db::quoteName(k.nameColumn),
                                      db::quoteName(k.title)));

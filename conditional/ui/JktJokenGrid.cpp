@@ -8,9 +8,12 @@
 #include "conditional/ui/frmSusikiInp.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/ByteText.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/Grid.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -28,6 +31,9 @@ enum Column {
     ColKubun
 };
 constexpr int ColCount = 9;
+// The characters a numeric answer holds.
+constexpr int NumberChars = 15;
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 struct Question
 {
@@ -78,6 +84,10 @@ JktJokenGrid::JktJokenGrid(Grid& ssJ, QObject* parent) : QObject(parent), grid_(
     connect(&grid_, &Grid::buttonClicked, this, [this](int col, int row) {
         if (col == ColButton)
             buttonPressed(row);
+    });
+    connect(&grid_, &Grid::inputRefused, this, [this](int col, int row) {
+        if (col == ColData && grid_.text(ColKubun, row).toInt() == 102)
+            numberRefused(row);
     });
     const auto imeOff = [this] {
         clsIME ime;
@@ -195,7 +205,7 @@ void JktJokenGrid::fill(std::shared_ptr<ClsJKT> table, const QString& dbname)
             grid_.setCellType(button, GridCellType::button(QStringLiteral("入力")));
             grid_.setLocked(button, false);
         } else if (q.kubun == 102) {
-            grid_.setCellType(data, GridCellType::edit(15, GridCellType::Case::Unchanged,
+            grid_.setCellType(data, GridCellType::edit(NumberChars, GridCellType::Case::Unchanged,
                                                        GridCellType::Chars::Decimal));
         } else {
             grid_.setCellType(data, GridCellType::staticText());
@@ -257,6 +267,24 @@ void JktJokenGrid::numberChanged(int row)
         value = std::min(std::max(value, v->Kagen), v->Jogen);
     const Grid::LoadingGuard loading(grid_);
     grid_.setText(ColData, row, frmJKTTestRun_ShikiIn::formatValue(*v, vb::CStr(value)));
+}
+
+// A refused character is not taken without a word: the tip names the
+// condition and what it takes, where the user is typing, and the typing goes
+// on.
+void JktJokenGrid::numberRefused(int row)
+{
+    const QRect cell = grid_.visualRect(grid_.model()->index(row - 1, ColData - 1));
+    QToolTip::showText(grid_.viewport()->mapToGlobal(cell.bottomLeft()), numberWanted(row),
+                       grid_.viewport(), cell);
+    ui::beep();
+}
+
+QString JktJokenGrid::numberWanted(int row) const
+{
+    return QStringLiteral("「%1」には数値を入力してください（%2文字まで）")
+        .arg(grid_.text(ColName, row))
+        .arg(NumberChars);
 }
 
 void JktJokenGrid::buttonPressed(int row)
@@ -335,9 +363,13 @@ JktJokenGrid::CheckResult JktJokenGrid::check() const
         if (kubun == 101 && data.isEmpty())
             return {QStringLiteral("数量計算式が指定されていません"), ColChoice, row};
         if (kubun == 102 && data.isEmpty())
-            return {QStringLiteral("データが指定されていません"), ColData, row};
+            return {QStringLiteral("データが指定されていません") + kCrLf2 + numberWanted(row),
+                    ColData, row};
         if (kubun == 103 && data.isEmpty())
-            return {QStringLiteral("データが指定されていません"), ColButton, row};
+            return {QStringLiteral("データが指定されていません") + kCrLf2 +
+                        QStringLiteral("「%1」の値を数値式表から選択してください")
+                            .arg(grid_.text(ColName, row)),
+                    ColButton, row};
         if ((kubun == 101 || kubun == 103) && VrkSubFromVrk4::HasWideChars(data))
             return {QStringLiteral("全角文字を指定しないでください"),
                     kubun == 101 ? ColChoice : ColButton, row};

@@ -73,6 +73,9 @@ public:
 private:
     void rowChosen(int row);
     void numberChanged(int row);
+    void numberRefused(int row);
+    // What a numeric answer takes, naming its condition.
+    [[nodiscard]] QString numberWanted(int row) const;
     void buttonPressed(int row);
     [[nodiscard]] std::shared_ptr<ClsHGyo> variableOf(int row) const;
     void choose(int row, int item);

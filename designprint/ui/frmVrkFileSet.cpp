@@ -81,7 +81,13 @@ void frmVrkFileSet::formLoad()
         lbl_->setText(QStringLiteral("出力先指定"));
     }
     if (!flgInput) {
+        // The locked box takes no focus, no typing and no text cursor, and
+        // while empty it says where its name comes from: a box that looked
+        // open to typing and then asked for a name misled.
         txtFileName->setReadOnly(true);
+        txtFileName->setFocusPolicy(Qt::NoFocus);
+        txtFileName->setCursor(Qt::ArrowCursor);
+        txtFileName->setPlaceholderText(QStringLiteral("「参照」で指定してください"));
         QPalette palette = txtFileName->palette();
         palette.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
         txtFileName->setPalette(palette);
@@ -106,7 +112,10 @@ void frmVrkFileSet::cmdOK_Click()
 {
     const QString name = txtFileName->text().trimmed();
     if (name.isEmpty()) {
-        MsgBox(QStringLiteral("ファイル名を指定してください"), vbCritical, windowTitle());
+        MsgBox(QStringLiteral("ファイル名を指定してください") +
+                   (flgInput ? QString()
+                             : QStringLiteral("\n\n「参照」で出力先のファイルを選んでください")),
+               vbCritical, windowTitle());
         txtFileName->setFocus();
         return;
     }

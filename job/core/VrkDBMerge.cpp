@@ -59,9 +59,7 @@ db::Error columnsOf(db::Database& database, const QString& schema, const QString
     if (!query->error().ok())
         return query->error();
     if (names.isEmpty())
-        return {db::TableNotFound,
-                QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりませんでした。")
-                    .arg(table)};
+        return db::tableNotFound(table);
     columns = names.join(QStringLiteral(", "));
     sourceColumns = qualifiedNames.join(QStringLiteral(", "));
     return {};
@@ -243,28 +241,31 @@ int merge(const Folders& source, const Folders& destination, Mode mode, QString&
         return number;
     }
     const auto attach = [&](const QString& folder, const QString& file, const QString& schema,
-                            bool isSource) {
+                            const QStringList& sourceTables) {
         const QString path = paths::locateFixedName(folder, file);
+        const bool isSource = !sourceTables.isEmpty();
         // A source may come from anywhere: it is checked whole, as a file
-        // from outside, before its schema joins the connection.
-        if (isSource) {
-            if (auto checked = db::Database::openUntrusted(path, connectString()); !checked) {
-                message = openFailure(true, checked.error().text);
-                return checked.error().number;
-            }
-        }
-        const db::Error error = database.attach(path, schema, connectString());
+        // from outside, before its schema joins the connection, which from
+        // then on runs none of the views and triggers it may carry.
+        db::Error error = isSource ? database.attachUntrusted(path, schema, connectString())
+                                   : database.attach(path, schema, connectString());
+        // Each table read must be a table: a view in its place is refused
+        // here, before any row is read.
+        if (error.ok())
+            error = database.requireTables(sourceTables, schema);
         if (!error.ok())
             message = openFailure(isSource, error.text);
         return error.number;
     };
     const QString stdFile = TanDbNames::FileSekou.toString();
     const QString ktdFile = TanDbNames::FileKisotan.toString();
-    if (int number = attach(destination.kisotanfol, ktdFile, QStringLiteral("dk"), false))
+    if (int number = attach(destination.kisotanfol, ktdFile, QStringLiteral("dk"), {}))
         return number;
-    if (int number = attach(source.sekotanfol, stdFile, QStringLiteral("ss"), true))
+    if (int number = attach(source.sekotanfol, stdFile, QStringLiteral("ss"),
+                            {TanDbNames::TblSekouH.toString(), TanDbNames::TblSekouG.toString()}))
         return number;
-    if (int number = attach(source.kisotanfol, ktdFile, QStringLiteral("sk"), true))
+    if (int number = attach(source.kisotanfol, ktdFile, QStringLiteral("sk"),
+                            {TanDbNames::TblKisotan.toString()}))
         return number;
 
     const Family construction{QStringLiteral("main"), QStringLiteral("ss"),

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString Marker = QStringLiteral("vrk5net");
@@ -75,7 +77,8 @@ QString CNetService::ServerAddress(const QStringList& segments, int& result)
     return url.toString(QUrl::FullyEncoded);
 }
 
-int CNetService::DownLoad_File_BinFile(const QString& address, const QString& filePath)
+int CNetService::DownLoad_File_BinFile(const QString& address, const QString& filePath,
+                                       qint64 sizeLimit)
 {
     errmsg_.clear();
     const QUrl url(address, QUrl::StrictMode);
@@ -87,7 +90,11 @@ int CNetService::DownLoad_File_BinFile(const QString& address, const QString& fi
     io::FileWrite file(filePath);
     if (const io::WriteResult opened = file.open(); !opened.ok())
         return fail({opened.errorNumber, opened.message()});
-    const net::TransferResult result = inet().fetchTo(url, *file.device());
+    net::NetTransfer& transfer = inet();
+    const qint64 ownLimit = transfer.sizeLimit();
+    transfer.setSizeLimit(std::min(ownLimit, sizeLimit));
+    const net::TransferResult result = transfer.fetchTo(url, *file.device());
+    transfer.setSizeLimit(ownLimit);
     // The transfer sees only that a write failed; the file knows why.
     if (!file.result().ok())
         return fail({file.result().errorNumber, file.result().message()});

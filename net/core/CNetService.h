@@ -50,8 +50,10 @@ public:
     bool SetDownloadTanka(int i);
     int TankaDownLoad();
     // The address into the file, replacing it only once the whole body has
-    // come; on failure the file stays as it was.
-    int DownLoad_File_BinFile(const QString& address, const QString& filePath);
+    // come; on failure the file stays as it was. A body larger than
+    // sizeLimit (or than the transfer's own limit) is refused as too large.
+    int DownLoad_File_BinFile(const QString& address, const QString& filePath,
+                              qint64 sizeLimit = net::SizeLimit);
 
     // The address of the path segments below the server, or "" with errmsg
     // set and the number in result.

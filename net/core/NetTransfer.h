@@ -89,6 +89,7 @@ public:
     // Tests shorten these; the program keeps the constants.
     void setTransferTimeout(int ms) { timeoutMs_ = ms; }
     void setSizeLimit(qint64 bytes) { sizeLimit_ = bytes; }
+    [[nodiscard]] qint64 sizeLimit() const { return sizeLimit_; }
 
     // Whether an address is one we fetch from; the reason when it is not.
     [[nodiscard]] static QString refusalOf(const QUrl& url);

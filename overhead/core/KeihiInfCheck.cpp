@@ -53,9 +53,15 @@ public:
 int CheckKeihiInfFile(const QString& fileName, KeihiFamily family, QString& text)
 {
     text.clear();
-    if (!QFileInfo(fileName).isFile()) {
+    const QFileInfo info(fileName);
+    if (!info.isFile()) {
         text = QStringLiteral("ファイルが見つかりません");
         return 53;
+    }
+    if (info.size() > KeihiInfSizeLimit) {
+        text = QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限%1MB）")
+                   .arg(KeihiInfSizeLimit / (1024 * 1024));
+        return -1;
     }
     ini::Document file;
     if (!file.load(fileName)) {

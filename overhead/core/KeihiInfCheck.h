@@ -6,6 +6,11 @@
 
 namespace VrkKeihi {
 
+// A parameter file holds a few kilobytes. One from the download server
+// larger than this is refused before it is read, so a hostile one cannot
+// keep the check busy.
+inline constexpr qint64 KeihiInfSizeLimit = 1024 * 1024;
+
 // Whether a parameter file fetched from the download server is complete
 // enough to replace the family's file: each of [工種], [地域区分],
 // [対象額区分], [現場管理費], [共通仮設費] and [一般管理費], in this order,
@@ -13,8 +18,10 @@ namespace VrkKeihi {
 // computation takes from them is a number; and the file reads without
 // complaint through the family's reader. 0 when it passes; -1 with the
 // section's text ("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]") for the first that
-// fails. A [現場管理費] count of 0 is shown at once in a box and leaves the
-// text empty, as the download has always reported it.
+// fails, or with "経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます" for a file larger than
+// KeihiInfSizeLimit. A [現場管理費] count of 0 is shown at once in a box and
+// leaves the text empty, as the download has always reported it. The check
+// takes time in proportion to the file's size.
 [[nodiscard]] int CheckKeihiInfFile(const QString& fileName, KeihiFamily family, QString& text);
 
 } // namespace VrkKeihi

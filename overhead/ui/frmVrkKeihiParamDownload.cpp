@@ -116,7 +116,8 @@ void frmVrkKeihiParamDownload::cmdKeihiUpdate_Click()
         if (result == 0 && folder.isEmpty())
             message = DownloadError + QStringLiteral("\n\n一時フォルダを作成できません");
         else if (result == 0)
-            result = service_->DownLoad_File_BinFile(address, temporary);
+            result =
+                service_->DownLoad_File_BinFile(address, temporary, VrkKeihi::KeihiInfSizeLimit);
         if (message.isEmpty() && result != 0)
             message = DownloadError + QStringLiteral("\n\n") + service_->errmsg();
         if (message.isEmpty()) {

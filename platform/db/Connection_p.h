@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 #include <utility>
@@ -46,8 +47,16 @@ struct Connection
 namespace detail {
 
 // The error of the last failed call on the connection, translated to the
-// original engine's numbers where callers test them.
+// original engine's numbers where callers test them, and in the user's words
+// where the file is at fault.
 Error lastError(sqlite3* handle, int rc);
+// The files of the connection's databases (main and attached ones).
+QStringList filesOf(sqlite3* handle);
+// A failure that lies with the files rather than with the SQL, in the user's
+// words: which file and why (missing, damaged, no right to read or write
+// it, in use, a full disk as 61). Any other failure keeps the engine's text.
+Error fileError(int rc, const QStringList& files, bool readOnlyConnection,
+                const QString& engineText);
 Error makeError(int number, const QString& text);
 Error fileNotFound(const QString& path);
 Error tableNotFound(const QString& name);

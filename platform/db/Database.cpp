@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection_p.h"
 #include "platform/db/Utf8Text_p.h"
+#include "platform/io/FileWrite.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/VbNumber.h"
@@ -200,7 +201,10 @@ Error checkPassword(sqlite3* handle, const QString& schema, const QString& passw
                           sqlite3_column_bytes(row->get(), column));
     };
     if (!sameBytes(passwordHash(blob(0), password), blob(1)))
-        return detail::makeError(InvalidPassword, QStringLiteral("パスワードが無効です。"));
+        return detail::makeError(
+            InvalidPassword,
+            QStringLiteral("データベース '%1' はパスワードが違うため開けません。")
+                .arg(QFile::decodeName(sqlite3_db_filename(handle, schema.toUtf8().constData()))));
     return {};
 }
 
@@ -238,6 +242,22 @@ Error writePassword(sqlite3* handle, const QString& password)
 
 enum class Trust { Own, Outside };
 
+// Before the first look at a schema from outside: such a file may carry
+// triggers, views or defaults written to call functions, to run for ever or to
+// corrupt the file through the connection. With the schema untrusted nothing
+// it declares may call a function that is not harmless, triggers and views do
+// not run, defensive mode refuses the ways of writing the file's internals,
+// and a damaged page is reported rather than read past. The settings hold for
+// every schema of the connection.
+Error distrust(sqlite3* handle)
+{
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    return detail::exec(handle, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0");
+}
+
 Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool readOnly = false,
                                                    Trust trust = Trust::Own)
 {
@@ -248,23 +268,15 @@ Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool rea
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                    access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        Error error = detail::lastError(handle, rc);
+        // The handle of a failed open may not know its file yet.
+        Error error =
+            detail::fileError(rc, {path}, readOnly, QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(handle);
         return error;
     }
     auto connection = std::make_shared<Connection>(handle, path);
     if (trust == Trust::Outside) {
-        // Before the first look at the schema: a file from outside may carry
-        // triggers, views or defaults written to call functions or to corrupt
-        // the file through the connection. With the schema untrusted nothing
-        // it declares may call a function that is not harmless, defensive mode
-        // refuses the ways of writing the file's internals, and a damaged page
-        // is reported rather than read past.
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-        Error error = detail::exec(handle, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0");
+        Error error = distrust(handle);
         if (!error.ok())
             return error;
     }
@@ -464,10 +476,102 @@ Error lastError(sqlite3* handle, int rc)
             QStringLiteral("インデックス、主キー、またはリレーションシップで値が重複しているので、"
                            "テーブルを変更できませんでした。"));
     }
-    static const QString noSuchTable = QStringLiteral("no such table: ");
-    if ((rc & 0xff) == SQLITE_ERROR && message.startsWith(noSuchTable))
-        return tableNotFound(message.mid(noSuchTable.size()));
-    return makeError(rc & 0xff, message);
+    if ((rc & 0xff) == SQLITE_ERROR) {
+        static const QString noSuchTable = QStringLiteral("no such table: ");
+        if (message.startsWith(noSuchTable))
+            return tableNotFound(message.mid(noSuchTable.size()));
+        // A file from outside is read with its views off: a view standing
+        // where a table of ours belongs is no table of ours.
+        static const QRegularExpression view(
+            QStringLiteral(R"re(^access to view "(.*)" prohibited$)re"));
+        if (const QRegularExpressionMatch refused = view.match(message); refused.hasMatch())
+            return tableNotFound(refused.captured(1));
+        return makeError(SQLITE_ERROR, message);
+    }
+    return fileError(rc, handle ? filesOf(handle) : QStringList(),
+                     handle && sqlite3_db_readonly(handle, "main") == 1, message);
+}
+
+QStringList filesOf(sqlite3* handle)
+{
+    QStringList files;
+    for (int i = 0; const char* schema = sqlite3_db_name(handle, i); ++i) {
+        if (qstrcmp(schema, "temp") == 0)
+            continue;
+        const char* file = sqlite3_db_filename(handle, schema);
+        if (file && *file)
+            files.append(QFile::decodeName(file));
+    }
+    return files;
+}
+
+Error fileError(int rc, const QStringList& files, bool readOnlyConnection,
+                const QString& engineText)
+{
+    const int primary = rc & 0xff;
+    // As every other writer of the system reports it.
+    if (primary == SQLITE_FULL)
+        return makeError(DiskFull, io::WriteResult{DiskFull, {}}.message());
+    if (primary == SQLITE_NOMEM)
+        return makeError(primary, QStringLiteral("メモリが不足しています。"));
+
+    QStringList quoted;
+    for (const QString& file : files)
+        quoted.append(u'\'' + file + u'\'');
+    // A failure of a connection with attached files cannot be told apart by
+    // file: each of them is named.
+    const QString named = quoted.size() > 1
+                              ? quoted.join(QStringLiteral("、")) + QStringLiteral(" のいずれか")
+                              : quoted.value(0);
+    const QString database =
+        named.isEmpty() ? QStringLiteral("データベース") : QStringLiteral("データベース ") + named;
+    switch (primary) {
+    case SQLITE_CORRUPT:
+        return makeError(primary, database + QStringLiteral(" が壊れています。"));
+    case SQLITE_NOTADB:
+        return makeError(primary, (named.isEmpty() ? QStringLiteral("ファイル")
+                                                   : QStringLiteral("ファイル ") + named) +
+                                      QStringLiteral(" はデータベースではないか、壊れています。"));
+    case SQLITE_IOERR:
+        return makeError(primary,
+                         database +
+                             QStringLiteral(" の読み書き中にデバイス I/O エラーが発生しました。"));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return makeError(primary, database + QStringLiteral(" は他で使用中です。"));
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        break;
+    default:
+        return makeError(primary, engineText);
+    }
+    if (files.size() == 1) {
+        const QFileInfo file(files.first());
+        if (!file.exists())
+            return fileNotFound(files.first());
+        if (!file.isFile())
+            return makeError(
+                primary, QStringLiteral("'%1' はファイルではありません。").arg(file.filePath()));
+        if (!file.isReadable())
+            return makeError(
+                primary,
+                QStringLiteral("ファイル '%1' を読み込む権限がありません。").arg(file.filePath()));
+        if (primary == SQLITE_READONLY && readOnlyConnection && file.isWritable())
+            return makeError(primary,
+                             QStringLiteral("データベース '%1' は読み込み専用で開かれています。")
+                                 .arg(file.filePath()));
+        if (!file.isWritable() && primary != SQLITE_CANTOPEN)
+            return makeError(
+                primary,
+                QStringLiteral("ファイル '%1' に書き込む権限がありません。").arg(file.filePath()));
+        // Writing needs the journal beside the file.
+        if (!QFileInfo(file.absolutePath()).isWritable())
+            return makeError(primary, QStringLiteral("フォルダ '%1' に書き込む権限がありません。")
+                                          .arg(file.absolutePath()));
+    }
+    return makeError(primary, database + QStringLiteral(" を開けません。"));
 }
 
 Error exec(sqlite3* handle, const char* sql)
@@ -511,8 +615,7 @@ Result<Database> Database::openUntrusted(const QString& path, const QString& con
     if (!report)
         return report.error();
     if (!report->isSound())
-        return detail::makeError(SQLITE_CORRUPT, QStringLiteral("データベースが壊れています: ") +
-                                                     report->problems.first());
+        return detail::fileError(SQLITE_CORRUPT, {path}, true, {});
     return database;
 }
 
@@ -829,6 +932,25 @@ Result<bool> Database::hasTable(const QString& table)
     return query->integer(0) > 0;
 }
 
+Error Database::requireTables(const QStringList& tables, const QString& schema)
+{
+    auto query = prepare(QStringLiteral("SELECT count(*) FROM pragma_table_list "
+                                        "WHERE schema = ?1 AND type = 'table' "
+                                        "AND name = ?2 COLLATE NOCASE"));
+    if (!query)
+        return query.error();
+    for (const QString& table : tables) {
+        query->reset();
+        query->bind(1, schema);
+        query->bind(2, table);
+        if (!query->next())
+            return query->error();
+        if (query->integer(0) == 0)
+            return detail::tableNotFound(table);
+    }
+    return {};
+}
+
 Result<QList<Field>> Database::fields(const QString& table)
 {
     auto query =
@@ -904,6 +1026,19 @@ Error Database::attach(const QString& path, const QString& schema, const QString
     return error;
 }
 
+Error Database::attachUntrusted(const QString& path, const QString& schema, const QString& connect)
+{
+    if (!connection_)
+        return notOpen();
+    // Checked whole on a connection of its own before its schema joins this
+    // one.
+    if (auto checked = openUntrusted(path, connect); !checked)
+        return checked.error();
+    if (Error error = distrust(connection_->handle); !error.ok())
+        return error;
+    return attach(path, schema, connect);
+}
+
 Error Database::detach(const QString& schema)
 {
     return execute(QStringLiteral("DETACH DATABASE %1").arg(quoteName(schema)));
@@ -944,6 +1079,11 @@ Result<IntegrityReport> Database::integrityCheck()
     if (!keys->error().ok())
         return keys->error();
     return report;
+}
+
+Error tableNotFound(const QString& name)
+{
+    return detail::tableNotFound(name);
 }
 
 QString passwordOf(const QString& connect)

@@ -122,6 +122,11 @@ public:
     // without the engine's own tables and the password table.
     [[nodiscard]] Result<QStringList> tables(const QString& schema = QStringLiteral("main"));
     [[nodiscard]] Result<bool> hasTable(const QString& table);
+    // Each of the tables is a table of the schema: the first that is missing,
+    // or that is a view or anything else in a table's place, gives
+    // TableNotFound with its name. A reader of a file from outside checks the
+    // tables it reads so before reading any row.
+    Error requireTables(const QStringList& tables, const QString& schema = QStringLiteral("main"));
     // Fields in schema order; a missing table is TableNotFound.
     [[nodiscard]] Result<QList<Field>> fields(const QString& table);
     // Exact, case-sensitive comparison of the name.
@@ -135,6 +140,12 @@ public:
     // Attaches another file under a schema name, with the same password check
     // as open(); a missing file is an error and is never created.
     Error attach(const QString& path, const QString& schema, const QString& connect = {});
+    // Attaches a file from outside for reading, once it has passed the checks
+    // of openUntrusted(). From then on the whole connection runs as one to a
+    // file from outside: no views, no triggers, nothing any schema declares
+    // may call a function with side effects. The caller reads the attached
+    // file only, and checks its tables before reading any row.
+    Error attachUntrusted(const QString& path, const QString& schema, const QString& connect = {});
     Error detach(const QString& schema);
 
     // Sets, replaces or (with an empty password) removes the password.
@@ -149,6 +160,8 @@ private:
     std::shared_ptr<Connection> connection_;
 };
 
+// The error of a table that is not there (3078), in the engine's words.
+[[nodiscard]] Error tableNotFound(const QString& name);
 // The password of a connect string such as ";pwd=secret;LANGID=0x0411".
 [[nodiscard]] QString passwordOf(const QString& connect);
 // User text for a LIKE pattern written with ESCAPE '\'.

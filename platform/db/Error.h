@@ -11,6 +11,8 @@ namespace db {
 // Error numbers of the original database engine that callers test; every other
 // failure carries SQLite's primary result code.
 enum ErrorNumber : int {
+    // A full disk, numbered as every writer of the system reports it.
+    DiskFull = 61,
     DuplicateKey = 3022,
     FileNotFound = 3024,
     InvalidPassword = 3031,

@@ -38,6 +38,18 @@ QStringView trimmed(QStringView s)
     return s.sliced(begin, end - begin);
 }
 
+// The form in which two names compare equal when equalIgnoringAsciiCase
+// says they are.
+QString folded(QStringView name)
+{
+    QString result = name.toString();
+    for (QChar& c : result) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 0x20);
+    }
+    return result;
+}
+
 bool equalIgnoringAsciiCase(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
@@ -137,9 +149,11 @@ QByteArray storedKey(const QByteArray& line)
 bool Document::load(const QString& fileName)
 {
     lines_.clear();
+    index_.reset();
     const std::optional<QByteArray> data = readFile(fileName);
     if (!data)
         return false;
+    lines_.reserve(data->count('\n') + 1);
     qsizetype start = 0;
     while (start < data->size()) {
         const qsizetype lf = data->indexOf('\n', start);
@@ -160,13 +174,37 @@ bool Document::load(const QString& fileName)
         line.value = std::move(p.value);
         lines_.append(std::move(line));
     }
+    buildIndex();
     return true;
+}
+
+void Document::buildIndex()
+{
+    auto index = std::make_shared<Index>();
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        // The first of a name wins, as a pass from the top would find it.
+        if (line.kind == int(Kind::Section)) {
+            header = i;
+            const QString name = folded(line.name);
+            if (!index->sections.contains(name))
+                index->sections.insert(name, i);
+        } else if (line.kind == int(Kind::Entry) && header >= 0) {
+            const QPair<qsizetype, QString> key(header, folded(line.name));
+            if (!index->entries.contains(key))
+                index->entries.insert(key, i);
+        }
+    }
+    index_ = std::move(index);
 }
 
 // Index of the header of the first section of that name, or -1.
 qsizetype Document::findSection(const QString& section) const
 {
     const QStringView wanted = trimmed(section);
+    if (index_)
+        return index_->sections.value(folded(wanted), -1);
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind == int(Kind::Section) && equalIgnoringAsciiCase(lines_[i].name, wanted))
             return i;
@@ -184,10 +222,12 @@ qsizetype Document::sectionEnd(qsizetype header) const
     return lines_.size();
 }
 
-qsizetype Document::findEntry(qsizetype header, qsizetype end, const QString& key) const
+qsizetype Document::findEntry(qsizetype header, const QString& key) const
 {
     const QStringView wanted = trimmed(key);
-    for (qsizetype i = header + 1; i < end; ++i) {
+    if (index_)
+        return index_->entries.value(qMakePair(header, folded(wanted)), -1);
+    for (qsizetype i = header + 1; i < lines_.size() && lines_[i].kind != int(Kind::Section); ++i) {
         if (lines_[i].kind == int(Kind::Entry) && equalIgnoringAsciiCase(lines_[i].name, wanted))
             return i;
     }
@@ -201,7 +241,7 @@ QString Document::value(const QString& section, const QString& key, int bufferSi
     const qsizetype header = findSection(section);
     if (header < 0)
         return QString();
-    const qsizetype entry = findEntry(header, sectionEnd(header), key);
+    const qsizetype entry = findEntry(header, key);
     if (entry < 0)
         return QString();
     return text::leftBytesWhole(withoutQuotes(lines_[entry].value), bufferSize - 1);
@@ -228,6 +268,8 @@ bool Document::setValue(const QString& section, const QString& key, const QStrin
 {
     if (!acceptableSection(section) || !acceptableKey(key) || breaksLine(value))
         return false;
+    // Lines are inserted below: the positions the index holds would move.
+    index_.reset();
     const std::optional<QByteArray> sectionBytes = text::toCp932Strict(section);
     const std::optional<QByteArray> keyBytes = text::toCp932Strict(key);
     const std::optional<QByteArray> valueBytes = text::toCp932Strict(value);
@@ -258,7 +300,7 @@ bool Document::setValue(const QString& section, const QString& key, const QStrin
         return true;
     }
     const qsizetype end = sectionEnd(header);
-    const qsizetype entry = findEntry(header, end, key);
+    const qsizetype entry = findEntry(header, key);
     if (entry >= 0) {
         Line line = entryLine(storedKey(lines_[entry].bytes));
         line.end = lines_[entry].end;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // Ini files by the rules of the Windows profile functions the system was built
 // on: code page 932 text with CR LF line ends, sections and keys matched
@@ -74,8 +78,22 @@ private:
     };
     qsizetype findSection(const QString& section) const;
     qsizetype sectionEnd(qsizetype header) const;
-    qsizetype findEntry(qsizetype header, qsizetype end, const QString& key) const;
+    qsizetype findEntry(qsizetype header, const QString& key) const;
+    void buildIndex();
 
+    // Where each section and each key of a section stands, names folded as
+    // they are compared: a reader of many keys finds each without a pass
+    // over the whole document, so a file of many sections reads in time in
+    // proportion to its size. Made by load(); a change drops it, and the
+    // lookups pass over the lines again.
+    struct Index
+    {
+        // The first header of each name.
+        QHash<QString, qsizetype> sections;
+        // The first entry of each key, by the header of its section.
+        QHash<QPair<qsizetype, QString>, qsizetype> entries;
+    };
+    std::shared_ptr<const Index> index_;
     QList<Line> lines_;
 };
 

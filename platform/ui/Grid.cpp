@@ -914,6 +914,8 @@ void Grid::pasteBlock()
             const auto fitted = GridTextValidator::fitted(m_model->cellType(col, row), rows[r][c]);
             if (fitted)
                 m_model->setData(m_model->index(row - 1, col - 1), *fitted, Qt::EditRole);
+            else
+                emit inputRefused(col, row);
         }
     }
 }

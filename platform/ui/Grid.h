@@ -177,6 +177,9 @@ signals:
     void cellRightClicked(int kind, int col, int row, const QPoint& globalPos);
     void buttonClicked(int col, int row);
     void comboSelectionChanged(int col, int row);
+    // What was typed or pasted into an edit cell broke its rules (its
+    // characters or its length) and was not taken.
+    void inputRefused(int col, int row);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* cancel);
     void topLeftChanged(int col, int row);
     void focusEntered();

@@ -105,6 +105,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         line->setFrame(false);
         line->setValidator(new GridTextValidator(type, line));
         line->setAlignment(model()->alignment(col, row));
+        connect(line, &QLineEdit::inputRejected, m_grid,
+                [grid = m_grid, col, row] { emit grid->inputRefused(col, row); });
         editor = line;
     } else if (type.kind == GridCellType::ComboBox) {
         auto* combo = new QComboBox(parent);

@@ -197,9 +197,11 @@ void frmVrkExploreMg::chooseSource(const QString& path)
 
 bool frmVrkExploreMg::openSource(const QString& path)
 {
-    // The source is only read: its own connection cannot write, so neither
-    // its rows nor its schema change, whatever it lacks.
-    auto opened = db::Database::openReadOnly(path, QStringLiteral(";pwd=") + DBPass);
+    // The source may come from anywhere and is only read: it is opened as a
+    // file from outside, checked whole, and its views and triggers never run,
+    // so neither its rows nor its schema change and nothing it declares runs
+    // over the destination's data.
+    auto opened = db::Database::openUntrusted(path, QStringLiteral(";pwd=") + DBPass);
     if (!opened && opened.error().number == db::InvalidPassword) {
         MsgBox(opened.error().text, vbCritical, Title);
         frmVrkPassWdInp password(this);
@@ -209,15 +211,19 @@ bool frmVrkExploreMg::openSource(const QString& path)
             return false;
         }
         DBPass = password.PassWord;
-        opened = db::Database::openReadOnly(path, QStringLiteral(";pwd=") + DBPass);
+        opened = db::Database::openUntrusted(path, QStringLiteral(";pwd=") + DBPass);
     }
     if (!opened) {
-        MsgBox(NotPriceData, vbCritical, Title);
+        MsgBox(NotPriceData + QStringLiteral("\n\n") + opened.error().text, vbCritical, Title);
         return false;
     }
-    const auto header = opened->hasTable(TbName);
-    if (!header || !*header) {
-        MsgBox(NotPriceData, vbCritical, Title);
+    // Every table the merge reads must be a table: one missing, or a view in
+    // its place, refuses the file before any row is read.
+    QStringList tables = {TbName};
+    if (TanMode != 0)
+        tables.append(QStringLiteral("D_施工単価G"));
+    if (const db::Error error = opened->requireTables(tables); !error.ok()) {
+        MsgBox(NotPriceData + QStringLiteral("\n\n") + error.text, vbCritical, Title);
         return false;
     }
     source_ = std::make_unique<db::Database>(std::move(*opened));

@@ -161,16 +161,23 @@ bool frmVrkDBMerge::checkChoice()
         int kind;
         QString folder;
         const char16_t* what;
+        bool isSource;
     } checks[] = {
-        {12, foldersOf(source).sekotanfol, u"併合元の施工単価が使用できません"},
-        {13, foldersOf(source).kisotanfol, u"併合元の基礎単価が使用できません"},
-        {12, foldersOf(dest).sekotanfol, u"併合先の施工単価が使用できません"},
-        {13, foldersOf(dest).kisotanfol, u"併合先の基礎単価が使用できません"},
+        {12, foldersOf(source).sekotanfol, u"併合元の施工単価が使用できません", true},
+        {13, foldersOf(source).kisotanfol, u"併合元の基礎単価が使用できません", true},
+        {12, foldersOf(dest).sekotanfol, u"併合先の施工単価が使用できません", false},
+        {13, foldersOf(dest).kisotanfol, u"併合先の基礎単価が使用できません", false},
     };
     for (const auto& check : checks) {
         db::Database database;
         QString description;
-        if (VrkDBIO::OpenDB(check.kind, check.folder, QString(), database, description) != 0)
+        // A source is only ever read, as a file from outside.
+        const int opened =
+            check.isSource
+                ? VrkDBIO::OpenUntrustedDB(check.kind, check.folder, QString(), database,
+                                           description)
+                : VrkDBIO::OpenDB(check.kind, check.folder, QString(), database, description);
+        if (opened != 0)
             return refuse(QString::fromUtf16(check.what) + QStringLiteral("\n\n") + description);
     }
     return true;

@@ -1,10 +1,14 @@
+#include "conditional/core/JktMerge.h"
+
+#include "Deadline.h"
+#include "EndlessView.h"
+#include "FaultVfs.h"
 #include "MergeFolders.h"
 #include "ScriptedMessages.h"
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
-#include "conditional/core/JktMerge.h"
 #include "conditional/core/Suchisiki.h"
 
 #include <QCryptographicHash>
@@ -13,6 +17,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -442,4 +448,92 @@ TEST_F(JktMergeFixture, UnreadableSourceEndsWithTheStepsMessage)
     EXPECT_NE(merge.Read(message), 0);
     EXPECT_TRUE(message.startsWith(QStringLiteral("数値式表が読み込めません\r\n\r\nｴﾗｰ番号 = ")))
         << message.toStdString();
+}
+
+// A source crafted so that a table the merge reads is a view that never ends
+// is refused at once by the reading step of that table, naming it; the
+// target is not touched.
+TEST_F(JktMergeFixture, ASourceWithAnEndlessViewForATableIsRefusedAtOnce)
+{
+    const struct
+    {
+        const char* table;
+        const char* line;
+    } cases[] = {
+        {"工種分類", "工種分類が読み込めません"},
+        {"条件単価表ヘッダ", "条件単価表が読み込めません"},
+        {"条件単価表明細", "条件単価表が読み込めません"},
+        {"数値式データ", "数値式表が読み込めません"},
+    };
+    classify(target_, {"土工"});
+    const QByteArray targetBefore = digest(targetPath_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromUtf8(c.table);
+        source_.close();
+        QFile::remove(sourcePath_);
+        QString error;
+        source_ = CorvanFixture::make(sourcePath_, {QStringLiteral("Tan.jkd.sql")},
+                                      VrkDBIO::SharedPassword(), error);
+        ASSERT_TRUE(source_.isOpen()) << error.toStdString();
+        classify(source_, {"土工"});
+        addSusiki(source_, "土工", "表");
+        addJkt(source_, "土工", "一番目", "", {1});
+        ASSERT_EQ(replaceByEndlessView(source_, table), QString());
+        source_.close();
+
+        JktMerge merge(sourcePath_, targetPath_);
+        QString message;
+        {
+            const Deadline deadline(std::chrono::seconds(60), "reading a crafted source");
+            EXPECT_EQ(merge.Read(message), db::TableNotFound);
+        }
+        EXPECT_EQ(message, QString::fromUtf8(c.line) +
+                               "\r\n\r\nｴﾗｰ番号 = 3078(入力テーブルまたはクエリ '" + table +
+                               "' が見つかりませんでした。)");
+        EXPECT_EQ(digest(targetPath_), targetBefore);
+    }
+}
+
+// A full disk at any write of a run is told as every writer of the system
+// tells it, whichever step it stops: number 61 and its text.
+TEST_F(JktMergeFixture, AFullDiskIsToldAsSuchWhereverTheRunStops)
+{
+    classify(source_, {"土工", "舗装工"});
+    const qint32 s1 = addSusiki(source_, "土工", "表一");
+    addSusiki(source_, "舗装工", "表二");
+    addJkt(source_, "土工", "一番目", "", {s1});
+    addJkt(source_, "舗装工", "二番目", "", {}, 2);
+    classify(target_, {"土工"});
+    target_.close();
+    const QByteArray target = TestFolders::readFile(targetPath_);
+    int faults = 0;
+    for (int nth = 1;; ++nth) {
+        ASSERT_LT(nth, 300);
+        SCOPED_TRACE(nth);
+        ProgramState::writeBytes(targetPath_, target);
+        QFile::remove(targetPath_ + QStringLiteral("-journal"));
+        JktMerge merge = read();
+        for (qsizetype i = 0; i < merge.jkts().size(); ++i)
+            merge.setJktTicked(i, true);
+        for (auto& s : merge.susikis())
+            s.ticked = true;
+        ScriptedMessages messages;
+        FaultVfs vfs;
+        vfs.failAt(FaultVfs::Call::Write, nth, SQLITE_FULL);
+        const bool done = merge.Run(false, QStringLiteral("併合"));
+        const bool fired = vfs.fired();
+        vfs.disarm();
+        if (!fired) {
+            EXPECT_TRUE(done);
+            break;
+        }
+        if (done)
+            continue;
+        ++faults;
+        EXPECT_TRUE(messages.lastPrompt().endsWith(
+            QStringLiteral("\r\n\r\nｴﾗｰ番号 = 61(ディスクの空き容量が不足しています。)")))
+            << messages.lastPrompt().toStdString();
+    }
+    EXPECT_GT(faults, 3);
 }

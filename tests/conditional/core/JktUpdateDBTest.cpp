@@ -9,8 +9,10 @@
 #include "platform/msg/MessageService.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 
 namespace {
@@ -139,6 +141,26 @@ TEST_F(UpgradeSchema, OutcomesByFileAndAnswers)
             EXPECT_EQ(messages.shown()[1].prompt, QStringLiteral("変更処理を開始します"));
         }
     }
+}
+
+// A file that cannot be opened is named with the reason, in words.
+TEST_F(UpgradeSchema, AnUnusableFileIsNamedWithItsReason)
+{
+    ScriptedMessages messages;
+    EXPECT_EQ(JktUpdateDB::UpgradeSchema(folder_), db::FileNotFound);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("データベースが変更できませんでした\r\n\r\n"
+                                                    "ファイル '%1' が見つかりません。")
+                                         .arg(path_));
+
+    QFile page(path_);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(QByteArray("<html>Service unavailable</html>").repeated(40));
+    page.close();
+    EXPECT_NE(JktUpdateDB::UpgradeSchema(folder_), 0);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("データベースが変更できませんでした\r\n\r\n"
+                             "ファイル '%1' はデータベースではないか、壊れています。")
+                  .arg(QFileInfo(path_).canonicalFilePath()));
 }
 
 TEST_F(UpgradeSchema, HalfConvertedFileWithoutMarkerCompletes)

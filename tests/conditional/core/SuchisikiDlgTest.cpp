@@ -7,6 +7,8 @@
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/Suchisiki.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -129,6 +131,43 @@ TEST_F(SusikiDialogs, PickShowsTheValuesAloneAndReadFailuresShowNoDialog)
     EXPECT_TRUE(shown_.isEmpty());
     EXPECT_EQ(Suchisiki::ShowSusikiDlg(QStringLiteral("9"), {}, {}, {}, {}, missing, 0, picked), 0);
     EXPECT_TRUE(shown_.isEmpty());
+}
+
+// A read or write that fails gives its number with its reason, which names
+// the file: never an empty pair of brackets.
+TEST_F(SusikiDialogs, AFailedReadOrWriteGivesItsReason)
+{
+    const QString elsewhere = state_.folders().workDir() + QStringLiteral("/none/Tan.jkd");
+    const QString damaged = state_.folders().workDir() + QStringLiteral("/page/Tan.jkd");
+    ProgramState::writeBytes(damaged, QByteArray("<html>Service unavailable</html>").repeated(40));
+    const struct
+    {
+        const char* mode;
+        QString path;
+        const char* head;
+        const char* title;
+        QString reason;
+    } cases[] = {
+        {"3", elsewhere, "指定データが読み込めませんでした", "数値式表読込",
+         "ｴﾗｰ番号=3024(ファイル '" + elsewhere + "' が見つかりません。)"},
+        {"2", damaged, "指定データが読み込めませんでした", "数値式表読込",
+         "ｴﾗｰ番号=26(ファイル '" + QFileInfo(damaged).canonicalFilePath() +
+             "' はデータベースではないか、壊れています。)"},
+        {"0", elsewhere, "指定データを更新できませんでした", "数値式表更新",
+         "ｴﾗｰ番号=3024(ファイル '" + elsewhere + "' が見つかりません。)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ScriptedMessages messages;
+        script_ = {0};
+        qint32 kno = 1;
+        QString picked;
+        EXPECT_NE(Suchisiki::ShowSusikiDlg(QString::fromUtf8(c.mode), QStringLiteral("土工"), {},
+                                           {}, {}, kno, 1, picked, c.path),
+                  0);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.head) + "\r\n\r\n" + c.reason);
+        EXPECT_EQ(messages.lastTitle(), QString::fromUtf8(c.title));
+    }
 }
 
 TEST_F(SusikiDialogs, AnEmptySlotIsUnavailable)

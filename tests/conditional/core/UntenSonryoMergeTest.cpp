@@ -1,15 +1,18 @@
-#include "MergeFolders.h"
-#include "ScriptedMessages.h"
 #include "conditional/core/UntenSonryoMerge.h"
 
+#include "Deadline.h"
+#include "EndlessView.h"
+#include "MergeFolders.h"
+#include "ScriptedMessages.h"
+
 #include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -263,4 +266,37 @@ TEST_F(UntenSonryoMergeFixture, AKillAtAnyPointLeavesEachTableWholeOrAbsent)
     }
     // Some kills fell inside the runs, after some groups were committed.
     EXPECT_GT(partlyMerged, 0);
+}
+
+// A source crafted so that a table a run reads is a view that never ends is
+// refused at once when the merge reads its lists, naming that table.
+TEST_F(UntenSonryoMergeFixture, ASourceWithAnEndlessViewForATableIsRefusedAtOnce)
+{
+    addUnten(source_, QStringLiteral("QA00000010"), QStringLiteral("元10"), {"T1"});
+    addSonryo(source_, QStringLiteral("QS00000010"), QStringLiteral("バックホウ"), 4000);
+    const struct
+    {
+        int kind;
+        const char* table;
+    } cases[] = {{1, "基本運転データ"}, {1, "基本運転タイトル"}, {2, "損料算定表"}};
+    ASSERT_EQ(replaceByEndlessView(source_, QStringLiteral("基本運転データ")), QString());
+    ASSERT_EQ(replaceByEndlessView(source_, QStringLiteral("損料算定表")), QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromUtf8(c.table);
+        if (table == u"基本運転タイトル") {
+            ASSERT_EQ(replaceByEndlessView(source_, table), QString());
+        }
+        UntenSonryoMerge merge(sourcePath_, targetPath_);
+        QString message;
+        {
+            const Deadline deadline(std::chrono::seconds(60), "reading a crafted source");
+            EXPECT_EQ(merge.Read(c.kind, message), db::TableNotFound);
+        }
+        EXPECT_EQ(
+            message,
+            "併合元のデータが読み込めません\r\n\r\nｴﾗｰ番号 = 3078(入力テーブルまたはクエリ '" +
+                table + "' が見つかりませんでした。)");
+    }
+    EXPECT_EQ(titles(), QString()) << "the target is not touched";
 }

@@ -4,6 +4,10 @@
 #include "conditional/core/ClsJKT.h"
 #include "platform/ui/Grid.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QToolTip>
+
 #include <memory>
 
 namespace {
@@ -189,8 +193,11 @@ TEST_F(JokenGrid, TheCheckStopsAtTheFirstFailingRow)
     for (const Case& c :
          {Case{0, "", "単価を選択してください", Choice},
           Case{1, "土砂:", "数量計算式が指定されていません", Choice},
-          Case{2, "a", "データが指定されていません", Data},
-          Case{3, "5", "データが指定されていません", Button},
+          Case{2, "a",
+               "データが指定されていません\r\n\r\n「数」には数値を入力してください（15文字まで）",
+               Data},
+          Case{3, "5", "データが指定されていません\r\n\r\n「表」の値を数値式表から選択してください",
+               Button},
           Case{4, "ｘ１", "全角文字を指定しないでください", Button}, Case{4, "x1", "", 0},
           Case{2, "ａ", "全角文字を指定しないでください", Choice}}) {
         if (c.row == 1) {
@@ -222,6 +229,43 @@ TEST_F(JokenGrid, AnswersAndStoredLinesFollowTheGrid)
     const auto lines = controller_->storedLines();
     EXPECT_EQ(lines[0].SelectChr, "岩:硬");
     EXPECT_EQ(lines[1].GyoKubun, 102);
+}
+
+// A character a numeric answer does not take is not dropped without a word:
+// a tip where the user types names the condition and what it takes, and the
+// typing goes on.
+TEST_F(JokenGrid, ALetterTypedIntoANumberIsRefusedWithATipNamingTheCondition)
+{
+    table_->AddHensu(variable(102, "掘削深さ", ""));
+    table_->AddHensu(variable(101, "係数", "", {{"標準", "1"}}));
+    controller_->fill(table_, path_);
+    grid_.resize(600, 200);
+    grid_.show();
+    QApplication::setActiveWindow(&grid_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid_));
+    grid_.setFocus();
+    grid_.setActiveCell(Data, 1);
+    const auto tipGone = [] {
+        QToolTip::hideText();
+        return QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    };
+    ASSERT_TRUE(tipGone());
+    for (const QChar c : QStringLiteral("1x2"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("「掘削深さ」には数値を入力してください（15文字まで）"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid_.text(Data, 1), "12");
+
+    // A formula is free text: nothing is refused there.
+    ASSERT_TRUE(tipGone());
+    grid_.setActiveCell(Data, 2);
+    for (const QChar c : QStringLiteral("a*2"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 } // namespace

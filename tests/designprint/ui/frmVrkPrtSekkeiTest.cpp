@@ -305,10 +305,19 @@ TEST(FileSetDialogs, AskBeforeReplacingAFileAndAddTheExtension)
     pickers.answer(existing);
     formtesting::whenModal([&](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ＣＳＶ出力"));
+        // The name comes from 参照 alone, and the box shows it plainly: it
+        // takes neither the focus nor what is typed.
         auto* box = child<QLineEdit>(dialog, "txtFileName");
         EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(box->placeholderText(), QStringLiteral("「参照」で指定してください"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_FALSE(box->hasFocus());
         click(dialog, "cmdOK_0");
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("ファイル名を指定してください"));
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("ファイル名を指定してください\n\n"
+                                 "「参照」で出力先のファイルを選んでください"));
+        EXPECT_TRUE(dialog->isVisible());
         click(dialog, "cmdRef");
         EXPECT_EQ(box->text(), state.programDir() + QStringLiteral("/新規.csv"));
         click(dialog, "cmdRef");

@@ -1,5 +1,7 @@
 #include "job/core/VrkDBMerge.h"
 
+#include "Deadline.h"
+#include "EndlessView.h"
 #include "MaintenanceFixture.h"
 #include "ProgramState.h"
 #include "job/core/VrkDec.h"
@@ -150,6 +152,40 @@ TEST_F(DBMergeTest, AFailureLeavesBothDestinationDatabasesAsTheyWere)
     EXPECT_TRUE(message.startsWith("併合元の単価が使用できません\n\n")) << message.toStdString();
     EXPECT_NE(VrkDBMerge::merge(source, missing, VrkDBMerge::Keep, message), 0);
     EXPECT_TRUE(message.startsWith("併合先の単価が使用できません\n\n")) << message.toStdString();
+}
+
+// A source crafted so that one table it is read by is a view that never
+// ends is refused at once, before any row is read, and both destination
+// databases stay as they were.
+TEST_F(DBMergeTest, ASourceWithAnEndlessViewForATableIsRefusedAtOnce)
+{
+    const struct
+    {
+        bool construction;
+        const char* table;
+    } cases[] = {{true, "D_施工単価G"}, {true, "D_施工単価H"}, {false, "D_基礎単価"}};
+    for (const auto& c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        SCOPED_TRACE(c.table);
+        const Folders source = makeSet(table + "/src", kSourceStd, kSourceKtd);
+        const Folders dest = makeSet(table + "/dst", kDestStd, kDestKtd);
+        {
+            db::Database crafted = maintfixture::open(
+                (c.construction ? source.sekotanfol + "/Tan.std" : source.kisotanfol + "/Tan.ktd"));
+            ASSERT_EQ(replaceByEndlessView(crafted, table), QString());
+        }
+        const QByteArray stdBefore = TestFolders::readFile(dest.sekotanfol + "/Tan.std");
+        const QByteArray ktdBefore = TestFolders::readFile(dest.kisotanfol + "/Tan.ktd");
+        QString message;
+        for (const VrkDBMerge::Mode mode : {VrkDBMerge::Keep, VrkDBMerge::Overwrite}) {
+            const Deadline deadline(std::chrono::seconds(60), "the merge of a crafted source");
+            EXPECT_EQ(VrkDBMerge::merge(source, dest, mode, message), db::TableNotFound);
+        }
+        EXPECT_EQ(message, "併合元の単価が使用できません\n\n入力テーブルまたはクエリ '" + table +
+                               "' が見つかりませんでした。");
+        EXPECT_TRUE(TestFolders::readFile(dest.sekotanfol + "/Tan.std") == stdBefore);
+        EXPECT_TRUE(TestFolders::readFile(dest.kisotanfol + "/Tan.ktd") == ktdBefore);
+    }
 }
 
 TEST_F(DBMergeTest, SetsAreComparedByTheirCanonicalFolders)

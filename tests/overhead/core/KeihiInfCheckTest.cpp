@@ -100,4 +100,31 @@ TEST_F(KeihiInfCheckTest, NoSiteManagementRowsAreReportedAtOnceInABox)
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("ｴﾗｰ"));
 }
 
+// A parameter file is a few kilobytes: one larger than the limit is refused
+// before it is read, whatever it holds; one just within it is checked as any
+// other.
+TEST_F(KeihiInfCheckTest, AFileLargerThanTheLimitIsRefusedBeforeItIsRead)
+{
+    const QString shipped = copyOf("keihi.inf");
+    QFile file(shipped);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sound = file.readAll();
+    file.close();
+    const QByteArray comment = "; padding\r\n";
+    for (const qint64 size : {VrkKeihi::KeihiInfSizeLimit, VrkKeihi::KeihiInfSizeLimit + 1}) {
+        SCOPED_TRACE(size);
+        // The sound file after comment lines, to the size.
+        QByteArray bytes = comment.repeated((size - sound.size()) / comment.size());
+        bytes += QByteArray(size - sound.size() - bytes.size(), ' ') + sound;
+        ASSERT_EQ(bytes.size(), size);
+        const QString path = folders.writeFile("sized.inf", bytes);
+        QString text;
+        const bool within = size <= VrkKeihi::KeihiInfSizeLimit;
+        EXPECT_EQ(VrkKeihi::CheckKeihiInfFile(path, KeihiFamily::Land, text), within ? 0 : -1);
+        EXPECT_EQ(text,
+                  within ? QString() : QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限1MB）"));
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
 } // namespace

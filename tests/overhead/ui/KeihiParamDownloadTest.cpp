@@ -106,6 +106,16 @@ TEST_F(KeihiParamDownloadTest, EachFailureLeavesTheFileAndTheWindow)
          "応答がありません", false},
         {"error page with status 200", [&] { download.server.setFault(path, Fault::ErrorPage200); },
          "経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]", true},
+        // A sound file behind a megabyte of sections: far more than any
+        // parameter file holds, refused before the check reads it.
+        {"larger than a parameter file can be",
+         [&] {
+             QByteArray bytes;
+             for (int i = 0; bytes.size() <= 1024 * 1024; ++i)
+                 bytes += "[s" + QByteArray::number(i) + "]\r\ncnt=1\r\n";
+             download.server.setFile(path, bytes + newer("keihi.inf"));
+         },
+         "ファイルが大きすぎます（上限1MB）", false},
         {"untrusted certificate", [&] { download.setServer(tls.baseUrl()); },
          "サーバの証明書が信頼できません", false},
         {"no server setting", [&] { download.setServer(QString()); },

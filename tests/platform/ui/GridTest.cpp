@@ -125,6 +125,32 @@ TEST_F(GridTest, TypingRulesConvertCaseFilterCharactersAndNormaliseNumbers)
     EXPECT_DOUBLE_EQ(grid->value(1, 4), 1000.0);
 }
 
+// A character the cell's rules refuse, typed or pasted, is reported, so the
+// window can say what the cell takes; taken ones are not.
+TEST_F(GridTest, RefusedInputIsReportedByItsCell)
+{
+    grid->setCellType(GridRange::cell(2, 3), GridCellType::edit(3, GridCellType::Case::Unchanged,
+                                                                GridCellType::Chars::Decimal));
+    QSignalSpy refused(grid, &Grid::inputRefused);
+    typeInto(2, 3, u"1a2"_qs);
+    EXPECT_EQ(grid->text(2, 3), u"12"_qs);
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0), (QList<QVariant>{2, 3}));
+
+    typeInto(2, 3, u"1234"_qs); // one more than the cell holds
+    EXPECT_EQ(grid->text(2, 3), u"123"_qs);
+    EXPECT_EQ(refused.count(), 2);
+
+    QApplication::clipboard()->setText(u"abc"_qs);
+    grid->setActiveCell(2, 3);
+    grid->pasteBlock();
+    EXPECT_EQ(grid->text(2, 3), u"123"_qs);
+    EXPECT_EQ(refused.count(), 3);
+
+    typeInto(1, 1, u"free text"_qs);
+    EXPECT_EQ(refused.count(), 3);
+}
+
 TEST_F(GridTest, UnencodableCharacterIsRefused)
 {
     typeInto(1, 1, u"a\u00e9b"_qs);

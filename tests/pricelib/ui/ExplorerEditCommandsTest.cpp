@@ -1,10 +1,5 @@
-#include "pricelib/core/Interface.h"
-#include "pricelib/ui/frmImportKB.h"
-#include "pricelib/ui/frmKTList.h"
-#include "pricelib/ui/frmVrkExplore.h"
-#include "pricelib/ui/frmVrkExploreMg.h"
-#include "pricelib/ui/frmVrkPrtItiran.h"
-
+#include "Deadline.h"
+#include "EndlessView.h"
 #include "ExplorerFixture.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
@@ -14,16 +9,22 @@
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/ScriptedPickers.h"
 #include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/Interface.h"
+#include "pricelib/ui/frmImportKB.h"
+#include "pricelib/ui/frmKTList.h"
+#include "pricelib/ui/frmVrkExplore.h"
+#include "pricelib/ui/frmVrkExploreMg.h"
+#include "pricelib/ui/frmVrkPrtItiran.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QItemSelectionModel>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +65,16 @@ void showList(frmVrkExplore& window, const QString& key, QList<int> rows)
         window.grid()->selectionModel()->select(
             index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+// The merge window on the destination, for the mode's header table.
+void mergeInto(frmVrkExploreMg& window, db::Database& destination, qint32 TanMode,
+               const QString& table)
+{
+    window.KSTanDB = &destination;
+    window.TanMode = TanMode;
+    window.TbName = table;
+    window.DBPass = ExplorerFixture::Password;
 }
 
 QStringList column(const QString& file, const QString& sql)
@@ -531,10 +542,7 @@ TEST_F(EditCommandsTest, TheMergeWindowNamesAListingFailureAndACancelledChoiceSt
         db::Database destination =
             ExplorerFixture::open(c.TanMode == 0 ? fixture.ktd() : fixture.std_());
         frmVrkExploreMg window;
-        window.KSTanDB = &destination;
-        window.TanMode = c.TanMode;
-        window.TbName = c.table;
-        window.DBPass = ExplorerFixture::Password;
+        mergeInto(window, destination, c.TanMode, c.table);
         formtesting::whenModal([&](QDialog*) {
             pickers.answer(path);
             formtesting::click(&window, "cmdBrowse");
@@ -554,5 +562,56 @@ TEST_F(EditCommandsTest, TheMergeWindowNamesAListingFailureAndACancelledChoiceSt
         });
         window.exec();
         EXPECT_EQ(window.RtStatus, 0);
+    }
+}
+
+// A source crafted so that a table the merge reads is a view that never ends
+// is refused as soon as it is chosen, naming that table: nothing can be
+// listed or merged from it and the destination stays as it was.
+TEST_F(EditCommandsTest, TheMergeWindowRefusesASourceWithAnEndlessViewForATable)
+{
+    struct Case
+    {
+        qint32 TanMode;
+        QString header;
+        QString crafted;
+    };
+    const Case cases[] = {
+        {3, "D_施工単価H", "D_施工単価G"},
+        {3, "D_施工単価H", "D_施工単価H"},
+        {0, "D_基礎単価", "D_基礎単価"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crafted.toStdString());
+        TestFolders other;
+        ExplorerFixture source(other.workDir());
+        const QString path = c.TanMode == 0 ? source.ktd() : source.std_();
+        const QString destinationPath = c.TanMode == 0 ? fixture.ktd() : fixture.std_();
+        {
+            auto writable = ExplorerFixture::open(path);
+            ASSERT_EQ(replaceByEndlessView(writable, c.crafted), QString());
+        }
+        const QByteArray destinationBefore = TestFolders::readFile(destinationPath);
+        ui::ScriptedPickers pickers;
+        db::Database destination = ExplorerFixture::open(destinationPath);
+        frmVrkExploreMg window;
+        mergeInto(window, destination, c.TanMode, c.header);
+        formtesting::whenModal([&](QDialog*) {
+            pickers.answer(path);
+            {
+                const Deadline deadline(std::chrono::seconds(60), "choosing a crafted source");
+                formtesting::click(&window, "cmdBrowse");
+            }
+            EXPECT_EQ(messages.lastPrompt(),
+                      "このファイルは単価データでは有りません\n\n入力テーブルまたはクエリ '" +
+                          c.crafted + "' が見つかりませんでした。");
+            EXPECT_FALSE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
+            EXPECT_FALSE(window.tree()->isEnabled());
+            formtesting::click(&window, "cmdCancel");
+        });
+        window.exec();
+        EXPECT_EQ(window.RtStatus, 0);
+        destination.close();
+        EXPECT_TRUE(TestFolders::readFile(destinationPath) == destinationBefore);
     }
 }

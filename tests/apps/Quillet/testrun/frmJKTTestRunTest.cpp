@@ -151,8 +151,11 @@ TEST_F(TestRun, CheckJokenInOrderWithItsFocus)
              d.ssJ->setText(ColData, lineOf(d, 2, 2), QString());
          },
          QStringLiteral("工法条件を選択してください"), Focus::Joken, 0},
-        {"a numeric table's value", [](frmJKTTestRun& d) { d.ssJ->setText(ColData, lineOf(d, 2, 2), {}); },
-         QStringLiteral("データが指定されていません"), Focus::Grid, 6},
+        {"a numeric table's value",
+         [](frmJKTTestRun& d) { d.ssJ->setText(ColData, lineOf(d, 2, 2), {}); },
+         QStringLiteral("データが指定されていません\r\n\r\n"
+                        "「日当たり施工量」の値を数値式表から選択してください"),
+         Focus::Grid, 6},
         {"wide characters in a formula",
          [](frmJKTTestRun& d) { d.ssJ->setText(ColData, lineOf(d, 2, 1), QStringLiteral("１")); },
          QStringLiteral("全角文字を指定しないでください"), Focus::Grid, 4},

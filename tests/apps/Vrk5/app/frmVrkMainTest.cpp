@@ -1,9 +1,9 @@
 #include "apps/Vrk5/app/frmVrkMain.h"
-#include "design/ui/SekkeiWindows.h"
 
 #include "DesktopOpenRecorder.h"
 #include "FormTesting.h"
 #include "base/core/CFolTbl.h"
+#include "design/ui/SekkeiWindows.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/db/Database.h"
@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -364,6 +365,12 @@ TEST_F(MainWindowTest, UnitPriceDatabasesMustOpenBeforeTheTaskTakesTheJob)
         EXPECT_TRUE(
             messages.lastPrompt().startsWith(QStringLiteral("工事タイトルに指定されている") +
                                              refusal + QStringLiteral("が使用できません\n\n")))
+            << messages.lastPrompt().toStdString();
+        // The reason names the file, in words.
+        const QHash<QString, QString> files{{"c", "Tan.jkd"}, {"s", "Tan.std"}, {"k", "Tan.ktd"}};
+        EXPECT_TRUE(messages.lastPrompt().endsWith("\n\nファイル '" + empty + u'/' +
+                                                   files.value(QString::fromUtf8(c.missing)) +
+                                                   "' が見つかりません。"))
             << messages.lastPrompt().toStdString();
         EXPECT_EQ(messages.lastTitle(), button(*window, c.task)->text());
         EXPECT_TRUE(opened.empty());

@@ -206,7 +206,8 @@ TEST_F(JokenDialog, InputCheckInOrder)
          },
          "工法条件を選択してください", 0},
         {"table value", [](frmVrkSekkeiJoken& d) { setVariable(d, 2, QString()); },
-         "データが指定されていません", ColButton},
+         "データが指定されていません\r\n\r\n「日当たり施工量」の値を数値式表から選択してください",
+         ColButton},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
