@@ -330,14 +330,18 @@ private:
 // evaluates them: each sees every built row's figures (later rows their
 // priced ones, rows above their results) and becomes a row of unit "式" whose
 // price and amount are the formula's whole-yen result. False after the
-// evaluator has shown why a formula could not be evaluated.
-bool priceLumpSums(CSekou& sekou, const QList<qint32>& lumpSums, float baseQuantity)
+// evaluator has shown why a formula could not be evaluated, or with message
+// set when the sheet is longer than the evaluator's record.
+bool priceLumpSums(CSekou& sekou, const QList<qint32>& lumpSums, float baseQuantity,
+                   QString& message)
 {
     if (lumpSums.isEmpty())
         return true;
     RowFormulaRecord record;
-    if (!record.setRowCount(qint32(sekou.gyo.size())))
+    if (!record.setRowCount(qint32(sekou.gyo.size()))) {
+        message = RowFormulaRecord::tooManyRowsMessage();
         return false;
+    }
     const auto valuesOf = [](const CGyo& g) {
         return RowFormulaRow{g.CODE, g.Kubun, vb::CCur(vb::StoredNumber(g.amount)).valueOr({}),
                              vb::CCur(vb::StoredNumber(g.tanka)).valueOr({}),
@@ -498,8 +502,7 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
         return result;
     }
 
-    if (!priceLumpSums(sekou, lumpSums, float(table.Ksuryo))) {
-        // The evaluator has shown what it could not evaluate.
+    if (!priceLumpSums(sekou, lumpSums, float(table.Ksuryo), result.message)) {
         result.result = -1;
         result.unten.clear();
         return result;

@@ -5,6 +5,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CKisotan.h"
+#include "pricelib/core/RowFormulaCore.h"
 #include "tests/design/core/DesignFixture.h"
 
 #include <QMap>
@@ -273,6 +274,9 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
     source_.basic = {{"S1", {"20000000000"}}, {"S2", {"1000000"}}, {"S3", {"9000000000"}},
                      {"S4", {"6000000000"}}};
     source_.operations = {{"QA9", {line("S4", "1"), line("S4", "1")}}};
+    // A lump sum is priced by the row formulas, whose sheet holds 99 rows.
+    QList<std::shared_ptr<ClsTGyo>> longRows(RowFormulaRecord::MaxRows, row(1, "S2", "1"));
+    longRows.append(row(5, "", "1000"));
     const QString tail = QStringLiteral("\r\n\r\nエラーが発生した単価 = ");
     struct Case
     {
@@ -294,6 +298,8 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
          "合計金額が制限値を超えました"},
         {"misc rate", tableOf({row(1, "S2", "1"), row(4, "", "1/0")}),
          "計算式処理中に０除算が発生しました\r\n\r\n諸雑費行に指定された諸雑費率"},
+        {"a lump sum on more rows than a sheet holds", tableOf(longRows),
+         "行数が99行を超えるため計算できません"},
     };
     for (const Case& c : cases) {
         const Result result = build(c.table);
