@@ -39,14 +39,27 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# A benchmark that meets an error says so ("ERROR OCCURRED") and still exits
+# 0, so each one's output is kept in $(BENCH_BUILD)/logs and searched as well
+# as its exit status. Every benchmark runs; the run fails at the end, naming
+# each that failed.
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVRK_BUILD_TESTS=OFF -DVRK_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bench/bench_*; do \
+	@mkdir -p $(BENCH_BUILD)/logs; failed=; \
+	for b in $(BENCH_BUILD)/bench/bench_*; do \
 		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
+		log=$(BENCH_BUILD)/logs/$${b##*/}.log; \
 		echo "== $$b"; \
-		QT_QPA_PLATFORM=offscreen "$$b" || { echo "bench: $$b failed (exit status $$?)" >&2; exit 1; }; \
-	done
+		{ QT_QPA_PLATFORM=offscreen "$$b"; echo $$? > "$$log.status"; } 2>&1 | tee "$$log"; \
+		status=$$(cat "$$log.status"); \
+		if [ "$$status" != 0 ]; then \
+			failed="$$failed\n  $$b: exit status $$status (see $$log)"; \
+		elif grep -q "ERROR OCCURRED" "$$log"; then \
+			failed="$$failed\n  $$b: errors reported (see $$log)"; \
+		fi; \
+	done; \
+	if [ -n "$$failed" ]; then printf "%b\n" "bench: failed:$$failed" >&2; exit 1; fi
 
 # The fuzz targets built with clang, libFuzzer and the sanitizers, each run
 # for FUZZ_SECONDS (see scripts/run-fuzz). Their seeds run in every test run.

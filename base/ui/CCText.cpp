@@ -69,7 +69,6 @@ void CCText::Hook(QLineEdit* box)
     limitFlag_ = 0;
     if (!box)
         return;
-    box_ = box;
     hooked_ = box;
     // The original boxes took no dropped text; a drop would pass the filter
     // and the byte limit.
@@ -80,13 +79,17 @@ void CCText::Hook(QLineEdit* box)
 
 void CCText::UnHook()
 {
-    if (box_) {
-        box_->removeEventFilter(this);
-        box_->setAcceptDrops(boxAcceptedDrops_);
-    }
-    box_ = nullptr;
+    if (hooked_)
+        hooked_->removeEventFilter(this);
+    if (QLineEdit* const edit = box())
+        edit->setAcceptDrops(boxAcceptedDrops_);
     hooked_ = nullptr;
     paletteSaved_ = false;
+}
+
+QLineEdit* CCText::box() const
+{
+    return qobject_cast<QLineEdit*>(hooked_.data());
 }
 
 void CCText::MaxLength(int bytes)
@@ -96,13 +99,14 @@ void CCText::MaxLength(int bytes)
 
 bool CCText::GetModify() const
 {
-    return box_ && box_->isModified();
+    const QLineEdit* const edit = box();
+    return edit && edit->isModified();
 }
 
 void CCText::SetModify()
 {
-    if (box_)
-        box_->setModified(false);
+    if (QLineEdit* const edit = box())
+        edit->setModified(false);
 }
 
 void CCText::LimitFlag(int flag)
@@ -115,75 +119,76 @@ void CCText::LimitFlag(int flag)
 bool CCText::eventFilter(QObject* watched, QEvent* event)
 {
     // A box being destroyed still sends events, but is no longer a QLineEdit:
-    // it must be told apart without touching it as one.
-    if (box_.isNull() || watched != hooked_ || qobject_cast<QLineEdit*>(watched) == nullptr)
+    // box() is null for it.
+    QLineEdit* const edit = box();
+    if (edit == nullptr || watched != edit)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn: {
         const auto* focus = static_cast<QFocusEvent*>(event);
         if (!isPassingFocus(focus->reason()))
-            focusGained(focus->reason() == Qt::MouseFocusReason);
+            focusGained(*edit, focus->reason() == Qt::MouseFocusReason);
         return false;
     }
     case QEvent::FocusOut:
         if (!isPassingFocus(static_cast<QFocusEvent*>(event)->reason()))
-            focusLost();
+            focusLost(*edit);
         return false;
     case QEvent::KeyPress:
-        return keyPressed(static_cast<QKeyEvent*>(event));
+        return keyPressed(*edit, static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod:
-        return inputMethod(static_cast<QInputMethodEvent*>(event));
+        return inputMethod(*edit, static_cast<QInputMethodEvent*>(event));
     case QEvent::ContextMenu:
-        return contextMenu(static_cast<QContextMenuEvent*>(event));
+        return contextMenu(*edit, static_cast<QContextMenuEvent*>(event));
     default:
         return false;
     }
 }
 
-void CCText::focusGained(bool byMouse)
+void CCText::focusGained(QLineEdit& edit, bool byMouse)
 {
-    if (box_->isReadOnly())
+    if (edit.isReadOnly())
         return;
-    savedPalette_ = box_->palette();
+    savedPalette_ = edit.palette();
     paletteSaved_ = true;
     QPalette p = savedPalette_;
     p.setColor(QPalette::Base, backColor_);
     p.setColor(QPalette::Text, foreColor_);
-    box_->setPalette(p);
+    edit.setPalette(p);
     if (kanmaEdit_)
-        box_->setText(mValue_);
+        edit.setText(mValue_);
     if (selectText_) {
-        box_->selectAll();
+        edit.selectAll();
         // The press that gave the focus places the cursor after this; select
         // again once it is done.
         if (byMouse)
-            QTimer::singleShot(0, box_, [box = box_] { box->selectAll(); });
+            QTimer::singleShot(0, &edit, [&edit] { edit.selectAll(); });
     }
 }
 
-void CCText::focusLost()
+void CCText::focusLost(QLineEdit& edit)
 {
-    if (box_->isReadOnly())
+    if (edit.isReadOnly())
         return;
     if (paletteSaved_)
-        box_->setPalette(savedPalette_);
+        edit.setPalette(savedPalette_);
     paletteSaved_ = false;
     if (!kanmaEdit_)
         return;
-    mValue_ = box_->text();
+    mValue_ = edit.text();
     QString pattern = QStringLiteral("##,##0");
     if (syosuKeta_ > 0)
         pattern += u'.' + QString(syosuKeta_, u'0');
     // Text that is no number comes back as typed.
-    box_->setText(vb::Format(QStringView(mValue_), pattern));
+    edit.setText(vb::Format(QStringView(mValue_), pattern));
 }
 
-QString CCText::acceptable(QStringView input) const
+QString CCText::acceptable(const QLineEdit& edit, QStringView input) const
 {
     qsizetype room = -1;
     if (maxLength_ > 0) {
         const qsizetype used =
-            text::cp932Length(box_->text()) - text::cp932Length(box_->selectedText());
+            text::cp932Length(edit.text()) - text::cp932Length(edit.selectedText());
         room = qMax<qsizetype>(0, maxLength_ - used);
     }
     QString kept;
@@ -210,60 +215,60 @@ QString CCText::acceptable(QStringView input) const
     return kept;
 }
 
-bool CCText::keyPressed(QKeyEvent* event)
+bool CCText::keyPressed(QLineEdit& edit, QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (!enterKey_ || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(box_, &tab);
+        QCoreApplication::sendEvent(&edit, &tab);
         return true;
     }
     if (event->matches(QKeySequence::Paste)) {
-        if (!box_->isReadOnly())
+        if (!edit.isReadOnly())
             paste();
         return true;
     }
     const QString typed = event->text();
-    if (typed.isEmpty() || box_->isReadOnly())
+    if (typed.isEmpty() || edit.isReadOnly())
         return false;
     // Control characters (Backspace, Ctrl shortcuts) are keys, not input.
     for (QChar c : typed) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
     }
-    const QString kept = acceptable(typed);
+    const QString kept = acceptable(edit, typed);
     if (kept == typed)
         return false;
     if (!kept.isEmpty())
-        box_->insert(kept);
+        edit.insert(kept);
     return true;
 }
 
-bool CCText::inputMethod(QInputMethodEvent* event)
+bool CCText::inputMethod(QLineEdit& edit, QInputMethodEvent* event)
 {
     const QString& commit = event->commitString();
-    if (commit.isEmpty() || box_->isReadOnly())
+    if (commit.isEmpty() || edit.isReadOnly())
         return false;
-    const QString kept = acceptable(commit);
+    const QString kept = acceptable(edit, commit);
     if (kept == commit)
         return false;
     QInputMethodEvent trimmed(event->preeditString(), event->attributes());
     trimmed.setCommitString(kept, event->replacementStart(), event->replacementLength());
-    QCoreApplication::sendEvent(box_, &trimmed);
+    QCoreApplication::sendEvent(&edit, &trimmed);
     return true;
 }
 
-bool CCText::contextMenu(QContextMenuEvent* event)
+bool CCText::contextMenu(QLineEdit& edit, QContextMenuEvent* event)
 {
-    QMenu* menu = box_->createStandardContextMenu();
+    QMenu* menu = edit.createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The paste entry is the action wired to the box's own paste, which would
     // pass the filter and the byte limit; it gets ours instead. Qt wires it by
     // signature, so only a disconnect by signature finds it.
     bool rewired = false;
     for (QAction* action : menu->actions()) {
-        if (QObject::disconnect(action, SIGNAL(triggered()), box_, SLOT(paste()))) {
+        if (QObject::disconnect(action, SIGNAL(triggered()), &edit, SLOT(paste()))) {
             connect(action, &QAction::triggered, this, &CCText::paste);
             rewired = true;
         }
@@ -278,7 +283,8 @@ bool CCText::contextMenu(QContextMenuEvent* event)
 
 void CCText::paste()
 {
-    if (!box_ || box_->isReadOnly())
+    QLineEdit* const edit = box();
+    if (!edit || edit->isReadOnly())
         return;
     QString clip = QGuiApplication::clipboard()->text();
     // A one-line box takes the first line, as the original boxes did.
@@ -288,7 +294,7 @@ void CCText::paste()
             break;
         }
     }
-    const QString kept = acceptable(clip);
-    if (!kept.isEmpty() || box_->hasSelectedText())
-        box_->insert(kept);
+    const QString kept = acceptable(*edit, clip);
+    if (!kept.isEmpty() || edit->hasSelectedText())
+        edit->insert(kept);
 }

@@ -79,17 +79,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void focusGained(bool byMouse);
-    void focusLost();
-    bool keyPressed(QKeyEvent* event);
-    bool inputMethod(QInputMethodEvent* event);
-    bool contextMenu(QContextMenuEvent* event);
+    void focusGained(QLineEdit& edit, bool byMouse);
+    void focusLost(QLineEdit& edit);
+    bool keyPressed(QLineEdit& edit, QKeyEvent* event);
+    bool inputMethod(QLineEdit& edit, QInputMethodEvent* event);
+    bool contextMenu(QLineEdit& edit, QContextMenuEvent* event);
     void paste();
-    [[nodiscard]] QString acceptable(QStringView input) const;
+    [[nodiscard]] QString acceptable(const QLineEdit& edit, QStringView input) const;
 
-    QPointer<QLineEdit> box_;
-    // Identity of the hooked box, compared but never dereferenced.
-    const QObject* hooked_ = nullptr;
+    // The hooked box while it is one; null once its destruction has begun.
+    [[nodiscard]] QLineEdit* box() const;
+
+    // The box is held as a QObject: once its destruction has begun it is no
+    // longer a QLineEdit (it still sends events, and its children, this hook
+    // among them, go while it is a bare QWidget), and a QPointer<QLineEdit>
+    // would cast it to one on every use.
+    QPointer<QObject> hooked_;
     bool boxAcceptedDrops_ = false;
     QPalette savedPalette_;
     bool paletteSaved_ = false;

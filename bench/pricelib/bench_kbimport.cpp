@@ -310,6 +310,8 @@ int main(int argc, char** argv)
                 "time\n",
                 importTimes.cpu / rawTimes.cpu, importTimes.real / rawTimes.real);
 
+    // An import that goes on after its stop is a failure of the benchmark.
+    bool allCancelled = true;
     for (const qint64 at : {100'000LL, 500'000LL, 990'000LL}) {
         request.target = makeTarget(dir.path(), QStringLiteral("Cancel.ktd"));
         QElapsedTimer cancelled;
@@ -323,6 +325,7 @@ int main(int argc, char** argv)
                     static_cast<long long>(at),
                     result.status == KbImportResult::Status::Cancelled ? "cancelled" : "NOT cancelled",
                     double(cancelled.nsecsElapsed()) / 1e9);
+        allCancelled = allCancelled && result.status == KbImportResult::Status::Cancelled;
     }
-    return 0;
+    return allCancelled ? 0 : 1;
 }

@@ -3,9 +3,9 @@
 #include "apps/Quillet/corvan/SonryoStore.h"
 #include "apps/Quillet/corvan/frmKihonUnten.h"
 #include "apps/Quillet/corvan/frmSonryo.h"
+#include "bench/support/QuietMessages.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
-#include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
@@ -21,17 +21,6 @@ using namespace generated_jkd;
 constexpr int UntenTables = 5000;
 constexpr int UntenLines = 20;
 constexpr int BasicPrices = 30000;
-
-class Quiet final : public msg::MessageService
-{
-public:
-    Quiet() : previous_(msg::setMessageService(this)) {}
-    ~Quiet() override { msg::setMessageService(previous_); }
-    int show(const msg::Message& m) override { return m.defaultResult(); }
-
-private:
-    msg::MessageService* previous_;
-};
 
 // The generated Tan.jkd (5,000 machine-loss records) with 5,000
 // operating-cost tables of 20 lines, and a Tan.ktd of 30,000 basic prices of
@@ -93,7 +82,7 @@ void prepare()
 void BM_KihonUntenListOpens(benchmark::State& state)
 {
     prepare();
-    Quiet quiet;
+    QuietMessages quiet;
     QuilletContext context;
     for (auto _ : state) {
         frmKihonUnten window(context, false, {});
@@ -108,7 +97,7 @@ BENCHMARK(BM_KihonUntenListOpens)->Unit(benchmark::kMillisecond);
 void BM_SonryoListOpens(benchmark::State& state)
 {
     prepare();
-    Quiet quiet;
+    QuietMessages quiet;
     QuilletContext context;
     for (auto _ : state) {
         frmSonryo window(context);

@@ -1,12 +1,13 @@
 #include "apps/Quillet/testrun/frmJKTTestRun.h"
 #include "apps/Quillet/testrun/frmJKTTestRunDisp.h"
 #include "base/core/VrkDBIO.h"
+#include "bench/support/QuietMessages.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/db/Database.h"
-#include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "pricelib/core/RowFormulaCore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,17 +20,10 @@
 
 namespace {
 
-// Answers every message box with its default button.
-class Quiet final : public msg::MessageService
-{
-public:
-    Quiet() : previous_(msg::setMessageService(this)) {}
-    ~Quiet() override { msg::setMessageService(previous_); }
-    int show(const msg::Message& m) override { return m.defaultResult(); }
-
-private:
-    msg::MessageService* previous_;
-};
+// The table: operation rows, other rows and the misc row, as many as a
+// sheet's row formulas hold, so that the build's lump sums can be priced.
+constexpr int Operations = 80;
+constexpr int Rows = RowFormulaRecord::MaxRows;
 
 void check(const db::Error& e)
 {
@@ -37,9 +31,9 @@ void check(const db::Error& e)
         qFatal("making the starter folders: %s", qUtf8Printable(e.text));
 }
 
-// The starter price books in three folders, with 99 operation tables of 20
-// lines (12 labour, 2 fuel, 5 machine losses in ｈ and 日, a misc line)
-// added to the conditional one; made once per run.
+// The starter price books in three folders, with an operation table of 20
+// lines (12 labour, 2 fuel, 5 machine losses in ｈ and 日, a misc line) for
+// each operation row added to the conditional one; made once per run.
 class Starter
 {
 public:
@@ -56,9 +50,13 @@ private:
     {
         JKTEditCom::InitJktCom();
         for (const auto& [name, file, scripts] :
-             {std::tuple{"Kisotan", "Tan.ktd", QStringList{"unitprice/Tan.ktd.sql", "unitprice/Tan.ktd.sample.sql"}},
-              std::tuple{"Sekotan", "Tan.std", QStringList{"unitprice/Tan.std.sql", "unitprice/Tan.std.sample.sql"}},
-              std::tuple{"Corvan", "Tan.jkd", QStringList{"conditional/Tan.jkd.sql", "conditional/Tan.jkd.sample.sql"}}}) {
+             {std::tuple{"Kisotan", "Tan.ktd",
+                         QStringList{"unitprice/Tan.ktd.sql", "unitprice/Tan.ktd.sample.sql"}},
+              std::tuple{"Sekotan", "Tan.std",
+                         QStringList{"unitprice/Tan.std.sql", "unitprice/Tan.std.sample.sql"}},
+              std::tuple{
+                  "Corvan", "Tan.jkd",
+                  QStringList{"conditional/Tan.jkd.sql", "conditional/Tan.jkd.sample.sql"}}}) {
             QDir().mkpath(folder(name));
             auto created = db::Database::create(folder(name) + u'/' + QLatin1String(file),
                                                 VrkDBIO::SharedPassword());
@@ -82,14 +80,14 @@ private:
     static void addOperations(db::Database& d)
     {
         auto t = d.transaction();
-        auto title = d.prepare(QStringLiteral(
-            "INSERT INTO 基本運転タイトル VALUES (?1, '運転', 'ベンチ', '日', '')"));
-        auto line = d.prepare(QStringLiteral(
-            "INSERT INTO 基本運転データ VALUES (?1, ?2, '', ?3, '', ?4, ?5, '')"));
+        auto title = d.prepare(
+            QStringLiteral("INSERT INTO 基本運転タイトル VALUES (?1, '運転', 'ベンチ', '日', '')"));
+        auto line = d.prepare(
+            QStringLiteral("INSERT INTO 基本運転データ VALUES (?1, ?2, '', ?3, '', ?4, ?5, '')"));
         const QStringList machines{"QS00000010", "QS00000050", "QS00000020", "QS00000030",
                                    "QS00000010"};
         const QStringList units{"ｈ", "ｈ", "日", "ｈ", "ｈ"};
-        for (int k = 1; k <= 99; ++k) {
+        for (int k = 1; k <= Operations; ++k) {
             const QString code = QStringLiteral("QA1%1").arg(k, 7, 10, QLatin1Char('0'));
             title->bindAll({code});
             check(title->exec());
@@ -115,8 +113,8 @@ private:
     QTemporaryDir dir_;
 };
 
-// 99 operation rows, 150 other rows (labour, fuel, construction, lump sums
-// and one misc row) and 60 numeric variables the quantities use.
+// The operation rows, then other rows (labour, fuel, construction, lump sums
+// and the misc row last) and 60 numeric variables the quantities use.
 const ClsJKT& bigTable()
 {
     static const ClsJKT table = [] {
@@ -126,15 +124,17 @@ const ClsJKT& bigTable()
         t.Ksuryo = 100;
         const QStringList others{"T000000010", "T000000030", "U000000040", "A000000020",
                                  "A000000030"};
-        for (int i = 0; i < 249; ++i) {
+        for (int i = 0; i < Rows; ++i) {
             auto row = std::make_shared<ClsTGyo>();
             row->meisyo = QStringLiteral("行%1").arg(i);
             row->Shiki = QStringLiteral("v%1*0.1+1").arg(i % 60);
-            row->SyozappiRitu = i % 3 == 0 ? QStringLiteral("○") : i % 3 == 1 ? QStringLiteral("5") : QString();
-            if (i < 99) {
+            row->SyozappiRitu = i % 3 == 0   ? QStringLiteral("○")
+                                : i % 3 == 1 ? QStringLiteral("5")
+                                             : QString();
+            if (i < Operations) {
                 row->Kubun = JktRowKind::Unten;
                 row->TankaCode = QStringLiteral("QA1%1").arg(i + 1, 7, 10, QLatin1Char('0'));
-            } else if (i == 248) {
+            } else if (i == Rows - 1) {
                 row->Kubun = JktRowKind::Syozappi;
                 row->Shiki = QStringLiteral("3");
                 row->SyozappiRitu.clear();
@@ -167,7 +167,7 @@ const ClsJKT& bigTable()
 void BM_BuildToResultShown(benchmark::State& state)
 {
     (void)Starter::instance();
-    Quiet quiet;
+    QuietMessages quiet;
     frmJKTTestRun dialog;
     dialog.setTable(bigTable(), JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"));
     dialog.show();
@@ -188,7 +188,7 @@ void BM_BuildToResultShown(benchmark::State& state)
     closer.start();
     for (auto _ : state) {
         if (!dialog.cmdTanka_Click()) {
-            state.SkipWithError(qPrintable(dialog.lastResult().message));
+            state.SkipWithError(qPrintable(quiet.lastCritical()));
             break;
         }
     }

@@ -39,11 +39,6 @@ QString& amountOf(CVrkFol& folder, int sekkei)
     return sekkei == 0 ? folder.kingakuGen : folder.kingakuHen;
 }
 
-QString tooManyRows()
-{
-    return QStringLiteral("行数が%1行を超えるため計算できません").arg(RowFormulaRecord::MaxRows);
-}
-
 // A quantity rounded by the defaults. A value beyond Currency's range comes
 // out as the rounding of 0, as the original's four-decimal step made it.
 QString roundedSuryo(double value)
@@ -287,7 +282,7 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
         return 0;
     }
     if (s.gyo.size() > RowFormulaRecord::MaxRows) {
-        errmsg = tooManyRows();
+        errmsg = RowFormulaRecord::tooManyRowsMessage();
         return -1;
     }
 
@@ -313,7 +308,7 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
         return 0;
     }
     if (result.gyo.size() > RowFormulaRecord::MaxRows) {
-        errmsg = tooManyRows();
+        errmsg = RowFormulaRecord::tooManyRowsMessage();
         return -1;
     }
 

@@ -234,13 +234,12 @@ void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
 {
     if ((col != 2 && col != 3) || row < 1 || row > param_.TaisyoCnt())
         return;
-    // A cleared cell is a bound of 0.
-    const Currency bound = VrkKeihi::NumberOf(ssTaisyo->text(col, row));
     KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
-    if (col == 2)
-        bracket.Kagen = bound;
-    else
-        bracket.Jogen = bound;
+    // The value goes straight into its field: GCC's optimiser took a copy
+    // held beside a reference into the list for a dangling pointer.
+    Currency& bound = col == 2 ? bracket.Kagen : bracket.Jogen;
+    // A cleared cell is a bound of 0.
+    bound = VrkKeihi::NumberOf(ssTaisyo->text(col, row));
     modified_ = true;
     showCaptions(row);
 }

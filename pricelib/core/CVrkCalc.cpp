@@ -215,7 +215,7 @@ bool CVrkCalc::fillRows(const CSekou& sekou)
     const CVrkKitei& k = kitInUse();
     RowFormulaRecord& record = siki_->SikiCal;
     if (!record.setRowCount(qint32(sekou.gyo.size()))) {
-        msg = QStringLiteral("行数が%1行を超えるため計算できません").arg(RowFormulaRecord::MaxRows);
+        msg = RowFormulaRecord::tooManyRowsMessage();
         return false;
     }
     for (qsizetype n = 0; n < sekou.gyo.size(); ++n) {
@@ -236,7 +236,7 @@ bool CVrkCalc::Calculation(const CSekou& Orgdata, CSekou& ResultData)
     if (Orgdata.gyo.isEmpty())
         return true;
     if (Orgdata.gyo.size() > RowFormulaRecord::MaxRows) {
-        msg = QStringLiteral("行数が%1行を超えるため計算できません").arg(RowFormulaRecord::MaxRows);
+        msg = RowFormulaRecord::tooManyRowsMessage();
         return false;
     }
 

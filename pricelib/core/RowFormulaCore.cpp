@@ -181,6 +181,11 @@ bool RowFormulaRecord::setRowCount(qint32 count)
     return true;
 }
 
+QString RowFormulaRecord::tooManyRowsMessage()
+{
+    return QStringLiteral("行数が%1行を超えるため計算できません").arg(MaxRows);
+}
+
 void RowFormulaRecord::setRow(qint32 n, const RowFormulaRow& row)
 {
     if (n < 1 || n > GyoCnt())

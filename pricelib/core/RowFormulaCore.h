@@ -133,6 +133,9 @@ public:
     // Sizes the row tables to rows 1..count, all empty; false (and nothing
     // changed) for a negative count or one above MaxRows.
     [[nodiscard]] bool setRowCount(qint32 count);
+    // The message of a calculation refused because its sheet has more rows
+    // than the record holds.
+    [[nodiscard]] static QString tooManyRowsMessage();
     [[nodiscard]] qint32 GyoCnt() const { return static_cast<qint32>(rows_.size()); }
     // Row n, 1 <= n <= GyoCnt(); a row outside is ignored by setRow and reads
     // as an empty row.

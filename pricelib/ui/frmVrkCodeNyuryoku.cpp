@@ -232,7 +232,12 @@ frmVrkPassWdInp::frmVrkPassWdInp(QWidget* parent) : FormDialog(parent)
     });
 }
 
-frmVrkPassWdInp::~frmVrkPassWdInp() = default;
+frmVrkPassWdInp::~frmVrkPassWdInp()
+{
+    // The base destructors move the focus on, when this is no longer the
+    // dialog the lambda reads.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void frmVrkPassWdInp::formLoad()
 {

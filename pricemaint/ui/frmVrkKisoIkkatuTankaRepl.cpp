@@ -140,7 +140,12 @@ frmVrkKisoIkkatuTankaRepl::frmVrkKisoIkkatuTankaRepl(QWidget* parent) : FormDial
     resize(960, 600);
 }
 
-frmVrkKisoIkkatuTankaRepl::~frmVrkKisoIkkatuTankaRepl() = default;
+frmVrkKisoIkkatuTankaRepl::~frmVrkKisoIkkatuTankaRepl()
+{
+    // The base destructors move the focus on, when this is no longer the
+    // window whose lists the lambda reads.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void frmVrkKisoIkkatuTankaRepl::formLoad()
 {

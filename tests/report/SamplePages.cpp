@@ -124,7 +124,8 @@ std::shared_ptr<MakeMeta> tablePage(const FmtRecord& fmt, int pageNo)
     for (const FmtHyoSet1& c : fmt.HyoSet1)
         if (!c.GedanHyouji)
             sum += c.KoumokuHaba;
-    std::array<double, 9> edge{};
+    // The left edges of columns 1 to 8, and at 9 the eighth one's right edge.
+    std::array<double, 10> edge{};
     edge.fill(s.TX2);
     edge[1] = s.TX1;
     int k = 1;

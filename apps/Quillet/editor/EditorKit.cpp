@@ -77,35 +77,35 @@ void imeOff(QWidget* widget)
 class RituFilter : public QObject
 {
 public:
-    explicit RituFilter(QLineEdit* box) : QObject(box), box_(box) {}
+    explicit RituFilter(QLineEdit* box) : QObject(box) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != box_)
+        // The box still sends events while it is destroyed (its focus goes),
+        // when it is no longer a QLineEdit.
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box == nullptr || watched != parent())
             return false;
         if (event->type() == QEvent::MouseButtonDblClick) {
-            box_->setText(box_->text() == QStringLiteral("○") ? QString() : QStringLiteral("○"));
+            box->setText(box->text() == QStringLiteral("○") ? QString() : QStringLiteral("○"));
             // On to the next control, as Tab would.
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(box_, &tab);
+            QCoreApplication::sendEvent(box, &tab);
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->text() == QStringLiteral(".") && box_->text().contains(u'.'))
+            if (key->text() == QStringLiteral(".") && box->text().contains(u'.'))
                 return true;
         }
         if (event->type() == QEvent::FocusOut) {
-            QString text = box_->text();
+            QString text = box->text();
             (void)JKTEditCom::CheckRituCell(text);
-            box_->setText(text);
+            box->setText(text);
         }
         return false;
     }
-
-private:
-    QLineEdit* box_;
 };
 
 } // namespace

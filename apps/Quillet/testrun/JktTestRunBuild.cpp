@@ -145,8 +145,7 @@ bool evaluateFormulas(CSekou& sekou, float baseQuantity, QString& message)
 {
     RowFormulaRecord record;
     if (!record.setRowCount(qint32(sekou.gyo.size()))) {
-        message =
-            QStringLiteral("行数が%1行を超えるため計算できません").arg(RowFormulaRecord::MaxRows);
+        message = RowFormulaRecord::tooManyRowsMessage();
         return false;
     }
     const auto valuesOf = [](const CGyo& g) {

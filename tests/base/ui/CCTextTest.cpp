@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -256,4 +257,30 @@ TEST_F(CCTextTest, ModifiedFlag)
     EXPECT_FALSE(text.GetModify());
     type(boxes[0], "한");
     EXPECT_EQ(boxes[0]->text(), QString::fromUtf8("1한"));
+}
+
+// A box may go before its hook or take the hook with it (the hook its child),
+// while it has the focus and with text typed; neither touches the box once
+// its destruction has begun, which the sanitizer build checks.
+TEST_F(CCTextTest, BoxGoesBeforeOrWithItsHook)
+{
+    auto* owning = new QLineEdit(&form);
+    QPointer<CCText> child = new CCText(owning);
+    child->Hook(owning);
+    owning->setFocus(Qt::TabFocusReason);
+    type(owning, "12");
+    EXPECT_TRUE(child->GetModify());
+    delete owning;
+    EXPECT_TRUE(child.isNull());
+
+    focus(0);
+    type(boxes[0], "3");
+    delete boxes[0];
+    boxes[0] = nullptr;
+    EXPECT_FALSE(text.GetModify());
+    text.SetModify();
+    text.UnHook();
+    text.Hook(boxes[1]);
+    type(boxes[1], "4");
+    EXPECT_TRUE(text.GetModify());
 }

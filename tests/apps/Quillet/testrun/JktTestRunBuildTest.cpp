@@ -5,6 +5,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CKisotan.h"
+#include "pricelib/core/RowFormulaCore.h"
 #include "tests/design/core/DesignFixture.h"
 
 #include <QMap>
