@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Operation unit prices are filed here.
@@ -340,18 +342,15 @@ QString frmJKTTestRunSave::notes(const CSekou& main) const
     }
     // A labour row: a basic price whose amount is 労務費.
     const auto labour = [](const CSekou& price) {
-        for (const CGyo& g : price.gyo) {
-            const QChar head = g.CODE.isEmpty() ? QChar() : g.CODE.front();
-            if (head >= u'S' && head <= u'Z' && !g.Himokus[2].Gaku.isEmpty() &&
-                vb::StoredNumber(g.Himokus[2].Gaku) != 0)
-                return true;
-        }
-        return false;
+        return std::any_of(price.gyo.cbegin(), price.gyo.cend(), [](const CGyo& g) {
+            return IF_VRK::GetCodeKind(g.CODE) == 1 && vb::StoredNumber(g.Himokus[2].Gaku) != 0;
+        });
     };
-    bool surcharged = !RWari.trimmed().isEmpty() && vb::StoredNumber(RWari) != 0 && labour(main_);
-    for (const Unten& u : unten_)
-        surcharged = surcharged || (!RWari.trimmed().isEmpty() && vb::StoredNumber(RWari) != 0 &&
-                                    labour(u.price));
+    const bool rated = !RWari.trimmed().isEmpty() && vb::StoredNumber(RWari) != 0;
+    const bool surcharged =
+        rated && (labour(main_) || std::any_of(unten_.cbegin(), unten_.cend(), [&](const Unten& u) {
+                      return labour(u.price);
+                  }));
     if (surcharged) {
         out << QStringLiteral("労務費割増（") + RWari.trimmed() +
                    (RWariHyo == 1 ? QStringLiteral("％ 賃金比表使用") : QStringLiteral("％")) +

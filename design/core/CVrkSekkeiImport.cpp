@@ -596,8 +596,7 @@ public:
             // Nobody reads this outcome: the recalculation of the side that
             // follows every copy says what fails, so the evaluator is not let
             // speak here too and the user hears of one fault once.
-            QuietMessages quiet;
-            const msg::ScopedMessageService silenced(&quiet);
+            const msg::QuietScope quiet;
             (void)doc_.ReCalcSekkeiTanka(1, 0, sheet);
         }
     }
@@ -635,13 +634,6 @@ private:
                 ensureConstruction(row.CODE, rwari, rwariHyo);
         }
     }
-
-    // Answers every message with its default button and shows nothing.
-    class QuietMessages : public msg::MessageService
-    {
-    public:
-        int show(const msg::Message& message) override { return message.defaultResult(); }
-    };
 
     CVrkSekkei& doc_;
     SourcesScope scope_;

@@ -84,6 +84,25 @@ private:
     MessageService* previous_;
 };
 
+// For a scope whose messages nobody is to read: each is answered with its
+// default button and shown nowhere.
+class QuietScope
+{
+public:
+    QuietScope() = default;
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
+
+private:
+    class Quiet final : public MessageService
+    {
+    public:
+        int show(const Message& message) override { return message.defaultResult(); }
+    };
+    Quiet quiet_;
+    ScopedMessageService scope_{&quiet_};
+};
+
 } // namespace msg
 
 // The system's message box call.

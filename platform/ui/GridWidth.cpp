@@ -123,4 +123,9 @@ int widestGridOnScreen(const QWidget* window, const Grid& grid)
     return screen->availableGeometry().width() - frame - around;
 }
 
+void fitColumnsOnScreen(Grid& grid)
+{
+    fitColumnsToContent(grid, widestGridOnScreen(grid.window(), grid));
+}
+
 } // namespace ui

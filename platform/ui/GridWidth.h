@@ -29,4 +29,8 @@ void fitColumnsToContent(Grid& grid, int maxWidth);
 // and, once the window shows, the part of the window that is not the grid.
 [[nodiscard]] int widestGridOnScreen(const QWidget* window, const Grid& grid);
 
+// fitColumnsToContent within the widest the grid's window lets it be on its
+// screen.
+void fitColumnsOnScreen(Grid& grid);
+
 } // namespace ui

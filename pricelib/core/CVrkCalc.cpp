@@ -64,20 +64,26 @@ Currency readFresh(const QString& text, const QString& pattern)
     return plain(vb::Format(value.value(), pattern));
 }
 
+// read() of a cell's text, kept in the active memo's table of that name.
+template <typename Read> Currency remembered(const QString& table, const QString& text, Read read)
+{
+    ReadMemo* memo = ReadMemo::active();
+    if (!memo)
+        return read();
+    QHash<QString, Currency>& cells = memo->cellsOf(table);
+    const auto known = cells.constFind(text);
+    if (known != cells.cend())
+        return *known;
+    const Currency value = read();
+    cells.insert(text, value);
+    return value;
+}
+
 // A cell read as the number it spells after writing it with its input
 // pattern, so it carries only the decimals that pattern keeps.
 Currency readAs(const QString& text, const QString& pattern)
 {
-    ReadMemo* memo = ReadMemo::active();
-    if (!memo)
-        return readFresh(text, pattern);
-    QHash<QString, Currency>& cells = memo->cellsOf(pattern);
-    const auto known = cells.constFind(text);
-    if (known != cells.cend())
-        return *known;
-    const Currency value = readFresh(text, pattern);
-    cells.insert(text, value);
-    return value;
+    return remembered(pattern, text, [&] { return readFresh(text, pattern); });
 }
 
 // A quantity read as the editors show it: brought to the quantity digits by
@@ -87,16 +93,8 @@ Currency readAs(const QString& text, const QString& pattern)
 Currency quantityOf(const QString& text, const CVrkKitei& kit)
 {
     static const QString shown = QStringLiteral("shown ");
-    ReadMemo* memo = ReadMemo::active();
-    if (!memo)
-        return readFresh(kit.FormatS(text), kit.FmtSInp);
-    QHash<QString, Currency>& cells = memo->cellsOf(shown + kit.FmtSInp);
-    const auto known = cells.constFind(text);
-    if (known != cells.cend())
-        return *known;
-    const Currency value = readFresh(kit.FormatS(text), kit.FmtSInp);
-    cells.insert(text, value);
-    return value;
+    return remembered(shown + kit.FmtSInp, text,
+                      [&] { return readFresh(kit.FormatS(text), kit.FmtSInp); });
 }
 
 Currency times(Currency a, Currency b)

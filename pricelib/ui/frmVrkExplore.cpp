@@ -500,7 +500,7 @@ void frmVrkExplore::fillGridFrom(Grid& grid, const ExploreController& controller
     }
     // The widths above are where each list starts; a 区分 or a 規格 longer
     // than that would be cut where two prices differ.
-    ui::fitColumnsToContent(grid, ui::widestGridOnScreen(grid.window(), grid));
+    ui::fitColumnsOnScreen(grid);
 }
 
 void frmVrkExplore::fillGrid()

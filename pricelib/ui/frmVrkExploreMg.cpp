@@ -8,6 +8,7 @@
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/WindowPlacement.h"
+#include "pricelib/core/TanDbNames.h"
 #include "pricelib/ui/ExploreMerge.h"
 #include "pricelib/ui/frmVrkCodeNyuryoku.h"
 #include "pricelib/ui/frmVrkExplore.h"
@@ -221,7 +222,7 @@ bool frmVrkExploreMg::openSource(const QString& path)
     // its place, refuses the file before any row is read.
     QStringList tables = {TbName};
     if (TanMode != 0)
-        tables.append(QStringLiteral("D_施工単価G"));
+        tables.append(TanDbNames::TblSekouG.toString());
     if (const db::Error error = opened->requireTables(tables); !error.ok()) {
         MsgBox(NotPriceData + QStringLiteral("\n\n") + error.text, vbCritical, Title);
         return false;

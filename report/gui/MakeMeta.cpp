@@ -131,7 +131,8 @@ std::pair<double, double> lineOf(const QFont& font)
     const QFontMetricsF metrics(font);
     double up = metrics.ascent();
     double down = metrics.descent();
-    const QByteArray os2 = QRawFont::fromFont(font).fontTable("OS/2");
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
     if (os2.size() >= 72) {
         const qint16 typoAscender = qFromBigEndian<qint16>(os2.constData() + 68);
         const qint16 typoDescender = qFromBigEndian<qint16>(os2.constData() + 70);
@@ -140,7 +141,7 @@ std::pair<double, double> lineOf(const QFont& font)
             down = -typoDescender;
         }
     }
-    const double height = font.pixelSize() > 0 ? font.pixelSize() : QRawFont::fromFont(font).pixelSize();
+    const double height = font.pixelSize() > 0 ? font.pixelSize() : raw.pixelSize();
     return {height * up / (up + down), height * down / (up + down)};
 }
 

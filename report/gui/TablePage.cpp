@@ -206,9 +206,7 @@ void drawFrame(MakeMeta& c, const FmtRecord& fmt, const Frame& frame)
         const bool below = frame.pagePoint != 0;
         const double y = below ? s.TY2 + frame.pagePointV : s.TY1 - frame.pagePointV;
         const int hp = frame.pagePointH;
-        int align = hp == 1   ? MakeMeta::TA_CENTER
-                    : hp == 2 ? MakeMeta::TA_RIGHT
-                              : MakeMeta::TA_LEFT;
+        int align = alignOf(hp);
         if (!below)
             align |= MakeMeta::TA_BOTTOM;
         c.FontName(mincho());

@@ -748,7 +748,7 @@ void frmJKTEdit::defaultWidths()
 void frmJKTEdit::openingWidths()
 {
     for (Grid* grid : {ssT, ssH})
-        ui::fitColumnsToContent(*grid, ui::widestGridOnScreen(this, *grid));
+        ui::fitColumnsOnScreen(*grid);
 }
 
 void frmJKTEdit::cmdClose_Click()
