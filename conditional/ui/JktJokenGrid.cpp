@@ -283,8 +283,7 @@ void JktJokenGrid::numberRefused(int row)
 QString JktJokenGrid::numberWanted(int row) const
 {
     return QStringLiteral("「%1」には数値を入力してください（%2文字まで）")
-        .arg(grid_.text(ColName, row))
-        .arg(NumberChars);
+        .arg(grid_.text(ColName, row), QString::number(NumberChars));
 }
 
 void JktJokenGrid::buttonPressed(int row)

@@ -183,7 +183,8 @@ public:
         m.printInCell(s.label, edges[1] + 15, edges[2] - 15, y, true, 30, false, {}, Center);
         // The amount keeps to the column its right end stands in.
         const double right = row == 0 ? 2020 : 2035;
-        const double left = *(std::lower_bound(edges, edges + columns + 1, right) - 1);
+        const double* const after = std::lower_bound(edges, edges + columns + 1, right);
+        const double left = after == edges ? edges[0] : *(after - 1);
         m.printInCell(s.amount, left + 15, right, y, true, 30, false, {}, Right);
         return 0;
     }

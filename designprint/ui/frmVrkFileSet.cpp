@@ -110,19 +110,27 @@ void frmVrkFileSet::cmdRef_Click()
 
 void frmVrkFileSet::cmdOK_Click()
 {
+    // Back to where the name is chosen: the box, or 参照 for the locked box,
+    // which takes no focus.
+    const auto focusName = [this] {
+        if (flgInput)
+            txtFileName->setFocus();
+        else if (auto* ref = findChild<QPushButton*>(QStringLiteral("cmdRef")))
+            ref->setFocus();
+    };
     const QString name = txtFileName->text().trimmed();
     if (name.isEmpty()) {
         MsgBox(QStringLiteral("ファイル名を指定してください") +
                    (flgInput ? QString()
                              : QStringLiteral("\n\n「参照」で出力先のファイルを選んでください")),
                vbCritical, windowTitle());
-        txtFileName->setFocus();
+        focusName();
         return;
     }
     if (QFileInfo::exists(name) &&
         MsgBox(QStringLiteral("指定されたファイルは既に存在します\n上書きしますか？"),
                vbExclamation | vbYesNo, windowTitle()) == vbNo) {
-        txtFileName->setFocus();
+        focusName();
         return;
     }
     fileName_ = txtFileName->text();

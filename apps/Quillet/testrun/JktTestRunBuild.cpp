@@ -166,10 +166,11 @@ bool evaluateFormulas(CSekou& sekou, float baseQuantity, QString& message)
             CGyo& row = sekou.gyo[outcome.GyoNo - 1];
             row.siki = joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
             if (outcome.KeiKbn == RowFormulaQuantity) {
-                // A quantity formula sets the quantity; the amount keeps the
-                // product of the quantity before it, as on a sheet.
+                // A quantity formula sets the rounded quantity and the amount
+                // of it, as on a sheet.
                 const double q = vb::StoredNumber(outcome.Kekka);
                 row.amount = VrkKiteiDec::RoundSuryoStr(q).valueOr(row.amount);
+                row.total = text(wholeYen(amountOf(row.amount) * amountOf(row.tanka)).value_or(0));
                 return valuesOf(row);
             }
             const double amount = wholeYen(vb::StoredNumber(outcome.Kekka)).value_or(0);

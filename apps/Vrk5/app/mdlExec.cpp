@@ -62,6 +62,12 @@ public:
         auto* watch = new QTimer(window_);
         QObject::connect(watch, &QTimer::timeout, window_,
                          [window = window_.data(), watch, ticks = 0, steady = 0]() mutable {
+                             // Hidden again for the next companion program:
+                             // that run brings it back.
+                             if (!window->isEnabled()) {
+                                 watch->deleteLater();
+                                 return;
+                             }
                              steady = isBack(window) ? steady + 1 : 0;
                              if (steady >= SteadyTicks || ++ticks > MaxTicks) {
                                  watch->deleteLater();

@@ -318,6 +318,8 @@ TEST(FileSetDialogs, AskBeforeReplacingAFileAndAddTheExtension)
                   QStringLiteral("ファイル名を指定してください\n\n"
                                  "「参照」で出力先のファイルを選んでください"));
         EXPECT_TRUE(dialog->isVisible());
+        // Back to where the name is chosen, never into the locked box.
+        EXPECT_EQ(dialog->focusWidget(), child<QPushButton>(dialog, "cmdRef"));
         click(dialog, "cmdRef");
         EXPECT_EQ(box->text(), state.programDir() + QStringLiteral("/新規.csv"));
         click(dialog, "cmdRef");

@@ -190,6 +190,30 @@ TEST_F(LauncherTest, MainWindowComesBackActiveThoughMinimisedAsWellAsHidden)
     }
 }
 
+// A companion started again at once keeps the window hidden for its whole
+// run: bringing the window back after the first run stops once it is hidden
+// again.
+TEST_F(LauncherTest, TheWindowStaysHiddenForASecondRunStartedAtOnce)
+{
+    const QString program = VrkDec::gProgPath + QStringLiteral("/Ostrel");
+    install(program);
+    qputenv("VRK_CHILD_SLEEP_MS", "600");
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(mdlExec::RunAndWait(program, {QStringLiteral("/dozoruz")}, &window), 0);
+    bool shownWhileRunning = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        shownWhileRunning = shownWhileRunning || (!window.isEnabled() && window.isVisible());
+    });
+    probe.start(20);
+    EXPECT_EQ(mdlExec::RunAndWait(program, {QStringLiteral("/dozoruz")}, &window), 0);
+    probe.stop();
+    EXPECT_FALSE(shownWhileRunning);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible() && window.isEnabled(); }));
+}
+
 TEST_F(LauncherTest, ProgramThatCannotStartIsReportedAndTheWindowComesBack)
 {
     const QString missing = VrkDec::gProgPath + QStringLiteral("/Quillet");
