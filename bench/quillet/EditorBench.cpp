@@ -148,6 +148,9 @@ BENCHMARK(BM_MethodConditionChange)->Unit(benchmark::kMillisecond);
 
 void BM_NumericShapeChange(benchmark::State& state)
 {
+    // The title is checked for uniqueness against the folder's Tan.jkd.
+    JKTEditCom::CurCorvanFol = Generated::instance().folder();
+    QuietMessages quiet;
     for (auto _ : state) {
         state.PauseTiming();
         Suchisiki::Mode = QStringLiteral("2");
@@ -175,6 +178,10 @@ void BM_NumericShapeChange(benchmark::State& state)
         dialog.txtCount[1]->setText(QStringLiteral("98"));
         state.ResumeTiming();
         dialog.cmdNext_Click();
+        if (dialog.result() != QDialog::Accepted) {
+            state.SkipWithError(qPrintable(quiet.lastCritical()));
+            break;
+        }
     }
     Suchisiki::Cur = Suchisiki::SusikiTable{};
 }
