@@ -24,7 +24,10 @@ class SekkeiPriceSources;
 // The document lives in nine tables of the job database "<KojiHozonmei>.qe5"
 // in KojiFol. Operations return 0, -1 when there is no data, -2 when the job
 // database cannot be opened ("工事データファイルが開けません") or the
-// database error number, with the text in Func_errmsg.
+// database error number, with the text in Func_errmsg. Every operation that
+// can fail clears Func_errmsg on entry, so it never holds the text of an
+// earlier failure; a row formula that fails has shown the evaluator's
+// message and leaves it empty.
 class CVrkSekkei
 {
 public:
@@ -137,8 +140,9 @@ public:
                                            qint32 RWariHyo, CVrkSekouTan*& sekkeisekou);
     // result = orgdata with the side's rows, formulas and totals calculated
     // as the rows stand (no unit price is looked up). -1 when a row formula
-    // failed (the evaluator has shown why) or the side has more rows than a
-    // calculation holds; result must then not be used.
+    // failed (the evaluator has shown why, and Func_errmsg stays empty) or
+    // the side has more rows than a calculation holds (with Func_errmsg);
+    // result must then not be used.
     [[nodiscard]] int CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka& result);
     // The same for a construction unit price.
     [[nodiscard]] int CalcSekouTan(const CSekou& orgdata, CSekou& result);

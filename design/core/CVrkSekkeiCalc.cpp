@@ -326,6 +326,7 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
 
 int CVrkSekkei::CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka& result)
 {
+    errmsg_.clear();
     VrkSekkeiCom::CopyTanka(orgdata, result);
     if (!validSide(sekkei))
         return 0;
@@ -335,6 +336,7 @@ int CVrkSekkei::CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka&
 
 int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
 {
+    errmsg_.clear();
     VrkSekkeiCom::CopySekou(orgdata, result);
     return calcSekou(errmsg_, result, orgdata.amount);
 }
@@ -437,6 +439,7 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
 
 int CVrkSekkei::ReCalcSekouTan(int sekkei, CVrkSekouTan& sekkeisekou)
 {
+    errmsg_.clear();
     if (!validSide(sekkei))
         return 0;
     const QList<CVrkSekouTan>& list = sekkei == 0 ? SekouTanGen : SekouTanHen;
@@ -616,6 +619,7 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
 
 int CVrkSekkei::ReCalcSekkeiTanka(int sekkei, int houhou, CVrkTanka& sekkeitanka, double* gokei)
 {
+    errmsg_.clear();
     if (!validSide(sekkei))
         return 0;
     SourcesScope scope(*this);

@@ -274,6 +274,7 @@ int CVrkSekkei::GetSomeTanka_fromTankaDB(int sekkei, int houhou, const CSekou& s
 
 QString CVrkSekkei::CreateUntenTankaCode(int sekkei)
 {
+    errmsg_.clear();
     if (!validSide(sekkei))
         return QString();
     double largest = 0;
@@ -645,6 +646,7 @@ private:
 
 void CVrkSekkei::CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced)
 {
+    errmsg_.clear();
     SideCopier copier(*this, replaced);
     for (CVrkFol& top : fol)
         copier.copyFolder(top);

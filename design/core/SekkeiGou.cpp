@@ -2,6 +2,7 @@
 
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
+#include "design/core/VrkSekkeiCom.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/vb/VbNumber.h"
@@ -180,7 +181,7 @@ int GouRun::AutoNumber(const QString& caption)
     for (int side = 0; side < 2; ++side) {
         const int status = doc_.SetToshiNo_SekouTan(side);
         if (status != 0) {
-            MsgBox(doc_.Func_errmsg(), vbCritical, caption);
+            VrkSekkeiCom::showCalcFailure(doc_, caption);
             return status;
         }
         if (chosen[side]) {

@@ -207,10 +207,12 @@ bool CheckTanFolOpen(const QString& corvanfol, const QString& sekotanfol, const 
            opens(13, kisotanfol, QStringLiteral("指定された基礎単価が使用できません"), caption);
 }
 
-void showCalcFailure(const CVrkSekkei& document, const QString& caption)
+void showCalcFailure(const CVrkSekkei& document, const QString& caption, int style,
+                     const QString& fallback)
 {
-    if (!document.Func_errmsg().isEmpty())
-        MsgBox(document.Func_errmsg(), vbCritical, caption);
+    const QString message = document.Func_errmsg().isEmpty() ? fallback : document.Func_errmsg();
+    if (!message.isEmpty())
+        MsgBox(message, style, caption);
 }
 
 int ChangeTanFol(CVrkKojiTitle& title, const QString& caption)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/msg/MessageService.h"
 #include "pricelib/core/Interface.h"
 
 #include <QString>
@@ -46,10 +47,14 @@ void InitSekkeiFol(CVrkSekkei& document);
 [[nodiscard]] bool CheckTanFolOpen(const QString& corvanfol, const QString& sekotanfol,
                                    const QString& kisotanfol, const QString& caption);
 
-// After a failed calculation of the document: its Func_errmsg with the
-// critical icon, titled caption. A row formula that failed has shown the
-// evaluator's own message and left none; nothing more is shown then.
-void showCalcFailure(const CVrkSekkei& document, const QString& caption);
+// After a failed operation of the document (a calculation, a fetch of unit
+// prices, the purge, the numbering): its Func_errmsg, titled caption, with
+// the icon of style. A row formula that failed has shown the evaluator's own
+// message and left none; then fallback is shown when the caller gives one,
+// else nothing more. Never an empty box, and never the message of an earlier
+// operation: every operation clears it on entry.
+void showCalcFailure(const CVrkSekkei& document, const QString& caption, int style = vbCritical,
+                     const QString& fallback = QString());
 
 // The explorer flags of a mode and kind (see ExploreTanka).
 [[nodiscard]] qint32 exploreFlags(int mode, int kind);

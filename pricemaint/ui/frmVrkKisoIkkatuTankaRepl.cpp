@@ -271,8 +271,8 @@ bool frmVrkKisoIkkatuTankaRepl::queryUnload()
     }
     // The prices are replaced either way; a recalculation that stopped says
     // where.
-    if (result != 0 && !sekkei->Func_errmsg().isEmpty())
-        MsgBox(sekkei->Func_errmsg(), vbCritical, QStringLiteral("再計算"));
+    if (result != 0)
+        VrkSekkeiCom::showCalcFailure(*sekkei, QStringLiteral("再計算"));
     (void)ExternalUpdate(this, stack_, *sekkei, lists_, Caption);
     status_ = 6;
     return true;

@@ -559,7 +559,7 @@ void frmVrkSekou::cmdTankaGyo_Click(int index)
             status = session_.calcShownAlone();
         }
         if (status != 0)
-            MsgBox(session_.work().Func_errmsg(), vbCritical, QStringLiteral("計算"));
+            VrkSekkeiCom::showCalcFailure(session_.work(), QStringLiteral("計算"));
     }
     dispTanka();
     activate(next, col);
@@ -597,7 +597,7 @@ bool frmVrkSekou::addRow()
         work.KaisoFukasa_Start = session_.currentLevel();
         if (work.Get1Tanka_fromTankaDB(session_.side(), TankaSetteihouhou, code, RWari,
                                        RWariHyo) != 0) {
-            MsgBox(work.Func_errmsg(), vbCritical, title);
+            VrkSekkeiCom::showCalcFailure(work, title);
             return false;
         }
         QString found;

@@ -436,7 +436,7 @@ void frmVrkSekouGyoEdit::cmdCode_Click()
     sekkei->KaisoFukasa_Start = CurKaisoFukasa;
     if (sekkei->Get1Tanka_fromTankaDB(side, TankaSetteihouhou, code, work_.RWari,
                                       work_.RWariHyo) != 0) {
-        MsgBox(sekkei->Func_errmsg(), vbCritical, windowTitle());
+        VrkSekkeiCom::showCalcFailure(*sekkei, windowTitle());
         return;
     }
     const auto show = [this](const auto& price) {

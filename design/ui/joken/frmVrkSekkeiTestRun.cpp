@@ -192,9 +192,7 @@ void frmVrkSekkeiTestRun::formLoad()
         return;
     sekkei->KaisoFukasa_Start = 1;
     if (sekkei->ReCalcSekkeiTanka(0, 0, *tanka) != 0) {
-        // A formula failure has shown its own message and leaves none here.
-        if (!sekkei->Func_errmsg().isEmpty())
-            MsgBox(sekkei->Func_errmsg(), vbExclamation, windowTitle());
+        VrkSekkeiCom::showCalcFailure(*sekkei, windowTitle(), vbExclamation);
         CVrkTankaS& side = tanka->Gen;
         side.gyo.clear();
         side.InitHimokuGaku();

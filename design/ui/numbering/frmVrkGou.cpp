@@ -264,7 +264,7 @@ void frmVrkGou::cmdOK_Click()
         if (status == 0)
             status = sekkei->SetToshiNo_SekouTan(1);
         if (status != 0) {
-            MsgBox(sekkei->Func_errmsg(), vbCritical, kCaption);
+            VrkSekkeiCom::showCalcFailure(*sekkei, kCaption);
             return;
         }
         status_ = openManual(1) == 6 ? 6 : 7;

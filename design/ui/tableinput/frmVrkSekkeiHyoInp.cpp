@@ -738,9 +738,8 @@ void frmVrkSekkeiHyoInp::cmdSijoTan_Click()
     if (result != 0) {
         // The row stays as it was: a price that could not be computed is no
         // price of 0.
-        MsgBox(sekkei_.Func_errmsg().isEmpty() ? QStringLiteral("市場単価が計算できません")
-                                               : sekkei_.Func_errmsg(),
-               vbCritical, QStringLiteral("市場単価"));
+        VrkSekkeiCom::showCalcFailure(sekkei_, QStringLiteral("市場単価"), vbCritical,
+                                      QStringLiteral("市場単価が計算できません"));
         return;
     }
     if (isFilled(ss->text(4, row)) || isFilled(ss->text(ColKingaku, row))) {

@@ -591,7 +591,7 @@ void frmVrkSekkeiGyoEdit::cmdCode_Click()
     const CVrkTankaS& s = side();
     sekkei->KaisoFukasa_Start = 1;
     if (sekkei->Get1Tanka_fromTankaDB(sideNo, TankaSetteihouhou, code, s.RWari, s.RWariHyo) != 0) {
-        MsgBox(sekkei->Func_errmsg(), vbCritical, windowTitle());
+        VrkSekkeiCom::showCalcFailure(*sekkei, windowTitle());
         return;
     }
     const auto show = [this](const QString& c, const QString& kubun, const QString& name,

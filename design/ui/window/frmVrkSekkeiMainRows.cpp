@@ -127,7 +127,7 @@ bool frmVrkSekkeiMain::pickGyoTanka(int gyotype, CVrkTankaGyo& row)
     const CVrkTankaS& s = sideOf(*sheet, side);
     doc.KaisoFukasa_Start = 1;
     if (doc.Get1Tanka_fromTankaDB(side, state_.TankaSetteihouhou, code, s.RWari, s.RWariHyo) != 0)
-        MsgBox(doc.Func_errmsg(), vbCritical, title);
+        VrkSekkeiCom::showCalcFailure(doc, title);
     QString jobCode;
     QString unit;
     if (gyotype == 1) {

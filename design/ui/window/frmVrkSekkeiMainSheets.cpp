@@ -128,7 +128,7 @@ bool frmVrkSekkeiMain::prepareNewTanka()
             doc.CopyGentoHen();
     }
     if (!ok)
-        MsgBox(doc.Func_errmsg(), vbCritical, QStringLiteral("単価新規作成"));
+        VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("単価新規作成"));
     return ok;
 }
 

@@ -43,7 +43,7 @@ bool frmVrkSekkeiMain::prepareSheetView(CVrkTanka& sheet)
 void frmVrkSekkeiMain::purgeUnused(int side)
 {
     if (state_.sekkei.DeleteUnusedTanka(side) != 0)
-        MsgBox(state_.sekkei.Func_errmsg(), vbExclamation, QStringLiteral("不要単価削除"));
+        VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("不要単価削除"), vbExclamation);
 }
 
 void frmVrkSekkeiMain::prepareSide()

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using designfixture::jobRow;
@@ -240,6 +242,75 @@ TEST_F(CalcSekouTanTest, RowsFormulasAndBaseQuantityGiveTheUnitPrice)
     ASSERT_EQ(doc.CalcSekouTan(CSekou(), empty), 0);
     EXPECT_EQ(empty.total, u"0");
     EXPECT_EQ(empty.tanka, u"0");
+}
+
+// Each calculation starts without the message an earlier failure left: a
+// success leaves none, and so does a failed formula, which the evaluator has
+// told already. A caller showing Func_errmsg after either would show a stale
+// or an empty box.
+TEST_F(CalcSekouTanTest, NoCalculationKeepsTheMessageOfAnEarlierFailure)
+{
+    CSekou tooLong;
+    tooLong.gyo = QList<CGyo>(100, jobRow(QString(), QStringLiteral("1"), QStringLiteral("1")));
+    CSekou price;
+    price.gyo = {jobRow(QString(), QStringLiteral("2"), QStringLiteral("100"))};
+    CSekou dividesByZero;
+    dividesByZero.gyo = {
+        jobRow(QString(), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("<K>1/0|"))};
+    const CVrkTanka sheet =
+        rowSheet({sheetRow(4, QString(), QStringLiteral("2"), QStringLiteral("100"))});
+    const CVrkTanka failingSheet = rowSheet({sheetRow(
+        4, QString(), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("<K>1/0|"))});
+    const struct
+    {
+        const char* name;
+        std::function<int()> run;
+        int status;
+        int evaluatorMessages;
+    } cases[] = {
+        {"CalcSekouTan",
+         [&] {
+             CSekou result;
+             return doc.CalcSekouTan(price, result);
+         },
+         0, 0},
+        {"CalcSekouTan, formula failing",
+         [&] {
+             CSekou result;
+             return doc.CalcSekouTan(dividesByZero, result);
+         },
+         -1, 1},
+        {"CalcSekkeiTanka",
+         [&] {
+             CVrkTanka result;
+             return doc.CalcSekkeiTanka(0, sheet, result);
+         },
+         0, 0},
+        {"CalcSekkeiTanka, formula failing",
+         [&] {
+             CVrkTanka result;
+             return doc.CalcSekkeiTanka(0, failingSheet, result);
+         },
+         -1, 1},
+        {"ReCalcSekkeiTanka of no side",
+         [&] {
+             CVrkTanka copy = sheet;
+             return doc.ReCalcSekkeiTanka(2, 0, copy);
+         },
+         0, 0},
+        {"CreateUntenTankaCode", [&] { return doc.CreateUntenTankaCode(0).isEmpty() ? -1 : 0; }, 0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSekou result;
+        ASSERT_EQ(doc.CalcSekouTan(tooLong, result), -1);
+        ASSERT_FALSE(doc.Func_errmsg().isEmpty());
+        messages.clear();
+        EXPECT_EQ(c.run(), c.status);
+        EXPECT_EQ(doc.Func_errmsg(), QString());
+        EXPECT_EQ(messages.count(), c.evaluatorMessages);
+    }
 }
 
 } // namespace

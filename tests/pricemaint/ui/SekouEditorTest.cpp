@@ -126,6 +126,56 @@ TEST_F(SekouEditorTest, AFormulaFailingOnCloseIsToldOnceByTheEvaluator)
     EXPECT_EQ(doc.SekouTanGen[0].Sekou.Name, u"施工A1");
 }
 
+// A row command computes the shown price alone. When its 諸雑費 formula
+// divides by zero the evaluator's message tells it, and nothing follows: no
+// empty box titled 計算, and not the message an earlier failure left.
+TEST_F(SekouEditorTest, ARowCommandWhoseFormulaFailsIsToldOnlyByTheEvaluator)
+{
+    CGyo misc =
+        jobRow(QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("<K>1/0|"));
+    misc.Name = QStringLiteral("諸雑費");
+    doc.SekouTanGen[0].Sekou.gyo.append(misc);
+    struct Command
+    {
+        const char* name;
+        int index;
+        QStringList titles;
+        int rowsAfter;
+    };
+    const Command commands[] = {
+        {"delete", 2, {"施工単価の編集", "計算式ｴﾗｰ"}, 2},
+        {"move down", 4, {"計算式ｴﾗｰ"}, 3},
+    };
+    for (const Command& command : commands) {
+        for (const bool afterAFailure : {false, true}) {
+            SCOPED_TRACE(std::string(command.name) + (afterAFailure ? ", after a failure" : ""));
+            auto form = open(1);
+            if (afterAFailure) {
+                // A1 stands at level 2: A2 and A3 below it go deeper than 2.
+                VrkDec::gKit.dep = 2;
+                form->cmdTankaGyo_Click(7);
+                VrkDec::gKit.dep = 8;
+                ASSERT_EQ(messages.lastTitle(), u"再計算");
+            }
+            messages.clear();
+            messages.answer(vbOK);
+            form->ssT->setActiveCell(2, 1);
+            form->cmdTankaGyo_Click(command.index);
+            QStringList titles;
+            for (const msg::Message& m : messages.shown()) {
+                EXPECT_FALSE(m.prompt.trimmed().isEmpty()) << m.title.toStdString();
+                titles << m.title;
+            }
+            EXPECT_EQ(titles, command.titles);
+            EXPECT_TRUE(messages.lastPrompt().contains(u"計算できません"));
+            EXPECT_EQ(form->ssT->maxRows(), command.rowsAfter)
+                << "the rows stay as the command left them";
+            messages.answer(vbNo);
+            form->close();
+        }
+    }
+}
+
 TEST_F(SekouEditorTest, JumpsDownTwoLevelsAndBackReturnToTheRowOfTheFirstJump)
 {
     auto form = open(1);
