@@ -64,6 +64,8 @@ struct SekouEditResult
 {
     qint32 RtStatus = 0;
     CSekou dat;
+    // 再計算 wrote to Tan.std, whatever RtStatus says.
+    bool wroteDatabase = false;
 };
 
 struct KisotanEditResult

@@ -1148,8 +1148,15 @@ void frmVrkExplore::EditSekou(const QString& code)
     const QString kisoPath = controller.db0 ? controller.db0->path() : QString();
     for (;;) {
         Melwick::SekouEditResult result = open(this, handOver, opening, dat);
-        if (result.RtStatus != 1 || !edit)
+        if (result.RtStatus != 1 || !edit) {
+            // The editor's 再計算 has stored the unit price and those it uses,
+            // whatever way it was closed: the list shows what is stored.
+            if (result.wroteDatabase) {
+                rebuildSekouBranch();
+                showCode(code);
+            }
             return;
+        }
         QString msg;
         int rc = 0;
         {

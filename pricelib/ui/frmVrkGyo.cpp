@@ -50,12 +50,16 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name)
     return b;
 }
 
+// The history as the box's list. An editable box selects its first entry as
+// soon as it has one; the box is left showing nothing, so that a new row
+// starts with no unit or remark nobody chose.
 void fillCombo(QComboBox* combo, const CSeqFile* list)
 {
-    if (!list)
-        return;
-    for (qint32 i = 1; i <= list->GetCount(); ++i)
-        combo->addItem(list->List(i));
+    if (list)
+        for (qint32 i = 1; i <= list->GetCount(); ++i)
+            combo->addItem(list->List(i));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
 }
 
 void rebuild(CSeqFile* list, const QComboBox* combo)

@@ -508,6 +508,7 @@ void frmVrkSekou::cmdSaiKeisan_Click()
         ui::BusyScope busy;
         ok = calc.Recalc(working, result);
     }
+    wroteDatabase_ = true;
     if (!ok) {
         MsgBox(calc.msg, vbCritical, QStringLiteral("再計算"));
         return;
@@ -518,6 +519,9 @@ void frmVrkSekou::cmdSaiKeisan_Click()
     DispData(result);
     dat = std::move(result);
     dat.setDb(database);
+    // The stored unit price is now the one shown, edits made before included.
+    changed_ = false;
+    recalcStored_ = true;
 }
 
 void frmVrkSekou::prepareRowEditor(frmVrkGyo& editor) const
@@ -807,11 +811,22 @@ void frmVrkSekou::mnuHimokuView_Click()
     view.exec();
 }
 
+QString frmVrkSekou::closeQuestion() const
+{
+    if (!recalcStored_)
+        return QStringLiteral("変更内容を保存せずに閉じます") + Question;
+    // ｷｬﾝｾﾙ cannot take back what 再計算 stored; the user is told so, and
+    // only what was changed after it is dropped.
+    const QString stored = QStringLiteral("再計算した内容は保存されています\n");
+    if (changed_)
+        return stored + QStringLiteral("再計算後の変更内容を保存せずに閉じます") + Question;
+    return stored + QStringLiteral("閉じます") + Question;
+}
+
 bool frmVrkSekou::queryUnload()
 {
-    if (RtStatus != 1 && editable() && changed_ &&
-        MsgBox(QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"),
-               vbQuestion | vbOKCancel, windowTitle()) != vbOK)
+    if (RtStatus != 1 && editable() && (changed_ || recalcStored_) &&
+        MsgBox(closeQuestion(), vbQuestion | vbOKCancel, windowTitle()) != vbOK)
         return false;
     storePlacement();
     return true;
@@ -902,6 +917,7 @@ SekouEditResult openSekou(QWidget* parent, const EditorHandOver& handOver,
     window.exec();
     SekouEditResult result;
     result.RtStatus = window.RtStatus;
+    result.wroteDatabase = window.wroteDatabase();
     if (window.RtStatus == 1) {
         result.dat = window.dat;
         result.dat.setDb(handOver.db);

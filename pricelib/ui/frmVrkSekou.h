@@ -75,6 +75,10 @@ public:
     qint32 SanshoFlag = 0;
 
     qint32 RtStatus = 0;
+    // True once 再計算 has run: it writes to the construction database (the
+    // unit price, or those it uses before a refusal) whatever way the window
+    // closes afterwards, so the opener must read its list again.
+    [[nodiscard]] bool wroteDatabase() const { return wroteDatabase_; }
 
     void DispData(CSekou& data);
     void GetData(CSekou& target, bool NotGRead = false) const;
@@ -114,6 +118,7 @@ private:
     void mnuHimokuView_Click();
     void storePlacement();
     void markChanged() { changed_ = true; }
+    [[nodiscard]] QString closeQuestion() const;
 
     QLineEdit* txtCode = nullptr;
     QPushButton* cmdCodeChange = nullptr;
@@ -154,7 +159,11 @@ private:
     bool codeGenerated_ = false;
     QString codeBeforeGeneration_;
     QString codeAtLoad_;
+    // Edits not yet stored. 再計算 stores what the window shows, so it clears
+    // the flag and sets recalcStored_: ｷｬﾝｾﾙ then no longer undoes it.
     bool changed_ = false;
+    bool recalcStored_ = false;
+    bool wroteDatabase_ = false;
     bool loading_ = false;
 };
 

@@ -255,6 +255,44 @@ TEST_F(EditCommandsTest, ACopyUnderATakenCodeIsRefusedAndTheCopyModeEnds)
               QStringList({"T1普通作業員", "T2修正", "T3普通作業員"}));
 }
 
+// 再計算 in the library's own editor stores the unit price at once. Closed
+// with ｷｬﾝｾﾙ after it, the editor says that this stays stored, and the list
+// shows what is stored, not what it showed before.
+TEST_F(EditCommandsTest, APriceTheEditorsRecalculationStoredIsListedAfterCancel)
+{
+    frmVrkExplore::setSekouEditor({});
+    QString listedBefore;
+    QString listedAfter;
+    whenShown([&](frmVrkExplore& window) {
+        showList(window, "$A", {1});
+        ASSERT_EQ(window.controller.cell(1, 2), "A1");
+        listedBefore = window.controller.cell(1, 8);
+        formtesting::whenModal([](QDialog* d) {
+            // The row 雑材料 goes, the rest is recalculated and stored.
+            formtesting::child<Grid>(d, "grdGyo")->setActiveCell(1, 4);
+            formtesting::click(d, "cmdDel");
+            formtesting::click(d, "cmdSaiKeisan");
+            formtesting::click(d, "cmdClose");
+        });
+        QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+        const int row = window.grid()->activeRow();
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(window.controller.cell(row, 2), "A1");
+        listedAfter = window.controller.cell(row, 8);
+    });
+    ASSERT_TRUE(explore(1, EditFlags | 4));
+    EXPECT_EQ(messages.lastPrompt(), "再計算した内容は保存されています\n閉じます よろしいですか？");
+    EXPECT_EQ(
+        column(fixture.std_(), "SELECT 単価 FROM D_施工単価H WHERE 単価管理番号=0 AND コード='A1'"),
+        QStringList({listedAfter}));
+    EXPECT_NE(listedAfter, listedBefore);
+    // 24,400 of T1, 35,200 of U1 and half of A2's 35,240 over 100 m3.
+    EXPECT_EQ(listedAfter, "772.2");
+    EXPECT_EQ(column(fixture.std_(),
+                     "SELECT count(*) FROM D_施工単価G WHERE 単価管理番号=0 AND 親コード='A1'"),
+              QStringList({"3"}));
+}
+
 TEST_F(EditCommandsTest, NewPricesTakeTheLetterOfTheNode)
 {
     editors.kiso.push_back([](const Melwick::EditorOpening& opening, const CKisotan& dat) {

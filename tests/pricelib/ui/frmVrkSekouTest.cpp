@@ -392,6 +392,98 @@ TEST_F(SekouWindowTest, ClosingWithChangesAsksAndEscNeverClosesAnEditableWindow)
     EXPECT_FALSE(QFile::exists(tani.Filename()));
 }
 
+// 再計算 stores what the window shows, edits before it included; ｷｬﾝｾﾙ
+// cannot take that back, and its question says so and names only what came
+// after as dropped.
+TEST_F(SekouWindowTest, CancelAfterRecalcSaysWhatIsStoredAndDropsOnlyLaterChanges)
+{
+    const QString storedNote = QStringLiteral("再計算した内容は保存されています\n");
+    const struct
+    {
+        bool recalc;
+        bool editAfter;
+        QString question;
+    } cases[] = {
+        {true, false, storedNote + QStringLiteral("閉じます よろしいですか？")},
+        {true, true,
+         storedNote + QStringLiteral("再計算後の変更内容を保存せずに閉じます よろしいですか？")},
+        {false, true, QStringLiteral("変更内容を保存せずに閉じます よろしいですか？")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question.toStdString());
+        frmVrkSekou w;
+        prepare(w, stored());
+        show(w);
+        // The 諸雑費 row goes: 2,000 of sand is left.
+        grid(w)->setActiveCell(1, 2);
+        click(&w, "cmdDel");
+        ASSERT_EQ(w.dat.gyo.size(), 1);
+        if (c.recalc)
+            click(&w, "cmdSaiKeisan");
+        EXPECT_EQ(w.wroteDatabase(), c.recalc);
+        if (c.editAfter)
+            editortesting::retype(child<QLineEdit>(&w, "txtName"), QStringLiteral("後の名称"));
+        messages.clear();
+        messages.answer(vbCancel);
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(messages.lastPrompt(), c.question);
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.RtStatus, 0);
+
+        CSekou written;
+        written.setDb(&std);
+        ASSERT_TRUE(written.GetTanka(QStringLiteral("A0010")));
+        EXPECT_EQ(written.gyo.size(), c.recalc ? 1 : 2);
+        EXPECT_EQ(written.total, c.recalc ? QStringLiteral("2,000") : QStringLiteral("2100"));
+        EXPECT_EQ(written.Name, QStringLiteral("コンクリート"));
+    }
+}
+
+// The unit and remark boxes of the row editor list the histories but start
+// empty for a new row; an edited row shows its own.
+TEST_F(SekouWindowTest, AddedRowStartsWithoutAUnitOrRemarkAndAnEditedRowShowsItsOwn)
+{
+    tani.Clear();
+    tani.Add(QStringLiteral("m"));
+    tekiyou.Add(QStringLiteral("市場単価"));
+    CSekou s = stored();
+    s.gyo[0].Tani = QStringLiteral("m3");
+    s.gyo[0].Tekiyou = QStringLiteral("現場");
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+
+    whenModal([](QDialog* d) {
+        auto* unit = child<QComboBox>(d, "cboTani");
+        auto* remark = child<QComboBox>(d, "cboTekiyou");
+        EXPECT_EQ(unit->count(), 1);
+        EXPECT_EQ(remark->count(), 1);
+        EXPECT_EQ(unit->currentText(), QString());
+        EXPECT_EQ(remark->currentText(), QString());
+        editortesting::retype(child<QLineEdit>(d, "txtName"), QStringLiteral("運搬費"));
+        editortesting::retype(child<QLineEdit>(d, "txtTanka"), QStringLiteral("300"));
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+        click(d, "cmdOK");
+    });
+    click(&w, "cmdAdd");
+    ASSERT_EQ(w.dat.gyo.size(), 3);
+    EXPECT_EQ(w.dat.gyo[2].Name, QStringLiteral("運搬費"));
+    EXPECT_EQ(w.dat.gyo[2].Tani, QString());
+    EXPECT_EQ(w.dat.gyo[2].Tekiyou, QString());
+
+    grid(w)->setActiveCell(1, 1);
+    whenModal([](QDialog* d) {
+        EXPECT_EQ(child<QComboBox>(d, "cboTani")->currentText(), QStringLiteral("m3"));
+        EXPECT_EQ(child<QComboBox>(d, "cboTekiyou")->currentText(), QStringLiteral("現場"));
+        click(d, "cmdCansel");
+    });
+    click(&w, "cmdGedit");
+    w.RtStatus = 1;
+    w.close();
+}
+
 TEST_F(SekouWindowTest, ViewOnlyWindowOffersNoEditingCommand)
 {
     frmVrkSekou w;
