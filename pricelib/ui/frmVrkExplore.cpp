@@ -1146,12 +1146,14 @@ void frmVrkExplore::EditSekou(const QString& code)
         PropertyName.isEmpty() ? QString() : PropertyName + QStringLiteral("(施工単価)"));
     const SekouEditor open = sekouEditor() ? sekouEditor() : &Melwick::openSekou;
     const QString kisoPath = controller.db0 ? controller.db0->path() : QString();
+    // The editor's 再計算 stores the unit price and those it uses, whatever
+    // way the editor is closed afterwards: the list shows what is stored.
+    bool recalculated = false;
     for (;;) {
         Melwick::SekouEditResult result = open(this, handOver, opening, dat);
+        recalculated = recalculated || result.wroteDatabase;
         if (result.RtStatus != 1 || !edit) {
-            // The editor's 再計算 has stored the unit price and those it uses,
-            // whatever way it was closed: the list shows what is stored.
-            if (result.wroteDatabase) {
+            if (recalculated) {
                 rebuildSekouBranch();
                 showCode(code);
             }

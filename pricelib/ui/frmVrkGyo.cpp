@@ -52,7 +52,7 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name)
 
 // The history as the box's list. An editable box selects its first entry as
 // soon as it has one; the box is left showing nothing, so that a new row
-// starts with no unit or remark nobody chose.
+// does not start with a unit or remark the user never chose.
 void fillCombo(QComboBox* combo, const CSeqFile* list)
 {
     if (list)
