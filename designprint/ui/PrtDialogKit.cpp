@@ -42,8 +42,8 @@ bool confirmKeihi(const CVrkSekkei& document, const QList<int>& sides, bool prev
     });
     if (!pending)
         return true;
-    const QString question =
-        preview ? QStringLiteral("このままプレビューしますか") : QStringLiteral("このまま印刷しますか");
+    const QString question = preview ? QStringLiteral("このままプレビューしますか")
+                                     : QStringLiteral("このまま印刷しますか");
     return MsgBox(QStringLiteral("経費計算が行われていません\n\n"
                                  "経費、工事価格、消費税等相当額、工事費計は 0 のままです。\n") +
                       question,

@@ -33,8 +33,8 @@ bool saveKitei(int section, const QString& caption);
 // when the overhead of a side in sides has not been computed since the design
 // document was last saved, says so and asks whether to go on all the same
 // (No is the default). True to go on.
-[[nodiscard]] bool confirmKeihi(const CVrkSekkei& document, const QList<int>& sides,
-                                bool preview, const QString& caption);
+[[nodiscard]] bool confirmKeihi(const CVrkSekkei& document, const QList<int>& sides, bool preview,
+                                const QString& caption);
 
 struct Command {
     QString text;

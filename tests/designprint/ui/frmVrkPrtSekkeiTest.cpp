@@ -3,12 +3,12 @@
 #include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "design/ui/window/SekkeiMainController.h"
 #include "designprint/core/VrkPrtSub.h"
 #include "designprint/ui/VrkIniFileIOforPrt.h"
 #include "designprint/ui/VrkPrtSekkeisyo.h"
 #include "designprint/ui/frmVrkFileSet.h"
 #include "designprint/ui/frmVrkFileSetExcel.h"
-#include "design/ui/window/SekkeiMainController.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/ScriptedPickers.h"
@@ -258,7 +258,8 @@ TEST_F(PrtSekkeiWindow, CoverAsksFirstWhileTheSaveLeftTheOverheadUncomputed)
 
     frmVrkPrtSekkei form;
     QString message;
-    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0);
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message),
+              0);
     QList<bool> outputs; // preview or print, one entry per run output
     form.output = [&](const VrkPrtSekkeisyo::Pages& pages, int, bool preview, QWidget*) {
         EXPECT_FALSE(pages.empty());

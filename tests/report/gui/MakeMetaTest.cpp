@@ -373,8 +373,7 @@ TEST(MakeMeta, TextInLinesWrapsThenNarrowsNeverCuts)
         for (size_t i = 0; i < page.ops().size(); ++i)
             EXPECT_EQ(page.ops()[i].points[0].y(), ys[qsizetype(i)] * 5);
         const PageInk::Page ink = PageInk::of(page);
-        EXPECT_EQ(ink.shownText(),
-                  QString(c.text).remove(u' ').remove(u'\r').remove(u'\n'));
+        EXPECT_EQ(ink.shownText(), QString(c.text).remove(u' ').remove(u'\r').remove(u'\n'));
         EXPECT_TRUE(ink.cutTexts().isEmpty());
         const auto [left, right] = inkSpan(ink);
         EXPECT_GE(left, 100 - 0.2);
