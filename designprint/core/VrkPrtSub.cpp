@@ -115,6 +115,7 @@ int BuildPrintSekkei(int mode, int side, const CVrkSekkei& source, CVrkSekkei& c
     copy.setKojiHozonmei(source.KojiHozonmei());
     copy.RecalcGetMode = source.RecalcGetMode;
     copy.Title = source.Title;
+    copy.Keihi = source.Keihi;
     copy.KisoTanGen = source.KisoTanGen;
     copy.SekouTanGen = source.SekouTanGen;
     copy.KisoTanHen = source.KisoTanHen;
@@ -174,6 +175,19 @@ int BuildPrintSekkei(int mode, int side, const CVrkSekkei& source, CVrkSekkei& c
     copy.fol.append(summaryLine(source, QStringLiteral("消費税等相当額"), 1, &CVrkKeihiRec::Zei));
     copy.fol.append(summaryLine(source, QStringLiteral("工事費計"), 1, &CVrkKeihiRec::KojihiKei));
     return 0;
+}
+
+bool KeihiPending(const CVrkSekkei& document, int side)
+{
+    const CVrkKeihiRec& rec = side == 1 ? document.Keihi.Hen() : document.Keihi.Gen();
+    if (!rec.KojihiKei.isZero())
+        return false;
+    for (const vb::Currency& handed :
+         {rec.Cyokko, rec.KyotuTumi, rec.ImageTumi, rec.GenbaTumi, rec.IppanTumi}) {
+        if (!handed.isZero())
+            return true;
+    }
+    return false;
 }
 
 int FolderByKey(const CVrkSekkei& document, const QString& key, const CVrkFol*& folder,

@@ -30,9 +30,17 @@ inline constexpr int KeyIndexError = 9;
 // 工事価格, 消費税等相当額 and 工事費計 (kind 5) placed among them, carrying the
 // overhead table's amounts. Mode 1 prints side `side` only, any other mode
 // both sides (which decides whether the image-up rate sheet is added). The
-// title and the four unit-price collections are the source's: Qt's shared
-// lists, copied only when one side changes them. Always 0.
+// title, the overhead table and the four unit-price collections are the
+// source's: Qt's shared lists, copied only when one side changes them.
+// Always 0.
 int BuildPrintSekkei(int mode, int side, const CVrkSekkei& source, CVrkSekkei& copy);
+
+// Whether the overhead of a side (0 当初, 1 変更) is still to be computed: the
+// design document's save hands the overhead table only the direct cost and
+// the built-up amounts and clears everything 経費計算 works out from them,
+// down to 工事費計, until a result is adopted again. A side whose direct cost
+// and built-up amounts are all 0 has nothing to compute: its zeros add up.
+[[nodiscard]] bool KeihiPending(const CVrkSekkei& document, int side);
 
 // 0 with the folder (and, when position is given, the index just after the
 // folder part of the key); -1 when the key names no folder (no number, or a

@@ -234,8 +234,8 @@ private:
             if (s.isEmpty())
                 return;
             if (p_.NameWrap == 1)
-                page().PrintExMeta(s, X[column] + 15, top + 10, X[column + 1] - 15, top + 100,
-                                   bytes, 60, false, true, 30);
+                page().printInLines(s, X[column] + 15, X[column + 1] - 15, {top + 10, top + 70},
+                                    bytes, true, 30);
             else
                 cellText(s, X[column] + 15, X[column + 1] - 15, yM, 30);
         };

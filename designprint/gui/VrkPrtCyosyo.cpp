@@ -243,35 +243,30 @@ private:
     {
         MakeMeta& m = *pages_.back();
         const double t = HeadBottom + RowHeight * row;
+        // Every box text stands in the lines of its box, never cut: 名称 and
+        // 規格 (and 号) in two, the others in one.
+        const QList<double> two{t + 20, t + 70};
         if (s.yoso) {
             for (int c = 0; c < 3; ++c)
-                m.PrintExMeta(line.cells[c], edges[c] + 15, t + 20, edges[c + 1] - 15, t + 100, 18,
-                              50, false, true, 30);
+                m.printInLines(line.cells[c], edges[c] + 15, edges[c + 1] - 15, two, 18, true, 30);
             for (int c = 3; c < 9; ++c) {
                 m.FontWHPortion(0.5);
                 m.printInCell(line.cells[c], edges[c] + 10, edges[c + 1] - 10, t + 45, true, 25,
                               false, {}, Right);
             }
-            m.PrintExMeta(line.tekiyo.value(0), 2325, t + 20, 2735, t + 50, 50, {}, false, true,
-                          30);
-            m.PrintExMeta(line.tekiyo.value(1), 2325, t + 70, 2735, t + 100, 50, {}, false, true,
-                          30);
+            m.printInLines(line.tekiyo.value(0), 2325, 2735, {t + 20}, 50, true, 30);
+            m.printInLines(line.tekiyo.value(1), 2325, 2735, {t + 70}, 50, true, 30);
             return;
         }
         for (int c = 0; c < 2; ++c)
-            m.PrintExMeta(line.cells[c], edges[c] + 15, t + 20, edges[c + 1] - 15, t + 100, 23, 50,
-                          false, true, 30);
-        m.PrintExMeta(line.cells[2], edges[2] + 15, t + 46, edges[3] - 15, t + 76, 50, {}, false,
-                      true, 30);
+            m.printInLines(line.cells[c], edges[c] + 15, edges[c + 1] - 15, two, 23, true, 30);
+        m.printInLines(line.cells[2], edges[2] + 15, edges[3] - 15, {t + 46}, 50, true, 30);
         for (int c = 3; c < 6; ++c)
             m.printInCell(line.cells[c], edges[c] + 15, edges[c + 1] - 15, t + 46, true, 30, false,
                           {}, Right);
         const double ys[] = {t + 8, t + 46, t + 84};
-        for (int l = 0; l < 3; ++l) {
-            if (!line.tekiyo.value(l).isEmpty())
-                m.PrintExMeta(line.tekiyo[l], 2065, ys[l], 2735, ys[l] + 30, 50, {}, false, true,
-                              30);
-        }
+        for (int l = 0; l < 3; ++l)
+            m.printInLines(line.tekiyo.value(l), 2065, 2735, {ys[l]}, 50, true, 30);
     }
 
     const PrtCyosyoParam& r_;

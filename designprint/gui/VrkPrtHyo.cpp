@@ -124,16 +124,17 @@ void RecordHyo(const CVrkSekkei& document, const QString& title, const QString& 
         }
         MakeMeta& m = *pages.back();
         const double t = HeadBottom + RowHeight * r;
-        if (const int level = levelOf(row)) {
-            m.PrintExMeta(field(row, level), 140 + 30 * (level - 1), t + 13, 630, t + 87,
-                          33 - level, 43, false, true, 30);
-        }
-        m.PrintExMeta(field(row, 5), 650, t + 13, 1040, t + 87, 26, 43, false, true, 30);
+        // The boxes hold two lines; a longer text is narrowed into them.
+        const QList<double> two{t + 13, t + 56};
+        if (const int level = levelOf(row))
+            m.printInLines(field(row, level), 140 + 30 * (level - 1), 630, two, 33 - level, true,
+                           30);
+        m.printInLines(field(row, 5), 650, 1040, two, 26, true, 30);
         cell(m, field(row, 6), 2, t + 35, Right);
         cell(m, field(row, 7), 3, t + 35, Left);
         cell(m, field(row, 8), 4, t + 35, Right);
         cell(m, field(row, 9), 5, t + 35, Right);
-        m.PrintExMeta(field(row, 10), 2210, t + 13, 2800, t + 87, 40, 43, false, true, 30);
+        m.printInLines(field(row, 10), 2210, 2800, two, 40, true, 30);
         ++r;
     }
     for (const auto& page : pages)

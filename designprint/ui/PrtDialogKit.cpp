@@ -1,5 +1,6 @@
 #include "designprint/ui/PrtDialogKit.h"
 
+#include "designprint/core/VrkPrtSub.h"
 #include "designprint/ui/frmVrkPageOptInp.h"
 #include "designprint/ui/frmVrkPrtHyomeiFootInp.h"
 #include "job/core/CVrkKiteiIO.h"
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace PrtDialogKit {
 
@@ -29,6 +32,22 @@ bool saveKitei(int section, const QString& caption)
         return true;
     MsgBox(QStringLiteral("設定を保存できませんでした"), vbCritical, caption);
     return false;
+}
+
+bool confirmKeihi(const CVrkSekkei& document, const QList<int>& sides, bool preview,
+                  const QString& caption)
+{
+    const bool pending = std::any_of(sides.begin(), sides.end(), [&document](int side) {
+        return VrkPrtSub::KeihiPending(document, side);
+    });
+    if (!pending)
+        return true;
+    const QString question = preview ? QStringLiteral("このままプレビューしますか")
+                                     : QStringLiteral("このまま印刷しますか");
+    return MsgBox(QStringLiteral("経費計算が行われていません\n\n"
+                                 "経費、工事価格、消費税等相当額、工事費計は 0 のままです。\n") +
+                      question,
+                  vbYesNo | vbQuestion | vbDefaultButton2, caption) == vbYes;
 }
 
 QHBoxLayout* commandBar(QWidget* form, std::function<void()> onClose,

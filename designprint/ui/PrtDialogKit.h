@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class CVrkSekkei;
 class QBoxLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -26,6 +28,13 @@ namespace PrtDialogKit {
 // Writes a settings section through CVrkKiteiIO; a failure is reported with
 // the form's caption. True when written.
 bool saveKitei(int section, const QString& caption);
+
+// Before the job's price is printed or previewed (the cover, 設計総括表):
+// when the overhead of a side in sides has not been computed since the design
+// document was last saved, says so and asks whether to go on all the same
+// (No is the default). True to go on.
+[[nodiscard]] bool confirmKeihi(const CVrkSekkei& document, const QList<int>& sides, bool preview,
+                                const QString& caption);
 
 struct Command {
     QString text;

@@ -417,8 +417,11 @@ void frmVrkPrtSekkei::run(bool preview)
 {
     if (!CollectTargets())
         return;
-    if (recalcCopy())
-        (void)VrkPrtSekkeisyo::PrintSekkeisyo(copy_, request_, preview, this);
+    // The cover prints the title's price, which is the 当初 side's.
+    const bool go = request_.TgtHyoshi.TgtFlag != 1 ||
+                    PrtDialogKit::confirmKeihi(copy_, {0}, preview, kCaption);
+    if (go && recalcCopy())
+        (void)VrkPrtSekkeisyo::PrintSekkeisyo(copy_, request_, preview, this, output);
     clearKeys();
 }
 

@@ -6,6 +6,7 @@
 #include "design/ui/SekkeiWindows.h"
 #include "designprint/core/VrkPrtParam.h"
 #include "designprint/ui/VrkPrt.h"
+#include "designprint/ui/VrkPrtSekkeisyo.h"
 
 #include <array>
 
@@ -52,8 +53,9 @@ public:
     // "印刷対象を選択してください" when nothing is chosen.
     bool CollectTargets();
 
-    // Where the summary sheet's and the statements' pages go; the preview or
-    // the printer when empty.
+    // Where the design document's pages go, and the summary sheet's and the
+    // statements'; the preview or the printer when empty.
+    VrkPrtSekkeisyo::OutputStep output;
     VrkPrt::OutputStep soukatuOutput;
 
 public slots:

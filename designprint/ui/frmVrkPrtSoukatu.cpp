@@ -288,7 +288,13 @@ void frmVrkPrtSoukatu::cmdPrt_Click(int index)
     if (!prepare())
         return;
     if (index == 0 || index == 1) {
-        (void)VrkPrt::PrintSoukatu(prtdat, param_, index == 1, this, output);
+        // A comparison prints both sides, unless the document has only 当初設計:
+        // its 変更 overhead is never computed.
+        QList<int> sides{DanSu == 2 ? 0 : Sekkeikubun};
+        if (DanSu == 2 && prtdat.sekkeitaisyo != 0)
+            sides.append(1);
+        if (PrtDialogKit::confirmKeihi(prtdat, sides, index == 1, windowTitle()))
+            (void)VrkPrt::PrintSoukatu(prtdat, param_, index == 1, this, output);
         return;
     }
     frmVrkFileSet dialog(this);

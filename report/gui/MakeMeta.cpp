@@ -726,6 +726,122 @@ void MakeMeta::printInCell(const QString& text, double x1, double x2, double y,
     addText(text, pt(x, y), a, color.value_or(fontColor_), cell.normalized()).fit = true;
 }
 
+void MakeMeta::printInLines(const QString& text, double x1, double x2, const QList<double>& ys,
+                            int bytesPerLine, std::optional<bool> newFont,
+                            std::optional<double> size, std::optional<bool> bold,
+                            std::optional<int> color)
+{
+    if (!CheckOpen() || text.isEmpty() || ys.isEmpty())
+        return;
+    if (newFont.value_or(false) || font_.escapement != 0)
+        selectFont(size.value_or(fontSize_), bold.value_or(fontBold_), 0, false, fontWH_);
+    const int left = std::min(pt(x1, 0).x(), pt(x2, 0).x());
+    const int right = std::max(pt(x1, 0).x(), pt(x2, 0).x());
+    const QStringList lines = linesInRoom(text, right - left, bytesPerLine, int(ys.size()));
+    // As in printInCell, the width bounds each line and its height is free.
+    constexpr int kAnyHeight = 1 << 28;
+    const QRect cell(QPoint(left, -kAnyHeight), QPoint(right, kAnyHeight));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).isEmpty())
+            addText(lines.at(i), pt(x1, ys.at(i)), TA_LEFT, color.value_or(fontColor_), cell).fit =
+                true;
+    }
+}
+
+QStringList MakeMeta::linesInRoom(const QString& text, double room, int bytesPerLine,
+                                  int lines) const
+{
+    // Measured in the font the page plays the text in: its metrics are what
+    // the page narrows by.
+    bool vertical = false;
+    const QFontMetricsF metrics(qtFont(font_, &vertical));
+    const int limit = std::max(1, bytesPerLine);
+    const bool oneSource = !text.contains(u'\r');
+    if (oneSource && text::byteLength(text) <= limit && metrics.horizontalAdvance(text) <= room)
+        return {text};
+
+    // The characters (a surrogate pair is one) with their advances; a CR, with
+    // the LF after it, breaks the line.
+    struct Char
+    {
+        QString text;
+        double advance = 0;
+        int bytes = 0;
+        bool lineEnd = false;
+    };
+    std::vector<Char> chars;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r') {
+            chars.push_back({QString(), 0, 0, true});
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            continue;
+        }
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        chars.push_back({ch, metrics.horizontalAdvance(ch), int(text::byteLength(ch)), false});
+        i += n - 1;
+    }
+    auto blank = [](const Char& c) { return c.text == u" " || c.text == u"\u3000"; };
+
+    QStringList wrapped;
+    QString line;
+    double width = 0;
+    int bytes = 0;
+    bool broken = false; // the line began where the last one ran out of room
+    for (const Char& c : chars) {
+        if (c.lineEnd) {
+            wrapped.append(line);
+            line.clear();
+            width = 0;
+            bytes = 0;
+            broken = false;
+            continue;
+        }
+        if (!line.isEmpty() && (bytes + c.bytes > limit || width + c.advance > room)) {
+            wrapped.append(line);
+            line.clear();
+            width = 0;
+            bytes = 0;
+            broken = true;
+        }
+        // A blank where a line was broken would only push the line in.
+        if (line.isEmpty() && broken && blank(c))
+            continue;
+        line += c.text;
+        width += c.advance;
+        bytes += c.bytes;
+    }
+    wrapped.append(line);
+    while (wrapped.size() > 1 && wrapped.last().isEmpty())
+        wrapped.removeLast();
+    if (wrapped.size() <= lines)
+        return wrapped;
+
+    // Too long for its lines: the whole text over all of them, each about as
+    // wide as the others, a line break of the text read as a blank.
+    double total = 0;
+    for (const Char& c : chars)
+        total += c.lineEnd ? metrics.horizontalAdvance(u' ') : c.advance;
+    const double share = total / lines;
+    QStringList spread;
+    line.clear();
+    double done = 0;
+    for (const Char& c : chars) {
+        const QString piece = c.lineEnd ? QStringLiteral(" ") : c.text;
+        const double advance = c.lineEnd ? metrics.horizontalAdvance(u' ') : c.advance;
+        if (!line.isEmpty() && spread.size() < lines - 1 &&
+            done + advance > share * double(spread.size() + 1)) {
+            spread.append(line);
+            line.clear();
+        }
+        line += piece;
+        done += advance;
+    }
+    spread.append(line);
+    return spread;
+}
+
 void MakeMeta::PrintFieldMeta(const QString& text, double x, double y, int direction,
                               int bytesPerLine, const FieldStyle& style)
 {

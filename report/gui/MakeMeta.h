@@ -146,6 +146,15 @@ public:
                      std::optional<bool> newFont = {}, std::optional<double> size = {},
                      std::optional<bool> bold = {}, std::optional<int> color = {},
                      std::optional<int> align = {});
+    // Text in the lines from x1 to x2 whose tops stand at ys, left-aligned: a
+    // line breaks at a CR, at bytesPerLine bytes or where the next character
+    // would pass x2. A text that needs more lines than ys holds is spread
+    // over them evenly, and each line is narrowed to the width as printInCell
+    // narrows: nothing is ever cut.
+    void printInLines(const QString& text, double x1, double x2, const QList<double>& ys,
+                      int bytesPerLine, std::optional<bool> newFont = {},
+                      std::optional<double> size = {}, std::optional<bool> bold = {},
+                      std::optional<int> color = {});
     // Text in one of four directions (0, 90, 180, 270 degrees), optionally in
     // vertical writing, cut at splitMax bytes and wrapped at bytesPerLine.
     struct FieldStyle
@@ -255,6 +264,9 @@ private:
     void addFigure(Op::Kind kind, std::vector<QPoint> points, const Pen& pen, const Brush& brush);
     Op& addText(const QString& text, QPoint at, int align, int color,
                 std::optional<QRect> clip = {}, int fixedCell = 0);
+    // The lines of text in room logical units across (printInLines).
+    [[nodiscard]] QStringList linesInRoom(const QString& text, double room, int bytesPerLine,
+                                          int lines) const;
     [[nodiscard]] QPoint pt(double x, double y) const;
 
     bool recording_ = false;

@@ -80,15 +80,17 @@ void printCellText(MakeMeta& c, const QString& text, const QString& font, double
 }
 
 void printBoxText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
-                  bool italic, int color, double x1, double y1, double x2, double y2,
-                  int bytesPerLine, double pitch)
+                  bool italic, int color, double x1, double x2, const QList<double>& ys,
+                  int bytesPerLine)
 {
     if (text.isEmpty())
         return;
     c.FontName(font);
     c.FontItalic(italic);
-    c.PrintExMeta(text, x1 * 10, y1 * 10, x2 * 10, y2 * 10, bytesPerLine, pitch * 10, false, true,
-                  heightOf(size), bold, color, MakeMeta::TA_LEFT);
+    QList<double> tops;
+    for (const double y : ys)
+        tops.append(y * 10);
+    c.printInLines(text, x1 * 10, x2 * 10, tops, bytesPerLine, true, heightOf(size), bold, color);
 }
 
 void drawFormShape(MakeMeta& c, bool fill, const FmtGraph& g, int style)
@@ -298,20 +300,22 @@ void printTableRow(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid&
             printCellText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, 2,
                           left, right, top + o);
         };
-        // The boxes of left-aligned texts end at the cell's foot: a glyph may
-        // reach below its character height, and a box of that height alone
-        // would cut off its foot.
-        const double foot = top + h;
-        auto boxText = [&](const QString& text) {
+        auto lines = [&](const QString& text, const QList<double>& ys, int bytes) {
             printBoxText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, left,
-                         top + o, right, foot, 80, col.dSize);
+                         right, ys, bytes);
         };
-        auto threeLines = [&](const std::array<QString, 3>& lines) {
+        auto boxText = [&](const QString& text) { lines(text, {top + o}, 80); };
+        // A line of the three may run on into the lines below it that are
+        // empty: a long 摘要 over the empty 号 line of a basic unit price.
+        auto threeLines = [&](const std::array<QString, 3>& texts) {
             const double g = (h - 3 * fd) / 4;
             const double offsets[] = {g, g + fd, 2 * g + 2 * fd};
-            for (int k = 0; k < 3; ++k)
-                printBoxText(c, lines[size_t(k)], col.dName, col.dSize, col.dBold, col.dItalic,
-                             col.dColor, left, top + offsets[k], right, foot, 80, col.dSize);
+            for (int k = 0; k < 3; ++k) {
+                QList<double> ys{top + offsets[k]};
+                for (int below = k + 1; below < 3 && texts[size_t(below)].isEmpty(); ++below)
+                    ys.append(top + offsets[below]);
+                lines(texts[size_t(k)], ys, 80);
+            }
         };
         auto twoLines = [&](const QString& text) {
             const double cc = std::floor(fd * 10 + 0.9) / 10;
@@ -319,8 +323,7 @@ void printTableRow(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid&
             int bytes = int(std::floor((edgeR - edgeL - 4) / (cc / 2) - 0.9));
             if (bytes <= 1)
                 bytes = 2;
-            printBoxText(c, text, col.dName, col.dSize, col.dBold, col.dItalic, col.dColor, left,
-                         top + oo, right, foot, bytes, cc + oo);
+            lines(text, {top + oo, top + oo + cc + oo}, bytes);
         };
         if (name == u"名称" || name == u"規格") {
             const QString& text = name == u"名称" ? row.name : row.kikaku;

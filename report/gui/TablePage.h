@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -46,11 +47,12 @@ void printFieldText(MakeMeta& c, const QString& text, const QString& font, doubl
 // draws nothing.
 void printCellText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
                    bool italic, int color, int align, double x1, double x2, double y);
-// Left-aligned text wrapped at bytesPerLine, lines pitch mm apart, clipped to
-// the box (mm).
+// Left-aligned text in the lines from x1 to x2 whose tops stand at ys (mm),
+// wrapped at bytesPerLine bytes or where the width ends; a text that needs
+// more lines is spread over these and narrowed, never cut.
 void printBoxText(MakeMeta& c, const QString& text, const QString& font, double size, bool bold,
-                  bool italic, int color, double x1, double y1, double x2, double y2,
-                  int bytesPerLine, double pitch);
+                  bool italic, int color, double x1, double x2, const QList<double>& ys,
+                  int bytesPerLine);
 // A figure of the format: its fill (style GFillStyle) or its outline (style
 // GDrawStyle).
 void drawFormShape(MakeMeta& c, bool fill, const FmtGraph& g, int style);

@@ -217,6 +217,37 @@ QStringList Page::overflows() const
     return faults;
 }
 
+QStringList Page::cutTexts() const
+{
+    auto blank = [](QStringView ch) { return ch.trimmed().isEmpty() || ch == u"\u3000"; };
+    QStringList shown;
+    for (const Glyph& g : glyphs) {
+        if (g.shown() && !blank(g.character))
+            shown << g.character;
+    }
+    // The page draws its texts in the order it records them, so each text's
+    // characters follow those of the texts before it.
+    QStringList cut;
+    qsizetype at = 0;
+    for (const QString& text : texts) {
+        bool whole = true;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString ch = text.mid(i, n);
+            i += n - 1;
+            if (blank(ch))
+                continue;
+            if (at < shown.size() && shown.at(at) == ch)
+                ++at;
+            else
+                whole = false;
+        }
+        if (!whole)
+            cut << QStringLiteral("「%1」 does not show whole").arg(text);
+    }
+    return cut;
+}
+
 Page of(const MakeMeta& page)
 {
     const QSize size(MakeMeta::toLogical(page.MetaWidth()), MakeMeta::toLogical(page.MetaHeight()));
@@ -244,6 +275,9 @@ Page of(const MakeMeta& page)
                      {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()});
             break;
         }
+        case MakeMeta::Op::Kind::Text:
+            result.texts.push_back(op.text);
+            break;
         default:
             break;
         }

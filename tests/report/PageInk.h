@@ -32,12 +32,16 @@ struct Page
     std::vector<Glyph> glyphs;
     std::vector<QLineF> rules; // lines and the sides of boxes, as drawn
     QRectF paper;
+    std::vector<QString> texts; // every text the page records, in order
 
     // The characters shown, in drawing order.
     [[nodiscard]] QString shownText() const;
     // Each run of text whose ink a ruled line crosses, that leaves the paper
     // or that covers another run; one line each, empty when none.
     [[nodiscard]] QStringList overflows() const;
+    // Each recorded text of which a character is not shown: cut off by its
+    // box, or not drawn at all; empty when every text shows whole.
+    [[nodiscard]] QStringList cutTexts() const;
 };
 
 [[nodiscard]] Page of(const MakeMeta& page);

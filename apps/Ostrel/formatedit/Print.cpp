@@ -15,12 +15,14 @@ namespace Print {
 namespace {
 
 // The made-up values of the cover's items. Plainly fictitious: 見本 ("sample")
-// names, no real body, person or number.
+// names, no real body, person or number. 年度 is the year alone, as a job
+// title holds it (four bytes at most): a format prints its own "年度" beside
+// the item, and a longer sample would run over that text.
 const QHash<QString, QString>& coverSamples()
 {
     static const QHash<QString, QString> samples = {
         {QStringLiteral("見積書番号"), QStringLiteral("Mitumori-001-001")},
-        {QStringLiteral("年度"), QStringLiteral("平成１２年度")},
+        {QStringLiteral("年度"), QStringLiteral("１２")},
         {QStringLiteral("年号"), QStringLiteral("平成")},
         {QStringLiteral("年月日"), QStringLiteral("11 年 11 月 11 日")},
         {QStringLiteral("宛て先１"), QStringLiteral("見本県見本土木部")},

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 // Every page of every report the sample jobs print keeps each text inside
-// its cell: no ruled line runs through a text and no text covers another,
-// as the page is drawn.
+// its cell, whole: no ruled line runs through a text, no text covers another
+// and no box cuts a text short, as the page is drawn.
 TEST(ReportCells, SampleJobsPrintEveryTextInsideItsCell)
 {
     ProgramState state;
@@ -20,7 +20,8 @@ TEST(ReportCells, SampleJobsPrintEveryTextInsideItsCell)
         SCOPED_TRACE(run.name.toStdString());
         ASSERT_FALSE(run.pages.empty());
         for (size_t k = 0; k < run.pages.size(); ++k) {
-            const QStringList faults = PageInk::of(*run.pages[k]).overflows();
+            const PageInk::Page ink = PageInk::of(*run.pages[k]);
+            const QStringList faults = ink.overflows() + ink.cutTexts();
             EXPECT_TRUE(faults.isEmpty()) << "page " << k + 1 << ":\n"
                                           << faults.join(u'\n').toStdString();
         }

@@ -102,7 +102,7 @@ TEST_F(HyoPrint, DirectCostOpensAPageOfItsOwn)
 
 TEST_F(HyoPrint, NamesAreIndentedAndWrappedByLevel)
 {
-    const QString longName(40, u'あ'); // 80 bytes
+    const QString longName(24, u'あ'); // 48 bytes, 72 mm
     VrkPrt::Pages pages;
     VrkPrtHyo::RecordHyo(doc, QStringLiteral("表"), QStringLiteral("（変更設計書）"),
                          {gridRow(1, longName), gridRow(3, longName), gridRow(0, QString())},
@@ -113,12 +113,16 @@ TEST_F(HyoPrint, NamesAreIndentedAndWrappedByLevel)
         if (t.text.startsWith(u'あ'))
             (t.y < 550 ? first : third) << t;
     }
-    ASSERT_GE(first.size(), 2);
-    ASSERT_GE(third.size(), 2);
+    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(third.size(), 2);
     EXPECT_EQ(first[0].x, 140);
-    EXPECT_EQ(first[0].text.size(), 16); // 32 bytes a line
+    EXPECT_EQ(first[0].text.size(), 16); // 32 bytes a line, 48 mm of the box's 49
+    EXPECT_EQ(first[0].text + first[1].text, longName);
+    // At level 3 the box is 43 mm wide: its 30 bytes a line would pass the
+    // edge, so the line ends where the box does.
     EXPECT_EQ(third[0].x, 140 + 60);
-    EXPECT_EQ(third[0].text.size(), 15); // 30 bytes a line
+    EXPECT_EQ(third[0].text.size(), 14);
+    EXPECT_EQ(third[0].text + third[1].text, longName);
     EXPECT_EQ(third[1].y - third[0].y, 43);
 }
 

@@ -4,6 +4,7 @@
 #include "designprint/ui/VrkIniFileIOforPrt.h"
 #include "designprint/ui/VrkPrt.h"
 #include "designprint/ui/frmVrkPrtSoukatu.h"
+#include "overhead/core/CVrkKeihiRec.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/ScriptedPickers.h"
 #include "report/gui/MakeMeta.h"
@@ -197,6 +198,68 @@ TEST_F(SoukatuPrint, HeaderBlockPrintsTheEraAndTheDays)
     EXPECT_TRUE(all.contains(QStringLiteral("30日間")));
     EXPECT_TRUE(all.contains(QStringLiteral("護岸設計書")));
     EXPECT_TRUE(all.contains(QStringLiteral("表名")));
+}
+
+// The summary prints 工事価格 and the overhead of the sides it shows. When
+// the save of the design document has left one of them uncomputed, a print
+// or preview asks first and only Yes prints; a side that is computed, or
+// that has nothing to compute, asks nothing, nor does the 変更 side of a
+// document of 当初設計 only, whose overhead is never computed.
+TEST_F(SoukatuPrint, AsksFirstWhenAPrintedSideHasItsOverheadUncomputed)
+{
+    auto side = [](CVrkKeihiRec& rec, qint64 direct, qint64 total) {
+        rec.Cyokko = vb::Currency::fromRaw(direct * vb::Currency::Scale);
+        rec.kojikakaku = vb::Currency::fromRaw(total * vb::Currency::Scale);
+        rec.KojihiKei = vb::Currency::fromRaw(total * vb::Currency::Scale);
+    };
+    struct Case
+    {
+        qint32 danSu, shown, taisyo;
+        qint64 genDirect, genTotal, henDirect, henTotal;
+        bool asks;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 1000, 0, 1000, 1100, true},  // 当初 saved since its computation
+        {1, 1, 1, 1000, 0, 1000, 1100, false}, // 変更 computed
+        {2, 0, 1, 1000, 1100, 1000, 0, true},  // the comparison shows 変更 too
+        {2, 0, 0, 1000, 1100, 1000, 0, false}, // 当初設計 only
+        {1, 0, 1, 0, 0, 0, 0, false},          // nothing to compute
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.danSu << c.shown << c.taisyo << ' ' << c.genTotal
+                                        << ' ' << c.henTotal << ' ' << c.genDirect);
+        frmVrkPrtSoukatu form;
+        form.prtdat = rowsDocument(1);
+        form.prtdat.sekkeitaisyo = c.taisyo;
+        side(form.prtdat.Keihi.Gen(), c.genDirect, c.genTotal);
+        side(form.prtdat.Keihi.Hen(), c.henDirect, c.henTotal);
+        form.DanSu = c.danSu;
+        form.Sekkeikubun = c.shown;
+        QList<bool> outputs;
+        form.output = [&](const VrkPrt::Pages&, int, bool preview, QWidget*) {
+            outputs.append(preview);
+        };
+        form.show();
+        for (const int button : {1, 0}) { // プレビュー, 印刷
+            for (const int answer : {vbNo, vbYes}) {
+                SCOPED_TRACE(testing::Message() << button << ' ' << answer);
+                outputs.clear();
+                messages.clear();
+                messages.answer(answer);
+                form.cmdPrt_Click(button);
+                const bool prints = !c.asks || answer == vbYes;
+                EXPECT_EQ(outputs, prints ? QList<bool>{button == 1} : QList<bool>{});
+                ASSERT_EQ(messages.count(), c.asks ? 1 : 0);
+                if (c.asks) {
+                    EXPECT_TRUE(messages.lastPrompt().startsWith(
+                        QStringLiteral("経費計算が行われていません")));
+                    EXPECT_EQ(messages.lastTitle(), form.windowTitle());
+                    EXPECT_EQ(messages.shown().first().defaultResult(), vbNo);
+                }
+            }
+        }
+        form.close();
+    }
 }
 
 TEST_F(SoukatuPrint, WindowStoresItsOptionsAndOutputsOnlyAfterItsFileDialog)

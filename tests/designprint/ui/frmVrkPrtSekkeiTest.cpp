@@ -3,11 +3,13 @@
 #include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "design/ui/window/SekkeiMainController.h"
 #include "designprint/core/VrkPrtSub.h"
 #include "designprint/ui/VrkIniFileIOforPrt.h"
 #include "designprint/ui/VrkPrtSekkeisyo.h"
 #include "designprint/ui/frmVrkFileSet.h"
 #include "designprint/ui/frmVrkFileSetExcel.h"
+#include "overhead/core/CVrkKeihiRec.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/ScriptedPickers.h"
 #include "tests/designprint/core/PrintFixtures.h"
@@ -236,6 +238,83 @@ TEST_F(PrtSekkeiWindow, PreviewsTheChosenPagesAndKeepsTheOptions)
     stored.FirstPageNo = -1;
     ASSERT_TRUE(VrkIniFileIOforPrt::TankahyoParam(3, stored));
     EXPECT_EQ(stored.FirstPageNo, form.request().FirstPageNo);
+}
+
+// The save of the design document leaves the overhead, the price, the tax
+// and the cost at 0 until 経費計算 adopts a result again. A cover printed or
+// previewed from such a job asks first, and only Yes prints it; the tables
+// alone print as before, and a computed overhead asks nothing.
+TEST_F(PrtSekkeiWindow, CoverAsksFirstWhileTheSaveLeftTheOverheadUncomputed)
+{
+    // The save also puts the cleared price into the folder's job list.
+    const QString list = jobFolder + QStringLiteral("/VrkKoji.lst");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRK_PROGRAM_FOLDER "/Sample/VrkKoji.lst"), list));
+    QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner);
+    SekkeiMainController editor;
+    ASSERT_TRUE(editor.Load(jobFolder, QStringLiteral("sample1")));
+    ASSERT_FALSE(editor.sekkei.Keihi.Gen().KojihiKei.isZero()) << "sample1 is computed";
+    ASSERT_EQ(editor.SaveSekkeisyo(), 0) << qPrintable(messages.lastPrompt());
+    messages.clear();
+
+    frmVrkPrtSekkei form;
+    QString message;
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message),
+              0);
+    QList<bool> outputs; // preview or print, one entry per run output
+    form.output = [&](const VrkPrtSekkeisyo::Pages& pages, int, bool preview, QWidget*) {
+        EXPECT_FALSE(pages.empty());
+        outputs.append(preview);
+    };
+    form.show();
+    form.list(frmVrkPrtSekkei::Uchiwake)->item(0)->setSelected(true);
+    click(&form, "cmdPreview");
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+    EXPECT_EQ(outputs, QList<bool>{true});
+
+    child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
+    struct Case
+    {
+        const char* button;
+        int answer;
+        QList<bool> output;
+        const char* question;
+    };
+    const Case cases[] = {{"cmdPreview", vbNo, {}, "このままプレビューしますか"},
+                          {"cmdPreview", vbYes, {true}, "このままプレビューしますか"},
+                          {"cmdPrint", vbNo, {}, "このまま印刷しますか"},
+                          {"cmdPrint", vbYes, {false}, "このまま印刷しますか"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << ' ' << c.answer);
+        outputs.clear();
+        messages.clear();
+        messages.answer(c.answer);
+        click(&form, c.button);
+        ASSERT_EQ(messages.count(), 1);
+        const msg::Message& asked = messages.shown().first();
+        EXPECT_TRUE(asked.prompt.startsWith(QStringLiteral("経費計算が行われていません\n\n")));
+        EXPECT_TRUE(asked.prompt.endsWith(QString::fromUtf8(c.question)));
+        EXPECT_EQ(asked.title, QStringLiteral("設計書印刷"));
+        EXPECT_EQ(asked.icon, msg::Icon::Question);
+        EXPECT_EQ(asked.buttons, msg::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultResult(), vbNo);
+        EXPECT_EQ(outputs, c.output);
+    }
+
+    // 経費計算 adopts a result again: the cover prints without a word.
+    CVrkKeihiRec& gen = form.sekkei.Keihi.Gen();
+    gen.kojikakaku = gen.Cyokko;
+    gen.KojihiKei = gen.Cyokko;
+    form.close();
+    frmVrkPrtSekkei computed;
+    computed.sekkei = form.sekkei;
+    computed.output = form.output;
+    computed.show();
+    child<QCheckBox>(&computed, "chkHyoshi")->setChecked(true);
+    outputs.clear();
+    messages.clear();
+    click(&computed, "cmdPrint");
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+    EXPECT_EQ(outputs, QList<bool>{false});
 }
 
 TEST_F(PrtSekkeiWindow, CsvClosesItsProgressBarBeforeTheClosingMessage)

@@ -340,6 +340,47 @@ TEST(MakeMeta, TextInACellIsNarrowedToTheCellNeverCut)
     }
 }
 
+// Text in lines breaks at a CR, at its byte limit or where the width ends,
+// runs on into as many lines as it is given and narrows only what still
+// does not fit them: every character shows, within the lines' width.
+TEST(MakeMeta, TextInLinesWrapsThenNarrowsNeverCuts)
+{
+    // 3 mm characters in lines 17 mm wide: five full-width characters a line.
+    const QString wage = QStringLiteral("東京都 公共工事設計労務単価");
+    struct Case
+    {
+        QString text;
+        int lines;
+        int bytes;
+        int drawn; // lines with text
+    };
+    const Case cases[] = {
+        {QStringLiteral("m3"), 2, 80, 1},
+        {wage, 3, 80, 3},
+        {wage, 2, 80, 2}, // spread over both, narrowed
+        {wage, 1, 80, 1}, // narrowed into its one line
+        {QStringLiteral("ABCDEFGH"), 3, 4, 2},
+        {QStringLiteral("摘要\r\n二行目"), 3, 80, 2},
+    };
+    const QList<double> ys{100, 140, 180};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.toStdString() << ' ' << c.lines);
+        MakeMeta page;
+        page.CreateMeta(2000, 1000);
+        page.printInLines(c.text, 100, 270, ys.first(c.lines), c.bytes, true, 30.0);
+        page.CloseMeta();
+        ASSERT_EQ(page.ops().size(), size_t(c.drawn));
+        for (size_t i = 0; i < page.ops().size(); ++i)
+            EXPECT_EQ(page.ops()[i].points[0].y(), ys[qsizetype(i)] * 5);
+        const PageInk::Page ink = PageInk::of(page);
+        EXPECT_EQ(ink.shownText(), QString(c.text).remove(u' ').remove(u'\r').remove(u'\n'));
+        EXPECT_TRUE(ink.cutTexts().isEmpty());
+        const auto [left, right] = inkSpan(ink);
+        EXPECT_GE(left, 100 - 0.2);
+        EXPECT_LE(right, 270 + 0.2);
+    }
+}
+
 TEST(MakeMeta, AClippedTextDrawsOnlyTheWholeCharactersItsBoxShows)
 {
     // Two lines of sixteen bytes in a box one line high and 16 mm wide: the

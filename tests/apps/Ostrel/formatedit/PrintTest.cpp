@@ -1,9 +1,11 @@
 #include "apps/Ostrel/formatedit/Print.h"
 
 #include "FormTesting.h"
+#include "PageInk.h"
 #include "report/gui/CLayer.h"
 #include "report/gui/MakeMeta.h"
 #include "report/ui/frmPrev.h"
+#include "tools/vrkfmtgen/ShippedFormats.h"
 
 #include <QScrollBar>
 
@@ -252,6 +254,20 @@ TEST(PrintCover, SampleValuesFillsAndOutlines)
     }
     EXPECT_EQ(fills, 1);
     EXPECT_EQ(outlines, 3);
+}
+
+// On the shipped covers each sample value stands in its own field: the year
+// beside the format's own 「年度」, never over it or any other text.
+TEST(PrintCover, ShippedCoversShowEachSampleInItsOwnField)
+{
+    for (const FmtRecord& format : {ShippedFormats::upright(), ShippedFormats::lying()}) {
+        SCOPED_TRACE(format.HyoSet2.YousiHoukou);
+        const auto pages = Print::CoverPages(format);
+        ASSERT_EQ(pages.size(), 1u);
+        const PageInk::Page ink = PageInk::of(*pages[0]);
+        EXPECT_TRUE(ink.overflows().isEmpty()) << ink.overflows().join(u'\n').toStdString();
+        EXPECT_TRUE(ink.shownText().contains(QStringLiteral("１２年度")));
+    }
 }
 
 TEST(PrintSamples, CompositeTitleAndSharedItems)
