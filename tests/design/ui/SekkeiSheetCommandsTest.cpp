@@ -131,6 +131,17 @@ protected:
         });
     }
 
+    // The basic price T0020 of usePrices, as the explorer hands it back.
+    static CKisotan gravel()
+    {
+        CKisotan picked;
+        picked.Attrib = GCTANATTR_KISOTAN;
+        picked.CODE = QStringLiteral("T0020");
+        picked.Name = QStringLiteral("砕石");
+        picked.Tani = QStringLiteral("m3");
+        return picked;
+    }
+
     static CSekou construction(const QString& basic)
     {
         CSekou s;
@@ -285,12 +296,7 @@ TEST_F(SekkeiSheetCommandsTest, MarketPriceSheetKeepsThePickedCodeAndTakesItsPri
     open();
     auto& w = *window;
     usePrices();
-    CKisotan picked;
-    picked.Attrib = GCTANATTR_KISOTAN;
-    picked.CODE = QStringLiteral("T0020");
-    picked.Name = QStringLiteral("砕石");
-    picked.Tani = QStringLiteral("m3");
-    explorerPicks(picked);
+    explorerPicks(gravel());
     select(kSyubetu);
     clearFlags();
     ModalScript script;
@@ -322,12 +328,7 @@ TEST_F(SekkeiSheetCommandsTest, AddedSheetsCountInEveryFigureOfTheFolderPanel)
     open();
     auto& w = *window;
     usePrices();
-    CKisotan picked;
-    picked.Attrib = GCTANATTR_KISOTAN;
-    picked.CODE = QStringLiteral("T0020");
-    picked.Name = QStringLiteral("砕石");
-    picked.Tani = QStringLiteral("m3");
-    explorerPicks(picked);
+    explorerPicks(gravel());
     select(kSyubetu);
     const double before = sekkeinum::num(w.lblKingakuFol->text());
     EXPECT_EQ(w.lblKingakuCyokko->text(), w.lblKingakuFol->text());
