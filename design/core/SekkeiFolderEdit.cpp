@@ -205,7 +205,7 @@ QList<PanelRow> panelRows(const CVrkFol& folder, int side)
     QList<PanelRow> rows;
     rows.reserve(folder.fol.size() + folder.tanka.size());
     for (const CVrkFol& sub : folder.fol)
-        rows.append({true, sub.Title, QString(), side == 1 ? sub.kingakuHen : sub.kingakuGen});
+        rows.append({true, sub.Title, QString(), folderSum(sub, side)});
     for (const CVrkTanka& sheet : folder.tanka)
         rows.append(
             {false, sheet.meisyo, sheet.Kikaku, side == 1 ? sheet.Hen.kingaku : sheet.Gen.kingaku});
@@ -218,6 +218,38 @@ QString panelTotal(const QList<PanelRow>& rows)
     for (const PanelRow& row : rows)
         sekkeinum::add(sum, sekkeinum::cur(row.kingaku));
     return sekkeinum::text(sum);
+}
+
+namespace {
+
+vb::Currency sumOf(const CVrkFol& folder, int side)
+{
+    if (folder.Kubun < 1 || folder.Kubun > 4)
+        return sekkeinum::cur(side == 1 ? folder.kingakuHen : folder.kingakuGen);
+    vb::Currency sum;
+    for (const CVrkTanka& sheet : folder.tanka)
+        sekkeinum::add(sum, sekkeinum::cur(side == 1 ? sheet.Hen.kingaku : sheet.Gen.kingaku));
+    for (const CVrkFol& sub : folder.fol)
+        sekkeinum::add(sum, sumOf(sub, side));
+    return sum;
+}
+
+} // namespace
+
+QString folderSum(const CVrkFol& folder, int side)
+{
+    return sekkeinum::text(sumOf(folder, side));
+}
+
+Totals documentTotals(const CVrkSekkei& doc, int side)
+{
+    vb::Currency sums[5];
+    for (const CVrkFol& top : doc.fol) {
+        if (top.Kubun >= 1 && top.Kubun <= 4)
+            sekkeinum::add(sums[top.Kubun], sumOf(top, side));
+    }
+    return {sekkeinum::text(sums[1]), sekkeinum::text(sums[2]), sekkeinum::text(sums[3]),
+            sekkeinum::text(sums[4])};
 }
 
 } // namespace sekkeifolder

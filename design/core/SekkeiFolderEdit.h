@@ -77,8 +77,30 @@ struct PanelRow
     QString kikaku;
     QString kingaku;
 };
+// A sub-folder's row carries folderSum, so that the panel never shows a
+// folder's amount older than the sheets it sums.
 [[nodiscard]] QList<PanelRow> panelRows(const CVrkFol& folder, int side);
 // The sum of the rows' amounts, exact in the decimal text they carry.
 [[nodiscard]] QString panelTotal(const QList<PanelRow>& rows);
+
+// The folder's amount on the side as its sheets' amounts and its
+// sub-folders' add up now: what the recalculation would store for it, without
+// recalculating a sheet. Editing a sheet, adding, copying or deleting one
+// changes the sums at once, while the stored amounts wait for the next
+// recalculation. A folder outside the cost classes 1 to 4 counts with its
+// stored amount, as the recalculation counts it.
+[[nodiscard]] QString folderSum(const CVrkFol& folder, int side);
+
+// The document's totals on the side summed the same way over its top
+// folders, one per cost class: 直工計 (1) and the stacked 共通 (2), 現場 (3)
+// and 一般 (4) amounts.
+struct Totals
+{
+    QString cyokko;
+    QString kyotu;
+    QString genba;
+    QString ippan;
+};
+[[nodiscard]] Totals documentTotals(const CVrkSekkei& doc, int side);
 
 } // namespace sekkeifolder

@@ -158,13 +158,18 @@ void frmVrkCyokkoGyakusan::cmdEnd_Click()
         saki.SakiGen = side == 0 ? 1 : 0;
         saki.SakiHen = side == 0 ? 0 : 1;
         saki.exec();
-        if (saki.Status() != 1)
+        if (saki.Status() != 1) {
+            // Declining the adoption ends the dialog as its ｷｬﾝｾﾙ does.
+            close();
             return;
+        }
         toGen = saki.SakiGen == 1;
         toHen = saki.SakiHen == 1;
     } else {
-        if (MsgBox(QStringLiteral("データに反映しますか"), vbQuestion | vbYesNo, kCaption) != vbYes)
+        if (MsgBox(QStringLiteral("データに反映しますか"), vbQuestion | vbYesNo, kCaption) != vbYes) {
+            close();
             return;
+        }
         toGen = true;
     }
     QString message;

@@ -53,6 +53,18 @@ const Line Lines[Rows] = {
     {1, u"工事費計", &CVrkKeihiRec::KojihiKei},
 };
 
+// The agriculture rules leave the image-up amount out of 共通仮設費, yet a
+// record they computed may still hold the amount an earlier computation by the
+// land rules gave it, for a job's rule family can change. An amount the total
+// does not count is none: shown it would not add up, stored it would come
+// back the day the job returns to the land rules.
+void dropUncountedImageUp(CVrkKeihiRec& rec)
+{
+    const vb::Result<Currency> without = vb::Result<Currency>(rec.KyotuTumi) + rec.KyotuRitu;
+    if (!rec.ImageRitu.isZero() && without && without.value() == rec.Kyotu)
+        rec.ImageRitu = {};
+}
+
 QPushButton* makeButton(QWidget* parent, const QString& caption, const char* name)
 {
     auto* button = new QPushButton(caption, parent);
@@ -103,6 +115,8 @@ bool frmVrkKeihiKeisan0::prepare(qint32 sekkeiTaisyo, qint32 sekkeiKubun)
         return false;
     }
     mUpdateFlag = false;
+    dropUncountedImageUp(keihi_.Gen());
+    dropUncountedImageUp(keihi_.Hen());
     if (keihi_.Gen().KojihiKei.isZero()) {
         // Nothing computed yet: the input window comes first.
         switch (inputWindow(parentWidget(), traits_.family, keihi_, 0)) {
@@ -112,6 +126,7 @@ bool frmVrkKeihiKeisan0::prepare(qint32 sekkeiTaisyo, qint32 sekkeiKubun)
             mGyakuUpdateFlag = true;
             return false;
         case KeihiInputResult::Adopted:
+            dropUncountedImageUp(keihi_.Gen());
             mUpdateFlag = true;
             break;
         }
@@ -174,8 +189,6 @@ void frmVrkKeihiKeisan0::buildWindow()
     }
     ss->setBorderBelow(5);
     ss->setBorderBelow(13);
-    if (!traits_.imageUp)
-        ss->setRowHeightPoints(ImageRow, 0);
     ss->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ss->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -192,6 +205,11 @@ void frmVrkKeihiKeisan0::formLoad()
     optSekkeiKubun[0]->setChecked(true);
     side_ = 0;
     showSide();
+    ui::centreOnScreen(this);
+}
+
+void frmVrkKeihiKeisan0::fitGrid()
+{
     // The grid shows all its rows without scrolling.
     int height = 0;
     for (int row = 1; row <= Rows; ++row)
@@ -200,9 +218,7 @@ void frmVrkKeihiKeisan0::formLoad()
     for (int col = 1; col <= AmountCol; ++col)
         width += ss->columnWidth(col - 1);
     ss->setFixedSize(width + 2 * ss->frameWidth() + 2, height + 2 * ss->frameWidth() + 2);
-    adjustSize();
     setFixedSize(sizeHint());
-    ui::centreOnScreen(this);
 }
 
 CVrkKeihiRec& frmVrkKeihiKeisan0::shownRecord()
@@ -213,14 +229,23 @@ CVrkKeihiRec& frmVrkKeihiKeisan0::shownRecord()
 void frmVrkKeihiKeisan0::showSide()
 {
     const CVrkKeihiRec& rec = shownRecord();
-    Grid::LoadingGuard loading(*ss);
-    for (int row = 1; row <= Rows; ++row) {
-        if (row == ImageRow && !traits_.imageUp) {
-            ss->setText(AmountCol, row, QString());
-            continue;
+    // The image-up row belongs to the land rules; under the agriculture rules
+    // it shows only while 共通仮設費 counts an amount the land rules computed,
+    // so that the rows always add up to the totals they stand under.
+    const bool image = traits_.imageUp || !rec.ImageRitu.isZero();
+    {
+        Grid::LoadingGuard loading(*ss);
+        for (int row = 1; row <= Rows; ++row) {
+            if (row == ImageRow && !image) {
+                ss->setText(AmountCol, row, QString());
+                continue;
+            }
+            ss->setText(AmountCol, row, vb::Format(rec.*Lines[row - 1].field, u"#,##0"));
         }
-        ss->setText(AmountCol, row, vb::Format(rec.*Lines[row - 1].field, u"#,##0"));
     }
+    imageShown_ = image;
+    ss->setRowHeightPoints(ImageRow, image ? 15 : 0);
+    fitGrid();
 }
 
 void frmVrkKeihiKeisan0::takeBack()
@@ -228,7 +253,7 @@ void frmVrkKeihiKeisan0::takeBack()
     CVrkKeihiRec& rec = shownRecord();
     for (int row = 1; row <= Rows; ++row) {
         Currency CVrkKeihiRec::*field = Lines[row - 1].field;
-        if (row == ImageRow && !traits_.imageUp) {
+        if (row == ImageRow && !imageShown_) {
             rec.*field = {};
             continue;
         }
@@ -264,6 +289,7 @@ void frmVrkKeihiKeisan0::edited(KeihiInputResult result)
     case KeihiInputResult::Cancelled:
         return;
     case KeihiInputResult::Adopted:
+        dropUncountedImageUp(shownRecord());
         showSide();
         mUpdateFlag = true;
         return;

@@ -61,6 +61,8 @@ protected:
 
 private:
     void buildWindow();
+    // Sizes the grid and the window to every row the grid shows.
+    void fitGrid();
     void showSide();
     void takeBack();
     void optSekkeiKubun_Click(int side);
@@ -78,6 +80,8 @@ private:
     QString hozonmei_;
     CVrkKeihi keihi_;
     int side_ = 0;
+    // Whether the grid shows its image-up row.
+    bool imageShown_ = true;
     qint32 sekkeiTaisyo_ = 0;
     qint32 sekkeiKubun_ = 0;
 

@@ -105,12 +105,14 @@ void frmVrkSekkeiMain::buildFolderPanel(QWidget* parent)
 void frmVrkSekkeiMain::DispFol(Grid& grid, const CVrkFol& folder, int side)
 {
     lblFolTitle->setText(folder.Title);
-    const CVrkSekkei& doc = state_.sekkei;
-    const bool hen = side == 1;
-    lblKingakuCyokko->setText(amountText(hen ? doc.cyokkoHen : doc.cyokkoGen));
-    lblKingakuKyotu->setText(amountText(hen ? doc.KKyotuHen : doc.KKyotuGen));
-    lblKingakuGenba->setText(amountText(hen ? doc.KGenbaHen : doc.KGenbaGen));
-    lblKingakuIppan->setText(amountText(hen ? doc.KIppanHen : doc.KIppanGen));
+    // The totals add up the sheets as they stand, as the folder's own total
+    // does: a sheet added or edited since the last recalculation counts in
+    // both at once.
+    const sekkeifolder::Totals totals = sekkeifolder::documentTotals(state_.sekkei, side);
+    lblKingakuCyokko->setText(amountText(totals.cyokko));
+    lblKingakuKyotu->setText(amountText(totals.kyotu));
+    lblKingakuGenba->setText(amountText(totals.genba));
+    lblKingakuIppan->setText(amountText(totals.ippan));
 
     const QList<sekkeifolder::PanelRow> rows = sekkeifolder::panelRows(folder, side);
     {

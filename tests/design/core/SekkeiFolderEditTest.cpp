@@ -184,10 +184,12 @@ TEST(SekkeiFolderEdit, PanelTotalIsTheExactSumOfTheListedAmountsOfTheSide)
     CVrkFol folder;
     CVrkFol a;
     a.Title = QStringLiteral("工種A");
-    a.kingakuGen = QStringLiteral("1000.5");
-    a.kingakuHen = QStringLiteral("7");
+    CVrkTanka inA;
+    inA.Gen.kingaku = QStringLiteral("1000.5");
+    inA.Hen.kingaku = QStringLiteral("7");
+    a.tanka = {inA};
     CVrkFol b = a;
-    b.kingakuGen = QStringLiteral("0.1");
+    b.tanka[0].Gen.kingaku = QStringLiteral("0.1");
     folder.fol = {a, b};
     CVrkTanka s;
     s.meisyo = QStringLiteral("護岸工");
@@ -209,4 +211,57 @@ TEST(SekkeiFolderEdit, PanelTotalIsTheExactSumOfTheListedAmountsOfTheSide)
     folder.tanka.append(folder.tanka[0]);
     folder.tanka[1].Gen.kingaku = QStringLiteral("0.2");
     EXPECT_EQ(sekkeifolder::panelTotal(sekkeifolder::panelRows(folder, 0)), "0.3");
+}
+
+// The panel's sums come from the sheets as they stand, not from what the last
+// recalculation stored: each cost class into its own total, every level of
+// folders in between; a folder outside the classes counts as stored.
+TEST(SekkeiFolderEdit, FolderSumsAndTotalsAddUpTheSheetsOfEachCostClass)
+{
+    CVrkSekkei doc = newDocument();
+    const auto sheet = [](const char* gen, const char* hen) {
+        CVrkTanka s;
+        s.Gen.kingaku = QString::fromLatin1(gen);
+        s.Hen.kingaku = QString::fromLatin1(hen);
+        return s;
+    };
+    CVrkFol& kosyu = doc.fol[0].fol[0];
+    kosyu.tanka = {sheet("0.1", "5")};
+    kosyu.fol[0].tanka = {sheet("1,000", "6"), sheet("0.2", "7")};
+    CVrkFol& kyotu = doc.fol[1].fol[0];
+    kyotu.fol[1].tanka = {sheet("300", "0")}; // イメージアップ経費
+    kyotu.tanka = {sheet("20", "0")};
+    doc.fol[2].fol[0].tanka = {sheet("4000", "1")};
+    // Stored by an earlier recalculation, and wrong by now.
+    for (CVrkFol* folder : {&doc.fol[0], &kosyu, &kosyu.fol[0], &doc.fol[1]})
+        folder->kingakuGen = QStringLiteral("999");
+    doc.cyokkoGen = QStringLiteral("999");
+
+    EXPECT_EQ(sekkeifolder::folderSum(kosyu.fol[0], 0), "1000.2");
+    EXPECT_EQ(sekkeifolder::folderSum(doc.fol[0], 0), "1000.3");
+    EXPECT_EQ(sekkeifolder::folderSum(doc.fol[0], 1), "18");
+    EXPECT_EQ(sekkeifolder::panelRows(doc.fol[0], 0).value(0).kingaku, "1000.3");
+
+    struct Case
+    {
+        int side;
+        const char* cyokko;
+        const char* kyotu;
+        const char* genba;
+        const char* ippan;
+    };
+    for (const Case& c : {Case{0, "1000.3", "320", "4000", "0"}, Case{1, "18", "0", "1", "0"}}) {
+        const sekkeifolder::Totals totals = sekkeifolder::documentTotals(doc, c.side);
+        EXPECT_EQ(totals.cyokko, c.cyokko) << c.side;
+        EXPECT_EQ(totals.kyotu, c.kyotu) << c.side;
+        EXPECT_EQ(totals.genba, c.genba) << c.side;
+        EXPECT_EQ(totals.ippan, c.ippan) << c.side;
+    }
+
+    CVrkFol outside;
+    outside.Kubun = 0;
+    outside.kingakuGen = QStringLiteral("12.5");
+    outside.tanka = {sheet("1", "1")};
+    kosyu.fol.append(outside);
+    EXPECT_EQ(sekkeifolder::folderSum(kosyu, 0), "1012.8");
 }

@@ -176,21 +176,27 @@ TEST_F(SekkeiWindowTest, GuardsAndCancelledDialogsLeaveTheDocumentAlone)
     EXPECT_TRUE(w.state().flgGouDone);
 }
 
-TEST_F(SekkeiWindowTest, FolderPanelListsSubFoldersThenSheetsWithTheSidesAmounts)
+// Every figure of the panel adds up the sheets' amounts of the side as they
+// stand: the amounts stored at the last recalculation (here deliberately
+// wrong) show nowhere.
+TEST_F(SekkeiWindowTest, FolderPanelListsSubFoldersThenSheetsAndEveryFigureAddsUpTheSheets)
 {
     open();
     auto& w = *window;
     CVrkSekkei& doc = w.state().sekkei;
-    doc.fol[0].fol[0].kingakuGen = QStringLiteral("12345.5");
-    doc.fol[0].fol[0].fol[0].kingakuGen = QStringLiteral("1000");
-    doc.fol[0].fol[0].fol[0].kingakuHen = QStringLiteral("2000");
+    CVrkFol& syubetu = doc.fol[0].fol[0].fol[0];
+    syubetu.tanka[1].flgHenko = true;
+    syubetu.tanka[1].Hen.kingaku = QStringLiteral("12345.5");
+    doc.fol[0].fol[0].kingakuGen = QStringLiteral("999");
+    syubetu.kingakuGen = QStringLiteral("1000");
+    syubetu.kingakuHen = QStringLiteral("2000");
     doc.cyokkoGen = QStringLiteral("1234567");
     doc.cyokkoHen = QStringLiteral("7654321");
+    doc.KKyotuGen = QStringLiteral("5000");
 
     select(QStringLiteral("1/1/1/"));
     ASSERT_EQ(w.ssF->maxRows(), 4);
     double sum = 0;
-    const CVrkFol& syubetu = doc.fol[0].fol[0].fol[0];
     for (int r = 1; r <= 4; ++r) {
         EXPECT_EQ(w.ssF->text(1, r), syubetu.tanka[r - 1].meisyo);
         EXPECT_EQ(w.ssF->text(3, r),
@@ -199,16 +205,22 @@ TEST_F(SekkeiWindowTest, FolderPanelListsSubFoldersThenSheetsWithTheSidesAmounts
     }
     EXPECT_GT(sum, 0);
     EXPECT_EQ(w.lblKingakuFol->text(), VrkKiteiDec::FormatNum(sum));
-    EXPECT_EQ(w.lblKingakuCyokko->text(), "1,234,567");
+    EXPECT_EQ(w.lblKingakuCyokko->text(), VrkKiteiDec::FormatNum(sum));
+    EXPECT_EQ(w.lblKingakuKyotu->text(), "0") << "no sheet under 共通仮設費";
 
     select(QStringLiteral("1/"));
     ASSERT_EQ(w.ssF->maxRows(), 1);
-    EXPECT_EQ(w.ssF->text(3, 1), "12,345.5");
+    EXPECT_EQ(w.ssF->text(3, 1), VrkKiteiDec::FormatNum(sum));
     EXPECT_EQ(w.ssF->backColor(1, 1), QColor(228, 228, 228));
-    EXPECT_EQ(w.lblKingakuFol->text(), "12,345.5");
+    EXPECT_EQ(w.lblKingakuFol->text(), VrkKiteiDec::FormatNum(sum));
 
     select(QStringLiteral("1/1/"));
     w.optS[1]->click();
-    EXPECT_EQ(w.ssF->text(3, 1), "2,000");
-    EXPECT_EQ(w.lblKingakuCyokko->text(), "7,654,321");
+    double hen = 0;
+    for (const CVrkTanka& sheet : doc.fol[0].fol[0].fol[0].tanka)
+        hen += sekkeinum::num(sheet.Hen.kingaku);
+    EXPECT_EQ(sekkeinum::num(doc.fol[0].fol[0].fol[0].tanka[1].Hen.kingaku), 12345.5);
+    EXPECT_EQ(w.ssF->text(3, 1), VrkKiteiDec::FormatNum(hen));
+    EXPECT_EQ(w.lblKingakuFol->text(), VrkKiteiDec::FormatNum(hen));
+    EXPECT_EQ(w.lblKingakuCyokko->text(), VrkKiteiDec::FormatNum(hen));
 }

@@ -9,6 +9,7 @@
 #include "design/ui/window/frmVrkSekkeiNew.h"
 #include "design/ui/window/frmVrkSekkeiSuryoInput.h"
 #include "job/core/VrkDec.h"
+#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "pricelib/core/Interface.h"
@@ -128,6 +129,17 @@ protected:
             object.tanka = price;
             return true;
         });
+    }
+
+    // The basic price T0020 of usePrices, as the explorer hands it back.
+    static CKisotan gravel()
+    {
+        CKisotan picked;
+        picked.Attrib = GCTANATTR_KISOTAN;
+        picked.CODE = QStringLiteral("T0020");
+        picked.Name = QStringLiteral("砕石");
+        picked.Tani = QStringLiteral("m3");
+        return picked;
     }
 
     static CSekou construction(const QString& basic)
@@ -284,12 +296,7 @@ TEST_F(SekkeiSheetCommandsTest, MarketPriceSheetKeepsThePickedCodeAndTakesItsPri
     open();
     auto& w = *window;
     usePrices();
-    CKisotan picked;
-    picked.Attrib = GCTANATTR_KISOTAN;
-    picked.CODE = QStringLiteral("T0020");
-    picked.Name = QStringLiteral("砕石");
-    picked.Tani = QStringLiteral("m3");
-    explorerPicks(picked);
+    explorerPicks(gravel());
     select(kSyubetu);
     clearFlags();
     ModalScript script;
@@ -311,6 +318,47 @@ TEST_F(SekkeiSheetCommandsTest, MarketPriceSheetKeepsThePickedCodeAndTakesItsPri
     EXPECT_EQ(w.lblShijoTankaCode->text(), "T0020");
     EXPECT_EQ(w.lblSakuseiKubun->text(), "市場単価");
     expectChanged("kind 4");
+}
+
+// Sheets added since the last recalculation count at once in 合計金額 and in
+// 直工計 beside it, and in the amount of the folder above; nothing waits for
+// 再計算.
+TEST_F(SekkeiSheetCommandsTest, AddedSheetsCountInEveryFigureOfTheFolderPanel)
+{
+    open();
+    auto& w = *window;
+    usePrices();
+    explorerPicks(gravel());
+    select(kSyubetu);
+    const double before = sekkeinum::num(w.lblKingakuFol->text());
+    EXPECT_EQ(w.lblKingakuCyokko->text(), w.lblKingakuFol->text());
+
+    ModalScript script;
+    for (const QString& amount : {QStringLiteral("3"), QStringLiteral("10")}) {
+        select(kSyubetu);
+        script.then(chooseKind(3)).then(quantity(amount));
+        w.mnuEditT_New->trigger();
+    }
+    ASSERT_EQ(syubetu().tanka.size(), 6);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+
+    select(kSyubetu);
+    const QString total = VrkKiteiDec::FormatNum(before + 700 * 3 + 700 * 10);
+    EXPECT_EQ(w.lblKingakuFol->text(), total);
+    EXPECT_EQ(w.lblKingakuCyokko->text(), total);
+    select(QStringLiteral("1/1/"));
+    EXPECT_EQ(w.ssF->text(3, 1), total);
+    EXPECT_EQ(w.lblKingakuFol->text(), total);
+    EXPECT_EQ(w.lblKingakuCyokko->text(), total);
+
+    // A quantity typed into a sheet counts as soon as the panel shows.
+    select(QStringLiteral("1/1/1/6_"));
+    retype(w.txtSuryo, QStringLiteral("20"));
+    leave(w.txtSuryo);
+    select(kSyubetu);
+    const QString retyped = VrkKiteiDec::FormatNum(before + 700 * 3 + 700 * 20);
+    EXPECT_EQ(w.lblKingakuFol->text(), retyped);
+    EXPECT_EQ(w.lblKingakuCyokko->text(), retyped);
 }
 
 TEST_F(SekkeiSheetCommandsTest, RecreateAsksFirstAndReplacesTheSheetInPlace)

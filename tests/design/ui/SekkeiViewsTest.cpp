@@ -292,4 +292,56 @@ TEST_F(SekkeiWindowTest, ReverseCalculationCancelledChangesNothing)
     EXPECT_EQ(window->state().CurTanka()->Gen.gyo.size(), 2);
 }
 
+// Declining the adoption, in the side choice of a document with both sides
+// or at the question of a document with only 当初, closes the dialog as
+// unchanged and leaves the document as it was.
+TEST_F(SekkeiWindowTest, ReverseCalculationDeclinedAtAdoptionClosesUnchanged)
+{
+    for (const bool bothSides : {true, false}) {
+        SCOPED_TRACE(bothSides ? "side choice cancelled" : "question answered No");
+        open();
+        window->state().sekkei.sekkeitaisyo = bothSides ? 1 : 0;
+        select(QStringLiteral("1/1/1/"));
+        window->state().flgDataChanged = false;
+        messages.clear();
+        bool closed = false;
+        int status = 0;
+        QString current;
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* f = static_cast<frmVrkCyokkoGyakusan*>(d);
+            current = f->lblCyokkoCur->text();
+            f->txtCyokkoMoku->setText(QStringLiteral("30,000"));
+            f->cmdCal->click();
+            ASSERT_TRUE(f->cmdEnd->isEnabled());
+            if (bothSides) {
+                script.then([](QDialog* d) {
+                    auto* saki = qobject_cast<frmVrkGyakusanSaki*>(d);
+                    ASSERT_NE(saki, nullptr);
+                    saki->cmdCancel->click();
+                });
+            } else {
+                messages.answer(vbNo);
+            }
+            f->cmdEnd->click();
+            closed = !f->isVisible();
+            status = f->Status();
+            if (!closed)
+                f->cmdCancel->click();
+        });
+        action(*window, "mnuOptGyaku")->trigger();
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(status, 7);
+        EXPECT_EQ(messages.lastPrompt(), bothSides ? QString() : QStringLiteral("データに反映しますか"));
+        const CVrkSekkei& doc = window->state().sekkei;
+        EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, "3000");
+        EXPECT_EQ(doc.KisoTanHen[0].kisotan.tanka, "3000");
+        EXPECT_EQ(VrkKiteiDec::FormatNum(sekkeinum::num(doc.cyokkoGen)), current);
+        EXPECT_EQ(window->lblKingakuCyokko->text(), current);
+        EXPECT_FALSE(window->state().flgDataChanged);
+        window->close();
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "design/ui/keihi/frmVrkKeihiKeisan1.h"
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
+#include "overhead/core/KeihiKingaku.h"
+#include "overhead/core/VrkKeihiInf.h"
 #include "overhead/ui/frmVrkKeihiKeisan2.h"
 
 #include "ScreenCentre.h"
@@ -345,6 +347,150 @@ TEST_F(ResultWindowTest, OpeningAndClosingWithoutChanges)
     EXPECT_EQ(other.status(), 6);
     ASSERT_EQ(stored.ReadKeihi(), 0);
     EXPECT_EQ(stored.Gen().kojikakaku, yen(1'000'000));
+}
+
+// The amounts of the result window's rows as the user sees them, from row 1;
+// a hidden row counts 0 and must show nothing.
+QList<qint64> shownAmounts(const Grid& grid)
+{
+    QList<qint64> amounts{0};
+    for (int row = 1; row <= 16; ++row) {
+        const bool shown = grid.rowHeight(row - 1) > 0;
+        if (!shown) {
+            EXPECT_EQ(grid.text(4, row), QString()) << "row " << row;
+        }
+        amounts.append(shown ? VrkKeihi::NumberOf(grid.text(4, row)).raw() : 0);
+    }
+    return amounts;
+}
+
+// Every total of the result window is the sum of the rows it stands over.
+void expectRowsAddUp(const Grid& grid)
+{
+    const QList<qint64> a = shownAmounts(grid);
+    EXPECT_GT(a[2], 0);
+    EXPECT_EQ(a[2], a[3] + a[4] + a[5]) << "共通仮設費";
+    EXPECT_EQ(a[6], a[1] + a[2]) << "純工事費";
+    EXPECT_EQ(a[7], a[8] + a[9]) << "現場管理費";
+    EXPECT_EQ(a[10], a[6] + a[7]) << "工事原価";
+    EXPECT_EQ(a[11], a[12] + a[13]) << "一般管理費";
+    EXPECT_EQ(a[14], a[10] + a[11]) << "工事価格";
+    EXPECT_EQ(a[16], a[14] + a[15]) << "工事費計";
+}
+
+bool imageRowShown(const Grid& grid)
+{
+    return grid.rowHeight(3) > 0;
+}
+
+// A job computed by one ministry's rules and then kept under the other's: the
+// result window shows every row its totals count, whichever rules it opens
+// with, on either side, and before and after a computation by its own rules.
+TEST_F(ResultWindowTest, ShownRowsAddUpWhicheverRulesComputedTheJob)
+{
+    const QString landInf = folders.programDir() + QStringLiteral("/keihi.inf");
+    ASSERT_TRUE(keihitest::writeFile(VrkKeihi::KeihiInfPath(KeihiFamily::Agriculture),
+                                     keihitest::landBytes()));
+    KeihiParam param;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiFile(param, landInf, KeihiFamily::Land));
+    const auto compute = [&](KeihiFamily family, CVrkKeihiRec& rec) {
+        KeihiInput in;
+        in.KosyuNo = 1;
+        in.ChiikiNo = 1;
+        in.Cyokko = rec.Cyokko;
+        in.KyotuTumi = rec.KyotuTumi;
+        in.ImageTumi = family == KeihiFamily::Land ? rec.ImageTumi : Currency();
+        in.MaebaraiWari = Currency::fromInteger(40).value();
+        in.GenbaTumi = rec.GenbaTumi;
+        in.IppanTumi = rec.IppanTumi;
+        KeihiResult result;
+        ASSERT_TRUE(VrkKeihi::CalcKeihi(family, in, result, param));
+        VrkKeihi::StoreKeihi(family, in, result, QStringLiteral("01"), QStringLiteral("01"), 0,
+                             false, 10, rec);
+    };
+    CVrkKeihi stored;
+    stored.KojiFol = folders.workDir();
+    stored.KojiHozonmei = QStringLiteral("job");
+    ASSERT_EQ(stored.ReadKeihi(), 0);
+    for (CVrkKeihiRec* rec : {&stored.Gen(), &stored.Hen()}) {
+        rec->Cyokko = yen(10'000'000);
+        rec->KyotuTumi = yen(50'000);
+        rec->ImageTumi = yen(7'000);
+        rec->GenbaTumi = yen(200'000);
+        rec->IppanTumi = yen(30'000);
+    }
+    // 当初 computed by the land rules; 変更 by the land rules and since by
+    // the agriculture rules, which left the land image-up amount behind.
+    compute(KeihiFamily::Land, stored.Gen());
+    compute(KeihiFamily::Land, stored.Hen());
+    const Currency image = stored.Gen().ImageRitu;
+    ASSERT_GT(image, Currency());
+    compute(KeihiFamily::Agriculture, stored.Hen());
+    ASSERT_EQ(stored.Hen().ImageRitu, image);
+    ASSERT_EQ(stored.WriteKeihi(), 0);
+
+    struct Case
+    {
+        KeihiFamily family;
+        bool genImage;
+        bool henImage;
+    };
+    for (const Case& c : {Case{KeihiFamily::Agriculture, true, false},
+                          Case{KeihiFamily::Land, true, true}}) {
+        const bool land = c.family == KeihiFamily::Land;
+        SCOPED_TRACE(land ? "land" : "agriculture");
+        frmVrkKeihiKeisan0 form(c.family, folders.workDir(), QStringLiteral("job"));
+        ASSERT_TRUE(form.prepare(1, 0));
+        showActive(form);
+        auto* grid = child<Grid>(form, "ss");
+        EXPECT_EQ(imageRowShown(*grid), c.genImage);
+        EXPECT_EQ(VrkKeihi::NumberOf(grid->text(4, 4)), image) << "counted by 当初's total";
+        expectRowsAddUp(*grid);
+        QTest::mouseClick(child<QWidget>(form, "optSekkeiKubun1"), Qt::LeftButton);
+        EXPECT_EQ(imageRowShown(*grid), c.henImage);
+        EXPECT_EQ(VrkKeihi::NumberOf(grid->text(4, 4)), Currency()) << "not counted by 変更's";
+        expectRowsAddUp(*grid);
+        // Back on 当初, the side switch having taken the grid back.
+        QTest::mouseClick(child<QWidget>(form, "optSekkeiKubun0"), Qt::LeftButton);
+        EXPECT_EQ(imageRowShown(*grid), c.genImage);
+        expectRowsAddUp(*grid);
+        EXPECT_FALSE(form.mUpdateFlag);
+        form.close();
+    }
+
+    // Computed again by the agriculture rules through the input window, 当初
+    // counts no image-up amount either; saved, the amount is gone for good.
+    {
+        frmVrkKeihiKeisan0 form(KeihiFamily::Agriculture, folders.workDir(), QStringLiteral("job"));
+        ASSERT_TRUE(form.prepare(1, 0));
+        showActive(form);
+        auto* grid = child<Grid>(form, "ss");
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("frmVrkKeihiKeisanN1"));
+            QTest::mouseClick(child<QPushButton>(*d, "cmdKeisan"), Qt::LeftButton);
+            messages.answer(vbYes);
+            QTest::mouseClick(child<QPushButton>(*d, "cmdSaiyo"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(form, "cmdKeihiKeisan"), Qt::LeftButton);
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(form.mUpdateFlag);
+        EXPECT_FALSE(imageRowShown(*grid));
+        expectRowsAddUp(*grid);
+        messages.answer(vbYes);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+    }
+    ASSERT_EQ(stored.ReadKeihi(), 0);
+    EXPECT_EQ(stored.Gen().ImageRitu, Currency());
+    EXPECT_EQ(stored.Hen().ImageRitu, Currency());
+    frmVrkKeihiKeisan0 form(KeihiFamily::Land, folders.workDir(), QStringLiteral("job"));
+    ASSERT_TRUE(form.prepare(1, 0));
+    showActive(form);
+    auto* grid = child<Grid>(form, "ss");
+    EXPECT_TRUE(imageRowShown(*grid));
+    EXPECT_EQ(grid->text(4, 4), QStringLiteral("0"));
+    expectRowsAddUp(*grid);
 }
 
 } // namespace
