@@ -23,8 +23,8 @@ class SekkeiPriceSources;
 //
 // The document lives in nine tables of the job database "<KojiHozonmei>.qe5"
 // in KojiFol. Operations return 0, -1 when there is no data, -2 when the job
-// database cannot be opened ("工事データファイルが開けません") or the
-// database error number, with the text in Func_errmsg.
+// database cannot be opened ("工事データファイルが開けません" with the file
+// and why) or the database error number, with the text in Func_errmsg.
 class CVrkSekkei
 {
 public:

@@ -258,8 +258,10 @@ Error distrust(sqlite3* handle)
     return detail::exec(handle, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0");
 }
 
+// openWaitMs, when not negative, is how long the opening itself waits for a
+// file another connection keeps locked, in place of the busy timeout.
 Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool readOnly = false,
-                                                   Trust trust = Trust::Own)
+                                                   Trust trust = Trust::Own, int openWaitMs = -1)
 {
     sqlite3* handle = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, never an empty
@@ -281,7 +283,7 @@ Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool rea
             return error;
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_busy_timeout(handle, openWaitMs >= 0 ? openWaitMs : kBusyTimeoutMs);
     sqlite3_create_collation_v2(handle, "VBTEXT", SQLITE_UTF16_ALIGNED, nullptr, compareVbText,
                                 nullptr);
     sqlite3_create_function_v2(handle, "val", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
@@ -315,15 +317,19 @@ void useRollbackJournal(sqlite3* handle)
         (void)detail::exec(handle, "PRAGMA journal_mode = DELETE");
 }
 
+// The connection waits the full busy timeout once open, whatever its
+// opening waited.
 Result<std::shared_ptr<Connection>> openChecked(const QString& path, const QString& password,
-                                                bool readOnly = false, Trust trust = Trust::Own)
+                                                bool readOnly = false, Trust trust = Trust::Own,
+                                                int openWaitMs = -1)
 {
     if (!QFileInfo(path).isFile())
         return detail::fileNotFound(path);
-    auto connection = openConnection(path, readOnly, trust);
+    auto connection = openConnection(path, readOnly, trust, openWaitMs);
     if (!connection)
         return connection.error();
     Error error = checkPassword((*connection)->handle, QStringLiteral("main"), password);
+    sqlite3_busy_timeout((*connection)->handle, kBusyTimeoutMs);
     if (!error.ok())
         return error;
     // A reader cannot change the journal mode; it reads whatever mode the
@@ -592,6 +598,14 @@ Database::Database(std::shared_ptr<Connection> connection) : connection_(std::mo
 Result<Database> Database::open(const QString& path, const QString& connect)
 {
     auto connection = openChecked(path, passwordOf(connect));
+    if (!connection)
+        return connection.error();
+    return Database(std::move(*connection));
+}
+
+Result<Database> Database::open(const QString& path, const QString& connect, int openWaitMs)
+{
+    auto connection = openChecked(path, passwordOf(connect), false, Trust::Own, openWaitMs);
     if (!connection)
         return connection.error();
     return Database(std::move(*connection));
