@@ -1,6 +1,7 @@
 #include "base/core/VrkDBIO.h"
 
 #include "platform/db/Database.h"
+#include "platform/io/TemporaryBeside.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,9 +198,13 @@ int CompactDB(int kind, const QString& folderOrPath, const QString& name, QStrin
     }
     // Compaction happens in place now; a "Compact.tmp" is only ever a leftover
     // of an interrupted run of an older version.
-    const QString leftover = locate(QFileInfo(path).absolutePath(), QStringLiteral("Compact.tmp"));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString leftover = locate(folder, QStringLiteral("Compact.tmp"));
     if (QFileInfo::exists(leftover))
         QFile::remove(leftover);
+    // A save ends with the compaction: what killed writers left in the
+    // folder goes with it.
+    io::removeLeftovers(folder);
 
     const db::Error error = db::Database::compact(path, connectString());
     description = error.text;
