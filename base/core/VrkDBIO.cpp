@@ -1,11 +1,15 @@
 #include "base/core/VrkDBIO.h"
 
 #include "platform/db/Database.h"
+#include "platform/io/TemporaryBeside.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
+#include <chrono>
+#include <mutex>
 #include <optional>
 
 namespace VrkDBIO {
@@ -87,17 +91,61 @@ std::optional<QString> pathOf(int kind, const QString& folderOrPath, const QStri
     return locate(folderOrPath, fileName);
 }
 
-using Opener = db::Result<db::Database> (*)(const QString& path, const QString& connect);
+// The engine's number for a file another connection kept locked for longer
+// than the busy timeout.
+constexpr int kEngineBusy = 5;
+// How long a file found in use is remembered, and how long an opening of it
+// waits meanwhile.
+constexpr std::chrono::seconds kInUseMemory{60};
+constexpr int kInUseWaitMs = 200;
 
-int openWith(Opener open, int kind, const QString& folderOrPath, const QString& name,
-             db::Database& database, QString& description)
+// Files found in use. An opening that met another program's lock has
+// waited the whole busy timeout; for a minute after, the same file is opened
+// with a short wait only, so that a command that opens it several times, or
+// a user who tries again at once, waits once and is told at once. A file
+// found free again is forgotten.
+class InUseFiles
+{
+public:
+    [[nodiscard]] bool recent(const QString& path)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = since_.constFind(path);
+        return found != since_.cend() && Clock::now() - *found < kInUseMemory;
+    }
+    void note(const QString& path, bool inUse)
+    {
+        const std::lock_guard lock(mutex_);
+        if (inUse)
+            since_.insert(path, Clock::now());
+        else
+            since_.remove(path);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::mutex mutex_;
+    QHash<QString, Clock::time_point> since_;
+};
+
+InUseFiles& inUseFiles()
+{
+    static InUseFiles files;
+    return files;
+}
+
+// Opens the file of a kind with open(path); 0, -1 for an unknown kind, or
+// the error number with its text in the description.
+template <typename Open>
+int openWith(int kind, const QString& folderOrPath, const QString& name, db::Database& database,
+             QString& description, Open open)
 {
     description.clear();
     database.close();
     const std::optional<QString> path = pathOf(kind, folderOrPath, name);
     if (!path)
         return -1;
-    auto result = open(*path, connectString());
+    db::Result<db::Database> result = open(*path);
     if (!result) {
         description = result.error().text;
         return result.error().number;
@@ -111,13 +159,27 @@ int openWith(Opener open, int kind, const QString& folderOrPath, const QString& 
 int OpenDB(int kind, const QString& folderOrPath, const QString& name, db::Database& database,
            QString& description)
 {
-    return openWith(&db::Database::open, kind, folderOrPath, name, database, description);
+    return openWith(kind, folderOrPath, name, database, description, [](const QString& path) {
+        InUseFiles& inUse = inUseFiles();
+        auto result = inUse.recent(path) ? db::Database::open(path, connectString(), kInUseWaitMs)
+                                         : db::Database::open(path, connectString());
+        inUse.note(path, !result && result.error().number == kEngineBusy);
+        return result;
+    });
 }
 
 int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
                     db::Database& database, QString& description)
 {
-    return openWith(&db::Database::openUntrusted, kind, folderOrPath, name, database, description);
+    return openWith(kind, folderOrPath, name, database, description, [](const QString& path) {
+        return db::Database::openUntrusted(path, connectString());
+    });
+}
+
+QString JobOpenFailure(const QString& description)
+{
+    const QString failure = QStringLiteral("工事データファイルが開けません");
+    return description.isEmpty() ? failure : failure + u'\n' + description;
 }
 
 int CompactDB(int kind, const QString& folderOrPath, const QString& name, QString& description)
@@ -136,9 +198,13 @@ int CompactDB(int kind, const QString& folderOrPath, const QString& name, QStrin
     }
     // Compaction happens in place now; a "Compact.tmp" is only ever a leftover
     // of an interrupted run of an older version.
-    const QString leftover = locate(QFileInfo(path).absolutePath(), QStringLiteral("Compact.tmp"));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString leftover = locate(folder, QStringLiteral("Compact.tmp"));
     if (QFileInfo::exists(leftover))
         QFile::remove(leftover);
+    // A save ends with the compaction: what killed writers left in the
+    // folder goes with it.
+    io::removeLeftovers(folder);
 
     const db::Error error = db::Database::compact(path, connectString());
     description = error.text;

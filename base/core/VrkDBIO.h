@@ -17,13 +17,20 @@ namespace VrkDBIO {
 
 // 0 when open; -1 for an unknown kind (description ""); otherwise the
 // database error number with its text in the description. The caller closes
-// the database before its own routine returns.
+// the database before its own routine returns. A file another program keeps
+// locked is waited for once: after a whole busy timeout in vain, it is
+// opened for a minute with a short wait only.
 [[nodiscard]] int OpenDB(int kind, const QString& folderOrPath, const QString& name,
                          db::Database& database, QString& description);
 // The same for a database handed in from elsewhere (the source of a merge):
 // opened for reading only, as a file from outside, and checked whole first.
 [[nodiscard]] int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
                                   db::Database& database, QString& description);
+// The message of a job database (kind 2) that cannot be opened: the
+// system's "工事データファイルが開けません" and, on the line below it, the
+// description OpenDB gave, which names the file and the reason (missing,
+// damaged, no right to read it, in use elsewhere).
+[[nodiscard]] QString JobOpenFailure(const QString& description);
 
 // Compacts a database in place: the file of a folder kind, or for a
 // full-path kind the file the second argument names. 0 on success; -1 with

@@ -77,18 +77,48 @@ qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio)
         // refused it, with its type-mismatch number: read as 0 it would wipe
         // out the labour price it is applied to without a word.
         if (!query->isNull(0)) {
-            const QVariant stored = query->value(0);
-            if (stored.typeId() == QMetaType::QString) {
-                const auto number = vb::CDbl(QStringView(stored.toString()));
+            double stored = 0;
+            const QVariant value = query->value(0);
+            if (value.typeId() == QMetaType::QString) {
+                const auto number = vb::CDbl(QStringView(value.toString()));
                 if (!number || !std::isfinite(number.value()))
                     return WariRatioNotNumeric;
-                ratio = number.value();
+                stored = number.value();
             } else {
-                ratio = query->real(0);
+                stored = query->real(0);
             }
+            // Written into the table by hand, a share beyond 0 to 1 would
+            // price the labour below its wage or far above it.
+            if (!(stored >= 0 && stored <= 1))
+                return WariRatioOutOfRange;
+            ratio = stored;
         }
     }
     return query->error().number;
+}
+
+QString WariRatioMessage(qint32 error, const QString& code)
+{
+    QString what;
+    switch (error) {
+    case WariRatioNotNumeric:
+        what = QStringLiteral("の割増対象賃金比が数値ではありません");
+        break;
+    case WariRatioOutOfRange:
+        what = QStringLiteral("の割増対象賃金比が範囲外です（0～1）");
+        break;
+    default:
+        what = QStringLiteral("の割増対象賃金比が読み込めません");
+        break;
+    }
+    return QStringLiteral("条件単価データ（Tan.jkd）") + what +
+           QStringLiteral("\r\n\r\n単価コード = ") + code + QStringLiteral("\r\n\r\nｴﾗｰ番号 = ") +
+           QString::number(error);
+}
+
+bool IsWariRatioValueError(qint32 error)
+{
+    return error == WariRatioNotNumeric || error == WariRatioOutOfRange;
 }
 
 namespace {

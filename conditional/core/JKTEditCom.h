@@ -54,11 +54,18 @@ void InitJktCom();
 
 // The premium-wage ratio (割増対象賃金比) of a unit-price code from the
 // Tan.jkd at path. ratio is 1 unless the code has a row with a ratio; the
-// result is 0, WariRatioNotNumeric for a stored ratio that is no number, or
-// the error number of the opening or the query (ratio then stays 1).
+// result is 0, WariRatioNotNumeric for a stored ratio that is no number,
+// WariRatioOutOfRange for one outside 0 to 1, or the error number of the
+// opening or the query (ratio then stays 1).
 [[nodiscard]] qint32 ReadWariRatio(const QString& path, const QString& code, double& ratio);
 // The same on an open Tan.jkd.
 [[nodiscard]] qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio);
+// Why the ratio of the code could not be used, for the result of
+// ReadWariRatio: the stored ratio itself, or the table.
+[[nodiscard]] QString WariRatioMessage(qint32 error, const QString& code);
+// True for a result that concerns the stored ratio of that one code rather
+// than the table, which later codes would meet as well.
+[[nodiscard]] bool IsWariRatioValueError(qint32 error);
 
 // Error numbers of reads that find the stored table inconsistent: fewer
 // method-condition names than 工法条件数, or more formulas for a price row
@@ -67,6 +74,11 @@ constexpr qint32 ErrNoCurrentRecord = 3021;
 constexpr qint32 ErrSubscriptOutOfRange = 9;
 // A stored premium-wage ratio that is no number (the type mismatch).
 constexpr qint32 WariRatioNotNumeric = 13;
+// A stored premium-wage ratio outside 0 to 1, which the original engine
+// numbered as a value its validation rule refuses. The ratio is the wage's
+// share of a labour price: below 0 the surcharge would lower the wage, above
+// 1 it would raise more than the wage.
+constexpr qint32 WariRatioOutOfRange = 3317;
 
 // Whole tables (条件単価表) between Tan.jkd and the model. ReadJkt: 0 read, -1
 // no such 管理番号 (table becomes a new empty one), else the error number and

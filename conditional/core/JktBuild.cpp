@@ -74,6 +74,7 @@ public:
     qint32 make(qint32 i)
     {
         const ClsTGyo& row = *table_.TankaGyo(i);
+        cause_.clear();
         const QString formula = RowFormula(table_, i, answers_.method);
         qint32 result = 0;
         switch (row.Kubun) {
@@ -135,7 +136,7 @@ public:
             return 0;
         outcome_.row = i;
         if (result != 0 && result != -1)
-            outcome_.message = RowMessage(errorCause(result), row);
+            outcome_.message = RowMessage(cause_.isEmpty() ? errorCause(result) : cause_, row);
         else if (outcome_.evalCode != 0)
             outcome_.message = RowMessage(EvalCodeText(outcome_.evalCode), row);
         else if (outcome_.limitCode != 0)
@@ -191,27 +192,12 @@ private:
         return 0;
     }
 
-    // The unit price a basic price row gets: the stored price, surcharged
-    // when it is labour under a surcharge, in whole yen. 0, or the error of
-    // the price or of its wage ratio.
+    // The unit price a basic price row gets. 0, or the error of the price or
+    // of its wage ratio, with its own words in cause_ when it has them.
     qint32 basicUnitPrice(const QString& code, double& price)
     {
         CKisotan found;
-        if (const qint32 e = source_.basicPrice(code, found); e != 0)
-            return e;
-        // A stored price beyond what a price can hold is no price at all;
-        // its own figure meets the limit below.
-        if (const double stored = vb::StoredNumber(found.tanka); !CheckLimit(stored)) {
-            price = stored;
-            return 0;
-        }
-        double ratio = 1;
-        if (UsesWageRatio(found.HimokuCode, corrections_.rate, corrections_.wageRatio ? 1 : 0)) {
-            if (const qint32 e = source_.wageRatio(code, ratio); e != 0)
-                return e;
-        }
-        price = SurchargedPrice(found.HimokuCode, found.tanka, corrections_.rate, ratio).toDouble();
-        return 0;
+        return BasicRowPrice(source_, code, corrections_, found, price, cause_);
     }
 
     // False, with the limit code, when the priced row is beyond the limit.
@@ -356,6 +342,8 @@ private:
     Plan& plan_;
     Outcome& outcome_;
     const Notify& notify_;
+    // The words of a failed price or wage ratio, for the row's message.
+    QString cause_;
 };
 
 } // namespace
@@ -744,15 +732,21 @@ bool UsesWageRatio(const QString& himokuCode, const QString& rate, qint32 rateTa
     return himokuCode == u"02" && !rate.isEmpty() && rateTable == 1;
 }
 
-vb::Currency SurchargedPrice(const QString& himokuCode, const QString& price, const QString& rate,
-                             double ratio)
+vb::Result<vb::Currency> SurchargedPrice(const QString& himokuCode, const QString& price,
+                                         const QString& rate, double ratio)
 {
-    const qint64 p = vb::CCur(vb::StoredNumber(price)).valueOr(vb::Currency()).raw();
-    const auto floorToYen = [](__int128 raw) {
+    const vb::Result<double> stored = vb::CheckedStoredNumber(price);
+    if (!stored)
+        return stored.error();
+    const vb::Result<vb::Currency> held = vb::CCur(stored.value());
+    if (!held)
+        return held.error();
+    const qint64 p = held.value().raw();
+    const auto floorToYen = [](__int128 raw) -> vb::Result<vb::Currency> {
         const __int128 whole = jktdecimal::floorDiv(raw, vb::Currency::Scale);
         const __int128 yen = whole * vb::Currency::Scale;
         if (yen > std::numeric_limits<qint64>::max() || yen < std::numeric_limits<qint64>::min())
-            return vb::Currency();
+            return vb::Error::Overflow;
         return vb::Currency::fromRaw(qint64(yen));
     };
     if (himokuCode != u"02" || rate.isEmpty())
@@ -782,9 +776,42 @@ vb::Currency SurchargedPrice(const QString& himokuCode, const QString& price, co
                       !__builtin_mul_overflow(__int128(p), whole + share, &numerator);
     if (!fits) {
         const double value = double(p) / vb::Currency::Scale * (1 + ratio * double(r) / 1e6);
+        if (!(std::fabs(value) < 1e15))
+            return vb::Error::Overflow;
         return floorToYen(__int128(std::floor(value)) * vb::Currency::Scale);
     }
     return floorToYen(vb::detail::divideHalfEven(numerator, whole));
+}
+
+qint32 BasicRowPrice(PriceSource& source, const QString& code, const Corrections& corrections,
+                     CKisotan& found, double& price, QString& message)
+{
+    price = 0;
+    if (const qint32 e = source.basicPrice(code, found); e != 0)
+        return e;
+    const vb::Result<double> stored = vb::CheckedStoredNumber(found.tanka);
+    if (stored.error() == vb::Error::TypeMismatch) {
+        message = CKisotan::priceUnusable(QStringLiteral("基礎単価データ（Tan.ktd）"), code,
+                                          stored.error());
+        return vb::errorNumber(stored.error());
+    }
+    // A stored price beyond what a price can hold is no price at all; its
+    // own figure meets the caller's limit.
+    if (!stored || !CheckLimit(stored.value())) {
+        price = stored ? stored.value() : Limit * 10;
+        return 0;
+    }
+    double ratio = 1;
+    if (UsesWageRatio(found.HimokuCode, corrections.rate, corrections.wageRatio ? 1 : 0)) {
+        if (const qint32 e = source.wageRatio(code, ratio); e != 0) {
+            message = JKTEditCom::WariRatioMessage(e, code);
+            return e;
+        }
+    }
+    const vb::Result<vb::Currency> surcharged =
+        SurchargedPrice(found.HimokuCode, found.tanka, corrections.rate, ratio);
+    price = surcharged ? surcharged.value().toDouble() : Limit * 10;
+    return 0;
 }
 
 QString PlainNumber(double value)

@@ -234,10 +234,24 @@ constexpr double Limit = 9999999999.9;
 // becomes price × (1 + ratio × rate / 100), the surcharge applying to the
 // wage's share ratio (1 unless the wage-ratio table is used), formed exactly
 // and floored to whole yen after the four-decimal step; other prices are only
-// floored.
+// floored. The stored price is read by vb::CheckedStoredNumber: one that is
+// no number is a type mismatch, and one that a price cannot hold, surcharged
+// or not, an overflow; neither is ever priced as 0.
 [[nodiscard]] bool UsesWageRatio(const QString& himokuCode, const QString& rate, qint32 rateTable);
-[[nodiscard]] vb::Currency SurchargedPrice(const QString& himokuCode, const QString& price,
-                                           const QString& rate, double ratio);
+[[nodiscard]] vb::Result<vb::Currency>
+SurchargedPrice(const QString& himokuCode, const QString& price, const QString& rate, double ratio);
+
+// The unit price a built row gets from the basic unit price of the code in
+// the source: its stored price, surcharged by the corrections when it is
+// labour, in whole yen; found receives the price as stored. A stored figure
+// beyond what a price can hold comes back as it stands, for the caller's
+// limit check (code 2) to meet. 0; -1 when the code has no basic price;
+// else the error number, with why in message when the stored price or the
+// code's wage ratio is at fault (a price that is no number is 13, as a
+// ratio that is no number is).
+[[nodiscard]] qint32 BasicRowPrice(PriceSource& source, const QString& code,
+                                   const Corrections& corrections, CKisotan& found, double& price,
+                                   QString& message);
 
 // A double as plain decimal text of its 15 significant digits (never "1E-05").
 [[nodiscard]] QString PlainNumber(double value);

@@ -23,11 +23,11 @@ class SekkeiPriceSources;
 //
 // The document lives in nine tables of the job database "<KojiHozonmei>.qe5"
 // in KojiFol. Operations return 0, -1 when there is no data, -2 when the job
-// database cannot be opened ("工事データファイルが開けません") or the
-// database error number, with the text in Func_errmsg. Every operation that
-// can fail clears Func_errmsg on entry, so it never holds the text of an
-// earlier failure; a row formula that fails has shown the evaluator's
-// message and leaves it empty.
+// database cannot be opened ("工事データファイルが開けません" with the file
+// and why) or the database error number, with the text in Func_errmsg. Every
+// operation that can fail clears Func_errmsg on entry, so it never holds the
+// text of an earlier failure; a row formula that fails has shown the
+// evaluator's message and leaves it empty.
 class CVrkSekkei
 {
 public:

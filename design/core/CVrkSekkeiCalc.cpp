@@ -1,4 +1,3 @@
-#include "conditional/core/JktBuild.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
@@ -383,12 +382,11 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             row.Tani = price.Tani;
             row.Tekiyou = price.Tekiyou;
             row.memo = price.memo;
-            double ratio = 1;
-            if (JktBuild::UsesWageRatio(price.HimokuCode, target.RWari, target.RWariHyo) &&
-                !sources.wageRatio(row.CODE, ratio, errmsg))
+            vb::Currency unitPrice;
+            if (!sources.basicRowPrice(price, row.CODE, target.RWari, target.RWariHyo, unitPrice,
+                                       errmsg))
                 return -1;
-            setText(row.tanka,
-                    JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, target.RWari, ratio));
+            setText(row.tanka, unitPrice);
             row.siki.clear();
             row.saibetu.clear();
             row.AmountKj.clear();
@@ -551,12 +549,10 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             row.meisyo = price.Name;
             row.Kikaku = price.kikaku;
             row.Tani = price.Tani;
-            double ratio = 1;
-            if (JktBuild::UsesWageRatio(price.HimokuCode, s.RWari, s.RWariHyo) &&
-                !sources.wageRatio(row.Code, ratio, errmsg))
+            vb::Currency unitPrice;
+            if (!sources.basicRowPrice(price, row.Code, s.RWari, s.RWariHyo, unitPrice, errmsg))
                 return -1;
-            setText(row.tanka,
-                    JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, s.RWari, ratio));
+            setText(row.tanka, unitPrice);
             row.siki.clear();
             takeRemarks(row.Tekiyo, row.memo, price.Tekiyou, price.memo, doc.RecalcGetMode);
             row.saibetu.clear();

@@ -17,7 +17,6 @@ namespace {
 
 using namespace KojiDbNames;
 
-const QString NoDatabase = QStringLiteral("工事データファイルが開けません");
 const QString NoDocument = QStringLiteral("設計書データがありません");
 constexpr QStringView FldShijoTankaCode = u"市場単価コード";
 
@@ -811,7 +810,7 @@ int CVrkSekkei::ReadSekkei()
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(2, kojiFol_, kojiHozonmei_, database, description) != 0) {
-        errmsg_ = NoDatabase;
+        errmsg_ = VrkDBIO::JobOpenFailure(description);
         return -2;
     }
     // Read into a fresh document and take its parts only when all is read.
@@ -842,7 +841,7 @@ int CVrkSekkei::WriteSekkei()
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(2, kojiFol_, kojiHozonmei_, database, description) != 0) {
-        errmsg_ = NoDatabase;
+        errmsg_ = VrkDBIO::JobOpenFailure(description);
         return -2;
     }
     return WriteSekkei(database);

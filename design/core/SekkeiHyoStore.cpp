@@ -13,8 +13,6 @@ using namespace KojiDbNames;
 
 namespace {
 
-const QString NoDatabase = QStringLiteral("工事データファイルが開けません");
-
 QString sql(QStringView text, QStringView table)
 {
     return text.toString().arg(db::quoteName(table));
@@ -214,7 +212,7 @@ bool beginRewrite(const QString& kojiFol, const QString& hozonmei, const Folders
                   db::Database& database, db::Transaction& transaction, QString& description)
 {
     if (VrkDBIO::OpenDB(2, kojiFol, hozonmei, database, description) != 0) {
-        description = NoDatabase;
+        description = VrkDBIO::JobOpenFailure(description);
         return false;
     }
     auto begun = database.transaction();

@@ -2,9 +2,11 @@
 
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktBuild.h"
 #include "design/core/SekkeiNumber.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextCompare.h"
+#include "platform/vb/StoredNumber.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
 
@@ -102,14 +104,37 @@ bool SekkeiPriceSources::wageRatio(const QString& code, double& ratio, QString& 
             return true;
         }
         // A table that cannot be read fails every later code alike; a ratio
-        // that is no number fails only its own.
-        if (error != JKTEditCom::WariRatioNotNumeric)
+        // that is no number or out of range fails only its own.
+        if (!JKTEditCom::IsWariRatioValueError(error))
             ratioError_ = error;
     }
     // Priced at 1, the labour rows would come out quietly wrong.
     ratio = 1;
-    message = sekkeiwalk::wageRatioUnreadable(error, code);
+    message = JKTEditCom::WariRatioMessage(error, code);
     return false;
+}
+
+bool SekkeiPriceSources::basicRowPrice(const CKisotan& price, const QString& code,
+                                       const QString& rwari, qint32 rwariHyo,
+                                       vb::Currency& unitPrice, QString& message)
+{
+    const QString where = QStringLiteral("工事内の基礎単価");
+    if (const vb::Result<double> stored = vb::CheckedStoredNumber(price.tanka); !stored) {
+        message = CKisotan::priceUnusable(where, code, stored.error());
+        return false;
+    }
+    double ratio = 1;
+    if (JktBuild::UsesWageRatio(price.HimokuCode, rwari, rwariHyo) &&
+        !wageRatio(code, ratio, message))
+        return false;
+    const vb::Result<vb::Currency> surcharged =
+        JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, rwari, ratio);
+    if (!surcharged) {
+        message = CKisotan::priceUnusable(where, code, surcharged.error());
+        return false;
+    }
+    unitPrice = surcharged.value();
+    return true;
 }
 
 namespace {
@@ -247,16 +272,6 @@ QString basicMissing(const QString& code)
 QString constructionMissing(const QString& code)
 {
     return QStringLiteral("ｺｰﾄﾞ = ") + code + QStringLiteral(" の施工単価が工事内にありません");
-}
-
-QString wageRatioUnreadable(qint32 error, const QString& code)
-{
-    const QString what = error == JKTEditCom::WariRatioNotNumeric
-                             ? QStringLiteral("の割増対象賃金比が数値ではありません")
-                             : QStringLiteral("の割増対象賃金比が読み込めません");
-    return QStringLiteral("条件単価データ（Tan.jkd）") + what +
-           QStringLiteral("\r\n\r\n単価コード = ") + code + QStringLiteral("\r\n\r\nｴﾗｰ番号 = ") +
-           QString::number(error);
 }
 
 } // namespace sekkeiwalk

@@ -40,6 +40,15 @@ public:
     // false, with the reason in message, when Tan.jkd cannot be opened or
     // read. A failure is not tried again.
     [[nodiscard]] bool wageRatio(const QString& code, double& ratio, QString& message);
+    // The unit price a row gets from a basic unit price of the job: its
+    // stored price, raised by the labour surcharge rwari on the share of the
+    // wage the code's ratio gives (with rwariHyo 1), in whole yen. False,
+    // with the reason in message, when the stored price is no number or too
+    // large, or the ratio cannot be used: priced as 0 or at 1, the row would
+    // come out wrong without a word.
+    [[nodiscard]] bool basicRowPrice(const CKisotan& price, const QString& code,
+                                     const QString& rwari, qint32 rwariHyo, vb::Currency& unitPrice,
+                                     QString& message);
 
     // 0-based position of the first basic unit price of the code (compared
     // without regard to case) in the side's collection; -1 when none. The
@@ -169,8 +178,5 @@ namespace sekkeiwalk {
 [[nodiscard]] QString tooDeep();
 [[nodiscard]] QString basicMissing(const QString& code);
 [[nodiscard]] QString constructionMissing(const QString& code);
-// Tan.jkd could not be opened or its wage ratios read, or the ratio of code
-// is no number.
-[[nodiscard]] QString wageRatioUnreadable(qint32 error, const QString& code);
 
 } // namespace sekkeiwalk

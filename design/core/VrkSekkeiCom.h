@@ -98,7 +98,8 @@ void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int tar
 // The recalculation's status; its message is in the document's Func_errmsg.
 [[nodiscard]] int ScaleAllTanka(CVrkSekkei& document, double factor);
 // 設計対象 and 設計区分 of the stored document. 0; -1 "設計書データがありません";
-// -2 "工事データファイルが開けません"; or the error number with its text.
+// -2 "工事データファイルが開けません" with the file and why; or the error
+// number with its text.
 [[nodiscard]] int ReadSekkeiHeader(const QString& kojiFol, const QString& kojiHozonmei,
                                    qint32& sekkeitaisyo, qint32& sekkeikubun, QString& message);
 
@@ -122,10 +123,11 @@ void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int tar
 // The price floored to whole yen; a labour price (cost code "02") under a
 // surcharge is first raised by it, on the share of the wage that the code's
 // premium-wage ratio in the folder's Tan.jkd gives with rwariHyo 1 (on all of
-// it otherwise).
-[[nodiscard]] double CalcRWariTanka(const QString& himokuCode, const QString& code,
-                                    const QString& price, const QString& rwari, qint32 rwariHyo,
-                                    const QString& corvanfol);
+// it otherwise). 0 with the unit price in result; -1, with why in message,
+// when the price is no number or too large or the ratio cannot be used.
+[[nodiscard]] int CalcRWariTanka(const QString& himokuCode, const QString& code,
+                                 const QString& price, const QString& rwari, qint32 rwariHyo,
+                                 const QString& corvanfol, double& result, QString& message);
 // Without trailing blanks and cut to n code-page-932 bytes, never inside a
 // double-byte character.
 [[nodiscard]] QString LeftByteSjis(const QString& text, int n);

@@ -335,7 +335,7 @@ int ReadSekkeiHeader(const QString& kojiFol, const QString& kojiHozonmei, qint32
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(2, kojiFol, kojiHozonmei, database, description) != 0) {
-        message = QStringLiteral("工事データファイルが開けません");
+        message = VrkDBIO::JobOpenFailure(description);
         return -2;
     }
     auto header = database.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid")

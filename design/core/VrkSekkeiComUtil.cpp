@@ -1,5 +1,3 @@
-#include "conditional/core/JKTEditCom.h"
-#include "conditional/core/JktBuild.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/SekkeiWalk.h"
@@ -8,6 +6,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/ByteText.h"
 #include "platform/vb/VbNumber.h"
+#include "pricelib/core/CKisotan.h"
 
 namespace VrkSekkeiCom {
 
@@ -80,13 +79,22 @@ QString GetSekouGouLabel(int sekkei, const CVrkSekkei& document, const QString& 
     return list[at - 1].gou + list[at - 1].gouHyomei;
 }
 
-double CalcRWariTanka(const QString& himokuCode, const QString& code, const QString& price,
-                      const QString& rwari, qint32 rwariHyo, const QString& corvanfol)
+int CalcRWariTanka(const QString& himokuCode, const QString& code, const QString& price,
+                   const QString& rwari, qint32 rwariHyo, const QString& corvanfol, double& result,
+                   QString& message)
 {
-    double ratio = 1;
-    if (JktBuild::UsesWageRatio(himokuCode, rwari, rwariHyo))
-        (void)JKTEditCom::ReadWariRatio(corvanfol + QStringLiteral("/Tan.jkd"), code, ratio);
-    return JktBuild::SurchargedPrice(himokuCode, price, rwari, ratio).toDouble();
+    result = 0;
+    CVrkKojiTitle title;
+    title.corvanfol = corvanfol;
+    CKisotan basic;
+    basic.HimokuCode = himokuCode;
+    basic.tanka = price;
+    SekkeiPriceSources sources(title);
+    vb::Currency unitPrice;
+    if (!sources.basicRowPrice(basic, code, rwari, rwariHyo, unitPrice, message))
+        return -1;
+    result = unitPrice.toDouble();
+    return 0;
 }
 
 QString LeftByteSjis(const QString& text, int n)

@@ -12,7 +12,6 @@ using namespace KojiDbNames;
 
 namespace {
 
-const QString kOpenFailed = QStringLiteral("工事データファイルが開けません");
 const QString kInUse = QStringLiteral("指定工事は他で使用中です");
 
 // The original engine's number for a value its field cannot take.
@@ -97,13 +96,17 @@ const std::array<Field, 46> kFields = {{
 
 // Opens the job database; a save name that is no plain file name opens
 // nothing, so no path outside the job folder is ever reached through it.
-// 0 when open, otherwise the database error number (-1 for such a name).
-int openJob(const CVrkKojiTitle& title, db::Database& database)
+// 0 when open, otherwise the database error number (-1 for such a name),
+// with the message that names the file and the reason in failure.
+int openJob(const CVrkKojiTitle& title, db::Database& database, QString& failure)
 {
-    if (!paths::fileNameError(title.KojiHozonmei, KojiExt.toString()).isEmpty())
-        return -1;
-    QString description;
-    return VrkDBIO::OpenDB(2, title.KojiFol, title.KojiHozonmei, database, description);
+    QString description = paths::fileNameError(title.KojiHozonmei, KojiExt.toString());
+    int status = -1;
+    if (description.isEmpty())
+        status = VrkDBIO::OpenDB(2, title.KojiFol, title.KojiHozonmei, database, description);
+    if (status != 0)
+        failure = VrkDBIO::JobOpenFailure(description);
+    return status;
 }
 
 // The engine's number (SQLITE_BUSY) for a file another connection kept locked
@@ -130,10 +133,8 @@ QString insertSql()
 int CVrkKojiTitle::ReadTitle()
 {
     db::Database database;
-    if (openJob(*this, database) != 0) {
-        msg = kOpenFailed;
+    if (openJob(*this, database, msg) != 0)
         return -2;
-    }
     ReadChkMsg.clear();
     ReadChkStatus = 0;
 
@@ -213,10 +214,8 @@ int CVrkKojiTitle::WriteTitle()
     if (const int status = checkLengths(); status != 0)
         return status;
     db::Database database;
-    if (openJob(*this, database) != 0) {
-        msg = kOpenFailed;
+    if (openJob(*this, database, msg) != 0)
         return -2;
-    }
     return writeRow(database);
 }
 
@@ -273,10 +272,8 @@ int CVrkKojiTitle::SetUsedFlagTitle(int flag)
 {
     msg.clear();
     db::Database database;
-    if (openJob(*this, database) != 0) {
-        msg = kOpenFailed;
+    if (openJob(*this, database, msg) != 0)
         return -2;
-    }
     const db::Error error =
         database.execute(QStringLiteral("UPDATE %1 SET %2 = ?1").arg(TblTitle, FldUsedFlag),
                          {QString::number(flag)});
@@ -288,10 +285,8 @@ int CVrkKojiTitle::SetPasswordUsedFlagTitle(const QString& newPassword, int flag
 {
     msg.clear();
     db::Database database;
-    if (openJob(*this, database) != 0) {
-        msg = kOpenFailed;
+    if (openJob(*this, database, msg) != 0)
         return -2;
-    }
     const db::Error error = database.execute(
         QStringLiteral("UPDATE %1 SET %2 = ?1, %3 = ?2").arg(TblTitle, FldPassword, FldUsedFlag),
         {newPassword, QString::number(flag)});
@@ -305,15 +300,13 @@ int CVrkKojiTitle::takeUsedFlag()
     db::Database database;
     // Another program that keeps the job locked past the busy timeout has it
     // in use as surely as one that set the flag; the file itself is fine.
-    const int opened = openJob(*this, database);
+    const int opened = openJob(*this, database, msg);
     if (opened == kEngineBusy) {
         msg = kInUse;
         return -1;
     }
-    if (opened != 0) {
-        msg = kOpenFailed;
+    if (opened != 0)
         return -2;
-    }
     // The first row is the one ReadTitle reports, so it is the one taken. The
     // test and the change are one statement: a second machine's update waits
     // for the write lock and then finds the flag set.
@@ -361,10 +354,8 @@ int CVrkKojiTitle::SetPasswordUsedFlagIfUnchanged(const QString& readPassword,
     if (sets.isEmpty())
         return 0;
     db::Database database;
-    if (openJob(*this, database) != 0) {
-        msg = kOpenFailed;
+    if (openJob(*this, database, msg) != 0)
         return -2;
-    }
     // The first row is the one ReadTitle reports; test and change are one
     // statement, as in takeUsedFlag.
     const db::Error error = database.execute(

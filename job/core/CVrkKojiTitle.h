@@ -11,8 +11,9 @@ class Database;
 // The title record of a job: the one row of タイトル in "<KojiHozonmei>.qe5"
 // of the job folder KojiFol, and the only way to it. Every method opens the
 // job database and closes it before it returns, and returns 0, -2 when the
-// database cannot be opened ("工事データファイルが開けません"), -1 for the
-// cases each names, or the database error number; the text is left in msg.
+// database cannot be opened ("工事データファイルが開けません" and below it
+// which file and why), -1 for the cases each names, or the database error
+// number; the text is left in msg.
 //
 // While reading, the record can be checked against what the caller asks in
 // ReadChkMode: bit 1 the job password against ReadPassword, bit 4 the in-use

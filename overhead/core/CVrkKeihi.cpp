@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString NoDatabase = QStringLiteral("工事データファイルが開けません");
 const QString NoData = QStringLiteral("経費データがありません");
 
 // The columns in the order a write stores them, 設計区分 first.
@@ -214,7 +213,7 @@ int CVrkKeihi::ReadKeihi()
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(2, KojiFol, KojiHozonmei, database, description) != 0) {
-        msg = NoDatabase;
+        msg = VrkDBIO::JobOpenFailure(description);
         return -2;
     }
     return ReadKeihi(database);
@@ -252,7 +251,7 @@ int CVrkKeihi::WriteKeihi()
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(2, KojiFol, KojiHozonmei, database, description) != 0) {
-        msg = NoDatabase;
+        msg = VrkDBIO::JobOpenFailure(description);
         return -2;
     }
     return WriteKeihi(database);

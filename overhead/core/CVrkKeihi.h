@@ -13,8 +13,8 @@ class Database;
 // "<KojiHozonmei>.qe5" of KojiFol, 設計区分 0 (当初設計) in Gen and 1
 // (変更・予算) in Hen. Both calls open the job database and close it before
 // they return; they give 0, -2 when the database cannot be opened
-// ("工事データファイルが開けません") or the database error number, with the
-// text in msg.
+// ("工事データファイルが開けません" with the file and why) or the database
+// error number, with the text in msg.
 class CVrkKeihi
 {
 public:

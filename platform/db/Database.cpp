@@ -3,12 +3,12 @@
 #include "platform/db/Connection_p.h"
 #include "platform/db/Utf8Text_p.h"
 #include "platform/io/FileWrite.h"
+#include "platform/io/TemporaryBeside.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -258,8 +258,10 @@ Error distrust(sqlite3* handle)
     return detail::exec(handle, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0");
 }
 
+// openWaitMs, when not negative, is how long the opening itself waits for a
+// file another connection keeps locked, in place of the busy timeout.
 Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool readOnly = false,
-                                                   Trust trust = Trust::Own)
+                                                   Trust trust = Trust::Own, int openWaitMs = -1)
 {
     sqlite3* handle = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, never an empty
@@ -281,7 +283,7 @@ Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool rea
             return error;
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_busy_timeout(handle, openWaitMs >= 0 ? openWaitMs : kBusyTimeoutMs);
     sqlite3_create_collation_v2(handle, "VBTEXT", SQLITE_UTF16_ALIGNED, nullptr, compareVbText,
                                 nullptr);
     sqlite3_create_function_v2(handle, "val", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
@@ -315,15 +317,19 @@ void useRollbackJournal(sqlite3* handle)
         (void)detail::exec(handle, "PRAGMA journal_mode = DELETE");
 }
 
+// The connection waits the full busy timeout once open, whatever its
+// opening waited.
 Result<std::shared_ptr<Connection>> openChecked(const QString& path, const QString& password,
-                                                bool readOnly = false, Trust trust = Trust::Own)
+                                                bool readOnly = false, Trust trust = Trust::Own,
+                                                int openWaitMs = -1)
 {
     if (!QFileInfo(path).isFile())
         return detail::fileNotFound(path);
-    auto connection = openConnection(path, readOnly, trust);
+    auto connection = openConnection(path, readOnly, trust, openWaitMs);
     if (!connection)
         return connection.error();
     Error error = checkPassword((*connection)->handle, QStringLiteral("main"), password);
+    sqlite3_busy_timeout((*connection)->handle, kBusyTimeoutMs);
     if (!error.ok())
         return error;
     // A reader cannot change the journal mode; it reads whatever mode the
@@ -358,39 +364,6 @@ constexpr qsizetype kJournalSuffixLength = 8;
 static_assert(kTemporaryPrefixLength + kTemporarySuffixLength + kJournalSuffixLength <=
               paths::kDatabaseNameReserve);
 
-QString temporaryPathFor(const QFileInfo& target)
-{
-    return target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-           QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                         QLatin1Char('0'));
-}
-
-// A build that was killed leaves its temporary database, and perhaps its
-// journal, behind. One that nothing has written to for this long is no build
-// still running on another machine of the shared folder.
-constexpr qint64 kStaleTemporarySeconds = 10 * 60;
-
-void removeStaleTemporaries(const QString& folder)
-{
-    static const QRegularExpression temporary(
-        QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp(-journal)?$)"));
-    const QDateTime staleBefore =
-        QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
-    const QFileInfoList candidates = QDir(folder).entryInfoList(
-        {QStringLiteral(".*.tmp"), QStringLiteral(".*.tmp-journal")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& info : candidates) {
-        if (!temporary.match(info.fileName()).hasMatch())
-            continue;
-        // The time is read only now. A build running beside this one creates
-        // and deletes its journal again and again: one that is gone by now
-        // has no time, and the build may already have a new journal under the
-        // same name, which must not go.
-        const QDateTime modified = info.lastModified();
-        if (modified.isValid() && modified < staleBefore)
-            QFile::remove(info.filePath());
-    }
-}
-
 // Builds a new database in a temporary file beside the target and renames it
 // into place only when complete, so a failure leaves nothing at the target and
 // a target that appeared meanwhile is never replaced.
@@ -400,22 +373,14 @@ Error buildBeside(const QString& target,
     const QFileInfo info(target);
     if (info.exists())
         return databaseExists(target);
-    removeStaleTemporaries(info.absolutePath());
-    // Created as any new file is (not private like a QTemporaryFile), since
-    // the finished database is shared by every user of the folder.
-    QString temporaryPath;
-    for (int attempt = 0; attempt < 16 && temporaryPath.isEmpty(); ++attempt) {
-        const QString candidate = temporaryPathFor(info);
-        QFile file(candidate);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            temporaryPath = candidate;
-        else if (!QFileInfo::exists(candidate))
-            return detail::makeError(SQLITE_CANTOPEN,
-                                     QStringLiteral("%1: %2").arg(target, file.errorString()));
-    }
-    if (temporaryPath.isEmpty())
+    io::removeLeftovers(info.absolutePath());
+    // Marked as in use until it is renamed or removed, so that no other
+    // program of the folder takes it for a leftover meanwhile.
+    io::TemporaryBeside temporary(target);
+    if (!temporary.create())
         return detail::makeError(SQLITE_CANTOPEN,
-                                 QStringLiteral("'%1' を作成できません。").arg(target));
+                                 QStringLiteral("%1: %2").arg(target, temporary.errorString()));
+    const QString temporaryPath = temporary.path();
     Error error;
     {
         auto connection = openConnection(temporaryPath);
@@ -592,6 +557,14 @@ Database::Database(std::shared_ptr<Connection> connection) : connection_(std::mo
 Result<Database> Database::open(const QString& path, const QString& connect)
 {
     auto connection = openChecked(path, passwordOf(connect));
+    if (!connection)
+        return connection.error();
+    return Database(std::move(*connection));
+}
+
+Result<Database> Database::open(const QString& path, const QString& connect, int openWaitMs)
+{
+    auto connection = openChecked(path, passwordOf(connect), false, Trust::Own, openWaitMs);
     if (!connection)
         return connection.error();
     return Database(std::move(*connection));
@@ -776,6 +749,7 @@ Error Database::copy(const QString& sourcePath, const QString& targetPath,
             return copyInto(connection->handle);
         });
 
+    io::removeLeftovers(QFileInfo(targetPath).absolutePath());
     auto target = openChecked(targetPath, password);
     if (!target)
         return target.error();

@@ -60,6 +60,11 @@ public:
     // The connect string is the original's (";pwd=secret"); only its password
     // is used.
     [[nodiscard]] static Result<Database> open(const QString& path, const QString& connect = {});
+    // As open(), but the opening waits only openWaitMs for a file another
+    // connection keeps locked, rather than the full busy timeout; the
+    // connection's statements wait the full time as ever.
+    [[nodiscard]] static Result<Database> open(const QString& path, const QString& connect,
+                                               int openWaitMs);
     // As open(), for reading only: every write through the connection fails,
     // and the file is never changed by it.
     [[nodiscard]] static Result<Database> openReadOnly(const QString& path,

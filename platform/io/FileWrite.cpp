@@ -1,5 +1,7 @@
 #include "platform/io/FileWrite.h"
 
+#include "platform/io/TemporaryBeside.h"
+
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
@@ -21,8 +23,12 @@ int numberOfErrno(int code)
     return code == ENOSPC || code == EDQUOT ? 61 : 57;
 }
 
+} // namespace
+
 // Hands what a device writer writes to its FileWrite, so that its failures are
-// kept and told at commit() even when the writer ignores them.
+// kept and told at commit() even when the writer ignores them. Outside the
+// anonymous namespace, as FileWrite::Private holds one: compiled in a batch
+// with other sources, this file counts as a header.
 class ForwardingDevice : public QIODevice
 {
 public:
@@ -40,8 +46,6 @@ protected:
 private:
     FileWrite& owner_;
 };
-
-} // namespace
 
 QString WriteResult::message() const
 {
@@ -89,6 +93,8 @@ WriteResult FileWrite::open()
 {
     if (d->finished || d->file.isOpen())
         return d->fail(75, QStringLiteral("opened twice"));
+    // What writers killed in this folder left goes at the next write to it.
+    removeLeftovers(QFileInfo(d->file.fileName()).absolutePath());
     // Unbuffered, so every write reaches the system at once and its failure is
     // seen here: QSaveFile::commit() flushes a buffer without checking it and
     // would rename a cut file over the old one.

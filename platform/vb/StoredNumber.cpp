@@ -8,13 +8,20 @@ namespace vb {
 
 double StoredNumber(QStringView text)
 {
+    return CheckedStoredNumber(text).valueOr(0);
+}
+
+Result<double> CheckedStoredNumber(QStringView text)
+{
     if (text.trimmed().isEmpty())
-        return 0;
+        return 0.0;
     // CDbl reads the whole text by the locale's rules, separators included,
     // and refuses a text with anything after the number.
     const Result<double> value = CDbl(text);
-    if (!value || !std::isfinite(value.value()))
-        return 0;
+    if (!value)
+        return value.error();
+    if (!std::isfinite(value.value()))
+        return Error::Overflow;
     return value.value();
 }
 

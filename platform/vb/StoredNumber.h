@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/VbResult.h"
+
 #include <QStringView>
 
 namespace vb {
@@ -11,5 +13,11 @@ namespace vb {
 // first separator, so "23,610" would price as 23. Empty text and text that is
 // no number read as 0.
 [[nodiscard]] double StoredNumber(QStringView text);
+
+// The same for a reader that prices the figure: empty text is still 0 (the
+// system writes nothing for no figure), but text that is no number ("abc",
+// "24400円") is a type mismatch and a figure too large for a double an
+// overflow, never a price of 0.
+[[nodiscard]] Result<double> CheckedStoredNumber(QStringView text);
 
 } // namespace vb

@@ -236,6 +236,14 @@ bool CKisotan::GetTanka(const QString& code)
     return loaded;
 }
 
+QString CKisotan::priceUnusable(const QString& where, const QString& code, vb::Error error)
+{
+    const QString what = error == vb::Error::TypeMismatch
+                             ? QStringLiteral("の単価が数値ではありません")
+                             : QStringLiteral("の単価が大きすぎます");
+    return where + what + QStringLiteral("\r\n\r\n単価コード = ") + code;
+}
+
 bool CKisotan::ut_IsFields(db::Database* database, const QString& table, const QString& field)
 {
     return support::fieldExists(database, table, field);

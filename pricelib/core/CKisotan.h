@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vb/VbResult.h"
 #include "pricelib/core/TanRecordset.h"
 
 #include <QString>
@@ -83,6 +84,12 @@ public:
     [[nodiscard]] int Move(qint32 KeyKanriNo, const QString& KeyCode);
     // Loads the current price of the code.
     [[nodiscard]] bool GetTanka(const QString& code);
+
+    // Why a stored price cannot be priced, naming its code: the error of
+    // vb::CheckedStoredNumber on it (no number, or too large). where names
+    // what holds the price ("基礎単価データ（Tan.ktd）").
+    [[nodiscard]] static QString priceUnusable(const QString& where, const QString& code,
+                                               vb::Error error);
 
     [[nodiscard]] static bool ut_IsFields(db::Database* database, const QString& table,
                                           const QString& field);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
@@ -338,6 +339,16 @@ const CKisotan* CVrkCalc::basicPrice(const QString& code)
     return price.get();
 }
 
+bool CVrkCalc::usablePrice(const CKisotan& price)
+{
+    const vb::Result<double> stored = vb::CheckedStoredNumber(price.tanka);
+    if (stored)
+        return true;
+    msg = CKisotan::priceUnusable(QStringLiteral("基礎単価データ（Tan.ktd）"), price.CODE,
+                                  stored.error());
+    return false;
+}
+
 bool CVrkCalc::save(CSekou& sekou)
 {
     if (!db2) {
@@ -430,6 +441,8 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
             if (between(c, 'S', 'Z')) {
                 if (const CKisotan* found = basicPrice(row.CODE)) {
                     const CKisotan& kiso = *found;
+                    if (!usablePrice(kiso))
+                        return false;
                     row.tanka = k.FormatT(kiso.tanka);
                     row.Kubun = kiso.Kubun;
                     row.Name = kiso.Name;
@@ -559,6 +572,8 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
         if (between(c, 'S', 'Z')) {
             if (const CKisotan* found = basicPrice(row.CODE)) {
                 const CKisotan& kiso = *found;
+                if (!usablePrice(kiso))
+                    return -1;
                 row.tanka = kiso.tanka;
                 row.Kubun = kiso.Kubun;
                 row.Name = kiso.Name;

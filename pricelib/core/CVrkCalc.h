@@ -44,8 +44,10 @@ public:
     // Refreshes every row from the databases (nested construction unit prices
     // are recalculated and written first), calculates and writes the unit
     // price over the stored one, header and rows in one transaction.
-    // False when the write failed or a nested unit price could not be
-    // recalculated: nested deeper than kit->dep, or using itself.
+    // False when the write failed, a basic unit price it uses holds a price
+    // that is no number, or a nested unit price could not be recalculated:
+    // nested deeper than kit->dep, or using itself. A refused unit price is
+    // not written.
     bool Recalc(const CSekou& Orgdata, CSekou& ResultData);
     // One row formula for the formula dialog; False after its error message.
     bool CalcGyo(const QString& strSiki, qint32 GyoNo, qint32 KeiKbn, const CSekou& Sekou,
@@ -65,6 +67,9 @@ private:
     // The basic unit price of a code as Tan.ktd holds it; nullptr when there
     // is none.
     const CKisotan* basicPrice(const QString& code);
+    // False, with why in msg, for a stored price that is no number or too
+    // large: read as 0 it would price its rows at nothing.
+    bool usablePrice(const CKisotan& price);
 
     std::unique_ptr<CVrkKitei> ownKit_;
     std::unique_ptr<VrkCalcSiki> siki_;

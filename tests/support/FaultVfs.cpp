@@ -17,6 +17,8 @@ struct FaultState
     std::atomic<int> left = 0;
     std::atomic<int> code = SQLITE_OK;
     std::atomic<bool> fired = false;
+    std::atomic<bool> skipSleeps = false;
+    std::atomic<qint64> sleptMicroseconds = 0;
 };
 
 FaultState g;
@@ -173,7 +175,10 @@ int vfsRandomness(sqlite3_vfs*, int size, char* out)
 }
 int vfsSleep(sqlite3_vfs*, int microseconds)
 {
-    return g.real->xSleep(g.real, microseconds);
+    if (!g.skipSleeps)
+        return g.real->xSleep(g.real, microseconds);
+    g.sleptMicroseconds += microseconds;
+    return microseconds;
 }
 int vfsCurrentTime(sqlite3_vfs*, double* out)
 {
@@ -197,6 +202,8 @@ FaultVfs::FaultVfs()
     g.real = sqlite3_vfs_find(nullptr);
     g.call = -1;
     g.fired = false;
+    g.skipSleeps = false;
+    g.sleptMicroseconds = 0;
     g_vfs = sqlite3_vfs{};
     g_vfs.iVersion = 2;
     g_vfs.szOsFile = int(sizeof(FaultFile)) + g.real->szOsFile;
@@ -242,6 +249,16 @@ void FaultVfs::disarm()
 bool FaultVfs::fired() const
 {
     return g.fired;
+}
+
+void FaultVfs::skipSleeps()
+{
+    g.skipSleeps = true;
+}
+
+qint64 FaultVfs::sleptMilliseconds() const
+{
+    return g.sleptMicroseconds / 1000;
 }
 
 QStringList FaultVfs::contents(const QString& path)

@@ -30,6 +30,12 @@ public:
     // Whether the armed fault has been reached.
     [[nodiscard]] bool fired() const;
 
+    // The sleeps SQLite asks for while it waits on a file in use take no
+    // time, and are added up instead: a test that meets a lock counts the
+    // busy timeouts it waited out without waiting them.
+    void skipSleeps();
+    [[nodiscard]] qint64 sleptMilliseconds() const;
+
     // Every table's rows and the schema, read past this file system (a hot
     // journal left by a failed write is rolled back first, as any next
     // connection would): equal before and after when a database was left as

@@ -211,28 +211,23 @@ public:
     // has said why, or the message says it.
     bool formulaFailed = false;
     QString formulaMessage;
+    // Why error came about, when a stored price or wage ratio says it.
+    QString message;
 
     // The priced basic row (or operation line) of a basic price; false on a
     // limit code or a price that went missing.
     bool basic(const QString& code, double quantity, const QString& quantityText, CGyo& row)
     {
+        // A basic price is priced in whole yen, surcharged or not, as the
+        // design document prices it: a stored "2,600.5" is 2,600 here too.
         CKisotan price;
-        if (const qint32 rc = source_.basicPrice(code, price); rc != 0) {
+        double p = 0;
+        if (const qint32 rc =
+                JktBuild::BasicRowPrice(source_, code, corrections_, price, p, message);
+            rc != 0) {
             error = rc;
             return false;
         }
-        // A basic price is priced in whole yen, surcharged or not, as the
-        // design document prices it: a stored "2,600.5" is 2,600 here too.
-        double ratio = 1;
-        if (price.HimokuCode == u"02" && !corrections_.rate.isEmpty() && corrections_.wageRatio) {
-            if (const qint32 rc = source_.wageRatio(code, ratio); rc != 0) {
-                error = rc;
-                return false;
-            }
-        }
-        const double p =
-            JktBuild::SurchargedPrice(price.HimokuCode, price.tanka, corrections_.rate, ratio)
-                .toDouble();
         if (const qint16 code = JktBuild::PricedLimit(quantity, p); code != 0)
             return limit(code);
         const auto a = wholeYen(quantity * p);
@@ -456,10 +451,10 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
         }
         if (!ok) {
             result.result = pricer.error != 0 ? pricer.error : -1;
-            result.message =
-                JktBuild::RowMessage(pricer.error != 0 ? errorCause(pricer.error)
-                                                       : JktBuild::LimitCodeText(pricer.limitCode),
-                                     source);
+            const QString cause = pricer.error == 0 ? JktBuild::LimitCodeText(pricer.limitCode)
+                                  : pricer.message.isEmpty() ? errorCause(pricer.error)
+                                                             : pricer.message;
+            result.message = JktBuild::RowMessage(cause, source);
             return result;
         }
         // The first 諸雑費 row carries the composed formula; the plan has

@@ -4,7 +4,6 @@
 #include "job/core/CVrkKojiListRead.h"
 #include "job/core/CVrkKojiTitle.h"
 #include "job/core/VrkDec.h"
-#include "job/core/VrkSubFol.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
@@ -149,10 +148,10 @@ void frmVrkKanriMente::fillGrid()
         title.KojiFol = kojiFol_;
         title.KojiHozonmei = rec.Hozonmei;
         title.ReadChkMode = 0;
-        const bool nameUsable = !VrkSubFol::kojiFilePath(kojiFol_, rec.Hozonmei).isEmpty();
-        if (!nameUsable || title.ReadTitle() != 0) {
-            MsgBox(QStringLiteral("パスワード、使用中フラグが読み込めませんでした\n") +
-                       (nameUsable ? title.msg : QStringLiteral("工事データファイルが開けません")) +
+        // A name in the list that could name no job file is refused by the
+        // read itself, which never reaches the file system with it.
+        if (title.ReadTitle() != 0) {
+            MsgBox(QStringLiteral("パスワード、使用中フラグが読み込めませんでした\n") + title.msg +
                        QStringLiteral("\n\n処理を終了してください"),
                    vbCritical, kCaption);
             cmdPasswordUpd->setEnabled(false);

@@ -33,7 +33,7 @@ bool WriteKeihiTitle(CVrkKeihi& keihi, CVrkSekkei* document, const QString& capt
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(2, keihi.KojiFol, keihi.KojiHozonmei, database, description) != 0)
-        return titleFailed(QStringLiteral("工事データファイルが開けません"));
+        return titleFailed(VrkDBIO::JobOpenFailure(description));
     auto transaction = database.transaction();
     if (!transaction)
         return titleFailed(transaction.error().text);

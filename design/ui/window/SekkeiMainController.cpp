@@ -115,7 +115,9 @@ int SekkeiMainController::writeJob()
     if (const int status = VrkDBIO::OpenDB(2, KojiFol, KojiHozonmei, database, description);
         status != 0) {
         // The title is the first thing the save writes.
-        return fail(QStringLiteral("工事タイトルが更新できません"), kSaveTitle, status);
+        return fail(QStringLiteral("工事タイトルが更新できません\n\n") +
+                        VrkDBIO::JobOpenFailure(description),
+                    kSaveTitle, status);
     }
     auto transaction = database.transaction();
     if (!transaction)

@@ -104,7 +104,9 @@ TEST(JKTEditCom, ReadWariRatioFindsTheCodeAsTheOriginalEngineCompared)
 
 // A ratio written into the column as text is read when it spells a number;
 // anything else ('' or a word) is refused, never read as 0, which would
-// price the labour at nothing.
+// price the labour at nothing. A ratio is the wage's share of the price: one
+// outside 0 to 1, stored as a number or as text, is refused too, where -0.5
+// would lower the wage it surcharges.
 TEST(JKTEditCom, ReadWariRatioRefusesAStoredRatioThatIsNoNumber)
 {
     ProgramState state;
@@ -118,7 +120,11 @@ TEST(JKTEditCom, ReadWariRatioRefusesAStoredRatioThatIsNoNumber)
             database
                 .execute(QStringLiteral("INSERT INTO 割増対象賃金比 VALUES ('T1', '職種', ''), "
                                         "('T2', '職種', 'abc'), ('T3', '職種', ' 0.78 '), "
-                                        "('T5', '職種', '0.8x')"))
+                                        "('T5', '職種', '0.8x'), ('T6', '職種', -0.5), "
+                                        "('T7', '職種', 1.5), ('T8', '職種', '1.5'), "
+                                        "('T9', '職種', 0), ('T10', '職種', 1), "
+                                        "('T11', '職種', NULL), ('T12', '職種', 0.78), "
+                                        "('T13', '職種', '24400円')"))
                 .ok());
     }
     const struct
@@ -126,17 +132,35 @@ TEST(JKTEditCom, ReadWariRatioRefusesAStoredRatioThatIsNoNumber)
         const char* code;
         qint32 result;
         double ratio;
+        const char* what;
     } cases[] = {
-        {"T1", JKTEditCom::WariRatioNotNumeric, 1},
-        {"T2", JKTEditCom::WariRatioNotNumeric, 1},
-        {"T3", 0, 0.78},
-        {"T5", JKTEditCom::WariRatioNotNumeric, 1},
+        {"T1", JKTEditCom::WariRatioNotNumeric, 1, "が数値ではありません"},
+        {"T2", JKTEditCom::WariRatioNotNumeric, 1, "が数値ではありません"},
+        {"T3", 0, 0.78, nullptr},
+        {"T5", JKTEditCom::WariRatioNotNumeric, 1, "が数値ではありません"},
+        {"T6", JKTEditCom::WariRatioOutOfRange, 1, "が範囲外です（0～1）"},
+        {"T7", JKTEditCom::WariRatioOutOfRange, 1, "が範囲外です（0～1）"},
+        {"T8", JKTEditCom::WariRatioOutOfRange, 1, "が範囲外です（0～1）"},
+        {"T9", 0, 0, nullptr},
+        {"T10", 0, 1, nullptr},
+        {"T11", 0, 1, nullptr},
+        {"T12", 0, 0.78, nullptr},
+        {"T13", JKTEditCom::WariRatioNotNumeric, 1, "が数値ではありません"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromLatin1(c.code);
         double ratio = -5;
-        EXPECT_EQ(JKTEditCom::ReadWariRatio(path, QString::fromLatin1(c.code), ratio), c.result)
-            << c.code;
-        EXPECT_DOUBLE_EQ(ratio, c.ratio) << c.code;
+        const qint32 result = JKTEditCom::ReadWariRatio(path, code, ratio);
+        EXPECT_EQ(result, c.result);
+        EXPECT_DOUBLE_EQ(ratio, c.ratio);
+        EXPECT_EQ(JKTEditCom::IsWariRatioValueError(result), c.what != nullptr);
+        if (c.what) {
+            EXPECT_EQ(JKTEditCom::WariRatioMessage(result, code),
+                      QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比") +
+                          QString::fromUtf8(c.what) + QStringLiteral("\r\n\r\n単価コード = ") +
+                          code + QStringLiteral("\r\n\r\nｴﾗｰ番号 = ") + QString::number(result));
+        }
     }
 }
 

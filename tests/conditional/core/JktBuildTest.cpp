@@ -428,10 +428,19 @@ TEST_F(Build, RowFailuresAreReportedWithTheirRow)
          u"単価が制限値を超えました\r\n\r\nエラーが発生した単価 = T9 行 T9"},
         {"an amount over the limit", row(1, "T8", "3"), -1,
          u"金額が制限値を超えました\r\n\r\nエラーが発生した単価 = T8 行 T8"},
+        // A stored figure that cannot be priced names itself and its code.
         {"a wage ratio that is no number", row(1, "T7", "1"), 13,
-         u"単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = 13\r\n\r\n"
-         u"エラーが発生した単価 = T7 行 T7"},
+         u"条件単価データ（Tan.jkd）の割増対象賃金比が数値ではありません\r\n\r\n"
+         u"単価コード = T7\r\n\r\nｴﾗｰ番号 = 13\r\n\r\nエラーが発生した単価 = T7 行 T7"},
+        {"a wage ratio out of range", row(1, "T7", "1"), JKTEditCom::WariRatioOutOfRange,
+         u"条件単価データ（Tan.jkd）の割増対象賃金比が範囲外です（0～1）\r\n\r\n"
+         u"単価コード = T7\r\n\r\nｴﾗｰ番号 = 3317\r\n\r\nエラーが発生した単価 = T7 行 T7"},
+        {"a basic price that is no number", row(1, "T6", "1"), 13,
+         u"基礎単価データ（Tan.ktd）の単価が数値ではありません\r\n\r\n"
+         u"単価コード = T6\r\n\r\nエラーが発生した単価 = T6 行 T6"},
     };
+    source.basic.insert(QStringLiteral("T6"), QStringLiteral("02"));
+    source.prices.insert(QStringLiteral("T6"), QStringLiteral("24400円"));
     source.basic.insert(QStringLiteral("T9"), QStringLiteral("01"));
     source.prices.insert(QStringLiteral("T9"), QStringLiteral("12,345,678,901"));
     source.basic.insert(QStringLiteral("T8"), QStringLiteral("01"));
@@ -454,7 +463,7 @@ TEST_F(Build, RowFailuresAreReportedWithTheirRow)
             corrections.wageRatio = true;
             source.basic.insert(QStringLiteral("T1"), QStringLiteral("01"));
         }
-        source.ratioFailsWith = ratio ? JKTEditCom::WariRatioNotNumeric : 0;
+        source.ratioFailsWith = ratio ? c.result : 0;
         EXPECT_EQ(JktBuild::Build(table, {}, source, corrections, plan, outcome,
                                   [&](const QString& m) { notes << m; }),
                   c.result)
@@ -493,8 +502,31 @@ TEST(BuildPrice, LabourSurchargeIsOneRule)
         {"02", "24400", "0", 1, 24400},       {"02", "24400", "0", 0.5, 24400},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SurchargedPrice(c.himoku, c.price, c.rate, c.ratio).toDouble(), c.yen)
+        EXPECT_EQ(SurchargedPrice(c.himoku, c.price, c.rate, c.ratio).value().toDouble(), c.yen)
             << c.himoku << " " << c.price << " " << c.rate;
+
+    // A stored price that is no figure, or one the surcharge takes beyond
+    // what a price holds, is refused rather than priced as 0; an empty one
+    // is 0 as the system writes it.
+    const struct
+    {
+        const char* himoku;
+        const char* price;
+        const char* rate;
+        vb::Error error;
+    } refused[] = {
+        {"02", "abc", "30", vb::Error::TypeMismatch},
+        {"01", "24400円", "", vb::Error::TypeMismatch},
+        {"02", "1e400", "", vb::Error::Overflow},
+        {"02", "900,000,000,000,000", "30", vb::Error::Overflow},
+        {"02", "", "30", vb::Error::None},
+    };
+    for (const auto& c : refused) {
+        const vb::Result<vb::Currency> priced =
+            SurchargedPrice(c.himoku, QString::fromUtf8(c.price), c.rate, 1);
+        EXPECT_EQ(priced.error(), c.error) << c.price;
+        EXPECT_TRUE(priced.value().isZero()) << c.price;
+    }
     EXPECT_TRUE(UsesWageRatio("02", "30", 1));
     EXPECT_FALSE(UsesWageRatio("02", "", 1));
     EXPECT_FALSE(UsesWageRatio("02", "30", 0));

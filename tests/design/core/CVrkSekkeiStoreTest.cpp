@@ -3,6 +3,8 @@
 #include "design/core/CVrkSekkei.h"
 #include "tests/job/core/JobFixture.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -226,7 +228,9 @@ TEST_F(CVrkSekkeiStoreTest, FailedReadLeavesTheDocumentAsItWas)
 
     doc.setKojiHozonmei(QStringLiteral("missing"));
     EXPECT_EQ(doc.ReadSekkei(), -2);
-    EXPECT_EQ(doc.Func_errmsg(), QStringLiteral("工事データファイルが開けません"));
+    EXPECT_EQ(doc.Func_errmsg(),
+              QStringLiteral("工事データファイルが開けません\nファイル '%1' が見つかりません。")
+                  .arg(QDir(folders.workDir()).filePath(QStringLiteral("missing.qe5"))));
 
     EXPECT_EQ(doc.sekkeitaisyo, 1);
     ASSERT_EQ(doc.fol.size(), 1);

@@ -288,7 +288,8 @@ public:
         }
     }
 
-    void addWageRatio(const QString& code, double ratio)
+    // ratio as stored: a number, a text, or Null.
+    void addWageRatio(const QString& code, const QVariant& ratio)
     {
         auto database = db::Database::open(jkdPath(), QStringLiteral(";pwd=dozoruz"));
         ASSERT_TRUE(database.ok());

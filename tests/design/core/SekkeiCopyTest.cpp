@@ -187,7 +187,9 @@ TEST(ReadSekkeiHeaderTest, ReadsTheStoredHeaderOrSaysWhyNot)
     EXPECT_EQ(VrkSekkeiCom::ReadSekkeiHeader(folders.workDir(), QStringLiteral("job"), taisyo,
                                              kubun, message),
               -2);
-    EXPECT_EQ(message, u"工事データファイルが開けません");
+    EXPECT_EQ(message,
+              QStringLiteral("工事データファイルが開けません\nファイル '%1' が見つかりません。")
+                  .arg(QDir(folders.workDir()).filePath(QStringLiteral("job.qe5"))));
 
     ASSERT_TRUE(jobfixture::makeJob(folders.workDir(), QStringLiteral("job")).isEmpty());
     EXPECT_EQ(VrkSekkeiCom::ReadSekkeiHeader(folders.workDir(), QStringLiteral("job"), taisyo,

@@ -107,6 +107,72 @@ TEST_F(RecalcTest, LabourSurchargeRaisesOnlyLabourPrices)
     }
 }
 
+// A stored price or wage share that cannot be priced stops the
+// recalculation and names itself and its code, on a sheet's row and on a
+// row of a job construction unit price alike, and the row keeps what it
+// showed: -0.5 would price 24,400 under 10 % at 23,180, and "24400円" at 0.
+TEST_F(RecalcTest, StoredFiguresThatCannotBePricedAreReported)
+{
+    const QString range =
+        QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が範囲外です（0～1）");
+    const QString ratioText =
+        QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が数値ではありません");
+    const QString priceText = QStringLiteral("工事内の基礎単価の単価が数値ではありません");
+    const struct
+    {
+        const char* code;
+        QVariant ratio;
+        const char* price;
+        const char* tanka;
+        QString message;
+    } cases[] = {
+        {"T1", -0.5, "24400", nullptr,
+         range + QStringLiteral("\r\n\r\n単価コード = T1\r\n\r\nｴﾗｰ番号 = 3317")},
+        {"T2", 1.5, "24400", nullptr,
+         range + QStringLiteral("\r\n\r\n単価コード = T2\r\n\r\nｴﾗｰ番号 = 3317")},
+        {"T3", QStringLiteral("abc"), "24400", nullptr,
+         ratioText + QStringLiteral("\r\n\r\n単価コード = T3\r\n\r\nｴﾗｰ番号 = 13")},
+        {"T4", QStringLiteral(""), "24400", nullptr,
+         ratioText + QStringLiteral("\r\n\r\n単価コード = T4\r\n\r\nｴﾗｰ番号 = 13")},
+        {"T5", QVariant(), "24400", "26840", {}},
+        {"T6", 0.0, "24400", "24400", {}},
+        {"T7", 1.0, "24400", "26840", {}},
+        {"T8", 0.78, "24400", "26303", {}},
+        {"T9", 0.78, "abc", nullptr, priceText + QStringLiteral("\r\n\r\n単価コード = T9")},
+        {"TA", 0.78, "24400円", nullptr, priceText + QStringLiteral("\r\n\r\n単価コード = TA")},
+        {"TB", 0.78, "", "0", {}},
+        {"TC", 0.78, "24,400", "26303", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromLatin1(c.code);
+        prices.addWageRatio(code, c.ratio);
+        doc.KisoTanGen = {jobBasic(code, QStringLiteral("02"), QString::fromUtf8(c.price))};
+        doc.SekouTanGen = {jobConstruction(
+            QStringLiteral("A1"), QStringLiteral("1"),
+            {jobRow(code, QStringLiteral("1"), QStringLiteral("999"))}, QStringLiteral("10"), 1)};
+        for (const int gyotype : {1, 2}) {
+            SCOPED_TRACE(gyotype == 1 ? "a sheet's row" : "a construction unit price's row");
+            CVrkTanka sheet =
+                rowSheet({sheetRow(gyotype, gyotype == 1 ? code : QStringLiteral("A1"),
+                                   QStringLiteral("1"), QStringLiteral("999"))});
+            sheet.Gen.RWari = QStringLiteral("10");
+            sheet.Gen.RWariHyo = 1;
+            const int status = doc.ReCalcSekkeiTanka(0, 0, sheet);
+            const QString shown =
+                gyotype == 1 ? sheet.Gen.gyo[0].tanka : doc.SekouTanGen[0].Sekou.gyo[0].tanka;
+            if (c.message.isEmpty()) {
+                EXPECT_EQ(status, 0) << doc.Func_errmsg().toStdString();
+                EXPECT_EQ(shown, QString::fromLatin1(c.tanka));
+            } else {
+                EXPECT_NE(status, 0);
+                EXPECT_EQ(doc.Func_errmsg(), c.message);
+                EXPECT_EQ(shown, u"999");
+            }
+        }
+    }
+}
+
 TEST_F(RecalcTest, RecalcGetModeDecidesWhetherRowsTakeRemarks)
 {
     doc.KisoTanGen = {jobBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("1"))};

@@ -99,7 +99,10 @@ TEST(VrkSekkeiComUtilTest, SurchargedPriceUsesTheWageRatioTable)
     ProgramState state;
     designfixture::PriceFolder prices(state.folders().workDir());
     prices.addWageRatio(QStringLiteral("T0001"), 0.9);
+    prices.addWageRatio(QStringLiteral("T0003"), -0.5);
     const QString folder = prices.folder();
+    const QString notNumeric =
+        QStringLiteral("工事内の基礎単価の単価が数値ではありません\r\n\r\n単価コード = ");
     const struct
     {
         const char* himoku;
@@ -108,18 +111,36 @@ TEST(VrkSekkeiComUtilTest, SurchargedPriceUsesTheWageRatioTable)
         const char* rwari;
         qint32 hyo;
         double expected;
+        QString message;
     } cases[] = {
-        {"02", "T0001", "20000", "15", 0, 23000}, {"01", "T0001", "20000", "15", 0, 20000},
-        {"02", "T0001", "20000", "15", 1, 22700}, {"02", "T0002", "20000", "15", 1, 23000},
-        {"02", "T0001", "20000", "", 1, 20000},   {"02", "T0001", "1234.9", "", 0, 1234},
-        {"02", "T0001", "19999", "10", 0, 21998},
+        {"02", "T0001", "20000", "15", 0, 23000, {}},
+        {"01", "T0001", "20000", "15", 0, 20000, {}},
+        {"02", "T0001", "20000", "15", 1, 22700, {}},
+        {"02", "T0002", "20000", "15", 1, 23000, {}},
+        {"02", "T0001", "20000", "", 1, 20000, {}},
+        {"02", "T0001", "1234.9", "", 0, 1234, {}},
+        {"02", "T0001", "19999", "10", 0, 21998, {}},
+        {"02", "T0001", "", "10", 1, 0, {}},
+        // A price or share that is no figure is reported, not priced.
+        {"02", "T0001", "abc", "15", 1, 0, notNumeric + QStringLiteral("T0001")},
+        {"01", "T0002", "24400円", "", 0, 0, notNumeric + QStringLiteral("T0002")},
+        {"02", "T0003", "24400", "10", 1, 0,
+         QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が範囲外です（0～1）\r\n\r\n"
+                        "単価コード = T0003\r\n\r\nｴﾗｰ番号 = 3317")},
+        {"02", "T0003", "24400", "10", 0, 26840, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(VrkSekkeiCom::CalcRWariTanka(
-                      QString::fromLatin1(c.himoku), QString::fromLatin1(c.code),
-                      QString::fromLatin1(c.price), QString::fromLatin1(c.rwari), c.hyo, folder),
-                  c.expected)
-            << c.himoku << " " << c.code << " " << c.rwari << " " << c.hyo;
+        SCOPED_TRACE(std::string(c.himoku) + " " + c.code + " " + c.price + " " + c.rwari + " " +
+                     std::to_string(c.hyo));
+        double price = -1;
+        QString message;
+        EXPECT_EQ(
+            VrkSekkeiCom::CalcRWariTanka(QString::fromLatin1(c.himoku), QString::fromLatin1(c.code),
+                                         QString::fromUtf8(c.price), QString::fromLatin1(c.rwari),
+                                         c.hyo, folder, price, message),
+            c.message.isEmpty() ? 0 : -1);
+        EXPECT_EQ(price, c.expected);
+        EXPECT_EQ(message, c.message);
     }
 }
 

@@ -286,11 +286,16 @@ TEST_F(CVrkKojiTitleTest, MissingJobEmptyTableAndForeignPathsAreReported)
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("sub")));
     ASSERT_EQ(jobfixture::makeJob(QDir(folder()).filePath(QStringLiteral("sub")), "JOB2"),
               QString());
+    // Each says why: the file that is missing, or the name that names none.
+    const QString why[] = {QStringLiteral("ファイル '%1' が見つかりません。")
+                               .arg(QDir(folder()).filePath(QStringLiteral("NOJOB.qe5"))),
+                           QStringLiteral("ファイル名に使用できない文字が含まれています")};
+    int i = 0;
     for (const QString& name : {QStringLiteral("NOJOB"), QStringLiteral("sub/JOB2")}) {
         CVrkKojiTitle t = title();
         t.KojiHozonmei = name;
         EXPECT_EQ(t.ReadTitle(), -2);
-        EXPECT_EQ(t.msg, QStringLiteral("工事データファイルが開けません"));
+        EXPECT_EQ(t.msg, QStringLiteral("工事データファイルが開けません\n") + why[i++]);
         EXPECT_EQ(t.SetUsedFlagTitle(1), -2);
         EXPECT_EQ(t.WriteTitle(), -2);
         EXPECT_EQ(t.takeUsedFlag(), -2);

@@ -5,6 +5,7 @@
 #include "TestFolders.h"
 #include "job/core/CVrkKojiListRead.h"
 #include "job/core/CVrkKojiTitle.h"
+#include "platform/io/TemporaryBeside.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -265,8 +266,12 @@ TEST_F(VrkSubFolTest, LeftoversOfAnInterruptedCreationAreNoJobsAndGoWithTheNext)
     };
     leave(QStringLiteral(".JOB2.qe5.0123abcd.tmp"), true);
     leave(QStringLiteral(".JOB2.qe5.0123abcd.tmp-journal"), true);
-    // Another machine may be making this one right now.
-    leave(QStringLiteral(".JOB3.qe5.89abcdef.tmp"), false);
+    // Its writer was killed a moment ago: nothing holds it any more.
+    leave(QStringLiteral(".JOB5.qe5.89abcdef.tmp"), false);
+    // Another program is making this one right now.
+    io::TemporaryBeside making(pathOf(QStringLiteral("JOB3.qe5")));
+    ASSERT_TRUE(making.create()) << making.errorString().toStdString();
+    const QString live = QFileInfo(making.path()).fileName();
     // Not of this kind.
     leave(QStringLiteral(".notes.tmp"), true);
 
@@ -280,8 +285,7 @@ TEST_F(VrkSubFolTest, LeftoversOfAnInterruptedCreationAreNoJobsAndGoWithTheNext)
     CVrkKojiTitle t = newTitle(QStringLiteral("JOB4"));
     ASSERT_EQ(VrkSubFol::createKojiFile(source, t), VrkSubFol::CreateResult::Created);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({".JOB3.qe5.89abcdef.tmp", ".notes.tmp", "JOB1.qe5", "JOB4.qe5",
-                           "VrkKoji.lst"}));
+              QStringList({live, ".notes.tmp", "JOB1.qe5", "JOB4.qe5", "VrkKoji.lst"}));
 }
 
 TEST_F(VrkSubFolTest, CopiedJobKeepsTheSourceDataUnderItsNewTitle)

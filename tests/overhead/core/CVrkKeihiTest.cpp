@@ -4,6 +4,8 @@
 #include "overhead/core/CVrkKeihiRec.h"
 #include "tests/job/core/JobFixture.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,10 +182,13 @@ TEST_F(CVrkKeihiTest, MissingDatabaseGivesMinusTwoAndAReadClearsAnOldMessage)
     EXPECT_TRUE(keihi.msg.isEmpty());
 
     keihi.KojiHozonmei = QStringLiteral("nojob");
+    const QString missing =
+        QStringLiteral("工事データファイルが開けません\nファイル '%1' が見つかりません。")
+            .arg(QDir(keihi.KojiFol).filePath(QStringLiteral("nojob.qe5")));
     EXPECT_EQ(keihi.ReadKeihi(), -2);
-    EXPECT_EQ(keihi.msg, QStringLiteral("工事データファイルが開けません"));
+    EXPECT_EQ(keihi.msg, missing);
     EXPECT_EQ(keihi.WriteKeihi(), -2);
-    EXPECT_EQ(keihi.msg, QStringLiteral("工事データファイルが開けません"));
+    EXPECT_EQ(keihi.msg, missing);
 }
 
 TEST_F(CVrkKeihiTest, FailedWriteLeavesThePreviousRows)

@@ -30,4 +30,31 @@ TEST(StoredNumber, ReadsEveryFormTheSystemWrites)
     EXPECT_EQ(vb::Val(u"23,610"), 23) << "the fault the reader exists for";
 }
 
+// A reader that prices a figure must not take a word for 0: "24400円" would
+// price a labour row at nothing. Empty stays 0, as the system writes it.
+TEST(StoredNumber, CheckedReaderRefusesWhatIsNoNumberButNotEmpty)
+{
+    const struct
+    {
+        const char* text;
+        vb::Error error;
+        double value;
+    } cases[] = {
+        {"23,610", vb::Error::None, 23610},
+        {"-0.5", vb::Error::None, -0.5},
+        {"", vb::Error::None, 0},
+        {"  ", vb::Error::None, 0},
+        {"abc", vb::Error::TypeMismatch, 0},
+        {"24400円", vb::Error::TypeMismatch, 0},
+        {"12abc", vb::Error::TypeMismatch, 0},
+        {"1e400", vb::Error::Overflow, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const vb::Result<double> read = vb::CheckedStoredNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(read.error(), c.error);
+        EXPECT_EQ(read.valueOr(0), c.value);
+    }
+}
+
 } // namespace

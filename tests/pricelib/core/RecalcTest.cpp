@@ -187,6 +187,60 @@ TEST_F(RecalcTest, UnitPriceThatUsesItselfIsReportedAndNotStored)
     EXPECT_TRUE(calc.msg.contains(QStringLiteral("C1")));
 }
 
+// A stored basic price that is no number stops 再計算 and names its code:
+// read as 0 it would price every row that uses it at nothing. The unit
+// price that uses it, directly or through a nested one, keeps what was
+// stored; an empty or Null price is 0, as the system writes none.
+TEST_F(RecalcTest, ABasicPriceThatIsNoNumberIsReportedAndNotPriced)
+{
+    const struct
+    {
+        const char* price;
+        bool null;
+        const char* total;
+    } cases[] = {
+        {"abc", false, nullptr},   {"24400円", false, nullptr},
+        {"12,3x", false, nullptr}, {"", false, "0"},
+        {"", true, "0"},           {"24,400", false, "48,800"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        const QString basicCode = QStringLiteral("T%1").arg(++n);
+        const QString direct = QStringLiteral("A%1").arg(n);
+        const QString nesting = QStringLiteral("B%1").arg(n);
+        basic(basicCode, QString::fromUtf8(c.price), QStringLiteral("02"));
+        if (c.null) {
+            ASSERT_TRUE(ktd.execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価\" = NULL "
+                                                   "WHERE \"コード\" = ?1"),
+                                    {basicCode})
+                            .ok());
+        }
+        construction(direct, QStringLiteral("1"),
+                     {row(basicCode, QStringLiteral("2"), QStringLiteral("1"))});
+        construction(nesting, QStringLiteral("1"),
+                     {row(direct, QStringLiteral("1"), QStringLiteral("1"))});
+        for (const QString& top : {direct, nesting}) {
+            SCOPED_TRACE(top.toStdString());
+            CSekou result;
+            const bool done = recalc(top, result);
+            if (c.total) {
+                EXPECT_TRUE(done) << calc.msg.toStdString();
+                EXPECT_EQ(stored(top).total, QString::fromLatin1(c.total));
+                continue;
+            }
+            EXPECT_FALSE(done);
+            EXPECT_EQ(calc.msg,
+                      QStringLiteral("基礎単価データ（Tan.ktd）の単価が数値ではありません\r\n\r\n"
+                                     "単価コード = ") +
+                          basicCode);
+            EXPECT_EQ(stored(direct).total, QStringLiteral("1"));
+            EXPECT_EQ(stored(nesting).total, QStringLiteral("1"));
+        }
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(RecalcTest, NestingDeeperThanTheDepthSettingIsRefused)
 {
     kit.dep = 2;

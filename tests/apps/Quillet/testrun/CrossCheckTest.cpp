@@ -602,34 +602,90 @@ TEST_F(PriceCrossCheck, EdgesOfTheDataPriceAlikeOrStopAlike)
         EXPECT_EQ(p.recalculated, p.saved);
     }
 
-    // Past the limit, or a wage ratio that is no number: both paths stop at
-    // the same row with the same message.
+    // Past the limit, or a stored price or wage share that is no figure it
+    // can price: both paths stop at the same row with the same message, and
+    // nothing is saved.
+    const auto ratio = [](const QVariant& value) {
+        return [value] {
+            storeRatio(QStringLiteral("T000000020"), value);
+        };
+    };
+    const auto price = [](const QString& value) {
+        return [value] {
+            storePrice(QStringLiteral("T000000020"), value);
+        };
+    };
+    const QString ratioOf = QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比");
+    const QString row = QStringLiteral("\r\n\r\n単価コード = T000000020\r\n\r\nｴﾗｰ番号 = %1\r\n\r\n"
+                                       "エラーが発生した単価 = T000000020 特殊作業員");
+    const QString priceRow = QStringLiteral("\r\n\r\n単価コード = T000000020\r\n\r\n"
+                                            "エラーが発生した単価 = T000000020 特殊作業員");
+    const QString notNumeric =
+        QStringLiteral("基礎単価データ（Tan.ktd）の単価が数値ではありません");
     const struct
     {
         const char* name;
         std::function<void()> arrange;
         std::function<void()> undo;
         JktBuild::Corrections corrections;
-        const char16_t* message;
+        QString message;
     } refusals[] = {
         {"a price past the limit",
          [] { storePrice(QStringLiteral("T000000030"), QStringLiteral("12,345,678,901")); },
          [] { storePrice(QStringLiteral("T000000030"), QStringLiteral("24,400")); },
          {},
-         u"単価が制限値を超えました\r\n\r\nエラーが発生した単価 = T000000030 普通作業員"},
-        {"a wage ratio that is no number",
-         [] { storeRatio(QStringLiteral("T000000020"), QStringLiteral("abc")); },
-         [] { storeRatio(QStringLiteral("T000000020"), 0.78); }, surcharge,
-         u"単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = 13\r\n\r\n"
-         u"エラーが発生した単価 = T000000020 特殊作業員"},
+         QStringLiteral("単価が制限値を超えました\r\n\r\nエラーが発生した単価 = T000000030 "
+                        "普通作業員")},
+        {"a wage ratio that is no number", ratio(QStringLiteral("abc")), ratio(0.78), surcharge,
+         ratioOf + QStringLiteral("が数値ではありません") + row.arg(13)},
+        {"an empty wage ratio", ratio(QStringLiteral("")), ratio(0.78), surcharge,
+         ratioOf + QStringLiteral("が数値ではありません") + row.arg(13)},
+        {"a wage ratio below 0", ratio(-0.5), ratio(0.78), surcharge,
+         ratioOf + QStringLiteral("が範囲外です（0～1）") + row.arg(3317)},
+        {"a wage ratio above 1", ratio(1.5), ratio(0.78), surcharge,
+         ratioOf + QStringLiteral("が範囲外です（0～1）") + row.arg(3317)},
+        {"a price that is no number",
+         price(QStringLiteral("abc")),
+         price(QStringLiteral("30,700.0")),
+         {},
+         notNumeric + priceRow},
+        {"a price with its unit", price(QStringLiteral("30700円")),
+         price(QStringLiteral("30,700.0")), surcharge, notNumeric + priceRow},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.name);
         r.arrange();
         const Prices p = prices({"コンクリート打設", 2, 0, concrete, {}, r.corrections}, ++number);
         r.undo();
-        EXPECT_EQ(p.testRunMessage, QString::fromUtf16(r.message));
-        EXPECT_EQ(p.sheetMessage, QString::fromUtf16(r.message));
+        EXPECT_EQ(p.testRunMessage, r.message);
+        EXPECT_EQ(p.sheetMessage, r.message);
+        EXPECT_EQ(p.saved, 0);
+    }
+
+    // Shares at the ends of 0 to 1, and none stored, price alike on both
+    // paths: 30,700 under 10 % is 30,700 at α 0 and 33,770 at α 1 or none;
+    // an empty price is 0 as the system writes none.
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        const char* row;
+    } accepted[] = {
+        {"a wage ratio of 0", ratio(0.0), ratio(0.78), "T000000020|30,700|"},
+        {"a wage ratio of 1", ratio(1.0), ratio(0.78), "T000000020|33,770|"},
+        {"no wage ratio", ratio(QVariant()), ratio(0.78), "T000000020|33,770|"},
+        {"an empty price", price(QString()), price(QStringLiteral("30,700.0")), "T000000020|0|"},
+    };
+    for (const auto& a : accepted) {
+        SCOPED_TRACE(a.name);
+        a.arrange();
+        const Prices p = prices({"コンクリート打設 割増", 2, 0, concrete, {}, surcharge}, ++number);
+        a.undo();
+        expectOnePrice(p);
+        EXPECT_EQ(p.testRunRows.filter(QString::fromUtf8(a.row)).size(), 1)
+            << p.testRunRows.join(u' ').toStdString();
+        EXPECT_EQ(p.testRunRows, p.sheetRows);
     }
 }
 

@@ -308,14 +308,16 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
     }
 
     // A ratio table that cannot be read stops the build instead of pricing
-    // the labour at ratio 1.
+    // the labour at ratio 1, and says which ratio it was after.
     source_.basic = {{"T1", {"15000", "02"}}};
     source_.ratioError = 3044;
     const Result unreadable =
         build(tableOf({row(1, "T1", "1")}), {QStringLiteral("30"), true, 0, 0});
     EXPECT_NE(unreadable.result, 0);
     EXPECT_EQ(unreadable.message,
-              "単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = 3044" + tail + "T1 行T1");
+              "条件単価データ（Tan.jkd）の割増対象賃金比が読み込めません\r\n\r\n単価コード = "
+              "T1\r\n\r\nｴﾗｰ番号 = 3044" +
+                  tail + "T1 行T1");
 }
 
 // Machine losses that cannot be priced are told and entered at 0.
