@@ -74,8 +74,8 @@ constexpr qint32 ErrNoCurrentRecord = 3021;
 constexpr qint32 ErrSubscriptOutOfRange = 9;
 // A stored premium-wage ratio that is no number (the type mismatch).
 constexpr qint32 WariRatioNotNumeric = 13;
-// A stored premium-wage ratio outside 0 to 1, which the original engine
-// numbered as a value its validation rule refuses. The ratio is the wage's
+// A stored premium-wage ratio outside 0 to 1, numbered as the database
+// engine numbers a value its validation rule refuses. The ratio is the wage's
 // share of a labour price: below 0 the surcharge would lower the wage, above
 // 1 it would raise more than the wage.
 constexpr qint32 WariRatioOutOfRange = 3317;

@@ -405,8 +405,7 @@ bool frmVrkPrtSekkei::recalcCopy()
     ui::BusyScope busy;
     for (int side = 0; side < 2; ++side) {
         if (copy_.ReCalc_forPrint(side, 0) != 0) {
-            if (!copy_.Func_errmsg().isEmpty())
-                MsgBox(copy_.Func_errmsg(), vbCritical, kCaption);
+            VrkSekkeiCom::showCalcFailure(copy_, kCaption);
             return false;
         }
     }
@@ -522,7 +521,7 @@ void frmVrkPrtSekkei::cmdGou_Click()
         // The numbers stay in memory and print either way; the user is told
         // that they were not saved.
         if (status != 0)
-            MsgBox(sekkei.Func_errmsg(), vbCritical, kCaption);
+            VrkSekkeiCom::showCalcFailure(sekkei, kCaption);
     }
     {
         ui::BusyScope busy;
@@ -575,8 +574,7 @@ void frmVrkPrtSekkei::cmdCyosyo_Click()
             status = sekkei.ReCalc(side, 0);
     }
     if (status != 0) {
-        if (!sekkei.Func_errmsg().isEmpty())
-            MsgBox(sekkei.Func_errmsg(), vbCritical, kCaption);
+        VrkSekkeiCom::showCalcFailure(sekkei, kCaption);
         return;
     }
     frmVrkPrtCyosyo form(this);

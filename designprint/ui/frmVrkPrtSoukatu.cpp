@@ -268,8 +268,7 @@ bool frmVrkPrtSoukatu::prepare()
             return false;
         for (int side = 0; side < 2; ++side) {
             if (prtdat.ReCalc_forPrint(side, 0) != 0) {
-                if (!prtdat.Func_errmsg().isEmpty())
-                    MsgBox(prtdat.Func_errmsg(), vbCritical, windowTitle());
+                VrkSekkeiCom::showCalcFailure(prtdat, windowTitle());
                 return false;
             }
         }
