@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <optional>
 
 namespace VrkDBIO {
@@ -87,9 +88,9 @@ std::optional<QString> pathOf(int kind, const QString& folderOrPath, const QStri
     return locate(folderOrPath, fileName);
 }
 
-using Opener = db::Result<db::Database> (*)(const QString& path, const QString& connect);
+using Opener = std::function<db::Result<db::Database>(const QString& path, const QString& connect)>;
 
-int openWith(Opener open, int kind, const QString& folderOrPath, const QString& name,
+int openWith(const Opener& open, int kind, const QString& folderOrPath, const QString& name,
              db::Database& database, QString& description)
 {
     description.clear();
@@ -115,9 +116,12 @@ int OpenDB(int kind, const QString& folderOrPath, const QString& name, db::Datab
 }
 
 int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
-                    db::Database& database, QString& description)
+                    const db::Reads& reads, db::Database& database, QString& description)
 {
-    return openWith(&db::Database::openUntrusted, kind, folderOrPath, name, database, description);
+    const auto open = [&reads](const QString& path, const QString& connect) {
+        return db::Database::openUntrusted(path, connect, reads);
+    };
+    return openWith(open, kind, folderOrPath, name, database, description);
 }
 
 int CompactDB(int kind, const QString& folderOrPath, const QString& name, QString& description)

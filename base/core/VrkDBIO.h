@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Reads.h"
+
 #include <QString>
 
 namespace db {
@@ -21,9 +23,11 @@ namespace VrkDBIO {
 [[nodiscard]] int OpenDB(int kind, const QString& folderOrPath, const QString& name,
                          db::Database& database, QString& description);
 // The same for a database handed in from elsewhere (the source of a merge):
-// opened for reading only, as a file from outside, and checked whole first.
+// opened for reading only, as a file from outside, and checked whole first,
+// with what the caller reads of it (see db::Database::openUntrusted).
 [[nodiscard]] int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
-                                  db::Database& database, QString& description);
+                                  const db::Reads& reads, db::Database& database,
+                                  QString& description);
 
 // Compacts a database in place: the file of a folder kind, or for a
 // full-path kind the file the second argument names. 0 on success; -1 with
