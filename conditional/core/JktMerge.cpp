@@ -91,16 +91,16 @@ const db::Reads& kosyuReads()
 
 const db::Reads& jktReads()
 {
-    static const db::Reads reads =
-        readsOf({u"条件単価表ヘッダ", u"条件単価表工法条件", u"条件単価表明細",
-                 u"条件単価表単価選択", u"条件単価表運転単価", u"条件単価表変数",
-                 u"条件単価表式選択"});
+    static const db::Reads reads = readsOf(
+        {u"条件単価表ヘッダ", u"条件単価表工法条件", u"条件単価表明細", u"条件単価表単価選択",
+         u"条件単価表運転単価", u"条件単価表変数", u"条件単価表式選択"});
     return reads;
 }
 
 const db::Reads& susikiReads()
 {
-    static const db::Reads reads = readsOf({u"数値式タイトル", u"数値式項目タイトル", u"数値式データ"});
+    static const db::Reads reads =
+        readsOf({u"数値式タイトル", u"数値式項目タイトル", u"数値式データ"});
     return reads;
 }
 

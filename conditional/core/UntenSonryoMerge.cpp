@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/GroupedWrite.h"
 #include "platform/msg/MessageService.h"
-
 #include "platform/text/TextCompare.h"
 #include "pricelib/core/TanDbContents.h"
 

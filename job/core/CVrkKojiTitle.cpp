@@ -142,7 +142,7 @@ db::ReadTable CVrkKojiTitle::TitleTable()
 {
     db::ReadTable table{TblTitle.toString(), {}};
     for (const Field& field : kFields) {
-        const int bytes = field.kind != Kind::Text ? db::NumberBytes
+        const int bytes = field.kind != Kind::Text  ? db::NumberBytes
                           : field.limit == kNoLimit ? FieldBytes::Free
                                                     : field.limit;
         table.columns.append({field.name.toString(), bytes});

@@ -247,9 +247,9 @@ int merge(const Folders& source, const Folders& destination, Mode mode, QString&
     }
     const QString stdFile = TanDbNames::FileSekou.toString();
     const QString ktdFile = TanDbNames::FileKisotan.toString();
-    if (const db::Error error = database.attach(
-            paths::locateFixedName(destination.kisotanfol, ktdFile), QStringLiteral("dk"),
-            connectString());
+    if (const db::Error error =
+            database.attach(paths::locateFixedName(destination.kisotanfol, ktdFile),
+                            QStringLiteral("dk"), connectString());
         !error.ok()) {
         message = openFailure(false, error.text);
         return error.number;
@@ -261,8 +261,7 @@ int merge(const Folders& source, const Folders& destination, Mode mode, QString&
     // copies, so a column it lacks refuses it by name before any row is
     // read, where SQLite would take the missing column's quoted name for a
     // text in every row.
-    const auto attachSource = [&](const QString& folder, const QString& file,
-                                  const QString& schema,
+    const auto attachSource = [&](const QString& folder, const QString& file, const QString& schema,
                                   const QList<std::pair<QString, QString>>& tables) {
         db::Reads reads;
         for (const auto& [destinationSchema, table] : tables) {
@@ -281,9 +280,9 @@ int merge(const Folders& source, const Folders& destination, Mode mode, QString&
         return error.number;
     };
     const QString main = QStringLiteral("main");
-    if (int number = attachSource(source.sekotanfol, stdFile, QStringLiteral("ss"),
-                                  {{main, TanDbNames::TblSekouH.toString()},
-                                   {main, TanDbNames::TblSekouG.toString()}}))
+    if (int number = attachSource(
+            source.sekotanfol, stdFile, QStringLiteral("ss"),
+            {{main, TanDbNames::TblSekouH.toString()}, {main, TanDbNames::TblSekouG.toString()}}))
         return number;
     if (int number = attachSource(source.kisotanfol, ktdFile, QStringLiteral("sk"),
                                   {{QStringLiteral("dk"), TanDbNames::TblKisotan.toString()}}))

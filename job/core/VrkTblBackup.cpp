@@ -72,8 +72,8 @@ db::Reads readsOf(const TableFile& file)
                  {{QStringLiteral("かな"), 40}, {QStringLiteral("名称"), 40}}}};
     db::Reads reads;
     for (const char16_t* tree : {u"基礎単価", u"施工単価", u"建設物価"})
-        reads += TanDbContents::classificationTables(QString::fromUtf16(tree),
-                                                     QStringLiteral("key"));
+        reads +=
+            TanDbContents::classificationTables(QString::fromUtf16(tree), QStringLiteral("key"));
     return reads;
 }
 

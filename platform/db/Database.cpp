@@ -466,9 +466,10 @@ Error holdsObject(const QString& path, const QString& type, const QString& name)
     const QString kind = type == u"view"      ? QStringLiteral("ビュー")
                          : type == u"trigger" ? QStringLiteral("トリガー")
                                               : QStringLiteral("仮想テーブル");
-    return detail::makeError(UnrecognizedFormat,
-                             QStringLiteral("データベース '%1' には%2 '%3' があるため使用できません。")
-                                 .arg(path, kind, name));
+    return detail::makeError(
+        UnrecognizedFormat,
+        QStringLiteral("データベース '%1' には%2 '%3' があるため使用できません。")
+            .arg(path, kind, name));
 }
 
 Error lacksTable(const QString& path, const QString& table)
@@ -481,8 +482,9 @@ Error lacksTable(const QString& path, const QString& table)
 Error lacksColumn(const QString& path, const QString& table, const QString& column)
 {
     return detail::makeError(
-        ItemNotFound, QStringLiteral("データベース '%1' のテーブル '%2' にフィールド '%3' がありません。")
-                          .arg(path, table, column));
+        ItemNotFound,
+        QStringLiteral("データベース '%1' のテーブル '%2' にフィールド '%3' がありません。")
+            .arg(path, table, column));
 }
 
 Error tooLong(const QString& path, const QString& table, const ReadColumn& column)
@@ -517,11 +519,11 @@ QString columnText(sqlite3_stmt* statement, int column)
 // use as one of ours: the first one found refuses the file.
 Error checkObjects(sqlite3* handle, const QString& path)
 {
-    auto query = prepareRaw(handle, QStringLiteral(
-                                        "SELECT type, name FROM pragma_table_list "
-                                        "WHERE schema = 'main' AND type <> 'table' "
-                                        "UNION ALL SELECT type, name FROM main.sqlite_schema "
-                                        "WHERE type = 'trigger'"));
+    auto query =
+        prepareRaw(handle, QStringLiteral("SELECT type, name FROM pragma_table_list "
+                                          "WHERE schema = 'main' AND type <> 'table' "
+                                          "UNION ALL SELECT type, name FROM main.sqlite_schema "
+                                          "WHERE type = 'trigger'"));
     if (!query)
         return query.error();
     auto found = step(handle, query->get());
@@ -559,7 +561,8 @@ Result<QStringList> columnsOf(sqlite3* handle, const QString& table)
         return counted.error();
     if (!*counted || sqlite3_column_int64(isTable->get(), 0) == 0)
         return QStringList();
-    auto info = prepareRaw(handle, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'main')"));
+    auto info =
+        prepareRaw(handle, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'main')"));
     if (!info)
         return info.error();
     bindText(info->get(), 1, table);
@@ -600,9 +603,9 @@ Result<qsizetype> firstTooLong(sqlite3* handle, const QString& table,
     }
     which += QStringLiteral(" END");
     const QString from = QStringLiteral(" FROM main.%1 WHERE ").arg(quoteName(table));
-    auto all = prepareRaw(handle, QStringLiteral("SELECT ") + which + from +
-                                      tests.join(QStringLiteral(" OR ")) +
-                                      QStringLiteral(" LIMIT 1"));
+    auto all =
+        prepareRaw(handle, QStringLiteral("SELECT ") + which + from +
+                               tests.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1"));
     if (!all)
         return all.error();
     auto found = step(handle, all->get());

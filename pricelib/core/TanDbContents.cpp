@@ -29,20 +29,73 @@ QHash<QString, int> makeFieldBytes()
     set(FieldBytes::Remark, {u"摘要"});
     // 対応コード and the selection numbers as Quillet's boxes take them.
     set(20, {u"対応コード"});
-    set(2, {u"工法条件選択番号", u"単価選択番号", u"変数選択番号", u"ヘッダ選択番号",
-            u"行選択番号", u"列選択番号"});
-    set(db::NumberBytes,
-        {u"単価管理番号", u"行番号", u"使用フラグ", u"単価", u"数量", u"総額", u"標準数量",
-         u"費目0", u"費目1", u"費目2", u"費目3", u"費目4", u"費目5", u"費目6", u"費目7",
-         u"費目8", u"費目9", u"区分", u"管理番号", u"行管理番号", u"表示順", u"ツリー表示順",
-         u"工法条件", u"工法条件数", u"基準数量", u"諸雑費率", u"単価数", u"数値式表管理番号",
-         u"計算順位", u"小数桁", u"丸め", u"数値入力上限", u"数値入力下限", u"式選択数",
-         u"運転単価選択の表示順", u"ヘッダ項目有無", u"ヘッダ項目数", u"行項目数", u"列項目数",
-         u"項目区分", u"項目番号", u"ヘッダ添字", u"列添字", u"行添字", u"排出ガス対策型", u"kW",
-         u"PS", u"機械質量", u"基礎価格", u"標準使用年数", u"年間標準運転時間",
-         u"年間標準運転日数", u"年間標準供用日数", u"日区分", u"運転1時間損料", u"供用1日損料",
-         u"運転1時間換算値", u"供用1日換算値", u"軽油", u"電力", u"ガソリン", u"割増対象賃金比",
-         u"工事管理番号", u"基礎単価参照先", u"施工単価参照先"});
+    set(2, {u"工法条件選択番号", u"単価選択番号", u"変数選択番号", u"ヘッダ選択番号", u"行選択番号",
+            u"列選択番号"});
+    set(db::NumberBytes, {u"単価管理番号",
+                          u"行番号",
+                          u"使用フラグ",
+                          u"単価",
+                          u"数量",
+                          u"総額",
+                          u"標準数量",
+                          u"費目0",
+                          u"費目1",
+                          u"費目2",
+                          u"費目3",
+                          u"費目4",
+                          u"費目5",
+                          u"費目6",
+                          u"費目7",
+                          u"費目8",
+                          u"費目9",
+                          u"区分",
+                          u"管理番号",
+                          u"行管理番号",
+                          u"表示順",
+                          u"ツリー表示順",
+                          u"工法条件",
+                          u"工法条件数",
+                          u"基準数量",
+                          u"諸雑費率",
+                          u"単価数",
+                          u"数値式表管理番号",
+                          u"計算順位",
+                          u"小数桁",
+                          u"丸め",
+                          u"数値入力上限",
+                          u"数値入力下限",
+                          u"式選択数",
+                          u"運転単価選択の表示順",
+                          u"ヘッダ項目有無",
+                          u"ヘッダ項目数",
+                          u"行項目数",
+                          u"列項目数",
+                          u"項目区分",
+                          u"項目番号",
+                          u"ヘッダ添字",
+                          u"列添字",
+                          u"行添字",
+                          u"排出ガス対策型",
+                          u"kW",
+                          u"PS",
+                          u"機械質量",
+                          u"基礎価格",
+                          u"標準使用年数",
+                          u"年間標準運転時間",
+                          u"年間標準運転日数",
+                          u"年間標準供用日数",
+                          u"日区分",
+                          u"運転1時間損料",
+                          u"供用1日損料",
+                          u"運転1時間換算値",
+                          u"供用1日換算値",
+                          u"軽油",
+                          u"電力",
+                          u"ガソリン",
+                          u"割増対象賃金比",
+                          u"工事管理番号",
+                          u"基礎単価参照先",
+                          u"施工単価参照先"});
     return bytes;
 }
 
@@ -73,10 +126,10 @@ const QStringList& sekouHeaderColumns()
 const QStringList& sekouRowColumns()
 {
     static const QStringList columns =
-        names({u"単価管理番号", u"行番号", u"親コード", u"コード", u"分類", u"名称", u"規格",
-               u"単位", u"数量", u"総額", u"単価", u"摘要", u"細別", u"メモ", u"式", u"費目0",
-               u"費目1", u"費目2", u"費目3", u"費目4", u"費目5", u"費目6", u"費目7", u"費目8",
-               u"費目9"});
+        names({u"単価管理番号", u"行番号", u"親コード", u"コード", u"分類",  u"名称",  u"規格",
+               u"単位",         u"数量",   u"総額",     u"単価",   u"摘要",  u"細別",  u"メモ",
+               u"式",           u"費目0",  u"費目1",    u"費目2",  u"費目3", u"費目4", u"費目5",
+               u"費目6",        u"費目7",  u"費目8",    u"費目9"});
     return columns;
 }
 
@@ -90,8 +143,8 @@ db::ReadTable optionalTable(const QString& table, const QStringList& columns)
 // The price lists of other generations (単価管理番号 ≠ 0) of either database.
 db::ReadTable kanriTable(QStringView table)
 {
-    return optionalTable(table.toString(), names({u"単価管理番号", u"区分", u"単価名", u"地域",
-                                                  u"年度", u"備考"}));
+    return optionalTable(table.toString(),
+                         names({u"単価管理番号", u"区分", u"単価名", u"地域", u"年度", u"備考"}));
 }
 
 struct JkdTable
@@ -119,14 +172,16 @@ const QList<db::ReadTable>& jkdTables()
             {u"条件単価表単価選択",
              {u"管理番号", u"行管理番号", u"表示順", u"単価コード", u"名称", u"規格"},
              {}},
-            {u"条件単価表運転単価", {u"管理番号", u"行管理番号", u"単価コード", u"数量計算式"},
+            {u"条件単価表運転単価",
+             {u"管理番号", u"行管理番号", u"単価コード", u"数量計算式"},
              {u"運転単価選択の表示順"}},
             {u"条件単価表変数",
              {u"管理番号", u"行管理番号", u"表示順", u"区分", u"タイトル名", u"数値式表管理番号",
               u"数値式表名", u"変数名", u"計算順位", u"小数桁", u"丸め", u"数値入力上限",
               u"数値入力下限"},
              {u"変数選択番号"}},
-            {u"条件単価表式選択", {u"管理番号", u"行管理番号", u"表示順", u"選択名", u"計算式"},
+            {u"条件単価表式選択",
+             {u"管理番号", u"行管理番号", u"表示順", u"選択名", u"計算式"},
              {}},
             {u"数値式タイトル",
              {u"管理番号", u"表タイトル", u"大分類", u"中分類", u"小分類", u"細分類",
@@ -143,18 +198,18 @@ const QList<db::ReadTable>& jkdTables()
              {}},
             // Older machine-loss tables end before the fuel columns.
             {u"損料算定表",
-             {u"コード", u"機械名", u"規格", u"単位", u"排出ガス対策型", u"kW", u"PS",
-              u"機械質量", u"基礎価格", u"標準使用年数", u"年間標準運転時間",
-              u"年間標準運転日数", u"年間標準供用日数", u"日区分", u"運転1時間損料",
-              u"供用1日損料", u"運転1時間換算値", u"供用1日換算値", u"摘要"},
+             {u"コード", u"機械名", u"規格", u"単位", u"排出ガス対策型", u"kW", u"PS", u"機械質量",
+              u"基礎価格", u"標準使用年数", u"年間標準運転時間", u"年間標準運転日数",
+              u"年間標準供用日数", u"日区分", u"運転1時間損料", u"供用1日損料", u"運転1時間換算値",
+              u"供用1日換算値", u"摘要"},
              {u"軽油", u"電力", u"ガソリン"}},
             {u"割増対象賃金比", {u"単価コード", u"職種名称", u"割増対象賃金比"}, {}},
         };
         QList<db::ReadTable> built;
         for (const JkdTable& table : list) {
             const QStringList added = names(table.added);
-            built.append(copiedTable(QString::fromUtf16(table.name),
-                                     names(table.columns) + added, added));
+            built.append(
+                copiedTable(QString::fromUtf16(table.name), names(table.columns) + added, added));
         }
         return built;
     }();
@@ -202,19 +257,48 @@ db::Reads kisotanFile()
 
 db::Reads sekouFile()
 {
-    db::ReadTable oldHeader = optionalTable(
-        TanDbNames::TblSekkeiH.toString(),
-        names({u"単価管理番号", u"コード", u"分類", u"名称", u"規格", u"単位", u"数量", u"単価",
-               u"総額", u"摘要", u"細別"}));
+    db::ReadTable oldHeader =
+        optionalTable(TanDbNames::TblSekkeiH.toString(),
+                      names({u"単価管理番号", u"コード", u"分類", u"名称", u"規格", u"単位",
+                             u"数量", u"単価", u"総額", u"摘要", u"細別"}));
     db::ReadTable oldRows = optionalTable(TanDbNames::TblSekkeiG.toString(), sekouRowColumns());
-    db::ReadTable jobs = optionalTable(
-        QStringLiteral("D_基本工事情報"),
-        names({u"工事管理番号", u"工事番号", u"工事保存名", u"基礎単価参照先", u"施工単価参照先",
-               u"見積書番号", u"年度", u"年", u"月", u"日", u"工事名", u"発注者", u"工事場所",
-               u"工期開始年", u"工期開始月", u"工期開始日", u"工期終了年", u"工期終了月",
-               u"工期終了日", u"工事概要1", u"工事概要2", u"工事概要3", u"工事価格", u"消費税",
-               u"工事費", u"見積有効期限", u"支払条件", u"備考", u"宛先1", u"宛先2", u"住所会社",
-               u"住所会社2", u"契約者名", u"問い合わせ先", u"担当者名", u"tel", u"fax"}));
+    db::ReadTable jobs = optionalTable(QStringLiteral("D_基本工事情報"), names({u"工事管理番号",
+                                                                                u"工事番号",
+                                                                                u"工事保存名",
+                                                                                u"基礎単価参照先",
+                                                                                u"施工単価参照先",
+                                                                                u"見積書番号",
+                                                                                u"年度",
+                                                                                u"年",
+                                                                                u"月",
+                                                                                u"日",
+                                                                                u"工事名",
+                                                                                u"発注者",
+                                                                                u"工事場所",
+                                                                                u"工期開始年",
+                                                                                u"工期開始月",
+                                                                                u"工期開始日",
+                                                                                u"工期終了年",
+                                                                                u"工期終了月",
+                                                                                u"工期終了日",
+                                                                                u"工事概要1",
+                                                                                u"工事概要2",
+                                                                                u"工事概要3",
+                                                                                u"工事価格",
+                                                                                u"消費税",
+                                                                                u"工事費",
+                                                                                u"見積有効期限",
+                                                                                u"支払条件",
+                                                                                u"備考",
+                                                                                u"宛先1",
+                                                                                u"宛先2",
+                                                                                u"住所会社",
+                                                                                u"住所会社2",
+                                                                                u"契約者名",
+                                                                                u"問い合わせ先",
+                                                                                u"担当者名",
+                                                                                u"tel",
+                                                                                u"fax"}));
     db::ReadTable rows = sekouRowTable();
     rows.optional = true;
     return {sekouHeaderTable(),

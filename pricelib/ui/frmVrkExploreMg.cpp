@@ -203,9 +203,9 @@ db::Reads frmVrkExploreMg::sourceReads() const
     // What the list shows of the source, and every column the merge copies
     // into the destination's table (a source made before 使用フラグ existed
     // gives 0 for it).
-    db::Reads reads = TanMode == 0 ? db::Reads{TanDbContents::kisotanTable()}
-                                   : db::Reads{TanDbContents::sekouHeaderTable(),
-                                               TanDbContents::sekouRowTable()};
+    db::Reads reads =
+        TanMode == 0 ? db::Reads{TanDbContents::kisotanTable()}
+                     : db::Reads{TanDbContents::sekouHeaderTable(), TanDbContents::sekouRowTable()};
     if (!KSTanDB)
         return reads;
     for (db::ReadTable& table : reads) {

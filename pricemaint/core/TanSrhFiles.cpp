@@ -37,16 +37,17 @@ QString code2(qint64 value)
 // of it, each field no longer than the unit-price field it fills.
 db::ReadTable typeTable()
 {
-    return {QStringLiteral("分類データタイプ"), {{QStringLiteral("分類データタイプ"), FieldBytes::Name}}};
+    return {QStringLiteral("分類データタイプ"),
+            {{QStringLiteral("分類データタイプ"), FieldBytes::Name}}};
 }
 
 db::Reads searchReads()
 {
-    return {TanDbContents::copiedTable(
-        QStringLiteral("D_基礎単価"),
-        {QStringLiteral("コード"), QStringLiteral("分類"), QStringLiteral("費目"),
-         QStringLiteral("名称"), QStringLiteral("規格"), QStringLiteral("単位"),
-         QStringLiteral("単価"), QStringLiteral("摘要")})};
+    return {TanDbContents::copiedTable(QStringLiteral("D_基礎単価"),
+                                       {QStringLiteral("コード"), QStringLiteral("分類"),
+                                        QStringLiteral("費目"), QStringLiteral("名称"),
+                                        QStringLiteral("規格"), QStringLiteral("単位"),
+                                        QStringLiteral("単価"), QStringLiteral("摘要")})};
 }
 
 // The classification lists of a search file's type, shipped beside the

@@ -103,8 +103,9 @@ void frmGyoumuSel::edit(int mode)
         QString reason;
         if (const int e = session_.loadEditedFormat(&reason)) {
             // Editing what was half read would save it over the file.
-            MsgBox(QStringLiteral("書式を読めません") + u'\n' + session_.formatFile(session_.editedName) +
-                       QStringLiteral("\n(ｴﾗｰ番号 = ") + QString::number(e) + u')' +
+            MsgBox(QStringLiteral("書式を読めません") + u'\n' +
+                       session_.formatFile(session_.editedName) + QStringLiteral("\n(ｴﾗｰ番号 = ") +
+                       QString::number(e) + u')' +
                        (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
                    vbCritical, kTitle);
             if (session_.isFreshCopy())

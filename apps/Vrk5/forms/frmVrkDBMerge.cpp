@@ -174,10 +174,9 @@ bool frmVrkDBMerge::checkChoice()
         QString description;
         // A source is only ever read, as a file from outside, held to the
         // tables the merge reads.
-        const db::Reads reads =
-            check.kind == 12
-                ? db::Reads{TanDbContents::sekouHeaderTable(), TanDbContents::sekouRowTable()}
-                : db::Reads{TanDbContents::kisotanTable()};
+        const db::Reads reads = check.kind == 12 ? db::Reads{TanDbContents::sekouHeaderTable(),
+                                                             TanDbContents::sekouRowTable()}
+                                                 : db::Reads{TanDbContents::kisotanTable()};
         const int opened =
             check.isSource
                 ? VrkDBIO::OpenUntrustedDB(check.kind, check.folder, QString(), reads, database,

@@ -1,7 +1,7 @@
 #include "conditional/core/JktMerge.h"
 
-#include "Deadline.h"
 #include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "FaultVfs.h"
 #include "MergeFolders.h"
 #include "ScriptedMessages.h"
@@ -19,9 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
-
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -476,9 +475,9 @@ TEST_F(JktMergeFixture, ACraftedSourceIsRefusedByNameBeforeAnythingIsMerged)
     QList<Case> cases;
     for (const char* table : {"工種分類", "条件単価表ヘッダ", "条件単価表明細", "数値式データ"}) {
         const QString t = QString::fromUtf8(table);
-        cases.append({"endless view " + t,
-                      [t](db::Database& d) { return replaceByEndlessView(d, t); }, kosyu,
-                      db::UnrecognizedFormat, "' にはビュー '" + t + "' があるため使用できません。"});
+        cases.append(
+            {"endless view " + t, [t](db::Database& d) { return replaceByEndlessView(d, t); },
+             kosyu, db::UnrecognizedFormat, "' にはビュー '" + t + "' があるため使用できません。"});
     }
     cases.append({"trigger",
                   [](db::Database& d) { return addEmptyingTrigger(d, "条件単価表ヘッダ"); }, kosyu,
@@ -487,18 +486,19 @@ TEST_F(JktMergeFixture, ACraftedSourceIsRefusedByNameBeforeAnythingIsMerged)
     // Every column the merge reads, each missing in turn: every column of
     // the tables but two counts it has no use for and the ones older files
     // lack.
-    const QStringList unread = {"単価数", "式選択数", "対応コード", "工法条件選択番号",
-                                "単価選択番号", "変数選択番号", "運転単価選択の表示順",
-                                "ヘッダ選択番号", "行選択番号", "列選択番号"};
+    const QStringList unread = {
+        "単価数",       "式選択数",     "対応コード",           "工法条件選択番号",
+        "単価選択番号", "変数選択番号", "運転単価選択の表示順", "ヘッダ選択番号",
+        "行選択番号",   "列選択番号"};
     const struct
     {
         const char* table;
         const QString& line;
-    } read[] = {{"工種分類", kosyu},           {"条件単価表ヘッダ", jkt},
-                {"条件単価表工法条件", jkt},   {"条件単価表明細", jkt},
-                {"条件単価表単価選択", jkt},   {"条件単価表運転単価", jkt},
-                {"条件単価表変数", jkt},       {"条件単価表式選択", jkt},
-                {"数値式タイトル", susiki},    {"数値式項目タイトル", susiki},
+    } read[] = {{"工種分類", kosyu},         {"条件単価表ヘッダ", jkt},
+                {"条件単価表工法条件", jkt}, {"条件単価表明細", jkt},
+                {"条件単価表単価選択", jkt}, {"条件単価表運転単価", jkt},
+                {"条件単価表変数", jkt},     {"条件単価表式選択", jkt},
+                {"数値式タイトル", susiki},  {"数値式項目タイトル", susiki},
                 {"数値式データ", susiki}};
     for (const auto& r : read) {
         const QString t = QString::fromUtf8(r.table);
@@ -509,16 +509,17 @@ TEST_F(JktMergeFixture, ACraftedSourceIsRefusedByNameBeforeAnythingIsMerged)
             if (unread.contains(column))
                 continue;
             cases.append({"no " + t + "." + column,
-                          [t, column](db::Database& d) { return dropColumn(d, t, column); },
-                          r.line, db::ItemNotFound,
+                          [t, column](db::Database& d) { return dropColumn(d, t, column); }, r.line,
+                          db::ItemNotFound,
                           "' のテーブル '" + t + "' にフィールド '" + column + "' がありません。"});
         }
     }
-    cases.append({"huge 名称",
-                  [](db::Database& d) { return fillColumn(d, "条件単価表明細", "名称", 3'000'000); },
-                  jkt, db::FieldTooSmall,
-                  "' のテーブル '条件単価表明細' のフィールド '名称' に長すぎる値があります"
-                  "（50バイトまで）。"});
+    cases.append(
+        {"huge 名称",
+         [](db::Database& d) { return fillColumn(d, "条件単価表明細", "名称", 3'000'000); }, jkt,
+         db::FieldTooSmall,
+         "' のテーブル '条件単価表明細' のフィールド '名称' に長すぎる値があります"
+         "（50バイトまで）。"});
     cases.append({"huge 大分類",
                   [](db::Database& d) { return fillColumn(d, "工種分類", "大分類", 3'000'000); },
                   kosyu, db::FieldTooSmall,
@@ -560,11 +561,14 @@ TEST_F(JktMergeFixture, ASourceWithoutTheColumnsOfTheLaterFormatIsMerged)
     classify(source_, {"土工"});
     const qint32 s1 = addSusiki(source_, "土工", "表");
     addJkt(source_, "土工", "一番目", "", {s1});
-    for (const auto& [table, column] :
-         {std::pair{"条件単価表ヘッダ", "対応コード"}, {"条件単価表ヘッダ", "工法条件選択番号"},
-          {"条件単価表明細", "単価選択番号"}, {"条件単価表変数", "変数選択番号"},
-          {"条件単価表運転単価", "運転単価選択の表示順"}, {"数値式タイトル", "ヘッダ選択番号"},
-          {"数値式タイトル", "行選択番号"}, {"数値式タイトル", "列選択番号"}})
+    for (const auto& [table, column] : {std::pair{"条件単価表ヘッダ", "対応コード"},
+                                        {"条件単価表ヘッダ", "工法条件選択番号"},
+                                        {"条件単価表明細", "単価選択番号"},
+                                        {"条件単価表変数", "変数選択番号"},
+                                        {"条件単価表運転単価", "運転単価選択の表示順"},
+                                        {"数値式タイトル", "ヘッダ選択番号"},
+                                        {"数値式タイトル", "行選択番号"},
+                                        {"数値式タイトル", "列選択番号"}})
         ASSERT_EQ(dropColumn(source_, table, column), QString());
     source_.close();
     classify(target_, {"土工"});

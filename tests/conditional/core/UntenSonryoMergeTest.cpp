@@ -1,7 +1,7 @@
 #include "conditional/core/UntenSonryoMerge.h"
 
-#include "Deadline.h"
 #include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "MergeFolders.h"
 #include "ScriptedMessages.h"
 
@@ -154,11 +154,12 @@ TEST_F(UntenSonryoMergeFixture, FieldsAreCopiedByNameIntoAnotherColumnOrder)
                         "INTEGER, 年間標準供用日数 INTEGER, 供用1日損料 INTEGER, 運転1時間換算値 "
                         "INTEGER, 供用1日換算値 INTEGER)"))
                     .ok());
-    ASSERT_TRUE(source_
-                    .execute(QStringLiteral("INSERT INTO 損料算定表 (摘要, 運転1時間損料, コード, "
-                                            "旧欄, 規格, 機械名, kW, 日区分) VALUES ('摘要文', "
-                                            "5230, 'QS00000030', '旧', '10t', '振動ローラ', 71.0, 1)"))
-                    .ok());
+    ASSERT_TRUE(
+        source_
+            .execute(QStringLiteral("INSERT INTO 損料算定表 (摘要, 運転1時間損料, コード, "
+                                    "旧欄, 規格, 機械名, kW, 日区分) VALUES ('摘要文', "
+                                    "5230, 'QS00000030', '旧', '10t', '振動ローラ', 71.0, 1)"))
+            .ok());
     UntenSonryoMerge merge = read(2);
     QString errorText;
     EXPECT_EQ(UntenSonryoMerge::CopyItem(source_, target_, false, QStringLiteral("QS00000030"),
@@ -277,8 +278,9 @@ TEST_F(UntenSonryoMergeFixture, AKillAtAnyPointLeavesEachTableWholeOrAbsent)
 // A source crafted against the merge is refused at once when the merge
 // reads its lists, naming the file, the table and the column: a view that
 // never ends or a trigger anywhere in the file, each column a run copies
-// missing (but the fuel columns, which older machine-loss tables lack) (the copy would leave it empty in every line), a value longer
-// than its field holds. The target is not touched.
+// missing (the copy would leave it empty in every line; only the fuel
+// columns, which older machine-loss tables lack, may be missing), a value
+// longer than its field holds. The target is not touched.
 TEST_F(UntenSonryoMergeFixture, ACraftedSourceIsRefusedByNameWhenItsListsAreRead)
 {
     struct Case
@@ -299,7 +301,8 @@ TEST_F(UntenSonryoMergeFixture, ACraftedSourceIsRefusedByNameWhenItsListsAreRead
         const QString t = QString::fromUtf8(table.table);
         cases.append({"endless view " + t, table.kind,
                       [t](db::Database& d) { return replaceByEndlessView(d, t); },
-                      db::UnrecognizedFormat, "' にはビュー '" + t + "' があるため使用できません。"});
+                      db::UnrecognizedFormat,
+                      "' にはビュー '" + t + "' があるため使用できません。"});
         const auto fields = source_.fields(t);
         ASSERT_TRUE(fields.ok());
         for (const db::Field& field : *fields) {
@@ -316,11 +319,12 @@ TEST_F(UntenSonryoMergeFixture, ACraftedSourceIsRefusedByNameWhenItsListsAreRead
     cases.append({"trigger", 2, [](db::Database& d) { return addEmptyingTrigger(d, "損料算定表"); },
                   db::UnrecognizedFormat,
                   "' にはトリガー 'crafted_損料算定表_INSERT' があるため使用できません。"});
-    cases.append({"huge 名称", 3,
-                  [](db::Database& d) { return fillColumn(d, "基本運転データ", "名称", 3'000'000); },
-                  db::FieldTooSmall,
-                  "' のテーブル '基本運転データ' のフィールド '名称' に長すぎる値があります"
-                  "（50バイトまで）。"});
+    cases.append(
+        {"huge 名称", 3,
+         [](db::Database& d) { return fillColumn(d, "基本運転データ", "名称", 3'000'000); },
+         db::FieldTooSmall,
+         "' のテーブル '基本運転データ' のフィールド '名称' に長すぎる値があります"
+         "（50バイトまで）。"});
     cases.append({"51 bytes of 機械名", 2,
                   [](db::Database& d) { return fillColumn(d, "損料算定表", "機械名", 51); },
                   db::FieldTooSmall,
@@ -338,9 +342,9 @@ TEST_F(UntenSonryoMergeFixture, ACraftedSourceIsRefusedByNameWhenItsListsAreRead
             const Deadline deadline(std::chrono::seconds(60), "reading a crafted source");
             EXPECT_EQ(merge.Read(c.kind, message), c.number);
         }
-        EXPECT_EQ(message, "併合元のデータが読み込めません\r\n\r\nｴﾗｰ番号 = " +
-                               QString::number(c.number) + "(データベース '" + sourcePath_ +
-                               c.text + ")");
+        EXPECT_EQ(message,
+                  "併合元のデータが読み込めません\r\n\r\nｴﾗｰ番号 = " + QString::number(c.number) +
+                      "(データベース '" + sourcePath_ + c.text + ")");
     }
     EXPECT_EQ(titles(), QString()) << "the target is not touched";
 }

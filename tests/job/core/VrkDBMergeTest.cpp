@@ -1,16 +1,16 @@
 #include "job/core/VrkDBMerge.h"
 
-#include "Deadline.h"
 #include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "MaintenanceFixture.h"
 #include "ProgramState.h"
 #include "job/core/VrkDec.h"
 
 #include <QDir>
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -181,13 +181,13 @@ TEST_F(DBMergeTest, ACraftedSourceIsRefusedByNameBeforeAnythingIsRead)
     for (const char* table : {"D_施工単価H", "D_施工単価G", "D_基礎単価"}) {
         const QString t = QString::fromUtf8(table);
         const QString file = t == "D_基礎単価" ? "ktd" : "std";
-        cases.append({"endless view " + t, file,
-                      [t](db::Database& d) { return replaceByEndlessView(d, t); },
-                      db::UnrecognizedFormat, "' にはビュー '" + t + "' があるため使用できません。"});
+        cases.append(
+            {"endless view " + t, file, [t](db::Database& d) { return replaceByEndlessView(d, t); },
+             db::UnrecognizedFormat, "' にはビュー '" + t + "' があるため使用できません。"});
         // Every column the merge copies (the destination's), each missing
         // in turn.
-        db::Database destination = maintfixture::open(
-            file == "std" ? dest.sekotanfol + "/Tan.std" : dest.kisotanfol + "/Tan.ktd");
+        db::Database destination = maintfixture::open(file == "std" ? dest.sekotanfol + "/Tan.std"
+                                                                    : dest.kisotanfol + "/Tan.ktd");
         const auto fields = destination.fields(t);
         ASSERT_TRUE(fields.ok());
         for (const db::Field& field : *fields) {
@@ -212,20 +212,20 @@ TEST_F(DBMergeTest, ACraftedSourceIsRefusedByNameBeforeAnythingIsRead)
                   db::FieldTooSmall,
                   "' のテーブル 'D_基礎単価' のフィールド '分類' に長すぎる値があります"
                   "（10バイトまで）。"});
-    cases.append({"51 bytes of 規格", "std",
-                  [](db::Database& d) {
-                      return fillColumn(d, "D_施工単価G", "規格", 26, QChar(u'鉄'));
-                  },
-                  db::FieldTooSmall,
-                  "' のテーブル 'D_施工単価G' のフィールド '規格' に長すぎる値があります"
-                  "（50バイトまで）。"});
+    cases.append(
+        {"51 bytes of 規格", "std",
+         [](db::Database& d) { return fillColumn(d, "D_施工単価G", "規格", 26, QChar(u'鉄')); },
+         db::FieldTooSmall,
+         "' のテーブル 'D_施工単価G' のフィールド '規格' に長すぎる値があります"
+         "（50バイトまで）。"});
 
     const QByteArray stdBefore = TestFolders::readFile(dest.sekotanfol + "/Tan.std");
     const QByteArray ktdBefore = TestFolders::readFile(dest.kisotanfol + "/Tan.ktd");
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        const Folders source = makeSet(QStringLiteral("src%1").arg(index++), kSourceStd, kSourceKtd);
+        const Folders source =
+            makeSet(QStringLiteral("src%1").arg(index++), kSourceStd, kSourceKtd);
         const QString path =
             c.file == "std" ? source.sekotanfol + "/Tan.std" : source.kisotanfol + "/Tan.ktd";
         {

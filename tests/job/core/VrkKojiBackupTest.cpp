@@ -115,7 +115,8 @@ TEST_F(KojiBackupTest, RestoreRefusesACraftedBackupBeforeCopyingAnything)
                  .text;
          },
          "' にはトリガー 't' があるため使用できません。"},
-        {"no overhead table", [](db::Database& d) { return d.executeScript("DROP TABLE 経費計算").text; },
+        {"no overhead table",
+         [](db::Database& d) { return d.executeScript("DROP TABLE 経費計算").text; },
          "' にテーブル '経費計算' がありません。"},
         {"no 工事名", [](db::Database& d) { return dropColumn(d, "タイトル", "工事名"); },
          "' のテーブル 'タイトル' にフィールド '工事名' がありません。"},
@@ -127,7 +128,8 @@ TEST_F(KojiBackupTest, RestoreRefusesACraftedBackupBeforeCopyingAnything)
          "' のテーブル '施工単価Ｇ' のフィールド '名称' に長すぎる値があります（50バイトまで）。"},
         {"21 bytes of 担当者名",
          [](db::Database& d) { return fillColumn(d, "タイトル", "担当者名", 21); },
-         "' のテーブル 'タイトル' のフィールド '担当者名' に長すぎる値があります（20バイトまで）。"},
+         "' のテーブル 'タイトル' のフィールド '担当者名' "
+         "に長すぎる値があります（20バイトまで）。"},
     };
     makeJob(jobs, "JOB", "here");
     const QByteArray before = TestFolders::readFile(jobs + "/JOB.qe5");
@@ -141,8 +143,7 @@ TEST_F(KojiBackupTest, RestoreRefusesACraftedBackupBeforeCopyingAnything)
         }
         const Deadline deadline(std::chrono::seconds(60), "restoring a crafted backup");
         EXPECT_EQ(VrkKojiBackup::restoreKoji(other + "/JOB.qe5", jobs),
-                  "工事ﾃﾞｰﾀﾌｧｲﾙではありません\n\nデータベース '" + other + "/JOB.qe5" +
-                      c.refusal);
+                  "工事ﾃﾞｰﾀﾌｧｲﾙではありません\n\nデータベース '" + other + "/JOB.qe5" + c.refusal);
         EXPECT_TRUE(TestFolders::readFile(jobs + "/JOB.qe5") == before);
         EXPECT_EQ(QDir(jobs).entryList(QDir::Files | QDir::Hidden), QStringList{"JOB.qe5"});
     }

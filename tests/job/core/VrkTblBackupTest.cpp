@@ -51,15 +51,17 @@ protected:
     static void writeDatabase(const QString& path, const QString& version)
     {
         if (!QFileInfo::exists(path)) {
-            ASSERT_EQ(maintfixture::make(path, {isBunrui(path) ? "bunrui/schema.sql"
-                                                               : "kosyuyogo/schema.sql"}),
+            ASSERT_EQ(maintfixture::make(
+                          path, {isBunrui(path) ? "bunrui/schema.sql" : "kosyuyogo/schema.sql"}),
                       QString());
         }
         maintfixture::exec(path, isBunrui(path)
                                      ? "DELETE FROM 基礎単価大分類; INSERT INTO 基礎単価大分類 "
-                                       "(区分1, 名称) VALUES (1, '" + version + "')"
+                                       "(区分1, 名称) VALUES (1, '" +
+                                           version + "')"
                                      : "DELETE FROM 工種用語; INSERT INTO 工種用語 (かな, 名称) "
-                                       "VALUES ('', '" + version + "')");
+                                       "VALUES ('', '" +
+                                           version + "')");
     }
     static QString textOf(const QString& path)
     {

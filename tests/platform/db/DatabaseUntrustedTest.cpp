@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <sqlite3.h>
 
 namespace {
@@ -17,7 +16,9 @@ namespace {
 // What the reader of these tests reads: t whole, and of u its name only.
 const db::Reads kReads = {
     {QStringLiteral("t"),
-     {{QStringLiteral("a"), 40}, {QStringLiteral("名称"), 10}, {QStringLiteral("n"), db::NumberBytes}}},
+     {{QStringLiteral("a"), 40},
+      {QStringLiteral("名称"), 10},
+      {QStringLiteral("n"), db::NumberBytes}}},
     {QStringLiteral("u"), {{QStringLiteral("名称"), 10}, {QStringLiteral("later"), 10, true}}},
 };
 
@@ -32,9 +33,10 @@ protected:
     {
         auto created = db::Database::create(pathOf(name), "dozoruz");
         EXPECT_TRUE(created.ok()) << created.error().text.toStdString();
-        EXPECT_TRUE(created->executeScript("CREATE TABLE t (a TEXT, 名称 TEXT, n INTEGER);"
-                                           "CREATE TABLE u (名称 TEXT, unread TEXT);"
-                                           "CREATE TABLE log (b TEXT);")
+        EXPECT_TRUE(created
+                        ->executeScript("CREATE TABLE t (a TEXT, 名称 TEXT, n INTEGER);"
+                                        "CREATE TABLE u (名称 TEXT, unread TEXT);"
+                                        "CREATE TABLE log (b TEXT);")
                         .ok());
         auto transaction = created->transaction();
         for (int i = 0; i < 2000; ++i)
@@ -181,10 +183,10 @@ TEST_F(UntrustedDatabaseTest, RefusesAValueLongerThanItsFieldHolds)
         QString value;
         bool fits;
     } cases[] = {
-        {QString(10, u'x'), true},       {QString(11, u'x'), false},
-        {QString(10, u'ｱ'), true},       {QString(11, u'ｱ'), false},
-        {QString(5, u'鉄'), true},       {QStringLiteral("鉄鉄鉄鉄鉄x"), false},
-        {QString(6, u'鉄'), false},      {QString(), true},
+        {QString(10, u'x'), true},  {QString(11, u'x'), false},
+        {QString(10, u'ｱ'), true},  {QString(11, u'ｱ'), false},
+        {QString(5, u'鉄'), true},  {QStringLiteral("鉄鉄鉄鉄鉄x"), false},
+        {QString(6, u'鉄'), false}, {QString(), true},
     };
     const QString path = makeDownload("Tan.ktd");
     for (const auto& c : cases) {
@@ -197,9 +199,9 @@ TEST_F(UntrustedDatabaseTest, RefusesAValueLongerThanItsFieldHolds)
         EXPECT_EQ(opened.ok(), c.fits);
         if (!c.fits) {
             EXPECT_EQ(opened.error().number, db::FieldTooSmall);
-            EXPECT_EQ(opened.error().text,
-                      "データベース '" + path +
-                          "' のテーブル 'u' のフィールド '名称' に長すぎる値があります（10バイトまで）。");
+            EXPECT_EQ(opened.error().text, "データベース '" + path +
+                                               "' のテーブル 'u' のフィールド '名称' "
+                                               "に長すぎる値があります（10バイトまで）。");
         }
     }
 

@@ -1,5 +1,5 @@
-#include "Deadline.h"
 #include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "ExplorerFixture.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
@@ -609,10 +609,10 @@ TEST_F(EditCommandsTest, TheMergeWindowRefusesACraftedSourceByName)
             const QString column = field.name;
             if (column == u"使用フラグ")
                 continue;
-            cases.append({"no " + table + "." + column, t.TanMode, QString::fromUtf8(t.header),
-                          [table, column](db::Database& d) { return dropColumn(d, table, column); },
-                          "' のテーブル '" + table + "' にフィールド '" + column +
-                              "' がありません。"});
+            cases.append(
+                {"no " + table + "." + column, t.TanMode, QString::fromUtf8(t.header),
+                 [table, column](db::Database& d) { return dropColumn(d, table, column); },
+                 "' のテーブル '" + table + "' にフィールド '" + column + "' がありません。"});
         }
     }
     cases.append({"trigger", 0, "D_基礎単価",

@@ -125,7 +125,8 @@ TEST_F(KisotanDownloadTest, AFailureAnywhereLeavesTheTargetAsItWas)
 
     // Downloads crafted against the program: a view that never ends, a
     // trigger, a huge name.
-    const auto crafted = [&](const QString& name, const std::function<QString(db::Database&)>& craft) {
+    const auto crafted = [&](const QString& name,
+                             const std::function<QString(db::Database&)>& craft) {
         const QString path = pathOf(name + "/Tan.ktd");
         QDir().mkpath(QFileInfo(path).absolutePath());
         makeKtd(path, {{0, "T000000010", "土木一般世話役", "34400"}});
@@ -137,8 +138,8 @@ TEST_F(KisotanDownloadTest, AFailureAnywhereLeavesTheTargetAsItWas)
         crafted("endless", [](db::Database& d) { return replaceByEndlessView(d, "D_基礎単価"); });
     const QString trigger =
         crafted("trigger", [](db::Database& d) { return addEmptyingTrigger(d, "D_基礎単価"); });
-    const QString huge =
-        crafted("huge", [](db::Database& d) { return fillColumn(d, "D_基礎単価", "名称", 3'000'000); });
+    const QString huge = crafted(
+        "huge", [](db::Database& d) { return fillColumn(d, "D_基礎単価", "名称", 3'000'000); });
 
     const struct
     {

@@ -181,7 +181,8 @@ TEST(OstrelSub, ACraftedFormatIsRefusedBeforeAnythingIsRead)
          [](db::Database& d) { return replaceByEndlessView(d, "表紙テキスト"); },
          db::UnrecognizedFormat, "' にはビュー '表紙テキスト' があるため使用できません。"},
         {"trigger", [](db::Database& d) { return addEmptyingTrigger(d, "表設定２"); },
-         db::UnrecognizedFormat, "' にはトリガー 'crafted_表設定２_INSERT' があるため使用できません。"},
+         db::UnrecognizedFormat,
+         "' にはトリガー 'crafted_表設定２_INSERT' があるため使用できません。"},
         {"no TDatMei", [](db::Database& d) { return dropColumn(d, "単価表テキスト", "TDatMei"); },
          db::ItemNotFound, "' のテーブル '単価表テキスト' にフィールド 'TDatMei' がありません。"},
         {"huge text",
@@ -190,7 +191,8 @@ TEST(OstrelSub, ACraftedFormatIsRefusedBeforeAnythingIsRead)
              return e.ok() ? fillColumn(d, "表紙テキスト", "TText", 3'000'000) : e.text;
          },
          db::FieldTooSmall,
-         "' のテーブル '表紙テキスト' のフィールド 'TText' に長すぎる値があります（65535バイトまで）。"},
+         "' のテーブル '表紙テキスト' のフィールド 'TText' "
+         "に長すぎる値があります（65535バイトまで）。"},
     };
     ScriptedMessages messages;
     FormatFolder folder;

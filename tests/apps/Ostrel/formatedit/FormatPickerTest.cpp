@@ -237,8 +237,9 @@ TEST_F(FormatPicker, CopiesUnderANewNameAndRefusesDuplicates)
     EXPECT_EQ(messages.lastPrompt(), "書込みエラーが発生しました\n\nデータベース '" +
                                          formats.file(QStringLiteral("罠")) +
                                          "' にはビュー '単価表グラフ' があるため使用できません。");
-    EXPECT_EQ(QDir(formats.path()).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*写*")},
-                                             QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(formats.path())
+                  .entryList({QStringLiteral("*.tmp*"), QStringLiteral("*写*")},
+                             QDir::Files | QDir::Hidden),
               QStringList());
     again.close();
     picker.show();

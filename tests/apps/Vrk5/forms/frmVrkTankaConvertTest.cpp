@@ -190,8 +190,8 @@ TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
          "' にはトリガー 'crafted_条件単価表ヘッダ_INSERT' があるため使用できません。"},
         {"huge 名称", 12, "Tan.std", "unitprice/Tan.std.sql",
          [](db::Database& d) {
-             const db::Error e =
-                 d.execute("INSERT INTO D_施工単価G (単価管理番号, 行番号, 親コード) VALUES (0, 1, 'A')");
+             const db::Error e = d.execute(
+                 "INSERT INTO D_施工単価G (単価管理番号, 行番号, 親コード) VALUES (0, 1, 'A')");
              return e.ok() ? fillColumn(d, "D_施工単価G", "名称", 3'000'000) : e.text;
          },
          "' のテーブル 'D_施工単価G' のフィールド '名称' に長すぎる値があります（50バイトまで）。"},
