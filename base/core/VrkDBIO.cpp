@@ -169,10 +169,10 @@ int OpenDB(int kind, const QString& folderOrPath, const QString& name, db::Datab
 }
 
 int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
-                    db::Database& database, QString& description)
+                    const db::Reads& reads, db::Database& database, QString& description)
 {
-    return openWith(kind, folderOrPath, name, database, description, [](const QString& path) {
-        return db::Database::openUntrusted(path, connectString());
+    return openWith(kind, folderOrPath, name, database, description, [&reads](const QString& path) {
+        return db::Database::openUntrusted(path, connectString(), reads);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Reads.h"
+
 #include <QString>
 
 namespace db {
@@ -23,9 +25,11 @@ namespace VrkDBIO {
 [[nodiscard]] int OpenDB(int kind, const QString& folderOrPath, const QString& name,
                          db::Database& database, QString& description);
 // The same for a database handed in from elsewhere (the source of a merge):
-// opened for reading only, as a file from outside, and checked whole first.
+// opened for reading only, as a file from outside, and checked whole first,
+// with what the caller reads of it (see db::Database::openUntrusted).
 [[nodiscard]] int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
-                                  db::Database& database, QString& description);
+                                  const db::Reads& reads, db::Database& database,
+                                  QString& description);
 // The message of a job database (kind 2) that cannot be opened: the
 // system's "工事データファイルが開けません" and, on the line below it, the
 // description OpenDB gave, which names the file and the reason (missing,

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kCodes = 5'000;
@@ -70,6 +72,13 @@ void makeSet(const QString& root, int step, const QString& name)
                              .arg(name));
 }
 
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 void copyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
@@ -102,6 +111,39 @@ void BM_MergeOverwrite(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MergeOverwrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same source with one construction price named by 100,000,000
+// characters: the merge refuses it before writing anything. The counter is
+// how far the process's peak memory grew meanwhile.
+void BM_MergeRefusesAHugeName(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    makeSet(root + QStringLiteral("/src"), 1, QStringLiteral("新"));
+    makeSet(root + QStringLiteral("/dst"), 2, QStringLiteral("旧"));
+    {
+        auto source = db::Database::open(root + QStringLiteral("/src/Sekotan/Tan.std"),
+                                         QStringLiteral(";pwd=dozoruz"));
+        if (!source || !source
+                            ->execute(QStringLiteral("UPDATE D_施工単価H SET 名称 = "
+                                                     "printf('%.*c', 100000000, 'x') WHERE "
+                                                     "単価管理番号 = 0 AND コード = 'S02500'"))
+                            .ok())
+            qFatal("huge name");
+    }
+    const VrkDBMerge::Folders source{root + QStringLiteral("/src/Sekotan"),
+                                     root + QStringLiteral("/src/Kisotan")};
+    const VrkDBMerge::Folders dest{root + QStringLiteral("/dst/Sekotan"),
+                                   root + QStringLiteral("/dst/Kisotan")};
+    const long peakBefore = peakMemoryKb();
+    for (auto _ : state) {
+        QString message;
+        if (VrkDBMerge::merge(source, dest, VrkDBMerge::Overwrite, message) != db::FieldTooSmall)
+            state.SkipWithError(qPrintable(QStringLiteral("not refused: ") + message));
+    }
+    state.counters["peak_growth_MB"] = double(peakMemoryKb() - peakBefore) / 1024.0;
+}
+BENCHMARK(BM_MergeRefusesAHugeName)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Backing up a job database of about 50 MB into another folder, as a new
 // file and over the backup made before.

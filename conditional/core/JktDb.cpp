@@ -17,10 +17,11 @@ qint32 open(const QString& path, db::Database& database, QString* description)
     return result;
 }
 
-qint32 openUntrusted(const QString& path, db::Database& database, QString* description)
+qint32 openUntrusted(const QString& path, const db::Reads& reads, db::Database& database,
+                     QString* description)
 {
     QString text;
-    const qint32 result = VrkDBIO::OpenUntrustedDB(111, path, {}, database, text);
+    const qint32 result = VrkDBIO::OpenUntrustedDB(111, path, {}, reads, database, text);
     if (description)
         *description = text;
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Reads.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -16,9 +18,10 @@ namespace jktdb {
                           QString* description = nullptr);
 // A Tan.jkd handed in from elsewhere (the source of a merge), for reading
 // only, with the shared password: it stays as it was whatever happens, and
-// it is opened as a file from outside, checked whole before any read.
-[[nodiscard]] qint32 openUntrusted(const QString& path, db::Database& database,
-                                  QString* description = nullptr);
+// it is opened as a file from outside, checked whole, with what the caller
+// reads of it, before any read.
+[[nodiscard]] qint32 openUntrusted(const QString& path, const db::Reads& reads,
+                                   db::Database& database, QString* description = nullptr);
 // Tan.jkd of a folder.
 [[nodiscard]] qint32 openFolder(const QString& folder, db::Database& database);
 

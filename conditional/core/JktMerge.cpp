@@ -9,6 +9,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
+#include "pricelib/core/TanDbContents.h"
 
 #include <QFileInfo>
 
@@ -70,18 +71,38 @@ bool sameLevels(const JktMerge::Bunrui& r, const JktMerge::Bunrui& b, int levels
 
 const QString kJktHeader = QStringLiteral("条件単価表ヘッダ");
 const QString kSusikiHeader = QStringLiteral("数値式タイトル");
-// The tables of the source a merge reads for each kind of table.
-const QStringList kJktTables = {
-    kJktHeader,
-    QStringLiteral("条件単価表工法条件"),
-    QStringLiteral("条件単価表明細"),
-    QStringLiteral("条件単価表単価選択"),
-    QStringLiteral("条件単価表運転単価"),
-    QStringLiteral("条件単価表変数"),
-    QStringLiteral("条件単価表式選択"),
-};
-const QStringList kSusikiTables = {kSusikiHeader, QStringLiteral("数値式項目タイトル"),
-                                   QStringLiteral("数値式データ")};
+
+// What a merge reads of its source, step by step: the classification, the
+// conditional unit-price tables and the numeric formula tables, each table
+// with every column the merge reads of it.
+db::Reads readsOf(std::initializer_list<const char16_t*> tables)
+{
+    db::Reads reads;
+    for (const char16_t* table : tables)
+        reads.append(TanDbContents::jkdTable(QStringView(table)));
+    return reads;
+}
+
+const db::Reads& kosyuReads()
+{
+    static const db::Reads reads = readsOf({u"工種分類"});
+    return reads;
+}
+
+const db::Reads& jktReads()
+{
+    static const db::Reads reads = readsOf(
+        {u"条件単価表ヘッダ", u"条件単価表工法条件", u"条件単価表明細", u"条件単価表単価選択",
+         u"条件単価表運転単価", u"条件単価表変数", u"条件単価表式選択"});
+    return reads;
+}
+
+const db::Reads& susikiReads()
+{
+    static const db::Reads reads =
+        readsOf({u"数値式タイトル", u"数値式項目タイトル", u"数値式データ"});
+    return reads;
+}
 
 // The ツリー表示順 of a stored entry; -1 when it is gone or has none.
 qint32 storedTreeNo(db::Database& database, const QString& table, qint32 kno, qint32& number)
@@ -197,13 +218,13 @@ qint32 JktMerge::readSource(QString& message)
     db::Database source;
     {
         QString text;
-        if (const qint32 e = jktdb::openUntrusted(sourcePath_, source, &text); e != 0)
+        // The source comes from elsewhere: each table the merge reads must be
+        // a table with every column the merge reads and no value longer than
+        // its field, or the source is refused, at the step that reads it,
+        // before any row is read. A column it lacks would otherwise be read
+        // as its own quoted name in every row.
+        if (const qint32 e = jktdb::openUntrusted(sourcePath_, kosyuReads(), source, &text); e != 0)
             return fail(QStringLiteral("工種分類が読み込めません"), {e, text});
-        // The source comes from elsewhere: each table the merge reads must
-        // be a table, or the source is refused, at the step that reads it,
-        // before any row is read.
-        if (const db::Error e = source.requireTables({QStringLiteral("工種分類")}); !e.ok())
-            return fail(QStringLiteral("工種分類が読み込めません"), e);
         QList<CorvanSub::KosyuBunruiRec> rows;
         if (const db::Error e = CorvanSub::ReadKosyuBunrui(source, rows); !e.ok())
             return fail(QStringLiteral("工種分類が読み込めません"), e);
@@ -228,7 +249,7 @@ qint32 JktMerge::readSource(QString& message)
 
     {
         const QString line = QStringLiteral("条件単価表が読み込めません");
-        if (const db::Error e = source.requireTables(kJktTables); !e.ok())
+        if (const db::Error e = source.checkReads(jktReads()); !e.ok())
             return fail(line, e);
         QHash<qint32, QList<qint32>> refs;
         auto v = source.prepare(QStringLiteral(
@@ -267,7 +288,7 @@ qint32 JktMerge::readSource(QString& message)
     }
     {
         const QString line = QStringLiteral("数値式表が読み込めません");
-        if (const db::Error e = source.requireTables(kSusikiTables); !e.ok())
+        if (const db::Error e = source.checkReads(susikiReads()); !e.ok())
             return fail(line, e);
         auto q = source.prepare(
             QStringLiteral("SELECT \"大分類\", \"中分類\", \"小分類\", \"細分類\", \"管理番号\", "
@@ -690,7 +711,7 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
         }
         db::Database source;
         db::Database target;
-        qint32 e = jktdb::openUntrusted(sourcePath_, source, &text);
+        qint32 e = jktdb::openUntrusted(sourcePath_, jktReads() + susikiReads(), source, &text);
         if (e == 0)
             e = jktdb::open(targetPath_, target, &text);
         if (e != 0) {

@@ -5,8 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/GroupedWrite.h"
 #include "platform/msg/MessageService.h"
-
 #include "platform/text/TextCompare.h"
+#include "pricelib/core/TanDbContents.h"
 
 #include <QHash>
 #include <QSet>
@@ -41,17 +41,23 @@ const Kind& kindOf(bool unten)
     return unten ? untenKind : sonryoKind;
 }
 
+// What a run reads of the source for the kind: the title rows and, for
+// operating-cost tables, their lines, each with every column it has. A
+// source lacking one is refused by name at once, where the copy would
+// otherwise leave the column empty in every row it writes.
+db::Reads readsOf(bool unten)
+{
+    const Kind& k = kindOf(unten);
+    db::Reads reads = {TanDbContents::jkdTable(k.title)};
+    if (!k.data.isEmpty())
+        reads.append(TanDbContents::jkdTable(k.data));
+    return reads;
+}
+
 db::Error readList(db::Database& source, bool unten, QList<UntenSonryoMerge::Entry>& entries)
 {
     const Kind& k = kindOf(unten);
     entries.clear();
-    // The source comes from elsewhere: each table a run reads must be a
-    // table, or the source is refused before any row is read.
-    QStringList tables = {k.title};
-    if (!k.data.isEmpty())
-        tables.append(k.data);
-    if (const db::Error e = source.requireTables(tables); !e.ok())
-        return e;
     auto q = source.prepare(QStringLiteral("SELECT %1, %2, \"規格\" FROM %3 ORDER BY %1")
                                 .arg(db::quoteName(k.codeColumn), db::quoteName(k.nameColumn),
                                      db::quoteName(k.title)));
@@ -226,8 +232,13 @@ qint32 UntenSonryoMerge::Read(int kind, QString& message)
     sonryos_.clear();
     db::Database source;
     QString text;
+    db::Reads reads;
+    if (kind == 1 || kind == 3)
+        reads += readsOf(true);
+    if (kind == 2 || kind == 3)
+        reads += readsOf(false);
     db::Error e;
-    e.number = jktdb::openUntrusted(sourcePath_, source, &text);
+    e.number = jktdb::openUntrusted(sourcePath_, reads, source, &text);
     e.text = text;
     if (e.ok() && (kind == 1 || kind == 3))
         e = readList(source, true, untens_);
@@ -268,7 +279,7 @@ UntenSonryoMerge::Outcome UntenSonryoMerge::runList(bool unten, bool& askDue, qs
     db::Database source;
     db::Database target;
     QString text;
-    if (const qint32 e = jktdb::openUntrusted(sourcePath_, source, &text); e != 0)
+    if (const qint32 e = jktdb::openUntrusted(sourcePath_, readsOf(unten), source, &text); e != 0)
         return stop(QStringLiteral("併合元のデータベースが開けません"), e, text);
     if (const qint32 e = jktdb::open(targetPath_, target, &text); e != 0)
         return stop(QStringLiteral("併合先のデータベースが開けません"), e, text);

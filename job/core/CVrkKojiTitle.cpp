@@ -1,5 +1,6 @@
 #include "job/core/CVrkKojiTitle.h"
 
+#include "base/core/FieldBytes.h"
 #include "base/core/VrkDBIO.h"
 #include "job/core/KojiDbNames.h"
 #include "platform/db/Database.h"
@@ -135,6 +136,23 @@ int CVrkKojiTitle::ReadTitle()
     db::Database database;
     if (openJob(*this, database, msg) != 0)
         return -2;
+    return ReadTitle(database);
+}
+
+db::ReadTable CVrkKojiTitle::TitleTable()
+{
+    db::ReadTable table{TblTitle.toString(), {}};
+    for (const Field& field : kFields) {
+        const int bytes = field.kind != Kind::Text  ? db::NumberBytes
+                          : field.limit == kNoLimit ? FieldBytes::Free
+                                                    : field.limit;
+        table.columns.append({field.name.toString(), bytes});
+    }
+    return table;
+}
+
+int CVrkKojiTitle::ReadTitle(db::Database& database)
+{
     ReadChkMsg.clear();
     ReadChkStatus = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Reads.h"
 #include "platform/vb/Currency.h"
 
 #include <QString>
@@ -25,6 +26,12 @@ class CVrkKojiTitle
 public:
     // -1 when the table has no row ("タイトルデータがありません").
     [[nodiscard]] int ReadTitle();
+    // The same on a job database the caller has open, such as a backup
+    // opened as a file from outside; the caller closes it.
+    [[nodiscard]] int ReadTitle(db::Database& database);
+    // The title table as a reader of a job from outside reads it: every
+    // field, each held to the bytes it takes.
+    [[nodiscard]] static db::ReadTable TitleTable();
     // Replaces the row by the properties in one transaction; a text longer
     // than its field takes is refused (3163) and the old row stays.
     [[nodiscard]] int WriteTitle();

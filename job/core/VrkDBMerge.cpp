@@ -5,6 +5,7 @@
 #include "job/core/VrkFileCopy.h"
 #include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
+#include "pricelib/core/TanDbContents.h"
 #include "pricelib/core/TanDbNames.h"
 
 #include <QSet>
@@ -38,11 +39,9 @@ QString qualified(const QString& schema, const QString& table)
     return schema + u'.' + db::quoteName(table);
 }
 
-// The table's columns, for the column list of an INSERT and, each qualified
-// by the alias "s", for its SELECT (a qualified name that the source lacks is
-// an error, where SQLite would take a bare quoted one for a text).
+// The columns of a destination's table, in schema order.
 db::Error columnsOf(db::Database& database, const QString& schema, const QString& table,
-                    QString& columns, QString& sourceColumns)
+                    QStringList& names)
 {
     auto query = database.prepare(
         QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"));
@@ -50,19 +49,23 @@ db::Error columnsOf(db::Database& database, const QString& schema, const QString
         return query.error();
     query->bind(1, table);
     query->bind(2, schema);
-    QStringList names;
-    QStringList qualifiedNames;
-    while (query->next()) {
-        names.append(db::quoteName(query->text(0)));
-        qualifiedNames.append(QStringLiteral("s.") + names.last());
-    }
+    names.clear();
+    while (query->next())
+        names.append(query->text(0));
     if (!query->error().ok())
         return query->error();
     if (names.isEmpty())
         return db::tableNotFound(table);
-    columns = names.join(QStringLiteral(", "));
-    sourceColumns = qualifiedNames.join(QStringLiteral(", "));
     return {};
+}
+
+// The statement text of a list of columns.
+QString quotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(db::quoteName(name));
+    return quoted.join(QStringLiteral(", "));
 }
 
 // The statements that merge one code of a family, prepared before anything
@@ -98,6 +101,8 @@ db::Error collectGenerations(db::Database& database, const Family& family)
     return {};
 }
 
+// A source's rows are copied under the destination's columns, every one of
+// which the source was checked to have when it was attached.
 db::Error prepareFamily(db::Database& database, const Family& family, CodeStatements& statements)
 {
     const QString generations = db::quoteName(kGeneration) +
@@ -113,13 +118,13 @@ db::Error prepareFamily(db::Database& database, const Family& family, CodeStatem
     };
     const auto copy = [&](const QString& table, const QString& where,
                           db::Statement& into) -> db::Error {
-        QString columns;
-        QString sourceColumns;
-        db::Error error = columnsOf(database, family.destination, table, columns, sourceColumns);
+        QStringList names;
+        db::Error error = columnsOf(database, family.destination, table, names);
         if (!error.ok())
             return error;
-        return prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s WHERE %5")
-                           .arg(qualified(family.destination, table), columns, sourceColumns,
+        const QString columns = quotedList(names);
+        return prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4")
+                           .arg(qualified(family.destination, table), columns,
                                 qualified(family.source, table), where),
                        into);
     };
@@ -240,32 +245,47 @@ int merge(const Folders& source, const Folders& destination, Mode mode, QString&
         message = openFailure(false, description);
         return number;
     }
-    const auto attach = [&](const QString& folder, const QString& file, const QString& schema,
-                            const QStringList& sourceTables) {
-        const QString path = paths::locateFixedName(folder, file);
-        const bool isSource = !sourceTables.isEmpty();
-        // A source may come from anywhere: it is checked whole, as a file
-        // from outside, before its schema joins the connection, which from
-        // then on runs none of the views and triggers it may carry.
-        db::Error error = isSource ? database.attachUntrusted(path, schema, connectString())
-                                   : database.attach(path, schema, connectString());
-        // Each table read must be a table: a view in its place is refused
-        // here, before any row is read.
-        if (error.ok())
-            error = database.requireTables(sourceTables, schema);
-        if (!error.ok())
-            message = openFailure(isSource, error.text);
-        return error.number;
-    };
     const QString stdFile = TanDbNames::FileSekou.toString();
     const QString ktdFile = TanDbNames::FileKisotan.toString();
-    if (int number = attach(destination.kisotanfol, ktdFile, QStringLiteral("dk"), {}))
+    if (const db::Error error =
+            database.attach(paths::locateFixedName(destination.kisotanfol, ktdFile),
+                            QStringLiteral("dk"), connectString());
+        !error.ok()) {
+        message = openFailure(false, error.text);
+        return error.number;
+    }
+    // A source may come from anywhere: it is checked whole, as a file from
+    // outside, before its schema joins the connection, which from then on
+    // runs none of the views and triggers it may carry. The check holds it
+    // to every column the destination's tables have, which is what the merge
+    // copies, so a column it lacks refuses it by name before any row is
+    // read, where SQLite would take the missing column's quoted name for a
+    // text in every row.
+    const auto attachSource = [&](const QString& folder, const QString& file, const QString& schema,
+                                  const QList<std::pair<QString, QString>>& tables) {
+        db::Reads reads;
+        for (const auto& [destinationSchema, table] : tables) {
+            QStringList names;
+            if (const db::Error error = columnsOf(database, destinationSchema, table, names);
+                !error.ok()) {
+                message = openFailure(false, error.text);
+                return error.number;
+            }
+            reads.append(TanDbContents::copiedTable(table, names));
+        }
+        const db::Error error = database.attachUntrusted(paths::locateFixedName(folder, file),
+                                                         schema, connectString(), reads);
+        if (!error.ok())
+            message = openFailure(true, error.text);
+        return error.number;
+    };
+    const QString main = QStringLiteral("main");
+    if (int number = attachSource(
+            source.sekotanfol, stdFile, QStringLiteral("ss"),
+            {{main, TanDbNames::TblSekouH.toString()}, {main, TanDbNames::TblSekouG.toString()}}))
         return number;
-    if (int number = attach(source.sekotanfol, stdFile, QStringLiteral("ss"),
-                            {TanDbNames::TblSekouH.toString(), TanDbNames::TblSekouG.toString()}))
-        return number;
-    if (int number = attach(source.kisotanfol, ktdFile, QStringLiteral("sk"),
-                            {TanDbNames::TblKisotan.toString()}))
+    if (int number = attachSource(source.kisotanfol, ktdFile, QStringLiteral("sk"),
+                                  {{QStringLiteral("dk"), TanDbNames::TblKisotan.toString()}}))
         return number;
 
     const Family construction{QStringLiteral("main"), QStringLiteral("ss"),

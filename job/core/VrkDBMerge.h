@@ -32,8 +32,9 @@ using Progress = std::function<void(const QString& code, int done, int total)>;
 
 // 0, or the error number with the message to show: "併合元の単価が使用でき
 // ません" or "併合先の単価が使用できません" and the engine's text when a
-// database cannot be opened, the engine's text for any other failure (a
-// source table lacking a column of the destination's included).
+// database cannot be opened (a source holding a view or a trigger, lacking
+// a column of the destination's tables or with a value longer than its
+// field included, each named), the engine's text for any other failure.
 [[nodiscard]] int merge(const Folders& source, const Folders& destination, Mode mode,
                         QString& message, const Progress& progress = {});
 

@@ -4,21 +4,22 @@
 #include "job/core/VrkFileCopy.h"
 #include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
+#include "pricelib/core/TanDbContents.h"
 #include "pricelib/core/TanDbNames.h"
 
 namespace VrkTankaCopy {
 namespace {
 
-// The table every database of the kind has.
-QString mainTableOf(int exetype)
+// Everything the program reads of a database of the kind.
+db::Reads readsOf(int exetype)
 {
     switch (exetype) {
     case 11:
-        return QStringLiteral("条件単価表ヘッダ");
+        return TanDbContents::jkdFile();
     case 12:
-        return TanDbNames::TblSekouH.toString();
+        return TanDbContents::sekouFile();
     case 13:
-        return TanDbNames::TblKisotan.toString();
+        return TanDbContents::kisotanFile();
     default:
         return {};
     }
@@ -47,21 +48,23 @@ QString filePath(int exetype, const QString& folder)
 
 QString sourceError(int exetype, const QString& folder)
 {
+    // The source may come from anywhere: it is only read, as a file from
+    // outside, and held to everything the program reads of its kind.
     db::Database database;
     QString description;
-    if (VrkDBIO::OpenDB(exetype, folder, QString(), database, description) != 0)
+    if (VrkDBIO::OpenUntrustedDB(exetype, folder, QString(), readsOf(exetype), database,
+                                 description) != 0)
         return description;
-    const QString table = mainTableOf(exetype);
-    auto found = database.hasTable(table);
-    if (!found)
-        return found.error().text;
-    if (!*found)
-        return QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりませんでした。").arg(table);
     return {};
 }
 
 QString copy(int exetype, const QString& sourceFolder, const QString& destinationFolder)
 {
+    // Checked again right before the copy, so that no view, trigger or
+    // overlong value reaches the destination folder, whatever became of the
+    // file since it was chosen.
+    if (QString error = sourceError(exetype, sourceFolder); !error.isEmpty())
+        return error;
     return VrkFileCopy::copyDatabase(filePath(exetype, sourceFolder),
                                      filePath(exetype, destinationFolder));
 }

@@ -14,13 +14,16 @@ namespace VrkTankaCopy {
 // The kind's file in the folder, found whatever its letter case.
 [[nodiscard]] QString filePath(int exetype, const QString& folder);
 
-// Why the kind's file of the folder is no unit-price database of the system
-// (it does not open with the shared password, or lacks the kind's main
-// table), or an empty text.
+// Why the kind's file of the folder is no unit-price database of the system,
+// or an empty text. It is read as a file from outside: refused when it does
+// not open with the shared password, holds a view, a trigger or a virtual
+// table, lacks the kind's main table, or holds a table, column or value the
+// program could not read as its own.
 [[nodiscard]] QString sourceError(int exetype, const QString& folder);
 
 // Replaces the destination folder's file of the kind by a copy of the
-// source folder's. Empty when copied, otherwise why not.
+// source folder's, once sourceError has nothing against it. Empty when
+// copied, otherwise why not; a refused source changes nothing.
 [[nodiscard]] QString copy(int exetype, const QString& sourceFolder,
                            const QString& destinationFolder);
 

@@ -1,7 +1,10 @@
 #include "job/core/VrkTblBackup.h"
 
+#include "base/core/VrkDBIO.h"
 #include "job/core/VrkDec.h"
+#include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
+#include "pricelib/core/TanDbContents.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +62,35 @@ QString copyOne(const TableFile& file, const QString& source, const QString& tar
                          : VrkFileCopy::copyText(source, target);
 }
 
+// What the program reads of the two databases of the set: the three
+// classification trees of Bunrui.tb, three levels each, and the work terms
+// of KosyuYogo.tb (20 characters each).
+db::Reads readsOf(const TableFile& file)
+{
+    if (file.fileName == u"KosyuYogo.tb")
+        return {{QStringLiteral("工種用語"),
+                 {{QStringLiteral("かな"), 40}, {QStringLiteral("名称"), 40}}}};
+    db::Reads reads;
+    for (const char16_t* tree : {u"基礎単価", u"施工単価", u"建設物価"})
+        reads +=
+            TanDbContents::classificationTables(QString::fromUtf16(tree), QStringLiteral("key"));
+    return reads;
+}
+
+// A backup folder may come from another machine or a medium: a database of
+// it is checked whole, as a file from outside, before a byte of it is
+// copied over the user's.
+QString restoreOne(const TableFile& file, const QString& source, const QString& target)
+{
+    if (file.database && QFileInfo(source).isFile()) {
+        auto checked = db::Database::openUntrusted(
+            source, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword(), readsOf(file));
+        if (!checked)
+            return checked.error().text;
+    }
+    return copyOne(file, source, target);
+}
+
 } // namespace
 
 QList<VrkFileCopy::Failure> backupTables(const QString& backupFolder)
@@ -79,7 +111,7 @@ QList<VrkFileCopy::Failure> restoreTables(const QString& backupFolder, bool mast
 {
     QList<VrkFileCopy::Failure> failures;
     for (const TableFile& file : restoreFiles(master)) {
-        const QString reason = copyOne(
+        const QString reason = restoreOne(
             file, paths::locateFixedName(backupFolder, file.backupName), currentPath(file));
         if (!reason.isEmpty())
             failures.append({file.caption, reason});

@@ -38,7 +38,9 @@ struct TableFile
 // empty when every file was copied.
 [[nodiscard]] QList<VrkFileCopy::Failure> backupTables(const QString& backupFolder);
 // Copies the files of restoreFiles(master) from the folder over the current
-// ones. The failures, empty when every file was restored.
+// ones; a database of the folder that holds a view, a trigger, or tables and
+// values the program could not read as its own is refused and its current
+// file kept. The failures, empty when every file was restored.
 [[nodiscard]] QList<VrkFileCopy::Failure> restoreTables(const QString& backupFolder, bool master);
 
 enum class RestoreFolder { Ok, Missing, NotBackupFolder };

@@ -5,6 +5,7 @@
 #include "platform/io/FileWrite.h"
 #include "platform/io/TemporaryBeside.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Cp932.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/VbNumber.h"
 
@@ -131,6 +132,17 @@ void sqlContainsAny(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_result_int(context, 0);
 }
 
+// cp932length(x): the bytes of the value's text in code page 932, as every
+// byte limit of the system counts them; Null for Null.
+void sqlCp932Length(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int64(context, text::cp932Length(detail::Utf8Units(utf8Of(argv[0])).view()));
+}
+
 // val(x): a number stays as it is, text is read as the original's Val reads
 // it, Null stays Null.
 void sqlVal(sqlite3_context* context, int, sqlite3_value** argv)
@@ -242,6 +254,9 @@ Error writePassword(sqlite3* handle, const QString& password)
 
 enum class Trust { Own, Outside };
 
+// The largest value a connection to a file from outside loads.
+constexpr int kOutsideValueBytes = 1 << 20;
+
 // Before the first look at a schema from outside: such a file may carry
 // triggers, views or defaults written to call functions, to run for ever or to
 // corrupt the file through the connection. With the schema untrusted nothing
@@ -255,6 +270,11 @@ Error distrust(sqlite3* handle)
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    // A value larger than this is refused by the engine (SQLITE_TOOBIG)
+    // before a byte of it is loaded, so a crafted value of hundreds of
+    // megabytes costs neither the memory nor the time to read it. No field
+    // of the system comes near it.
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kOutsideValueBytes);
     return detail::exec(handle, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0");
 }
 
@@ -292,6 +312,8 @@ Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool rea
                                nullptr, sqlContains, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "vbcontainsany", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlContainsAny, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "cp932length", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, sqlCp932Length, nullptr, nullptr, nullptr);
     // The unit-price files run to tens of megabytes and are read record by
     // record; SQLite's default of 2 MB of cache would reread their pages from
     // the file over and over. Pages are only taken as they are read.
@@ -401,6 +423,204 @@ Error buildBeside(const QString& target,
     if (!error.ok())
         removeDatabaseFiles(temporaryPath);
     return error;
+}
+
+// What a file from outside is refused with, each naming the file.
+Error holdsObject(const QString& path, const QString& type, const QString& name)
+{
+    const QString kind = type == u"view"      ? QStringLiteral("ビュー")
+                         : type == u"trigger" ? QStringLiteral("トリガー")
+                                              : QStringLiteral("仮想テーブル");
+    return detail::makeError(
+        UnrecognizedFormat,
+        QStringLiteral("データベース '%1' には%2 '%3' があるため使用できません。")
+            .arg(path, kind, name));
+}
+
+Error lacksTable(const QString& path, const QString& table)
+{
+    return detail::makeError(
+        TableNotFound,
+        QStringLiteral("データベース '%1' にテーブル '%2' がありません。").arg(path, table));
+}
+
+Error lacksColumn(const QString& path, const QString& table, const QString& column)
+{
+    return detail::makeError(
+        ItemNotFound,
+        QStringLiteral("データベース '%1' のテーブル '%2' にフィールド '%3' がありません。")
+            .arg(path, table, column));
+}
+
+Error tooLong(const QString& path, const QString& table, const ReadColumn& column)
+{
+    return detail::makeError(
+        FieldTooSmall,
+        QStringLiteral("データベース '%1' のテーブル '%2' のフィールド '%3' に長すぎる値があります"
+                       "（%4バイトまで）。")
+            .arg(path, table, column.name)
+            .arg(column.maxBytes));
+}
+
+// One row of the query's result, or its end (false) or failure.
+Result<bool> step(sqlite3* handle, sqlite3_stmt* statement)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    return detail::lastError(handle, rc);
+}
+
+QString columnText(sqlite3_stmt* statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+}
+
+// No database of the system holds a view, a trigger or a virtual table, and
+// each of them could run for ever, or run something, once the file is in
+// use as one of ours: the first one found refuses the file.
+Error checkObjects(sqlite3* handle, const QString& path)
+{
+    auto query =
+        prepareRaw(handle, QStringLiteral("SELECT type, name FROM pragma_table_list "
+                                          "WHERE schema = 'main' AND type <> 'table' "
+                                          "UNION ALL SELECT type, name FROM main.sqlite_schema "
+                                          "WHERE type = 'trigger'"));
+    if (!query)
+        return query.error();
+    auto found = step(handle, query->get());
+    if (!found)
+        return found.error();
+    if (!*found)
+        return {};
+    return holdsObject(path, columnText(query->get(), 0), columnText(query->get(), 1));
+}
+
+// A name as the engine compares names: ASCII letters without regard to
+// case, every other character as it stands.
+QString foldedName(const QString& name)
+{
+    QString folded = name;
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+// The names of a table's columns, folded as the engine compares them; none
+// when it is no table of the file.
+Result<QStringList> columnsOf(sqlite3* handle, const QString& table)
+{
+    auto isTable = prepareRaw(handle, QStringLiteral("SELECT count(*) FROM pragma_table_list "
+                                                     "WHERE schema = 'main' AND type = 'table' "
+                                                     "AND name = ?1 COLLATE NOCASE"));
+    if (!isTable)
+        return isTable.error();
+    bindText(isTable->get(), 1, table);
+    auto counted = step(handle, isTable->get());
+    if (!counted)
+        return counted.error();
+    if (!*counted || sqlite3_column_int64(isTable->get(), 0) == 0)
+        return QStringList();
+    auto info =
+        prepareRaw(handle, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'main')"));
+    if (!info)
+        return info.error();
+    bindText(info->get(), 1, table);
+    QStringList names;
+    for (;;) {
+        auto row = step(handle, info->get());
+        if (!row)
+            return row.error();
+        if (!*row)
+            return names;
+        names.append(foldedName(columnText(info->get(), 0)));
+    }
+}
+
+// SQL that is true for a value longer than the column's limit. Code page
+// 932 takes one or two bytes a character, so a value of at most half the
+// limit in characters fits, and only a longer one is counted in bytes.
+QString tooLongSql(const ReadColumn& column)
+{
+    const QString name = quoteName(column.name);
+    return QStringLiteral("(length(%1) > %2 AND cp932length(%1) > %3)")
+        .arg(name)
+        .arg(column.maxBytes / 2)
+        .arg(column.maxBytes);
+}
+
+// The first of the columns that holds a value longer than its limit, or -1.
+// One pass over the table tests them all; a value too large to be loaded
+// fails the pass, and then the columns are passed one by one to find it.
+Result<qsizetype> firstTooLong(sqlite3* handle, const QString& table,
+                               const QList<ReadColumn>& columns)
+{
+    QStringList tests;
+    QString which = QStringLiteral("CASE");
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        tests.append(tooLongSql(columns[i]));
+        which += QStringLiteral(" WHEN %1 THEN %2").arg(tests.last()).arg(i);
+    }
+    which += QStringLiteral(" END");
+    const QString from = QStringLiteral(" FROM main.%1 WHERE ").arg(quoteName(table));
+    auto all =
+        prepareRaw(handle, QStringLiteral("SELECT ") + which + from +
+                               tests.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1"));
+    if (!all)
+        return all.error();
+    auto found = step(handle, all->get());
+    if (found)
+        return *found ? qsizetype(sqlite3_column_int64(all->get(), 0)) : qsizetype(-1);
+    if (found.error().number != SQLITE_TOOBIG)
+        return found.error();
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        auto one = prepareRaw(handle, QStringLiteral("SELECT 1") + from + tests[i] +
+                                          QStringLiteral(" LIMIT 1"));
+        if (!one)
+            return one.error();
+        auto hit = step(handle, one->get());
+        if (!hit && hit.error().number != SQLITE_TOOBIG)
+            return hit.error();
+        if (!hit || *hit)
+            return i;
+    }
+    return found.error();
+}
+
+// The file holds each table the reader reads, as a table, with each column
+// it reads, and no value longer than its column's limit.
+Error checkContents(sqlite3* handle, const QString& path, const Reads& reads)
+{
+    for (const ReadTable& table : reads) {
+        auto names = columnsOf(handle, table.name);
+        if (!names)
+            return names.error();
+        if (names->isEmpty()) {
+            if (table.optional)
+                continue;
+            return lacksTable(path, table.name);
+        }
+        QList<ReadColumn> present;
+        for (const ReadColumn& column : table.columns) {
+            if (names->contains(foldedName(column.name)))
+                present.append(column);
+            else if (!column.optional)
+                return lacksColumn(path, table.name, column.name);
+        }
+        if (present.isEmpty())
+            continue;
+        auto tooLongAt = firstTooLong(handle, table.name, present);
+        if (!tooLongAt)
+            return tooLongAt.error();
+        if (*tooLongAt >= 0)
+            return tooLong(path, table.name, present[*tooLongAt]);
+    }
+    return {};
 }
 
 } // namespace
@@ -578,11 +798,18 @@ Result<Database> Database::openReadOnly(const QString& path, const QString& conn
     return Database(std::move(*connection));
 }
 
-Result<Database> Database::openUntrusted(const QString& path, const QString& connect)
+Result<Database> Database::openUntrusted(const QString& path, const QString& connect,
+                                         const Reads& reads)
 {
     auto connection = openChecked(path, passwordOf(connect), true, Trust::Outside);
     if (!connection)
         return connection.error();
+    sqlite3* handle = (*connection)->handle;
+    if (Error error = checkObjects(handle, path); !error.ok())
+        return error;
+    // Before the integrity check, which would load a crafted value whole.
+    if (Error error = checkContents(handle, path, reads); !error.ok())
+        return error;
     Database database(std::move(*connection));
     auto report = database.integrityCheck();
     if (!report)
@@ -906,25 +1133,6 @@ Result<bool> Database::hasTable(const QString& table)
     return query->integer(0) > 0;
 }
 
-Error Database::requireTables(const QStringList& tables, const QString& schema)
-{
-    auto query = prepare(QStringLiteral("SELECT count(*) FROM pragma_table_list "
-                                        "WHERE schema = ?1 AND type = 'table' "
-                                        "AND name = ?2 COLLATE NOCASE"));
-    if (!query)
-        return query.error();
-    for (const QString& table : tables) {
-        query->reset();
-        query->bind(1, schema);
-        query->bind(2, table);
-        if (!query->next())
-            return query->error();
-        if (query->integer(0) == 0)
-            return detail::tableNotFound(table);
-    }
-    return {};
-}
-
 Result<QList<Field>> Database::fields(const QString& table)
 {
     auto query =
@@ -1000,17 +1208,25 @@ Error Database::attach(const QString& path, const QString& schema, const QString
     return error;
 }
 
-Error Database::attachUntrusted(const QString& path, const QString& schema, const QString& connect)
+Error Database::attachUntrusted(const QString& path, const QString& schema, const QString& connect,
+                                const Reads& reads)
 {
     if (!connection_)
         return notOpen();
     // Checked whole on a connection of its own before its schema joins this
     // one.
-    if (auto checked = openUntrusted(path, connect); !checked)
+    if (auto checked = openUntrusted(path, connect, reads); !checked)
         return checked.error();
     if (Error error = distrust(connection_->handle); !error.ok())
         return error;
     return attach(path, schema, connect);
+}
+
+Error Database::checkReads(const Reads& reads)
+{
+    if (!connection_)
+        return notOpen();
+    return checkContents(connection_->handle, connection_->path, reads);
 }
 
 Error Database::detach(const QString& schema)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/KeptJournal.h"
+#include "platform/db/Reads.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -69,13 +70,17 @@ public:
     // and the file is never changed by it.
     [[nodiscard]] static Result<Database> openReadOnly(const QString& path,
                                                        const QString& connect = {});
-    // As openReadOnly(), for a file that came from outside (a download):
-    // nothing its schema declares may call a function with side effects,
-    // triggers and views are off, the connection cannot write the file's
-    // internals, and the file must pass the integrity check. The caller
-    // checks the tables and columns it reads before reading any row.
-    [[nodiscard]] static Result<Database> openUntrusted(const QString& path,
-                                                        const QString& connect = {});
+    // As openReadOnly(), for a file that came from outside (a download, a
+    // backup, a merge source, a copied format): nothing its schema declares
+    // may call a function with side effects, triggers and views are off, the
+    // connection cannot write the file's internals, and no value larger than
+    // a megabyte is ever loaded. Before it is handed over the file is refused
+    // when it holds a view, a trigger or a virtual table at all (naming the
+    // file and the object), when it does not hold what the reader reads
+    // (see Reads), and when it fails the integrity check. The same check
+    // before a copy keeps such files out of the user's folders.
+    [[nodiscard]] static Result<Database> openUntrusted(const QString& path, const QString& connect,
+                                                        const Reads& reads);
     // Makes a new, empty database; refused when the path exists.
     [[nodiscard]] static Result<Database> create(const QString& path, const QString& password = {});
     // Makes a new database as a copy of a template that opens with the
@@ -127,11 +132,6 @@ public:
     // without the engine's own tables and the password table.
     [[nodiscard]] Result<QStringList> tables(const QString& schema = QStringLiteral("main"));
     [[nodiscard]] Result<bool> hasTable(const QString& table);
-    // Each of the tables is a table of the schema: the first that is missing,
-    // or that is a view or anything else in a table's place, gives
-    // TableNotFound with its name. A reader of a file from outside checks the
-    // tables it reads so before reading any row.
-    Error requireTables(const QStringList& tables, const QString& schema = QStringLiteral("main"));
     // Fields in schema order; a missing table is TableNotFound.
     [[nodiscard]] Result<QList<Field>> fields(const QString& table);
     // Exact, case-sensitive comparison of the name.
@@ -146,12 +146,17 @@ public:
     // as open(); a missing file is an error and is never created.
     Error attach(const QString& path, const QString& schema, const QString& connect = {});
     // Attaches a file from outside for reading, once it has passed the checks
-    // of openUntrusted(). From then on the whole connection runs as one to a
-    // file from outside: no views, no triggers, nothing any schema declares
-    // may call a function with side effects. The caller reads the attached
-    // file only, and checks its tables before reading any row.
-    Error attachUntrusted(const QString& path, const QString& schema, const QString& connect = {});
+    // of openUntrusted() for what the caller reads of it. From then on the
+    // whole connection runs as one to a file from outside: no views, no
+    // triggers, nothing any schema declares may call a function with side
+    // effects, no value larger than a megabyte loaded.
+    Error attachUntrusted(const QString& path, const QString& schema, const QString& connect,
+                          const Reads& reads);
     Error detach(const QString& schema);
+    // Holds a file opened by openUntrusted() to more of what its reader
+    // reads, as the open did: for a reader that reads a file in steps and
+    // reports each step's failure as its own.
+    Error checkReads(const Reads& reads);
 
     // Sets, replaces or (with an empty password) removes the password.
     Error setPassword(const QString& password);

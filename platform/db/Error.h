@@ -17,8 +17,13 @@ enum ErrorNumber : int {
     FileNotFound = 3024,
     InvalidPassword = 3031,
     TableNotFound = 3078,
+    // A value longer than its field holds.
+    FieldTooSmall = 3163,
     DatabaseExists = 3204,
     ItemNotFound = 3265,
+    // A file from outside holding what no database of the system holds (a
+    // view, a trigger, a virtual table).
+    UnrecognizedFormat = 3343,
 };
 
 // number 0 means success.

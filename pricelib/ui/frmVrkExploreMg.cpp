@@ -8,7 +8,7 @@
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/core/TanDbNames.h"
+#include "pricelib/core/TanDbContents.h"
 #include "pricelib/ui/ExploreMerge.h"
 #include "pricelib/ui/frmVrkCodeNyuryoku.h"
 #include "pricelib/ui/frmVrkExplore.h"
@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -196,13 +198,41 @@ void frmVrkExploreMg::chooseSource(const QString& path)
         tvw->selectNode(root);
 }
 
+db::Reads frmVrkExploreMg::sourceReads() const
+{
+    // What the list shows of the source, and every column the merge copies
+    // into the destination's table (a source made before 使用フラグ existed
+    // gives 0 for it).
+    db::Reads reads =
+        TanMode == 0 ? db::Reads{TanDbContents::kisotanTable()}
+                     : db::Reads{TanDbContents::sekouHeaderTable(), TanDbContents::sekouRowTable()};
+    if (!KSTanDB)
+        return reads;
+    for (db::ReadTable& table : reads) {
+        const auto fields = KSTanDB->fields(table.name);
+        if (!fields)
+            continue;
+        for (const db::Field& field : *fields) {
+            const bool listed =
+                std::any_of(table.columns.cbegin(), table.columns.cend(),
+                            [&field](const db::ReadColumn& c) { return c.name == field.name; });
+            if (!listed)
+                table.columns.append({field.name, TanDbContents::fieldBytes(field.name)});
+        }
+    }
+    return reads;
+}
+
 bool frmVrkExploreMg::openSource(const QString& path)
 {
     // The source may come from anywhere and is only read: it is opened as a
     // file from outside, checked whole, and its views and triggers never run,
     // so neither its rows nor its schema change and nothing it declares runs
-    // over the destination's data.
-    auto opened = db::Database::openUntrusted(path, QStringLiteral(";pwd=") + DBPass);
+    // over the destination's data. A table it lacks, a view in a table's
+    // place, a column the merge reads that it lacks or a value longer than
+    // its field refuses the file before any row is read.
+    const db::Reads reads = sourceReads();
+    auto opened = db::Database::openUntrusted(path, QStringLiteral(";pwd=") + DBPass, reads);
     if (!opened && opened.error().number == db::InvalidPassword) {
         MsgBox(opened.error().text, vbCritical, Title);
         frmVrkPassWdInp password(this);
@@ -212,19 +242,10 @@ bool frmVrkExploreMg::openSource(const QString& path)
             return false;
         }
         DBPass = password.PassWord;
-        opened = db::Database::openUntrusted(path, QStringLiteral(";pwd=") + DBPass);
+        opened = db::Database::openUntrusted(path, QStringLiteral(";pwd=") + DBPass, reads);
     }
     if (!opened) {
         MsgBox(NotPriceData + QStringLiteral("\n\n") + opened.error().text, vbCritical, Title);
-        return false;
-    }
-    // Every table the merge reads must be a table: one missing, or a view in
-    // its place, refuses the file before any row is read.
-    QStringList tables = {TbName};
-    if (TanMode != 0)
-        tables.append(TanDbNames::TblSekouG.toString());
-    if (const db::Error error = opened->requireTables(tables); !error.ok()) {
-        MsgBox(NotPriceData + QStringLiteral("\n\n") + error.text, vbCritical, Title);
         return false;
     }
     source_ = std::make_unique<db::Database>(std::move(*opened));

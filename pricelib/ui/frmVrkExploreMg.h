@@ -2,6 +2,7 @@
 
 #include "base/core/CCodeHdr.h"
 #include "base/ui/FormDialog.h"
+#include "platform/db/Reads.h"
 #include "pricelib/ui/ExploreController.h"
 
 #include <QString>
@@ -69,6 +70,8 @@ private:
     void closeSource();
     void nodeClick(QTreeWidgetItem* node);
     void nodeDoubleClick(QTreeWidgetItem* node);
+    // What is read of a source file: see openSource.
+    [[nodiscard]] db::Reads sourceReads() const;
     [[nodiscard]] bool openSource(const QString& path);
 
     ui::KeyedTree* tvw = nullptr;

@@ -1,5 +1,6 @@
 #include "pricemaint/core/TanSrhFiles.h"
 
+#include "base/core/FieldBytes.h"
 #include "job/core/VrkKiteiDec.h"
 #include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
@@ -7,6 +8,7 @@
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
+#include "pricelib/core/TanDbContents.h"
 #include "pricemaint/core/TanSrhQuery.h"
 
 #include <QDir>
@@ -29,6 +31,30 @@ QString connectOf(const QString& password)
 QString code2(qint64 value)
 {
     return vb::Format(double(value), u"00");
+}
+
+// A search file comes from outside: what the search and the adoption read
+// of it, each field no longer than the unit-price field it fills.
+db::ReadTable typeTable()
+{
+    return {QStringLiteral("分類データタイプ"),
+            {{QStringLiteral("分類データタイプ"), FieldBytes::Name}}};
+}
+
+db::Reads searchReads()
+{
+    return {TanDbContents::copiedTable(QStringLiteral("D_基礎単価"),
+                                       {QStringLiteral("コード"), QStringLiteral("分類"),
+                                        QStringLiteral("費目"), QStringLiteral("名称"),
+                                        QStringLiteral("規格"), QStringLiteral("単位"),
+                                        QStringLiteral("単価"), QStringLiteral("摘要")})};
+}
+
+// The classification lists of a search file's type, shipped beside the
+// search files and read as they are.
+db::Reads classificationReads()
+{
+    return TanDbContents::classificationTables(QString(), QStringLiteral("Key"));
 }
 
 } // namespace
@@ -64,7 +90,7 @@ QString Failure::message() const
 Failure classificationType(const QString& path, const QString& password, QString& type)
 {
     type.clear();
-    auto opened = db::Database::openUntrusted(path, connectOf(password));
+    auto opened = db::Database::openUntrusted(path, connectOf(password), {typeTable()});
     if (!opened)
         return failureOf(opened.error());
     auto q = opened->prepare(
@@ -88,7 +114,7 @@ QString classificationPath(const QString& programFolder, const QString& type)
 Failure readClassification(const QString& budPath, const QString& password, Bunrui& bunrui)
 {
     bunrui = {};
-    auto opened = db::Database::openReadOnly(budPath, connectOf(password));
+    auto opened = db::Database::openUntrusted(budPath, connectOf(password), classificationReads());
     if (!opened)
         return failureOf(opened.error());
     struct Level
@@ -126,7 +152,7 @@ Failure readClassification(const QString& budPath, const QString& password, Bunr
 SearchResult search(const QString& path, const QString& password, const TanSrhQuery& query)
 {
     SearchResult result;
-    auto opened = db::Database::openUntrusted(path, connectOf(password));
+    auto opened = db::Database::openUntrusted(path, connectOf(password), searchReads());
     if (!opened) {
         result.failure = failureOf(opened.error());
         return result;

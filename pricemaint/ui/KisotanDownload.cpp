@@ -5,6 +5,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/text/SeqRecord.h"
 #include "platform/vb/VbNumber.h"
+#include "pricelib/core/TanDbContents.h"
 
 namespace KisotanDownload {
 namespace {
@@ -32,8 +33,8 @@ QString connect()
     return QStringLiteral(";pwd=") + VrkDBIO::SharedPassword();
 }
 
-// The fields of the table the file lacks, joined for a message; empty when
-// it has them all.
+// The fields of the table the target lacks, joined for a message; empty
+// when it has them all.
 QString missingFields(db::Database& database)
 {
     auto fields = database.fields(Table);
@@ -96,11 +97,12 @@ WriteResult WriteRoumu(const QString& downloaded, const QString& target,
     const QString targetFailed = QStringLiteral("更新対象の単価ファイルが開けません");
     const QString writeFailed = QStringLiteral("労務単価の更新に失敗しました");
 
-    auto source = db::Database::openUntrusted(downloaded, connect());
+    // The download is held to every field a labour price carries, each no
+    // longer than the field holds, before any row of it is read.
+    auto source = db::Database::openUntrusted(downloaded, connect(),
+                                              {TanDbContents::copiedTable(Table, Fields)});
     if (!source)
         return failed(source.error().number, openFailed, source.error().text);
-    if (const QString missing = missingFields(*source); !missing.isEmpty())
-        return failed(-1, openFailed, missing);
     auto database = db::Database::open(target, connect());
     if (!database)
         return failed(database.error().number, targetFailed, database.error().text);

@@ -1,5 +1,6 @@
 #include "report/core/OstrelSub.h"
 
+#include "base/core/FieldBytes.h"
 #include "base/core/VrkDBIO.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
@@ -49,9 +50,34 @@ QString formatPath(const QString& folder, const QString& name)
     return paths::locateFixedName(dir, name + QStringLiteral(".Fmt"));
 }
 
+QString connectString()
+{
+    return QStringLiteral(";pwd=") + VrkDBIO::SharedPassword();
+}
+
 db::Result<db::Database> openFormat(const QString& path)
 {
-    return db::Database::open(path, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+    return db::Database::open(path, connectString());
+}
+
+db::ReadTable formatTable(const QString& table, const QString& columns,
+                          const QStringList& optional = {})
+{
+    // Texts no box of the editor limits are held to the free-text limit, the
+    // names of the item lists and of the columns to a name's; everything
+    // else is a number.
+    static const QStringList freeTexts = {QStringLiteral("TText"), QStringLiteral("TName"),
+                                          QStringLiteral("HTitleMei"), QStringLiteral("dName"),
+                                          QStringLiteral("表示名称")};
+    static const QStringList names = {QStringLiteral("TDatMei"), QStringLiteral("基本名称")};
+    db::ReadTable read{table, {}};
+    for (const QString& column : columns.split(QStringLiteral(", "))) {
+        const int bytes = freeTexts.contains(column) ? FieldBytes::Free
+                          : names.contains(column)   ? FieldBytes::Name
+                                                     : db::NumberBytes;
+        read.columns.append({column, bytes, optional.contains(column)});
+    }
+    return read;
 }
 
 // A text of the original's fixed names, never of user input.
@@ -262,13 +288,55 @@ QString SchemaSql()
     return sql;
 }
 
-int LoadFormatInto(const QString& folder, const QString& name, FmtRecord& fmt)
+db::Reads FormatReads()
 {
-    auto database = openFormat(formatPath(folder, name));
+    // Formats made before the lower-line columns and the paper direction
+    // lack them until their first load.
+    return {formatTable(kHyoshiText, kTextColumns),
+            formatTable(kTankaText, kTextColumns),
+            formatTable(kHyoshiGraph, kGraphColumns),
+            formatTable(kTankaGraph, kGraphColumns),
+            formatTable(kHeader, kHeadFootColumns),
+            formatTable(kFooter, kHeadFootColumns),
+            formatTable(kHyoSet1, kHyoSet1Columns, {QStringLiteral("下段表示")}),
+            formatTable(kHyoSet2, kHyoSet2Columns, {QStringLiteral("用紙方向")})};
+}
+
+int LoadFormatInto(const QString& folder, const QString& name, FmtRecord& fmt, QString* reason)
+{
+    const auto fail = [reason](const db::Error& error) {
+        if (reason)
+            *reason = error.text;
+        return error.number;
+    };
+    // A format may have been copied in from anywhere: it is checked as a
+    // file from outside and read through that check's connection, which runs
+    // none of its views and triggers. Only an older format is opened for
+    // writing, to be upgraded, once the check has found nothing in it that
+    // could run.
+    const QString path = formatPath(folder, name);
+    auto database = db::Database::openUntrusted(path, connectString(), FormatReads());
     if (!database)
-        return database.error().number;
-    if (int e = upgrade(*database))
-        return e;
+        return fail(database.error());
+    auto hasLower = database->hasField(kHyoSet1, QStringLiteral("下段表示"));
+    auto hasDirection = database->hasField(kHyoSet2, QStringLiteral("用紙方向"));
+    if (!hasLower)
+        return fail(hasLower.error());
+    if (!hasDirection)
+        return fail(hasDirection.error());
+    if (!*hasLower || !*hasDirection) {
+        database->close();
+        {
+            auto writable = openFormat(path);
+            if (!writable)
+                return fail(writable.error());
+            if (int e = upgrade(*writable))
+                return e;
+        }
+        database = db::Database::openUntrusted(path, connectString(), FormatReads());
+        if (!database)
+            return fail(database.error());
+    }
     // Loaded into a copy and put in place only when every table was read, so
     // a format that fails leaves the one loaded before whole.
     FmtRecord fresh = fmt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Reads.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -120,13 +122,22 @@ namespace OstrelSub {
 // columns the reports read. The shipped formats are built through them.
 [[nodiscard]] QString SchemaSql();
 
+// What is read of a format file, which may have been copied in from
+// anywhere: every table and column of the format, each value no longer than
+// its field holds.
+[[nodiscard]] db::Reads FormatReads();
+
 // Loads folder/name.Fmt into gFmt; 0, or the error number of the first step
-// that failed. A failed load leaves gFmt as it was. Reading may upgrade an
-// older file in place (the columns 下段表示 and 用紙方向). The folder may end
-// in "/" or not.
+// that failed. A failed load leaves gFmt as it was. The file is read as one
+// from outside: one that holds a view or a trigger, lacks a table or column
+// of the format or holds an overlong value is refused before anything is
+// read. Reading may upgrade an older file in place (the columns 下段表示 and
+// 用紙方向). The folder may end in "/" or not.
 [[nodiscard]] int LoadFormat(const QString& folder, const QString& name);
-// The same into a record of the caller's.
-[[nodiscard]] int LoadFormatInto(const QString& folder, const QString& name, FmtRecord& fmt);
+// The same into a record of the caller's; the failure's text, naming the
+// file and what in it failed, goes to reason when given.
+[[nodiscard]] int LoadFormatInto(const QString& folder, const QString& name, FmtRecord& fmt,
+                                 QString* reason = nullptr);
 
 // Writes gFmt into folder/name.Fmt, all eight tables in one transaction: a
 // failure leaves the file as it was, raises WriteFailed and shows

@@ -39,14 +39,26 @@ bool FormatEditorSession::hasFormatNamed(const QString& name) const
     return false;
 }
 
-int FormatEditorSession::copyFormat(const QString& from, const QString& to) const
+int FormatEditorSession::copyFormat(const QString& from, const QString& to, QString* reason) const
 {
+    const auto fail = [reason](const db::Error& error) {
+        if (reason)
+            *reason = error.text;
+        return error.number;
+    };
+    // A format may have been copied into the folder from anywhere: it is
+    // checked as a file from outside first, so that no view, trigger or
+    // overlong value is carried into a new format.
+    const QString source = formatFile(from);
+    if (auto checked = db::Database::openUntrusted(
+            source, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword(), OstrelSub::FormatReads());
+        !checked)
+        return fail(checked.error());
     // A format may be open in the main program or the library while it is
     // copied, so the copy is read through SQLite, never taken byte by byte.
     const QString target = QDir(settings.formatFolder).filePath(to + QStringLiteral(".Fmt"));
-    auto copy = db::Database::createFromTemplate(formatFile(from), target,
-                                                 VrkDBIO::SharedPassword());
-    return copy ? 0 : copy.error().number;
+    auto copy = db::Database::createFromTemplate(source, target, VrkDBIO::SharedPassword());
+    return copy ? 0 : fail(copy.error());
 }
 
 bool FormatEditorSession::deleteFormat(const QString& name) const
@@ -56,9 +68,9 @@ bool FormatEditorSession::deleteFormat(const QString& name) const
     return !QFileInfo::exists(file);
 }
 
-int FormatEditorSession::loadEditedFormat()
+int FormatEditorSession::loadEditedFormat(QString* reason)
 {
-    return OstrelSub::LoadFormatInto(settings.formatFolder, editedName, fmt);
+    return OstrelSub::LoadFormatInto(settings.formatFolder, editedName, fmt, reason);
 }
 
 QStringList FormatEditorSession::readItemLists()

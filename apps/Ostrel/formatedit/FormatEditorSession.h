@@ -94,15 +94,18 @@ public:
     [[nodiscard]] bool hasFormatNamed(const QString& name) const;
 
     // Copies a format to a new one of the same folder through the database
-    // layer (built beside it under a temporary name, then put in place).
+    // layer (built beside it under a temporary name, then put in place),
+    // once the format has passed the load's check of a file from outside.
     // 0, or the error number; nothing is left at the new name on failure.
-    [[nodiscard]] int copyFormat(const QString& from, const QString& to) const;
+    // Why the copy failed goes to reason when given.
+    [[nodiscard]] int copyFormat(const QString& from, const QString& to,
+                                 QString* reason = nullptr) const;
     // Removes a format's file; false when it is still there.
     [[nodiscard]] bool deleteFormat(const QString& name) const;
 
     // Loads the edited format into memory: 0, or the error number (the format
-    // in memory stays as it was).
-    [[nodiscard]] int loadEditedFormat();
+    // in memory stays as it was), with why in reason when given.
+    [[nodiscard]] int loadEditedFormat(QString* reason = nullptr);
     // Reads the two item-name lists; the names of the files that could not
     // be read come back (their lists are left empty).
     [[nodiscard]] QStringList readItemLists();

@@ -100,10 +100,13 @@ void frmGyoumuSel::edit(int mode)
     QApplication::processEvents();
     {
         const ui::BusyScope busy;
-        if (const int e = session_.loadEditedFormat()) {
+        QString reason;
+        if (const int e = session_.loadEditedFormat(&reason)) {
             // Editing what was half read would save it over the file.
-            MsgBox(QStringLiteral("書式を読めません") + u'\n' + session_.formatFile(session_.editedName) +
-                       QStringLiteral("\n(ｴﾗｰ番号 = ") + QString::number(e) + u')',
+            MsgBox(QStringLiteral("書式を読めません") + u'\n' +
+                       session_.formatFile(session_.editedName) + QStringLiteral("\n(ｴﾗｰ番号 = ") +
+                       QString::number(e) + u')' +
+                       (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
                    vbCritical, kTitle);
             if (session_.isFreshCopy())
                 (void)session_.deleteFormat(session_.editedName);

@@ -135,8 +135,10 @@ void frmSyosikiSel::selectCopy(const QString& name)
         MsgBox(QStringLiteral("様式名が重複しています"), vbCritical, title);
         return;
     }
-    if (session_.copyFormat(name, target) != 0) {
-        MsgBox(QStringLiteral("書込みエラーが発生しました"), vbCritical, title);
+    if (QString reason; session_.copyFormat(name, target, &reason) != 0) {
+        MsgBox(QStringLiteral("書込みエラーが発生しました") +
+                   (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
+               vbCritical, title);
         return;
     }
     session_.refreshFormatNames();

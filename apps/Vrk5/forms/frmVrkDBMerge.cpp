@@ -9,6 +9,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
+#include "pricelib/core/TanDbContents.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -171,10 +172,14 @@ bool frmVrkDBMerge::checkChoice()
     for (const auto& check : checks) {
         db::Database database;
         QString description;
-        // A source is only ever read, as a file from outside.
+        // A source is only ever read, as a file from outside, held to the
+        // tables the merge reads.
+        const db::Reads reads = check.kind == 12 ? db::Reads{TanDbContents::sekouHeaderTable(),
+                                                             TanDbContents::sekouRowTable()}
+                                                 : db::Reads{TanDbContents::kisotanTable()};
         const int opened =
             check.isSource
-                ? VrkDBIO::OpenUntrustedDB(check.kind, check.folder, QString(), database,
+                ? VrkDBIO::OpenUntrustedDB(check.kind, check.folder, QString(), reads, database,
                                            description)
                 : VrkDBIO::OpenDB(check.kind, check.folder, QString(), database, description);
         if (opened != 0)

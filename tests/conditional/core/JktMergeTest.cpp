@@ -1,7 +1,7 @@
 #include "conditional/core/JktMerge.h"
 
+#include "CraftedDatabase.h"
 #include "Deadline.h"
-#include "EndlessView.h"
 #include "FaultVfs.h"
 #include "MergeFolders.h"
 #include "ScriptedMessages.h"
@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -450,49 +452,132 @@ TEST_F(JktMergeFixture, UnreadableSourceEndsWithTheStepsMessage)
         << message.toStdString();
 }
 
-// A source crafted so that a table the merge reads is a view that never ends
-// is refused at once by the reading step of that table, naming it; the
-// target is not touched.
-TEST_F(JktMergeFixture, ASourceWithAnEndlessViewForATableIsRefusedAtOnce)
+// A source crafted against the merge is refused at once, by the reading
+// step of the table at fault, naming the file, the table and the column;
+// the target is not touched: a view that never ends or a trigger anywhere
+// in the file (refused as it is opened, the first step), each column the
+// merge reads missing (which SQLite would read as its own quoted name in
+// every row: 「単価コード」 as every row's code), a value longer than its
+// field holds.
+TEST_F(JktMergeFixture, ACraftedSourceIsRefusedByNameBeforeAnythingIsMerged)
 {
+    struct Case
+    {
+        QString name;
+        std::function<QString(db::Database&)> craft;
+        QString line;
+        int number;
+        QString text; // after the source's file name
+    };
+    const QString kosyu = QStringLiteral("工種分類が読み込めません");
+    const QString jkt = QStringLiteral("条件単価表が読み込めません");
+    const QString susiki = QStringLiteral("数値式表が読み込めません");
+    QList<Case> cases;
+    for (const char* table : {"工種分類", "条件単価表ヘッダ", "条件単価表明細", "数値式データ"}) {
+        const QString t = QString::fromUtf8(table);
+        cases.append(
+            {"endless view " + t, [t](db::Database& d) { return replaceByEndlessView(d, t); },
+             kosyu, db::UnrecognizedFormat, "' にはビュー '" + t + "' があるため使用できません。"});
+    }
+    cases.append({"trigger",
+                  [](db::Database& d) { return addEmptyingTrigger(d, "条件単価表ヘッダ"); }, kosyu,
+                  db::UnrecognizedFormat,
+                  "' にはトリガー 'crafted_条件単価表ヘッダ_INSERT' があるため使用できません。"});
+    // Every column the merge reads, each missing in turn: every column of
+    // the tables but two counts it has no use for and the ones older files
+    // lack.
+    const QStringList unread = {
+        "単価数",       "式選択数",     "対応コード",           "工法条件選択番号",
+        "単価選択番号", "変数選択番号", "運転単価選択の表示順", "ヘッダ選択番号",
+        "行選択番号",   "列選択番号"};
     const struct
     {
         const char* table;
-        const char* line;
-    } cases[] = {
-        {"工種分類", "工種分類が読み込めません"},
-        {"条件単価表ヘッダ", "条件単価表が読み込めません"},
-        {"条件単価表明細", "条件単価表が読み込めません"},
-        {"数値式データ", "数値式表が読み込めません"},
-    };
+        const QString& line;
+    } read[] = {{"工種分類", kosyu},         {"条件単価表ヘッダ", jkt},
+                {"条件単価表工法条件", jkt}, {"条件単価表明細", jkt},
+                {"条件単価表単価選択", jkt}, {"条件単価表運転単価", jkt},
+                {"条件単価表変数", jkt},     {"条件単価表式選択", jkt},
+                {"数値式タイトル", susiki},  {"数値式項目タイトル", susiki},
+                {"数値式データ", susiki}};
+    for (const auto& r : read) {
+        const QString t = QString::fromUtf8(r.table);
+        const auto fields = source_.fields(t);
+        ASSERT_TRUE(fields.ok());
+        for (const db::Field& field : *fields) {
+            const QString column = field.name;
+            if (unread.contains(column))
+                continue;
+            cases.append({"no " + t + "." + column,
+                          [t, column](db::Database& d) { return dropColumn(d, t, column); }, r.line,
+                          db::ItemNotFound,
+                          "' のテーブル '" + t + "' にフィールド '" + column + "' がありません。"});
+        }
+    }
+    cases.append(
+        {"huge 名称",
+         [](db::Database& d) { return fillColumn(d, "条件単価表明細", "名称", 3'000'000); }, jkt,
+         db::FieldTooSmall,
+         "' のテーブル '条件単価表明細' のフィールド '名称' に長すぎる値があります"
+         "（50バイトまで）。"});
+    cases.append({"huge 大分類",
+                  [](db::Database& d) { return fillColumn(d, "工種分類", "大分類", 3'000'000); },
+                  kosyu, db::FieldTooSmall,
+                  "' のテーブル '工種分類' のフィールド '大分類' に長すぎる値があります"
+                  "（50バイトまで）。"});
+    cases.append({"16 bytes of 単価コード",
+                  [](db::Database& d) { return fillColumn(d, "条件単価表明細", "単価コード", 16); },
+                  jkt, db::FieldTooSmall,
+                  "' のテーブル '条件単価表明細' のフィールド '単価コード' に長すぎる値があります"
+                  "（15バイトまで）。"});
+
     classify(target_, {"土工"});
     const QByteArray targetBefore = digest(targetPath_);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.table);
-        const QString table = QString::fromUtf8(c.table);
-        source_.close();
-        QFile::remove(sourcePath_);
-        QString error;
-        source_ = CorvanFixture::make(sourcePath_, {QStringLiteral("Tan.jkd.sql")},
-                                      VrkDBIO::SharedPassword(), error);
-        ASSERT_TRUE(source_.isOpen()) << error.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        remakeSource();
         classify(source_, {"土工"});
         addSusiki(source_, "土工", "表");
         addJkt(source_, "土工", "一番目", "", {1});
-        ASSERT_EQ(replaceByEndlessView(source_, table), QString());
+        ASSERT_EQ(c.craft(source_), QString());
         source_.close();
 
         JktMerge merge(sourcePath_, targetPath_);
         QString message;
         {
             const Deadline deadline(std::chrono::seconds(60), "reading a crafted source");
-            EXPECT_EQ(merge.Read(message), db::TableNotFound);
+            EXPECT_EQ(merge.Read(message), c.number);
         }
-        EXPECT_EQ(message, QString::fromUtf8(c.line) +
-                               "\r\n\r\nｴﾗｰ番号 = 3078(入力テーブルまたはクエリ '" + table +
-                               "' が見つかりませんでした。)");
+        EXPECT_EQ(message, c.line + "\r\n\r\nｴﾗｰ番号 = " + QString::number(c.number) +
+                               "(データベース '" + sourcePath_ + c.text + ")");
         EXPECT_EQ(digest(targetPath_), targetBefore);
     }
+}
+
+// A source of the older format, without the columns its upgrade adds, is
+// read and merged all the same.
+TEST_F(JktMergeFixture, ASourceWithoutTheColumnsOfTheLaterFormatIsMerged)
+{
+    classify(source_, {"土工"});
+    const qint32 s1 = addSusiki(source_, "土工", "表");
+    addJkt(source_, "土工", "一番目", "", {s1});
+    for (const auto& [table, column] : {std::pair{"条件単価表ヘッダ", "対応コード"},
+                                        {"条件単価表ヘッダ", "工法条件選択番号"},
+                                        {"条件単価表明細", "単価選択番号"},
+                                        {"条件単価表変数", "変数選択番号"},
+                                        {"条件単価表運転単価", "運転単価選択の表示順"},
+                                        {"数値式タイトル", "ヘッダ選択番号"},
+                                        {"数値式タイトル", "行選択番号"},
+                                        {"数値式タイトル", "列選択番号"}})
+        ASSERT_EQ(dropColumn(source_, table, column), QString());
+    source_.close();
+    classify(target_, {"土工"});
+    ScriptedMessages messages;
+    JktMerge merge = read();
+    ASSERT_EQ(merge.jkts().size(), 1);
+    merge.setJktTicked(0, true);
+    ASSERT_TRUE(merge.Run(true, QStringLiteral("併合"))) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT 単価コード FROM 条件単価表明細")), "T000000010");
 }
 
 // A full disk at any write of a run is told as every writer of the system

@@ -6,6 +6,7 @@
 #include "conditional/core/JKTEditCom.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,17 @@ protected:
                                       VrkDBIO::SharedPassword(), error);
         ASSERT_TRUE(target_.isOpen()) << error.toStdString();
         JKTEditCom::CurCorvanFol = work_ + QStringLiteral("/Corvan");
+    }
+
+    // The source made again from the schema, empty.
+    void remakeSource()
+    {
+        source_.close();
+        QFile::remove(sourcePath_);
+        QString error;
+        source_ = CorvanFixture::make(sourcePath_, {QStringLiteral("Tan.jkd.sql")},
+                                      VrkDBIO::SharedPassword(), error);
+        ASSERT_TRUE(source_.isOpen()) << error.toStdString();
     }
 
     // The first value of a query on the target, "" when none.

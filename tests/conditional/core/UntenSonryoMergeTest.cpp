@@ -1,7 +1,7 @@
 #include "conditional/core/UntenSonryoMerge.h"
 
+#include "CraftedDatabase.h"
 #include "Deadline.h"
-#include "EndlessView.h"
 #include "MergeFolders.h"
 #include "ScriptedMessages.h"
 
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,12 +148,18 @@ TEST_F(UntenSonryoMergeFixture, FieldsAreCopiedByNameIntoAnotherColumnOrder)
     ASSERT_TRUE(source_
                     .execute(QStringLiteral(
                         "CREATE TABLE 損料算定表 (摘要 TEXT, 運転1時間損料 INTEGER, コード TEXT "
-                        "PRIMARY KEY, 旧欄 TEXT, 規格 TEXT, 機械名 TEXT, kW REAL, 日区分 INTEGER)"))
+                        "PRIMARY KEY, 旧欄 TEXT, 規格 TEXT, 機械名 TEXT, kW REAL, 日区分 INTEGER, "
+                        "単位 TEXT, 排出ガス対策型 INTEGER, PS REAL, 機械質量 REAL, 基礎価格 "
+                        "INTEGER, 標準使用年数 REAL, 年間標準運転時間 INTEGER, 年間標準運転日数 "
+                        "INTEGER, 年間標準供用日数 INTEGER, 供用1日損料 INTEGER, 運転1時間換算値 "
+                        "INTEGER, 供用1日換算値 INTEGER)"))
                     .ok());
-    ASSERT_TRUE(source_
-                    .execute(QStringLiteral("INSERT INTO 損料算定表 VALUES ('摘要文', 5230, "
-                                            "'QS00000030', '旧', '10t', '振動ローラ', 71.0, 1)"))
-                    .ok());
+    ASSERT_TRUE(
+        source_
+            .execute(QStringLiteral("INSERT INTO 損料算定表 (摘要, 運転1時間損料, コード, "
+                                    "旧欄, 規格, 機械名, kW, 日区分) VALUES ('摘要文', "
+                                    "5230, 'QS00000030', '旧', '10t', '振動ローラ', 71.0, 1)"))
+            .ok());
     UntenSonryoMerge merge = read(2);
     QString errorText;
     EXPECT_EQ(UntenSonryoMerge::CopyItem(source_, target_, false, QStringLiteral("QS00000030"),
@@ -268,35 +275,98 @@ TEST_F(UntenSonryoMergeFixture, AKillAtAnyPointLeavesEachTableWholeOrAbsent)
     EXPECT_GT(partlyMerged, 0);
 }
 
-// A source crafted so that a table a run reads is a view that never ends is
-// refused at once when the merge reads its lists, naming that table.
-TEST_F(UntenSonryoMergeFixture, ASourceWithAnEndlessViewForATableIsRefusedAtOnce)
+// A source crafted against the merge is refused at once when the merge
+// reads its lists, naming the file, the table and the column: a view that
+// never ends or a trigger anywhere in the file, each column a run copies
+// missing (the copy would leave it empty in every line; only the fuel
+// columns, which older machine-loss tables lack, may be missing), a value
+// longer than its field holds. The target is not touched.
+TEST_F(UntenSonryoMergeFixture, ACraftedSourceIsRefusedByNameWhenItsListsAreRead)
 {
-    addUnten(source_, QStringLiteral("QA00000010"), QStringLiteral("元10"), {"T1"});
-    addSonryo(source_, QStringLiteral("QS00000010"), QStringLiteral("バックホウ"), 4000);
+    struct Case
+    {
+        QString name;
+        int kind;
+        std::function<QString(db::Database&)> craft;
+        int number;
+        QString text; // after the source's file name
+    };
+    QList<Case> cases;
     const struct
     {
         int kind;
         const char* table;
-    } cases[] = {{1, "基本運転データ"}, {1, "基本運転タイトル"}, {2, "損料算定表"}};
-    ASSERT_EQ(replaceByEndlessView(source_, QStringLiteral("基本運転データ")), QString());
-    ASSERT_EQ(replaceByEndlessView(source_, QStringLiteral("損料算定表")), QString());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.table);
-        const QString table = QString::fromUtf8(c.table);
-        if (table == u"基本運転タイトル") {
-            ASSERT_EQ(replaceByEndlessView(source_, table), QString());
+    } tables[] = {{1, "基本運転タイトル"}, {1, "基本運転データ"}, {2, "損料算定表"}};
+    for (const auto& table : tables) {
+        const QString t = QString::fromUtf8(table.table);
+        cases.append({"endless view " + t, table.kind,
+                      [t](db::Database& d) { return replaceByEndlessView(d, t); },
+                      db::UnrecognizedFormat,
+                      "' にはビュー '" + t + "' があるため使用できません。"});
+        const auto fields = source_.fields(t);
+        ASSERT_TRUE(fields.ok());
+        for (const db::Field& field : *fields) {
+            const QString column = field.name;
+            // Older machine-loss tables end before the fuel columns.
+            if (QStringList{"軽油", "電力", "ガソリン"}.contains(column))
+                continue;
+            cases.append({"no " + t + "." + column, table.kind,
+                          [t, column](db::Database& d) { return dropColumn(d, t, column); },
+                          db::ItemNotFound,
+                          "' のテーブル '" + t + "' にフィールド '" + column + "' がありません。"});
         }
+    }
+    cases.append({"trigger", 2, [](db::Database& d) { return addEmptyingTrigger(d, "損料算定表"); },
+                  db::UnrecognizedFormat,
+                  "' にはトリガー 'crafted_損料算定表_INSERT' があるため使用できません。"});
+    cases.append(
+        {"huge 名称", 3,
+         [](db::Database& d) { return fillColumn(d, "基本運転データ", "名称", 3'000'000); },
+         db::FieldTooSmall,
+         "' のテーブル '基本運転データ' のフィールド '名称' に長すぎる値があります"
+         "（50バイトまで）。"});
+    cases.append({"51 bytes of 機械名", 2,
+                  [](db::Database& d) { return fillColumn(d, "損料算定表", "機械名", 51); },
+                  db::FieldTooSmall,
+                  "' のテーブル '損料算定表' のフィールド '機械名' に長すぎる値があります"
+                  "（50バイトまで）。"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        remakeSource();
+        addUnten(source_, QStringLiteral("QA00000010"), QStringLiteral("元10"), {"T1"});
+        addSonryo(source_, QStringLiteral("QS00000010"), QStringLiteral("バックホウ"), 4000);
+        ASSERT_EQ(c.craft(source_), QString());
         UntenSonryoMerge merge(sourcePath_, targetPath_);
         QString message;
         {
             const Deadline deadline(std::chrono::seconds(60), "reading a crafted source");
-            EXPECT_EQ(merge.Read(c.kind, message), db::TableNotFound);
+            EXPECT_EQ(merge.Read(c.kind, message), c.number);
         }
-        EXPECT_EQ(
-            message,
-            "併合元のデータが読み込めません\r\n\r\nｴﾗｰ番号 = 3078(入力テーブルまたはクエリ '" +
-                table + "' が見つかりませんでした。)");
+        EXPECT_EQ(message,
+                  "併合元のデータが読み込めません\r\n\r\nｴﾗｰ番号 = " + QString::number(c.number) +
+                      "(データベース '" + sourcePath_ + c.text + ")");
     }
     EXPECT_EQ(titles(), QString()) << "the target is not touched";
+}
+
+// A source that loses a column between the reading of its lists and the
+// run is refused by the run before it copies anything: no line of the
+// target is left without its 単価コード.
+TEST_F(UntenSonryoMergeFixture, ARunRefusesASourceThatLostAColumnSinceItWasRead)
+{
+    addUnten(source_, QStringLiteral("QA00000010"), QStringLiteral("元10"), {"T1", "T2"});
+    UntenSonryoMerge merge = read(1);
+    ASSERT_EQ(dropColumn(source_, QStringLiteral("基本運転データ"), QStringLiteral("単価コード")),
+              QString());
+    ScriptedMessages messages;
+    for (auto& e : merge.untens())
+        e.ticked = true;
+    messages.answer(vbYes);
+    EXPECT_FALSE(merge.Run(1, QStringLiteral("基本運転単価表の併合")));
+    EXPECT_EQ(messages.lastPrompt(),
+              "併合元のデータベースが開けません\r\n\r\nｴﾗｰ番号 = 3265(データベース '" +
+                  sourcePath_ +
+                  "' のテーブル '基本運転データ' にフィールド '単価コード' がありません。)");
+    EXPECT_EQ(titles(), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 基本運転データ")), 0);
 }

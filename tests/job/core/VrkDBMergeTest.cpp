@@ -1,7 +1,7 @@
 #include "job/core/VrkDBMerge.h"
 
+#include "CraftedDatabase.h"
 #include "Deadline.h"
-#include "EndlessView.h"
 #include "MaintenanceFixture.h"
 #include "ProgramState.h"
 #include "job/core/VrkDec.h"
@@ -9,6 +9,8 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -130,17 +132,22 @@ TEST_F(DBMergeTest, FoldersWithAnApostropheAreMerged)
 
 TEST_F(DBMergeTest, AFailureLeavesBothDestinationDatabasesAsTheyWere)
 {
-    // The source's basic table lacks a column the destination has: the basic
-    // merge fails after the construction merge, and both roll back.
+    // The destination's basic table takes no price of 200: the basic merge
+    // fails after the construction merge, and both roll back.
     const Folders source = makeSet("src", kSourceStd, kSourceKtd);
-    maintfixture::exec(source.kisotanfol + "/Tan.ktd", "ALTER TABLE D_基礎単価 DROP COLUMN メモ");
     const Folders dest = makeSet("dst", kDestStd, kDestKtd);
+    maintfixture::exec(dest.kisotanfol + "/Tan.ktd",
+                       "CREATE TABLE k AS SELECT * FROM D_基礎単価; DROP TABLE D_基礎単価;"
+                       "CREATE TABLE D_基礎単価 (単価管理番号 INTEGER, コード TEXT, 分類 TEXT, "
+                       "名称 TEXT, 規格 TEXT, 単位 TEXT, 単価 TEXT CHECK (単価 <> '200'), "
+                       "摘要 TEXT, メモ TEXT, 費目 TEXT, 使用フラグ INTEGER);"
+                       "INSERT INTO D_基礎単価 SELECT * FROM k; DROP TABLE k;");
     const QByteArray stdBefore = TestFolders::readFile(dest.sekotanfol + "/Tan.std");
     const QByteArray ktdBefore = TestFolders::readFile(dest.kisotanfol + "/Tan.ktd");
 
     QString message;
     EXPECT_NE(VrkDBMerge::merge(source, dest, VrkDBMerge::Overwrite, message), 0);
-    EXPECT_TRUE(message.contains("メモ")) << message.toStdString();
+    EXPECT_TRUE(message.contains("CHECK")) << message.toStdString();
     EXPECT_TRUE(TestFolders::readFile(dest.sekotanfol + "/Tan.std") == stdBefore);
     EXPECT_TRUE(TestFolders::readFile(dest.kisotanfol + "/Tan.ktd") == ktdBefore);
     EXPECT_EQ(QDir(dest.sekotanfol).entryList(QDir::Files | QDir::Hidden),
@@ -154,35 +161,83 @@ TEST_F(DBMergeTest, AFailureLeavesBothDestinationDatabasesAsTheyWere)
     EXPECT_TRUE(message.startsWith("併合先の単価が使用できません\n\n")) << message.toStdString();
 }
 
-// A source crafted so that one table it is read by is a view that never
-// ends is refused at once, before any row is read, and both destination
-// databases stay as they were.
-TEST_F(DBMergeTest, ASourceWithAnEndlessViewForATableIsRefusedAtOnce)
+// A source crafted against the merge is refused at once, by name, before
+// any row is read, and both destination databases stay as they were: a
+// view that never ends or a trigger anywhere, a column the merge copies
+// that the source lacks (which SQLite would read as its own quoted name in
+// every row), a value longer than its field holds.
+TEST_F(DBMergeTest, ACraftedSourceIsRefusedByNameBeforeAnythingIsRead)
 {
-    const struct
+    struct Case
     {
-        bool construction;
-        const char* table;
-    } cases[] = {{true, "D_施工単価G"}, {true, "D_施工単価H"}, {false, "D_基礎単価"}};
-    for (const auto& c : cases) {
-        const QString table = QString::fromUtf8(c.table);
-        SCOPED_TRACE(c.table);
-        const Folders source = makeSet(table + "/src", kSourceStd, kSourceKtd);
-        const Folders dest = makeSet(table + "/dst", kDestStd, kDestKtd);
-        {
-            db::Database crafted = maintfixture::open(
-                (c.construction ? source.sekotanfol + "/Tan.std" : source.kisotanfol + "/Tan.ktd"));
-            ASSERT_EQ(replaceByEndlessView(crafted, table), QString());
+        QString name;
+        QString file; // "std" or "ktd"
+        std::function<QString(db::Database&)> craft;
+        int number;
+        QString text; // after the source's file name
+    };
+    const Folders dest = makeSet("dst", kDestStd, kDestKtd);
+    QList<Case> cases;
+    for (const char* table : {"D_施工単価H", "D_施工単価G", "D_基礎単価"}) {
+        const QString t = QString::fromUtf8(table);
+        const QString file = t == "D_基礎単価" ? "ktd" : "std";
+        cases.append(
+            {"endless view " + t, file, [t](db::Database& d) { return replaceByEndlessView(d, t); },
+             db::UnrecognizedFormat, "' にはビュー '" + t + "' があるため使用できません。"});
+        // Every column the merge copies (the destination's), each missing
+        // in turn.
+        db::Database destination = maintfixture::open(file == "std" ? dest.sekotanfol + "/Tan.std"
+                                                                    : dest.kisotanfol + "/Tan.ktd");
+        const auto fields = destination.fields(t);
+        ASSERT_TRUE(fields.ok());
+        for (const db::Field& field : *fields) {
+            const QString column = field.name;
+            cases.append({"no " + t + "." + column, file,
+                          [t, column](db::Database& d) { return dropColumn(d, t, column); },
+                          db::ItemNotFound,
+                          "' のテーブル '" + t + "' にフィールド '" + column + "' がありません。"});
         }
-        const QByteArray stdBefore = TestFolders::readFile(dest.sekotanfol + "/Tan.std");
-        const QByteArray ktdBefore = TestFolders::readFile(dest.kisotanfol + "/Tan.ktd");
+    }
+    cases.append({"trigger", "std",
+                  [](db::Database& d) { return addEmptyingTrigger(d, "D_施工単価H"); },
+                  db::UnrecognizedFormat,
+                  "' にはトリガー 'crafted_D_施工単価H_INSERT' があるため使用できません。"});
+    cases.append({"huge 名称", "std",
+                  [](db::Database& d) { return fillColumn(d, "D_施工単価H", "名称", 3'000'000); },
+                  db::FieldTooSmall,
+                  "' のテーブル 'D_施工単価H' のフィールド '名称' に長すぎる値があります"
+                  "（50バイトまで）。"});
+    cases.append({"huge 分類", "ktd",
+                  [](db::Database& d) { return fillColumn(d, "D_基礎単価", "分類", 3'000'000); },
+                  db::FieldTooSmall,
+                  "' のテーブル 'D_基礎単価' のフィールド '分類' に長すぎる値があります"
+                  "（10バイトまで）。"});
+    cases.append(
+        {"51 bytes of 規格", "std",
+         [](db::Database& d) { return fillColumn(d, "D_施工単価G", "規格", 26, QChar(u'鉄')); },
+         db::FieldTooSmall,
+         "' のテーブル 'D_施工単価G' のフィールド '規格' に長すぎる値があります"
+         "（50バイトまで）。"});
+
+    const QByteArray stdBefore = TestFolders::readFile(dest.sekotanfol + "/Tan.std");
+    const QByteArray ktdBefore = TestFolders::readFile(dest.kisotanfol + "/Tan.ktd");
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const Folders source =
+            makeSet(QStringLiteral("src%1").arg(index++), kSourceStd, kSourceKtd);
+        const QString path =
+            c.file == "std" ? source.sekotanfol + "/Tan.std" : source.kisotanfol + "/Tan.ktd";
+        {
+            db::Database crafted = maintfixture::open(path);
+            ASSERT_EQ(c.craft(crafted), QString());
+        }
         QString message;
         for (const VrkDBMerge::Mode mode : {VrkDBMerge::Keep, VrkDBMerge::Overwrite}) {
             const Deadline deadline(std::chrono::seconds(60), "the merge of a crafted source");
-            EXPECT_EQ(VrkDBMerge::merge(source, dest, mode, message), db::TableNotFound);
+            EXPECT_EQ(VrkDBMerge::merge(source, dest, mode, message), c.number);
         }
-        EXPECT_EQ(message, "併合元の単価が使用できません\n\n入力テーブルまたはクエリ '" + table +
-                               "' が見つかりませんでした。");
+        EXPECT_EQ(message, "併合元の単価が使用できません\n\nデータベース '" + path + c.text);
         EXPECT_TRUE(TestFolders::readFile(dest.sekotanfol + "/Tan.std") == stdBefore);
         EXPECT_TRUE(TestFolders::readFile(dest.kisotanfol + "/Tan.ktd") == ktdBefore);
     }

@@ -1,5 +1,7 @@
 #include "job/core/VrkKojiBackup.h"
 
+#include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "JobFixture.h"
 #include "ProgramState.h"
 #include "job/core/CVrkKojiTitle.h"
@@ -7,6 +9,8 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -81,6 +85,78 @@ TEST_F(KojiBackupTest, RestoreRefusesWhatIsNoJobOrWouldReplaceAJobInUse)
     // The restore itself refuses the same way and leaves the job alone.
     EXPECT_EQ(VrkKojiBackup::restoreKoji(other + "/BUSY.qe5", jobs), "指定工事は他で使用中です");
     EXPECT_EQ(readTitle(jobs, "BUSY").Kojimei, "in use here");
+}
+
+// A backup crafted against the program is refused, naming the file and
+// what in it is at fault, before anything of it is read or copied: the job
+// folder stays byte for byte as it was. An endless view would hang the
+// restore or every later opening of the job, a trigger would delete the
+// title at its first save, a view in the title's place would fail every
+// save, a huge value would be taken whole at each opening.
+TEST_F(KojiBackupTest, RestoreRefusesACraftedBackupBeforeCopyingAnything)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QString(db::Database&)> craft;
+        QString refusal; // after the backup's file name
+    } cases[] = {
+        {"endless view for the title",
+         [](db::Database& d) { return replaceByEndlessView(d, "タイトル"); },
+         "' にはビュー 'タイトル' があるため使用できません。"},
+        {"endless view for the rows",
+         [](db::Database& d) { return replaceByEndlessView(d, "施工単価Ｇ"); },
+         "' にはビュー '施工単価Ｇ' があるため使用できません。"},
+        {"trigger on the title",
+         [](db::Database& d) {
+             return d
+                 .executeScript("CREATE TRIGGER t AFTER UPDATE ON タイトル BEGIN "
+                                "DELETE FROM タイトル; END;")
+                 .text;
+         },
+         "' にはトリガー 't' があるため使用できません。"},
+        {"no overhead table",
+         [](db::Database& d) { return d.executeScript("DROP TABLE 経費計算").text; },
+         "' にテーブル '経費計算' がありません。"},
+        {"no 工事名", [](db::Database& d) { return dropColumn(d, "タイトル", "工事名"); },
+         "' のテーブル 'タイトル' にフィールド '工事名' がありません。"},
+        {"huge 名称",
+         [](db::Database& d) {
+             const db::Error e = d.execute("INSERT INTO 施工単価Ｇ (名称) VALUES ('x')");
+             return e.ok() ? fillColumn(d, "施工単価Ｇ", "名称", 3'000'000) : e.text;
+         },
+         "' のテーブル '施工単価Ｇ' のフィールド '名称' に長すぎる値があります（50バイトまで）。"},
+        {"21 bytes of 担当者名",
+         [](db::Database& d) { return fillColumn(d, "タイトル", "担当者名", 21); },
+         "' のテーブル 'タイトル' のフィールド '担当者名' "
+         "に長すぎる値があります（20バイトまで）。"},
+    };
+    makeJob(jobs, "JOB", "here");
+    const QByteArray before = TestFolders::readFile(jobs + "/JOB.qe5");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(other + "/JOB.qe5");
+        makeJob(other, "JOB", "crafted");
+        {
+            db::Database crafted = jobfixture::open(other + "/JOB.qe5");
+            ASSERT_EQ(c.craft(crafted), QString());
+        }
+        const Deadline deadline(std::chrono::seconds(60), "restoring a crafted backup");
+        EXPECT_EQ(VrkKojiBackup::restoreKoji(other + "/JOB.qe5", jobs),
+                  "工事ﾃﾞｰﾀﾌｧｲﾙではありません\n\nデータベース '" + other + "/JOB.qe5" + c.refusal);
+        EXPECT_TRUE(TestFolders::readFile(jobs + "/JOB.qe5") == before);
+        EXPECT_EQ(QDir(jobs).entryList(QDir::Files | QDir::Hidden), QStringList{"JOB.qe5"});
+    }
+
+    // A job made before the sheets' 市場単価コード existed is restored.
+    QFile::remove(other + "/JOB.qe5");
+    makeJob(other, "JOB", "older");
+    {
+        db::Database older = jobfixture::open(other + "/JOB.qe5");
+        ASSERT_EQ(dropColumn(older, "1位の単価ヘッダ", "市場単価コード"), QString());
+    }
+    ASSERT_EQ(VrkKojiBackup::restoreKoji(other + "/JOB.qe5", jobs), QString());
+    EXPECT_EQ(readTitle(jobs, "JOB").Kojimei, "older");
 }
 
 TEST_F(KojiBackupTest, BackupAndRestoreReplaceTheJobWhole)

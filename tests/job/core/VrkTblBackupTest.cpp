@@ -1,5 +1,7 @@
 #include "job/core/VrkTblBackup.h"
 
+#include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "MaintenanceFixture.h"
 #include "ProgramState.h"
 #include "job/core/VrkDec.h"
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -38,12 +42,26 @@ protected:
         writeDatabase(client("KosyuYogo.tb"), version);
         writeDatabase(system("Bunrui.tb"), version);
     }
+    // The two databases as the program makes them, the version in the name
+    // of a work term or of a top classification.
+    static bool isBunrui(const QString& path)
+    {
+        return QFileInfo(path).fileName().compare("Bunrui.tb", Qt::CaseInsensitive) == 0;
+    }
     static void writeDatabase(const QString& path, const QString& version)
     {
         if (!QFileInfo::exists(path)) {
-            ASSERT_EQ(maintfixture::make(path, {}, "CREATE TABLE t (v TEXT)"), QString());
+            ASSERT_EQ(maintfixture::make(
+                          path, {isBunrui(path) ? "bunrui/schema.sql" : "kosyuyogo/schema.sql"}),
+                      QString());
         }
-        maintfixture::exec(path, "DELETE FROM t; INSERT INTO t VALUES ('" + version + "')");
+        maintfixture::exec(path, isBunrui(path)
+                                     ? "DELETE FROM 基礎単価大分類; INSERT INTO 基礎単価大分類 "
+                                       "(区分1, 名称) VALUES (1, '" +
+                                           version + "')"
+                                     : "DELETE FROM 工種用語; INSERT INTO 工種用語 (かな, 名称) "
+                                       "VALUES ('', '" +
+                                           version + "')");
     }
     static QString textOf(const QString& path)
     {
@@ -51,7 +69,9 @@ protected:
     }
     static QString databaseOf(const QString& path)
     {
-        return maintfixture::rows(path, "SELECT v FROM t").join(u',');
+        return maintfixture::rows(path, isBunrui(path) ? "SELECT 名称 FROM 基礎単価大分類"
+                                                       : "SELECT 名称 FROM 工種用語")
+            .join(u',');
     }
 
     // The version each of the eleven files holds, in the order of the backup
@@ -109,7 +129,7 @@ TEST_F(TblBackupTest, FilesThatCannotBeCopiedAreListedAndLeftAsTheyWere)
     ASSERT_TRUE(QFile::remove(client("TaniMei.tb")));
     ASSERT_TRUE(QDir().mkpath(client("TaniMei.tb")));
     db::Database reader = maintfixture::open(system("Bunrui.tb"));
-    auto reading = reader.prepare("SELECT v FROM t");
+    auto reading = reader.prepare("SELECT 名称 FROM 基礎単価大分類");
     ASSERT_TRUE(reading.ok());
     ASSERT_TRUE(reading->next());
 
@@ -138,6 +158,53 @@ TEST_F(TblBackupTest, FilesThatCannotBeCopiedAreListedAndLeftAsTheyWere)
         VrkTblBackup::backupTables(state.folders().workDir() + "/file/VrkTblBackup");
     ASSERT_EQ(none.size(), 1);
     EXPECT_EQ(none[0].reason, "ﾌｫﾙﾀﾞが作成できません");
+}
+
+// A database of the backup folder crafted against the program is refused,
+// named with its file and the table (and field) at fault, before a byte of
+// it is copied: the current one stays as it was, and the other files are
+// restored all the same.
+TEST_F(TblBackupTest, ACraftedDatabaseOfTheBackupIsRefusedAndTheCurrentOneKept)
+{
+    const struct
+    {
+        const char* name;
+        const char* file;
+        std::function<QString(db::Database&)> craft;
+        QString caption;
+        QString refusal; // after the backup's file name
+    } cases[] = {
+        {"endless view", "bunrui.tb",
+         [](db::Database& d) { return replaceByEndlessView(d, "施工単価中分類"); }, "分類",
+         "' にはビュー '施工単価中分類' があるため使用できません。"},
+        {"trigger", "kosyuyogo.tb",
+         [](db::Database& d) { return addEmptyingTrigger(d, "工種用語"); }, "工種用語",
+         "' にはトリガー 'crafted_工種用語_INSERT' があるため使用できません。"},
+        {"huge 名称", "kosyuyogo.tb",
+         [](db::Database& d) { return fillColumn(d, "工種用語", "名称", 3'000'000); }, "工種用語",
+         "' のテーブル '工種用語' のフィールド '名称' に長すぎる値があります（40バイトまで）。"},
+        {"no 名称", "bunrui.tb",
+         [](db::Database& d) { return dropColumn(d, "建設物価小分類", "名称"); }, "分類",
+         "' のテーブル '建設物価小分類' にフィールド '名称' がありません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll("v1");
+        ASSERT_EQ(VrkTblBackup::backupTables(backup), QList<Failure>());
+        const QString crafted = backup + u'/' + QString::fromUtf8(c.file);
+        {
+            db::Database database = maintfixture::open(crafted);
+            ASSERT_EQ(c.craft(database), QString());
+        }
+        writeAll("v2");
+        const QString current = isBunrui(crafted) ? system("Bunrui.tb") : client("KosyuYogo.tb");
+        const QByteArray before = TestFolders::readFile(current);
+        const Deadline deadline(std::chrono::seconds(60), "restoring a crafted backup");
+        EXPECT_EQ(VrkTblBackup::restoreTables(backup, true),
+                  QList<Failure>({{c.caption, "データベース '" + crafted + c.refusal}}));
+        EXPECT_TRUE(TestFolders::readFile(current) == before);
+        EXPECT_EQ(textOf(client("Tanto.tb")), "v1");
+    }
 }
 
 TEST_F(TblBackupTest, RestoreFolderMustExistAndEndWithTheBackupName)

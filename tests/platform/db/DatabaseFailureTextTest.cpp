@@ -111,7 +111,7 @@ TEST(DatabaseFailureText, SaysWhichFileAndWhy)
         {"damaged page, from outside",
          [](const QString& path) {
              overwrite(path, 5 * 4096, 6 * 4096, char(0x5A));
-             return db::Database::openUntrusted(path, ";pwd=pw").error();
+             return db::Database::openUntrusted(path, ";pwd=pw", {}).error();
          },
          SQLITE_CORRUPT, "データベース '%1' が壊れています。"},
         {"wrong password",

@@ -1,3 +1,5 @@
+#include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
 
@@ -6,35 +8,52 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
+
+// What the reader of these tests reads: t whole, and of u its name only.
+const db::Reads kReads = {
+    {QStringLiteral("t"),
+     {{QStringLiteral("a"), 40},
+      {QStringLiteral("名称"), 10},
+      {QStringLiteral("n"), db::NumberBytes}}},
+    {QStringLiteral("u"), {{QStringLiteral("名称"), 10}, {QStringLiteral("later"), 10, true}}},
+};
 
 class UntrustedDatabaseTest : public ::testing::Test
 {
 protected:
     QString pathOf(const QString& name) const { return QDir(folders.workDir()).filePath(name); }
 
-    // A file as a download brings it: a table of many pages, a view and a
-    // trigger that would write if they ran.
+    // A file as a download brings it: a table of many pages and one beside
+    // it, with a column the reader does not read.
     QString makeDownload(const QString& name)
     {
         auto created = db::Database::create(pathOf(name), "dozoruz");
         EXPECT_TRUE(created.ok()) << created.error().text.toStdString();
-        EXPECT_TRUE(created->executeScript(
-                               "CREATE TABLE t (a TEXT);"
-                               "CREATE TABLE log (b TEXT);"
-                               "CREATE VIEW v AS SELECT a FROM t;"
-                               "CREATE TRIGGER tr AFTER INSERT ON t BEGIN "
-                               "INSERT INTO log VALUES ('ran'); END;")
+        EXPECT_TRUE(created
+                        ->executeScript("CREATE TABLE t (a TEXT, 名称 TEXT, n INTEGER);"
+                                        "CREATE TABLE u (名称 TEXT, unread TEXT);"
+                                        "CREATE TABLE log (b TEXT);")
                         .ok());
         auto transaction = created->transaction();
         for (int i = 0; i < 2000; ++i)
-            EXPECT_TRUE(created->execute("INSERT INTO t VALUES (?)", {QString(40, QChar(u'a' + i % 26))})
+            EXPECT_TRUE(created
+                            ->execute("INSERT INTO t VALUES (?, 'ｺﾝｸﾘｰﾄ', ?)",
+                                      {QString(40, QChar(u'a' + i % 26)), i})
                             .ok());
+        EXPECT_TRUE(created->execute("INSERT INTO u VALUES ('鉄筋', 'x')").ok());
         EXPECT_TRUE(transaction->commit().ok());
-        EXPECT_TRUE(created->execute("DELETE FROM log").ok());
         return pathOf(name);
+    }
+
+    db::Database writable(const QString& path)
+    {
+        auto opened = db::Database::open(path, ";pwd=dozoruz");
+        EXPECT_TRUE(opened.ok()) << opened.error().text.toStdString();
+        return std::move(*opened);
     }
 
     // A copy of the file with a page in its middle overwritten.
@@ -59,39 +78,176 @@ protected:
     TestFolders folders;
 };
 
-TEST_F(UntrustedDatabaseTest, ReadsTablesButNeitherWritesNorRunsWhatTheFileDeclares)
+TEST_F(UntrustedDatabaseTest, ReadsWhatItReadsButNeverWritesTheFile)
 {
     const QString path = makeDownload("Tan.ktd");
     const QByteArray before = bytesOf(path);
 
-    auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz");
+    auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
     ASSERT_TRUE(opened.ok()) << opened.error().text.toStdString();
     auto count = opened->recordCount("t");
     ASSERT_TRUE(count.ok());
     EXPECT_EQ(*count, 2000);
-    // Views are off: a view could run functions over the caller's data, or
-    // never end. One standing where a table is read is no table.
-    EXPECT_EQ(opened->prepare("SELECT a FROM v").error().number, db::TableNotFound);
-    EXPECT_TRUE(opened->requireTables({"t", "log"}).ok());
-    for (const QString notATable : {"v", "missing"}) {
-        const db::Error error = opened->requireTables({"t", notATable});
-        EXPECT_EQ(error.number, db::TableNotFound);
-        EXPECT_EQ(error.text,
-                  "入力テーブルまたはクエリ '" + notATable + "' が見つかりませんでした。");
-    }
-    EXPECT_FALSE(opened->execute("INSERT INTO t VALUES ('x')").ok());
+    EXPECT_FALSE(opened->execute("INSERT INTO t VALUES ('x', 'y', 1)").ok());
     opened->close();
     EXPECT_EQ(bytesOf(path), before);
+}
+
+// No database of the system holds a view, a trigger or a virtual table: one
+// anywhere in the file refuses it, named with the file, before anything of it
+// is read. An endless view in a table's place would otherwise never let the
+// reader come back.
+TEST_F(UntrustedDatabaseTest, RefusesAFileHoldingAViewATriggerOrAVirtualTable)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QString(db::Database&)> craft;
+        QString object;
+    } cases[] = {
+        {"an endless view in a table's place",
+         [](db::Database& d) { return replaceByEndlessView(d, "t"); }, "ビュー 't'"},
+        {"a view the reader does not read",
+         [](db::Database& d) { return d.executeScript("CREATE VIEW v AS SELECT b FROM log").text; },
+         "ビュー 'v'"},
+        {"a trigger", [](db::Database& d) { return addEmptyingTrigger(d, "log"); },
+         "トリガー 'crafted_log_INSERT'"},
+        {"a virtual table",
+         [](db::Database& d) {
+             return d.executeScript("CREATE VIRTUAL TABLE w USING fts5(b)").text;
+         },
+         "仮想テーブル"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeDownload(QStringLiteral("crafted%1.ktd").arg(&c - cases));
+        {
+            db::Database database = writable(path);
+            ASSERT_EQ(c.craft(database), QString());
+        }
+        const QByteArray before = bytesOf(path);
+        const Deadline deadline(std::chrono::seconds(60), c.name);
+        const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().number, db::UnrecognizedFormat);
+        EXPECT_TRUE(opened.error().text.startsWith("データベース '" + path + "' には" + c.object))
+            << opened.error().text.toStdString();
+        EXPECT_EQ(bytesOf(path), before);
+    }
+}
+
+TEST_F(UntrustedDatabaseTest, RefusesAFileLackingATableOrAColumnItReads)
+{
+    const struct
+    {
+        const char* name;
+        const char* craft;
+        int number;
+        QString text;
+    } cases[] = {
+        {"no table u", "DROP TABLE u", db::TableNotFound, "にテーブル 'u' がありません。"},
+        {"an index in the place of u", "DROP TABLE u; CREATE INDEX u ON log (b)", db::TableNotFound,
+         "にテーブル 'u' がありません。"},
+        {"no column 名称", "ALTER TABLE t DROP COLUMN 名称", db::ItemNotFound,
+         "のテーブル 't' にフィールド '名称' がありません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeDownload(QStringLiteral("lacking%1.ktd").arg(&c - cases));
+        {
+            db::Database database = writable(path);
+            ASSERT_TRUE(database.executeScript(c.craft).ok());
+        }
+        const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().number, c.number);
+        EXPECT_EQ(opened.error().text, "データベース '" + path + "' " + c.text);
+    }
+
+    // An optional column may be missing, and names match as the engine
+    // matches them: ASCII letters without regard to case.
+    const QString path = makeDownload("older.ktd");
+    {
+        db::Database database = writable(path);
+        ASSERT_TRUE(database.executeScript("ALTER TABLE t RENAME COLUMN a TO A").ok());
+    }
+    EXPECT_TRUE(db::Database::openUntrusted(path, ";pwd=dozoruz", kReads).ok());
+}
+
+// A value is held to the bytes its field takes in code page 932: one byte an
+// ASCII or half-width katakana character, two any other.
+TEST_F(UntrustedDatabaseTest, RefusesAValueLongerThanItsFieldHolds)
+{
+    const struct
+    {
+        QString value;
+        bool fits;
+    } cases[] = {
+        {QString(10, u'x'), true},  {QString(11, u'x'), false},
+        {QString(10, u'ｱ'), true},  {QString(11, u'ｱ'), false},
+        {QString(5, u'鉄'), true},  {QStringLiteral("鉄鉄鉄鉄鉄x"), false},
+        {QString(6, u'鉄'), false}, {QString(), true},
+    };
+    const QString path = makeDownload("Tan.ktd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        {
+            db::Database database = writable(path);
+            ASSERT_TRUE(database.execute("UPDATE u SET 名称 = ?", {c.value}).ok());
+        }
+        const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+        EXPECT_EQ(opened.ok(), c.fits);
+        if (!c.fits) {
+            EXPECT_EQ(opened.error().number, db::FieldTooSmall);
+            EXPECT_EQ(opened.error().text, "データベース '" + path +
+                                               "' のテーブル 'u' のフィールド '名称' "
+                                               "に長すぎる値があります（10バイトまで）。");
+        }
+    }
+
+    // A number column with text in it, and a Null, are held to their limits
+    // too.
+    {
+        db::Database database = writable(path);
+        ASSERT_TRUE(database.execute("UPDATE u SET 名称 = NULL").ok());
+        ASSERT_EQ(fillColumn(database, "t", "n", 41), QString());
+    }
+    const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error().text.contains("フィールド 'n'"));
+}
+
+// A value of megabytes is refused by its field at once, without
+// being loaded: the engine refuses to load it at all, and the field is still
+// named whichever column of the row holds it.
+TEST_F(UntrustedDatabaseTest, RefusesAHugeValueWithoutLoadingIt)
+{
+    for (const char* column : {"a", "名称"}) {
+        SCOPED_TRACE(column);
+        const QString path = makeDownload(QStringLiteral("huge_%1.ktd").arg(column));
+        {
+            db::Database database = writable(path);
+            ASSERT_TRUE(database.execute("DELETE FROM t WHERE rowid > 1").ok());
+            ASSERT_EQ(fillColumn(database, "t", column, 3'000'000), QString());
+        }
+        const Deadline deadline(std::chrono::seconds(60), "a huge value");
+        const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().number, db::FieldTooSmall);
+        EXPECT_TRUE(opened.error().text.contains(QStringLiteral("フィールド '%1'").arg(column)))
+            << opened.error().text.toStdString();
+    }
 }
 
 TEST_F(UntrustedDatabaseTest, RefusesADamagedFileAWrongPasswordAndAFileThatIsNoDatabase)
 {
     const QString path = makeDownload("Tan.ktd");
-    EXPECT_EQ(db::Database::openUntrusted(path, ";pwd=other").error().number, db::InvalidPassword);
+    EXPECT_EQ(db::Database::openUntrusted(path, ";pwd=other", kReads).error().number,
+              db::InvalidPassword);
 
-    // A page in the middle overwritten: the integrity check finds it before
-    // anything is read.
-    const auto opened = db::Database::openUntrusted(damagedCopy(path), ";pwd=dozoruz");
+    // A page in the middle overwritten: refused before anything is handed
+    // over.
+    const auto opened = db::Database::openUntrusted(damagedCopy(path), ";pwd=dozoruz", kReads);
     EXPECT_FALSE(opened.ok());
     EXPECT_FALSE(opened.error().text.isEmpty());
 
@@ -99,7 +255,7 @@ TEST_F(UntrustedDatabaseTest, RefusesADamagedFileAWrongPasswordAndAFileThatIsNoD
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><body>Service unavailable</body></html>");
     page.close();
-    EXPECT_FALSE(db::Database::openUntrusted(pathOf("page.ktd"), ";pwd=dozoruz").ok());
+    EXPECT_FALSE(db::Database::openUntrusted(pathOf("page.ktd"), ";pwd=dozoruz", kReads).ok());
 }
 
 // A file from outside attached to a connection of our own is checked whole
@@ -110,24 +266,25 @@ TEST_F(UntrustedDatabaseTest, AnAttachedFileFromOutsideIsCheckedAndRunsNothingIt
     const QString path = makeDownload("Tan.ktd");
     auto own = db::Database::create(pathOf("own.qe5"), "dozoruz");
     ASSERT_TRUE(own.ok());
-    ASSERT_TRUE(own->executeScript("CREATE TABLE mine (a TEXT);").ok());
+    ASSERT_TRUE(own->executeScript("CREATE TABLE mine (a TEXT);"
+                                   "CREATE TABLE seen (a TEXT);"
+                                   "CREATE TRIGGER tr AFTER INSERT ON mine BEGIN "
+                                   "INSERT INTO seen VALUES ('ran'); END;")
+                    .ok());
 
-    EXPECT_EQ(own->attachUntrusted(damagedCopy(path), "ss", ";pwd=dozoruz").number, SQLITE_CORRUPT);
-    EXPECT_EQ(own->attachUntrusted(path, "ss", ";pwd=other").number, db::InvalidPassword);
+    EXPECT_EQ(own->attachUntrusted(damagedCopy(path), "ss", ";pwd=dozoruz", kReads).number,
+              SQLITE_CORRUPT);
+    EXPECT_EQ(own->attachUntrusted(path, "ss", ";pwd=other", kReads).number, db::InvalidPassword);
+    EXPECT_EQ(own->attachUntrusted(path, "ss", ";pwd=dozoruz", {{"missing", {}}}).number,
+              db::TableNotFound);
 
-    ASSERT_TRUE(own->attachUntrusted(path, "ss", ";pwd=dozoruz").ok());
-    EXPECT_TRUE(own->requireTables({"t"}, "ss").ok());
-    EXPECT_EQ(own->requireTables({"v"}, "ss").number, db::TableNotFound);
-    EXPECT_EQ(own->requireTables({"t"}, "main").number, db::TableNotFound);
-    EXPECT_EQ(own->prepare("SELECT a FROM ss.v").error().number, db::TableNotFound);
+    ASSERT_TRUE(own->attachUntrusted(path, "ss", ";pwd=dozoruz", kReads).ok());
     auto count = own->prepare("SELECT count(*) FROM ss.t");
     ASSERT_TRUE(count.ok());
     ASSERT_TRUE(count->next());
     EXPECT_EQ(count->integer(0), 2000);
-    // Its trigger does not run even when its table is written.
-    ASSERT_TRUE(own->execute("INSERT INTO ss.t VALUES ('x')").ok());
-    EXPECT_TRUE(own->execute("INSERT INTO main.mine SELECT b FROM ss.log").ok());
-    auto ran = own->prepare("SELECT count(*) FROM main.mine");
+    ASSERT_TRUE(own->execute("INSERT INTO main.mine SELECT a FROM ss.t LIMIT 1").ok());
+    auto ran = own->prepare("SELECT count(*) FROM main.seen");
     ASSERT_TRUE(ran.ok());
     ASSERT_TRUE(ran->next());
     EXPECT_EQ(ran->integer(0), 0);

@@ -1,5 +1,5 @@
+#include "CraftedDatabase.h"
 #include "Deadline.h"
-#include "EndlessView.h"
 #include "ExplorerFixture.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -571,11 +572,6 @@ TEST_F(EditCommandsTest, TheMergeWindowNamesAListingFailureAndACancelledChoiceSt
         TestFolders other;
         ExplorerFixture source(other.workDir());
         const QString path = c.TanMode == 0 ? source.ktd() : source.std_();
-        {
-            auto writable = ExplorerFixture::open(path);
-            ASSERT_TRUE(
-                writable.executeScript("ALTER TABLE " + c.table + " DROP COLUMN 名称;").ok());
-        }
         ui::ScriptedPickers pickers;
         db::Database destination =
             ExplorerFixture::open(c.TanMode == 0 ? fixture.ktd() : fixture.std_());
@@ -585,11 +581,17 @@ TEST_F(EditCommandsTest, TheMergeWindowNamesAListingFailureAndACancelledChoiceSt
             pickers.answer(path);
             formtesting::click(&window, "cmdBrowse");
             ASSERT_TRUE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
+            // The file is replaced by one that is no database once chosen.
+            {
+                QFile file(path);
+                const qint64 size = file.size();
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_EQ(file.write(QByteArray(size, 'x')), size);
+            }
             messages.clear();
             window.tree()->selectNode(window.tree()->node(c.allNode));
             EXPECT_EQ(messages.lastTitle(), c.title);
-            EXPECT_TRUE(messages.lastPrompt().contains("名称"))
-                << messages.lastPrompt().toStdString();
+            EXPECT_FALSE(messages.lastPrompt().isEmpty());
 
             pickers.answer(QString());
             formtesting::click(&window, "cmdBrowse");
@@ -603,31 +605,74 @@ TEST_F(EditCommandsTest, TheMergeWindowNamesAListingFailureAndACancelledChoiceSt
     }
 }
 
-// A source crafted so that a table the merge reads is a view that never ends
-// is refused as soon as it is chosen, naming that table: nothing can be
-// listed or merged from it and the destination stays as it was.
-TEST_F(EditCommandsTest, TheMergeWindowRefusesASourceWithAnEndlessViewForATable)
+// A source crafted against the merge is refused as soon as it is chosen,
+// naming the file, the table and the column: a view that never ends or a
+// trigger anywhere in it, a column the list or the merge reads that it lacks
+// (which SQLite would read as its own quoted name in every row), a value
+// longer than its field holds. Nothing can be listed or merged from it and
+// the destination stays as it was.
+TEST_F(EditCommandsTest, TheMergeWindowRefusesACraftedSourceByName)
 {
     struct Case
     {
+        QString name;
         qint32 TanMode;
         QString header;
-        QString crafted;
+        std::function<QString(db::Database&)> craft;
+        QString text; // after the source's file name
     };
-    const Case cases[] = {
-        {3, "D_施工単価H", "D_施工単価G"},
-        {3, "D_施工単価H", "D_施工単価H"},
-        {0, "D_基礎単価", "D_基礎単価"},
-    };
+    QList<Case> cases;
+    const struct
+    {
+        qint32 TanMode;
+        const char* header;
+        const char* table;
+    } tables[] = {{3, "D_施工単価H", "D_施工単価G"},
+                  {3, "D_施工単価H", "D_施工単価H"},
+                  {0, "D_基礎単価", "D_基礎単価"}};
+    for (const auto& t : tables) {
+        const QString table = QString::fromUtf8(t.table);
+        cases.append({"endless view " + table, t.TanMode, QString::fromUtf8(t.header),
+                      [table](db::Database& d) { return replaceByEndlessView(d, table); },
+                      "' にはビュー '" + table + "' があるため使用できません。"});
+        // Every column but 使用フラグ, which older files lack and which is
+        // merged as 0 then.
+        TestFolders shape;
+        ExplorerFixture shipped(shape.workDir());
+        db::Database database =
+            ExplorerFixture::open(t.TanMode == 0 ? shipped.ktd() : shipped.std_());
+        const auto fields = database.fields(table);
+        ASSERT_TRUE(fields.ok());
+        for (const db::Field& field : *fields) {
+            const QString column = field.name;
+            if (column == u"使用フラグ")
+                continue;
+            cases.append(
+                {"no " + table + "." + column, t.TanMode, QString::fromUtf8(t.header),
+                 [table, column](db::Database& d) { return dropColumn(d, table, column); },
+                 "' のテーブル '" + table + "' にフィールド '" + column + "' がありません。"});
+        }
+    }
+    cases.append({"trigger", 0, "D_基礎単価",
+                  [](db::Database& d) { return addEmptyingTrigger(d, "D_基礎単価"); },
+                  "' にはトリガー 'crafted_D_基礎単価_INSERT' があるため使用できません。"});
+    cases.append({"huge 名称", 3, "D_施工単価H",
+                  [](db::Database& d) { return fillColumn(d, "D_施工単価H", "名称", 3'000'000); },
+                  "' のテーブル 'D_施工単価H' のフィールド '名称' に長すぎる値があります"
+                  "（50バイトまで）。"});
+    cases.append({"huge 分類", 0, "D_基礎単価",
+                  [](db::Database& d) { return fillColumn(d, "D_基礎単価", "分類", 3'000'000); },
+                  "' のテーブル 'D_基礎単価' のフィールド '分類' に長すぎる値があります"
+                  "（10バイトまで）。"});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.crafted.toStdString());
+        SCOPED_TRACE(c.name.toStdString());
         TestFolders other;
         ExplorerFixture source(other.workDir());
         const QString path = c.TanMode == 0 ? source.ktd() : source.std_();
         const QString destinationPath = c.TanMode == 0 ? fixture.ktd() : fixture.std_();
         {
             auto writable = ExplorerFixture::open(path);
-            ASSERT_EQ(replaceByEndlessView(writable, c.crafted), QString());
+            ASSERT_EQ(c.craft(writable), QString());
         }
         const QByteArray destinationBefore = TestFolders::readFile(destinationPath);
         ui::ScriptedPickers pickers;
@@ -641,8 +686,7 @@ TEST_F(EditCommandsTest, TheMergeWindowRefusesASourceWithAnEndlessViewForATable)
                 formtesting::click(&window, "cmdBrowse");
             }
             EXPECT_EQ(messages.lastPrompt(),
-                      "このファイルは単価データでは有りません\n\n入力テーブルまたはクエリ '" +
-                          c.crafted + "' が見つかりませんでした。");
+                      "このファイルは単価データでは有りません\n\nデータベース '" + path + c.text);
             EXPECT_FALSE(formtesting::child<QPushButton>(&window, "cmdOK")->isEnabled());
             EXPECT_FALSE(window.tree()->isEnabled());
             formtesting::click(&window, "cmdCancel");

@@ -1,3 +1,5 @@
+#include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "SearchFileFixture.h"
 #include "TestFolders.h"
 #include "pricemaint/core/TanSrhFiles.h"
@@ -300,4 +302,41 @@ TEST_F(TanSrhSearchTest, ACraftedSearchFileReachesNothingOutsideItsPlace)
     QString type;
     EXPECT_FALSE(TanSrhFiles::classificationType(path, Password, type).ok());
     EXPECT_TRUE(type.isEmpty());
+}
+
+// A search file, or the classification lists beside it, crafted to hang a
+// search or to have a huge value taken whole is refused before a row of it
+// is read, naming the file and the table (and field).
+TEST_F(TanSrhSearchTest, ASearchFileOrItsListsCraftedAgainstTheSearchAreRefused)
+{
+    {
+        auto opened = db::Database::open(path, QStringLiteral(";pwd=") + Password);
+        ASSERT_TRUE(opened.ok());
+        ASSERT_EQ(fillColumn(*opened, "D_基礎単価", "名称", 3'000'000), QString());
+    }
+    {
+        const Deadline deadline(std::chrono::seconds(60), "searching a crafted file");
+        const auto result = run(byCode("1401"));
+        EXPECT_EQ(result.status, Status::Failed);
+        EXPECT_EQ(result.failure.number, db::FieldTooSmall);
+        EXPECT_EQ(result.failure.description,
+                  "データベース '" + path +
+                      "' のテーブル 'D_基礎単価' のフィールド '名称' に長すぎる値があります"
+                      "（50バイトまで）。");
+    }
+
+    const QString bud = TanSrhFiles::classificationPath(folders.programDir(), "bukka");
+    searchfixture::makeBukkaBud(bud);
+    {
+        auto opened = db::Database::open(bud, QStringLiteral(";pwd=") + Password);
+        ASSERT_TRUE(opened.ok());
+        ASSERT_EQ(replaceByEndlessView(*opened, "中分類"), QString());
+    }
+    TanSrhFiles::Bunrui bunrui;
+    const Deadline deadline(std::chrono::seconds(60), "reading crafted classification lists");
+    const auto failure = TanSrhFiles::readClassification(bud, Password, bunrui);
+    EXPECT_EQ(failure.number, db::UnrecognizedFormat);
+    EXPECT_EQ(failure.description,
+              "データベース '" + bud + "' にはビュー '中分類' があるため使用できません。");
+    EXPECT_TRUE(bunrui.chu.isEmpty());
 }

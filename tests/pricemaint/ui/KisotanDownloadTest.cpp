@@ -1,5 +1,7 @@
 #include "pricemaint/ui/KisotanDownload.h"
 
+#include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "KisotanFixture.h"
 #include "ProgramState.h"
 
@@ -7,6 +9,8 @@
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -119,27 +123,53 @@ TEST_F(KisotanDownloadTest, AFailureAnywhereLeavesTheTargetAsItWas)
                         .ok());
     }
 
+    // Downloads crafted against the program: a view that never ends, a
+    // trigger, a huge name.
+    const auto crafted = [&](const QString& name,
+                             const std::function<QString(db::Database&)>& craft) {
+        const QString path = pathOf(name + "/Tan.ktd");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        makeKtd(path, {{0, "T000000010", "土木一般世話役", "34400"}});
+        auto opened = db::Database::open(path, ";pwd=dozoruz");
+        EXPECT_EQ(craft(*opened), QString());
+        return path;
+    };
+    const QString endless =
+        crafted("endless", [](db::Database& d) { return replaceByEndlessView(d, "D_基礎単価"); });
+    const QString trigger =
+        crafted("trigger", [](db::Database& d) { return addEmptyingTrigger(d, "D_基礎単価"); });
+    const QString huge = crafted(
+        "huge", [](db::Database& d) { return fillColumn(d, "D_基礎単価", "名称", 3'000'000); });
+
     const struct
     {
         const char* name;
         QString source;
         QString target;
         const char* heading;
-        const char* detail;
+        QString detail;
     } cases[] = {
         {"a price that is no number", noPrice, target, "労務単価の更新に失敗しました",
          "単価が数値ではありません（T000000020）"},
         {"an error page in place of the file", page, target, "労務単価ファイルが開けません", ""},
-        {"a file without the fields", noMemo, target, "労務単価ファイルが開けません", "メモ"},
+        {"a file without the fields", noMemo, target, "労務単価ファイルが開けません",
+         "のテーブル 'D_基礎単価' にフィールド '分類' がありません。"},
         {"no target", source, pathOf("none/Tan.ktd"), "更新対象の単価ファイルが開けません", ""},
+        {"an endless view", endless, target, "労務単価ファイルが開けません",
+         "' にはビュー 'D_基礎単価' があるため使用できません。"},
+        {"a trigger", trigger, target, "労務単価ファイルが開けません",
+         "' にはトリガー 'crafted_D_基礎単価_INSERT' があるため使用できません。"},
+        {"a huge name", huge, target, "労務単価ファイルが開けません",
+         "' のテーブル 'D_基礎単価' のフィールド '名称' に長すぎる値があります（50バイトまで）。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const Deadline deadline(std::chrono::seconds(60), c.name);
         const KisotanDownload::WriteResult written = KisotanDownload::WriteRoumu(c.source, c.target);
         EXPECT_FALSE(written.ok());
         EXPECT_TRUE(written.message.startsWith(QString::fromUtf8(c.heading) + "\n\n"))
             << written.message.toStdString();
-        EXPECT_TRUE(written.message.contains(QString::fromUtf8(c.detail)));
+        EXPECT_TRUE(written.message.contains(c.detail)) << written.message.toStdString();
         EXPECT_EQ(dump(target), before);
     }
 

@@ -1,12 +1,17 @@
 #include "report/core/OstrelSub.h"
 
+#include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "FormatFixture.h"
 #include "ScriptedMessages.h"
+#include "TestFolders.h"
 #include "platform/text/Cp932.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -156,6 +161,61 @@ TEST(OstrelSub, OlderFormatsGainTheirNewColumnsOnRead)
     auto q = upgraded.prepare(QStringLiteral("SELECT 用紙方向 FROM 表設定２"));
     ASSERT_TRUE(q->next());
     EXPECT_EQ(q->integer(0), 2);
+}
+
+// A format crafted against its readers is refused before anything of it is
+// read, with a reason naming the file and the table (and field) at fault,
+// and the loaded format stays whole: an endless view would hang every print
+// run, a trigger would run at the upgrade or the editor's save, a huge value
+// would be taken whole.
+TEST(OstrelSub, ACraftedFormatIsRefusedBeforeAnythingIsRead)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QString(db::Database&)> craft;
+        int number;
+        QString reason; // after the format's file name
+    } cases[] = {
+        {"endless cover texts",
+         [](db::Database& d) { return replaceByEndlessView(d, "表紙テキスト"); },
+         db::UnrecognizedFormat, "' にはビュー '表紙テキスト' があるため使用できません。"},
+        {"trigger", [](db::Database& d) { return addEmptyingTrigger(d, "表設定２"); },
+         db::UnrecognizedFormat,
+         "' にはトリガー 'crafted_表設定２_INSERT' があるため使用できません。"},
+        {"no TDatMei", [](db::Database& d) { return dropColumn(d, "単価表テキスト", "TDatMei"); },
+         db::ItemNotFound, "' のテーブル '単価表テキスト' にフィールド 'TDatMei' がありません。"},
+        {"huge text",
+         [](db::Database& d) {
+             const db::Error e = d.execute("INSERT INTO 表紙テキスト (TKbn) VALUES (0)");
+             return e.ok() ? fillColumn(d, "表紙テキスト", "TText", 3'000'000) : e.text;
+         },
+         db::FieldTooSmall,
+         "' のテーブル '表紙テキスト' のフィールド 'TText' "
+         "に長すぎる値があります（65535バイトまで）。"},
+    };
+    ScriptedMessages messages;
+    FormatFolder folder;
+    (void)folder.create(QStringLiteral("良"));
+    FmtRecord good = FormatFolder::sample();
+    ASSERT_EQ(OstrelSub::SaveFormatFrom(folder.path(), QStringLiteral("良"), good), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        {
+            db::Database crafted = folder.create(name);
+            ASSERT_EQ(c.craft(crafted), QString());
+        }
+        const QByteArray before = TestFolders::readFile(folder.file(name));
+        FmtRecord loaded = good;
+        QString reason;
+        const Deadline deadline(std::chrono::seconds(60), "loading a crafted format");
+        EXPECT_EQ(OstrelSub::LoadFormatInto(folder.path(), name, loaded, &reason), c.number);
+        EXPECT_EQ(reason, "データベース '" + folder.file(name) + c.reason);
+        expectSame(good, loaded);
+        EXPECT_TRUE(TestFolders::readFile(folder.file(name)) == before);
+    }
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST(OstrelSub, AFailedSaveLeavesTheFileAsItWas)

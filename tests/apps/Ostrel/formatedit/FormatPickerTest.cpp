@@ -1,3 +1,5 @@
+#include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "EditorFixture.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
@@ -204,11 +206,43 @@ TEST_F(FormatPicker, CopiesUnderANewNameAndRefusesDuplicates)
     EXPECT_TRUE(picker.isVisible());
 
     copyTo(QStringLiteral("壊"), QStringLiteral("写"));
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("書込みエラーが発生しました"));
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("書込みエラーが発生しました\n\n")))
+        << messages.lastPrompt().toStdString();
     EXPECT_FALSE(QFile::exists(formats.file(QStringLiteral("写"))));
     EXPECT_EQ(QDir(formats.path()).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*写*")},
                                              QDir::Files | QDir::Hidden),
               QStringList());
+
+    // A format with a view that never ends is copied into no new format:
+    // the view would hang every print with it.
+    addFormat(QStringLiteral("罠"));
+    {
+        auto crafted = db::Database::open(formats.file(QStringLiteral("罠")), ";pwd=dozoruz");
+        ASSERT_TRUE(crafted.ok());
+        ASSERT_EQ(replaceByEndlessView(*crafted, QStringLiteral("単価表グラフ")), QString());
+    }
+    session.refreshFormatNames();
+    picker.close();
+    frmSyosikiSel again(session);
+    again.show();
+    choose(again, QStringLiteral("罠"));
+    whenShown<frmInpText>([](frmInpText* input) {
+        child<QLineEdit>(input, "txtText")->setText(QStringLiteral("罠の写し"));
+        click(input, "cmdOK");
+    });
+    {
+        const Deadline deadline(std::chrono::seconds(60), "copying a crafted format");
+        click(&again, "cmdSel");
+    }
+    EXPECT_EQ(messages.lastPrompt(), "書込みエラーが発生しました\n\nデータベース '" +
+                                         formats.file(QStringLiteral("罠")) +
+                                         "' にはビュー '単価表グラフ' があるため使用できません。");
+    EXPECT_EQ(QDir(formats.path())
+                  .entryList({QStringLiteral("*.tmp*"), QStringLiteral("*写*")},
+                             QDir::Files | QDir::Hidden),
+              QStringList());
+    again.close();
+    picker.show();
 
     messages.clear();
     copyTo(QStringLiteral("Std"), QString());

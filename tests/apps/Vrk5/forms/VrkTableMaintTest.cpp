@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <utility>
+
 using namespace formtesting;
 
 namespace {
@@ -32,9 +34,13 @@ protected:
         // One company record: seven lines.
         ProgramState::writeText(client("Kaisha.inf"), QStringList(7, version).join(u'\n'));
         ProgramState::writeText(system("Password.tb"), "\"" + version + "\",1");
-        for (const QString& path : {client("KosyuYogo.tb"), system("Bunrui.tb")}) {
+        // The two databases with their own tables, the version beside them.
+        const std::pair<QString, QString> databases[] = {
+            {client("KosyuYogo.tb"), "kosyuyogo/schema.sql"},
+            {system("Bunrui.tb"), "bunrui/schema.sql"}};
+        for (const auto& [path, schema] : databases) {
             if (!QFileInfo::exists(path)) {
-                ASSERT_EQ(maintfixture::make(path, {}, "CREATE TABLE t (v TEXT)"), QString());
+                ASSERT_EQ(maintfixture::make(path, {schema}, "CREATE TABLE t (v TEXT)"), QString());
             }
             maintfixture::exec(path, "DELETE FROM t; INSERT INTO t VALUES ('" + version + "')");
         }

@@ -1,15 +1,20 @@
 #include "apps/Vrk5/forms/frmVrkTankaConvert.h"
 
+#include "CraftedDatabase.h"
+#include "Deadline.h"
 #include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "job/core/VrkDec.h"
+#include "job/core/VrkTankaCopy.h"
 #include "platform/ui/ScriptedPickers.h"
 #include "tests/job/core/MaintenanceFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <functional>
 
 using namespace formtesting;
 
@@ -152,6 +157,71 @@ TEST_F(TankaConvertTest, ACopyReplacesTheDestinationOrLeavesItWhole)
     });
     EXPECT_EQ(maintfixture::rows(dest + "/Tan.std", "SELECT 名称 FROM D_施工単価H"),
               QStringList{"new"});
+}
+
+// A source crafted against the program is refused before a byte of it is
+// copied, named with its file and the table (and field) at fault, whichever
+// of the three kinds it is: an endless view would hang the first reading of
+// the copy, a trigger would run at its first write, a huge value would be
+// taken whole. The destination folder stays as it was.
+TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
+{
+    const QString work = state.folders().workDir();
+    const struct
+    {
+        const char* name;
+        int exetype;
+        const char* file;
+        const char* script;
+        std::function<QString(db::Database&)> craft;
+        QString refusal; // after the source's file name
+    } cases[] = {
+        {"endless rows", 12, "Tan.std", "unitprice/Tan.std.sql",
+         [](db::Database& d) { return replaceByEndlessView(d, "D_施工単価G"); },
+         "' にはビュー 'D_施工単価G' があるため使用できません。"},
+        {"endless prices", 13, "Tan.ktd", "unitprice/Tan.ktd.sql",
+         [](db::Database& d) { return replaceByEndlessView(d, "D_基礎単価"); },
+         "' にはビュー 'D_基礎単価' があるため使用できません。"},
+        {"endless classification", 11, "Tan.jkd", "conditional/Tan.jkd.sql",
+         [](db::Database& d) { return replaceByEndlessView(d, "工種分類"); },
+         "' にはビュー '工種分類' があるため使用できません。"},
+        {"trigger", 11, "Tan.jkd", "conditional/Tan.jkd.sql",
+         [](db::Database& d) { return addEmptyingTrigger(d, "条件単価表ヘッダ"); },
+         "' にはトリガー 'crafted_条件単価表ヘッダ_INSERT' があるため使用できません。"},
+        {"huge 名称", 12, "Tan.std", "unitprice/Tan.std.sql",
+         [](db::Database& d) {
+             const db::Error e = d.execute(
+                 "INSERT INTO D_施工単価G (単価管理番号, 行番号, 親コード) VALUES (0, 1, 'A')");
+             return e.ok() ? fillColumn(d, "D_施工単価G", "名称", 3'000'000) : e.text;
+         },
+         "' のテーブル 'D_施工単価G' のフィールド '名称' に長すぎる値があります（50バイトまで）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString from = work + "/crafted/" + QString::fromUtf8(c.name);
+        const QString to = work + "/dst/" + QString::fromUtf8(c.name);
+        const QString file = QString::fromUtf8(c.file);
+        ASSERT_EQ(maintfixture::make(from + u'/' + file, {QString::fromUtf8(c.script)}), QString());
+        {
+            db::Database crafted = maintfixture::open(from + u'/' + file);
+            ASSERT_EQ(c.craft(crafted), QString());
+        }
+        ASSERT_TRUE(QDir().mkpath(to));
+        const QString refusal = "データベース '" + from + u'/' + file + c.refusal;
+        run(
+            [&](QDialog* d) {
+                fill(d, from, to);
+                const Deadline deadline(std::chrono::seconds(60), "checking a crafted source");
+                click(d, "cmdExec");
+                EXPECT_EQ(messages.lastPrompt(),
+                          "指定フォルダの単価ファイルが使用できません\n\n" + refusal);
+                click(d, "cmdCancel");
+            },
+            c.exetype);
+        // The copy itself checks again before it copies.
+        EXPECT_EQ(VrkTankaCopy::copy(c.exetype, from, to), refusal);
+        EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace db {
+
+// A column a reader takes from a database handed in from outside, and the
+// most bytes of code page 932 a value of it may have: what the field holds.
+struct ReadColumn
+{
+    QString name;
+    int maxBytes = 0;
+    // Older files lack it; the reader asks whether it is there before it
+    // reads it.
+    bool optional = false;
+};
+
+// A table a reader takes from such a database, with every column it reads.
+struct ReadTable
+{
+    QString name;
+    QList<ReadColumn> columns;
+    // Older files lack it; when there, it is held to its columns all the
+    // same.
+    bool optional = false;
+};
+
+// Everything a reader takes from a database from outside. The file is
+// refused, before any row is read, when one of the tables is missing or is
+// anything but a table, when it lacks a column that is not optional, or when
+// a value in one of the columns is longer than the column's limit.
+using Reads = QList<ReadTable>;
+
+// The limit of a column of numbers, and of numbers kept as text: room for
+// any number a writer of the system formats.
+inline constexpr int NumberBytes = 40;
+
+} // namespace db
