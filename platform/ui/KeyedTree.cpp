@@ -84,19 +84,14 @@ KeyedTree::KeyedTree(QWidget* parent) : QTreeWidget(parent)
                     return;
                 // The nodes under the top ones and their unfolding come after
                 // the top ones: the pane is fitted from the event loop.
-                paneFitDue_ = true;
-                if (!paneFitQueued_) {
-                    paneFitQueued_ = true;
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this] {
-                            paneFitQueued_ = false;
-                            fitPaneIfDue();
-                        },
-                        Qt::QueuedConnection);
-                }
+                queuePaneFit();
             });
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { refreshIcon(n); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) {
+        refreshIcon(n);
+        // Nodes filled as their parent unfolds (the letters of a price
+        // list) are as much the tree's names as those it opened with.
+        queuePaneFit();
+    });
     connect(this, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* n) { refreshIcon(n); });
     connect(this, &QTreeWidget::itemDoubleClicked, this,
@@ -340,6 +335,21 @@ void KeyedTree::showEvent(QShowEvent* event)
                 Qt::UniqueConnection);
     }
     fitPaneIfDue();
+}
+
+void KeyedTree::queuePaneFit()
+{
+    paneFitDue_ = true;
+    if (paneFitQueued_)
+        return;
+    paneFitQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            paneFitQueued_ = false;
+            fitPaneIfDue();
+        },
+        Qt::QueuedConnection);
 }
 
 void KeyedTree::userMovedPane()

@@ -82,8 +82,8 @@ public:
     [[nodiscard]] Qt::MouseButton lastMouseButton() const { return lastButton_; }
 
     // A tree that stands as a pane of a splitter widens its pane, once it
-    // shows the nodes of a tree filled from none, to show the widest of the
-    // nodes in view whole: at most to half the splitter, never taking from
+    // shows the nodes of a tree filled from none or of a node unfolded, to
+    // show the widest of the nodes in view whole: at most to half the splitter, never taking from
     // another pane what that pane needs, and never narrowing. A pane width
     // the user set (by dragging the splitter, or restored by a window that
     // remembers it) is kept, and a window remembers it only while it is the
@@ -106,6 +106,7 @@ protected:
 
 private:
     void fitPaneIfDue();
+    void queuePaneFit();
     void userMovedPane();
     void refreshIcon(QTreeWidgetItem* node) const;
     void forgetKeys(QTreeWidgetItem* node);

@@ -243,6 +243,8 @@ TEST_F(OpeningFitTest, MergeListShowsItsCodesAndEveryColumnAndThePathBesideItsBu
         Grid* grid = window.grid();
         ASSERT_GT(grid->maxRows(), 0);
         EXPECT_EQ(cuttexts::inGrid(*grid, {2, 3}), QStringList());
+        // The letters filled as 施工単価 unfolds.
+        EXPECT_EQ(cuttexts::inTree(*window.tree()), QStringList());
         // The window grows to show 単価 and 合計 at once, as far as the screen
         // lets it (the test screen is narrower than a desktop's).
         const QStringList off = cuttexts::offToTheRight(*grid);
