@@ -93,7 +93,7 @@ void BM_WriteKeihiFile(benchmark::State& state)
             state.SkipWithError("keihi.inf cannot be copied");
         state.ResumeTiming();
         if (!VrkKeihi::WriteKeihiFile(param, path, KeihiFamily::Land))
-            state.SkipWithError(quiet.lastCritical().toStdString());
+            state.SkipWithError(qPrintable(quiet.lastCritical()));
     }
     state.SetComplexityN(state.range(0));
 }
