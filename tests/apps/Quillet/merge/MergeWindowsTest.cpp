@@ -331,9 +331,9 @@ TEST_F(MergeWindows, TheMainWindowOffersTheMergesAndRefillsAfterOne)
 }
 
 // Merging from the conditional tables the installation ships: the dialog
-// opens with the classes of every table and numeric formula table in view
-// whole, which is how two tables of one name are told apart.
-TEST_F(MergeWindows, TheDialogShowsTheShippedTablesClassesWhole)
+// opens with the classes, names and 規格 of every table and numeric formula
+// table in view whole, which is how two tables of one name are told apart.
+TEST_F(MergeWindows, TheDialogShowsTheShippedTablesWhole)
 {
     const QString shipped = work_ + QStringLiteral("/shipped");
     ASSERT_TRUE(QDir().mkpath(shipped));
@@ -350,8 +350,8 @@ TEST_F(MergeWindows, TheDialogShowsTheShippedTablesClassesWhole)
         ASSERT_NE(form, nullptr);
         QApplication::processEvents();
         ASSERT_GT(form->ssJkt->maxRows(), 0);
-        EXPECT_EQ(cuttexts::inGrid(*form->ssJkt, {2, 3, 4, 5}), QStringList());
-        EXPECT_EQ(cuttexts::inGrid(*form->ssSusiki, {2, 3, 4, 5}), QStringList());
+        EXPECT_EQ(cuttexts::inGrid(*form->ssJkt, {2, 3, 4, 5, 6, 7}), QStringList());
+        EXPECT_EQ(cuttexts::inGrid(*form->ssSusiki, {2, 3, 4, 5, 6}), QStringList());
         QTest::mouseClick(form->cmdClose, Qt::LeftButton);
     });
     (void)JKTMergeV2::MergeJkt(nullptr, context);
