@@ -63,7 +63,8 @@ Grid::RedrawSuspender::~RedrawSuspender()
         m_grid.setUpdatesEnabled(true);
         m_grid.viewport()->update();
     }
-    m_grid.fitIfDue();
+    if (m_grid.m_fitDue)
+        m_grid.queueFit();
 }
 
 Grid::LoadingGuard::LoadingGuard(Grid& grid) : m_grid(grid)
@@ -74,7 +75,8 @@ Grid::LoadingGuard::LoadingGuard(Grid& grid) : m_grid(grid)
 Grid::LoadingGuard::~LoadingGuard()
 {
     --m_grid.m_loading;
-    m_grid.fitIfDue();
+    if (m_grid.m_fitDue)
+        m_grid.queueFit();
 }
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
@@ -396,10 +398,10 @@ void Grid::onRowsInserted(int first, int last)
     if (!m_fitsToContent || first != 0 || maxRows() != last + 1)
         return;
     m_fitDue = true;
-    // A fill outside the guards sets its texts after the rows: the fit waits
-    // for the event loop.
-    if (m_redrawOff == 0 && m_loading == 0)
-        queueFit();
+    // The fit waits for the event loop: a window sets some texts of a list
+    // it fills after the rows and after the guards of the fill (the choices
+    // its combo cells start on, a row's totals), all before it returns.
+    queueFit();
 }
 
 void Grid::queueFit()

@@ -403,7 +403,7 @@ TEST_F(TestRun, TheShippedTablesOpenWithTheirNumbersNamesAndDataWhole)
             continue;
         auto dialog = open(table);
         ++opened;
-        EXPECT_EQ(cuttexts::inGrid(*dialog->ssJ, {2, 3, ColData}), QStringList())
+        EXPECT_EQ(cuttexts::inGrid(*dialog->ssJ, {2, 3, 4, ColData}), QStringList())
             << table.meisyo.toStdString();
         dialog->close();
     }
