@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -174,7 +175,9 @@ BENCHMARK(BM_ExploreDoModalToShownWindow)->Unit(benchmark::kMillisecond)->Iterat
 
 struct ShownExplorer
 {
-    ShownExplorer()
+    // Fitted as every window opens its lists, or, for the comparison, with
+    // the list's fitting turned off.
+    explicit ShownExplorer(bool fitted = true)
         : db0(open(folder().ktd())), db1(open(folder().std_())), db3(open(folder().jkd(), true))
     {
         window = std::make_unique<frmVrkExplore>();
@@ -186,6 +189,7 @@ struct ShownExplorer
         window->controller.kit = &kit;
         kit.SetFormat();
         window->Initialise();
+        window->grid()->setFitsToContent(fitted);
         window->show();
     }
     void click(const QString& key)
@@ -201,17 +205,22 @@ struct ShownExplorer
     std::unique_ptr<frmVrkExplore> window;
 };
 
-// A letter node of 5,000 basic prices: read, filled into the grid, first
-// row selected.
+// A list filled and shown: read, filled into the grid, fitted (unless the
+// explorer's fitting is off), first row selected and drawn.
+void showList(benchmark::State& state, ShownExplorer& shown, const QString& key, int rows)
+{
+    shown.click(key);
+    QApplication::processEvents();
+    if (shown.window->controller.ListCnt() != rows)
+        state.SkipWithError("wrong row count");
+}
+
+// A letter node of 5,000 basic prices.
 void BM_LetterNode5000(benchmark::State& state)
 {
     ShownExplorer shown;
-    for (auto _ : state) {
-        shown.click(QStringLiteral("$T"));
-        QApplication::processEvents();
-        if (shown.window->controller.ListCnt() != 5000)
-            state.SkipWithError("wrong row count");
-    }
+    for (auto _ : state)
+        showList(state, shown, QStringLiteral("$T"), 5000);
 }
 BENCHMARK(BM_LetterNode5000)->Unit(benchmark::kMillisecond);
 
@@ -219,14 +228,49 @@ BENCHMARK(BM_LetterNode5000)->Unit(benchmark::kMillisecond);
 void BM_AllBasic20000(benchmark::State& state)
 {
     ShownExplorer shown;
-    for (auto _ : state) {
-        shown.click(QStringLiteral("$KISOTAN_ALL"));
-        QApplication::processEvents();
-        if (shown.window->controller.ListCnt() != 20000)
-            state.SkipWithError("wrong row count");
-    }
+    for (auto _ : state)
+        showList(state, shown, QStringLiteral("$KISOTAN_ALL"), 20000);
 }
 BENCHMARK(BM_AllBasic20000)->Unit(benchmark::kMillisecond);
+
+// The same lists filled side by side by an explorer that fits its list and
+// one that does not, taking turns so that the machine's load falls on both
+// alike: the counters give each one's mean time and the fitted over the
+// unfitted. Argument 0 the letter node of 5,000, 1 "全て" of 20,000.
+void BM_FittedBesideUnfitted(benchmark::State& state)
+{
+    const bool all = state.range(0) == 1;
+    const QString key = all ? QStringLiteral("$KISOTAN_ALL") : QStringLiteral("$T");
+    const int rows = all ? 20000 : 5000;
+    ShownExplorer fitted(true);
+    ShownExplorer unfitted(false);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration fittedTime{};
+    Clock::duration unfittedTime{};
+    qint64 turn = 0;
+    for (auto _ : state) {
+        // Each takes the first place every other time.
+        for (int i = 0; i < 2; ++i) {
+            const bool fit = (turn + i) % 2 == 0;
+            const auto start = Clock::now();
+            showList(state, fit ? fitted : unfitted, key, rows);
+            (fit ? fittedTime : unfittedTime) += Clock::now() - start;
+        }
+        ++turn;
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["fitted_ms"] = ms(fittedTime);
+    state.counters["unfitted_ms"] = ms(unfittedTime);
+    state.counters["ratio"] = ms(fittedTime) / ms(unfittedTime);
+}
+BENCHMARK(BM_FittedBesideUnfitted)
+    ->ArgName("all")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Reading the 20,000 rows alone, without the grid.
 void BM_AllBasic20000ReadOnly(benchmark::State& state)

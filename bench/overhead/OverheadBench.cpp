@@ -72,6 +72,37 @@ void BM_ReadKeihiInf(benchmark::State& state)
 }
 BENCHMARK(BM_ReadKeihiInf)->Unit(benchmark::kMillisecond);
 
+// Writing a parameter file whose 共通仮設費 table has n rows, over the
+// shipped file: the rows the file lacks are added to their section one key
+// at a time, each found and placed through the document's index (time in
+// proportion to n; the complexity reported is the fit).
+void BM_WriteKeihiFile(benchmark::State& state)
+{
+    KeihiParam param = shippedParam();
+    QList<KeihiRituGyo>& rows = param.Tbl(KeihiTblKyotu).Gyo;
+    const KeihiRituGyo first = rows.value(0);
+    while (rows.size() < state.range(0))
+        rows.append(first);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("keihi.inf"));
+    QuietMessages quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        if (!QFile::copy(shippedFile(), path))
+            state.SkipWithError("keihi.inf cannot be copied");
+        state.ResumeTiming();
+        if (!VrkKeihi::WriteKeihiFile(param, path, KeihiFamily::Land))
+            state.SkipWithError(qPrintable(quiet.lastCritical()));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WriteKeihiFile)
+    ->Unit(benchmark::kMillisecond)
+    ->RangeMultiplier(4)
+    ->Range(500, 8'000)
+    ->Complexity();
+
 // A hostile keihi.inf of the given size n: n sections of its own, then a
 // [工種] of n rows ahead of the shipped file. A reader that looks each key up
 // by a pass from the top of the file passes over the n sections for each of

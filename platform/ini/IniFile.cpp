@@ -38,8 +38,8 @@ QStringView trimmed(QStringView s)
     return s.sliced(begin, end - begin);
 }
 
-// The form in which two names compare equal when equalIgnoringAsciiCase
-// says they are.
+// The form in which two names compare equal: sections and keys match
+// without regard to ASCII letter case only.
 QString folded(QStringView name)
 {
     QString result = name.toString();
@@ -48,23 +48,6 @@ QString folded(QStringView name)
             c = QChar(c.unicode() - 0x20);
     }
     return result;
-}
-
-bool equalIgnoringAsciiCase(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 0x20;
-        if (y >= u'a' && y <= u'z')
-            y -= 0x20;
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // Lines are parsed as decoded text: "[", "]" and "\" can be the second byte
@@ -148,12 +131,13 @@ QByteArray storedKey(const QByteArray& line)
 
 bool Document::load(const QString& fileName)
 {
-    lines_.clear();
-    index_.reset();
+    blocks_.clear();
+    sections_.clear();
+    entries_.clear();
     const std::optional<QByteArray> data = readFile(fileName);
     if (!data)
         return false;
-    lines_.reserve(data->count('\n') + 1);
+    blocks_.append(Block());
     qsizetype start = 0;
     while (start < data->size()) {
         const qsizetype lf = data->indexOf('\n', start);
@@ -172,90 +156,76 @@ bool Document::load(const QString& fileName)
         line.kind = int(p.kind);
         line.name = std::move(p.name);
         line.value = std::move(p.value);
-        lines_.append(std::move(line));
+        if (line.kind == int(Kind::Section)) {
+            Block block;
+            block.hasHeader = true;
+            block.header = std::move(line);
+            blocks_.append(std::move(block));
+            const QString name = folded(blocks_.last().header.name);
+            if (!sections_.contains(name))
+                sections_.insert(name, blocks_.size() - 1);
+        } else {
+            blocks_.last().lines.append(std::move(line));
+            indexLine(blocks_.size() - 1, blocks_.last().lines.size() - 1);
+        }
     }
-    buildIndex();
     return true;
 }
 
-void Document::buildIndex()
+// Entries ahead of the first header belong to no section and are never read.
+void Document::indexLine(qsizetype block, qsizetype line)
 {
-    auto index = std::make_shared<Index>();
-    qsizetype header = -1;
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        // The first of a name wins, as a pass from the top would find it.
-        if (line.kind == int(Kind::Section)) {
-            header = i;
-            const QString name = folded(line.name);
-            if (!index->sections.contains(name))
-                index->sections.insert(name, i);
-        } else if (line.kind == int(Kind::Entry) && header >= 0) {
-            const QPair<qsizetype, QString> key(header, folded(line.name));
-            if (!index->entries.contains(key))
-                index->entries.insert(key, i);
-        }
-    }
-    index_ = std::move(index);
+    const Line& l = blocks_[block].lines[line];
+    if (l.kind != int(Kind::Entry) || !blocks_[block].hasHeader)
+        return;
+    const QPair<qsizetype, QString> key(block, folded(l.name));
+    if (!entries_.contains(key))
+        entries_.insert(key, line);
 }
 
-// Index of the header of the first section of that name, or -1.
-qsizetype Document::findSection(const QString& section) const
+// The block of the first section of that name, or -1.
+qsizetype Document::findBlock(const QString& section) const
 {
-    const QStringView wanted = trimmed(section);
-    if (index_)
-        return index_->sections.value(folded(wanted), -1);
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == int(Kind::Section) && equalIgnoringAsciiCase(lines_[i].name, wanted))
-            return i;
-    }
-    return -1;
+    return sections_.value(folded(trimmed(section)), -1);
 }
 
-// Index just past the last line of the section whose header is at header.
-qsizetype Document::sectionEnd(qsizetype header) const
+qsizetype Document::findEntry(qsizetype block, const QString& key) const
 {
-    for (qsizetype i = header + 1; i < lines_.size(); ++i) {
-        if (lines_[i].kind == int(Kind::Section))
-            return i;
-    }
-    return lines_.size();
+    return entries_.value(qMakePair(block, folded(trimmed(key))), -1);
 }
 
-qsizetype Document::findEntry(qsizetype header, const QString& key) const
+Document::Line* Document::lastLine()
 {
-    const QStringView wanted = trimmed(key);
-    if (index_)
-        return index_->entries.value(qMakePair(header, folded(wanted)), -1);
-    for (qsizetype i = header + 1; i < lines_.size() && lines_[i].kind != int(Kind::Section); ++i) {
-        if (lines_[i].kind == int(Kind::Entry) && equalIgnoringAsciiCase(lines_[i].name, wanted))
-            return i;
+    for (qsizetype b = blocks_.size() - 1; b >= 0; --b) {
+        Block& block = blocks_[b];
+        if (!block.lines.isEmpty())
+            return &block.lines.last();
+        if (block.hasHeader)
+            return &block.header;
     }
-    return -1;
+    return nullptr;
 }
 
 QString Document::value(const QString& section, const QString& key, int bufferSize) const
 {
     if (bufferSize <= 1)
         return QString();
-    const qsizetype header = findSection(section);
-    if (header < 0)
+    const qsizetype block = findBlock(section);
+    if (block < 0)
         return QString();
-    const qsizetype entry = findEntry(header, key);
+    const qsizetype entry = findEntry(block, key);
     if (entry < 0)
         return QString();
-    return text::leftBytesWhole(withoutQuotes(lines_[entry].value), bufferSize - 1);
+    return text::leftBytesWhole(withoutQuotes(blocks_[block].lines[entry].value), bufferSize - 1);
 }
 
 QStringList Document::sectionLines(const QString& section) const
 {
-    const qsizetype header = findSection(section);
-    if (header < 0)
+    const qsizetype block = findBlock(section);
+    if (block < 0)
         return {};
     QStringList result;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const Line& line = lines_[i];
+    for (const Line& line : blocks_[block].lines) {
         if (line.kind == int(Kind::Entry))
             result.append(line.name + u'=' + line.value);
         else if (line.kind == int(Kind::Other))
@@ -268,8 +238,6 @@ bool Document::setValue(const QString& section, const QString& key, const QStrin
 {
     if (!acceptableSection(section) || !acceptableKey(key) || breaksLine(value))
         return false;
-    // Lines are inserted below: the positions the index holds would move.
-    index_.reset();
     const std::optional<QByteArray> sectionBytes = text::toCp932Strict(section);
     const std::optional<QByteArray> keyBytes = text::toCp932Strict(key);
     const std::optional<QByteArray> valueBytes = text::toCp932Strict(value);
@@ -286,33 +254,40 @@ bool Document::setValue(const QString& section, const QString& key, const QStrin
         line.value = std::move(p.value);
         return line;
     };
-    const qsizetype header = findSection(section);
-    if (header < 0) {
-        if (!lines_.isEmpty() && lines_.last().end.isEmpty())
-            lines_.last().end = kLineEnd;
-        Line head;
-        head.bytes = '[' + *sectionBytes + ']';
-        head.end = kLineEnd;
-        head.kind = int(Kind::Section);
-        head.name = parse(head.bytes).name;
-        lines_.append(std::move(head));
-        lines_.append(entryLine(*keyBytes));
+    const qsizetype found = findBlock(section);
+    if (found < 0) {
+        if (Line* last = lastLine(); last && last->end.isEmpty())
+            last->end = kLineEnd;
+        Block block;
+        block.hasHeader = true;
+        block.header.bytes = '[' + *sectionBytes + ']';
+        block.header.end = kLineEnd;
+        block.header.kind = int(Kind::Section);
+        block.header.name = parse(block.header.bytes).name;
+        block.lines.append(entryLine(*keyBytes));
+        blocks_.append(std::move(block));
+        sections_.insert(folded(blocks_.last().header.name), blocks_.size() - 1);
+        indexLine(blocks_.size() - 1, 0);
         return true;
     }
-    const qsizetype end = sectionEnd(header);
-    const qsizetype entry = findEntry(header, key);
+    QList<Line>& lines = blocks_[found].lines;
+    const qsizetype entry = findEntry(found, key);
     if (entry >= 0) {
-        Line line = entryLine(storedKey(lines_[entry].bytes));
-        line.end = lines_[entry].end;
-        lines_[entry] = std::move(line);
+        Line line = entryLine(storedKey(lines[entry].bytes));
+        line.end = lines[entry].end;
+        lines[entry] = std::move(line);
         return true;
     }
-    qsizetype last = end - 1;
-    while (last > header && lines_[last].kind == int(Kind::Blank))
-        --last;
-    if (lines_[last].end.isEmpty())
-        lines_[last].end = kLineEnd;
-    lines_.insert(last + 1, entryLine(*keyBytes));
+    // After the section's last line that is not blank: only the blank lines
+    // that close the section move, and no key stands among them.
+    qsizetype at = lines.size();
+    while (at > 0 && lines[at - 1].kind == int(Kind::Blank))
+        --at;
+    Line& before = at > 0 ? lines[at - 1] : blocks_[found].header;
+    if (before.end.isEmpty())
+        before.end = kLineEnd;
+    lines.insert(at, entryLine(*keyBytes));
+    indexLine(found, at);
     return true;
 }
 
@@ -320,11 +295,18 @@ bool Document::save(const QString& fileName) const
 {
     QByteArray out;
     qsizetype size = 0;
-    for (const Line& line : lines_)
-        size += line.bytes.size() + line.end.size();
+    for (const Block& block : blocks_) {
+        size += block.header.bytes.size() + block.header.end.size();
+        for (const Line& line : block.lines)
+            size += line.bytes.size() + line.end.size();
+    }
     out.reserve(size);
-    for (const Line& line : lines_)
-        out += line.bytes + line.end;
+    for (const Block& block : blocks_) {
+        if (block.hasHeader)
+            out += block.header.bytes + block.header.end;
+        for (const Line& line : block.lines)
+            out += line.bytes + line.end;
+    }
     return io::replaceFile(fileName, out).ok();
 }
 

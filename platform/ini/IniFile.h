@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 // Ini files by the rules of the Windows profile functions the system was built
 // on: code page 932 text with CR LF line ends, sections and keys matched
 // without regard to ASCII letter case, the first matching section and key
@@ -76,25 +74,30 @@ private:
         QString name;
         QString value;
     };
-    qsizetype findSection(const QString& section) const;
-    qsizetype sectionEnd(qsizetype header) const;
-    qsizetype findEntry(qsizetype header, const QString& key) const;
-    void buildIndex();
+    // A section header with the lines up to the next header. The lines ahead
+    // of the first header form a block without one. A key a write adds goes
+    // into its own block, so no other line of the document moves.
+    struct Block
+    {
+        bool hasHeader = false;
+        Line header;
+        QList<Line> lines;
+    };
+    [[nodiscard]] qsizetype findBlock(const QString& section) const;
+    [[nodiscard]] qsizetype findEntry(qsizetype block, const QString& key) const;
+    void indexLine(qsizetype block, qsizetype line);
+    [[nodiscard]] Line* lastLine();
 
     // Where each section and each key of a section stands, names folded as
-    // they are compared: a reader of many keys finds each without a pass
-    // over the whole document, so a file of many sections reads in time in
-    // proportion to its size. Made by load(); a change drops it, and the
-    // lookups pass over the lines again.
-    struct Index
-    {
-        // The first header of each name.
-        QHash<QString, qsizetype> sections;
-        // The first entry of each key, by the header of its section.
-        QHash<QPair<qsizetype, QString>, qsizetype> entries;
-    };
-    std::shared_ptr<const Index> index_;
-    QList<Line> lines_;
+    // they are compared, the first of each name as a pass from the top would
+    // find it: a reader or writer of many keys finds each without a pass over
+    // the document, so a file of many sections reads, and a document of many
+    // keys is written, in time in proportion to its size. Writes keep it
+    // whole: they change a line in place, add a key after the last line of
+    // its section or add a section at the end.
+    QHash<QString, qsizetype> sections_;
+    QHash<QPair<qsizetype, QString>, qsizetype> entries_;
+    QList<Block> blocks_;
 };
 
 } // namespace ini

@@ -3,6 +3,7 @@
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridTextValidator.h"
+#include "platform/ui/GridWidth.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,6 +63,8 @@ Grid::RedrawSuspender::~RedrawSuspender()
         m_grid.setUpdatesEnabled(true);
         m_grid.viewport()->update();
     }
+    if (m_grid.m_fitDue)
+        m_grid.queueFit();
 }
 
 Grid::LoadingGuard::LoadingGuard(Grid& grid) : m_grid(grid)
@@ -72,6 +75,8 @@ Grid::LoadingGuard::LoadingGuard(Grid& grid) : m_grid(grid)
 Grid::LoadingGuard::~LoadingGuard()
 {
     --m_grid.m_loading;
+    if (m_grid.m_fitDue)
+        m_grid.queueFit();
 }
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
@@ -110,6 +115,8 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
             emit changed(col, row);
     });
     connect(m_model, &GridModel::rowsRearranged, this, &Grid::syncRowHeights);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { onRowsInserted(first, last); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &Grid::emitTopLeft);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &Grid::emitTopLeft);
 }
@@ -137,6 +144,7 @@ void Grid::setMaxCols(int cols)
     const int old = maxCols();
     m_model->setMaxCols(cols);
     m_hiddenCols.resize(maxCols());
+    m_userCols.resize(maxCols());
     for (int c = old + 1; c <= maxCols(); ++c)
         applyColWidth(c);
 }
@@ -349,8 +357,78 @@ void Grid::setColWidth(int col, double width)
 {
     if (col < 1 || col > maxCols())
         return;
-    m_model->setColumnWidthValue(col, std::max(width, 0.0));
+    width = std::max(width, 0.0);
+    // The program taking a column to another width takes it from the user;
+    // the same width given again (a column shown again) leaves it theirs.
+    if (width != colWidth(col))
+        m_userCols[col - 1] = false;
+    m_model->setColumnWidthValue(col, width);
     applyColWidth(col);
+}
+
+void Grid::setUserColWidth(int col, double width)
+{
+    if (col < 1 || col > maxCols())
+        return;
+    setColWidth(col, width);
+    m_userCols[col - 1] = true;
+}
+
+bool Grid::isUserColWidth(int col) const
+{
+    return col >= 1 && col <= maxCols() && m_userCols[col - 1];
+}
+
+bool Grid::hasUserColWidths() const
+{
+    return m_userCols.contains(true);
+}
+
+void Grid::setFitsToContent(bool on)
+{
+    m_fitsToContent = on;
+    if (!on)
+        m_fitDue = false;
+}
+
+void Grid::onRowsInserted(int first, int last)
+{
+    // Rows added to a list that has some are the user's or a command's; only
+    // a list filled from none is a new one to fit.
+    if (!m_fitsToContent || first != 0 || maxRows() != last + 1)
+        return;
+    m_fitDue = true;
+    // The fit waits for the event loop: a window sets some texts of a list
+    // it fills after the rows and after the guards of the fill (the choices
+    // its combo cells start on, a row's totals), all before it returns.
+    queueFit();
+}
+
+void Grid::queueFit()
+{
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitQueued = false;
+            fitIfDue();
+        },
+        Qt::QueuedConnection);
+}
+
+void Grid::fitIfDue()
+{
+    // Rows in view are known only once the grid shows; until then the fit
+    // stays due, for showEvent.
+    if (!m_fitDue || m_redrawOff > 0 || m_loading > 0 || !isVisible())
+        return;
+    m_fitDue = false;
+    if (m_fitsToContent && maxRows() > 0) {
+        ui::fitColumnsOnScreen(*this);
+        emit columnsFitted();
+    }
 }
 
 bool Grid::isColHidden(int col) const
@@ -386,6 +464,7 @@ void Grid::onSectionResized(int logical, int /*oldSize*/, int newSize)
     if (m_applyingSizes || newSize <= 0 || isColHidden(logical + 1))
         return;
     m_model->setColumnWidthValue(logical + 1, pixelsToColWidth(newSize));
+    m_userCols[logical] = true;
 }
 
 double Grid::rowHeightPoints(int row) const
@@ -828,6 +907,16 @@ void Grid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
     emit focusEntered();
+}
+
+void Grid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    // A grid shown as a page of a stack or a tab gets its size from the
+    // layout after its show event: measured now, the rows in view and the
+    // room beside the columns would be those of its old size.
+    if (m_fitDue)
+        queueFit();
 }
 
 void Grid::changeEvent(QEvent* event)

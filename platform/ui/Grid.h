@@ -117,8 +117,25 @@ public:
     void setImage(const QString& key, const QPixmap& pixmap);
 
     [[nodiscard]] double colWidth(int col) const;
-    // A width of 0 hides the column until a positive width is set.
+    // A width of 0 hides the column until a positive width is set. A width
+    // set here is the program's, which fitting may widen, unless it is the
+    // column's width already.
     void setColWidth(int col, double width);
+    // A width the user set, by dragging the column's edge or, through this
+    // call, restored by a window that remembers it: fitting leaves it as it
+    // is. A window remembers its grid's widths only while one is the user's,
+    // so that a grid the user never sized opens fitted to its own content.
+    void setUserColWidth(int col, double width);
+    [[nodiscard]] bool isUserColWidth(int col) const;
+    [[nodiscard]] bool hasUserColWidths() const;
+    // Whether the grid fits its columns to what they hold (on unless turned
+    // off): whenever its rows are filled from none, once it shows them, each
+    // column that is not the user's widens to show whole its header and the
+    // texts of the rows in view, within the screen (ui::fitColumnsOnScreen),
+    // so that every window's lists open with their codes, 区分 and names
+    // whole. A column is never narrowed.
+    void setFitsToContent(bool on);
+    [[nodiscard]] bool fitsToContent() const { return m_fitsToContent; }
     [[nodiscard]] bool isColHidden(int col) const;
     void setColHidden(int col, bool hidden);
     [[nodiscard]] double rowHeightPoints(int row) const;
@@ -183,6 +200,9 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* cancel);
     void topLeftChanged(int col, int row);
     void focusEntered();
+    // The grid has fitted its columns to a list it shows (setFitsToContent),
+    // for a window that grows to show them all.
+    void columnsFitted();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -194,6 +214,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class GridDelegate;
@@ -211,6 +232,11 @@ private:
     void onSectionResized(int logical, int oldSize, int newSize);
     void emitTopLeft();
     [[nodiscard]] bool rowsSelected() const;
+    void onRowsInserted(int first, int last);
+    // Fits the columns when a fill is due one and has ended, and the grid
+    // shows.
+    void fitIfDue();
+    void queueFit();
 
     GridModel* m_model = nullptr;
     GridDelegate* m_delegate = nullptr;
@@ -220,6 +246,7 @@ private:
     QPersistentModelIndex m_pressedButton;
     QModelIndex m_redirect;
     QList<bool> m_hiddenCols;
+    QList<bool> m_userCols;
     OperationMode m_mode = OperationMode::Normal;
     EnterAction m_enterAction = EnterAction::None;
     double m_defaultRowHeight = 12.0;
@@ -232,4 +259,7 @@ private:
     bool m_moveAltered = false;
     bool m_dragging = false;
     bool m_applyingSizes = false;
+    bool m_fitsToContent = true;
+    bool m_fitDue = false;
+    bool m_fitQueued = false;
 };

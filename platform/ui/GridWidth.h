@@ -12,12 +12,14 @@ namespace ui {
 [[nodiscard]] int widthShowingAllColumns(const Grid& grid);
 
 // The width, in the grid's character units, that shows the column's header
-// and every text in it whole.
+// and the texts of the rows in view whole: those the grid shows, or, before
+// it is laid out, as many from its top row as its screen could show.
 [[nodiscard]] double contentColWidth(const Grid& grid, int col);
 
-// Sizes the shown columns to what they hold, for a window that opens on its
-// list: a column narrower than its header or its texts is widened, none is
-// narrowed, and the grid's outer width showing all columns stays within
+// Sizes the shown columns to what they hold in the rows in view, for a
+// window that opens on its list: a column narrower than its header or its
+// texts is widened, none is narrowed, a width the user set is kept, and the
+// grid's outer width showing all columns stays within
 // maxWidth pixels. When everything cannot fit, the columns holding the
 // longest texts give way, sharing what is left at one width (never less
 // than a quarter of maxWidth), so that the short codes and names beside

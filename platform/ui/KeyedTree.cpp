@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSplitter>
 
+#include <algorithm>
 #include <memory>
 
 namespace ui {
@@ -76,7 +78,20 @@ KeyedTree::KeyedTree(QWidget* parent) : QTreeWidget(parent)
     header()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { refreshIcon(n); });
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (parent.isValid() || first != 0 || topLevelItemCount() != last + 1)
+                    return;
+                // The nodes under the top ones and their unfolding come after
+                // the top ones: the pane is fitted from the event loop.
+                queuePaneFit();
+            });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) {
+        refreshIcon(n);
+        // Nodes filled as their parent unfolds (the letters of a price
+        // list) are as much the tree's names as those it opened with.
+        queuePaneFit();
+    });
     connect(this, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* n) { refreshIcon(n); });
     connect(this, &QTreeWidget::itemDoubleClicked, this,
@@ -304,6 +319,78 @@ void KeyedTree::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
     if (currentItem() && currentItem() != before)
         emit nodeClicked(currentItem());
+}
+
+void KeyedTree::setUserPaneWidth(bool user)
+{
+    userPane_ = user;
+}
+
+void KeyedTree::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    if (auto* splitter = qobject_cast<QSplitter*>(parentWidget())) {
+        // Only a drag of the user's moves the splitter's handle.
+        connect(splitter, &QSplitter::splitterMoved, this, &KeyedTree::userMovedPane,
+                Qt::UniqueConnection);
+    }
+    fitPaneIfDue();
+}
+
+void KeyedTree::queuePaneFit()
+{
+    paneFitDue_ = true;
+    if (paneFitQueued_)
+        return;
+    paneFitQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            paneFitQueued_ = false;
+            fitPaneIfDue();
+        },
+        Qt::QueuedConnection);
+}
+
+void KeyedTree::userMovedPane()
+{
+    userPane_ = true;
+}
+
+void KeyedTree::fitPaneIfDue()
+{
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    if (!paneFitDue_ || !isVisible())
+        return;
+    paneFitDue_ = false;
+    if (!splitter || userPane_ || topLevelItemCount() == 0)
+        return;
+    const int index = splitter->indexOf(this);
+    QList<int> sizes = splitter->sizes();
+    if (index < 0 || index >= sizes.size())
+        return;
+    // The nodes in view and those around them, as the view measures for
+    // its own fitting; a name cut at the pane's edge is what this prevents.
+    const int content = sizeHintForColumn(0);
+    const int wanted = content + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    // What the pane may take: half the splitter at most, and from the widest
+    // other pane only what that pane does not need.
+    int widest = -1;
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (i != index && (widest < 0 || sizes[i] > sizes[widest]))
+            widest = i;
+    }
+    if (widest < 0)
+        return;
+    const QWidget* other = splitter->widget(widest);
+    const int needs = std::max(other->minimumWidth(), other->minimumSizeHint().width());
+    const int grow = std::min(wanted, splitter->width() / 2) - sizes[index];
+    const int take = std::min(grow, sizes[widest] - needs);
+    if (take <= 0)
+        return;
+    sizes[index] += take;
+    sizes[widest] -= take;
+    splitter->setSizes(sizes);
 }
 
 } // namespace ui

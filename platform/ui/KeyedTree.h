@@ -81,6 +81,16 @@ public:
     // The button of the last mouse press on the tree.
     [[nodiscard]] Qt::MouseButton lastMouseButton() const { return lastButton_; }
 
+    // A tree that stands as a pane of a splitter widens its pane, once it
+    // shows the nodes of a tree filled from none or of a node unfolded, to
+    // show the widest of the nodes in view whole: at most to half the splitter, never taking from
+    // another pane what that pane needs, and never narrowing. A pane width
+    // the user set (by dragging the splitter, or restored by a window that
+    // remembers it) is kept, and a window remembers it only while it is the
+    // user's.
+    void setUserPaneWidth(bool user);
+    [[nodiscard]] bool hasUserPaneWidth() const { return userPane_; }
+
 signals:
     void nodeClicked(QTreeWidgetItem* node);
     void nodeDoubleClicked(QTreeWidgetItem* node);
@@ -92,8 +102,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void fitPaneIfDue();
+    void queuePaneFit();
+    void userMovedPane();
     void refreshIcon(QTreeWidgetItem* node) const;
     void forgetKeys(QTreeWidgetItem* node);
 
@@ -104,6 +118,9 @@ private:
     QHash<QString, QPersistentModelIndex> nodes_;
     QPersistentModelIndex pressed_;
     Qt::MouseButton lastButton_ = Qt::NoButton;
+    bool userPane_ = false;
+    bool paneFitDue_ = false;
+    bool paneFitQueued_ = false;
 };
 
 } // namespace ui

@@ -2,12 +2,19 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
 namespace {
+
+// The place a window was last given: the rectangle in pixels as the window
+// took it, and the stored one in twips.
+constexpr const char* RestoredPlace = "vrkRestoredPlace";
 
 QScreen* screenOf(const QWidget* widget)
 {
@@ -16,6 +23,20 @@ QScreen* screenOf(const QWidget* widget)
             return s;
     }
     return QGuiApplication::primaryScreen();
+}
+
+// Puts the window's frame, not its inside, at pos, as windowRectTwips reads
+// it back. A window made but not yet shown (a form placing itself as it
+// loads, from its show event) knows no frame yet: a plain move() then puts
+// its inside at pos, the window manager adds the title bar above it, and
+// the window would stand higher by its frame at every opening. Asking for
+// the frame's position makes the window manager place the frame there.
+void placeFrame(QWidget* window, const QPoint& pos)
+{
+    window->move(pos);
+    QWindow* handle = window->windowHandle();
+    if (handle && !handle->isVisible())
+        handle->setFramePosition(pos);
 }
 
 } // namespace
@@ -89,6 +110,28 @@ QRect windowRectTwips(const QWidget* window)
     return pixelsToTwips(QRect(window->pos(), window->size()), window);
 }
 
+QRect normalWindowRectTwips(const QWidget* window)
+{
+    if (!window)
+        return {};
+    if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        return windowRectTwips(window);
+    QRect normal = window->normalGeometry();
+    // A window that opened maximised and was never normal since still holds
+    // the rectangle it was given, its frame's position taken for its inside's
+    // because no frame was known then: its normal place is the one restored.
+    const QVariant restored = window->property(RestoredPlace);
+    if (restored.isValid() && restored.toList().value(0).toRect() == normal)
+        return restored.toList().value(1).toRect();
+    // The normal geometry is the inside's; the frame stands out by its
+    // margins above and to the left.
+    if (const QWindow* handle = window->windowHandle()) {
+        const QMargins frame = handle->frameMargins();
+        normal.moveTopLeft(normal.topLeft() - QPoint(frame.left(), frame.top()));
+    }
+    return pixelsToTwips(normal, window);
+}
+
 void restoreWindowRectTwips(QWidget* window, const QRect& twips)
 {
     if (!window)
@@ -96,9 +139,15 @@ void restoreWindowRectTwips(QWidget* window, const QRect& twips)
     const QRect pixels = twipsToPixels(twips, window);
     window->resize(pixels.size().expandedTo(window->minimumSize()));
     QPoint pos = pixels.topLeft();
-    QScreen* screen = QGuiApplication::screenAt(pos);
-    if (!screen) {
-        screen = screenOf(window);
+    // A window standing partly beyond a screen's edge stays where the user
+    // left it; only one that no screen shows any of is brought back.
+    const QRect wanted(pos, window->size());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool seen = std::any_of(screens.cbegin(), screens.cend(), [&wanted](const QScreen* s) {
+        return s->availableGeometry().intersects(wanted);
+    });
+    if (!seen) {
+        QScreen* screen = screenOf(window);
         if (screen) {
             const QRect area = screen->availableGeometry();
             pos.setX(
@@ -107,7 +156,10 @@ void restoreWindowRectTwips(QWidget* window, const QRect& twips)
                 qBound(area.top(), pos.y(), qMax(area.top(), area.bottom() - window->height())));
         }
     }
-    window->move(pos);
+    placeFrame(window, pos);
+    const QRect given(pos, window->size());
+    window->setProperty(
+        RestoredPlace, QVariantList{given, given == pixels ? twips : pixelsToTwips(given, window)});
 }
 
 void centreOnScreen(QWidget* window)
@@ -119,8 +171,8 @@ void centreOnScreen(QWidget* window)
         return;
     const QRect area = screen->availableGeometry();
     const QSize frame = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - frame.width()) / 2,
-                 area.y() + (area.height() - frame.height()) / 2);
+    placeFrame(window, QPoint(area.x() + (area.width() - frame.width()) / 2,
+                              area.y() + (area.height() - frame.height()) / 2));
 }
 
 } // namespace ui

@@ -32,9 +32,16 @@ void setMinimumSizeTwips(QWidget* window, int widthTwips, int heightTwips);
 // The window's position (its frame's top left) and size (inside the frame), in
 // twips, for storing.
 [[nodiscard]] QRect windowRectTwips(const QWidget* window);
-// Puts a stored placement back. The size never goes below the window's
-// minimum, and a window that would lie off every screen (a screen since
-// removed) is moved onto the nearest one.
+// The same for the place a maximised or minimised window goes back to, read
+// the same way: its frame's top left and its inside's size. For a normal
+// window, windowRectTwips.
+[[nodiscard]] QRect normalWindowRectTwips(const QWidget* window);
+// Puts a stored placement back: the frame's top left at the stored position,
+// also for a window that is not shown yet, so that a window stored and
+// restored over and over stands still. The size never goes below the
+// window's minimum. A window partly beyond a screen's edge stays there; one
+// that no screen would show any of (its screen since removed) is moved onto
+// the nearest one.
 void restoreWindowRectTwips(QWidget* window, const QRect& twips);
 
 // Centres the window on the available area of its screen.

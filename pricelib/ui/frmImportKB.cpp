@@ -3,6 +3,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/PathLabel.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CVrkBunrui.h"
@@ -61,7 +62,8 @@ frmImportKB::frmImportKB(QWidget* parent) : FormDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* fileLabel = label(this, "Label1", QStringLiteral("単価ファイル名："));
-    lblFile = label(this, "lblFile");
+    lblFile = new ui::PathLabel(this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
     lblFile->setFrameShape(QFrame::Panel);
     lblFile->setFrameShadow(QFrame::Sunken);
     lblFile->setMinimumWidth(360);

@@ -498,9 +498,8 @@ void frmVrkExplore::fillGridFrom(Grid& grid, const ExploreController& controller
         for (int col = 2; col <= columns; ++col)
             model->setText(col, row, values.value(col));
     }
-    // The widths above are where each list starts; a 区分 or a 規格 longer
-    // than that would be cut where two prices differ.
-    ui::fitColumnsOnScreen(grid);
+    // The widths above are where each list starts; the grid widens a column
+    // whose 区分 or 規格 is longer, as it shows the list.
 }
 
 void frmVrkExplore::fillGrid()
@@ -951,7 +950,7 @@ bool frmVrkExplore::eventFilter(QObject* watched, QEvent* event)
 
 QRect frmVrkExplore::placementTwips() const
 {
-    return ui::windowRectTwips(this);
+    return ui::normalWindowRectTwips(this);
 }
 
 qint32 frmVrkExplore::placementState() const

@@ -115,7 +115,8 @@ public:
 
     // Builds the commands, tree and list; run before showing.
     void Initialise();
-    // The placement when the window closes, in twips.
+    // The placement when the window closes, in twips; for a maximised window,
+    // the place it returns to.
     [[nodiscard]] QRect placementTwips() const;
     [[nodiscard]] qint32 placementState() const;
     // Remembers the active row's code and the used-flag display (unloading).

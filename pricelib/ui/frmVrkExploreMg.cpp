@@ -5,7 +5,9 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
+#include "platform/ui/GridWidth.h"
 #include "platform/ui/KeyedTree.h"
+#include "platform/ui/PathLabel.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/TanDbContents.h"
@@ -22,6 +24,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -68,7 +71,8 @@ frmVrkExploreMg::frmVrkExploreMg(QWidget* parent) : FormDialog(parent)
     auto* bottom = new QHBoxLayout;
     auto* fileFrame = new QGroupBox(QStringLiteral("併合対象ファイル"), this);
     auto* fileLayout = new QHBoxLayout(fileFrame);
-    lblFile = new QLabel(FileCaption, fileFrame);
+    lblFile = new ui::PathLabel(fileFrame);
+    lblFile->setText(FileCaption);
     lblFile->setObjectName(QStringLiteral("lblFile"));
     lblFile->setMinimumWidth(300);
     cmdBrowse = new QPushButton(QStringLiteral("参照"), fileFrame);
@@ -100,6 +104,7 @@ frmVrkExploreMg::frmVrkExploreMg(QWidget* parent) : FormDialog(parent)
     }
     bottom->addLayout(buttons);
     layout->addLayout(bottom);
+    openWide(splitter);
 
     connect(cmdBrowse, &QPushButton::clicked, this, &frmVrkExploreMg::cmdBrowse_Click);
     connect(cmdAllSel, &QPushButton::clicked, this, &frmVrkExploreMg::cmdAllSel_Click);
@@ -107,9 +112,31 @@ frmVrkExploreMg::frmVrkExploreMg(QWidget* parent) : FormDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmVrkExploreMg::cmdCancel_Click);
     connect(tvw, &ui::KeyedTree::nodeClicked, this, &frmVrkExploreMg::nodeClick);
     connect(tvw, &ui::KeyedTree::nodeDoubleClicked, this, &frmVrkExploreMg::nodeDoubleClick);
+    connect(ss, &Grid::columnsFitted, this, &frmVrkExploreMg::showWholeList);
 }
 
 frmVrkExploreMg::~frmVrkExploreMg() = default;
+
+void frmVrkExploreMg::openWide(QSplitter* splitter)
+{
+    // The list of construction prices is the wider: with its columns at
+    // their opening widths, 単価 and 合計 show beside the tree without a
+    // scroll, within the screen.
+    const QList<double> widths = ExploreController::widths(2);
+    ss->setMaxCols(int(widths.size()));
+    for (int col = 1; col <= int(widths.size()); ++col)
+        ss->setColWidth(col, widths[col - 1]);
+    const int tree = splitter->sizes().value(0);
+    const int list = ui::widthShowingAllColumns(*ss);
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = tree + splitter->handleWidth() + list + margins.left() + margins.right();
+    if (const QScreen* screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() -
+                                      (frameGeometry().width() - width()));
+    if (wanted > width())
+        resize(wanted, height());
+    splitter->setSizes({tree, std::max(list, width() - tree)});
+}
 
 void frmVrkExploreMg::formLoad()
 {
@@ -117,6 +144,26 @@ void frmVrkExploreMg::formLoad()
     setWindowTitle(baseCaption_ +
                    (TanMode == 0 ? QStringLiteral("(基礎単価)") : QStringLiteral("(施工単価)")));
     InitControl();
+}
+
+void frmVrkExploreMg::showWholeList()
+{
+    // A list fitted to longer names and 規格 than the opening widths allow
+    // would put 単価 and 合計 beyond the grid's edge: the window grows, as far
+    // as its screen lets it, and stays on the screen.
+    const int missing = ui::widthShowingAllColumns(*ss) - ss->width();
+    const QScreen* screen = this->screen();
+    if (missing <= 0 || !screen || isMaximized())
+        return;
+    const QRect area = screen->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    const int wider = std::min(width() + missing, area.width() - frame);
+    if (wider <= width())
+        return;
+    resize(wider, height());
+    const int overhang = frameGeometry().right() - area.right();
+    if (overhang > 0)
+        move(std::max(area.left(), pos().x() - overhang), pos().y());
 }
 
 void frmVrkExploreMg::InitControl()

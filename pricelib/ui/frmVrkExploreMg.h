@@ -14,6 +14,7 @@ class Grid;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QTreeWidgetItem;
 
 namespace db {
@@ -65,6 +66,10 @@ protected:
     [[nodiscard]] bool queryUnload() override;
 
 private:
+    // Widens the window, at its making, to show a construction list whole
+    // beside the tree.
+    void openWide(QSplitter* splitter);
+    void showWholeList();
     void InitControl();
     void cmdBrowse_Click();
     void closeSource();

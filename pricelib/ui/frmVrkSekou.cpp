@@ -327,14 +327,22 @@ void frmVrkSekou::formLoad()
     }
 
     kitRef().Filename = Cini;
-    (void)kitRef().ReadS();
+    // Stored widths are the ones the user set; without them (or with 0 for
+    // a column) the grid starts from the defaults and widens them to what
+    // the rows hold.
+    const bool stored = kitRef().ReadS();
     const CVrkKitei& k = kitRef();
     const double widths[Columns] = {k.ColWidth1, k.ColWidth2,  k.ColWidth3, k.ColWidth4,
                                     k.ColWidth5, k.ColWidth6,  k.ColWidth7, k.ColWidth8,
                                     k.ColWidth9, k.ColWidth10, k.ColWidth11};
-    for (int c = 1; c <= Columns; ++c)
-        if (widths[c - 1] > 0)
+    for (int c = 1; c <= Columns; ++c) {
+        if (widths[c - 1] <= 0)
+            continue;
+        if (stored)
+            grdGyo->setUserColWidth(c, widths[c - 1]);
+        else
             grdGyo->setColWidth(c, widths[c - 1]);
+    }
     if (k.winWidth > 0 && k.winHeight > 0) {
         ui::restoreWindowRectTwips(this, QRect(k.winLeft, k.winTop, k.winWidth, k.winHeight));
     } else {
@@ -853,8 +861,9 @@ void frmVrkSekou::storePlacement()
     double* widths[Columns] = {&k.ColWidth1, &k.ColWidth2,  &k.ColWidth3, &k.ColWidth4,
                                &k.ColWidth5, &k.ColWidth6,  &k.ColWidth7, &k.ColWidth8,
                                &k.ColWidth9, &k.ColWidth10, &k.ColWidth11};
+    // Widths only the program gave are not remembered (zeros).
     for (int c = 1; c <= Columns; ++c)
-        *widths[c - 1] = grdGyo->colWidth(c);
+        *widths[c - 1] = grdGyo->hasUserColWidths() ? grdGyo->colWidth(c) : 0;
     if (!Cini.isEmpty())
         k.SaveS();
 }

@@ -290,19 +290,27 @@ QList<double> frmVrkSekou::defaultWidths()
     return {3, 9, 5, 18, 18, 8, 5, 10, 10, 14, 20};
 }
 
-void frmVrkSekou::applyWidths(const QList<double>& widths)
+void frmVrkSekou::applyWidths(const QList<double>& widths, bool users)
 {
-    for (int c = 1; c <= kShownColumns && c <= widths.size(); ++c)
-        ssT->setColWidth(c, widths[c - 1]);
+    for (int c = 1; c <= kShownColumns && c <= widths.size(); ++c) {
+        if (users)
+            ssT->setUserColWidth(c, widths[c - 1]);
+        else
+            ssT->setColWidth(c, widths[c - 1]);
+    }
 }
 
 void frmVrkSekou::formLoad()
 {
     QList<double> widths(kShownColumns, 0.0);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeRead, widths, kPlacementKind);
-    if (std::all_of(widths.cbegin(), widths.cend(), [](double w) { return w == 0; }))
+    // Stored widths are the ones the user set; the defaults the grid widens
+    // to what the rows hold.
+    const bool stored =
+        !std::all_of(widths.cbegin(), widths.cend(), [](double w) { return w == 0; });
+    if (!stored)
         widths = defaultWidths();
-    applyWidths(widths);
+    applyWidths(widths, stored);
     HyoGridCommands::readPlacement(this, kPlacementKind, kDesignWidthTwips, kDesignHeightTwips,
                                    kMinWidthTwips, kMinHeightTwips);
     {
@@ -891,9 +899,10 @@ bool frmVrkSekou::queryUnload()
     }
     sekouparts::saveTekiyo(cboTekiyo);
     HyoGridCommands::writePlacement(this, kPlacementKind);
+    // Widths only the program gave are not remembered (all zeros).
     QList<double> widths;
     for (int c = 1; c <= kShownColumns; ++c)
-        widths.append(ssT->colWidth(c));
+        widths.append(ssT->hasUserColWidths() ? ssT->colWidth(c) : 0);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeWrite, widths, kPlacementKind);
     return true;
 }

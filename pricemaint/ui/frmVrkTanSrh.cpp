@@ -252,26 +252,36 @@ void frmVrkTanSrh::readSettings()
     } else {
         ui::centreOnScreen(this);
     }
+    // A column at its default width (stored so, or an empty field) is the
+    // program's, which the grid widens to what the results hold; any other
+    // stored width is one the user set.
     const QList<int> widths = readNumbers(QStringLiteral("項目幅"), DefaultWidths, 8);
-    for (int col = 1; col <= 8; ++col)
-        ssS->setColWidth(col, widths[col - 1]);
+    for (int col = 1; col <= 8; ++col) {
+        if (widths[col - 1] == DefaultWidths[col - 1])
+            ssS->setColWidth(col, widths[col - 1]);
+        else
+            ssS->setUserColWidth(col, widths[col - 1]);
+    }
 }
 
 void frmVrkTanSrh::writeSettings()
 {
     VrkIniFileIO::WindowRect rect;
     rect.WindowState = windowState() & Qt::WindowMaximized ? 2 : 0;
-    const QRect twips = rect.WindowState != 0 ? ui::pixelsToTwips(normalGeometry(), this)
-                                              : ui::windowRectTwips(this);
+    const QRect twips = ui::normalWindowRectTwips(this);
     rect.Left = twips.left();
     rect.Top = twips.top();
     rect.Width = twips.width();
     rect.Height = twips.height();
     VrkIniFileIO::WindowSize(VrkIniFileIO::ModeWrite, rect, WindowKind);
 
+    // A column the user never sized is stored at its default, not at the
+    // width the grid widened it to, so that it is fitted again next time.
     QStringList widths;
     for (int col = 1; col <= 8; ++col)
-        widths << QString::number(qint64(std::lround(ssS->colWidth(col))));
+        widths << QString::number(ssS->isUserColWidth(col)
+                                      ? qint64(std::lround(ssS->colWidth(col)))
+                                      : qint64(DefaultWidths[col - 1]));
     (void)ProfileUty::PutIniValue(iniKey(QStringLiteral("項目幅")), widths.join(u','));
 
     QStringList conditions;

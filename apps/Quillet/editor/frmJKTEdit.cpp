@@ -327,10 +327,12 @@ void frmJKTEdit::loadWindow()
     (void)JKTIniFileIO::SpreadWidthIO(3, widths);
     if (widths[0] != 0 && widths[1] != 0 && widths[2] != 0)
         for (int c = 1; c <= 8 && c <= ssT->maxCols(); ++c)
-            ssT->setColWidth(c, widths[std::size_t(c - 1)] == 0 ? 2 : widths[std::size_t(c - 1)]);
+            ssT->setUserColWidth(c,
+                                 widths[std::size_t(c - 1)] == 0 ? 2 : widths[std::size_t(c - 1)]);
     if (widths[19] != 0 && widths[20] != 0 && widths[21] != 0)
         for (int c = 1; c <= 11; ++c)
-            ssH->setColWidth(c, widths[std::size_t(18 + c)] == 0 ? 2 : widths[std::size_t(18 + c)]);
+            ssH->setUserColWidth(c, widths[std::size_t(18 + c)] == 0 ? 2
+                                                                     : widths[std::size_t(18 + c)]);
     tankaWidths_ = {widthsOf(*ssT, kStoredTankaCols), false};
     hensuWidths_ = {widthsOf(*ssH, kStoredHensuCols), false};
 

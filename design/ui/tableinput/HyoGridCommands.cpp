@@ -73,8 +73,7 @@ void writePlacement(const QWidget* window, int kind)
 {
     VrkIniFileIO::WindowRect rect;
     rect.WindowState = window->windowState() & Qt::WindowMaximized ? 2 : 0;
-    const QRect twips = rect.WindowState != 0 ? ui::pixelsToTwips(window->normalGeometry(), window)
-                                              : ui::windowRectTwips(window);
+    const QRect twips = ui::normalWindowRectTwips(window);
     rect.Left = twips.left();
     rect.Top = twips.top();
     rect.Width = twips.width();

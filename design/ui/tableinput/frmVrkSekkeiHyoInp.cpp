@@ -322,10 +322,17 @@ void frmVrkSekkeiHyoInp::formLoad()
     readLayout();
     QList<qint32> widths(10, 0);
     VrkIniFileIO::SekkeiHyoInp(VrkIniFileIO::ModeRead, widths);
-    if (widths[0] == 0 || widths[3] == 0 || widths[8] == 0)
+    // Stored widths are the ones the user set; the defaults the grid widens
+    // to what the rows hold.
+    const bool stored = widths[0] != 0 && widths[3] != 0 && widths[8] != 0;
+    if (!stored)
         widths = QList<qint32>(kDefaultWidths.begin(), kDefaultWidths.end());
-    for (int c = 1; c <= 10; ++c)
-        ss->setColWidth(c, widths[c - 1]);
+    for (int c = 1; c <= 10; ++c) {
+        if (stored)
+            ss->setUserColWidth(c, widths[c - 1]);
+        else
+            ss->setColWidth(c, widths[c - 1]);
+    }
 
     mnuSekkeiItem_Click(taisyo_);
     DispHyo();
@@ -346,9 +353,10 @@ void frmVrkSekkeiHyoInp::readLayout()
 void frmVrkSekkeiHyoInp::writeLayout()
 {
     HyoGridCommands::writePlacement(this, kWindowKind);
+    // Widths only the program gave are not remembered (zeros).
     QList<qint32> widths;
     for (int c = 1; c <= 10; ++c)
-        widths << qint32(std::lround(ss->colWidth(c)));
+        widths << (ss->hasUserColWidths() ? qint32(std::lround(ss->colWidth(c))) : 0);
     VrkIniFileIO::SekkeiHyoInp(VrkIniFileIO::ModeWrite, widths);
 }
 

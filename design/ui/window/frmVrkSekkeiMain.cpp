@@ -707,7 +707,9 @@ void frmVrkSekkeiMain::formLoad()
     }
     if (allZero)
         ColWidths = DefaultColWidths;
-    applyColWidths();
+    // Stored widths are the ones the user set; the defaults the grid widens
+    // to what the sheets hold.
+    applyColWidths(!allZero);
     qint32 codeDisp = 0;
     VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeRead, codeDisp, 11);
     applyCodeDisp(codeDisp);
@@ -774,15 +776,21 @@ void frmVrkSekkeiMain::refreshTaisyo()
     mnuOptTaisyo[state_.sekkei.sekkeitaisyo == 1 ? 1 : 0]->setChecked(true);
 }
 
-void frmVrkSekkeiMain::applyColWidths()
+void frmVrkSekkeiMain::applyColWidths(bool users)
 {
-    ssT->setColWidth(1, ColWidths[0]);
+    const auto apply = [this, users](int col) {
+        if (users)
+            ssT->setUserColWidth(col, ColWidths[size_t(col - 1)]);
+        else
+            ssT->setColWidth(col, ColWidths[size_t(col - 1)]);
+    };
+    apply(1);
     if (SpreadCodeDisp == 1) {
-        ssT->setColWidth(2, ColWidths[1]);
-        ssT->setColWidth(3, ColWidths[2]);
+        apply(2);
+        apply(3);
     }
     for (int c = 4; c <= 11; ++c)
-        ssT->setColWidth(c, ColWidths[size_t(c - 1)]);
+        apply(c);
 }
 
 void frmVrkSekkeiMain::applyCodeDisp(int disp)
@@ -817,10 +825,14 @@ void frmVrkSekkeiMain::readLayout()
     }
     double treeWidth = 0;
     VrkIniFileIO::MainTreeWidth(VrkIniFileIO::ModeRead, treeWidth, 11);
+    const bool storedTree = treeWidth > 0;
     if (treeWidth <= 0)
         treeWidth = kDefaultTreeWidth;
     const qreal dpi = ui::logicalDpiX(this);
     const int tree = ui::twipsToPixels(int(treeWidth), dpi);
+    // A stored width is the one the user dragged the tree to; without one
+    // the tree widens to its names as it shows them.
+    tvwTree->setUserPaneWidth(storedTree);
     const int total = std::max(splitter->width(), width());
     splitter->setSizes({tree, std::max(total - tree, 1)});
 }
@@ -846,8 +858,7 @@ void frmVrkSekkeiMain::writeLayout()
     VrkIniFileIO::WindowRect rect;
     const Qt::WindowStates states = windowState();
     rect.WindowState = states & Qt::WindowMaximized ? 2 : states & Qt::WindowMinimized ? 1 : 0;
-    const QRect twips = rect.WindowState != 0 ? ui::pixelsToTwips(normalGeometry(), this)
-                                              : ui::windowRectTwips(this);
+    const QRect twips = ui::normalWindowRectTwips(this);
     rect.Left = twips.left();
     rect.Top = twips.top();
     rect.Width = twips.width();
@@ -861,10 +872,16 @@ void frmVrkSekkeiMain::writeLayout()
     }
     for (int c = 4; c <= 11; ++c)
         ColWidths[size_t(c - 1)] = ssT->colWidth(c);
+    // Widths only the program gave are not remembered (all eleven 0): the
+    // next opening fits the grid to its own sheets again.
     QList<double> widths(ColWidths.begin(), ColWidths.end());
+    if (!ssT->hasUserColWidths())
+        widths.fill(0);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeWrite, widths, 11);
 
-    double treeWidth = ui::pixelsToTwips(tvwTree->width(), ui::logicalDpiX(this));
+    double treeWidth = tvwTree->hasUserPaneWidth()
+                           ? ui::pixelsToTwips(tvwTree->width(), ui::logicalDpiX(this))
+                           : 0;
     VrkIniFileIO::MainTreeWidth(VrkIniFileIO::ModeWrite, treeWidth, 11);
     qint32 codeDisp = SpreadCodeDisp;
     VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeWrite, codeDisp, 11);

@@ -115,7 +115,8 @@ private:
     void enableButton(QPushButton* button, bool on);
     void makeUnavailable(QWidget* widget);
 
-    void applyColWidths();
+    // Gives the sheet grid ColWidths, as the user's widths or the program's.
+    void applyColWidths(bool users = false);
     void applyCodeDisp(int disp);
     void readLayout();
     void writeLayout();

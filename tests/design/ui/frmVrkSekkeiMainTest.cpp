@@ -505,8 +505,10 @@ TEST_F(SekkeiWindowTest, LayoutIsReadFromAndWrittenToTheClientIni)
         EXPECT_TRUE(window->ssT->isColHidden(c));
     EXPECT_NEAR(ui::pixelsToTwips(window->tvwTree->width(), ui::logicalDpiX(window.get())), 2895,
                 30);
-    window->ssT->setColWidth(4, 22);
+    // The user sizes a column and the tree's pane.
+    window->ssT->setUserColWidth(4, 22);
     window->splitter->setSizes({300, window->splitter->width() - 300});
+    window->tvwTree->setUserPaneWidth(true);
     window->resize(ui::twipsToPixels(QSize(13000, 8000), window.get()));
     window->close();
 

@@ -261,3 +261,48 @@ TEST(IniFile, DocumentWritesMatchKeyByKeyWrites)
     ASSERT_TRUE(document.save(whole));
     EXPECT_EQ(TestFolders::readFile(whole), TestFolders::readFile(byKey));
 }
+
+// A document keeps finding every section and key after writes that change
+// lines in place, add keys among others and add sections: each read answers
+// what a document read afresh from the saved bytes answers.
+TEST(IniFile, DocumentReadsAfterWritesMatchAFreshRead)
+{
+    TestFolders folders;
+    const QString file = folders.writeFile(
+        "x.ini", sjis("k0=before any section\r\n[A]\r\nk1=1\r\n\r\n\r\n[B]\r\n; note\r\nk1=b\r\n"
+                      "[a]\r\nk1=second A\r\nk9=only in the second A\r\n[C]\r\nlast=no end"));
+    const QStringList sections = {"A", "a", "B", "C", "D", "工種", "none"};
+    const QStringList keys = {"k0", "k1", "K1", "k2", "k9", "last", "01", "cnt", "none"};
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } writes[] = {
+        {"A", "k2", "added after k1"}, {"B", "k2", "into B"},     {"a", "K1", "changed"},
+        {"D", "k1", "new section"},    {"C", "k2", "after last"}, {"工種", "cnt", "2"},
+        {"工種", "01", "row"},         {"A", "k9", "A gets k9"},  {"d", "k2", "second key"},
+        {"C", "LAST", "changed last"}, {"B", "k1", "b again"},    {"工種", "02", "row 2"},
+    };
+    ini::Document document;
+    ASSERT_TRUE(document.load(file));
+    const QString saved = folders.workDir() + QStringLiteral("/saved.ini");
+    for (const auto& w : writes) {
+        ASSERT_TRUE(document.setValue(QString::fromUtf8(w.section), QString::fromUtf8(w.key),
+                                      QString::fromUtf8(w.value)));
+        ASSERT_TRUE(document.save(saved));
+        ini::Document fresh;
+        ASSERT_TRUE(fresh.load(saved));
+        for (const QString& section : sections) {
+            EXPECT_EQ(document.sectionLines(section), fresh.sectionLines(section))
+                << w.section << " " << w.key << ": [" << section.toStdString() << "]";
+            for (const QString& key : keys)
+                EXPECT_EQ(document.value(section, key), fresh.value(section, key))
+                    << w.section << " " << w.key << ": [" << section.toStdString() << "] "
+                    << key.toStdString();
+        }
+    }
+    EXPECT_EQ(document.value("A", "k9"), "A gets k9");
+    EXPECT_EQ(document.value("a", "k1"), "changed") << "the first of two same-named sections";
+    EXPECT_EQ(document.value("C", "k2"), "after last");
+}

@@ -40,3 +40,34 @@ TEST(WindowPlacement, StoredRectangleComesBackAndRespectsTheMinimum)
     ui::restoreWindowRectTwips(&window, QRect(0, 0, 3000, 3000));
     EXPECT_EQ(window.size(), window.minimumSize());
 }
+
+// A window the user left partly beyond the screen's edge comes back there; one
+// that no screen would show any of (its screen since removed) is brought onto
+// the screen whole.
+TEST(WindowPlacement, OnlyAWindowOffEveryScreenIsBroughtBack)
+{
+    QWidget window;
+    const QRect area = window.screen()->availableGeometry();
+    const QSize size(300, 200);
+    struct Case
+    {
+        QPoint at;
+        bool kept;
+    };
+    const Case cases[] = {
+        {area.topLeft() + QPoint(40, 30), true},
+        {QPoint(area.left() - 100, area.top() + 20), true},
+        {QPoint(area.right() - 50, area.bottom() - 50), true},
+        {QPoint(area.right() + 500, area.top() + 20), false},
+        {QPoint(area.left() - 2000, area.bottom() + 2000), false},
+    };
+    for (const Case& c : cases) {
+        ui::restoreWindowRectTwips(&window, ui::pixelsToTwips(QRect(c.at, size), &window));
+        if (c.kept) {
+            EXPECT_LE((window.pos() - c.at).manhattanLength(), 2) << c.at.x() << "," << c.at.y();
+        } else {
+            EXPECT_TRUE(area.contains(QRect(window.pos(), window.size())))
+                << c.at.x() << "," << c.at.y();
+        }
+    }
+}

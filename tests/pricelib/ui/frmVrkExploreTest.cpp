@@ -251,6 +251,8 @@ TEST_F(ExplorerTest, ListColumnsOpenAsWideAsWhatTheyHold)
     QList<int> untouched;
     whenShown([&](frmVrkExplore& window) {
         clickNode(window, "$V");
+        // The list is fitted as the user sees it, once the event loop runs.
+        QApplication::processEvents();
         const Grid* grid = window.grid();
         const QFontMetrics metrics(grid->font());
         ASSERT_GE(grid->maxRows(), 3);

@@ -379,7 +379,7 @@ TEST_F(SekouEditorTest, UnitPriceFollowsTotalAndBaseQuantityAndTheLayoutIsKept)
         EXPECT_EQ(form->lblKTanka->text(), QString::fromUtf8(c.price)) << c.base;
     }
     form->txtKSuryo->setText(QStringLiteral("1"));
-    form->ssT->setColWidth(4, 25);
+    form->ssT->setUserColWidth(4, 25);
     messages.answer(vbNo);
     form->close();
     QList<double> widths(11, 0.0);

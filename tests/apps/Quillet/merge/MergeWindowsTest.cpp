@@ -1,3 +1,4 @@
+#include "CutTexts.h"
 #include "MergeFolders.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/app/QuilletContext.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -326,4 +328,31 @@ TEST_F(MergeWindows, TheMainWindowOffersTheMergesAndRefillsAfterOne)
     ASSERT_EQ(window.lstBunrui[0]->count(), 1);
     window.lstBunrui[0]->setCurrentRow(0);
     EXPECT_EQ(window.lstBunrui[1]->count(), 2) << "the new 中分類 is listed";
+}
+
+// Merging from the conditional tables the installation ships: the dialog
+// opens with the classes, names and 規格 of every table and numeric formula
+// table in view whole, which is how two tables of one name are told apart.
+TEST_F(MergeWindows, TheDialogShowsTheShippedTablesWhole)
+{
+    const QString shipped = work_ + QStringLiteral("/shipped");
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VRK_SHIPPED_CORVAN), shipped + QStringLiteral("/Tan.jkd")));
+    QFile::setPermissions(shipped + QStringLiteral("/Tan.jkd"),
+                          QFile::ReadOwner | QFile::WriteOwner);
+    ScriptedMessages messages;
+    ui::ScriptedPickers pickers;
+    pickers.answer(shipped);
+    QuilletContext context;
+    whenModal([&](QDialog* dialog) {
+        auto* form = qobject_cast<frmJKTMergeV2*>(dialog);
+        ASSERT_NE(form, nullptr);
+        QApplication::processEvents();
+        ASSERT_GT(form->ssJkt->maxRows(), 0);
+        EXPECT_EQ(cuttexts::inGrid(*form->ssJkt, {2, 3, 4, 5, 6, 7}), QStringList());
+        EXPECT_EQ(cuttexts::inGrid(*form->ssSusiki, {2, 3, 4, 5, 6}), QStringList());
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    });
+    (void)JKTMergeV2::MergeJkt(nullptr, context);
 }

@@ -1,6 +1,7 @@
 #include "apps/Quillet/testrun/frmJKTTestRun.h"
 
 #include "CorvanFixture.h"
+#include "CutTexts.h"
 #include "ModalScript.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -388,4 +389,23 @@ TEST_F(TestRun, DISABLED_ShowTheResultWindow)
     window.show();
     window.ss->setActiveCell(2, 1);
     QTest::qWait(std::max(1000, qEnvironmentVariableIntValue("TESTRUN_HOLD_MS")));
+}
+
+// Every conditional table the installation ships opens its test run with
+// the selection numbers, variable names and data (codes among them) of the
+// lines in view whole.
+TEST_F(TestRun, TheShippedTablesOpenWithTheirNumbersNamesAndDataWhole)
+{
+    int opened = 0;
+    for (qint32 kno = 1; kno <= 200; ++kno) {
+        ClsJKT table;
+        if (JKTEditCom::ReadJkt(jkd(), kno, table) != 0)
+            continue;
+        auto dialog = open(table);
+        ++opened;
+        EXPECT_EQ(cuttexts::inGrid(*dialog->ssJ, {2, 3, 4, ColData}), QStringList())
+            << table.meisyo.toStdString();
+        dialog->close();
+    }
+    EXPECT_GT(opened, 0);
 }

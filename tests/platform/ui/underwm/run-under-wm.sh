@@ -1,0 +1,25 @@
+#!/bin/sh
+# run-under-wm.sh PROGRAM [ARGS...]
+# Runs PROGRAM on a private virtual X display whose window manager frames
+# the windows, as a desktop does; the offscreen platform knows every frame
+# at once and cannot show what a frame added later does. Exits 77 (the test
+# is skipped) when Xvfb or openbox is not installed.
+command -v Xvfb >/dev/null 2>&1 && command -v openbox >/dev/null 2>&1 || {
+    echo "Xvfb or openbox is not installed: skipped"
+    exit 77
+}
+dir=$(mktemp -d) || exit 1
+xpid=""
+wpid=""
+trap '[ -n "$wpid" ] && kill "$wpid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
+# Xvfb picks a free display itself and names it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+xpid=$!
+tries=0
+while [ ! -s "$dir/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+[ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
+display=":$(head -n 1 "$dir/display")"
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wpid=$!
+sleep 1
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"

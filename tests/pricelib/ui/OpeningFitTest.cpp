@@ -1,0 +1,267 @@
+#include "CutTexts.h"
+#include "FormTesting.h"
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/KeyedTree.h"
+#include "platform/ui/ScriptedPickers.h"
+#include "platform/ui/WindowPlacement.h"
+#include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/TanDbNames.h"
+#include "pricelib/ui/frmKTList.h"
+#include "pricelib/ui/frmVrkExploreMg.h"
+#include "pricelib/ui/frmVrkSekou.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+// The library's windows opened on the unit prices the installation ships:
+// their lists show every code and classification in view whole, whatever
+// width the program first gives the columns, and the windows stand where
+// they stood.
+namespace {
+
+using namespace formtesting;
+using Melwick::frmVrkSekou;
+
+const QString ShippedPassword = QStringLiteral("dozoruz");
+
+class OpeningFitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ktdPath = copyOf(QStringLiteral(VRK_SHIPPED_KISOTAN), QStringLiteral("Kisotan"));
+        stdPath = copyOf(QStringLiteral(VRK_SHIPPED_SEKOTAN), QStringLiteral("Sekotan"));
+        ktd = open(ktdPath);
+        std = open(stdPath);
+        cini = folders.writeFile(QStringLiteral("Cli/vrk5cli.ini"), "[既定値2]\r\n階層深さ=3\r\n");
+    }
+
+    QString copyOf(const QString& shipped, const QString& folder)
+    {
+        const QString dir = folders.workDir() + u'/' + folder;
+        EXPECT_TRUE(QDir().mkpath(dir));
+        const QString path = dir + u'/' + QFileInfo(shipped).fileName();
+        EXPECT_TRUE(QFile::copy(shipped, path)) << shipped.toStdString();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    static db::Database open(const QString& path)
+    {
+        auto opened = db::Database::open(path, QStringLiteral(";pwd=") + ShippedPassword);
+        EXPECT_TRUE(bool(opened)) << path.toStdString();
+        return opened ? std::move(*opened) : db::Database();
+    }
+
+    // The shipped construction unit price with the most rows.
+    CSekou richestPrice()
+    {
+        QStringList codes;
+        auto query =
+            std.prepare(QStringLiteral("SELECT コード FROM D_施工単価H WHERE 単価管理番号 = 0"));
+        while (query && query->next())
+            codes << query->text(0);
+        CSekou richest;
+        for (const QString& code : codes) {
+            CSekou one;
+            one.setDb(&std);
+            if (one.GetTanka(code) && one.gyo.size() > richest.gyo.size())
+                richest = one;
+        }
+        richest.setDb(&std);
+        return richest;
+    }
+
+    // 詳細(施工単価) on the price, as the explorer opens it for viewing.
+    std::unique_ptr<frmVrkSekou> sekouWindow(const CSekou& price)
+    {
+        auto window = std::make_unique<frmVrkSekou>();
+        window->dat = price;
+        window->EditFlag = 0;
+        window->CodeHdr = QStringLiteral("A");
+        window->db = &std;
+        window->db_kt = &ktd;
+        window->kit = &kit;
+        window->Tani = &tani;
+        window->h_tekiyou = &tekiyou;
+        window->TableDir = folders.workDir();
+        window->Cini = cini;
+        return window;
+    }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+    QString ktdPath;
+    QString stdPath;
+    QString cini;
+    db::Database ktd;
+    db::Database std;
+    CVrkKitei kit;
+    CSeqFile tani;
+    CSeqFile tekiyou;
+};
+
+// Code and 区分 are the columns by which two rows of the same name are told
+// apart: the grid, not the window, widens them to what the rows in view
+// hold.
+constexpr int SekouCode = 2;
+constexpr int SekouKubun = 3;
+
+TEST_F(OpeningFitTest, SekouDetailShowsEveryCodeAndKubunWhole)
+{
+    const CSekou price = richestPrice();
+    ASSERT_GT(price.gyo.size(), 2);
+    auto window = sekouWindow(price);
+    window->show();
+    QApplication::processEvents();
+    Grid* grid = child<Grid>(window.get(), "grdGyo");
+    ASSERT_EQ(grid->maxRows(), price.gyo.size());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {SekouCode, SekouKubun}), QStringList());
+    window->close();
+}
+
+// A width the user set comes back and wins over the fitting; widths only
+// the program gave are not remembered, so the next price opens fitted to its
+// own rows.
+TEST_F(OpeningFitTest, SekouDetailRemembersOnlyTheWidthsTheUserSet)
+{
+    const CSekou price = richestPrice();
+    auto stored = [this] {
+        CVrkKitei read;
+        read.Filename = cini;
+        (void)read.ReadS();
+        return QList<double>{read.ColWidth2, read.ColWidth3, read.ColWidth5};
+    };
+    {
+        auto window = sekouWindow(price);
+        window->show();
+        QApplication::processEvents();
+        window->close();
+    }
+    EXPECT_EQ(stored(), (QList<double>{0, 0, 0})) << "the fitted widths are the program's";
+
+    int narrowPixels = 0;
+    {
+        auto window = sekouWindow(price);
+        window->show();
+        QApplication::processEvents();
+        Grid* grid = child<Grid>(window.get(), "grdGyo");
+        // The user drags the code column's edge in to cut its codes.
+        narrowPixels = grid->columnWidth(SekouCode - 1) / 2;
+        grid->horizontalHeader()->resizeSection(SekouCode - 1, narrowPixels);
+        window->close();
+    }
+    EXPECT_GT(stored().value(0), 0);
+    auto window = sekouWindow(price);
+    window->show();
+    QApplication::processEvents();
+    Grid* grid = child<Grid>(window.get(), "grdGyo");
+    EXPECT_NEAR(grid->columnWidth(SekouCode - 1), narrowPixels, 1) << "the user's width wins";
+    EXPECT_FALSE(cuttexts::inGrid(*grid, {SekouCode}).isEmpty());
+    window->close();
+}
+
+TEST_F(OpeningFitTest, SekouDetailOpenedTenTimesStandsWhereItStood)
+{
+    const CSekou price = richestPrice();
+    const auto place = [this] {
+        CVrkKitei read;
+        read.Filename = cini;
+        (void)read.ReadS();
+        return QRect(read.winLeft, read.winTop, read.winWidth, read.winHeight);
+    };
+    {
+        auto window = sekouWindow(price);
+        window->show();
+        QApplication::processEvents();
+        window->move(window->pos() + QPoint(37, 23));
+        window->close();
+    }
+    const QRect first = place();
+    ASSERT_GT(first.height(), 0);
+    for (int opening = 1; opening <= 10; ++opening) {
+        auto window = sekouWindow(price);
+        window->show();
+        QApplication::processEvents();
+        window->close();
+        EXPECT_EQ(place(), first) << "opening " << opening;
+    }
+}
+
+TEST_F(OpeningFitTest, BulkEntryShowsEveryCodeAndClassOfEveryLetterWhole)
+{
+    frmKTList window;
+    window.db0 = &ktd;
+    window.startLetter = 1;
+    window.show();
+    QApplication::processEvents();
+    int shown = 0;
+    for (int letter = 0; letter < window.letters()->count(); ++letter) {
+        window.letters()->setCurrentIndex(letter);
+        QApplication::processEvents();
+        shown += window.grid()->maxRows();
+        EXPECT_EQ(cuttexts::inGrid(*window.grid(), {1, 2}), QStringList())
+            << window.letters()->currentText().toStdString();
+    }
+    EXPECT_GT(shown, 0);
+    window.close();
+}
+
+TEST_F(OpeningFitTest, MergeListShowsItsCodesAndEveryColumnAndThePathBesideItsButton)
+{
+    // A source in a folder whose path is longer than the window is wide.
+    const QString deep = folders.workDir() + QStringLiteral("/") + QString(120, u'f') +
+                         QStringLiteral("/併合元の単価フォルダ");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString source = deep + QStringLiteral("/Tan.std");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRK_SHIPPED_SEKOTAN), source));
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner);
+
+    frmVrkExploreMg window;
+    window.KSTanDB = &std;
+    window.TanMode = 3;
+    window.TbName = TanDbNames::TblSekouH.toString();
+    window.DBPass = ShippedPassword;
+    ui::ScriptedPickers pickers;
+    whenModal([&](QDialog*) {
+        pickers.answer(source);
+        click(&window, "cmdBrowse");
+        window.tree()->selectNode(window.tree()->node(QStringLiteral("$SEKOU_ALL")));
+        QApplication::processEvents();
+        Grid* grid = window.grid();
+        ASSERT_GT(grid->maxRows(), 0);
+        EXPECT_EQ(cuttexts::inGrid(*grid, {2, 3}), QStringList());
+        // The letters filled as 施工単価 unfolds.
+        EXPECT_EQ(cuttexts::inTree(*window.tree()), QStringList());
+        // The window grows to show 単価 and 合計 at once, as far as the screen
+        // lets it (the test screen is narrower than a desktop's).
+        const QStringList off = cuttexts::offToTheRight(*grid);
+        if (!off.isEmpty()) {
+            EXPECT_GE(window.frameGeometry().width(), window.screen()->availableGeometry().width())
+                << off.join(u' ').toStdString();
+        }
+
+        const auto* label = child<QLabel>(&window, "lblFile");
+        const auto* browse = child<QPushButton>(&window, "cmdBrowse");
+        EXPECT_TRUE(label->text().endsWith(source));
+        const QRect labelRect(label->mapTo(&window, QPoint()), label->size());
+        const QRect buttonRect(browse->mapTo(&window, QPoint()), browse->size());
+        EXPECT_FALSE(labelRect.intersects(buttonRect)) << "the path runs under 参照";
+        click(&window, "cmdCancel");
+    });
+    window.exec();
+}
+
+} // namespace
