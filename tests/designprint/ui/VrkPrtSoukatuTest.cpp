@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The key goes straight to the window, without running pending events first
@@ -235,9 +237,9 @@ TEST_F(SoukatuPrint, AsksFirstWhenAPrintedSideHasItsOverheadUncomputed)
         side(form.prtdat.Keihi.Hen(), c.henDirect, c.henTotal);
         form.DanSu = c.danSu;
         form.Sekkeikubun = c.shown;
-        QList<bool> outputs;
+        std::vector<bool> outputs;
         form.output = [&](const VrkPrt::Pages&, int, bool preview, QWidget*) {
-            outputs.append(preview);
+            outputs.push_back(preview);
         };
         form.show();
         for (const int button : {1, 0}) { // プレビュー, 印刷
@@ -248,7 +250,7 @@ TEST_F(SoukatuPrint, AsksFirstWhenAPrintedSideHasItsOverheadUncomputed)
                 messages.answer(answer);
                 form.cmdPrt_Click(button);
                 const bool prints = !c.asks || answer == vbYes;
-                EXPECT_EQ(outputs, prints ? QList<bool>{button == 1} : QList<bool>{});
+                EXPECT_EQ(outputs, prints ? std::vector<bool>{button == 1} : std::vector<bool>{});
                 ASSERT_EQ(messages.count(), c.asks ? 1 : 0);
                 if (c.asks) {
                     EXPECT_TRUE(messages.lastPrompt().startsWith(

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -260,23 +261,23 @@ TEST_F(PrtSekkeiWindow, CoverAsksFirstWhileTheSaveLeftTheOverheadUncomputed)
     QString message;
     ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message),
               0);
-    QList<bool> outputs; // preview or print, one entry per run output
+    std::vector<bool> outputs; // preview or print, one entry per run output
     form.output = [&](const VrkPrtSekkeisyo::Pages& pages, int, bool preview, QWidget*) {
         EXPECT_FALSE(pages.empty());
-        outputs.append(preview);
+        outputs.push_back(preview);
     };
     form.show();
     form.list(frmVrkPrtSekkei::Uchiwake)->item(0)->setSelected(true);
     click(&form, "cmdPreview");
     EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
-    EXPECT_EQ(outputs, QList<bool>{true});
+    EXPECT_EQ(outputs, std::vector<bool>{true});
 
     child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
     struct Case
     {
         const char* button;
         int answer;
-        QList<bool> output;
+        std::vector<bool> output;
         const char* question;
     };
     const Case cases[] = {{"cmdPreview", vbNo, {}, "このままプレビューしますか"},
@@ -314,7 +315,7 @@ TEST_F(PrtSekkeiWindow, CoverAsksFirstWhileTheSaveLeftTheOverheadUncomputed)
     messages.clear();
     click(&computed, "cmdPrint");
     EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
-    EXPECT_EQ(outputs, QList<bool>{false});
+    EXPECT_EQ(outputs, std::vector<bool>{false});
 }
 
 TEST_F(PrtSekkeiWindow, CsvClosesItsProgressBarBeforeTheClosingMessage)
