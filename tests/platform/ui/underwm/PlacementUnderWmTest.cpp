@@ -1,6 +1,7 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -21,9 +22,24 @@ public:
         setWindowState(state);
         show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
-        // The frame comes from the window manager after the window shows.
-        (void)QTest::qWaitFor([this] { return frameGeometry() != geometry(); }, 2000);
-        QTest::qWait(200);
+        // The frame comes from the window manager after the window shows, and
+        // on a loaded machine it may move the window more than once: the
+        // place is read once the window has stood still for a while.
+        (void)QTest::qWaitFor([this] { return frameGeometry() != geometry(); }, 3000);
+        // A maximising is the window manager's to grant, and is known later.
+        (void)QTest::qWaitFor([this, state] { return windowState() == state; }, 3000);
+        QElapsedTimer waited;
+        waited.start();
+        QElapsedTimer still;
+        still.start();
+        QRect last = frameGeometry();
+        while (still.elapsed() < 400 && waited.elapsed() < 5000) {
+            QTest::qWait(20);
+            if (frameGeometry() != last) {
+                last = frameGeometry();
+                still.restart();
+            }
+        }
         const QRect place = ui::normalWindowRectTwips(this);
         close();
         return place;
