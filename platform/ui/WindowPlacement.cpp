@@ -120,8 +120,16 @@ QRect normalWindowRectTwips(const QWidget* window)
     // A window that opened maximised and was never normal since still holds
     // the rectangle it was given, its frame's position taken for its inside's
     // because no frame was known then: its normal place is the one restored.
+    // When the window manager's new place or size arrives before its new
+    // state, Qt takes the maximised position or size for the normal one:
+    // that is no place the user chose either.
     const QVariant restored = window->property(RestoredPlace);
-    if (restored.isValid() && restored.toList().value(0).toRect() == normal)
+    const QRect maximised = window->geometry();
+    const bool taken = (window->windowState() & Qt::WindowMaximized)
+                       && (normal.topLeft() == maximised.topLeft()
+                           || normal.topLeft() == window->frameGeometry().topLeft()
+                           || normal.size() == maximised.size());
+    if (restored.isValid() && (taken || restored.toList().value(0).toRect() == normal))
         return restored.toList().value(1).toRect();
     // The normal geometry is the inside's; the frame stands out by its
     // margins above and to the left.
