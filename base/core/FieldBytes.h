@@ -20,8 +20,8 @@ inline constexpr int Name = 50;
 inline constexpr int BunruiName = 250;
 inline constexpr int Unit = 10;   // 単位
 inline constexpr int Remark = 80; // 摘要, as the library takes it
-// A text no entry box limits (メモ, formulas, folders, passwords): what a
-// memo field of the original engine took through its own entry.
+// A text no entry box limits (メモ, formulas, folders, passwords): the most a
+// memo field of the system's databases holds.
 inline constexpr int Free = 65535;
 
 } // namespace FieldBytes
