@@ -499,18 +499,6 @@ Error checkObjects(sqlite3* handle, const QString& path)
     return holdsObject(path, columnText(query->get(), 0), columnText(query->get(), 1));
 }
 
-// A name as the engine compares names: ASCII letters without regard to
-// case, every other character as it stands.
-QString foldedName(const QString& name)
-{
-    QString folded = name;
-    for (QChar& c : folded) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return folded;
-}
-
 // The names of a table's columns, folded as the engine compares them; none
 // when it is no table of the file.
 Result<QStringList> columnsOf(sqlite3* handle, const QString& table)
@@ -538,7 +526,7 @@ Result<QStringList> columnsOf(sqlite3* handle, const QString& table)
             return row.error();
         if (!*row)
             return names;
-        names.append(foldedName(columnText(info->get(), 0)));
+        names.append(text::foldAsciiCase(columnText(info->get(), 0)));
     }
 }
 
@@ -607,7 +595,7 @@ Error checkContents(sqlite3* handle, const QString& path, const Reads& reads)
         }
         QList<ReadColumn> present;
         for (const ReadColumn& column : table.columns) {
-            if (names->contains(foldedName(column.name)))
+            if (names->contains(text::foldAsciiCase(column.name)))
                 present.append(column);
             else if (!column.optional)
                 return lacksColumn(path, table.name, column.name);
@@ -776,10 +764,7 @@ Database::Database(std::shared_ptr<Connection> connection) : connection_(std::mo
 
 Result<Database> Database::open(const QString& path, const QString& connect)
 {
-    auto connection = openChecked(path, passwordOf(connect));
-    if (!connection)
-        return connection.error();
-    return Database(std::move(*connection));
+    return open(path, connect, -1);
 }
 
 Result<Database> Database::open(const QString& path, const QString& connect, int openWaitMs)

@@ -3,6 +3,7 @@
 #include "platform/io/FileWrite.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/TextCompare.h"
 
 #include <QFile>
 
@@ -36,18 +37,6 @@ QStringView trimmed(QStringView s)
     while (end > begin && isBlank(s[end - 1]))
         --end;
     return s.sliced(begin, end - begin);
-}
-
-// The form in which two names compare equal: sections and keys match
-// without regard to ASCII letter case only.
-QString folded(QStringView name)
-{
-    QString result = name.toString();
-    for (QChar& c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 0x20);
-    }
-    return result;
 }
 
 // Lines are parsed as decoded text: "[", "]" and "\" can be the second byte
@@ -161,7 +150,7 @@ bool Document::load(const QString& fileName)
             block.hasHeader = true;
             block.header = std::move(line);
             blocks_.append(std::move(block));
-            const QString name = folded(blocks_.last().header.name);
+            const QString name = text::foldAsciiCase(blocks_.last().header.name);
             if (!sections_.contains(name))
                 sections_.insert(name, blocks_.size() - 1);
         } else {
@@ -178,7 +167,7 @@ void Document::indexLine(qsizetype block, qsizetype line)
     const Line& l = blocks_[block].lines[line];
     if (l.kind != int(Kind::Entry) || !blocks_[block].hasHeader)
         return;
-    const QPair<qsizetype, QString> key(block, folded(l.name));
+    const QPair<qsizetype, QString> key(block, text::foldAsciiCase(l.name));
     if (!entries_.contains(key))
         entries_.insert(key, line);
 }
@@ -186,12 +175,12 @@ void Document::indexLine(qsizetype block, qsizetype line)
 // The block of the first section of that name, or -1.
 qsizetype Document::findBlock(const QString& section) const
 {
-    return sections_.value(folded(trimmed(section)), -1);
+    return sections_.value(text::foldAsciiCase(trimmed(section)), -1);
 }
 
 qsizetype Document::findEntry(qsizetype block, const QString& key) const
 {
-    return entries_.value(qMakePair(block, folded(trimmed(key))), -1);
+    return entries_.value(qMakePair(block, text::foldAsciiCase(trimmed(key))), -1);
 }
 
 Document::Line* Document::lastLine()
@@ -266,7 +255,7 @@ bool Document::setValue(const QString& section, const QString& key, const QStrin
         block.header.name = parse(block.header.bytes).name;
         block.lines.append(entryLine(*keyBytes));
         blocks_.append(std::move(block));
-        sections_.insert(folded(blocks_.last().header.name), blocks_.size() - 1);
+        sections_.insert(text::foldAsciiCase(blocks_.last().header.name), blocks_.size() - 1);
         indexLine(blocks_.size() - 1, 0);
         return true;
     }

@@ -124,6 +124,16 @@ private:
 
 } // namespace
 
+QString foldAsciiCase(QStringView name)
+{
+    QString folded = name.toString();
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
 QString foldForCompare(QStringView s)
 {
     QString out;

@@ -29,4 +29,9 @@ namespace text {
 // texts against one part folds it once.
 [[nodiscard]] bool containsFolded(QStringView s, QStringView foldedPart);
 
+// The form in which two names compare equal when only ASCII letter case is
+// ignored, as the ini files' sections and keys and the engine's table and
+// column names compare: every other character stands as it is.
+[[nodiscard]] QString foldAsciiCase(QStringView name);
+
 } // namespace text
