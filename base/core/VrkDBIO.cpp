@@ -22,11 +22,6 @@ QString& sharedPassword()
     return password;
 }
 
-QString connectString()
-{
-    return QStringLiteral(";pwd=") + sharedPassword();
-}
-
 // The file whatever its letter case on disk; without one, the path under the
 // name as given.
 QString locate(const QString& folder, const QString& fileName)
@@ -161,8 +156,8 @@ int OpenDB(int kind, const QString& folderOrPath, const QString& name, db::Datab
 {
     return openWith(kind, folderOrPath, name, database, description, [](const QString& path) {
         InUseFiles& inUse = inUseFiles();
-        auto result = inUse.recent(path) ? db::Database::open(path, connectString(), kInUseWaitMs)
-                                         : db::Database::open(path, connectString());
+        auto result = inUse.recent(path) ? db::Database::open(path, SharedConnect(), kInUseWaitMs)
+                                         : db::Database::open(path, SharedConnect());
         inUse.note(path, !result && result.error().number == kEngineBusy);
         return result;
     });
@@ -172,7 +167,7 @@ int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,
                     const db::Reads& reads, db::Database& database, QString& description)
 {
     return openWith(kind, folderOrPath, name, database, description, [&reads](const QString& path) {
-        return db::Database::openUntrusted(path, connectString(), reads);
+        return db::Database::openUntrusted(path, SharedConnect(), reads);
     });
 }
 
@@ -206,7 +201,7 @@ int CompactDB(int kind, const QString& folderOrPath, const QString& name, QStrin
     // folder goes with it.
     io::removeLeftovers(folder);
 
-    const db::Error error = db::Database::compact(path, connectString());
+    const db::Error error = db::Database::compact(path, SharedConnect());
     description = error.text;
     return error.number;
 }
@@ -227,6 +222,11 @@ void SetSharedPassword(const QString& password)
 QString SharedPassword()
 {
     return sharedPassword();
+}
+
+QString SharedConnect()
+{
+    return QStringLiteral(";pwd=") + sharedPassword();
 }
 
 } // namespace VrkDBIO

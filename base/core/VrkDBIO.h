@@ -53,5 +53,8 @@ namespace VrkDBIO {
 // shown.
 void SetSharedPassword(const QString& password);
 [[nodiscard]] QString SharedPassword();
+// The connect string (";pwd=" and the shared password) every database of the
+// system opens with.
+[[nodiscard]] QString SharedConnect();
 
 } // namespace VrkDBIO

@@ -143,8 +143,7 @@ BENCHMARK(BM_TextSearchAllTables)->Unit(benchmark::kMillisecond);
 void BM_NameRefresh(benchmark::State& state)
 {
     Setup& setup = Setup::instance();
-    auto jkd = db::Database::open(Generated::instance().path(),
-                                  QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+    auto jkd = db::Database::open(Generated::instance().path(), VrkDBIO::SharedConnect());
     qint64 changed = 0;
     for (auto _ : state) {
         state.PauseTiming();

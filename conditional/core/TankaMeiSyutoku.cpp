@@ -63,8 +63,7 @@ db::Error loadTarget(db::Database& database, const QString& sql, bool withUnit,
 
 db::Result<db::Database> openSource(const QString& folder, const QString& name)
 {
-    return db::Database::openReadOnly(folder + u'/' + name,
-                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+    return db::Database::openReadOnly(folder + u'/' + name, VrkDBIO::SharedConnect());
 }
 
 } // namespace

@@ -29,11 +29,6 @@ struct Family
     QString rows; // empty when the family has none
 };
 
-QString connectString()
-{
-    return QStringLiteral(";pwd=") + VrkDBIO::SharedPassword();
-}
-
 QString qualified(const QString& schema, const QString& table)
 {
     return schema + u'.' + db::quoteName(table);
@@ -249,7 +244,7 @@ int merge(const Folders& source, const Folders& destination, Mode mode, QString&
     const QString ktdFile = TanDbNames::FileKisotan.toString();
     if (const db::Error error =
             database.attach(paths::locateFixedName(destination.kisotanfol, ktdFile),
-                            QStringLiteral("dk"), connectString());
+                            QStringLiteral("dk"), VrkDBIO::SharedConnect());
         !error.ok()) {
         message = openFailure(false, error.text);
         return error.number;
@@ -274,7 +269,7 @@ int merge(const Folders& source, const Folders& destination, Mode mode, QString&
             reads.append(TanDbContents::copiedTable(table, names));
         }
         const db::Error error = database.attachUntrusted(paths::locateFixedName(folder, file),
-                                                         schema, connectString(), reads);
+                                                         schema, VrkDBIO::SharedConnect(), reads);
         if (!error.ok())
             message = openFailure(true, error.text);
         return error.number;

@@ -45,8 +45,7 @@ QString copyDatabase(const QString& source, const QString& target)
 {
     if (!QFileInfo(source).isFile())
         return QString::fromUtf16(kNotPresent);
-    const db::Error error =
-        db::Database::copy(source, target, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+    const db::Error error = db::Database::copy(source, target, VrkDBIO::SharedConnect());
     return error.ok() ? QString() : error.text;
 }
 

@@ -205,8 +205,7 @@ QString restoreRefusal(const QString& path, const QString& jobFolder)
     // and its title is read through that check's connection, which runs none
     // of its views and triggers. Once restored the job is read as one of the
     // user's own, so it must hold nothing the program could not read as such.
-    auto checked = db::Database::openUntrusted(
-        path, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword(), jobReads());
+    auto checked = db::Database::openUntrusted(path, VrkDBIO::SharedConnect(), jobReads());
     if (!checked)
         return QStringLiteral("工事ﾃﾞｰﾀﾌｧｲﾙではありません\n\n") + checked.error().text;
     CVrkKojiTitle source;

@@ -83,8 +83,7 @@ db::Reads readsOf(const TableFile& file)
 QString restoreOne(const TableFile& file, const QString& source, const QString& target)
 {
     if (file.database && QFileInfo(source).isFile()) {
-        auto checked = db::Database::openUntrusted(
-            source, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword(), readsOf(file));
+        auto checked = db::Database::openUntrusted(source, VrkDBIO::SharedConnect(), readsOf(file));
         if (!checked)
             return checked.error().text;
     }

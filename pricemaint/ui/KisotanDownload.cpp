@@ -28,11 +28,6 @@ struct Row
     QStringList texts; // the nine text fields, コード first
 };
 
-QString connect()
-{
-    return QStringLiteral(";pwd=") + VrkDBIO::SharedPassword();
-}
-
 // The fields of the table the target lacks, joined for a message; empty
 // when it has them all.
 QString missingFields(db::Database& database)
@@ -99,11 +94,11 @@ WriteResult WriteRoumu(const QString& downloaded, const QString& target,
 
     // The download is held to every field a labour price carries, each no
     // longer than the field holds, before any row of it is read.
-    auto source = db::Database::openUntrusted(downloaded, connect(),
+    auto source = db::Database::openUntrusted(downloaded, VrkDBIO::SharedConnect(),
                                               {TanDbContents::copiedTable(Table, Fields)});
     if (!source)
         return failed(source.error().number, openFailed, source.error().text);
-    auto database = db::Database::open(target, connect());
+    auto database = db::Database::open(target, VrkDBIO::SharedConnect());
     if (!database)
         return failed(database.error().number, targetFailed, database.error().text);
     if (const QString missing = missingFields(*database); !missing.isEmpty())

@@ -50,14 +50,9 @@ QString formatPath(const QString& folder, const QString& name)
     return paths::locateFixedName(dir, name + QStringLiteral(".Fmt"));
 }
 
-QString connectString()
-{
-    return QStringLiteral(";pwd=") + VrkDBIO::SharedPassword();
-}
-
 db::Result<db::Database> openFormat(const QString& path)
 {
-    return db::Database::open(path, connectString());
+    return db::Database::open(path, VrkDBIO::SharedConnect());
 }
 
 db::ReadTable formatTable(const QString& table, const QString& columns,
@@ -315,7 +310,7 @@ int LoadFormatInto(const QString& folder, const QString& name, FmtRecord& fmt, Q
     // writing, to be upgraded, once the check has found nothing in it that
     // could run.
     const QString path = formatPath(folder, name);
-    auto database = db::Database::openUntrusted(path, connectString(), FormatReads());
+    auto database = db::Database::openUntrusted(path, VrkDBIO::SharedConnect(), FormatReads());
     if (!database)
         return fail(database.error());
     auto hasLower = database->hasField(kHyoSet1, QStringLiteral("下段表示"));
@@ -333,7 +328,7 @@ int LoadFormatInto(const QString& folder, const QString& name, FmtRecord& fmt, Q
             if (int e = upgrade(*writable))
                 return e;
         }
-        database = db::Database::openUntrusted(path, connectString(), FormatReads());
+        database = db::Database::openUntrusted(path, VrkDBIO::SharedConnect(), FormatReads());
         if (!database)
             return fail(database.error());
     }

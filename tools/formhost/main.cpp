@@ -94,7 +94,7 @@ struct StarterCopies
         QFile::copy(VrkDec::gSekotanPath + QStringLiteral("/Tan.std"), std);
         QFile::setPermissions(ktd, QFile::ReadOwner | QFile::WriteOwner);
         QFile::setPermissions(std, QFile::ReadOwner | QFile::WriteOwner);
-        const QString connect = QStringLiteral(";pwd=") + VrkDBIO::SharedPassword();
+        const QString connect = VrkDBIO::SharedConnect();
         if (auto opened = db::Database::open(ktd, connect))
             basic = std::move(*opened);
         if (auto opened = db::Database::open(std, connect))
@@ -272,8 +272,7 @@ const std::map<QString, Window>& windows()
                       window.cmdOK_Click();
               });
               const int result = window.exec();
-              auto opened = db::Database::openReadOnly(
-                  target, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+              auto opened = db::Database::openReadOnly(target, VrkDBIO::SharedConnect());
               qint64 rows = 0;
               if (opened) {
                   if (auto q = opened->prepare(QStringLiteral(

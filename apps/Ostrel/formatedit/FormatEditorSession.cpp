@@ -50,8 +50,8 @@ int FormatEditorSession::copyFormat(const QString& from, const QString& to, QStr
     // checked as a file from outside first, so that no view, trigger or
     // overlong value is carried into a new format.
     const QString source = formatFile(from);
-    if (auto checked = db::Database::openUntrusted(
-            source, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword(), OstrelSub::FormatReads());
+    if (auto checked =
+            db::Database::openUntrusted(source, VrkDBIO::SharedConnect(), OstrelSub::FormatReads());
         !checked)
         return fail(checked.error());
     // A format may be open in the main program or the library while it is
