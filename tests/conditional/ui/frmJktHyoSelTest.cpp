@@ -1,6 +1,7 @@
 #include "conditional/ui/frmJktHyoSel.h"
 
 #include "JktUiFixture.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkTables.h"

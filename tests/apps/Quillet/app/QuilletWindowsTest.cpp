@@ -1,6 +1,7 @@
 #include "apps/Quillet/app/QuilletWindows.h"
 
 #include "CorvanFixture.h"
+#include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/app/JKTEditCom2.h"
@@ -11,6 +12,7 @@
 #include "apps/Quillet/app/frmTankaMeiSyutoku.h"
 #include "apps/Quillet/app/frmWarimasi.h"
 #include "base/core/VrkDBIO.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/SuchisikiDlg.h"
@@ -43,9 +45,10 @@ protected:
     {
         JKTEditCom::CurCorvanFol = state_.folders().workDir();
         QString error;
-        db_ = CorvanFixture::make(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
-                                  {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
-                                  VrkDBIO::SharedPassword(), error);
+        db_ = CorvanFixture::make(
+            JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
+            {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
+            VrkDBIO::SharedPassword(), error);
         ASSERT_TRUE(db_.isOpen()) << error.toStdString();
         CorvanSub::LoadKosyuBunrui();
     }
@@ -53,8 +56,9 @@ protected:
     QStringList ratios()
     {
         QStringList list;
-        auto q = db_.prepare(QStringLiteral("SELECT 単価コード || '=' || ifnull(割増対象賃金比, '') "
-                                            "FROM 割増対象賃金比 ORDER BY rowid"));
+        auto q =
+            db_.prepare(QStringLiteral("SELECT 単価コード || '=' || ifnull(割増対象賃金比, '') "
+                                       "FROM 割増対象賃金比 ORDER BY rowid"));
         while (q && q->next())
             list << q->text(0);
         return list;
@@ -75,7 +79,8 @@ TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
         // Not a number: refused in the cell, the old value back.
         window.ss->setText(3, 1, QStringLiteral("abc"));
         window.ss_Change(3, 1);
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("割増対象賃金比には数値を入力してください"));
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("割増対象賃金比には数値を入力してください"));
         EXPECT_FALSE(window.isChanged());
         window.ss->setText(3, 1, QStringLiteral("0.25"));
         window.ss_Change(3, 1);
@@ -84,12 +89,14 @@ TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
         window.cmdClose_Click();
         EXPECT_EQ(window.result(), 0) << "Cancel keeps the window open";
         // A failing save is reported and keeps the edits.
-        ASSERT_TRUE(db_.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 割増対象賃金比 "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
-                        .ok());
+        ASSERT_TRUE(
+            db_.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 割増対象賃金比 "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+                .ok());
         messages.answer(vbYes);
         window.cmdClose_Click();
-        EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("データを保存できませんでした")));
+        EXPECT_TRUE(
+            messages.lastPrompt().startsWith(QStringLiteral("データを保存できませんでした")));
         EXPECT_EQ(window.result(), 0);
         EXPECT_EQ(ratios(), before);
         ASSERT_TRUE(db_.execute(QStringLiteral("DROP TRIGGER refuse")).ok());
@@ -130,7 +137,8 @@ TEST_F(QuilletWindows, CodeChangeTakesCapitalsAndStaysOpen)
     dialog.cmdExec_Click();
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("正常に終了しました"));
     EXPECT_EQ(dialog.status(), 6);
-    auto q = db_.prepare(QStringLiteral("SELECT count(*) FROM 基本運転タイトル WHERE 基本運転コード = 'QA9912345'"));
+    auto q = db_.prepare(
+        QStringLiteral("SELECT count(*) FROM 基本運転タイトル WHERE 基本運転コード = 'QA9912345'"));
     ASSERT_TRUE(q->next());
     EXPECT_EQ(q->integer(0), 1);
 }
@@ -211,15 +219,29 @@ TEST_F(QuilletWindows, MainWindowShowsTheClassAndStoresHistoriesAtTheEnd)
         EXPECT_EQ(window.lstJKT[1]->item(0)->text(), QStringLiteral("掘削 日当たり施工量"));
         EXPECT_GE(window.minimumWidth(), 900);
 
-        // A word typed into the class search box joins its history on leaving.
-        window.cboMojiKB->setEditText(QStringLiteral("運搬"));
-        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(window.cboMojiKB->lineEdit(), &leave);
+        // A word typed into the class search box: Enter moves on, and the
+        // word joins the box's list and its history as the box is left.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.cboMojiKB->setFocus(Qt::MouseFocusReason);
+        formtesting::typeText(window.cboMojiKB, QStringLiteral("運搬"));
+        QTest::keyClick(window.cboMojiKB, Qt::Key_Return);
+        EXPECT_FALSE(window.cboMojiKB->hasFocus());
+        ASSERT_EQ(window.cboMojiKB->count(), 2);
+        EXPECT_EQ(window.cboMojiKB->itemText(0), QStringLiteral("運搬"));
+        EXPECT_EQ(context.kosWord.Item, (QStringList{"運搬", "掘削"}));
+        // The table box is still being typed into when the window closes.
+        window.cboMojiH->setFocus(Qt::MouseFocusReason);
+        formtesting::typeText(window.cboMojiH, QStringLiteral("バックホウ"));
         window.close();
     }
     EXPECT_EQ(context.kosWord.Item, (QStringList{"運搬", "掘削"}));
-    const QByteArray file = TestFolders::readFile(state_.clientDir() + QStringLiteral("/KosWord.tb"));
+    EXPECT_EQ(context.jktWord.Item, QStringList{"バックホウ"});
+    const QByteArray file =
+        TestFolders::readFile(state_.clientDir() + QStringLiteral("/KosWord.tb"));
     EXPECT_EQ(file.count('\n'), 2) << file.toStdString();
+    EXPECT_EQ(TestFolders::readFile(state_.clientDir() + QStringLiteral("/JKTWord.tb")).size(), 12)
+        << "バックホウ in code page 932 and its line end";
     VrkIniFileIO::WindowRect placement;
     ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, placement, 1));
     EXPECT_NE(placement.Height, 0);
@@ -277,14 +299,6 @@ TEST(JKTEditCom2, ByteCutsAndHistories)
     EXPECT_EQ(box.itemText(49), QStringLiteral("48")) << "the oldest entry went";
     JKTEditCom2::AddSearchHistory(QString(), &box, 50);
     EXPECT_EQ(box.itemText(0), QStringLiteral("new"));
-
-    TblList history;
-    JKTEditCom2::SearchHistoryIO(2, history, &box, 50);
-    EXPECT_EQ(history.Item.size(), 50);
-    QComboBox other;
-    JKTEditCom2::SearchHistoryIO(1, history, &other, 10);
-    EXPECT_EQ(other.count(), 10);
-    EXPECT_EQ(other.itemText(0), QStringLiteral("new"));
 
     ui::ScriptedPickers pickers;
     pickers.answer(QStringLiteral("/data/kojis"));
