@@ -64,7 +64,9 @@ frmVrkDBHosyu::frmVrkDBHosyu(QWidget* parent) : FormDialog(parent)
     top->addLayout(fileRow);
     top->addSpacing(8);
     top->addLayout(buttons);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A fixed frame without control box: a title and no buttons on it; Esc and
+    // ｷｬﾝｾﾙ close the dialog.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdRef, &QPushButton::clicked, this, &frmVrkDBHosyu::cmdRef_Click);
@@ -125,8 +127,8 @@ void frmVrkDBHosyu::cmdExec_Click()
         refuse(QStringLiteral("処理対象外のファイルが指定されています"), false);
         return;
     }
-    if (MsgBox(QStringLiteral("処理を開始します。よろしいですか"), vbYesNo + vbQuestion,
-               caption) != vbYes)
+    if (MsgBox(QStringLiteral("処理を開始します。よろしいですか"), vbYesNo + vbQuestion, caption) !=
+        vbYes)
         return;
 
     QString description;

@@ -2,7 +2,6 @@
 
 #include "base/ui/SearchHistoryBox.h"
 #include "base/ui/SearchTarget.h"
-#include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/CVrkSearchString.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTblFileIO.h"
@@ -47,10 +46,9 @@ frmVrkSearch::frmVrkSearch(QWidget* parent) : FormDialog(parent)
     cboMoji = new SearchHistoryBox(HistoryMax, this);
     cboMoji->setObjectName(QStringLiteral("cboMoji"));
     cboMoji->setMinimumContentsLength(30);
+    // The box's own rule is the design document's: equal entries go, the
+    // oldest beyond the maximum too, and the word is selected.
     cboMoji->setWordForm([](const QString& text) { return text::fitToBytes(text, TextMaxBytes); });
-    cboMoji->setPushRule([](QComboBox& box, const QString& word) {
-        VrkSekkeiCom::PushHistoryItem(word, box, HistoryMax);
-    });
     auto* lblMoji = new QLabel(QStringLiteral("検索する文字列"), this);
     lblMoji->setBuddy(cboMoji);
 

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -47,7 +48,6 @@ protected:
             texts << grid->text(col, r);
         return texts;
     }
-
 };
 
 template <class T> T* as(QDialog* d)
@@ -109,12 +109,13 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
 
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-                  EXPECT_EQ(d->windowTitle(), QStringLiteral("条件単価の追加"));
-                  EXPECT_FALSE(optionOf(d, QStringLiteral("運転単価"))->isEnabled());
-                  optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
-                  buttonOf(d, QStringLiteral("次へ＞"))->click();
-              })
+        script
+            .then([](QDialog* d) {
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("条件単価の追加"));
+                EXPECT_FALSE(optionOf(d, QStringLiteral("運転単価"))->isEnabled());
+                optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEdit>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("一式計算追加"));
@@ -128,10 +129,11 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     }
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-                  optionOf(d, QStringLiteral("諸雑費"))->setChecked(true);
-                  buttonOf(d, QStringLiteral("次へ＞"))->click();
-              })
+        script
+            .then([](QDialog* d) {
+                optionOf(d, QStringLiteral("諸雑費"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEditS>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("諸雑費 追加"));
@@ -152,10 +154,11 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     window.tabH->setCurrentIndex(1);
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-                  optionOf(d, QStringLiteral("数値入力"))->setChecked(true);
-                  buttonOf(d, QStringLiteral("次へ＞"))->click();
-              })
+        script
+            .then([](QDialog* d) {
+                optionOf(d, QStringLiteral("数値入力"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTHensuEdit>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("数値入力 追加"));
@@ -201,8 +204,8 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
     frmJKTEdit window;
     ASSERT_EQ(window.open(request(3, 2)), 0);
     window.show();
-    EXPECT_EQ(column(window.ssT, 4),
-              (QStringList{"生コンクリート", "特殊作業員", "普通作業員", "土木一般世話役", "養生費", "諸雑費"}));
+    EXPECT_EQ(column(window.ssT, 4), (QStringList{"生コンクリート", "特殊作業員", "普通作業員",
+                                                  "土木一般世話役", "養生費", "諸雑費"}));
     const qint32 gno = window.controller().table.TankaGyo(2)->GNo;
     window.ssT->setActiveCell(3, 2);
     window.cmdT_Click(4);
@@ -245,10 +248,11 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
     EXPECT_EQ(window.ssT->maxRows(), 5);
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-                  optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
-                  buttonOf(d, QStringLiteral("次へ＞"))->click();
-              })
+        script
+            .then([](QDialog* d) {
+                optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEdit>(d);
                 edit->txtMeisyo->setText(QStringLiteral("追加費"));
@@ -464,6 +468,43 @@ TEST_F(TableEditor, ConditionCountIsCutOnlyAfterTheQuestion)
     dialog.cmdOK_Click();
     EXPECT_EQ(koho.JokenCnt(), 5) << "the grid's rows, whatever the box shows";
     EXPECT_EQ(dialog.status(), 1);
+}
+
+// With method conditions the rate is a grid of one row; the grid is as high
+// as its heading and that row, with no empty band below it.
+TEST_F(TableEditor, MiscExpenseRatesOfMethodConditionsFillTheirGrid)
+{
+    ClsKohoJoken koho;
+    koho.Setteiflg = 1;
+    for (const char* name : {"標準", "狭小", "夜間"})
+        koho.AddJoken(QString::fromUtf8(name));
+    ClsTGyo row;
+    row.ReserveJShikiArea(1, 3);
+    row.setJShiki(1, QStringLiteral("3"));
+    frmJKTGyoEditS dialog(3, row, koho);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Grid* grid = dialog.formula->ssShiki;
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("諸雑費 修正"));
+    EXPECT_EQ(grid->viewport()->height(), grid->rowHeight(0));
+    EXPECT_EQ(grid->text(1, 1), QStringLiteral("3"));
+    dialog.cmdCancel->click();
+
+    // Twelve conditions of long names: a scroll bar under the row, and the
+    // row still the whole height of the cells.
+    ClsKohoJoken many;
+    many.Setteiflg = 1;
+    for (int i = 1; i <= 12; ++i)
+        many.AddJoken(QStringLiteral("条件その%1（夜間・狭小）").arg(i));
+    frmJKTGyoEditS wide(3, row, many);
+    wide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
+    Grid* cells = wide.formula->ssShiki;
+    QApplication::processEvents();
+    EXPECT_TRUE(cells->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(cells->viewport()->height(), cells->rowHeight(0));
+    wide.cmdCancel->click();
 }
 
 TEST_F(TableEditor, ShapeDialogRulesOfNumericTables)
