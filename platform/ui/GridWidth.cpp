@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <limits>
 
 namespace ui {
 namespace {
@@ -19,6 +20,8 @@ namespace {
 // and then elide: one pixel more keeps the last character.
 int textPixels(const QFontMetrics& metrics, const QString& text)
 {
+    if (!text.contains(u'\n'))
+        return metrics.horizontalAdvance(text) + 1;
     int widest = 0;
     for (const QStringView line : QStringView(text).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line.toString()) + 1);
@@ -85,7 +88,8 @@ private:
 
 // What the measured rows ask of each column, in pixels without the cell's
 // padding: its header, its single cells and the texts that span it with
-// others.
+// others. Measured beyond its own width only, where what a column leaves
+// empty does not count: a text no wider than that is not measured.
 struct Needs
 {
     struct Span
@@ -99,7 +103,7 @@ struct Needs
     std::vector<Span> spans;
 };
 
-Needs measure(const Grid& grid, const std::vector<GridRows>& rows)
+Needs measure(const Grid& grid, const std::vector<GridRows>& rows, bool beyondOwnWidth)
 {
     const int cols = grid.maxCols();
     Needs needs;
@@ -110,6 +114,13 @@ Needs measure(const Grid& grid, const std::vector<GridRows>& rows)
             needs.headers[size_t(col - 1)] = textPixels(header, grid.colHeaderText(col));
     }
     needs.cells = needs.headers;
+    for (int col = 1; beyondOwnWidth && col <= cols; ++col) {
+        int& widest = needs.cells[size_t(col - 1)];
+        // A width the user set is kept whatever its cells hold.
+        widest = grid.isUserColWidth(col)
+                     ? std::numeric_limits<int>::max() / 2
+                     : std::max(widest, grid.columnWidth(col - 1) - grid.cellPadding());
+    }
     CellMeasure cell(grid);
     for (const GridRows& span : rows) {
         for (int row = std::max(span.first, 1); row <= std::min(span.last, grid.maxRows()); ++row) {
@@ -340,18 +351,20 @@ double contentColWidth(const Grid& grid, int col)
 {
     if (col < 1 || col > grid.maxCols())
         return 0;
-    const int pixels = measure(grid, {rowsInView(grid)}).cells[size_t(col - 1)];
+    const int pixels = measure(grid, {rowsInView(grid)}, false).cells[size_t(col - 1)];
     return grid.pixelsToColWidth(pixels + grid.cellPadding());
 }
 
 void fitColumnsToContent(Grid& grid, int maxWidth)
 {
-    (void)fit(grid, maxWidth, measure(grid, {rowsInView(grid)}), true);
+    // Where the grid cannot grow, a column may give back what its cells
+    // leave empty: that is measured too.
+    (void)fit(grid, maxWidth, measure(grid, {rowsInView(grid)}, gridMayGrow(grid)), true);
 }
 
 bool widenColumnsForRows(Grid& grid, int maxWidth, const std::vector<GridRows>& rows)
 {
-    return fit(grid, maxWidth, measure(grid, rows), false);
+    return fit(grid, maxWidth, measure(grid, rows, true), false);
 }
 
 bool gridMayGrow(const Grid& grid)
