@@ -216,6 +216,47 @@ std::vector<int> share(const std::vector<int>& floor, const std::vector<int>& wi
     return pixels;
 }
 
+// Widths for the columns of a grid that cannot grow, when their wishes
+// exceed its room: the columns whose cells leave room empty give it up, down
+// to their cells, to the columns whose texts are cut, which share it as in
+// share; what these do not need goes back to those that gave it.
+std::vector<int> giveBack(const std::vector<int>& own, const std::vector<int>& floor,
+                          const std::vector<int>& wish, int room)
+{
+    int wishTotal = 0;
+    for (const int w : wish)
+        wishTotal += w;
+    if (wishTotal <= room)
+        return wish;
+    std::vector<int> takerOwn;
+    std::vector<int> takerWish;
+    int given = 0;
+    for (size_t i = 0; i < wish.size(); ++i) {
+        if (wish[i] > own[i]) {
+            takerOwn.push_back(own[i]);
+            takerWish.push_back(wish[i]);
+        } else {
+            given += floor[i];
+        }
+    }
+    const std::vector<int> taken = share(takerOwn, takerWish, room - given, 0);
+    int left = room - given;
+    for (const int pixels : taken)
+        left -= pixels;
+    std::vector<int> pixels(wish.size());
+    size_t next = 0;
+    for (size_t i = 0; i < wish.size(); ++i) {
+        if (wish[i] > own[i]) {
+            pixels[i] = taken[next++];
+            continue;
+        }
+        const int back = std::clamp(left, 0, own[i] - floor[i]);
+        pixels[i] = floor[i] + back;
+        left -= back;
+    }
+    return pixels;
+}
+
 // Sizes the shown columns to the needs measured. opening: the list's first
 // fit, in which path columns may give back width for the others.
 bool fit(Grid& grid, int maxWidth, const Needs& needs, bool opening)
@@ -275,10 +316,12 @@ bool fit(Grid& grid, int maxWidth, const Needs& needs, bool opening)
     }
 
     const int room = maxWidth - widthBesideColumns(grid);
+    std::vector<int> owns[2];
     std::vector<int> floors[2];
     std::vector<int> wishes[2];
     int pathFloors = 0;
     for (const Column& c : shown) {
+        owns[c.path].push_back(c.own);
         floors[c.path].push_back(c.floor);
         wishes[c.path].push_back(c.wish);
         if (c.path)
@@ -288,7 +331,9 @@ bool fit(Grid& grid, int maxWidth, const Needs& needs, bool opening)
     // columns widened: a code or a 区分 cut short is never worth the pixels
     // saved. One that cannot grow widens only into the room it has.
     const std::vector<int> others =
-        share(floors[0], wishes[0], room - pathFloors, grows ? maxWidth / 4 : 0);
+        opening && !grows
+            ? giveBack(owns[0], floors[0], wishes[0], room - pathFloors)
+            : share(floors[0], wishes[0], room - pathFloors, grows ? maxWidth / 4 : 0);
     int othersTotal = 0;
     for (const int pixels : others)
         othersTotal += pixels;

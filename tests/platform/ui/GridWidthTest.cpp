@@ -201,6 +201,8 @@ TEST(GridWidth, AGridThatCannotGrowKeepsEveryColumnAndTheCurrentCellInView)
         EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << how;
         EXPECT_EQ(cuttexts::inGrid(*grid, {1, 4}), QStringList()) << how;
         EXPECT_GT(grid->columnWidth(1), grid->colWidthToPixels(20)) << "the name takes the room";
+        EXPECT_LT(grid->columnWidth(2), grid->colWidthToPixels(16))
+            << "an empty column gives its room to the name cut short";
         EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())))
             << how;
     }
