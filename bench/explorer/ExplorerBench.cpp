@@ -233,28 +233,24 @@ void BM_AllBasic20000(benchmark::State& state)
 }
 BENCHMARK(BM_AllBasic20000)->Unit(benchmark::kMillisecond);
 
-// The same lists filled side by side by an explorer that fits its list and
-// one that does not, taking turns so that the machine's load falls on both
-// alike: the counters give each one's mean time and the fitted over the
-// unfitted. Argument 0 the letter node of 5,000, 1 "全て" of 20,000.
-void BM_FittedBesideUnfitted(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+// Runs the work on an explorer that fits its list and one that does not,
+// taking turns so that the machine's load falls on both alike, each taking
+// the first place every other time: the counters give each one's mean time
+// and the fitted over the unfitted. The work returns the time it spent on
+// what is measured.
+template <typename Work> void fittedBesideUnfitted(benchmark::State& state, Work work)
 {
-    const bool all = state.range(0) == 1;
-    const QString key = all ? QStringLiteral("$KISOTAN_ALL") : QStringLiteral("$T");
-    const int rows = all ? 20000 : 5000;
     ShownExplorer fitted(true);
     ShownExplorer unfitted(false);
-    using Clock = std::chrono::steady_clock;
     Clock::duration fittedTime{};
     Clock::duration unfittedTime{};
     qint64 turn = 0;
     for (auto _ : state) {
-        // Each takes the first place every other time.
         for (int i = 0; i < 2; ++i) {
             const bool fit = (turn + i) % 2 == 0;
-            const auto start = Clock::now();
-            showList(state, fit ? fitted : unfitted, key, rows);
-            (fit ? fittedTime : unfittedTime) += Clock::now() - start;
+            (fit ? fittedTime : unfittedTime) += work(fit ? fitted : unfitted);
         }
         ++turn;
     }
@@ -265,6 +261,20 @@ void BM_FittedBesideUnfitted(benchmark::State& state)
     state.counters["unfitted_ms"] = ms(unfittedTime);
     state.counters["ratio"] = ms(fittedTime) / ms(unfittedTime);
 }
+
+// The same lists filled side by side by an explorer that fits its list and
+// one that does not. Argument 0 the letter node of 5,000, 1 "全て" of 20,000.
+void BM_FittedBesideUnfitted(benchmark::State& state)
+{
+    const bool all = state.range(0) == 1;
+    const QString key = all ? QStringLiteral("$KISOTAN_ALL") : QStringLiteral("$T");
+    const int rows = all ? 20000 : 5000;
+    fittedBesideUnfitted(state, [&](ShownExplorer& shown) {
+        const auto start = Clock::now();
+        showList(state, shown, key, rows);
+        return Clock::now() - start;
+    });
+}
 BENCHMARK(BM_FittedBesideUnfitted)
     ->ArgName("all")
     ->Arg(0)
@@ -274,39 +284,21 @@ BENCHMARK(BM_FittedBesideUnfitted)
 
 // Paging down "全て" of 20,000 basic prices by clicks on the scroll bar, 100
 // pages, in an explorer that widens its columns for the rows paged to and
-// one that does not, taking turns; each list is filled afresh, untimed,
-// before its pages. The counters as for BM_FittedBesideUnfitted.
+// one that does not; each list is filled afresh, untimed, before its pages.
 void BM_PagedFittedBesideUnfitted(benchmark::State& state)
 {
-    ShownExplorer fitted(true);
-    ShownExplorer unfitted(false);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration fittedTime{};
-    Clock::duration unfittedTime{};
-    qint64 turn = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 2; ++i) {
-            const bool fit = (turn + i) % 2 == 0;
-            ShownExplorer& shown = fit ? fitted : unfitted;
-            state.PauseTiming();
-            showList(state, shown, QStringLiteral("$KISOTAN_ALL"), 20000);
-            QScrollBar* bar = shown.window->grid()->verticalScrollBar();
-            state.ResumeTiming();
-            const auto start = Clock::now();
-            for (int page = 0; page < 100; ++page) {
-                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                QApplication::processEvents();
-            }
-            (fit ? fittedTime : unfittedTime) += Clock::now() - start;
+    fittedBesideUnfitted(state, [&](ShownExplorer& shown) {
+        state.PauseTiming();
+        showList(state, shown, QStringLiteral("$KISOTAN_ALL"), 20000);
+        QScrollBar* bar = shown.window->grid()->verticalScrollBar();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        for (int page = 0; page < 100; ++page) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QApplication::processEvents();
         }
-        ++turn;
-    }
-    const auto ms = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
-    };
-    state.counters["fitted_ms"] = ms(fittedTime);
-    state.counters["unfitted_ms"] = ms(unfittedTime);
-    state.counters["ratio"] = ms(fittedTime) / ms(unfittedTime);
+        return Clock::now() - start;
+    });
 }
 BENCHMARK(BM_PagedFittedBesideUnfitted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
