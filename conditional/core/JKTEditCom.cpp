@@ -87,14 +87,19 @@ qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio)
             } else {
                 stored = query->real(0);
             }
-            // Written into the table by hand, a share beyond 0 to 1 would
-            // price the labour below its wage or far above it.
-            if (!(stored >= 0 && stored <= 1))
+            if (!WariRatioInRange(stored))
                 return WariRatioOutOfRange;
             ratio = stored;
         }
     }
     return query->error().number;
+}
+
+bool WariRatioInRange(double ratio)
+{
+    // Below 0 the surcharge would price the labour below its wage, above 1
+    // it would raise more than the wage.
+    return ratio >= 0 && ratio <= 1;
 }
 
 QString WariRatioMessage(qint32 error, const QString& code)

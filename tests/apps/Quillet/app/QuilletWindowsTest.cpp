@@ -1,6 +1,7 @@
 #include "apps/Quillet/app/QuilletWindows.h"
 
 #include "CorvanFixture.h"
+#include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/app/JKTEditCom2.h"
@@ -75,7 +76,8 @@ TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
         // Not a number: refused in the cell, the old value back.
         window.ss->setText(3, 1, QStringLiteral("abc"));
         window.ss_Change(3, 1);
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("割増対象賃金比には数値を入力してください"));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(
+            QStringLiteral("割増対象賃金比には数値を入力してください\r\n\r\n単価コード = ")));
         EXPECT_FALSE(window.isChanged());
         window.ss->setText(3, 1, QStringLiteral("0.25"));
         window.ss_Change(3, 1);
@@ -106,6 +108,58 @@ TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
     const int shown = int(messages.count());
     again.cmdClose_Click();
     EXPECT_EQ(messages.count(), shown) << "without changes the window closes at once";
+}
+
+// A ratio typed outside 0 to 1, or no number, is refused in its cell,
+// naming the row, and the cell shows its ratio again: stored, it would stop
+// every surcharged build. The ends of the range are taken.
+TEST_F(QuilletWindows, WageRatioWindowRefusesARatioOutsideZeroToOneNamingTheRow)
+{
+    ScriptedMessages messages;
+    frmWarimasi window;
+    window.show();
+    ASSERT_GE(window.ss->maxRows(), 2);
+    const QString code = window.ss->text(1, 2);
+    const QString name = window.ss->text(2, 2);
+    const QString was = window.ss->text(3, 2);
+    const auto type = [&window](const QString& text) {
+        window.ss->setActiveCell(3, 2);
+        window.ss->setFocus();
+        QTest::keyClick(window.ss, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(window.ss->activeEditor());
+        ASSERT_TRUE(box);
+        box->selectAll();
+        formtesting::typeText(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    const struct
+    {
+        const char* typed;
+        const char* why;
+    } refused[] = {{"-0.5", "割増対象賃金比が範囲外です（0～1）"},
+                   {"1.5", "割増対象賃金比が範囲外です（0～1）"},
+                   {"0.8円", "割増対象賃金比には数値を入力してください"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        messages.clear();
+        type(QString::fromUtf8(r.typed));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(r.why) +
+                                             QStringLiteral("\r\n\r\n単価コード = ") + code + u' ' +
+                                             name);
+        EXPECT_EQ(window.ss->text(3, 2), was);
+        EXPECT_FALSE(window.isChanged());
+    }
+    for (const char* typed : {"0", "1", "0.25"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        type(QString::fromLatin1(typed));
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(window.ss->text(3, 2), QString::fromLatin1(typed));
+        EXPECT_TRUE(window.isChanged());
+    }
+    messages.answer(vbNo);
+    window.cmdClose_Click();
 }
 
 TEST_F(QuilletWindows, CodeChangeTakesCapitalsAndStaysOpen)

@@ -167,6 +167,43 @@ TEST_F(JokenDialog, BackBackCreateLeavesOneSetOfOperationPrices)
     EXPECT_EQ(p.gyo.size(), dialog->ssJ->maxRows());
 }
 
+// The display names the labour surcharge the unit price and its operation
+// prices were built under, and shows nothing in its place where none
+// applies.
+TEST_F(JokenDialog, TheDisplayShowsASurchargeOnlyWhereOneApplies)
+{
+    const struct
+    {
+        const char* rate;
+        const char* table;
+        QString caption;
+    } cases[] = {
+        {"", "0", QString()},
+        {"", "1", QString()},
+        {"10", "1", QStringLiteral("（労務費割増  10％    賃金比表使用）")},
+        {"5", "0", QStringLiteral("（労務費割増  5％    賃金比表非使用）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rate) + "/" + c.table);
+        setIni({QString::fromLatin1(c.rate), QString::fromLatin1(c.table), QString(), QString()});
+        auto dialog = open(sheet_);
+        QStringList shown;
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdBack, [&](frmVrkSekkeiTestRun& f) {
+            shown << f.lblRWari->text();
+            f.ssT->setFocus();
+            f.ssT->setActiveCell(2, 1);
+            QApplication::processEvents();
+            f.cmdUnten->click();
+        }));
+        script.then(display(&frmVrkSekkeiTestRun::cmdBack,
+                            [&](frmVrkSekkeiTestRun& f) { shown << f.lblRWari->text(); }));
+        dialog->cmdTestRun_Click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(shown, (QStringList{c.caption, c.caption}));
+    }
+}
+
 // No to 単価を作成しますか closes with nothing made; Cancel stays.
 TEST_F(JokenDialog, NoClosesWithNothingMadeAndCancelStays)
 {
