@@ -2,6 +2,7 @@
 
 #include "job/core/VrkDec.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/DecimalRound.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -123,12 +124,9 @@ double RoundSignificant(double value, double digits, int mode)
     // the quotient falls just below the whole number, which moves k by one
     // but not the result.
     const double k = std::floor(std::log(value) / std::log(10.0)) + 1;
-    if (k > digits) {
-        const double f = std::pow(10.0, k - digits);
-        return std::floor(value / f + addend) * f;
-    }
-    const double f = std::pow(10.0, digits - k);
-    return std::floor(value * f + addend) / f;
+    // Scaled on the decimal the value shows: 0.57 x 10^4 is 5699.999... in
+    // binary, and its floor would cut 0.57 to 0.5699.
+    return vb::FloorAtPlaces(value, static_cast<int>(std::floor(digits - k)), addend);
 }
 
 vb::Result<double> IntCur(double value)

@@ -129,11 +129,15 @@ TEST(VrkKiteiDec, SignificantDigitsAndBuiltUpPrices)
                           {1000, 1000},        {-50, -50},           {0, 0}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(RoundSignificant(c.value, 4, 2), c.expected) << c.value;
+    // Whole at the fourth digit, though scaled in binary they fall below it.
+    for (const double whole : {10.2, 1.001, 0.57, 0.1284})
+        EXPECT_EQ(RoundSignificant(whole, 4, 2), whole) << whole;
     EXPECT_EQ(RoundSignificant(123456.78, 4, 0), 123500);
     EXPECT_EQ(RoundSignificant(123401, 4, 1), 123500);
 
     gKit.TumiageFlag = 1;
     EXPECT_EQ(RoundTsumiage(123456.78).value(), 123400);
+    EXPECT_EQ(RoundTsumiage(102.0 / 10).value(), 10.2);
     EXPECT_EQ(RoundTsumiage(-5.55555).value(), -5.55555);
     gKit.TumiageFlag = 0;
     setTanka(1, 2);
