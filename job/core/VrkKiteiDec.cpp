@@ -169,7 +169,7 @@ QString FormatNum(double value)
     return text;
 }
 
-QString FormatFixed(const QString& value, int decimals, int width)
+QString FormatFixed(const QString& value, int decimals, int /*width*/)
 {
     if (decimals < 0 || !vb::IsNumeric(value))
         return QString();
@@ -184,11 +184,6 @@ QString FormatFixed(const QString& value, int decimals, int width)
             text += u'.' + fraction;
     } else {
         text = vb::Format(QStringView(value), u"#,##0");
-    }
-    if (text.size() > width) {
-        text = text.right(std::max(width, 0));
-        if (text.startsWith(u','))
-            text = text.right(std::max(width - 1, 0));
     }
     return text;
 }

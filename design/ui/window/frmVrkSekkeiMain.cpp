@@ -41,6 +41,11 @@ constexpr int kMinPaneWidth = 1000; // twips
 constexpr int kDefaultTreeWidth = 2895;
 constexpr int kGridCols = 21;
 
+// Characters typed into the number boxes: 日当り施工量, and the others. More
+// than fifteen could hold more digits than the document's figures keep.
+constexpr int kSuryoDayChars = 10;
+constexpr int kNumberChars = 15;
+
 QString fixed3(const QString& value)
 {
     return VrkKiteiDec::FormatFixed(value, 3, 15);
@@ -85,6 +90,17 @@ QLineEdit* textBox(const char* name, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+// A number box as wide as the longest number it takes, separators
+// included, so that no digit of it is out of sight.
+QLineEdit* numberBox(const char* name, QWidget* parent, int characters)
+{
+    QLineEdit* box = textBox(name, parent);
+    box->setAlignment(Qt::AlignRight);
+    const QString longest = VrkKiteiDec::FormatFixed(QString(characters, u'9'), 3, characters);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(longest) + 16);
     return box;
 }
 
@@ -496,9 +512,8 @@ void frmVrkSekkeiMain::buildPanels()
     txtTani = textBox("txtTani", picTankaHyo);
     txtTani->setMaximumWidth(90);
     cmdTani = button(QStringLiteral("選択"), "cmdTani", picTankaHyo);
-    txtSuryoDay = textBox("txtSuryoDay", picTankaHyo);
-    txtSuryoDay->setAlignment(Qt::AlignRight);
-    txtSuryoDay->setMaximumWidth(110);
+    txtSuryoDay = numberBox("txtSuryoDay", picTankaHyo, kSuryoDayChars);
+    txtSuryoDay->setMaximumWidth(txtSuryoDay->minimumWidth());
     cboTekiyo = new QComboBox(picTankaHyo);
     cboTekiyo->setObjectName(QStringLiteral("cboTekiyo"));
     cboTekiyo->setEditable(true);
@@ -516,15 +531,12 @@ void frmVrkSekkeiMain::buildPanels()
     cboGyosyaMei->setObjectName(QStringLiteral("cboGyosyaMei"));
     cboGyosyaMei->setEditable(true);
     cboGyosyaMei->setInsertPolicy(QComboBox::NoInsert);
-    txtSuryo = textBox("txtSuryo", picTankaHyo);
-    txtSuryo->setAlignment(Qt::AlignRight);
+    txtSuryo = numberBox("txtSuryo", picTankaHyo, kNumberChars);
     lblTanka = valueLabel("lblTanka", picTankaHyo);
-    txtTanka = textBox("txtTanka", picTankaHyo);
-    txtTanka->setAlignment(Qt::AlignRight);
+    txtTanka = numberBox("txtTanka", picTankaHyo, kNumberChars);
     lblKingaku = valueLabel("lblKingaku", picTankaHyo);
     lblKSuryoCaption = caption(QStringLiteral("基準数量"), picTankaHyo);
-    txtKSuryo = textBox("txtKSuryo", picTankaHyo);
-    txtKSuryo->setAlignment(Qt::AlignRight);
+    txtKSuryo = numberBox("txtKSuryo", picTankaHyo, kNumberChars);
     lblKTanka = valueLabel("lblKTanka", picTankaHyo);
     lblKKingakuCaption = caption(QStringLiteral("合計金額"), picTankaHyo);
     lblKKingaku = valueLabel("lblKKingaku", picTankaHyo);
@@ -644,10 +656,10 @@ void frmVrkSekkeiMain::buildPanels()
     const std::array<std::pair<QLineEdit*, int>, 7> limits = {{{txtMeisyo, 50},
                                                                {txtKikaku, 50},
                                                                {txtTani, 10},
-                                                               {txtSuryoDay, 10},
-                                                               {txtSuryo, 15},
-                                                               {txtKSuryo, 15},
-                                                               {txtTanka, 20}}};
+                                                               {txtSuryoDay, kSuryoDayChars},
+                                                               {txtSuryo, kNumberChars},
+                                                               {txtKSuryo, kNumberChars},
+                                                               {txtTanka, kNumberChars}}};
     for (size_t i = 0; i < limits.size(); ++i) {
         texts_[i] = new CCText(this);
         texts_[i]->Hook(limits[i].first);

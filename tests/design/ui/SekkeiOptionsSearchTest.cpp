@@ -141,15 +141,29 @@ TEST_F(SekkeiWindowTest, HeaderFieldsFormatAndDeriveAmountsWhenLeft)
     EXPECT_EQ(w.txtSuryo->text(), "");
     EXPECT_EQ(w.lblKingaku->text(), "");
 
-    retype(w.txtSuryoDay, QStringLiteral("12345678.9"));
+    // A number longer than the box was laid out for keeps every digit.
+    retype(w.txtSuryoDay, QStringLiteral("123456.789"));
     leave(w.txtSuryoDay);
-    EXPECT_EQ(w.txtSuryoDay->text(), "345,678.9");
+    EXPECT_EQ(w.txtSuryoDay->text(), "123,456.789");
+    retype(w.txtSuryo, QStringLiteral("1234567890.123"));
+    leave(w.txtSuryo);
+    EXPECT_EQ(w.txtSuryo->text(), "1,234,567,890.123");
+    EXPECT_EQ(w.lblKingaku->text(), "1,524,074,060,356");
+    // Typing stops at fifteen characters, more than a figure's digits.
+    retype(w.txtTanka, QStringLiteral("12345678901234567890"));
+    leave(w.txtTanka);
+    EXPECT_EQ(w.txtTanka->text(), "123,456,789,012,345");
 
-    // Stored with the sheet.
+    // Stored with the sheet, and shown whole again.
     select(kSheet1);
     const CVrkTanka& market = w.state().sekkei.fol[0].fol[0].fol[0].tanka[2];
-    EXPECT_EQ(market.Gen.tanka, "1,234.5");
-    EXPECT_EQ(market.SuryoDay, "345,678.9");
+    EXPECT_EQ(market.Gen.tanka, "123,456,789,012,345");
+    EXPECT_EQ(market.SuryoDay, "123,456.789");
+    EXPECT_EQ(market.Gen.Suryo, "1,234,567,890.123");
+    select(kMarket);
+    EXPECT_EQ(w.txtSuryoDay->text(), "123,456.789");
+    EXPECT_EQ(w.txtSuryo->text(), "1,234,567,890.123");
+    select(kSheet1);
 
     // A sheet with rows: 基準数量 gives the 単価 from the total, and 金額
     // follows.

@@ -169,7 +169,11 @@ TEST(VrkKiteiDec, Formatting)
         {QStringLiteral("1234567.891"), 2, 15, QStringLiteral("1,234,567.89")},
         {QStringLiteral("12.5"), 3, 10, QStringLiteral("12.5")},
         {QStringLiteral("-0.25"), 1, 10, QStringLiteral("-0.2")},
-        {QStringLiteral("1234567"), 0, 4, QStringLiteral("567")},
+        // Longer than its width, a number is still given whole.
+        {QStringLiteral("1234567"), 0, 4, QStringLiteral("1,234,567")},
+        {QStringLiteral("123456.789"), 3, 10, QStringLiteral("123,456.789")},
+        {QStringLiteral("1234567890.123"), 3, 15, QStringLiteral("1,234,567,890.123")},
+        {QStringLiteral("-999999999999999"), 3, 15, QStringLiteral("-999,999,999,999,999")},
         {QStringLiteral("12.99"), 0, 10, QStringLiteral("12")},
         {QStringLiteral("abc"), 2, 10, QString()},
         {QStringLiteral("1.5"), -1, 10, QString()},
