@@ -1,6 +1,8 @@
 #include "design/ui/window/frmVrkSekkeiMain.h"
 
+#include "base/core/FieldBytes.h"
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/VrkSekkeiComUi.h"
@@ -518,7 +520,12 @@ void frmVrkSekkeiMain::buildPanels()
     cboTekiyo->setObjectName(QStringLiteral("cboTekiyo"));
     cboTekiyo->setEditable(true);
     cboTekiyo->setInsertPolicy(QComboBox::NoInsert);
-    txtMemo = textBox("txtMemo", picTankaHyo);
+    txtMemo = new MemoBox(picTankaHyo);
+    txtMemo->setObjectName(QStringLiteral("txtMemo"));
+    txtMemo->setMaxBytes(FieldBytes::Free);
+    // Three lines high; a longer memo scrolls.
+    const int memoLines = txtMemo->fontMetrics().lineSpacing() * 3;
+    txtMemo->setFixedHeight(memoLines + 2 * txtMemo->frameWidth() + 8);
     lblShijoTankaCodeCaption = caption(QStringLiteral("市場単価コード"), picTankaHyo);
     lblShijoTankaCode = valueLabel("lblShijoTankaCode", picTankaHyo);
     lblShijoTankaCode->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -668,11 +675,15 @@ void frmVrkSekkeiMain::buildPanels()
     }
     // What the user types into the panel is a change worth saving.
     for (QLineEdit* box :
-         {txtMeisyo, txtKikaku, txtTani, txtSuryoDay, txtMemo, txtSuryo, txtKSuryo, txtTanka})
+         {txtMeisyo, txtKikaku, txtTani, txtSuryoDay, txtSuryo, txtKSuryo, txtTanka})
         connect(box, &QLineEdit::textEdited, this, [this] {
             if (!flgDisp)
                 state_.flgDataChanged = true;
         });
+    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!flgDisp)
+            state_.flgDataChanged = true;
+    });
     for (QComboBox* combo : {cboTekiyo, cboGyosyaMei})
         connect(combo, &QComboBox::currentTextChanged, this, [this] {
             if (!flgDisp && isLoaded())
