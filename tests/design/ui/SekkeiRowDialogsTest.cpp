@@ -263,7 +263,7 @@ TEST_F(RowDialogsTest, QuantityBoxFormatsOnLeavingAndRefusesEmpty)
     EXPECT_EQ(left, "1,234.567") << "letters are refused, decimals cut";
     EXPECT_EQ(dialog.Suryo, "1,234.567");
     EXPECT_EQ(frmVrkSekkeiSuryoInput::FormatSuryo(QStringLiteral("12345678901234.5")),
-              "5,678,901,234.5");
+              "12,345,678,901,234.5");
 }
 
 TEST_F(RowDialogsTest, KindDialogsOfferTheVariantsChoiceFirst)
