@@ -82,6 +82,14 @@ protected:
         ASSERT_EQ(VrkSqlFunc::WriteSekou(std, s, VrkSqlFunc::SekouWrite::Insert, msg), 0)
             << msg.toStdString();
     }
+    // direct holding rows and nesting holding one row of direct: the two ways
+    // a recalculation reaches the rows.
+    void directAndNesting(const QString& direct, const QString& nesting, const QList<CGyo>& rows)
+    {
+        construction(direct, QStringLiteral("1"), rows);
+        construction(nesting, QStringLiteral("1"),
+                     {row(direct, QStringLiteral("1"), QStringLiteral("1"))});
+    }
     CSekou stored(const QString& code)
     {
         CSekou s;
@@ -216,10 +224,8 @@ TEST_F(RecalcTest, ABasicPriceThatIsNoNumberIsReportedAndNotPriced)
                                     {basicCode})
                             .ok());
         }
-        construction(direct, QStringLiteral("1"),
-                     {row(basicCode, QStringLiteral("2"), QStringLiteral("1"))});
-        construction(nesting, QStringLiteral("1"),
-                     {row(direct, QStringLiteral("1"), QStringLiteral("1"))});
+        directAndNesting(direct, nesting,
+                         {row(basicCode, QStringLiteral("2"), QStringLiteral("1"))});
         for (const QString& top : {direct, nesting}) {
             SCOPED_TRACE(top.toStdString());
             CSekou result;
@@ -281,10 +287,8 @@ TEST_F(RecalcTest, ARowPricedByItsOwnFigureThatIsNoNumberIsNamed)
             const QString nesting = QStringLiteral("B%1").arg(n);
             CGyo own = kind.row;
             own.tanka = QString::fromUtf8(price.price);
-            construction(direct, QStringLiteral("1"),
-                         {row({}, QStringLiteral("1"), QStringLiteral("7")), own});
-            construction(nesting, QStringLiteral("1"),
-                         {row(direct, QStringLiteral("1"), QStringLiteral("1"))});
+            directAndNesting(direct, nesting,
+                             {row({}, QStringLiteral("1"), QStringLiteral("7")), own});
             for (const QString& top : {direct, nesting}) {
                 SCOPED_TRACE(top.toStdString());
                 CSekou result;
