@@ -338,6 +338,12 @@ int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
 {
     errmsg_.clear();
     VrkSekkeiCom::CopySekou(orgdata, result);
+    // Nothing is re-read: every row is priced by the figure it holds.
+    for (qsizetype r = 0; r < result.gyo.size(); ++r) {
+        errmsg_ = result.rowPriceUnusable(QStringLiteral("工事内の施工単価"), r);
+        if (!errmsg_.isEmpty())
+            return -1;
+    }
     return calcSekou(errmsg_, result, orgdata.amount);
 }
 
@@ -422,7 +428,7 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             for (int j = 0; j < CHimoku::Count(); ++j)
                 scaled.into(row.Himokus[j].Gaku, used.Himokus[j].Gaku);
         } else {
-            const QString why = ownRowPriceUnusable(QStringLiteral("工事内の施工単価"), work, r);
+            const QString why = work.rowPriceUnusable(QStringLiteral("工事内の施工単価"), r);
             if (!why.isEmpty()) {
                 errmsg = why;
                 return -1;

@@ -162,8 +162,8 @@ private:
             const CGyo& row = found->gyo[r];
             const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
             if (kind != 1 && kind != 2) {
-                const QString why = sekkeiwalk::ownRowPriceUnusable(
-                    QStringLiteral("施工単価データ（Tan.std）"), *found, r);
+                const QString why =
+                    found->rowPriceUnusable(QStringLiteral("施工単価データ（Tan.std）"), r);
                 if (!why.isEmpty()) {
                     errmsg_ = why;
                     return -1;

@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/StoredNumber.h"
-#include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
 
@@ -273,18 +272,6 @@ QString basicMissing(const QString& code)
 QString constructionMissing(const QString& code)
 {
     return QStringLiteral("ｺｰﾄﾞ = ") + code + QStringLiteral(" の施工単価が工事内にありません");
-}
-
-QString ownRowPriceUnusable(const QString& where, const CSekou& price, qsizetype index)
-{
-    const CGyo& row = price.gyo[index];
-    if (vb::RTrim(row.Kubun) == u"00" || row.siki.startsWith(QLatin1String("<K>")))
-        return QString();
-    const vb::Result<vb::Currency> stored = vb::CheckedStoredPrice(row.tanka);
-    if (stored)
-        return QString();
-    return CKisotan::priceUnusable(where + QStringLiteral("の明細"), price.CODE, stored.error()) +
-           QStringLiteral("\r\n\r\n行番号 = ") + QString::number(index + 1);
 }
 
 } // namespace sekkeiwalk

@@ -178,13 +178,5 @@ namespace sekkeiwalk {
 [[nodiscard]] QString tooDeep();
 [[nodiscard]] QString basicMissing(const QString& code);
 [[nodiscard]] QString constructionMissing(const QString& code);
-// Why the price of row index (0-based) of the construction unit price, a row
-// priced by its own figure (a machine rental, a free row), cannot be used:
-// it is no number or too large. Empty when it reads as a number (an empty
-// price is 0) and for a row that takes no price of its own: a comment row,
-// or one whose amount formula gives its price. where names what holds the
-// unit price ("施工単価データ（Tan.std）").
-[[nodiscard]] QString ownRowPriceUnusable(const QString& where, const CSekou& price,
-                                          qsizetype index);
 
 } // namespace sekkeiwalk

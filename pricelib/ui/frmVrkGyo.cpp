@@ -416,9 +416,9 @@ bool frmVrkGyo::leaveUnitPrice()
     if (!editable() || editor::isLocked(txtTanka))
         return true;
     const editor::UnitPriceInput input = editor::unitPriceInput(txtTanka->text());
-    if (!input.ok) {
+    if (!input.refusal.isEmpty()) {
         refusing_ = true;
-        MsgBox(QStringLiteral("数が大きすぎます"), vbCritical, QStringLiteral("単価"));
+        MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
         txtTanka->setFocus();
         refusing_ = false;
         return false;
@@ -542,7 +542,7 @@ void frmVrkGyo::cmdCodeRef_Click()
         txtKikaku->setText(kiso->kikaku);
         cboTani->setEditText(kiso->Tani);
         editor::setLocked(txtTanka, false);
-        if (editor::numberOf(kiso->tanka) == 0)
+        if (editor::shownAsStored(kiso->tanka))
             txtTanka->setText(kiso->tanka);
         else
             showUnitPrice(kiso->tanka);

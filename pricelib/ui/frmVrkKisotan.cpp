@@ -257,7 +257,7 @@ void frmVrkKisotan::DispData(CKisotan& data)
     txtName->setText(data.Name);
     txtKikaku->setText(data.kikaku);
     cboTani->setEditText(data.Tani);
-    if (editor::numberOf(data.tanka) == 0) {
+    if (editor::shownAsStored(data.tanka)) {
         txtTanka->setText(data.tanka);
     } else if (data.tanka.contains(u'.')) {
         txtTanka->setText(k.FormatS(data.tanka));
@@ -323,9 +323,9 @@ bool frmVrkKisotan::leaveUnitPrice()
     if (!editable() || editor::isLocked(txtTanka))
         return true;
     const editor::UnitPriceInput input = editor::unitPriceInput(txtTanka->text());
-    if (!input.ok) {
+    if (!input.refusal.isEmpty()) {
         refusing_ = true;
-        MsgBox(QStringLiteral("数が大きすぎます"), vbCritical, QStringLiteral("単価"));
+        MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
         txtTanka->setFocus();
         refusing_ = false;
         return false;

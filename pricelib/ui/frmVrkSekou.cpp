@@ -427,7 +427,7 @@ void frmVrkSekou::DispGyo(int row, const CGyo& gyo)
     grdGyo->setText(6, row, gyo.Tani);
     grdGyo->setText(7, row, k.FormatS(gyo.amount));
     QString tanka;
-    if (editor::numberOf(gyo.tanka) == 0)
+    if (editor::shownAsStored(gyo.tanka))
         tanka = gyo.tanka;
     else if (gyo.tanka.contains(u'.'))
         tanka = k.FormatS(gyo.tanka);

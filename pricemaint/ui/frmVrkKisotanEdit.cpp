@@ -1,14 +1,13 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 
 #include "design/core/CVrkKisoTan.h"
-#include "design/core/SekkeiNumber.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
-#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CHimoku.h"
+#include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
 #include <QComboBox>
@@ -123,9 +122,7 @@ void frmVrkKisotanEdit::DispData(const CKisotan& data)
     txtMeisyo->setText(data.Name);
     txtKikaku->setText(data.kikaku);
     txtTani->setText(data.Tani);
-    txtTanka->setText(data.tanka.isEmpty()
-                          ? QString()
-                          : VrkKiteiDec::FormatNum(sekkeinum::num(data.tanka)));
+    txtTanka->setText(SekouRows::money(data.tanka));
     cboTekiyo->setEditText(data.Tekiyou);
     txtMemo->setPlainText(data.memo);
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridCellType.h"
 #include "platform/ui/GridRange.h"
+#include "platform/vb/StoredNumber.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
@@ -56,11 +57,6 @@ constexpr int kDesignHeightTwips = 8600;
 
 const QString kJump = QStringLiteral("ジャンプ");
 const QString kRecalc = QStringLiteral("再計算");
-
-QString money(const QString& text)
-{
-    return text.isEmpty() ? QString() : VrkKiteiDec::FormatNum(sekkeinum::num(text));
-}
 
 QString plain(const QString& text)
 {
@@ -356,8 +352,8 @@ void frmVrkSekou::dispTanka()
     txtTani->setText(s.Tani);
     txtSuryoDay->setText(VrkKiteiDec::FormatFixed(plain(s.SekouRyou), 3, 15));
     txtKSuryo->setText(SekouRows::quantity(s.amount));
-    lblKTanka->setText(money(s.tanka));
-    lblKKingaku->setText(money(s.total));
+    lblKTanka->setText(SekouRows::money(s.tanka));
+    lblKKingaku->setText(SekouRows::money(s.total));
     lblRWari->setText(VrkSekkeiCom::RWariCaption(shown.RWari, QString::number(shown.RWariHyo)));
     {
         Grid::RedrawSuspender quiet(*ssT);
@@ -382,8 +378,8 @@ void frmVrkSekou::fillRow(int line, const CGyo& g)
     ssT->setText(5, line, g.kikaku);
     ssT->setText(6, line, SekouRows::quantity(g.amount));
     ssT->setText(7, line, g.Tani);
-    ssT->setText(8, line, money(g.tanka));
-    ssT->setText(9, line, money(g.total));
+    ssT->setText(8, line, SekouRows::money(g.tanka));
+    ssT->setText(9, line, SekouRows::money(g.total));
     ssT->setText(10, line, g.Tekiyou);
     ssT->setText(11, line, g.siki);
     ssT->setText(12, line, g.memo);
@@ -735,7 +731,11 @@ bool frmVrkSekou::searchRow(int line)
     source.meisyo = g.Name;
     source.Kikaku = g.kikaku;
     source.Tani = g.Tani;
-    source.tanka = sekkeinum::text(sekkeinum::num(plain(g.tanka)));
+    // A price that is no number goes as it stands: as 0 it would show a
+    // price the row does not have.
+    source.tanka = vb::CheckedStoredNumber(g.tanka)
+                       ? sekkeinum::text(sekkeinum::num(plain(g.tanka)))
+                       : g.tanka;
     source.Tekiyo = g.Tekiyou;
     source.Kubun = g.Kubun;
     probe.Gen.gyo = {source};

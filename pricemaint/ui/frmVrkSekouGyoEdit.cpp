@@ -41,11 +41,6 @@ QString shownSiki(const QString& siki)
     return siki;
 }
 
-QString money(const QString& text)
-{
-    return text.isEmpty() ? QString() : VrkKiteiDec::FormatNum(sekkeinum::num(text));
-}
-
 } // namespace
 
 frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
@@ -239,8 +234,8 @@ void frmVrkSekouGyoEdit::dispRow()
         lblKikakuT->setText(g.kikaku);
         txtSuryoT->setText(SekouRows::quantity(g.amount));
         lblTaniT->setText(g.Tani);
-        lblTankaT->setText(money(g.tanka));
-        lblKingakuT->setText(money(g.total));
+        lblTankaT->setText(SekouRows::money(g.tanka));
+        lblKingakuT->setText(SekouRows::money(g.total));
         lblTekiyoT->setText(g.Tekiyou);
         lblMemoT->setText(g.memo);
         lblSaibetuT->setText(g.saibetu);
@@ -252,8 +247,8 @@ void frmVrkSekouGyoEdit::dispRow()
         txtKikakuK->setText(g.kikaku);
         txtSuryoK->setText(SekouRows::quantity(g.amount));
         txtTaniK->setText(g.Tani);
-        txtTankaK->setText(money(g.tanka));
-        lblKingakuK->setText(money(g.total));
+        txtTankaK->setText(SekouRows::money(g.tanka));
+        lblKingakuK->setText(SekouRows::money(g.total));
         cboTekiyoK->setEditText(g.Tekiyou);
         txtMemoK->setPlainText(g.memo);
         break;
@@ -263,8 +258,8 @@ void frmVrkSekouGyoEdit::dispRow()
         txtKikakuF->setText(g.kikaku);
         txtSuryoF->setText(SekouRows::quantity(g.amount));
         txtTaniF->setText(g.Tani);
-        txtTankaF->setText(money(g.tanka));
-        lblKingakuF->setText(money(g.total));
+        txtTankaF->setText(SekouRows::money(g.tanka));
+        lblKingakuF->setText(SekouRows::money(g.total));
         cboTekiyoF->setEditText(g.Tekiyou);
         lblSikiF->setText(shownSiki(g.siki));
         txtMemoF->setPlainText(g.memo);
@@ -445,7 +440,7 @@ void frmVrkSekouGyoEdit::cmdCode_Click()
         lblMeisyoT->setText(price.Name);
         lblKikakuT->setText(price.kikaku);
         lblTaniT->setText(price.Tani);
-        lblTankaT->setText(money(price.tanka));
+        lblTankaT->setText(SekouRows::money(price.tanka));
         lblTekiyoT->setText(price.Tekiyou);
         lblMemoT->setText(price.memo);
         showKingaku();

@@ -211,6 +211,22 @@ TEST_F(KisoIkkatuTest, ClosingWithoutAnEditAsksNothing)
     EXPECT_EQ(messages.count(), 1);
 }
 
+// A job's price stored as no number is listed under 現単価 as it stands, not
+// as a price of 0.
+TEST_F(KisoIkkatuTest, APriceThatIsNoNumberIsListedAsStored)
+{
+    doc.KisoTanGen[1].kisotan.tanka = QStringLiteral("24400円");
+    const int status = run([&](frmVrkKisoIkkatuTankaRepl& window) {
+        Grid* labour = window.ssT[Roumu];
+        ASSERT_EQ(labour->maxRows(), 2);
+        EXPECT_EQ(labour->text(1, 1), QStringLiteral("T0001"));
+        EXPECT_EQ(labour->text(5, 1), QStringLiteral("24400円"));
+        EXPECT_EQ(labour->text(5, 2), QStringLiteral("20,000"));
+        formtesting::click(&window, "cmdOK");
+    });
+    EXPECT_EQ(status, 7);
+}
+
 TEST_F(KisoIkkatuTest, TheAnswerToTheQuestionDecidesWhatTheDocumentKeeps)
 {
     const struct
