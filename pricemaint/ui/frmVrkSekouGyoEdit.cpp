@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -68,9 +68,9 @@ frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
     root->addWidget(stack, 1);
     cmdOK = sekouparts::okCancel(this, root, [this](int i) { cmdOK_Click(i); });
 
-    for (QObject* o : std::initializer_list<QObject*>{
-             txtSuryoT, txtSuryoK, txtTankaK, txtSuryoF, txtTankaF, cboTekiyoK,
-             cboTekiyoK->lineEdit(), cboTekiyoF, cboTekiyoF->lineEdit(), txtMemoK, txtMemoF})
+    for (QObject* o : std::initializer_list<QObject*>{txtSuryoT, txtSuryoK, txtTankaK, txtSuryoF,
+                                                      txtTankaF, cboTekiyoK, cboTekiyoK->lineEdit(),
+                                                      cboTekiyoF, cboTekiyoF->lineEdit()})
         o->installEventFilter(this);
     using sekouparts::offered;
     if (offered(cmdTaniK, windows_, SekkeiWindows::Id::frmVrkTaniSel))
@@ -125,7 +125,7 @@ void frmVrkSekouGyoEdit::buildMachine(QWidget* page)
     txtTankaK = textBox("txtTankaK", page, 20, true);
     lblKingakuK = valueLabel("lblKingakuK", page, true);
     cboTekiyoK = tekiyoCombo("cboTekiyoK", page);
-    txtMemoK = memoBox("txtMemoK", page);
+    txtMemoK = dialogparts::memoBox("txtMemoK", page);
     FrameRows rows(page);
     rows.add(QStringLiteral("コード"), lblCodeK);
     rows.add(QStringLiteral("分類区分"), lblKubunK);
@@ -154,7 +154,7 @@ void frmVrkSekouGyoEdit::buildFree(QWidget* page)
     cboTekiyoF = tekiyoCombo("cboTekiyoF", page);
     cmdSikiF = dialogparts::button(QStringLiteral("計算式"), "cmdSikiF", page);
     lblSikiF = valueLabel("lblSikiF", page);
-    txtMemoF = memoBox("txtMemoF", page);
+    txtMemoF = dialogparts::memoBox("txtMemoF", page);
     FrameRows rows(page);
     rows.add(QStringLiteral("分類区分"), lblKubunF, cmdKubunF);
     rows.add(QStringLiteral("名称"), txtMeisyoF);
@@ -255,7 +255,7 @@ void frmVrkSekouGyoEdit::dispRow()
         txtTankaK->setText(money(g.tanka));
         lblKingakuK->setText(money(g.total));
         cboTekiyoK->setEditText(g.Tekiyou);
-        txtMemoK->setPlainText(g.memo);
+        txtMemoK->setText(g.memo);
         break;
     default: {
         lblKubunF->setText(g.Kubun);
@@ -267,7 +267,7 @@ void frmVrkSekouGyoEdit::dispRow()
         lblKingakuF->setText(money(g.total));
         cboTekiyoF->setEditText(g.Tekiyou);
         lblSikiF->setText(shownSiki(g.siki));
-        txtMemoF->setPlainText(g.memo);
+        txtMemoF->setText(g.memo);
         if (g.siki.isEmpty()) {
             txtSuryoF->setEnabled(true);
             txtTankaF->setEnabled(true);
@@ -304,8 +304,8 @@ bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (qobject_cast<QComboBox*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
-             watched == cboTekiyoK->lineEdit() || watched == cboTekiyoF->lineEdit())) {
+            (qobject_cast<QComboBox*>(watched) || watched == cboTekiyoK->lineEdit() ||
+             watched == cboTekiyoF->lineEdit())) {
             focusNextChild();
             return true;
         }
@@ -395,7 +395,7 @@ void frmVrkSekouGyoEdit::takeRow()
         g.Tani = txtTaniK->text();
         g.tanka = txtTankaK->text();
         g.Tekiyou = cboTekiyoK->currentText();
-        g.memo = txtMemoK->toPlainText();
+        g.memo = txtMemoK->text();
         break;
     default:
         // The row keeps its code: a code of no known kind (an operating-cost
@@ -407,7 +407,7 @@ void frmVrkSekouGyoEdit::takeRow()
         g.Tani = txtTaniF->text();
         g.tanka = txtTankaF->text();
         g.Tekiyou = cboTekiyoF->currentText();
-        g.memo = txtMemoF->toPlainText();
+        g.memo = txtMemoF->text();
         break;
     }
 }
