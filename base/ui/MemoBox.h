@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/core/FieldBytes.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -28,7 +30,8 @@ public:
     [[nodiscard]] QString text() const;
 
     // Bytes of code page 932 the memo may hold, each line break counted as it
-    // is stored; 0 is no limit.
+    // is stored; 0 is no limit. A memo field of the databases holds
+    // FieldBytes::Free, which a new box starts with.
     void setMaxBytes(int bytes) { maxBytes_ = bytes; }
 
 protected:
@@ -44,5 +47,5 @@ private:
 
     QString stored_;
     QString lineEnd_ = QStringLiteral("\r\n");
-    int maxBytes_ = 0;
+    int maxBytes_ = FieldBytes::Free;
 };

@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkGyo.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
@@ -125,10 +126,9 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
     txtSiki->setObjectName(QStringLiteral("txtSiki"));
     txtSiki->setFixedHeight(48);
     txtSiki->setTabChangesFocus(true);
-    txtMemo = new QPlainTextEdit(this);
+    txtMemo = new MemoBox(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setFixedHeight(60);
-    txtMemo->setTabChangesFocus(true);
     cmdHimoku = button(this, QStringLiteral("費目表示"), "cmdHimoku");
     cmdOK = button(this, QStringLiteral("OK"), "cmdOK");
     cmdCansel = button(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCansel");
@@ -297,7 +297,7 @@ void frmVrkGyo::formLoad()
         cboTekiyou->setEditText(gyou.Tekiyou);
         lblAmountKj->setText(gyou.AmountKj);
         txtSiki->setPlainText(gyou.siki);
-        txtMemo->setPlainText(gyou.memo);
+        txtMemo->setText(gyou.memo);
         computeTotal();
         // A stored row's items keep the split it was opened with.
         baseItems_ = gyou.Himokus;
@@ -624,7 +624,7 @@ CGyo frmVrkGyo::rowFromBoxes() const
     row.total = txtTotal->text();
     row.Tekiyou = cboTekiyou->currentText();
     row.siki = txtSiki->toPlainText();
-    row.memo = txtMemo->toPlainText();
+    row.memo = txtMemo->text();
     row.saibetu = txtSaibetu->text();
     row.AmountKj = lblAmountKj->text();
     return row;

@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkSekou.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
@@ -27,12 +28,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -146,9 +145,8 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     txtKikaku = lineBox(this, "txtKikaku");
     txtSaibetu = lineBox(this, "txtSaibetu");
     cboTekiyou = historyBox(this, "cboTekiyou");
-    txtMemo = new QPlainTextEdit(this);
+    txtMemo = new MemoBox(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
-    txtMemo->setTabChangesFocus(true);
     txtMemo->setMinimumWidth(180);
     txtAmount = lineBox(this, "txtAmount");
     txtAmount->setMaxLength(15);
@@ -182,7 +180,6 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     for (QWidget* w : {static_cast<QWidget*>(cboTekiyou->lineEdit()),
                        static_cast<QWidget*>(cboTani->lineEdit()), static_cast<QWidget*>(txtCode)})
         enter_->watch(w);
-    txtMemo->installEventFilter(this);
     cboTani->lineEdit()->installEventFilter(this);
     cboTekiyou->lineEdit()->installEventFilter(this);
 
@@ -284,7 +281,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     for (QLineEdit* box : {txtName, txtKikaku, txtSaibetu, txtAmount, txtSekouRyou,
                            cboTani->lineEdit(), cboTekiyou->lineEdit()})
         connect(box, &QLineEdit::textEdited, this, [this] { markChanged(); });
-    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
+    connect(txtMemo, &MemoBox::textChanged, this, [this] {
         if (!loading_)
             markChanged();
     });
@@ -395,7 +392,7 @@ void frmVrkSekou::DispData(CSekou& data)
     txtKikaku->setText(data.kikaku);
     cboTani->setEditText(data.Tani);
     cboTekiyou->setEditText(data.Tekiyou);
-    txtMemo->setPlainText(data.memo);
+    txtMemo->setText(data.memo);
     txtSaibetu->setText(data.saibetu);
     if (FukusyaFlag == -1)
         data.JkSFlag = false;
@@ -447,7 +444,7 @@ void frmVrkSekou::GetData(CSekou& target, bool NotGRead) const
     target.kikaku = txtKikaku->text();
     target.Tani = cboTani->currentText();
     target.Tekiyou = cboTekiyou->currentText();
-    target.memo = txtMemo->toPlainText();
+    target.memo = txtMemo->text();
     target.saibetu = txtSaibetu->text();
     target.amount = txtAmount->text();
     target.SekouRyou = txtSekouRyou->text();
@@ -875,13 +872,6 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
             IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
         else if (watched == cboTekiyou->lineEdit())
             IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
-    }
-    if (event->type() == QEvent::KeyPress && watched == txtMemo) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
     }
     return FormDialog::eventFilter(watched, event);
 }

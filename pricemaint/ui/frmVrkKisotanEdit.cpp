@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkKisoTan.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,7 +58,7 @@ frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
     cmdTani = dialogparts::button(QStringLiteral("選択"), "cmdTani", this);
     txtTanka = textBox("txtTanka", this, 20, true);
     cboTekiyo = tekiyoCombo("cboTekiyo", this);
-    txtMemo = memoBox("txtMemo", this);
+    txtMemo = dialogparts::memoBox("txtMemo", this);
     FrameRows rows(this, g);
     rows.add(QStringLiteral("コード"), lblCode);
     rows.add(QStringLiteral("分類区分"), lblKubun, cmdKubun);
@@ -72,8 +72,8 @@ frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
     root->addLayout(g);
     cmdOK = okCancel(this, root, [this](int i) { cmdOK_Click(i); });
 
-    for (QObject* o : std::initializer_list<QObject*>{txtTanka, cboHimoku, cboTekiyo,
-                                                      cboTekiyo->lineEdit(), txtMemo})
+    for (QObject* o :
+         std::initializer_list<QObject*>{txtTanka, cboHimoku, cboTekiyo, cboTekiyo->lineEdit()})
         o->installEventFilter(this);
     if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
         connect(cmdKubun, &QPushButton::clicked, this, [this] {
@@ -124,7 +124,7 @@ void frmVrkKisotanEdit::DispData(const CKisotan& data)
     txtTani->setText(data.Tani);
     txtTanka->setText(SekouRows::money(data.tanka));
     cboTekiyo->setEditText(data.Tekiyou);
-    txtMemo->setPlainText(data.memo);
+    txtMemo->setText(data.memo);
 }
 
 bool frmVrkKisotanEdit::tankaLeft()
@@ -142,8 +142,7 @@ bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (watched == cboHimoku || watched == cboTekiyo || watched == cboTekiyo->lineEdit() ||
-             watched == txtMemo)) {
+            (watched == cboHimoku || watched == cboTekiyo || watched == cboTekiyo->lineEdit())) {
             focusNextChild();
             return true;
         }
@@ -194,7 +193,7 @@ void frmVrkKisotanEdit::cmdOK_Click(int index)
         k.Tani = txtTani->text();
         k.tanka = txtTanka->text();
         k.Tekiyou = cboTekiyo->currentText();
-        k.memo = txtMemo->toPlainText();
+        k.memo = txtMemo->text();
     }
     Status = 1;
     close();

@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekou.h"
 
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/CVrkTanka.h"
 #include "design/core/SekkeiNumber.h"
@@ -38,7 +39,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -124,7 +124,7 @@ void frmVrkSekou::buildHeader(QWidget* panel)
     txtMeisyo = textBox("txtMeisyo", panel, 50);
     txtKikaku = textBox("txtKikaku", panel, 50);
     cboTekiyo = tekiyoCombo("cboTekiyo", panel);
-    txtMemo = memoBox("txtMemo", panel);
+    txtMemo = dialogparts::memoBox("txtMemo", panel);
     txtSaibetu = textBox("txtSaibetu", panel, 50);
     lblKubun = valueLabel("lblKubun", panel);
     cmdKubun = dialogparts::button(QStringLiteral("変更"), "cmdKubun", panel);
@@ -172,12 +172,11 @@ void frmVrkSekou::buildHeader(QWidget* panel)
 
     for (QLineEdit* box : {txtMeisyo, txtKikaku, txtTani, txtSaibetu})
         connect(box, &QLineEdit::textChanged, this, [this] { markModified(); });
-    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] { markModified(); });
+    connect(txtMemo, &MemoBox::textChanged, this, [this] { markModified(); });
     connect(cboTekiyo, &QComboBox::editTextChanged, this, [this] { markModified(); });
     connect(cboTekiyo, &QComboBox::activated, this, [this] { markModified(); });
     for (QObject* o : std::initializer_list<QObject*>{txtSuryoDay, txtKSuryo, cboTekiyo,
-                                                      cboTekiyo->lineEdit(), txtMemo,
-                                                      lblKKingaku})
+                                                      cboTekiyo->lineEdit(), lblKKingaku})
         o->installEventFilter(this);
     if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
         connect(cmdKubun, &QPushButton::clicked, this, [this] {
@@ -346,7 +345,7 @@ void frmVrkSekou::dispTanka()
     txtMeisyo->setText(s.Name);
     txtKikaku->setText(s.kikaku);
     cboTekiyo->setEditText(s.Tekiyou);
-    txtMemo->setPlainText(s.memo);
+    txtMemo->setText(s.memo);
     txtSaibetu->setText(s.saibetu);
     lblKubun->setText(s.Kubun);
     txtTani->setText(s.Tani);
@@ -421,7 +420,7 @@ void frmVrkSekou::takeForm()
     s.Name = txtMeisyo->text();
     s.kikaku = txtKikaku->text();
     s.Tekiyou = cboTekiyo->currentText();
-    s.memo = txtMemo->toPlainText();
+    s.memo = txtMemo->text();
     s.saibetu = txtSaibetu->text();
     s.Kubun = lblKubun->text();
     s.Tani = txtTani->text();
@@ -449,7 +448,7 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (watched == cboTekiyo || watched == cboTekiyo->lineEdit() || watched == txtMemo)) {
+            (watched == cboTekiyo || watched == cboTekiyo->lineEdit())) {
             focusNextChild();
             return true;
         }

@@ -171,6 +171,26 @@ TEST_F(BasicEditorWindowTest, AStoredPriceThatIsNoNumberIsShownAndNotSavedAsZero
     }
 }
 
+TEST_F(BasicEditorWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const MemoCase& c : memoCases()) {
+        frmVrkKisotan d;
+        prepare(d, 0, 1);
+        d.dat.CODE = QStringLiteral("T0010");
+        d.dat.Name = QStringLiteral("砂");
+        d.dat.tanka = QStringLiteral("1000");
+        d.dat.memo = c.stored;
+        whenModal([&c](QDialog* w) {
+            if (!c.typed.isEmpty())
+                typeMemo(child<QWidget>(w, "txtMemo"), c.typed);
+            click(w, "cmdOK");
+        });
+        d.exec();
+        EXPECT_EQ(d.RtStatus, 1);
+        EXPECT_EQ(d.dat.memo, c.saved) << c.stored.toStdString();
+    }
+}
+
 TEST(HimokuViewTest, SharesAddUpToAHundred)
 {
     const struct

@@ -408,6 +408,22 @@ TEST_F(SekouWindowTest, OkChecksTheHeaderInOrderAndWritesHistoriesOnlyThen)
     EXPECT_EQ(tani.List(2), QStringLiteral("m3"));
 }
 
+TEST_F(SekouWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const MemoCase& c : memoCases()) {
+        CSekou s = stored();
+        s.memo = c.stored;
+        frmVrkSekou w;
+        prepare(w, s);
+        show(w);
+        if (!c.typed.isEmpty())
+            typeMemo(child<QWidget>(&w, "txtMemo"), c.typed);
+        click(&w, "cmdOK");
+        EXPECT_EQ(w.RtStatus, 1);
+        EXPECT_EQ(w.dat.memo, c.saved) << c.stored.toStdString();
+    }
+}
+
 TEST_F(SekouWindowTest, ClosingWithChangesAsksAndEscNeverClosesAnEditableWindow)
 {
     frmVrkSekou w;

@@ -1,5 +1,7 @@
+#include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkKisoTan.h"
 #include "job/core/VrkDec.h"
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
@@ -121,6 +123,22 @@ TEST_F(PriceDialogsTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
         dialog.cmdOK[0]->click();
         EXPECT_EQ(dialog.Status, 1);
         EXPECT_EQ(k.kisotan.tanka, u"24,400");
+    }
+}
+
+TEST_F(PriceDialogsTest, BasicPriceMemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+        k.kisotan.memo = c.stored;
+        frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+        dialog.kisotan = &k;
+        dialog.show();
+        if (!c.typed.isEmpty())
+            formtesting::typeMemo(dialog.txtMemo, c.typed);
+        dialog.cmdOK[0]->click();
+        EXPECT_EQ(dialog.Status, 1);
+        EXPECT_EQ(k.kisotan.memo, c.saved) << c.stored.toStdString();
     }
 }
 

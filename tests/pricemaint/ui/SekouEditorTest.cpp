@@ -1,7 +1,9 @@
 #include "../../design/ui/ModalScript.h"
 #include "../SekouFixture.h"
+#include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkTanka.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
 #include "job/core/VrkIniFileIO.h"
@@ -461,6 +463,22 @@ protected:
     CVrkSekouTan price;
 };
 
+TEST_F(SekouEditorTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        doc.SekouTanGen[0].Sekou.memo = c.stored;
+        auto form = open(1);
+        if (!c.typed.isEmpty())
+            formtesting::typeMemo(form->txtMemo, c.typed);
+        // Another change, so that the memo is stored again.
+        form->txtMeisyo->setText(form->txtMeisyo->text() + u'改');
+        messages.answer(vbYes);
+        form->close();
+        EXPECT_EQ(form->Status, 6);
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.memo, c.saved) << c.stored.toStdString();
+    }
+}
+
 TEST_F(SekouGyoEditTest, TheFrameAndItsLocksFollowTheRowsCodeAndFormula)
 {
     struct Case
@@ -560,6 +578,22 @@ TEST_F(SekouGyoEditTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
         EXPECT_EQ(price.Sekou.gyo[2].tanka, QString::fromUtf8(stored));
         EXPECT_EQ(price.Sekou.gyo[3].tanka, QString::fromUtf8(stored));
         EXPECT_EQ(price.Sekou.gyo[3].Name, u"運転");
+    }
+}
+
+TEST_F(SekouGyoEditTest, MemosOfMachineAndFreeRowsKeepTheirBreaksAndTypedLinesEndInCrLf)
+{
+    price.Sekou.gyo[2].Tani = QStringLiteral("日");
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        for (const int row : {3, 4}) {
+            price.Sekou.gyo[row - 1].memo = c.stored;
+            auto editor = edit(row);
+            if (!c.typed.isEmpty())
+                formtesting::typeMemo(row == 3 ? editor->txtMemoK : editor->txtMemoF, c.typed);
+            editor->cmdOK[0]->click();
+            EXPECT_EQ(editor->Status, 1);
+            EXPECT_EQ(price.Sekou.gyo[row - 1].memo, c.saved) << row << c.stored.toStdString();
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #include "design/ui/joken/frmVrkSekkeiJoken.h"
 
+#include "FormTesting.h"
 #include "JokenFixture.h"
 #include "ProgramFont.h"
+#include "base/ui/MemoBox.h"
 #include "design/ui/joken/JokenTanka.h"
 #include "design/ui/joken/frmVrkSekkeiTankaRepl.h"
 #include "design/ui/joken/frmVrkSekkeiTestRun.h"
@@ -14,7 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -308,6 +309,33 @@ TEST_F(JokenDialog, ReopenRestoresAnswersAndCorrectionsWithoutIniWrites)
     dialog->cmdCancel->click();
     EXPECT_EQ(dialog->Status(), 2);
     EXPECT_EQ(ini(), other);
+}
+
+// A re-created sheet and its stored answers get the memo as the answers held
+// it, or as typed.
+TEST_F(JokenDialog, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    {
+        auto dialog = open(sheet_);
+        messages_.answer(vbYes);
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
+        dialog->cmdTestRun_Click();
+        ASSERT_EQ(dialog->Status(), 1);
+    }
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        sheet_.JKTParam.memo = c.stored;
+        auto dialog = open(sheet_, false);
+        if (!c.typed.isEmpty())
+            formtesting::typeMemo(dialog->txtMemo, c.typed);
+        messages_.answer(vbYes);
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
+        dialog->cmdTestRun_Click();
+        ASSERT_EQ(dialog->Status(), 1);
+        EXPECT_EQ(sheet_.memo, c.saved) << c.stored.toStdString();
+        EXPECT_EQ(sheet_.JKTParam.memo, c.saved) << c.stored.toStdString();
+    }
 }
 
 // 単価入れ替え: the used prices listed once each; a replacement applied and
