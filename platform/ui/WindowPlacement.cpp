@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -91,7 +92,6 @@ class PlaceKeeper final : public QObject
 public:
     explicit PlaceKeeper(QWidget* window) : QObject(window), window_(window)
     {
-        setObjectName(QStringLiteral("vrkPlaceKeeper"));
         window->installEventFilter(this);
         watchHandle();
     }

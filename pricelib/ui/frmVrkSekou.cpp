@@ -259,6 +259,9 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     top->addWidget(grdGyo, 1);
     top->addLayout(buttons);
     ui::setMinimumSizeTwips(this, MinWidthTwips, MinHeightTwips);
+    // The header's captions and boxes take the width the desktop's font gives
+    // them: the least size never cuts or overlaps them.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmVrkSekou::cmdAdd_Click);
     connect(cmdSAdd, &QPushButton::clicked, this, &frmVrkSekou::cmdSAdd_Click);

@@ -221,14 +221,18 @@ TEST_F(OpeningFitTest, SekouDetailStandsStillOverTenMaximisedClosings)
 }
 
 // With nothing stored the bounds read are all 0: the least size, 9300 × 5000
-// twips, in the corner of the screen.
+// twips or what the header needs in the desktop's font, in the corner of the
+// screen.
 TEST_F(OpeningFitTest, SekouDetailFirstOpensInTheCornerAtItsLeastSize)
 {
     auto window = sekouWindow(richestPrice());
     window->show();
     onscreen::waitUntilSettled(window.get());
     EXPECT_EQ(window->frameGeometry().topLeft(), window->screen()->availableGeometry().topLeft());
-    EXPECT_EQ(window->size(), ui::twipsToPixels(QSize(9300, 5000), window.get()));
+    EXPECT_EQ(window->size(), window->minimumSize());
+    EXPECT_EQ(
+        window->minimumSize(),
+        ui::twipsToPixels(QSize(9300, 5000), window.get()).expandedTo(window->minimumSizeHint()));
     window->close();
 }
 
