@@ -264,7 +264,6 @@ void frmJktHyoSel::formLoad()
     if (exetype == 1)
         adjustSize();
     JktUiKit::restorePlacement(this, PlacementKind);
-    rememberNormal();
 
     JKTKosyuList::SetActiveBunruiColor(-1, lists());
     JKTKosyuList::paintList(*lstJKT, JKTKosyuList::JktListColor);
@@ -476,25 +475,5 @@ void frmJktHyoSel::saveOnClose()
     QString description;
     (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 13, VrkDec::gKosWordTbl, description);
     (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 14, VrkDec::gJKTWordTbl, description);
-    JktUiKit::storePlacement(this, PlacementKind, normal_);
-}
-
-void frmJktHyoSel::rememberNormal()
-{
-    if (!isMaximized() && !isMinimized())
-        normal_ = ui::windowRectTwips(this);
-}
-
-void frmJktHyoSel::resizeEvent(QResizeEvent* event)
-{
-    FormDialog::resizeEvent(event);
-    if (isLoaded())
-        rememberNormal();
-}
-
-void frmJktHyoSel::moveEvent(QMoveEvent* event)
-{
-    FormDialog::moveEvent(event);
-    if (isLoaded())
-        rememberNormal();
+    JktUiKit::storePlacement(this, PlacementKind);
 }

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Melwick {
@@ -586,13 +585,7 @@ void frmVrkGyo::cmdCalc_Click()
 {
     const QString target = calcTarget_;
     frmVrkCalcurator calculator(this);
-    calculator.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = calculator.frameGeometry().size();
-        calculator.move(area.left() + int((area.width() - size.width()) / 2 * 1.2),
-                        area.top() + int((area.height() - size.height()) / 2 * 1.2));
-    }
+    ui::placeOffCentre(&calculator, 1.2);
     calculator.exec();
     if (calculator.RtStatus == 1) {
         const CVrkKitei fallback;

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Melwick {
@@ -334,13 +333,7 @@ bool frmVrkKisotan::leaveUnitPrice()
 void frmVrkKisotan::cmdCalc_Click()
 {
     frmVrkCalcurator calculator(this);
-    calculator.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = calculator.frameGeometry().size();
-        calculator.move(area.left() + int((area.width() - size.width()) / 2 * 1.2),
-                        area.top() + int((area.height() - size.height()) / 2 * 1.2));
-    }
+    ui::placeOffCentre(&calculator, 1.2);
     calculator.exec();
     if (calculator.RtStatus == 1) {
         txtTanka->setText(kitRef().FormatT(editor::plainNumber(calculator.result)));

@@ -43,10 +43,6 @@ namespace {
 constexpr qint32 HistoryMax = 50;
 constexpr int MinWidthTwips = 9300;
 constexpr int MinHeightTwips = 5000;
-// The size of a window without a stored placement: room for the header and
-// a dozen rows of every column.
-constexpr int FirstWidthTwips = 14400;
-constexpr int FirstHeightTwips = 8400;
 constexpr int Columns = 11;
 const QString Question = QStringLiteral(" よろしいですか？");
 
@@ -260,6 +256,9 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     top->addWidget(grdGyo, 1);
     top->addLayout(buttons);
     ui::setMinimumSizeTwips(this, MinWidthTwips, MinHeightTwips);
+    // The header's captions and boxes take the width the desktop's font gives
+    // them: the least size never cuts or overlaps them.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmVrkSekou::cmdAdd_Click);
     connect(cmdSAdd, &QPushButton::clicked, this, &frmVrkSekou::cmdSAdd_Click);
@@ -298,7 +297,6 @@ CVrkKitei& frmVrkSekou::kitRef() const
 void frmVrkSekou::formLoad()
 {
     loading_ = true;
-    ui::centreOnScreen(this);
     if (Tani)
         taniWork_ = *Tani;
     if (h_tekiyou)
@@ -340,12 +338,9 @@ void frmVrkSekou::formLoad()
         else
             grdGyo->setColWidth(c, widths[c - 1]);
     }
-    if (k.winWidth > 0 && k.winHeight > 0) {
-        ui::restoreWindowRectTwips(this, QRect(k.winLeft, k.winTop, k.winWidth, k.winHeight));
-    } else {
-        ui::resizeTwips(this, FirstWidthTwips, FirstHeightTwips);
-        ui::centreOnScreen(this);
-    }
+    // Nothing stored reads as all 0: the screen's top left corner at the
+    // least size.
+    ui::restoreWindowRectTwips(this, QRect(k.winLeft, k.winTop, k.winWidth, k.winHeight));
     if (k.winState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -847,14 +842,12 @@ void frmVrkSekou::reject()
 void frmVrkSekou::storePlacement()
 {
     CVrkKitei& k = kitRef();
-    k.winState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
-    if (k.winState == 0) {
-        const QRect place = ui::windowRectTwips(this);
-        k.winLeft = place.x();
-        k.winTop = place.y();
-        k.winWidth = place.width();
-        k.winHeight = place.height();
-    }
+    k.winState = ui::windowStateCode(this);
+    const QRect place = ui::normalWindowRectTwips(this);
+    k.winLeft = place.x();
+    k.winTop = place.y();
+    k.winWidth = place.width();
+    k.winHeight = place.height();
     double* widths[Columns] = {&k.ColWidth1, &k.ColWidth2,  &k.ColWidth3, &k.ColWidth4,
                                &k.ColWidth5, &k.ColWidth6,  &k.ColWidth7, &k.ColWidth8,
                                &k.ColWidth9, &k.ColWidth10, &k.ColWidth11};

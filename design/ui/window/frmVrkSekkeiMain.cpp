@@ -879,8 +879,7 @@ void frmVrkSekkeiMain::writeLayout()
     VrkIniFileIO::TankaSetMode(VrkIniFileIO::ModeWrite, tankaSet);
 
     VrkIniFileIO::WindowRect rect;
-    const Qt::WindowStates states = windowState();
-    rect.WindowState = states & Qt::WindowMaximized ? 2 : states & Qt::WindowMinimized ? 1 : 0;
+    rect.WindowState = ui::windowStateCode(this);
     const QRect twips = ui::normalWindowRectTwips(this);
     rect.Left = twips.left();
     rect.Top = twips.top();

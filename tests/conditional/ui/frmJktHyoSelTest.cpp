@@ -2,11 +2,13 @@
 
 #include "CraftedDatabase.h"
 #include "JktUiFixture.h"
+#include "OnScreen.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/text/Cp932.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -256,6 +258,19 @@ TEST_F(HyoSel, PlacementComesBackWhereItWasLeft)
     ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, again, 1));
     EXPECT_EQ(again.Width, stored.Width);
     EXPECT_EQ(again.Height, stored.Height);
+}
+
+TEST_F(HyoSel, TheSelectorStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             auto d = open(2);
+             whileOpen(d.get());
+             d->cmdOK[1]->click();
+         },
+         [] {
+             return storedWindowSize(1);
+         }});
 }
 
 TEST_F(HyoSel, TheCloseBoxIsRefusedAndEscCancels)

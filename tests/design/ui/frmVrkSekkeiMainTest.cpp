@@ -5,6 +5,7 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -581,4 +582,19 @@ TEST_F(SekkeiWindowTest, RightClickPopsUpTheMenuOfTheNodeKind)
             menu->hide();
         }
     }
+}
+
+// The layout handler remembers the normal rectangle by its frame; a
+// maximised window's frame, narrower than its normal one, never shifts it.
+TEST_F(SekkeiWindowTest, TheDesignWindowStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             open();
+             whileOpen(window.get());
+             window->close();
+         },
+         [] {
+             return storedWindowSize(11);
+         }});
 }

@@ -1,5 +1,6 @@
 #include "CutTexts.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
@@ -208,6 +209,41 @@ TEST_F(OpeningFitTest, SekouDetailOpenedTenTimesStandsWhereItStood)
         window->close();
         EXPECT_EQ(place(), first) << "opening " << opening;
     }
+}
+
+TEST_F(OpeningFitTest, SekouDetailStandsStillOverTenMaximisedClosings)
+{
+    const CSekou price = richestPrice();
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[&](const std::function<void(QWidget*)>& whileOpen) {
+             auto window = sekouWindow(price);
+             window->show();
+             whileOpen(window.get());
+             window->close();
+         },
+         [this] {
+             CVrkKitei read;
+             read.Filename = cini;
+             (void)read.ReadS();
+             return onscreen::StoredPlace{
+                 read.winState, QRect(read.winLeft, read.winTop, read.winWidth, read.winHeight)};
+         }});
+}
+
+// With nothing stored the bounds read are all 0: the least size, 9300 × 5000
+// twips or what the header needs in the desktop's font, in the corner of the
+// screen.
+TEST_F(OpeningFitTest, SekouDetailFirstOpensInTheCornerAtItsLeastSize)
+{
+    auto window = sekouWindow(richestPrice());
+    window->show();
+    onscreen::waitUntilSettled(window.get());
+    EXPECT_EQ(window->frameGeometry().topLeft(), window->screen()->availableGeometry().topLeft());
+    EXPECT_EQ(window->size(), window->minimumSize());
+    EXPECT_EQ(
+        window->minimumSize(),
+        ui::twipsToPixels(QSize(9300, 5000), window.get()).expandedTo(window->minimumSizeHint()));
+    window->close();
 }
 
 TEST_F(OpeningFitTest, BulkEntryShowsEveryCodeAndClassOfEveryLetterWhole)

@@ -1,6 +1,7 @@
 #include "../../design/ui/ModalScript.h"
 #include "../core/KisoIkkatuFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "conditional/core/CorvanSub.h"
@@ -395,6 +396,18 @@ TEST_F(KisoIkkatuTest, OKNeedsAKindAndWritesTheNewPricesOfTheChosenKinds)
     // The calculation now reads the new machine loss.
     ASSERT_EQ(CorvanSub::SonryoTable().size(), 1);
     EXPECT_EQ(CorvanSub::SonryoTable()[0].unten1JikanKansan, 5500);
+}
+
+TEST_F(KisoIkkatuTest, TheExternalUpdateDialogOpensCentred)
+{
+    const Lists lists = BuildLists(doc, 0);
+    messages.answer(vbYes);
+    ModalScript script;
+    script.then([](QDialog* dialog) {
+        onscreen::expectCentredAtFinalSize(dialog);
+        formtesting::click(dialog, "cmdOK1");
+    });
+    EXPECT_EQ(ExternalUpdate(nullptr, nullptr, doc, lists, Caption), 0);
 }
 
 TEST_F(KisoIkkatuTest, TheMachineLossTableIsReloadedOnlyAfterAWriteThatSucceeded)

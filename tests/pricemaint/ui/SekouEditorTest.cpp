@@ -1,6 +1,7 @@
 #include "../../design/ui/ModalScript.h"
 #include "../SekouFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "base/ui/MemoBox.h"
@@ -12,6 +13,7 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -424,6 +426,19 @@ TEST_F(SekouEditorTest, UnitPriceFollowsTotalAndBaseQuantityAndTheLayoutIsKept)
     VrkIniFileIO::WindowRect rect;
     VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, rect, 12);
     EXPECT_GT(rect.Height, 0);
+}
+
+TEST_F(SekouEditorTest, TheUnitPriceEditorStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             auto form = open(1);
+             whileOpen(form.get());
+             form->close();
+         },
+         [] {
+             return storedWindowSize(12);
+         }});
 }
 
 // The row editor on a price holding one row of every kind.

@@ -1,5 +1,6 @@
 #include "../../design/ui/ModalScript.h"
 #include "../core/SearchFileFixture.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "platform/ini/ProfileUty.h"
@@ -11,6 +12,7 @@
 #include "pricemaint/ui/frmVrkTanSrhImpKB.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 #include "pricemaint/ui/frmVrkTanSrhTan.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +103,20 @@ TEST_F(TanSrhDialogsTest, TheFirstOpeningTicksEverythingAndSearchesTheFirstFileB
     EXPECT_EQ(form.cboSerchWord->currentText(), "異形棒鋼 ");
     EXPECT_EQ(form.ssS->maxRows(), 0);
     EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(TanSrhDialogsTest, TheSearchWindowStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[](const std::function<void(QWidget*)>& whileOpen) {
+             frmVrkTanSrh form;
+             form.show();
+             whileOpen(&form);
+             form.close();
+         },
+         [] {
+             return storedWindowSize(16);
+         }});
 }
 
 TEST_F(TanSrhDialogsTest, ASearchShowsTheRowsAndAnOversizedOneLeavesThemAlone)

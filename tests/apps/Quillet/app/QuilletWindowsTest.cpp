@@ -2,6 +2,7 @@
 
 #include "CorvanFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/app/JKTEditCom2.h"
@@ -19,6 +20,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -277,6 +279,21 @@ TEST_F(QuilletWindows, MainWindowShowsTheClassAndStoresHistoriesAtTheEnd)
     VrkIniFileIO::WindowRect placement;
     ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, placement, 1));
     EXPECT_NE(placement.Height, 0);
+}
+
+TEST_F(QuilletWindows, TheMainWindowStandsStillOverTenMaximisedClosings)
+{
+    QuilletContext context;
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[&context](const std::function<void(QWidget*)>& whileOpen) {
+             frmJktMain window(context);
+             window.show();
+             whileOpen(&window);
+             window.close();
+         },
+         [] {
+             return storedWindowSize(1);
+         }});
 }
 
 // The two lists of the Options menu stay unavailable until their windows

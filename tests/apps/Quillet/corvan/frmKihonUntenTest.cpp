@@ -2,6 +2,7 @@
 
 #include "FaultVfs.h"
 #include "ModalScript.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "StarterFolders.h"
 #include "apps/Quillet/app/QuilletContext.h"
@@ -14,6 +15,7 @@
 #include "apps/Quillet/corvan/frmUntenInp.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,6 +63,20 @@ protected:
     QuilletContext context_;
     ScriptedMessages messages_;
 };
+
+TEST_F(KihonUnten, TheOperationListStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             frmKihonUnten window(context_, false, {}, nullptr);
+             window.show();
+             whileOpen(&window);
+             window.close();
+         },
+         [] {
+             return storedWindowSize(4);
+         }});
+}
 
 // 追加 → 労務費, 燃料費, 機械損料, 諸雑費 lines → 閉じる → はい: the table is
 // stored with its lines in grid order and selected in the list.

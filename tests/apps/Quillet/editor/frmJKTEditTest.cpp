@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "ModalScript.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/editor/EditorKit.h"
 #include "apps/Quillet/editor/QuilletEditor.h"
@@ -18,6 +19,7 @@
 #include "conditional/core/SuchisikiDlg.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -330,6 +332,23 @@ TEST_F(TableEditor, ALumpSumsOwnRateIsShownEditedAndSaved)
     ASSERT_EQ(JKTEditCom::ReadJkt(path_, window.storedKno(), stored), 0);
     EXPECT_EQ(stored.TankaGyo(5)->Kubun, JktRowKind::Issiki);
     EXPECT_EQ(stored.TankaGyo(5)->SyozappiRitu, QStringLiteral("5"));
+}
+
+TEST_F(TableEditor, TheTableEditorStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             frmJKTEdit window;
+             ASSERT_EQ(window.open(request(3, 1)), 0);
+             window.show();
+             whileOpen(&window);
+             ScriptedMessages messages;
+             messages.answer(vbNo);
+             window.cmdClose_Click();
+         },
+         [] {
+             return storedWindowSize(2);
+         }});
 }
 
 // Codes and names open whole. A width the user drags is remembered and wins
