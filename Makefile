@@ -21,11 +21,16 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The main program on the build's program folder. Without a display it says
-# how to run it on a virtual one instead.
+# The main program on the working program folder: VRK_PROGDIR when set, else
+# "program" under the system root (VRK_WINDIR, else $XDG_DATA_HOME/vrk5, else
+# ~/.local/share/vrk5). vrkinstall makes it from the build's image at the
+# first run and brings it the image's new program files at every run; the
+# user's files there are never overwritten. Without a display it says how to
+# run on a virtual one instead.
 run: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-		VRK_PROGDIR="$(abspath $(BUILD))/program" "$(abspath $(BUILD))/program/Vrk5"; \
+		folder=$$("$(abspath $(BUILD))/tools/vrkinstall/vrkinstall" "$(abspath $(BUILD))/program") && \
+		VRK_PROGDIR="$$folder" "$$folder/Vrk5"; \
 	else \
 		echo "run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)."; \
 		echo "run: to start Vrk5 on a virtual display:  xvfb-run -a make run"; \

@@ -1,5 +1,11 @@
 include(GoogleTest)
 
+# Every program and library finds the libraries it links through a path
+# relative to itself ("$ORIGIN/lib" beside the programs), so the working
+# program folder made from the build's image runs on its own copies, and goes
+# on running when the build is gone.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+
 # Unity builds: the sources of a library or test program are compiled a batch
 # at a time, each batch one compiler run that includes its sources one after
 # the other. A compile on its own spends as much on starting, mapping the

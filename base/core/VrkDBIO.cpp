@@ -6,10 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
-#include <chrono>
-#include <mutex>
 #include <optional>
 
 namespace VrkDBIO {
@@ -86,49 +83,6 @@ std::optional<QString> pathOf(int kind, const QString& folderOrPath, const QStri
     return locate(folderOrPath, fileName);
 }
 
-// The engine's number for a file another connection kept locked for longer
-// than the busy timeout.
-constexpr int kEngineBusy = 5;
-// How long a file found in use is remembered, and how long an opening of it
-// waits meanwhile.
-constexpr std::chrono::seconds kInUseMemory{60};
-constexpr int kInUseWaitMs = 200;
-
-// Files found in use. An opening that met another program's lock has
-// waited the whole busy timeout; for a minute after, the same file is opened
-// with a short wait only, so that a command that opens it several times, or
-// a user who tries again at once, waits once and is told at once. A file
-// found free again is forgotten.
-class InUseFiles
-{
-public:
-    [[nodiscard]] bool recent(const QString& path)
-    {
-        const std::lock_guard lock(mutex_);
-        const auto found = since_.constFind(path);
-        return found != since_.cend() && Clock::now() - *found < kInUseMemory;
-    }
-    void note(const QString& path, bool inUse)
-    {
-        const std::lock_guard lock(mutex_);
-        if (inUse)
-            since_.insert(path, Clock::now());
-        else
-            since_.remove(path);
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    std::mutex mutex_;
-    QHash<QString, Clock::time_point> since_;
-};
-
-InUseFiles& inUseFiles()
-{
-    static InUseFiles files;
-    return files;
-}
-
 // Opens the file of a kind with open(path); 0, -1 for an unknown kind, or
 // the error number with its text in the description.
 template <typename Open>
@@ -154,13 +108,8 @@ int openWith(int kind, const QString& folderOrPath, const QString& name, db::Dat
 int OpenDB(int kind, const QString& folderOrPath, const QString& name, db::Database& database,
            QString& description)
 {
-    return openWith(kind, folderOrPath, name, database, description, [](const QString& path) {
-        InUseFiles& inUse = inUseFiles();
-        auto result = inUse.recent(path) ? db::Database::open(path, SharedConnect(), kInUseWaitMs)
-                                         : db::Database::open(path, SharedConnect());
-        inUse.note(path, !result && result.error().number == kEngineBusy);
-        return result;
-    });
+    return openWith(kind, folderOrPath, name, database, description,
+                    [](const QString& path) { return db::Database::open(path, SharedConnect()); });
 }
 
 int OpenUntrustedDB(int kind, const QString& folderOrPath, const QString& name,

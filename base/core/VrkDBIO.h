@@ -20,8 +20,7 @@ namespace VrkDBIO {
 // 0 when open; -1 for an unknown kind (description ""); otherwise the
 // database error number with its text in the description. The caller closes
 // the database before its own routine returns. A file another program keeps
-// locked is waited for once: after a whole busy timeout in vain, it is
-// opened for a minute with a short wait only.
+// locked is waited for once (see db::Database::open).
 [[nodiscard]] int OpenDB(int kind, const QString& folderOrPath, const QString& name,
                          db::Database& database, QString& description);
 // The same for a database handed in from elsewhere (the source of a merge):

@@ -221,28 +221,8 @@ QString CCText::acceptable(const QLineEdit& edit, QStringView input) const
             text::cp932Length(edit.text()) - text::cp932Length(edit.selectedText());
         room = qMax<qsizetype>(0, maxLength_ - used);
     }
-    QString kept;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        const char16_t c = input.at(i).unicode();
-        // Characters beyond the basic plane have no code page 932 form.
-        if (QChar::isHighSurrogate(c)) {
-            ++i;
-            continue;
-        }
-        if (!passesLimitFlag(c, limitFlag_) || text::firstUnencodable(QStringView(&c, 1)) >= 0)
-            continue;
-        // The box holds what the code page holds: a wave dash from the input
-        // method becomes ～, a yen sign "\", as they would read back from a file.
-        const QChar held = text::asCp932Text(QStringView(&c, 1)).front();
-        if (room >= 0) {
-            const int width = text::cp932Width(c);
-            if (width > room)
-                break;
-            room -= width;
-        }
-        kept.append(held);
-    }
-    return kept;
+    return text::boxInput(input, room,
+                          [this](char16_t c) { return passesLimitFlag(c, limitFlag_); });
 }
 
 bool CCText::keyPressed(QLineEdit& edit, QKeyEvent* event)

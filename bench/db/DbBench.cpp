@@ -274,6 +274,8 @@ sqlite3* rawCreate(const QString& path)
                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                          nullptr),
          handle, "open");
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     must(sqlite3_exec(handle,
                       "PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;"
                       " PRAGMA temp_store = MEMORY",

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,7 +28,6 @@
 namespace {
 
 const QString Password = QStringLiteral("dozoruz");
-
 
 // Messages are answered with their default button and otherwise ignored.
 class SilentMessages final : public msg::MessageService
@@ -233,28 +233,24 @@ void BM_AllBasic20000(benchmark::State& state)
 }
 BENCHMARK(BM_AllBasic20000)->Unit(benchmark::kMillisecond);
 
-// The same lists filled side by side by an explorer that fits its list and
-// one that does not, taking turns so that the machine's load falls on both
-// alike: the counters give each one's mean time and the fitted over the
-// unfitted. Argument 0 the letter node of 5,000, 1 "全て" of 20,000.
-void BM_FittedBesideUnfitted(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+// Runs the work on an explorer that fits its list and one that does not,
+// taking turns so that the machine's load falls on both alike, each taking
+// the first place every other time: the counters give each one's mean time
+// and the fitted over the unfitted. The work returns the time it spent on
+// what is measured.
+template <typename Work> void fittedBesideUnfitted(benchmark::State& state, Work work)
 {
-    const bool all = state.range(0) == 1;
-    const QString key = all ? QStringLiteral("$KISOTAN_ALL") : QStringLiteral("$T");
-    const int rows = all ? 20000 : 5000;
     ShownExplorer fitted(true);
     ShownExplorer unfitted(false);
-    using Clock = std::chrono::steady_clock;
     Clock::duration fittedTime{};
     Clock::duration unfittedTime{};
     qint64 turn = 0;
     for (auto _ : state) {
-        // Each takes the first place every other time.
         for (int i = 0; i < 2; ++i) {
             const bool fit = (turn + i) % 2 == 0;
-            const auto start = Clock::now();
-            showList(state, fit ? fitted : unfitted, key, rows);
-            (fit ? fittedTime : unfittedTime) += Clock::now() - start;
+            (fit ? fittedTime : unfittedTime) += work(fit ? fitted : unfitted);
         }
         ++turn;
     }
@@ -265,12 +261,46 @@ void BM_FittedBesideUnfitted(benchmark::State& state)
     state.counters["unfitted_ms"] = ms(unfittedTime);
     state.counters["ratio"] = ms(fittedTime) / ms(unfittedTime);
 }
+
+// The same lists filled side by side by an explorer that fits its list and
+// one that does not. Argument 0 the letter node of 5,000, 1 "全て" of 20,000.
+void BM_FittedBesideUnfitted(benchmark::State& state)
+{
+    const bool all = state.range(0) == 1;
+    const QString key = all ? QStringLiteral("$KISOTAN_ALL") : QStringLiteral("$T");
+    const int rows = all ? 20000 : 5000;
+    fittedBesideUnfitted(state, [&](ShownExplorer& shown) {
+        const auto start = Clock::now();
+        showList(state, shown, key, rows);
+        return Clock::now() - start;
+    });
+}
 BENCHMARK(BM_FittedBesideUnfitted)
     ->ArgName("all")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// Paging down "全て" of 20,000 basic prices by clicks on the scroll bar, 100
+// pages, in an explorer that widens its columns for the rows paged to and
+// one that does not; each list is filled afresh, untimed, before its pages.
+void BM_PagedFittedBesideUnfitted(benchmark::State& state)
+{
+    fittedBesideUnfitted(state, [&](ShownExplorer& shown) {
+        state.PauseTiming();
+        showList(state, shown, QStringLiteral("$KISOTAN_ALL"), 20000);
+        QScrollBar* bar = shown.window->grid()->verticalScrollBar();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        for (int page = 0; page < 100; ++page) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QApplication::processEvents();
+        }
+        return Clock::now() - start;
+    });
+}
+BENCHMARK(BM_PagedFittedBesideUnfitted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Reading the 20,000 rows alone, without the grid.
 void BM_AllBasic20000ReadOnly(benchmark::State& state)
@@ -345,8 +375,7 @@ void BM_SaveSekou99RowsAndRefresh(benchmark::State& state)
         dat.Name = QStringLiteral("施工名称") + QString::number(++n);
         QString msg;
         if (ExploreEditing::SaveSekou(shown.db1, dat, code, ExploreEditing::SaveMode::Edit,
-                                      folder().ktd(), QStringLiteral(";pwd=") + Password,
-                                      msg) != 0)
+                                      folder().ktd(), QStringLiteral(";pwd=") + Password, msg) != 0)
             state.SkipWithError(qPrintable(msg));
         shown.click(QStringLiteral("$A"));
         QApplication::processEvents();
@@ -366,7 +395,8 @@ void BM_Delete500Basic(benchmark::State& state)
         codes.append(QStringLiteral("Y%1").arg(i, 9, 10, QLatin1Char('0')));
     for (auto _ : state) {
         state.PauseTiming();
-        if (!db0.executeScript(QStringLiteral(
+        if (!db0
+                 .executeScript(QStringLiteral(
                      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499)"
                      " INSERT INTO D_基礎単価 (単価管理番号, コード, 名称) SELECT g, 'Y' || "
                      "printf('%09d', i), '削除' FROM n, (SELECT 0 AS g UNION ALL SELECT 1);"))
@@ -392,7 +422,8 @@ void BM_Merge2000Construction(benchmark::State& state)
     db::Database source = open(second.std_(), true);
     QStringList codes;
     for (int i = 2000; i < 4000; ++i)
-        codes.append(QString(QChar(u'A' + i / 1000)) + QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0')));
+        codes.append(QString(QChar(u'A' + i / 1000)) +
+                     QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0')));
     for (auto _ : state) {
         QString msg;
         if (ExploreMerge::MergeSelected(destination, source, 3, codes, true, msg) != 2000)

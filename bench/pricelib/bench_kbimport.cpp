@@ -181,6 +181,8 @@ Times rawWrite(const QString& target, const QString& book)
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(target).constData(), &raw,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+        || sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK
+        || sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) != SQLITE_OK
         || sqlite3_exec(raw,
                         "PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;"
                         " PRAGMA temp_store = MEMORY",

@@ -4,6 +4,7 @@
 #include "conditional/core/JktDecimal.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/db/Database.h"
+#include "platform/vb/DecimalRound.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 
@@ -87,14 +88,19 @@ qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio)
             } else {
                 stored = query->real(0);
             }
-            // Written into the table by hand, a share beyond 0 to 1 would
-            // price the labour below its wage or far above it.
-            if (!(stored >= 0 && stored <= 1))
+            if (!WariRatioInRange(stored))
                 return WariRatioOutOfRange;
             ratio = stored;
         }
     }
     return query->error().number;
+}
+
+bool WariRatioInRange(double ratio)
+{
+    // Below 0 the surcharge would price the labour below its wage, above 1
+    // it would raise more than the wage.
+    return ratio >= 0 && ratio <= 1;
 }
 
 QString WariRatioMessage(qint32 error, const QString& code)
@@ -123,39 +129,12 @@ bool IsWariRatioValueError(qint32 error)
 
 namespace {
 
-// The addend of a rounding mode at 14 decimals: 0.5 half up, fourteen nines
-// up, nothing down.
-__int128 addendOf(qint32 mode)
-{
-    if (mode == 0)
-        return __int128(50000000000000LL);
-    if (mode == 1)
-        return __int128(99999999999999LL);
-    return 0;
-}
-
-// Int(value x 10^places + addend) / 10^places on the decimal form.
+// Int(value x 10^places + addend) / 10^places on the decimal form; the
+// addend is 0.5 half up, fourteen nines up, nothing down.
 double roundAtPlaces(double value, qint32 places, qint32 mode)
 {
-    if (!std::isfinite(value) || value == 0)
-        return value;
-    const jktdecimal::Decimal15 d = jktdecimal::decimalForm(value);
-    const int k = d.scale - places; // value x 10^places = mantissa x 10^-k
-    if (k <= 0)
-        return value;
-    const int common = std::max(k, 14);
-    if (common > 36) {
-        // Far below the step: only the addend decides.
-        const double scaled = value * std::pow(10.0, places);
-        return std::floor(scaled + (mode == 0   ? 0.5
-                                    : mode == 1 ? 0.99999999999999
-                                                : 0)) /
-               std::pow(10.0, places);
-    }
-    const __int128 sum = d.mantissa * jktdecimal::pow10(common - k) +
-                         addendOf(mode) * jktdecimal::pow10(common - 14);
-    const __int128 whole = jktdecimal::floorDiv(sum, jktdecimal::pow10(common));
-    return (jktdecimal::int128Text(whole) + QStringLiteral("e%1").arg(-places)).toDouble();
+    const double addend = mode == 0 ? 0.5 : mode == 1 ? 0.99999999999999 : 0;
+    return vb::FloorAtPlaces(value, places, addend);
 }
 
 } // namespace

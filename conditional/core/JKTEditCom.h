@@ -60,6 +60,8 @@ void InitJktCom();
 [[nodiscard]] qint32 ReadWariRatio(const QString& path, const QString& code, double& ratio);
 // The same on an open Tan.jkd.
 [[nodiscard]] qint32 ReadWariRatio(db::Database& database, const QString& code, double& ratio);
+// A ratio within 0 to 1: the share of a labour price that is wage.
+[[nodiscard]] bool WariRatioInRange(double ratio);
 // Why the ratio of the code could not be used, for the result of
 // ReadWariRatio: the stored ratio itself, or the table.
 [[nodiscard]] QString WariRatioMessage(qint32 error, const QString& code);

@@ -135,8 +135,10 @@ public:
         if (result == 0 && outcome_.evalCode == 0 && outcome_.limitCode == 0)
             return 0;
         outcome_.row = i;
-        if (result != 0 && result != -1)
-            outcome_.message = RowMessage(cause_.isEmpty() ? errorCause(result) : cause_, row);
+        if (!cause_.isEmpty())
+            outcome_.message = RowMessage(cause_, row);
+        else if (result != 0 && result != -1)
+            outcome_.message = RowMessage(errorCause(result), row);
         else if (outcome_.evalCode != 0)
             outcome_.message = RowMessage(EvalCodeText(outcome_.evalCode), row);
         else if (outcome_.limitCode != 0)
@@ -169,9 +171,13 @@ private:
                 return e;
         } else if (kind == 2) {
             CSekou found;
-            if (const qint32 e = source_.constructionPrice(code, found); e != 0)
+            if (const qint32 e = source_.pricedConstruction(code, corrections_, found, cause_);
+                e != 0)
                 return e;
-            price = VrkKiteiDec::RoundTsumiage(vb::StoredNumber(found.tanka)).valueOr(Limit * 10);
+            // A figure beyond what a price can hold meets the limit below.
+            const vb::Result<double> stored = vb::CheckedStoredNumber(found.tanka);
+            price = stored ? VrkKiteiDec::RoundTsumiage(stored.value()).valueOr(Limit * 10)
+                           : Limit * 10;
         } else {
             return -1;
         }
@@ -372,6 +378,22 @@ vb::Currency PriceSource::machineCost(const QString& code, qint32 unitKind, doub
                                       QString& message)
 {
     return CorvanSub::CalcSonryo(code, unitKind, a, b, message);
+}
+
+// The stored price knows no surcharge: a source that can price the rows of
+// the construction price under one does so in its own.
+qint32 PriceSource::pricedConstruction(const QString& code, const Corrections&, CSekou& price,
+                                       QString& message)
+{
+    if (const qint32 e = constructionPrice(code, price); e != 0)
+        return e;
+    const vb::Result<double> stored = vb::CheckedStoredNumber(price.tanka);
+    if (stored.error() == vb::Error::TypeMismatch) {
+        message = CKisotan::priceUnusable(QStringLiteral("施工単価データ（Tan.std）"), price.CODE,
+                                          stored.error());
+        return vb::errorNumber(stored.error());
+    }
+    return 0;
 }
 
 struct DatabasePriceSource::Open
@@ -578,8 +600,20 @@ qint16 PricedLimit(double quantity, double price)
 
 QString RowMessage(const QString& cause, const ClsTGyo& row)
 {
-    return cause + crlf2 + QStringLiteral("エラーが発生した単価 = ") + row.TankaCode +
-           QLatin1Char(' ') + row.meisyo;
+    return RowMessage(cause, row.TankaCode, row.meisyo);
+}
+
+QString RowMessage(const QString& cause, const QString& code, const QString& name)
+{
+    return cause + crlf2 + QStringLiteral("エラーが発生した単価 = ") + code + QLatin1Char(' ') +
+           name;
+}
+
+QString FormulaRowLimit(double amount, const QString& name)
+{
+    if (CheckLimit(amount))
+        return QString();
+    return RowMessage(LimitCodeText(3), QString(), name);
 }
 
 Corrections CorrectionsOf(const std::array<QString, 4>& settings)

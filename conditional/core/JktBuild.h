@@ -67,6 +67,16 @@ public:
     virtual ~PriceSource();
     [[nodiscard]] virtual qint32 basicPrice(const QString& code, CKisotan& price) = 0;
     [[nodiscard]] virtual qint32 constructionPrice(const QString& code, CSekou& price) = 0;
+    // The construction unit price of the code as a row of the build takes it
+    // under the corrections' labour surcharge: 0, -1 when the code has none,
+    // else the error number, with why in message when the price says it.
+    // Here it is the price as stored, refused when that is no number; both
+    // programs price it as a sheet of the design document prices the row
+    // (SekkeiBuildSource): from the current basic unit prices it uses,
+    // surcharged, so that the test run and the condition input agree.
+    [[nodiscard]] virtual qint32 pricedConstruction(const QString& code,
+                                                    const Corrections& corrections, CSekou& price,
+                                                    QString& message);
     [[nodiscard]] virtual qint32 operationTitle(const QString& code,
                                                 CorvanSub::KihonUntenTitleRec& title) = 0;
     [[nodiscard]] virtual qint32 operationRows(const QString& code,
@@ -207,6 +217,10 @@ constexpr double Limit = 9999999999.9;
 // The message of a row that stopped a build: the cause, then the row's code
 // and name.
 [[nodiscard]] QString RowMessage(const QString& cause, const ClsTGyo& row);
+[[nodiscard]] QString RowMessage(const QString& cause, const QString& code, const QString& name);
+// The message of a row priced by its formula (a lump sum, 諸雑費) whose
+// amount is beyond the limit, naming it by its name; empty within the limit.
+[[nodiscard]] QString FormulaRowLimit(double amount, const QString& name);
 // The labour surcharge and machine-loss corrections as the client ini holds
 // them: RunRoumu's two fields, then RunKikaisonryo's.
 [[nodiscard]] Corrections CorrectionsOf(const std::array<QString, 4>& settings);

@@ -1,5 +1,6 @@
 #include "conditional/core/WarimasiStore.h"
 
+#include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktDb.h"
 #include "platform/db/Database.h"
 #include "platform/vb/VbNumber.h"
@@ -30,10 +31,15 @@ qint32 Load(const QString& path, QList<Row>& rows, QString& errorText)
     return 0;
 }
 
-bool IsRatio(const QString& text)
+qint32 CheckRatio(const QString& text)
 {
     const QString t = vb::Trim(text);
-    return t.isEmpty() || vb::CDbl(QStringView(t)).ok();
+    if (t.isEmpty())
+        return 0;
+    const vb::Result<double> ratio = vb::CDbl(QStringView(t));
+    if (!ratio)
+        return JKTEditCom::WariRatioNotNumeric;
+    return JKTEditCom::WariRatioInRange(ratio.value()) ? 0 : JKTEditCom::WariRatioOutOfRange;
 }
 
 qint32 Save(const QString& path, const QList<Row>& rows, QString& errorText)

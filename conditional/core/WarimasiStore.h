@@ -17,8 +17,10 @@ struct Row
 // Rows in stored order: 0 or the error number with its text.
 [[nodiscard]] qint32 Load(const QString& path, QList<Row>& rows, QString& errorText);
 
-// A ratio cell is accepted when empty or a number.
-[[nodiscard]] bool IsRatio(const QString& text);
+// Whether a typed ratio may be stored: 0 when empty or a number within 0 to
+// 1; JKTEditCom::WariRatioNotNumeric or WariRatioOutOfRange otherwise, as
+// every build would refuse it when reading it back.
+[[nodiscard]] qint32 CheckRatio(const QString& text);
 
 // Replaces the table by the rows, in their order, in one transaction: 0, or
 // the error number with its text and the table as it was.

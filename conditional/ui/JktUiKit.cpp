@@ -56,12 +56,11 @@ void restorePlacement(QWidget* window, int kind)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
-void storePlacement(QWidget* window, int kind, const QRect& normal)
+void storePlacement(const QWidget* window, int kind)
 {
-    const bool maximised = window->isMaximized();
-    const QRect r = maximised && normal.isValid() ? normal : ui::windowRectTwips(window);
+    const QRect r = ui::normalWindowRectTwips(window);
     VrkIniFileIO::WindowRect rect;
-    rect.WindowState = maximised ? 2 : 0;
+    rect.WindowState = window->isMaximized() ? 2 : 0;
     rect.Left = r.left();
     rect.Top = r.top();
     rect.Width = r.width();

@@ -25,7 +25,7 @@ void forceLetterCase(QLineEdit* box, bool upper);
 // The window's placement from the client ini's window-size key of the kind,
 // or centred when none is stored; and back.
 void restorePlacement(QWidget* window, int kind);
-void storePlacement(QWidget* window, int kind, const QRect& normal);
+void storePlacement(const QWidget* window, int kind);
 
 // The text shown in parentheses after an error number of a database
 // operation that hands back the number alone.

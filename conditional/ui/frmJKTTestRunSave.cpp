@@ -340,10 +340,12 @@ QString frmJKTTestRunSave::notes(const CSekou& main) const
                    QStringLiteral(" になります（表示の単価 ") +
                    VrkKiteiDec::FormatNum(vb::StoredNumber(main_.tanka)) + QStringLiteral("）");
     }
-    // A labour row: a basic price whose amount is 労務費.
+    // A row with labour in it: a basic price whose amount is 労務費, or a
+    // construction price whose 労務費 share the surcharge raised.
     const auto labour = [](const CSekou& price) {
         return std::any_of(price.gyo.cbegin(), price.gyo.cend(), [](const CGyo& g) {
-            return IF_VRK::GetCodeKind(g.CODE) == 1 && vb::StoredNumber(g.Himokus[2].Gaku) != 0;
+            const int kind = IF_VRK::GetCodeKind(g.CODE);
+            return (kind == 1 || kind == 2) && vb::StoredNumber(g.Himokus[2].Gaku) != 0;
         });
     };
     const bool rated = !RWari.trimmed().isEmpty() && vb::StoredNumber(RWari) != 0;

@@ -249,7 +249,6 @@ void frmJktHyoSel::formLoad()
     if (exetype == 1)
         adjustSize();
     JktUiKit::restorePlacement(this, PlacementKind);
-    rememberNormal();
 
     JKTKosyuList::SetActiveBunruiColor(-1, lists());
     JKTKosyuList::paintList(*lstJKT, JKTKosyuList::JktListColor);
@@ -449,25 +448,5 @@ void frmJktHyoSel::saveOnClose()
     if (cboMojiH->storeHistory(VrkDec::gJKTWordTbl.Item))
         (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 14, VrkDec::gJKTWordTbl,
                                       description);
-    JktUiKit::storePlacement(this, PlacementKind, normal_);
-}
-
-void frmJktHyoSel::rememberNormal()
-{
-    if (!isMaximized() && !isMinimized())
-        normal_ = ui::windowRectTwips(this);
-}
-
-void frmJktHyoSel::resizeEvent(QResizeEvent* event)
-{
-    FormDialog::resizeEvent(event);
-    if (isLoaded())
-        rememberNormal();
-}
-
-void frmJktHyoSel::moveEvent(QMoveEvent* event)
-{
-    FormDialog::moveEvent(event);
-    if (isLoaded())
-        rememberNormal();
+    JktUiKit::storePlacement(this, PlacementKind);
 }

@@ -77,8 +77,6 @@ protected:
     [[nodiscard]] bool queryUnload() override;
     [[nodiscard]] int resultCode() const override { return status_; }
     void reject() override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -87,7 +85,6 @@ private:
     void lstBunrui_Selected(int i);
     void lstBunrui_MouseDown(int i);
     void listTables();
-    void rememberNormal();
     void saveOnClose();
 
     std::array<QString, 4> selBunrui_;
@@ -101,5 +98,4 @@ private:
     bool mouseDown_ = false;
     bool loading_ = false;
     bool closing_ = false;
-    QRect normal_;
 };

@@ -338,7 +338,7 @@ bool frmSusikiInp::queryUnload()
 {
     if (!closing_)
         return false;
-    JktUiKit::storePlacement(this, PlacementKind, QRect());
+    JktUiKit::storePlacement(this, PlacementKind);
     return true;
 }
 

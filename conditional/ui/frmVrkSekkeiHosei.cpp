@@ -4,6 +4,8 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/DecimalRound.h"
+#include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
@@ -20,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -123,7 +124,7 @@ QString frmVrkSekkeiHosei::clampRate(const QString& text)
     if (text.isEmpty())
         return text;
     const double value = std::clamp(vb::Val(text), 0.0, 999.0);
-    return QString::number(static_cast<qint64>(std::floor(value + 0.5)));
+    return QString::number(static_cast<qint64>(vb::FloorAtPlaces(value, 0, 0.5)));
 }
 
 QString frmVrkSekkeiHosei::clampCorrection(const QString& text)
@@ -131,8 +132,9 @@ QString frmVrkSekkeiHosei::clampCorrection(const QString& text)
     if (text.isEmpty())
         return text;
     const double value = std::clamp(vb::Val(text), 0.0, 9.99);
-    // "##0.00" of a value within 0 to 9.99: whole part as it stands.
-    return QString::number(std::round(value * 100.0) / 100.0, 'f', 2);
+    // Format rounds the decimal the value shows: .145 is 0.15, where the
+    // binary 14.499... of .145 x 100 would round to 0.14.
+    return vb::Format(value, u"##0.00");
 }
 
 void frmVrkSekkeiHosei::formLoad()

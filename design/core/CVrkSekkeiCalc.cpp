@@ -6,6 +6,7 @@
 #include "job/core/VrkDec.h"
 #include "job/core/VrkKiteiDec.h"
 #include "job/core/VrkSubFromVrk4.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
@@ -337,6 +338,12 @@ int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
 {
     errmsg_.clear();
     VrkSekkeiCom::CopySekou(orgdata, result);
+    // Nothing is re-read: every row is priced by the figure it holds.
+    for (qsizetype r = 0; r < result.gyo.size(); ++r) {
+        errmsg_ = result.rowPriceUnusable(QStringLiteral("工事内の施工単価"), r);
+        if (!errmsg_.isEmpty())
+            return -1;
+    }
     return calcSekou(errmsg_, result, orgdata.amount);
 }
 
@@ -367,7 +374,8 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
     QList<CVrkSekouTan>& constructions = sekou(doc, sekkei);
     CSekou work;
     VrkSekkeiCom::CopySekou(target.Sekou, work);
-    for (CGyo& row : work.gyo) {
+    for (qsizetype r = 0; r < work.gyo.size(); ++r) {
+        CGyo& row = work.gyo[r];
         const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
         if (kind == 1) {
             const qsizetype at = sources.kisoIndex(sekkei, basics, row.CODE);
@@ -420,6 +428,11 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             for (int j = 0; j < CHimoku::Count(); ++j)
                 scaled.into(row.Himokus[j].Gaku, used.Himokus[j].Gaku);
         } else {
+            const QString why = work.rowPriceUnusable(QStringLiteral("工事内の施工単価"), r);
+            if (!why.isEmpty()) {
+                errmsg = why;
+                return -1;
+            }
             setOnlyItem(row.Himokus, kind == 4 ? 4 : 0, intCurProduct(row.amount, row.tanka));
         }
     }
@@ -495,12 +508,19 @@ int recalcWithoutRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             errmsg = QStringLiteral("基礎単価が取り込めません");
             return -1;
         }
+        // Taken as 0, a market price that is no number would empty the
+        // sheet's amount without a word; the sheet is left as it was.
+        const vb::Result<vb::Currency> stored = vb::CheckedStoredPrice(found->tanka);
+        if (!stored) {
+            errmsg = CKisotan::priceUnusable(QStringLiteral("基礎単価データ（Tan.ktd）"),
+                                             found->CODE, stored.error());
+            return -1;
+        }
         sheet.meisyo = found->Name;
         sheet.Kikaku = found->kikaku;
         sheet.Tani = found->Tani;
         takeRemarks(sheet.Tekiyo, sheet.memo, found->Tekiyou, found->memo, doc.RecalcGetMode);
-        price =
-            vb::IsNumeric(found->tanka) ? text(intCur(exact(found->tanka))) : QStringLiteral("0");
+        price = text(intCur(exact(found->tanka)));
         s.tanka = price;
         s.Ktanka = price;
     }
@@ -611,6 +631,71 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
     return 0;
 }
 
+int recalcSheet(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
+{
+    return sheet.sakuseikubun == 4 || sheet.sakuseikubun == 5
+               ? recalcWithoutRows(doc, sekkei, houhou, sheet)
+               : recalcWithRows(doc, sekkei, houhou, sheet);
+}
+
+// What a recalculation that first re-reads every price from the unit-price
+// folders (houhou 1) may change, kept so that a failed one leaves the job as
+// it was: the re-read prices are taken all or not at all, never some sheets
+// and job prices from the folders and the rest as before without a word.
+// The lists share their data until written, so keeping them costs nothing.
+class KeptForImport
+{
+public:
+    KeptForImport(CVrkSekkei& doc, int sekkei, int houhou, bool wholeSide)
+        : doc_(doc), sekkei_(sekkei), active_(houhou == 1), wholeSide_(wholeSide)
+    {
+        if (!active_)
+            return;
+        basics_ = SekkeiWalk::kiso(doc, sekkei);
+        constructions_ = SekkeiWalk::sekou(doc, sekkei);
+        if (wholeSide_) {
+            folders_ = doc.fol;
+            const std::array<QString*, 5> fields = amounts();
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                keptAmounts_[i] = *fields[i];
+        }
+    }
+
+    void restore(SekkeiPriceSources& sources)
+    {
+        if (!active_)
+            return;
+        SekkeiWalk::kiso(doc_, sekkei_) = basics_;
+        SekkeiWalk::sekou(doc_, sekkei_) = constructions_;
+        if (wholeSide_) {
+            doc_.fol = folders_;
+            const std::array<QString*, 5> fields = amounts();
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                *fields[i] = keptAmounts_[i];
+        }
+        sources.forgetIndexes();
+    }
+
+private:
+    std::array<QString*, 5> amounts() const
+    {
+        CVrkSekkei& d = doc_;
+        return sekkei_ == 0 ? std::array<QString*, 5>{&d.cyokkoGen, &d.KKyotuGen, &d.KGenbaGen,
+                                                      &d.KIppanGen, &d.KImageGen}
+                            : std::array<QString*, 5>{&d.cyokkoHen, &d.KKyotuHen, &d.KGenbaHen,
+                                                      &d.KIppanHen, &d.KImageHen};
+    }
+
+    CVrkSekkei& doc_;
+    const int sekkei_;
+    const bool active_;
+    const bool wholeSide_;
+    QList<CVrkKisoTan> basics_;
+    QList<CVrkSekouTan> constructions_;
+    QList<CVrkFol> folders_;
+    std::array<QString, 5> keptAmounts_;
+};
+
 } // namespace
 
 int CVrkSekkei::ReCalcSekkeiTanka(int sekkei, int houhou, CVrkTanka& sekkeitanka, double* gokei)
@@ -619,9 +704,10 @@ int CVrkSekkei::ReCalcSekkeiTanka(int sekkei, int houhou, CVrkTanka& sekkeitanka
     if (!validSide(sekkei))
         return 0;
     SourcesScope scope(*this);
-    const int status = sekkeitanka.sakuseikubun == 4 || sekkeitanka.sakuseikubun == 5
-                           ? recalcWithoutRows(*this, sekkei, houhou, sekkeitanka)
-                           : recalcWithRows(*this, sekkei, houhou, sekkeitanka);
+    KeptForImport kept(*this, sekkei, houhou, false);
+    const int status = recalcSheet(*this, sekkei, houhou, sekkeitanka);
+    if (status != 0)
+        kept.restore(scope.sources());
     if (gokei)
         *gokei = num(sideOf(sekkeitanka, sekkei).kingaku);
     return status;
@@ -640,7 +726,7 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
     int status = 0;
     for (CVrkTanka& sheet : folder.tanka) {
         doc.KaisoFukasa_Start = 1;
-        status = doc.ReCalcSekkeiTanka(sekkei, houhou, sheet);
+        status = recalcSheet(doc, sekkei, houhou, sheet);
         if (status != 0)
             break;
         add(sum, cur(sideOf(sheet, sekkei).kingaku));
@@ -696,6 +782,7 @@ int CVrkSekkei::ReCalc(int sekkei, int houhou)
     if (!validSide(sekkei))
         return 0;
     SourcesScope scope(*this);
+    KeptForImport kept(*this, sekkei, houhou, true);
     vb::Currency sums[5];
     int status = 0;
     for (CVrkFol& top : fol) {
@@ -728,6 +815,8 @@ int CVrkSekkei::ReCalc(int sekkei, int houhou)
         KIppanHen = ippan;
         KImageHen = image;
     }
+    if (status != 0)
+        kept.restore(scope.sources());
     return status;
 }
 
@@ -737,13 +826,16 @@ int CVrkSekkei::ReCalc_forPrint(int sekkei, int houhou)
     if (!validSide(sekkei))
         return 0;
     SourcesScope scope(*this);
+    KeptForImport kept(*this, sekkei, houhou, true);
     for (CVrkFol& top : fol) {
         if (top.Kubun < 2 || top.Kubun > 4)
             continue;
         vb::Currency amount;
         const int status = recalcFolder(*this, top, sekkei, houhou, amount);
-        if (status != 0)
+        if (status != 0) {
+            kept.restore(scope.sources());
             return status;
+        }
     }
     return 0;
 }

@@ -6,8 +6,10 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextCompare.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
 
@@ -30,14 +32,21 @@ const QString& noBasicPrice()
     return text;
 }
 
-// A basic unit price as the job keeps it: a cost code is always set and the
-// price always reads as a number.
-void normalize(CKisotan& price)
+// A basic unit price of the folder as the job keeps it: a cost code is
+// always set and an empty price is 0. Empty, or why the stored price cannot
+// be taken: read as 0, a price that is no number would price every row that
+// uses it at nothing without a word.
+QString taken(CKisotan& price)
 {
     if (price.HimokuCode.isEmpty())
         price.HimokuCode = QStringLiteral("00");
-    if (!vb::IsNumeric(price.tanka))
+    const vb::Result<vb::Currency> stored = vb::CheckedStoredPrice(price.tanka);
+    if (!stored)
+        return CKisotan::priceUnusable(QStringLiteral("基礎単価データ（Tan.ktd）"), price.CODE,
+                                       stored.error());
+    if (vb::Trim(price.tanka).isEmpty())
         price.tanka = QStringLiteral("0");
+    return QString();
 }
 
 // What one construction unit price brings from the databases: itself and all
@@ -69,7 +78,10 @@ public:
         }
         CKisotan price;
         VrkSekkeiCom::CopyKisotan(*found, price);
-        normalize(price);
+        if (const QString why = taken(price); !why.isEmpty()) {
+            errmsg_ = why;
+            return -1;
+        }
         keepBasic(price);
         return 0;
     }
@@ -146,9 +158,17 @@ private:
             return -1;
         }
         VrkSekkeiCom::CopySekou(*found, out.construction.emplaceBack());
-        for (const CGyo& row : found->gyo) {
+        for (qsizetype r = 0; r < found->gyo.size(); ++r) {
+            const CGyo& row = found->gyo[r];
             const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
-            if (kind == 1) {
+            if (kind != 1 && kind != 2) {
+                const QString why =
+                    found->rowPriceUnusable(QStringLiteral("施工単価データ（Tan.std）"), r);
+                if (!why.isEmpty()) {
+                    errmsg_ = why;
+                    return -1;
+                }
+            } else if (kind == 1) {
                 if (houhou_ != 0 || sources_.kisoIndex(sekkei_, basics_, row.CODE) < 0) {
                     const CKisotan* basic = sources_.basic(row.CODE);
                     if (!basic) {
@@ -157,7 +177,10 @@ private:
                     }
                     CKisotan& price = out.basic.emplaceBack();
                     VrkSekkeiCom::CopyKisotan(*basic, price);
-                    normalize(price);
+                    if (const QString why = taken(price); !why.isEmpty()) {
+                        errmsg_ = why;
+                        return -1;
+                    }
                 }
             } else if (kind == 2) {
                 int below = 0;
@@ -252,8 +275,17 @@ int CVrkSekkei::GetSomeTanka_fromTankaDB(int sekkei, int houhou, const CSekou& s
     const int opened = openSources(*this, construction);
     if (opened != 0)
         return opened;
+    // A unit price is brought in with all it uses or not at all: what the
+    // rows fetched before one that failed is put back, so that a failed
+    // import leaves the job's prices as they were (with houhou 1 it would
+    // otherwise have repriced the job's copies of them).
+    QList<CVrkKisoTan>& basics = SekkeiWalk::kiso(*this, sekkei);
+    QList<CVrkSekouTan>& constructions = SekkeiWalk::sekou(*this, sekkei);
+    const QList<CVrkKisoTan> basicsBefore = basics;
+    const QList<CVrkSekouTan> constructionsBefore = constructions;
     Importer importer(*this, sekkei, houhou);
     int last = 0;
+    QString lastMessage;
     for (const CGyo& row : sekou.gyo) {
         int status = 0;
         switch (VrkSubFromVrk4::GetCodeKind(row.CODE)) {
@@ -266,8 +298,16 @@ int CVrkSekkei::GetSomeTanka_fromTankaDB(int sekkei, int houhou, const CSekou& s
         default:
             break;
         }
-        if (status != 0)
+        if (status != 0) {
             last = status;
+            lastMessage = errmsg_;
+        }
+    }
+    if (last != 0) {
+        basics = basicsBefore;
+        constructions = constructionsBefore;
+        scope.sources().forgetIndexes();
+        errmsg_ = lastMessage;
     }
     return last;
 }

@@ -3,7 +3,7 @@
 #include "job/core/KojiDbNames.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/db/Database.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
 
 #include <QHash>
 
@@ -588,7 +588,10 @@ private:
             t.Attrib = 0;
             if (t.HimokuCode.isEmpty())
                 t.HimokuCode = QStringLiteral("00");
-            if (!vb::IsNumeric(t.tanka))
+            // A price that is no number stays as it is stored: every
+            // calculation that prices it then says so with its code, where
+            // read as 0 it would price the job's rows at nothing.
+            if (vb::Trim(t.tanka).isEmpty())
                 t.tanka = QStringLiteral("0");
             (side == 0 ? gen : hen).append(std::move(k));
         });

@@ -102,11 +102,23 @@ int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou, const Q
     // The fetches and both sides' recalculations read the job's unit-price
     // databases through one opening of them.
     const SourcesScope sources(document);
+    // A sheet that cannot be made takes nothing into the job: with houhou 1
+    // the fetches would otherwise have repriced copies other sheets use.
+    const QList<CVrkKisoTan> basics[2] = {document.KisoTanGen, document.KisoTanHen};
+    const QList<CVrkSekouTan> constructions[2] = {document.SekouTanGen, document.SekouTanHen};
+    const auto failed = [&](int status) {
+        document.KisoTanGen = basics[0];
+        document.KisoTanHen = basics[1];
+        document.SekouTanGen = constructions[0];
+        document.SekouTanHen = constructions[1];
+        sources.sources().forgetIndexes();
+        return status;
+    };
     document.KaisoFukasa_Start = 1;
     for (int side = 0; side < 2; ++side) {
         const int status = document.GetSomeTanka_fromTankaDB(side, houhou, sekou, QString(), 0);
         if (status != 0)
-            return status;
+            return failed(status);
     }
     work.meisyo = sekou.Name;
     work.Kikaku = sekou.kikaku;
@@ -125,7 +137,7 @@ int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou, const Q
         const int status = document.ReCalcSekkeiTanka(side, 0, work);
         if (status != 0) {
             emptySide(s, sekou.amount, q);
-            return status;
+            return failed(status);
         }
     }
     work.flgHenko = true;

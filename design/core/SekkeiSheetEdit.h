@@ -26,7 +26,7 @@ namespace SekkeiSheetEdit {
 // header and both sides' rows and recalculates each side. 0; or the first
 // non-zero fetch status, or the status of a side's recalculation that
 // failed (Func_errmsg of the document says why, when it can): work must then
-// not be stored.
+// not be stored, and the document's unit prices are as they were.
 [[nodiscard]] int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou,
                                 const QString& q, bool variant, CVrkTanka& work);
 

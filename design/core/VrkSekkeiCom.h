@@ -131,7 +131,8 @@ void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int tar
 // Without trailing blanks and cut to n code-page-932 bytes, never inside a
 // double-byte character.
 [[nodiscard]] QString LeftByteSjis(const QString& text, int n);
-// The text split at each CR LF, at least three entries (entry 1 at index 0).
+// The text split at each CR LF, lone LF or lone CR, at least three entries
+// (entry 1 at index 0).
 void SplitLines(const QString& text, QStringList& lines);
 
 } // namespace VrkSekkeiCom

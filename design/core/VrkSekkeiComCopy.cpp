@@ -5,6 +5,7 @@
 #include "job/core/KojiDbNames.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/db/Database.h"
+#include "platform/vb/StoredNumber.h"
 
 namespace VrkSekkeiCom {
 namespace {
@@ -84,9 +85,13 @@ void copySekouList(const QList<CVrkSekouTan>& source, QList<CVrkSekouTan>& targe
         CopySekouTan(item, target.emplaceBack());
 }
 
-// floor(price x factor) in whole yen, as text.
+// floor(price x factor) in whole yen, as text. A price that is no number
+// stays as it is, for the recalculation that follows to name it: scaled as 0
+// it would no longer show that anything was wrong.
 QString scaled(const QString& price, double factor)
 {
+    if (!vb::CheckedStoredPrice(price))
+        return price;
     const sekkeinum::Exact p = sekkeinum::exact(price);
     const sekkeinum::Exact f = sekkeinum::exact(factor);
     sekkeinum::Exact product;

@@ -5,6 +5,7 @@
 #include "job/core/VrkDec.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/ByteText.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/core/CKisotan.h"
 
@@ -104,7 +105,7 @@ QString LeftByteSjis(const QString& text, int n)
 
 void SplitLines(const QString& text, QStringList& lines)
 {
-    lines = text.split(QStringLiteral("\r\n"));
+    lines = text::splitLines(text);
     while (lines.size() < 3)
         lines.append(QString());
 }

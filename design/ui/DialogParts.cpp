@@ -1,5 +1,7 @@
 #include "design/ui/DialogParts.h"
 
+#include "base/ui/MemoBox.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +25,14 @@ QLabel* amountLabel(const char* name, QWidget* parent, int minimumWidth)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(minimumWidth);
     return label;
+}
+
+MemoBox* memoBox(const char* name, QWidget* parent)
+{
+    auto* memo = new MemoBox(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setMaximumHeight(60);
+    return memo;
 }
 
 } // namespace dialogparts

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class MemoBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -13,5 +14,7 @@ namespace dialogparts {
 [[nodiscard]] QPushButton* button(const QString& text, const char* name, QWidget* parent);
 // A sunken, right-aligned label that shows an amount.
 [[nodiscard]] QLabel* amountLabel(const char* name, QWidget* parent, int minimumWidth = 150);
+// A memo of a few lines: Enter moves on, Ctrl+Enter begins a line.
+[[nodiscard]] MemoBox* memoBox(const char* name, QWidget* parent);
 
 } // namespace dialogparts

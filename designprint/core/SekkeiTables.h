@@ -104,8 +104,6 @@ namespace SekkeiTables {
                           QList<SekkeiTable>& tables);
 
 // A quantity for print: thousands separators, at most three decimals, cut.
-// Unlike FormatFixed's fifteen characters it is never shortened: its
-// rightmost digits alone would read as another number.
 [[nodiscard]] QString quantityText(const QString& value);
 // A unit price or amount for print (FormatNum); an empty text stays empty and
 // a text that is no number is kept as it is.

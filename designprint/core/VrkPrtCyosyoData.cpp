@@ -7,6 +7,7 @@
 #include "platform/text/ByteText.h"
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
+#include "pricelib/core/CKisotan.h"
 
 #include <QHash>
 
@@ -64,6 +65,9 @@ public:
           sekou_(side == 1 ? document.SekouTanHen : document.SekouTanGen)
     {}
 
+    // Why run() failed when a price it prices by is no number.
+    QString message;
+
     int run(QList<CyosyoGyo>& out)
     {
         const QList<CVrkKisoTan>& kiso = side_ == 1 ? doc_.KisoTanHen : doc_.KisoTanGen;
@@ -113,6 +117,17 @@ public:
             CyosyoGyo& g = rows_[i];
             if (g.Kind != 2)
                 g.Suryo = plain(sums_[i]);
+            // A job's basic price that is no number would be listed at an
+            // amount of 0; the sheets' recalculation refuses it alike. The
+            // sheets' own free rows read as their recalculation reads them.
+            if (g.Kind == 1 && sums_[i] != 0) {
+                if (const vb::Result<vb::Currency> price = vb::CheckedStoredPrice(g.Tanka);
+                    !price) {
+                    message = CKisotan::priceUnusable(QStringLiteral("工事内の基礎単価"), g.Code,
+                                                      price.error());
+                    return -1;
+                }
+            }
             const vb::Result<double> amount =
                 VrkKiteiDec::IntCur(number(g.Suryo) * number(g.Tanka));
             g.Kingaku = plain(amount.ok() ? amount.value() : 0);
@@ -195,7 +210,8 @@ private:
         const CSekou& sekou = sekou_[found - 1].Sekou;
         const double amount = number(sekou.amount);
         const double ratio = amount == 0 ? 0 : q / amount;
-        for (const CGyo& r : sekou.gyo) {
+        for (qsizetype at = 0; at < sekou.gyo.size(); ++at) {
+            const CGyo& r = sekou.gyo[at];
             switch (VrkSubFromVrk4::GetCodeKind(r.CODE)) {
             case 1:
                 addTo(kisoIndex_, r.CODE, number(r.amount) * ratio);
@@ -205,6 +221,9 @@ private:
                     return -1;
                 break;
             case 4:
+                message = sekou.rowPriceUnusable(QStringLiteral("工事内の施工単価"), at);
+                if (!message.isEmpty())
+                    return -1;
                 addTo(sonryoIndex_, sonryoKey(r.CODE, r.tanka), number(r.amount) * ratio);
                 break;
             default:
@@ -284,9 +303,14 @@ void CollectSekouKeys(const CVrkSekkei& document, int side, const QString& prefi
     keys(common, kyotu);
 }
 
-int BuildSiyoRows(const CVrkSekkei& document, int himoku, int side, QList<CyosyoGyo>& rows)
+int BuildSiyoRows(const CVrkSekkei& document, int himoku, int side, QList<CyosyoGyo>& rows,
+                  QString* message)
 {
-    return Builder(document, himoku, side).run(rows);
+    Builder builder(document, himoku, side);
+    const int built = builder.run(rows);
+    if (message)
+        *message = builder.message;
+    return built;
 }
 
 vb::Currency Total(const QList<CyosyoGyo>& rows)

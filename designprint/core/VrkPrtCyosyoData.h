@@ -77,9 +77,11 @@ void CollectSekouKeys(const CVrkSekkei& document, int side, const QString& prefi
 // construction unit prices they use, each addend and each sum rounded by
 // the quantity settings; amounts as the whole part of quantity × price;
 // sorted by code, then name. Subcontracted sheets add nothing. 0, or -1 when
-// construction unit prices are nested deeper than the level depth.
+// construction unit prices are nested deeper than the level depth, or when a
+// basic price summed or a machine-loss row used holds a price that is no
+// number (the sheets' recalculation refuses it alike), said in message.
 [[nodiscard]] int BuildSiyoRows(const CVrkSekkei& document, int himoku, int side,
-                                QList<CyosyoGyo>& rows);
+                                QList<CyosyoGyo>& rows, QString* message = nullptr);
 
 // The sum of the rows' amounts, exact in 64-bit fixed point.
 [[nodiscard]] vb::Currency Total(const QList<CyosyoGyo>& rows);

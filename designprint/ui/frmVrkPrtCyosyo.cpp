@@ -121,6 +121,7 @@ bool frmVrkPrtCyosyo::BuildParam()
     // The window's side: the statements of the side its caller shows.
     request_.Sekkeikubun = Sekkeikubun == 1 ? 1 : 0;
     bool built = true;
+    QString why;
     {
         ui::BusyScope busy;
         if (chk[0]->isChecked()) {
@@ -141,12 +142,13 @@ bool frmVrkPrtCyosyo::BuildParam()
             StatementList& list = *usage[i].first;
             list.TgtFlag = 1;
             built = VrkPrtCyosyo::BuildSiyoRows(*sekkei, usage[i].second, request_.Sekkeikubun,
-                                                list.Rows) == 0;
+                                                list.Rows, &why) == 0;
         }
     }
     if (!built) {
         clearRequest();
-        MsgBox(QStringLiteral("調書の印刷データ作成中にエラーが発生しました"), vbCritical,
+        const QString failed = QStringLiteral("調書の印刷データ作成中にエラーが発生しました");
+        MsgBox(why.isEmpty() ? failed : failed + QStringLiteral("\r\n\r\n") + why, vbCritical,
                windowTitle());
         return false;
     }

@@ -25,18 +25,21 @@ QString writeReason(const io::WriteResult& result)
     }
 }
 
+QString notPresent(const QString& source)
+{
+    return QStringLiteral("ファイル '%1' がありません").arg(source);
+}
+
 } // namespace
 
 QString copyText(const QString& source, const QString& target)
 {
     if (!QFileInfo(source).isFile())
-        return QString::fromUtf16(kNotPresent);
+        return notPresent(source);
     QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("読み込みできません");
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("読み込みできません");
+        return QStringLiteral("ファイル '%1' を読み込めません").arg(source);
     const io::WriteResult written = io::replaceFile(target, bytes);
     return written.ok() ? QString() : writeReason(written);
 }
@@ -44,7 +47,7 @@ QString copyText(const QString& source, const QString& target)
 QString copyDatabase(const QString& source, const QString& target)
 {
     if (!QFileInfo(source).isFile())
-        return QString::fromUtf16(kNotPresent);
+        return notPresent(source);
     const db::Error error = db::Database::copy(source, target, VrkDBIO::SharedConnect());
     return error.ok() ? QString() : error.text;
 }

@@ -21,11 +21,8 @@ struct Failure
     friend bool operator==(const Failure&, const Failure&) = default;
 };
 
-// Why a missing source was not copied.
-inline constexpr char16_t kNotPresent[] = u"ファイルがありません";
-
-// Empty when copied, otherwise the reason. A missing source changes nothing
-// at the target.
+// Empty when copied, otherwise the reason, naming the source when it is
+// missing or cannot be read. A missing source changes nothing at the target.
 [[nodiscard]] QString copyText(const QString& source, const QString& target);
 // The database copy with the shared database password.
 [[nodiscard]] QString copyDatabase(const QString& source, const QString& target);

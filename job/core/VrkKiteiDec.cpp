@@ -2,6 +2,7 @@
 
 #include "job/core/VrkDec.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/DecimalRound.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -123,12 +124,9 @@ double RoundSignificant(double value, double digits, int mode)
     // the quotient falls just below the whole number, which moves k by one
     // but not the result.
     const double k = std::floor(std::log(value) / std::log(10.0)) + 1;
-    if (k > digits) {
-        const double f = std::pow(10.0, k - digits);
-        return std::floor(value / f + addend) * f;
-    }
-    const double f = std::pow(10.0, digits - k);
-    return std::floor(value * f + addend) / f;
+    // Scaled on the decimal the value shows: 0.57 x 10^4 is 5699.999... in
+    // binary, and its floor would cut 0.57 to 0.5699.
+    return vb::FloorAtPlaces(value, static_cast<int>(std::floor(digits - k)), addend);
 }
 
 vb::Result<double> IntCur(double value)
@@ -171,7 +169,7 @@ QString FormatNum(double value)
     return text;
 }
 
-QString FormatFixed(const QString& value, int decimals, int width)
+QString FormatFixed(const QString& value, int decimals, int /*width*/)
 {
     if (decimals < 0 || !vb::IsNumeric(value))
         return QString();
@@ -186,11 +184,6 @@ QString FormatFixed(const QString& value, int decimals, int width)
             text += u'.' + fraction;
     } else {
         text = vb::Format(QStringView(value), u"#,##0");
-    }
-    if (text.size() > width) {
-        text = text.right(std::max(width, 0));
-        if (text.startsWith(u','))
-            text = text.right(std::max(width - 1, 0));
     }
     return text;
 }

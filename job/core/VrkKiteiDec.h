@@ -41,9 +41,11 @@ namespace VrkKiteiDec {
 // Thousands separators and every significant decimal: 1234.5 "1,234.5",
 // 1234 "1,234".
 [[nodiscard]] QString FormatNum(double value);
-// Thousands separators, decimals cut (not rounded) to `decimals`, and only the
-// rightmost `width` characters kept (never starting with ","). A text that is
-// no number, or negative decimals, give an empty text.
+// Thousands separators and decimals cut (not rounded) to `decimals`. A text
+// that is no number, or negative decimals, give an empty text. `width` is the
+// characters the field was laid out for; a longer number is still given
+// whole: the original kept only its rightmost `width` characters, which read
+// as another number (1,234,567,890.123 in fifteen as 234,567,890.123).
 [[nodiscard]] QString FormatFixed(double value, int decimals, int width);
 [[nodiscard]] QString FormatFixed(const QString& value, int decimals, int width);
 

@@ -17,8 +17,9 @@ namespace VrkTankaCopy {
 // Why the kind's file of the folder is no unit-price database of the system,
 // or an empty text. It is read as a file from outside: refused when it does
 // not open with the shared password, holds a view, a trigger or a virtual
-// table, lacks the kind's main table, or holds a table, column or value the
-// program could not read as its own.
+// table, lacks a table the program reads of the kind (D_施工単価G as well as
+// D_施工単価H, every table of Tan.jkd), or holds a table, column, definition
+// or value the program could not read as its own.
 [[nodiscard]] QString sourceError(int exetype, const QString& folder);
 
 // Replaces the destination folder's file of the kind by a copy of the

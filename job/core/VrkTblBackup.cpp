@@ -62,18 +62,23 @@ QString copyOne(const TableFile& file, const QString& source, const QString& tar
                          : VrkFileCopy::copyText(source, target);
 }
 
-// What the program reads of the two databases of the set: the three
-// classification trees of Bunrui.tb, three levels each, and the work terms
-// of KosyuYogo.tb (20 characters each).
+// What the program reads and writes of the two databases of the set: the
+// three classification trees of Bunrui.tb, three levels each, a middle or
+// lower entry with the key of its parent, and the work terms of
+// KosyuYogo.tb (20 characters each).
 db::Reads readsOf(const TableFile& file)
 {
     if (file.fileName == u"KosyuYogo.tb")
         return {{QStringLiteral("工種用語"),
                  {{QStringLiteral("かな"), 40}, {QStringLiteral("名称"), 40}}}};
     db::Reads reads;
-    for (const char16_t* tree : {u"基礎単価", u"施工単価", u"建設物価"})
-        reads +=
+    for (const char16_t* tree : {u"基礎単価", u"施工単価", u"建設物価"}) {
+        db::Reads levels =
             TanDbContents::classificationTables(QString::fromUtf16(tree), QStringLiteral("key"));
+        for (qsizetype below = 1; below < levels.size(); ++below)
+            levels[below].columns.append({QStringLiteral("parent"), db::NumberBytes});
+        reads += levels;
+    }
     return reads;
 }
 

@@ -1,6 +1,7 @@
 #include "overhead/core/KeihiCalc.h"
 
 #include "overhead/core/CVrkKeihiRec.h"
+#include "platform/vb/DecimalRound.h"
 
 #include <cmath>
 #include <limits>
@@ -257,10 +258,8 @@ bool CalcImageUp(const KeihiInput& input, KeihiResult& result, const KeihiParam&
         if (P.isNegative() && fractional(b))
             return refuse(error, QStringLiteral("対象額が負のため計算できません ==> ") + item);
         const double value = param.ImageA.toDouble() * std::pow(P.toDouble(), b);
-        // Rounded half up to two decimals.
-        vb::Result<Currency> rounded = value >= 0
-                                           ? Currency::roundHalfAway(value, 2)
-                                           : Currency::fromDouble(std::floor(value * 100 + 0.5) / 100);
+        // Rounded half up to two decimals, on the decimal the rate shows.
+        const vb::Result<Currency> rounded = Currency::fromDouble(vb::FloorAtPlaces(value, 2, 0.5));
         if (!rounded)
             return refuse(error, FileFault + item);
         rate = rateOf(rounded.value());

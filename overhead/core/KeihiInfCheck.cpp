@@ -7,6 +7,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/vb/VbNumber.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace VrkKeihi {
@@ -58,15 +59,10 @@ int CheckKeihiInfFile(const QString& fileName, KeihiFamily family, QString& text
         text = QStringLiteral("ファイルが見つかりません");
         return 53;
     }
-    if (info.size() > KeihiInfSizeLimit) {
-        text = QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限%1MB）")
-                   .arg(KeihiInfSizeLimit / (1024 * 1024));
-        return -1;
-    }
     ini::Document file;
-    if (!file.load(fileName)) {
-        text = QStringLiteral("ファイルを読み込めません");
-        return 75;
+    if (const QString unloaded = LoadKeihiInfFile(file, fileName); !unloaded.isEmpty()) {
+        text = unloaded + QStringLiteral("\r\n") + QDir::toNativeSeparators(fileName);
+        return info.size() > KeihiInfSizeLimit ? -1 : 75;
     }
     const Section sections[] = {
         {QStringLiteral("工種"), QStringLiteral("[工種]"), {}},

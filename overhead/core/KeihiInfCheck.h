@@ -1,15 +1,11 @@
 #pragma once
 
 #include "overhead/core/KeihiCalc.h"
+#include "overhead/core/VrkKeihiInf.h"
 
 #include <QString>
 
 namespace VrkKeihi {
-
-// A parameter file holds a few kilobytes. One from the download server
-// larger than this is refused before it is read, so a hostile one cannot
-// keep the check busy.
-inline constexpr qint64 KeihiInfSizeLimit = 1024 * 1024;
 
 // Whether a parameter file fetched from the download server is complete
 // enough to replace the family's file: each of [工種], [地域区分],
@@ -18,10 +14,11 @@ inline constexpr qint64 KeihiInfSizeLimit = 1024 * 1024;
 // computation takes from them is a number; and the file reads without
 // complaint through the family's reader. 0 when it passes; -1 with the
 // section's text ("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]") for the first that
-// fails, or with "経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます" for a file larger than
-// KeihiInfSizeLimit. A [現場管理費] count of 0 is shown at once in a box and
-// leaves the text empty, as the download has always reported it. The check
-// takes time in proportion to the file's size.
+// fails; for a file that cannot be loaded (see LoadKeihiInfFile), -1 when it
+// is larger than KeihiInfSizeLimit and 75 otherwise, with the reason and,
+// on the line below, the file. A [現場管理費] count of 0 is shown at once in
+// a box and leaves the text empty, as the download has always reported it.
+// The check takes time in proportion to the file's size.
 [[nodiscard]] int CheckKeihiInfFile(const QString& fileName, KeihiFamily family, QString& text);
 
 } // namespace VrkKeihi

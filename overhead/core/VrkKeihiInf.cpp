@@ -103,7 +103,20 @@ bool flagOf(const QString& field)
 class Reader
 {
 public:
-    explicit Reader(const QString& fileName) { (void)document_.load(fileName); }
+    explicit Reader(const QString& fileName)
+        : fileName_(fileName), unloaded_(LoadKeihiInfFile(document_, fileName))
+    {}
+
+    // False, after the message with the reason and the file, when the file
+    // could not be loaded at all.
+    [[nodiscard]] bool loaded() const
+    {
+        if (unloaded_.isEmpty())
+            return true;
+        MsgBox(unloaded_ + QStringLiteral("\r\n") + QDir::toNativeSeparators(fileName_), vbCritical,
+               Error);
+        return false;
+    }
 
     // The fields of the key, at least `at least` of them (missing ones empty).
     QStringList fields(const QString& section, const QString& key, int atLeast = 1) const
@@ -196,7 +209,9 @@ public:
     }
 
 private:
+    QString fileName_;
     ini::Document document_;
+    QString unloaded_;
 };
 
 // What of a file read whole the computation could not use; empty when
@@ -307,6 +322,17 @@ QString KeihiInfPath(KeihiFamily family)
                                                            : QStringLiteral("keihiN.inf"));
 }
 
+QString LoadKeihiInfFile(ini::Document& document, const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.isFile() && file.size() > KeihiInfSizeLimit)
+        return QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限%1MB）")
+            .arg(KeihiInfSizeLimit / (1024 * 1024));
+    if (!document.load(fileName))
+        return QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙを読み込めません");
+    return {};
+}
+
 bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family)
 {
     const bool land = family == KeihiFamily::Land;
@@ -314,6 +340,8 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
     param = KeihiParam();
     param.Zeiritu = zeiritu;
     const Reader file(fileName);
+    if (!file.loaded())
+        return false;
     param.Version = file.fields(SecKeihi, QStringLiteral("Version"))[0];
     param.Date = file.fields(SecKeihi, QStringLiteral("DATE"))[0];
     if (!file.list(SecKosyu, QStringLiteral("[工種]"), param.Kosyu))
@@ -410,8 +438,8 @@ bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily fami
 {
     const bool land = family == KeihiFamily::Land;
     ini::Document document;
-    if (!document.load(fileName)) {
-        writeFailed(fileName, QStringLiteral("ファイルが読み込めません"));
+    if (const QString unloaded = LoadKeihiInfFile(document, fileName); !unloaded.isEmpty()) {
+        writeFailed(fileName, unloaded);
         return false;
     }
     Writer file(document);
@@ -471,6 +499,8 @@ bool WriteKeihiNInf(KeihiParam& param)
 int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName)
 {
     const Reader file(fileName);
+    if (!file.loaded())
+        return 0;
     const int n = file.count(SecKosyu);
     if (n < 1) {
         fault(QStringLiteral("[工種]"));

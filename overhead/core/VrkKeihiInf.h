@@ -7,6 +7,10 @@
 #include <QPair>
 #include <QString>
 
+namespace ini {
+class Document;
+}
+
 // The overhead parameter files keihi.inf (land-ministry rules) and keihiN.inf
 // (agriculture-ministry rules) of the program folder: code page 932 ini files
 // whose values are comma-separated lists. keihiN.inf has no snow grades
@@ -17,10 +21,22 @@ namespace VrkKeihi {
 // case.
 [[nodiscard]] QString KeihiInfPath(KeihiFamily family);
 
-// Fill the record from the family's file. A section count below 1 (a missing
-// file, section or key included) stops the reading with a message naming the
-// section ("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]") and gives false, the record
-// holding what was read so far. A file whose rows name a bracket it does not
+// A parameter file holds a few kilobytes. One larger than this is refused
+// before it is read, by the readers, the writers and the download's check
+// alike, so that a hostile or broken one cannot keep them busy.
+inline constexpr qint64 KeihiInfSizeLimit = 1024 * 1024;
+
+// Loads the file into the document, held to KeihiInfSizeLimit; "" when
+// loaded (a missing file loads as an empty document), otherwise why not:
+// "経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限1MB）" or "経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙを読み込めません".
+[[nodiscard]] QString LoadKeihiInfFile(ini::Document& document, const QString& fileName);
+
+// Fill the record from the family's file. A file that cannot be loaded (see
+// LoadKeihiInfFile) gives false after a message with the reason and the
+// file. A section count below 1 (a missing file, section or key included)
+// stops the reading with a message naming the section
+// ("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]") and gives false, the record holding
+// what was read so far. A file whose rows name a bracket it does not
 // have, whose rate tables have fewer rows than work classes, or that has more
 // regions than correction positions is reported the same way once read.
 bool ReadKeihiInf(KeihiParam& param);
@@ -36,7 +52,8 @@ bool WriteKeihiNInf(KeihiParam& param);
 bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family);
 
 // The [工種] list of the file as (key, name) pairs; the count, or 0 after the
-// [工種] message when the file has none.
+// [工種] message when the file has none (or after the reader's message when
+// it cannot be loaded).
 int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName);
 
 // A rate, a coefficient or a flag as the file writes it, and a field of the

@@ -13,11 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <functional>
 #include <iterator>
+#include <mutex>
 
 namespace db {
 
@@ -278,10 +281,11 @@ Error distrust(sqlite3* handle)
     return detail::exec(handle, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0");
 }
 
-// openWaitMs, when not negative, is how long the opening itself waits for a
-// file another connection keeps locked, in place of the busy timeout.
+// openWaitMs is how long the opening itself waits for a file another
+// connection keeps locked.
 Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool readOnly = false,
-                                                   Trust trust = Trust::Own, int openWaitMs = -1)
+                                                   Trust trust = Trust::Own,
+                                                   int openWaitMs = kBusyTimeoutMs)
 {
     sqlite3* handle = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, never an empty
@@ -297,23 +301,31 @@ Result<std::shared_ptr<Connection>> openConnection(const QString& path, bool rea
         return error;
     }
     auto connection = std::make_shared<Connection>(handle, path);
+    // A double-quoted name is a name, never a text: left on, SQLite reads one
+    // that names no column as the text itself, so a query of a column a file
+    // lacks answers with that text in every row instead of failing.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     if (trust == Trust::Outside) {
         Error error = distrust(handle);
         if (!error.ok())
             return error;
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, openWaitMs >= 0 ? openWaitMs : kBusyTimeoutMs);
+    sqlite3_busy_timeout(handle, openWaitMs);
     sqlite3_create_collation_v2(handle, "VBTEXT", SQLITE_UTF16_ALIGNED, nullptr, compareVbText,
                                 nullptr);
-    sqlite3_create_function_v2(handle, "val", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                               sqlVal, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(handle, "vbcontains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               nullptr, sqlContains, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(handle, "vbcontainsany", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               nullptr, sqlContainsAny, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(handle, "cp932length", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               nullptr, sqlCp932Length, nullptr, nullptr, nullptr);
+    // Each of them only computes its result from its arguments, so a schema
+    // from outside may call them as it may call the engine's own.
+    constexpr int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(handle, "val", 1, SQLITE_UTF16 | pure, nullptr, sqlVal, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "vbcontains", 2, SQLITE_UTF8 | pure, nullptr, sqlContains,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "vbcontainsany", -1, SQLITE_UTF8 | pure, nullptr,
+                               sqlContainsAny, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "cp932length", 1, SQLITE_UTF8 | pure, nullptr,
+                               sqlCp932Length, nullptr, nullptr, nullptr);
     // The unit-price files run to tens of megabytes and are read record by
     // record; SQLite's default of 2 MB of cache would reread their pages from
     // the file over and over. Pages are only taken as they are read.
@@ -339,21 +351,70 @@ void useRollbackJournal(sqlite3* handle)
         (void)detail::exec(handle, "PRAGMA journal_mode = DELETE");
 }
 
+// How long a file found in use is remembered, and how long an opening of it
+// waits meanwhile.
+constexpr std::chrono::seconds kInUseMemory{60};
+constexpr int kInUseWaitMs = 200;
+
+// Files another program kept locked past a whole busy timeout. For a minute
+// after, an opening of the same file waits a moment only, so that a command
+// that opens it several times, or a user who tries again at once, waits once
+// and is told at once. A file found free again is forgotten.
+class InUseFiles
+{
+public:
+    [[nodiscard]] bool recent(const QString& path)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = since_.constFind(path);
+        return found != since_.cend() && Clock::now() - *found < kInUseMemory;
+    }
+    void note(const QString& path, bool inUse)
+    {
+        const std::lock_guard lock(mutex_);
+        if (inUse)
+            since_.insert(path, Clock::now());
+        else
+            since_.remove(path);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::mutex mutex_;
+    QHash<QString, Clock::time_point> since_;
+};
+
+InUseFiles& inUseFiles()
+{
+    static InUseFiles files;
+    return files;
+}
+
 // The connection waits the full busy timeout once open, whatever its
 // opening waited.
 Result<std::shared_ptr<Connection>> openChecked(const QString& path, const QString& password,
-                                                bool readOnly = false, Trust trust = Trust::Own,
-                                                int openWaitMs = -1)
+                                                bool readOnly = false, Trust trust = Trust::Own)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!file.exists())
         return detail::fileNotFound(path);
-    auto connection = openConnection(path, readOnly, trust, openWaitMs);
-    if (!connection)
-        return connection.error();
-    Error error = checkPassword((*connection)->handle, QStringLiteral("main"), password);
-    sqlite3_busy_timeout((*connection)->handle, kBusyTimeoutMs);
+    if (!file.isFile())
+        return detail::fileError(SQLITE_CANTOPEN, {path}, readOnly, {});
+    // SQLite takes an empty file for an empty database, and a reader would
+    // then report a table of its own as missing rather than the file.
+    if (file.size() == 0)
+        return detail::fileError(SQLITE_NOTADB, {path}, readOnly, {});
+    const QString key = file.absoluteFilePath();
+    InUseFiles& inUse = inUseFiles();
+    auto connection =
+        openConnection(path, readOnly, trust, inUse.recent(key) ? kInUseWaitMs : kBusyTimeoutMs);
+    Error error = connection
+                      ? checkPassword((*connection)->handle, QStringLiteral("main"), password)
+                      : connection.error();
+    inUse.note(key, error.number == SQLITE_BUSY);
     if (!error.ok())
         return error;
+    sqlite3_busy_timeout((*connection)->handle, kBusyTimeoutMs);
     // A reader cannot change the journal mode; it reads whatever mode the
     // writers keep.
     if (!readOnly)
@@ -462,6 +523,34 @@ Error tooLong(const QString& path, const QString& table, const ReadColumn& colum
             .arg(column.maxBytes));
 }
 
+Error withoutRowid(const QString& path, const QString& table)
+{
+    return detail::makeError(
+        UnrecognizedFormat,
+        QStringLiteral("データベース '%1' のテーブル '%2' は行番号（rowid）を持たないため使用できま"
+                       "せん。")
+            .arg(path, table));
+}
+
+// A table whose definition the engine cannot take as one of ours: named with
+// the function it calls where the engine names one.
+Error unusableDefinition(const QString& path, const QString& table, const QString& engineText)
+{
+    static const QRegularExpression function(
+        QStringLiteral(R"re((?:function:? |use of )([^\s(]+))re"));
+    if (const QRegularExpressionMatch named = function.match(engineText); named.hasMatch()) {
+        return detail::makeError(
+            UnrecognizedFormat,
+            QStringLiteral("データベース '%1' のテーブル '%2' は関数 '%3' を使っているため使用でき"
+                           "ません。")
+                .arg(path, table, named.captured(1)));
+    }
+    return detail::makeError(
+        UnrecognizedFormat,
+        QStringLiteral("データベース '%1' のテーブル '%2' の定義は使用できません（%3）。")
+            .arg(path, table, engineText));
+}
+
 // One row of the query's result, or its end (false) or failure.
 Result<bool> step(sqlite3* handle, sqlite3_stmt* statement)
 {
@@ -499,34 +588,127 @@ Error checkObjects(sqlite3* handle, const QString& path)
     return holdsObject(path, columnText(query->get(), 0), columnText(query->get(), 1));
 }
 
-// The names of a table's columns, folded as the engine compares them; none
-// when it is no table of the file.
-Result<QStringList> columnsOf(sqlite3* handle, const QString& table)
+// While the definitions of a file from outside are made again: what making
+// a table or an index reads and writes of the engine's own schema, and the
+// functions it calls. Anything else a crafted definition could ask for (a
+// table made from a query above all) is refused.
+int onlyDefinitions(void*, int action, const char*, const char*, const char*, const char*)
 {
-    auto isTable = prepareRaw(handle, QStringLiteral("SELECT count(*) FROM pragma_table_list "
+    switch (action) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_READ:
+    case SQLITE_REINDEX:
+    case SQLITE_FUNCTION:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+// Compiles the first statement of the SQL and, when asked, runs it: the
+// engine's own words when that fails, else "".
+QString engineFailure(sqlite3* handle, const QString& sql, bool run)
+{
+    sqlite3_stmt* compiled = nullptr;
+    int rc = sqlite3_prepare16_v3(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), 0,
+                                  &compiled, nullptr);
+    const RawStatement statement(compiled);
+    if (rc == SQLITE_OK && statement && run)
+        rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_OK || rc == SQLITE_DONE)
+        return {};
+    return QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
+// Every table and index of the file is made again in an empty database of
+// our own, as the engine reads the file's schema (a double-quoted text taken
+// as text), and writing a row of each table and reading it back are
+// compiled there. A CHECK, a default, a generated column, an index or an
+// index's WHERE that calls a function the engine does not have, or one a file
+// from outside may not call, then fails here, naming its table, rather than
+// when a reader first trips on it, in the engine's words and without the
+// file; the engine would silently drop such a CHECK.
+Error checkDefinitions(sqlite3* handle, const QString& path)
+{
+    auto schema =
+        prepareRaw(handle, QStringLiteral("SELECT tbl_name, sql, type = 'table' FROM "
+                                          "main.sqlite_schema WHERE type IN ('table', 'index') "
+                                          "AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' "
+                                          "ESCAPE '\\' ORDER BY type = 'index', rowid"));
+    if (!schema)
+        return schema.error();
+    auto scratch = openConnection(QStringLiteral(":memory:"), false, Trust::Outside);
+    if (!scratch)
+        return scratch.error();
+    sqlite3* made = (*scratch)->handle;
+    sqlite3_db_config(made, SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
+    QStringList tables;
+    for (;;) {
+        auto row = step(handle, schema->get());
+        if (!row)
+            return row.error();
+        if (!*row)
+            break;
+        const QString table = columnText(schema->get(), 0);
+        sqlite3_set_authorizer(made, onlyDefinitions, nullptr);
+        const QString failed = engineFailure(made, columnText(schema->get(), 1), true);
+        sqlite3_set_authorizer(made, nullptr, nullptr);
+        if (!failed.isEmpty())
+            return unusableDefinition(path, table, failed);
+        if (sqlite3_column_int(schema->get(), 2) != 0)
+            tables.append(table);
+    }
+    for (const QString& table : tables) {
+        for (const QString& use : {QStringLiteral("INSERT INTO main.%1 DEFAULT VALUES"),
+                                   QStringLiteral("SELECT * FROM main.%1")}) {
+            if (const QString failed = engineFailure(made, use.arg(quoteName(table)), false);
+                !failed.isEmpty())
+                return unusableDefinition(path, table, failed);
+        }
+    }
+    return {};
+}
+
+// What a file's table is to a reader: the names of its columns, folded as
+// the engine compares them (none when it is no table of the file), and
+// whether it is kept WITHOUT ROWID.
+struct TableShape
+{
+    QStringList columns;
+    bool withoutRowid = false;
+};
+
+Result<TableShape> shapeOf(sqlite3* handle, const QString& table)
+{
+    auto isTable = prepareRaw(handle, QStringLiteral("SELECT wr FROM pragma_table_list "
                                                      "WHERE schema = 'main' AND type = 'table' "
                                                      "AND name = ?1 COLLATE NOCASE"));
     if (!isTable)
         return isTable.error();
     bindText(isTable->get(), 1, table);
-    auto counted = step(handle, isTable->get());
-    if (!counted)
-        return counted.error();
-    if (!*counted || sqlite3_column_int64(isTable->get(), 0) == 0)
-        return QStringList();
+    auto found = step(handle, isTable->get());
+    if (!found)
+        return found.error();
+    if (!*found)
+        return TableShape();
+    TableShape shape;
+    shape.withoutRowid = sqlite3_column_int(isTable->get(), 0) != 0;
     auto info =
         prepareRaw(handle, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'main')"));
     if (!info)
         return info.error();
     bindText(info->get(), 1, table);
-    QStringList names;
     for (;;) {
         auto row = step(handle, info->get());
         if (!row)
             return row.error();
         if (!*row)
-            return names;
-        names.append(text::foldAsciiCase(columnText(info->get(), 0)));
+            return shape;
+        shape.columns.append(text::foldAsciiCase(columnText(info->get(), 0)));
     }
 }
 
@@ -585,17 +767,19 @@ Result<qsizetype> firstTooLong(sqlite3* handle, const QString& table,
 Error checkContents(sqlite3* handle, const QString& path, const Reads& reads)
 {
     for (const ReadTable& table : reads) {
-        auto names = columnsOf(handle, table.name);
-        if (!names)
-            return names.error();
-        if (names->isEmpty()) {
+        auto shape = shapeOf(handle, table.name);
+        if (!shape)
+            return shape.error();
+        if (shape->columns.isEmpty()) {
             if (table.optional)
                 continue;
             return lacksTable(path, table.name);
         }
+        if (shape->withoutRowid && !table.mayLackRowid)
+            return withoutRowid(path, table.name);
         QList<ReadColumn> present;
         for (const ReadColumn& column : table.columns) {
-            if (names->contains(text::foldAsciiCase(column.name)))
+            if (shape->columns.contains(text::foldAsciiCase(column.name)))
                 present.append(column);
             else if (!column.optional)
                 return lacksColumn(path, table.name, column.name);
@@ -764,12 +948,7 @@ Database::Database(std::shared_ptr<Connection> connection) : connection_(std::mo
 
 Result<Database> Database::open(const QString& path, const QString& connect)
 {
-    return open(path, connect, -1);
-}
-
-Result<Database> Database::open(const QString& path, const QString& connect, int openWaitMs)
-{
-    auto connection = openChecked(path, passwordOf(connect), false, Trust::Own, openWaitMs);
+    auto connection = openChecked(path, passwordOf(connect));
     if (!connection)
         return connection.error();
     return Database(std::move(*connection));
@@ -791,6 +970,8 @@ Result<Database> Database::openUntrusted(const QString& path, const QString& con
         return connection.error();
     sqlite3* handle = (*connection)->handle;
     if (Error error = checkObjects(handle, path); !error.ok())
+        return error;
+    if (Error error = checkDefinitions(handle, path); !error.ok())
         return error;
     // Before the integrity check, which would load a crafted value whole.
     if (Error error = checkContents(handle, path, reads); !error.ok())

@@ -57,15 +57,15 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing file; a missing file is an error and is never created.
-    // The connect string is the original's (";pwd=secret"); only its password
-    // is used.
+    // Opens an existing file; a missing file is an error and is never created,
+    // and an empty file or a folder in its place is no database. The connect
+    // string is the original's (";pwd=secret"); only its password is used.
+    //
+    // A file another program keeps locked is waited for once (by every way
+    // of opening below): after a whole busy timeout in vain, an opening of
+    // the same file waits a moment only for a minute. The connection's
+    // statements wait the full time as ever.
     [[nodiscard]] static Result<Database> open(const QString& path, const QString& connect = {});
-    // As open(), but the opening waits only openWaitMs for a file another
-    // connection keeps locked, rather than the full busy timeout; the
-    // connection's statements wait the full time as ever.
-    [[nodiscard]] static Result<Database> open(const QString& path, const QString& connect,
-                                               int openWaitMs);
     // As open(), for reading only: every write through the connection fails,
     // and the file is never changed by it.
     [[nodiscard]] static Result<Database> openReadOnly(const QString& path,
@@ -76,9 +76,13 @@ public:
     // connection cannot write the file's internals, and no value larger than
     // a megabyte is ever loaded. Before it is handed over the file is refused
     // when it holds a view, a trigger or a virtual table at all (naming the
-    // file and the object), when it does not hold what the reader reads
-    // (see Reads), and when it fails the integrity check. The same check
-    // before a copy keeps such files out of the user's folders.
+    // file and the object), when a definition of a table or an index (a
+    // CHECK, a default, a generated column, an index's expression or WHERE)
+    // calls a function that is neither the engine's nor ours or that such a
+    // file may not call (naming the file and the table), when it does not
+    // hold what the reader reads (see Reads), and when it fails the
+    // integrity check. The same check before a copy keeps such files out of
+    // the user's folders.
     [[nodiscard]] static Result<Database> openUntrusted(const QString& path, const QString& connect,
                                                         const Reads& reads);
     // Makes a new, empty database; refused when the path exists.

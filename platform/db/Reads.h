@@ -24,12 +24,17 @@ struct ReadTable
     // Older files lack it; when there, it is held to its columns all the
     // same.
     bool optional = false;
+    // The reader finds the rows by their key alone, never by rowid, so the
+    // table may be kept without one (as the library's unit-price files keep
+    // their prices). Any other table kept WITHOUT ROWID is refused.
+    bool mayLackRowid = false;
 };
 
 // Everything a reader takes from a database from outside. The file is
 // refused, before any row is read, when one of the tables is missing or is
-// anything but a table, when it lacks a column that is not optional, or when
-// a value in one of the columns is longer than the column's limit.
+// anything but a table, when it is kept without a rowid the reader needs,
+// when it lacks a column that is not optional, or when a value in one of
+// the columns is longer than the column's limit.
 using Reads = QList<ReadTable>;
 
 // The limit of a column of numbers, and of numbers kept as text: room for

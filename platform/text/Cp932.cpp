@@ -117,6 +117,32 @@ QString asCp932Text(QStringView s)
     return out;
 }
 
+QString boxInput(QStringView input, qsizetype& room, const std::function<bool(char16_t)>& accepts)
+{
+    QString kept;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const char16_t c = input.at(i).unicode();
+        // Characters beyond the basic plane have no code page 932 form.
+        if (QChar::isHighSurrogate(c)) {
+            ++i;
+            continue;
+        }
+        const QStringView one(&c, 1);
+        if ((accepts && !accepts(c)) || firstUnencodable(one) >= 0)
+            continue;
+        if (room >= 0) {
+            const int width = cp932Width(c);
+            if (width > room) {
+                room = 0;
+                break;
+            }
+            room -= width;
+        }
+        kept.append(asCp932Text(one).front());
+    }
+    return kept;
+}
+
 QString fromCp932(QByteArrayView bytes)
 {
     QString out;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Code page 932 (windows-31j), the encoding of every text file, ini file and
@@ -35,6 +36,15 @@ namespace text {
 // cannot hold stay as they are. Text boxes store typed text in this form,
 // as the original boxes held code page text.
 [[nodiscard]] QString asCp932Text(QStringView s);
+
+// Of typed, pasted or converted input, what a text box takes, in order: the
+// characters the code page cannot hold and those `accepts` refuses are left
+// out, best-fit ones become the code page's own, and nothing is taken from
+// the first character that does not fit in `room` bytes on. room is lowered
+// by what is taken, and is 0 once a character did not fit; below 0 it is no
+// limit.
+[[nodiscard]] QString boxInput(QStringView input, qsizetype& room,
+                               const std::function<bool(char16_t)>& accepts = {});
 
 // Decodes bytes. An undefined double-byte pair becomes U+30FB, the code page's
 // default character; a lead byte cut off at the end of the slice is dropped,

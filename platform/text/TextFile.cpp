@@ -91,6 +91,23 @@ QStringList decodeLines(QByteArrayView bytes)
     return lines;
 }
 
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(begin, i - begin).toString());
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        begin = i + 1;
+    }
+    lines.append(text.sliced(begin).toString());
+    return lines;
+}
+
 LinesResult readLines(const QString& path)
 {
     LinesResult result;

@@ -37,6 +37,11 @@ struct [[nodiscard]] LinesResult : FileResult
 // Splits and decodes file bytes as readLines does.
 [[nodiscard]] QStringList decodeLines(QByteArrayView bytes);
 
+// The lines of a text that keeps its line breaks (a memo): CR LF, a lone LF
+// and a lone CR each end a line, whichever program wrote it. Every break
+// counts, the last one included, so an empty text is one empty line.
+[[nodiscard]] QStringList splitLines(QStringView text);
+
 // Writes every line followed by CR LF, replacing the file only once all of it
 // is written (beside it under a temporary name, then renamed over it), so a
 // failure leaves the old file as it was. A line holding a character the code

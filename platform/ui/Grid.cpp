@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -119,6 +120,11 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
             [this](const QModelIndex&, int first, int last) { onRowsInserted(first, last); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &Grid::emitTopLeft);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &Grid::emitTopLeft);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &Grid::fitRowsComingIntoView);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (maxRows() == 0)
+            m_fitted = false;
+    });
 }
 
 Grid::~Grid() = default;
@@ -145,6 +151,7 @@ void Grid::setMaxCols(int cols)
     m_model->setMaxCols(cols);
     m_hiddenCols.resize(maxCols());
     m_userCols.resize(maxCols());
+    m_pathCols.resize(maxCols());
     for (int c = old + 1; c <= maxCols(); ++c)
         applyColWidth(c);
 }
@@ -391,6 +398,19 @@ void Grid::setFitsToContent(bool on)
         m_fitDue = false;
 }
 
+void Grid::setColHoldsPaths(int col, bool on)
+{
+    if (col < 1 || col > maxCols())
+        return;
+    m_pathCols[col - 1] = on;
+    viewport()->update();
+}
+
+bool Grid::colHoldsPaths(int col) const
+{
+    return col >= 1 && col <= maxCols() && m_pathCols[col - 1];
+}
+
 void Grid::onRowsInserted(int first, int last)
 {
     // Rows added to a list that has some are the user's or a command's; only
@@ -398,6 +418,7 @@ void Grid::onRowsInserted(int first, int last)
     if (!m_fitsToContent || first != 0 || maxRows() != last + 1)
         return;
     m_fitDue = true;
+    m_fitted = false;
     // The fit waits for the event loop: a window sets some texts of a list
     // it fills after the rows and after the guards of the fill (the choices
     // its combo cells start on, a row's totals), all before it returns.
@@ -426,9 +447,61 @@ void Grid::fitIfDue()
         return;
     m_fitDue = false;
     if (m_fitsToContent && maxRows() > 0) {
+        const QScopedValueRollback widening(m_widening, true);
         ui::fitColumnsOnScreen(*this);
+        const ui::GridRows measured = ui::rowsInView(*this);
+        m_measuredFirst = measured.first;
+        m_measuredLast = measured.last;
+        m_fitted = true;
+        keepCurrentInView();
         emit columnsFitted();
     }
+}
+
+void Grid::fitRowsComingIntoView()
+{
+    if (!m_fitted || m_widening || m_fitDue || !m_fitsToContent || m_redrawOff > 0 ||
+        m_loading > 0 || !isVisible())
+        return;
+    const ui::GridRows view = ui::rowsInView(*this);
+    if (view.isEmpty() || (view.first >= m_measuredFirst && view.last <= m_measuredLast))
+        return;
+    // Only the rows not measured yet are: a screen's worth at most, however
+    // far the list was scrolled.
+    std::vector<ui::GridRows> fresh;
+    if (view.last < m_measuredFirst - 1 || view.first > m_measuredLast + 1) {
+        fresh.push_back(view);
+        m_measuredFirst = view.first;
+        m_measuredLast = view.last;
+    } else {
+        if (view.first < m_measuredFirst)
+            fresh.push_back({view.first, m_measuredFirst - 1});
+        if (view.last > m_measuredLast)
+            fresh.push_back({m_measuredLast + 1, view.last});
+        m_measuredFirst = std::min(m_measuredFirst, view.first);
+        m_measuredLast = std::max(m_measuredLast, view.last);
+    }
+    const QScopedValueRollback widening(m_widening, true);
+    if (ui::widenColumnsForRows(*this, ui::widestGridAllowed(*this), fresh)) {
+        keepCurrentInView();
+        emit columnsFitted();
+    }
+}
+
+void Grid::keepCurrentInView()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QRect cell = visualRect(current);
+    const QRect view = viewport()->rect();
+    // A current row the user scrolled away from stays where they put it.
+    if (cell.bottom() < view.top() || cell.top() > view.bottom())
+        return;
+    if (cell.left() >= view.left() && cell.right() <= view.right())
+        return;
+    updateGeometries();
+    scrollTo(current);
 }
 
 bool Grid::isColHidden(int col) const
@@ -917,6 +990,13 @@ void Grid::showEvent(QShowEvent* event)
     // room beside the columns would be those of its old size.
     if (m_fitDue)
         queueFit();
+}
+
+void Grid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    // A grid made higher shows rows no fit has measured.
+    fitRowsComingIntoView();
 }
 
 void Grid::changeEvent(QEvent* event)

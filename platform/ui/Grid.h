@@ -131,11 +131,20 @@ public:
     // Whether the grid fits its columns to what they hold (on unless turned
     // off): whenever its rows are filled from none, once it shows them, each
     // column that is not the user's widens to show whole its header and the
-    // texts of the rows in view, within the screen (ui::fitColumnsOnScreen),
-    // so that every window's lists open with their codes, 区分 and names
-    // whole. A column is never narrowed.
+    // cells of the rows in view (ui::fitColumnsOnScreen): within the screen
+    // where the window can grow to show it, else within the grid's own
+    // width, so that every window's lists open with their codes, 区分 and
+    // names whole and nothing pushed out of reach. Rows scrolled into view
+    // later widen the columns they need, measured alone. A column is never
+    // narrowed, but for a path column at the first fit; the current cell
+    // stays in view.
     void setFitsToContent(bool on);
     [[nodiscard]] bool fitsToContent() const { return m_fitsToContent; }
+    // A column of file or folder paths: drawn elided in the middle, so that a
+    // path cut short keeps its start and its file, and the first place a fit
+    // takes width from, so that the columns beside it stay in view.
+    void setColHoldsPaths(int col, bool on = true);
+    [[nodiscard]] bool colHoldsPaths(int col) const;
     [[nodiscard]] bool isColHidden(int col) const;
     void setColHidden(int col, bool hidden);
     [[nodiscard]] double rowHeightPoints(int row) const;
@@ -200,8 +209,9 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* cancel);
     void topLeftChanged(int col, int row);
     void focusEntered();
-    // The grid has fitted its columns to a list it shows (setFitsToContent),
-    // for a window that grows to show them all.
+    // The grid has fitted its columns to a list it shows, or widened them for
+    // rows scrolled into view (setFitsToContent), for a window that grows to
+    // show them all.
     void columnsFitted();
 
 protected:
@@ -215,6 +225,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class GridDelegate;
@@ -237,6 +248,10 @@ private:
     // shows.
     void fitIfDue();
     void queueFit();
+    // Widens the columns that rows come into view since the fit need.
+    void fitRowsComingIntoView();
+    // Scrolls the current cell's column into view when its row shows.
+    void keepCurrentInView();
 
     GridModel* m_model = nullptr;
     GridDelegate* m_delegate = nullptr;
@@ -247,6 +262,7 @@ private:
     QModelIndex m_redirect;
     QList<bool> m_hiddenCols;
     QList<bool> m_userCols;
+    QList<bool> m_pathCols;
     OperationMode m_mode = OperationMode::Normal;
     EnterAction m_enterAction = EnterAction::None;
     double m_defaultRowHeight = 12.0;
@@ -262,4 +278,10 @@ private:
     bool m_fitsToContent = true;
     bool m_fitDue = false;
     bool m_fitQueued = false;
+    // The list shown has been fitted, from its rows measuredFirst through
+    // measuredLast.
+    bool m_fitted = false;
+    bool m_widening = false;
+    int m_measuredFirst = 1;
+    int m_measuredLast = 0;
 };

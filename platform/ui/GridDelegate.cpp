@@ -163,6 +163,13 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* itemModel,
     itemModel->setData(index, text, Qt::EditRole);
 }
 
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_grid->colHoldsPaths(index.column() + 1))
+        option->textElideMode = Qt::ElideMiddle;
+}
+
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);

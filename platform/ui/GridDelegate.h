@@ -27,6 +27,7 @@ public:
     [[nodiscard]] static QRect comboArrowRect(const QRect& cell);
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:

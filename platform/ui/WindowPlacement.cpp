@@ -1,20 +1,19 @@
 #include "platform/ui/WindowPlacement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QPointer>
 #include <QScreen>
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 namespace {
-
-// The place a window was last given: the rectangle in pixels as the window
-// took it, and the stored one in twips.
-constexpr const char* RestoredPlace = "vrkRestoredPlace";
 
 QScreen* screenOf(const QWidget* widget)
 {
@@ -25,19 +24,286 @@ QScreen* screenOf(const QWidget* widget)
     return QGuiApplication::primaryScreen();
 }
 
+bool isNormal(Qt::WindowStates states)
+{
+    return !(states & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+// The window's inside as its native window has it. The widget's own
+// rectangle takes a new position and a new size in two steps, so between
+// its move and resize events it may hold the one without the other.
+QRect insideOf(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->geometry() : window->geometry();
+}
+
+QMargins frameMarginsOf(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// The frame another window of the program was given: the window manager
+// frames the next one alike, before it has framed it.
+QMargins frameOfOthers(const QWidget* window)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* other : windows) {
+        const QWindow* handle = other->windowHandle();
+        if (other == window || !handle || !handle->isVisible() || !isNormal(other->windowState()))
+            continue;
+        const QMargins frame = handle->frameMargins();
+        if (!frame.isNull())
+            return frame;
+    }
+    return {};
+}
+
 // Puts the window's frame, not its inside, at pos, as windowRectTwips reads
-// it back. A window made but not yet shown (a form placing itself as it
-// loads, from its show event) knows no frame yet: a plain move() then puts
-// its inside at pos, the window manager adds the title bar above it, and
-// the window would stand higher by its frame at every opening. Asking for
-// the frame's position makes the window manager place the frame there.
-void placeFrame(QWidget* window, const QPoint& pos)
+// it back. A window not yet on screen knows no frame: a plain move() then
+// puts its inside at pos, the window manager adds the title bar above it,
+// and the window would stand higher by its frame at every opening. Asking
+// for the frame's position makes the window manager place the frame there.
+// The native window may still hold the size the widget was made with (100
+// × 30 for a dialog with a parent): without a window manager that size
+// would be the one the window opens at.
+void placeFrame(QWidget* window, const QPoint& pos, bool onScreen)
 {
     window->move(pos);
     QWindow* handle = window->windowHandle();
-    if (handle && !handle->isVisible())
+    if (handle && !onScreen) {
+        handle->resize(window->size());
         handle->setFramePosition(pos);
+    }
 }
+
+// Follows a window's place while it is on screen, so that the place it goes
+// back to when normal is known in every state and after it has closed:
+// - a maximised window's frame is narrower than its normal one, so the
+//   frame it has then says nothing of where its normal frame stands;
+// - once closed, the window manager takes its frame away, and the window
+//   reads as standing where its frame stood, without one.
+// It also centres a window once its contents have taken their size: a form
+// that fills its controls as it loads is centred when its native window is
+// about to appear, after the form's own show handling.
+class PlaceKeeper final : public QObject
+{
+public:
+    explicit PlaceKeeper(QWidget* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+        watchHandle();
+    }
+
+    static PlaceKeeper* of(const QWidget* window)
+    {
+        for (QObject* child : window->children()) {
+            if (auto* keeper = dynamic_cast<PlaceKeeper*>(child))
+                return keeper;
+        }
+        return nullptr;
+    }
+
+    static PlaceKeeper& on(QWidget* window)
+    {
+        PlaceKeeper* keeper = of(window);
+        return keeper ? *keeper : *new PlaceKeeper(window);
+    }
+
+    void restored(const QRect& pixels, const QRect& twips, bool onScreen)
+    {
+        watchHandle();
+        centreAlong_ = {};
+        restoreDue_ = !onScreen;
+        place_ = pixels;
+        restoredPixels_ = pixels;
+        restoredTwips_ = twips;
+    }
+
+    void centre(Qt::Orientations along, qreal scale)
+    {
+        scale_ = scale;
+        restoreDue_ = false;
+        watchHandle();
+        const bool onScreen = handle_ && handle_->isVisible();
+        // Centred now as well, for a window that is placed but never shown.
+        centreNow(along, onScreen);
+        centreAlong_ = onScreen ? Qt::Orientations() : along;
+    }
+
+    [[nodiscard]] QRect normalPixels() const
+    {
+        if (seen_)
+            return place_;
+        if (isNormal(window_->windowState()) || !place_.isValid())
+            return {};
+        // Opened maximised and never normal since: the place it was given.
+        return place_;
+    }
+
+    [[nodiscard]] QRect twipsOf(const QRect& pixels) const
+    {
+        return pixels == restoredPixels_ ? restoredTwips_ : pixelsToTwips(pixels, window_);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == handle_) {
+            // The native window is about to appear: the form has loaded and
+            // its contents have taken their size.
+            if (event->type() == QEvent::Show && centreAlong_) {
+                finishSize();
+                centreNow(std::exchange(centreAlong_, {}), false);
+            }
+            // The stored place is asked for once more: between the restoring
+            // and now, news of the native window's earlier size may have come
+            // back, and Qt's own placing as the widget shows asks for the
+            // inside, not the frame, at its position. A window that appears
+            // maximised goes back to what was asked for last.
+            if (event->type() == QEvent::Show && std::exchange(restoreDue_, false)) {
+                window_->resize(place_.size());
+                placeFrame(window_, place_.topLeft(), false);
+                place_.setSize(window_->size());
+            }
+            // The window manager's frame may become known after the window's
+            // last move: its size is a property of the window, news of which
+            // brings no move.
+            if (event->type() == QEvent::Expose)
+                follow();
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Show:
+            watchHandle();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::ActivationChange:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watchHandle()
+    {
+        QWindow* handle = window_->windowHandle();
+        if (!handle || handle == handle_)
+            return;
+        handle_ = handle;
+        handle->installEventFilter(this);
+    }
+
+    // The layout takes in what the form put into its controls as it loaded;
+    // a window the program did not size itself takes the size its contents
+    // now ask for, as it would had they been there when it was shown.
+    void finishSize()
+    {
+        if (QLayout* layout = window_->layout())
+            layout->activate();
+        if (!window_->testAttribute(Qt::WA_Resized))
+            window_->adjustSize();
+    }
+
+    void centreNow(Qt::Orientations along, bool onScreen)
+    {
+        const QScreen* screen = screenOf(window_);
+        if (!screen)
+            return;
+        QMargins frame = frameMarginsOf(window_);
+        guessed_ = frame.isNull();
+        if (guessed_)
+            frame = frame_.isNull() ? frameOfOthers(window_) : frame_;
+        const QRect area = screen->availableGeometry();
+        const QSize outer = window_->size().grownBy(frame);
+        QPoint pos = place_.isValid() ? place_.topLeft() : window_->pos();
+        if (along & Qt::Horizontal)
+            pos.setX(area.x() + int((area.width() - outer.width()) / 2 * scale_));
+        if (along & Qt::Vertical)
+            pos.setY(area.y() + int((area.height() - outer.height()) / 2 * scale_));
+        placeFrame(window_, pos, onScreen);
+        place_ = QRect(pos, window_->size());
+        centredAt_ = pos;
+        centredAlong_ = along;
+        centredFrame_ = frame;
+    }
+
+    void follow()
+    {
+        if (!handle_ || !handle_->isVisible())
+            return;
+        const QRect inside = insideOf(window_);
+        if (!isNormal(window_->windowState())) {
+            // A window manager that sends the maximised place before the
+            // new state has had it taken for the normal one. (One that sends
+            // the state first finds the normal place still in place.)
+            const QScreen* screen = screenOf(window_);
+            const bool filling =
+                screen &&
+                inside.marginsAdded(frameMarginsOf(window_)).contains(screen->availableGeometry());
+            if (seen_ && filling && place_ == framed(inside) && earlier_.isValid())
+                place_ = earlier_;
+            return;
+        }
+        const QMargins now = frameMarginsOf(window_);
+        // A frame that shrinks belongs to a maximised window whose state has
+        // not arrived yet, or to one whose frame is being taken away.
+        frame_ = QMargins(std::max(frame_.left(), now.left()), std::max(frame_.top(), now.top()),
+                          std::max(frame_.right(), now.right()),
+                          std::max(frame_.bottom(), now.bottom()));
+        const QRect place = framed(inside);
+        if (place != place_) {
+            earlier_ = place_;
+            place_ = place;
+        }
+        seen_ = true;
+        // Centred before the window manager framed it, with a frame guessed
+        // wrong: centred again with its own once it stands where it was put
+        // (news of an earlier place may come after the frame).
+        if (guessed_ && !now.isNull() && place_.topLeft() == centredAt_) {
+            guessed_ = false;
+            if (now != centredFrame_)
+                centreNow(centredAlong_, true);
+        }
+    }
+
+    [[nodiscard]] QRect framed(const QRect& inside) const
+    {
+        return {inside.topLeft() - QPoint(frame_.left(), frame_.top()), inside.size()};
+    }
+
+    QWidget* window_;
+    QPointer<QWindow> handle_;
+    // The normal place in pixels: the frame's top left and the inside's
+    // size; and the one before its last change.
+    QRect place_;
+    QRect earlier_;
+    // The frame around the normal window.
+    QMargins frame_;
+    // The window has been on screen in its normal state.
+    bool seen_ = false;
+    // The stored place the window was last given, and its pixels: read back
+    // unchanged, so that rounding never moves a window that stood still.
+    QRect restoredPixels_;
+    QRect restoredTwips_;
+    // Centring waits for the native window's appearance along these; a
+    // restored place is asked for again then.
+    Qt::Orientations centreAlong_;
+    bool restoreDue_ = false;
+    // The multiple of the centred offset from the screen's corner.
+    qreal scale_ = 1;
+    // The last centring, and whether its frame was a guess.
+    QPoint centredAt_;
+    Qt::Orientations centredAlong_;
+    QMargins centredFrame_;
+    bool guessed_ = false;
+};
 
 } // namespace
 
@@ -114,30 +380,30 @@ QRect normalWindowRectTwips(const QWidget* window)
 {
     if (!window)
         return {};
-    if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-        return windowRectTwips(window);
-    QRect normal = window->normalGeometry();
-    // A window that opened maximised and was never normal since still holds
-    // the rectangle it was given, its frame's position taken for its inside's
-    // because no frame was known then: its normal place is the one restored.
-    // When the window manager's new place or size arrives before its new
-    // state, Qt takes the maximised position or size for the normal one:
-    // that is no place the user chose either.
-    const QVariant restored = window->property(RestoredPlace);
-    const QRect maximised = window->geometry();
-    const bool taken = (window->windowState() & Qt::WindowMaximized)
-                       && (normal.topLeft() == maximised.topLeft()
-                           || normal.topLeft() == window->frameGeometry().topLeft()
-                           || normal.size() == maximised.size());
-    if (restored.isValid() && (taken || restored.toList().value(0).toRect() == normal))
-        return restored.toList().value(1).toRect();
-    // The normal geometry is the inside's; the frame stands out by its
-    // margins above and to the left.
-    if (const QWindow* handle = window->windowHandle()) {
-        const QMargins frame = handle->frameMargins();
-        normal.moveTopLeft(normal.topLeft() - QPoint(frame.left(), frame.top()));
+    const PlaceKeeper* keeper = PlaceKeeper::of(window);
+    QRect pixels = keeper ? keeper->normalPixels() : QRect();
+    if (!pixels.isValid()) {
+        if (isNormal(window->windowState())) {
+            pixels = QRect(window->pos(), window->size());
+        } else {
+            // Never placed through here: Qt's normal rectangle is the
+            // inside's, the frame standing out by its margins.
+            const QMargins frame = frameMarginsOf(window);
+            pixels = window->normalGeometry();
+            pixels.moveTopLeft(pixels.topLeft() - QPoint(frame.left(), frame.top()));
+        }
     }
-    return pixelsToTwips(normal, window);
+    return keeper ? keeper->twipsOf(pixels) : pixelsToTwips(pixels, window);
+}
+
+qint32 windowStateCode(const QWidget* window)
+{
+    if (!window)
+        return 0;
+    const Qt::WindowStates states = window->windowState();
+    if (states & Qt::WindowMinimized)
+        return 1;
+    return states & Qt::WindowMaximized ? 2 : 0;
 }
 
 void restoreWindowRectTwips(QWidget* window, const QRect& twips)
@@ -164,23 +430,24 @@ void restoreWindowRectTwips(QWidget* window, const QRect& twips)
                 qBound(area.top(), pos.y(), qMax(area.top(), area.bottom() - window->height())));
         }
     }
-    placeFrame(window, pos);
+    const QWindow* handle = window->windowHandle();
+    const bool onScreen = handle && handle->isVisible();
+    placeFrame(window, pos, onScreen);
     const QRect given(pos, window->size());
-    window->setProperty(
-        RestoredPlace, QVariantList{given, given == pixels ? twips : pixelsToTwips(given, window)});
+    PlaceKeeper::on(window).restored(given, given == pixels ? twips : pixelsToTwips(given, window),
+                                     onScreen);
 }
 
-void centreOnScreen(QWidget* window)
+void centreOnScreen(QWidget* window, Qt::Orientations along)
 {
-    if (!window)
-        return;
-    const QScreen* screen = screenOf(window);
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size();
-    placeFrame(window, QPoint(area.x() + (area.width() - frame.width()) / 2,
-                              area.y() + (area.height() - frame.height()) / 2));
+    if (window)
+        PlaceKeeper::on(window).centre(along, 1);
+}
+
+void placeOffCentre(QWidget* window, qreal scale)
+{
+    if (window)
+        PlaceKeeper::on(window).centre(Qt::Horizontal | Qt::Vertical, scale);
 }
 
 } // namespace ui

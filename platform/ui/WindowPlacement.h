@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QtCore/qnamespace.h>
 
 class QWidget;
 
@@ -30,12 +31,17 @@ void resizeTwips(QWidget* window, int widthTwips, int heightTwips);
 void setMinimumSizeTwips(QWidget* window, int widthTwips, int heightTwips);
 
 // The window's position (its frame's top left) and size (inside the frame), in
-// twips, for storing.
+// twips, as it stands now.
 [[nodiscard]] QRect windowRectTwips(const QWidget* window);
-// The same for the place a maximised or minimised window goes back to, read
-// the same way: its frame's top left and its inside's size. For a normal
-// window, windowRectTwips.
+// The place to store for a window: the place it stands at, or goes back to,
+// when normal, read the same way (its frame's top left, its inside's size),
+// whatever its state and also once it has closed. A window placed through
+// restoreWindowRectTwips or centreOnScreen is followed while it is on
+// screen, so that neither the narrower frame of a maximised window nor the
+// missing frame of a closed one moves the place it stores.
 [[nodiscard]] QRect normalWindowRectTwips(const QWidget* window);
+// The state stored beside the place: 0 normal, 1 minimised, 2 maximised.
+[[nodiscard]] qint32 windowStateCode(const QWidget* window);
 // Puts a stored placement back: the frame's top left at the stored position,
 // also for a window that is not shown yet, so that a window stored and
 // restored over and over stands still. The size never goes below the
@@ -44,7 +50,15 @@ void setMinimumSizeTwips(QWidget* window, int widthTwips, int heightTwips);
 // the nearest one.
 void restoreWindowRectTwips(QWidget* window, const QRect& twips);
 
-// Centres the window on the available area of its screen.
-void centreOnScreen(QWidget* window);
+// Centres the window on the available area of its screen, along the given
+// directions (the other coordinate stays). A window not yet on screen is
+// centred once its size is final: as it is about to appear, after it has
+// loaded, its layout has taken in its contents and, when the program did
+// not size it, it has taken the size they ask for.
+void centreOnScreen(QWidget* window, Qt::Orientations along = Qt::Horizontal | Qt::Vertical);
+// Places the window at a multiple of its centred place, (area − window) ÷ 2
+// × scale from the available area's top left, once its size is final as
+// centreOnScreen does.
+void placeOffCentre(QWidget* window, qreal scale);
 
 } // namespace ui

@@ -25,4 +25,12 @@ Result<double> CheckedStoredNumber(QStringView text)
     return value.value();
 }
 
+Result<Currency> CheckedStoredPrice(QStringView text)
+{
+    const Result<double> value = CheckedStoredNumber(text);
+    if (!value)
+        return value.error();
+    return CCur(value.value());
+}
+
 } // namespace vb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vb/Currency.h"
 #include "platform/vb/VbResult.h"
 
 #include <QStringView>
@@ -19,5 +20,10 @@ namespace vb {
 // "24400円") is a type mismatch and a figure too large for a double an
 // overflow, never a price of 0.
 [[nodiscard]] Result<double> CheckedStoredNumber(QStringView text);
+
+// A stored price as Currency, for a reader that prices it: as
+// CheckedStoredNumber, and a figure beyond what Currency holds is an
+// overflow too.
+[[nodiscard]] Result<Currency> CheckedStoredPrice(QStringView text);
 
 } // namespace vb

@@ -3,8 +3,10 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CCDebug.h"
+#include "pricelib/core/CKisotan.h"
 #include "pricelib/core/TanDbNames.h"
 #include "pricelib/core/TanRecordSupport.h"
 
@@ -342,6 +344,18 @@ bool CSekou::fncAddSumFiled(const QString& table, const QString& field, int fiel
 {
     cache_.clear();
     return support::addField(db_, table, field, fieldType);
+}
+
+QString CSekou::rowPriceUnusable(const QString& where, qsizetype index) const
+{
+    const CGyo& row = gyo[index];
+    if (vb::RTrim(row.Kubun) == u"00" || row.siki.startsWith(QLatin1String("<K>")))
+        return QString();
+    const vb::Result<vb::Currency> stored = vb::CheckedStoredPrice(row.tanka);
+    if (stored)
+        return QString();
+    return CKisotan::priceUnusable(where + QStringLiteral("の明細"), CODE, stored.error()) +
+           QStringLiteral("\r\n\r\n行番号 = ") + QString::number(index + 1);
 }
 
 void CSekou::InitHimoku()

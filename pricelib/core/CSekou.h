@@ -100,6 +100,14 @@ public:
     // cost-item totals; rs is left closed. On failure gyo is left empty.
     [[nodiscard]] bool GetTanka(const QString& code);
 
+    // Why the price of row index (0-based), a row priced by its own figure
+    // (a machine rental, a free row, or any row where nothing is re-read),
+    // cannot be used: it is no number or too large. Empty when it reads as a
+    // number (an empty price is 0) and for a row that takes no price of its
+    // own: a comment row, or one whose amount formula gives its price. where
+    // names what holds the unit price ("施工単価データ（Tan.std）").
+    [[nodiscard]] QString rowPriceUnusable(const QString& where, qsizetype index) const;
+
     [[nodiscard]] static bool ut_IsFields(db::Database* database, const QString& table,
                                           const QString& field);
     [[nodiscard]] bool fncAddSumFiled(const QString& table, const QString& field, int fieldType);

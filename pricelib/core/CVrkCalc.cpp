@@ -242,6 +242,11 @@ bool CVrkCalc::Calculation(const CSekou& Orgdata, CSekou& ResultData)
     ResultData.gyo.reserve(Orgdata.gyo.size());
     for (const CGyo& source : Orgdata.gyo)
         IF_VRK::CopyGyo(source, ResultData.gyo.emplaceBack());
+    // 計算 re-reads nothing: every row is priced by the figure it holds.
+    for (qsizetype r = 0; r < ResultData.gyo.size(); ++r) {
+        if (!usableRow(ResultData, r))
+            return false;
+    }
     return calculate(ResultData);
 }
 
@@ -349,6 +354,12 @@ bool CVrkCalc::usablePrice(const CKisotan& price)
     return false;
 }
 
+bool CVrkCalc::usableRow(const CSekou& price, qsizetype index)
+{
+    msg = price.rowPriceUnusable(QStringLiteral("施工単価データ（Tan.std）"), index);
+    return msg.isEmpty();
+}
+
 bool CVrkCalc::save(CSekou& sekou)
 {
     if (!db2) {
@@ -433,11 +444,17 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
     vb::Result<Currency> sum = Currency();
     if (!Orgdata.gyo.isEmpty()) {
         for (const CGyo& source : Orgdata.gyo) {
+            const qsizetype at = work.gyo.size();
             CGyo& row = work.gyo.emplaceBack();
             IF_VRK::CopyGyo(source, row);
             const Currency q = quantityOf(row.amount, k);
             const QChar c = headOf(row.CODE);
             bool takesPart = true;
+            // Rows of no basic, construction or machine code keep the price
+            // they hold (the digit-coded ones are summed by the calculation).
+            if (!between(c, 'S', 'Z') && !between(c, 'A', 'P') && c != QLatin1Char('Q') &&
+                !usableRow(work, at))
+                return false;
             if (between(c, 'S', 'Z')) {
                 if (const CKisotan* found = basicPrice(row.CODE)) {
                     const CKisotan& kiso = *found;
@@ -465,7 +482,11 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                 if (!found) {
                     row.tanka = QStringLiteral("***");
                     row.InitHimoku();
-                } else if (rc == 1) {
+                } else if (rc == 0) {
+                    // Stored without rows: the row keeps the price it holds.
+                    if (!usableRow(work, at))
+                        return false;
+                } else {
                     row.AmountKj = nested.amount;
                     row.tanka = nested.tanka;
                     row.Kubun = nested.Kubun;
@@ -484,12 +505,16 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                 }
             } else if (c == QLatin1Char('Q')) {
                 const qint32 unitKind = machineUnitKind(row.Tani);
+                bool lossKnown = false;
                 if (unitKind >= 0) {
                     QString message;
                     const Currency loss = JktSub::GetSonryo(row.CODE, unitKind, 0, 0, message);
-                    if (message.isEmpty())
+                    lossKnown = message.isEmpty();
+                    if (lossKnown)
                         row.tanka = k.FormatT(vb::CStr(loss));
                 }
+                if (!lossKnown && !usableRow(work, at))
+                    return false;
                 row.InitHimoku();
                 row.Himokus[4].Gaku = k.FormatK(vb::CStr(times(readAs(row.tanka, k.FmtTInp), q)));
             } else if (between(c, '1', '9')) {
@@ -565,7 +590,8 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
     if (header.gyo.isEmpty())
         return 0;
 
-    for (CGyo& row : header.gyo) {
+    for (qsizetype r = 0; r < header.gyo.size(); ++r) {
+        CGyo& row = header.gyo[r];
         const Currency q = quantityOf(row.amount, k);
         Currency u;
         const QChar c = headOf(row.CODE);
@@ -608,6 +634,8 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
                     row.Himokus[j].Gaku =
                         vb::CStr(plain(nested.Himokus[j].Gaku).toDouble() / b * q.toDouble());
             } else {
+                if (!usableRow(header, r))
+                    return -1;
                 u = readAs(row.tanka, k.FmtTInp);
             }
         } else if (c == QLatin1Char('Q')) {
@@ -615,11 +643,16 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
             QString message = QStringLiteral("-");
             if (unitKind >= 0)
                 u = JktSub::GetSonryo(row.CODE, unitKind, 0, 0, message);
-            if (!message.isEmpty())
+            if (!message.isEmpty()) {
+                if (!usableRow(header, r))
+                    return -1;
                 u = readAs(row.tanka, k.FmtTInp);
+            }
             row.InitHimoku();
             row.Himokus[4].Gaku = k.FormatK(vb::CStr(times(u, q)));
         } else {
+            if (!usableRow(header, r))
+                return -1;
             u = row.CODE.isEmpty() ? plain(row.tanka) : readAs(row.tanka, k.FmtTInp);
             row.InitHimoku();
             row.Himokus[0].Gaku = k.FormatK(vb::CStr(times(u, q)));

@@ -38,16 +38,17 @@ public:
     QString msg;
 
     // Fills ResultData with the calculated copy of Orgdata: row amounts, row
-    // formulas, total, unit price and cost items. False only for a unit price
-    // of more rows than formulas can address (nothing is calculated then).
+    // formulas, total, unit price and cost items. False for a unit price of
+    // more rows than formulas can address, or with a row whose price is no
+    // number (nothing is calculated then).
     bool Calculation(const CSekou& Orgdata, CSekou& ResultData);
     // Refreshes every row from the databases (nested construction unit prices
     // are recalculated and written first), calculates and writes the unit
     // price over the stored one, header and rows in one transaction.
-    // False when the write failed, a basic unit price it uses holds a price
-    // that is no number, or a nested unit price could not be recalculated:
-    // nested deeper than kit->dep, or using itself. A refused unit price is
-    // not written.
+    // False when the write failed, a basic unit price it uses or a row priced
+    // by its own figure holds a price that is no number, or a nested unit
+    // price could not be recalculated: nested deeper than kit->dep, or using
+    // itself. A refused unit price is not written.
     bool Recalc(const CSekou& Orgdata, CSekou& ResultData);
     // One row formula for the formula dialog; False after its error message.
     bool CalcGyo(const QString& strSiki, qint32 GyoNo, qint32 KeiKbn, const CSekou& Sekou,
@@ -70,6 +71,9 @@ private:
     // False, with why in msg, for a stored price that is no number or too
     // large: read as 0 it would price its rows at nothing.
     bool usablePrice(const CKisotan& price);
+    // The same for row index of price where the row is priced by the figure
+    // it holds.
+    bool usableRow(const CSekou& price, qsizetype index);
 
     std::unique_ptr<CVrkKitei> ownKit_;
     std::unique_ptr<VrkCalcSiki> siki_;

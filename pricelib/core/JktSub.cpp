@@ -1,6 +1,7 @@
 #include "pricelib/core/JktSub.h"
 
 #include "platform/db/Database.h"
+#include "platform/vb/DecimalRound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,8 +117,8 @@ vb::Currency RoundSignificant(double value, qint32 n)
     if (!(value > 0))
         return vb::CCur(value).valueOr(vb::Currency());
     const double digits = std::floor(std::log10(value)) + 1;
-    const double step = n < digits ? std::pow(10.0, digits - n) : 1.0;
-    return vb::CCur(std::floor(value / step + 0.5) * step).valueOr(vb::Currency());
+    const int places = n < digits ? n - static_cast<int>(digits) : 0;
+    return vb::CCur(vb::FloorAtPlaces(value, places, 0.5)).valueOr(vb::Currency());
 }
 
 vb::Currency GetSonryo(const QString& code, qint32 unitKind, double q, double r, QString& message)

@@ -1,6 +1,7 @@
 #include "pricelib/core/KbPriceBook.h"
 
 #include "platform/text/Cp932.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 
@@ -357,16 +358,37 @@ QString priceText(QByteArrayView price)
     return out;
 }
 
+namespace {
+
+bool allDigits(QByteArrayView price)
+{
+    return price.size() == 11 &&
+           std::all_of(price.begin(), price.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the original read a field of other bytes as: the first nine bytes, a
+// point and the last two characters.
+QString spelledNumber(QByteArrayView price)
+{
+    const QString text = QString::fromLatin1(price);
+    return text.left(9) + u'.' + text.right(2);
+}
+
+} // namespace
+
+bool priceIsNumber(QByteArrayView price)
+{
+    if (allDigits(price) || price.trimmed().isEmpty())
+        return true;
+    return vb::CheckedStoredNumber(spelledNumber(price)).ok();
+}
+
 void priceText(QByteArrayView price, QString& out)
 {
-    const bool digits = price.size() == 11
-        && std::all_of(price.begin(), price.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) {
-        // Anything else reads as the original did: the first nine bytes, a
-        // point and the last two characters, read as a number.
-        const QString text = QString::fromLatin1(price);
-        const QString last2 = text.right(2);
-        const double value = vb::Val(QString(text.left(9) + u'.' + last2));
+    if (!allDigits(price)) {
+        // Anything else reads as the original did.
+        const QString last2 = QString::fromLatin1(price).right(2);
+        const double value = vb::Val(spelledNumber(price));
         out = vb::Format(value,
                          last2 != u"00" ? QStringView(u"#,##0.0##") : QStringView(u"#,##0"));
         return;

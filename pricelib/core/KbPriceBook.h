@@ -95,6 +95,10 @@ void readItem(QByteArrayView line, Item& item);
 [[nodiscard]] QString priceText(QByteArrayView price);
 // The same into `out`, written over as readItem writes an item.
 void priceText(QByteArrayView price, QString& out);
+// False for a price field that is no number ("0000012A450"): read as the
+// original read it, it would give a price the book does not have. A field
+// of blanks, or none (a line cut before it), is an empty price, 0.
+[[nodiscard]] bool priceIsNumber(QByteArrayView price);
 
 // Records as the publisher writes them, for the tools that make price-book
 // files (the sample file, test and benchmark files). The header of an

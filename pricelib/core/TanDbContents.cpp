@@ -228,6 +228,10 @@ db::ReadTable copiedTable(const QString& table, const QStringList& columns,
                           const QStringList& optionalColumns)
 {
     db::ReadTable read{table, {}};
+    // The library keeps its unit prices in key order, without a rowid, and
+    // reads them by their key.
+    read.mayLackRowid = table == TanDbNames::TblKisotan || table == TanDbNames::TblSekouH ||
+                        table == TanDbNames::TblSekouG;
     for (const QString& column : columns)
         read.columns.append({column, fieldBytes(column), optionalColumns.contains(column)});
     return read;
@@ -299,10 +303,8 @@ db::Reads sekouFile()
                                                                                 u"担当者名",
                                                                                 u"tel",
                                                                                 u"fax"}));
-    db::ReadTable rows = sekouRowTable();
-    rows.optional = true;
     return {sekouHeaderTable(),
-            rows,
+            sekouRowTable(),
             kanriTable(TanDbNames::TblSekouKanri),
             oldHeader,
             oldRows,
@@ -312,12 +314,11 @@ db::Reads sekouFile()
 
 db::Reads jkdFile()
 {
-    // Only the table of the conditional unit prices makes a file one of
-    // them; every other table is held to its columns where it is there.
-    db::Reads reads = jkdTables();
-    for (db::ReadTable& table : reads)
-        table.optional = table.name != u"条件単価表ヘッダ";
-    return reads;
+    // Every file of the system has each of them, and the conditional unit
+    // prices, their classification, the numeric formula tables, the basic
+    // operations, the machine losses and the wage ratios are all read from
+    // them.
+    return jkdTables();
 }
 
 db::Reads classificationTables(const QString& prefix, const QString& keyColumn)

@@ -16,7 +16,9 @@ namespace TanDbContents {
 
 // A copy of a table's rows into a destination of the same kind reads every
 // column the destination's table has, each held to its field's limit.
-// Columns of optionalColumns may be missing from the source.
+// Columns of optionalColumns may be missing from the source. The library's
+// own price tables (D_基礎単価, D_施工単価H, D_施工単価G) may be kept without
+// a rowid, as the library keeps them; every other table needs one.
 [[nodiscard]] db::ReadTable copiedTable(const QString& table, const QStringList& columns,
                                         const QStringList& optionalColumns = {});
 
@@ -27,9 +29,10 @@ namespace TanDbContents {
 [[nodiscard]] db::ReadTable sekouRowTable();
 
 // Everything the program reads of each database, for a copy of the whole
-// file into a folder of the user's: the main table (D_基礎単価, D_施工単価H,
-// 条件単価表ヘッダ) must be there, every other table is held to its columns
-// where it is.
+// file into a folder of the user's: the tables its readers need must be
+// there (D_基礎単価; D_施工単価H and D_施工単価G; every table of Tan.jkd);
+// the management tables and those of the old data version, which older
+// files lack, are held to their columns where they are.
 [[nodiscard]] db::Reads kisotanFile();
 [[nodiscard]] db::Reads sekouFile();
 [[nodiscard]] db::Reads jkdFile();

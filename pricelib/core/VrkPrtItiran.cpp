@@ -2,6 +2,7 @@
 
 #include "platform/ini/ProfileUty.h"
 #include "platform/text/ByteText.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbNumber.h"
 
 #include <array>
@@ -49,7 +50,7 @@ bool ListParamIO(int mode, PrintOptions& options, const QString& iniPath)
 
 QStringList SplitLines(const QString& text)
 {
-    QStringList lines = text.split(QStringLiteral("\r\n"));
+    QStringList lines = text::splitLines(text);
     while (lines.size() < 3)
         lines << QString();
     return lines;

@@ -15,7 +15,8 @@ namespace VrkPrtItiran {
 // False for another mode, or when writing failed.
 bool ListParamIO(int mode, PrintOptions& options, const QString& iniPath);
 
-// The lines of a text cut at CR LF, at least three (the ones missing empty).
+// The lines of a memo (cut at CR LF, a lone LF or a lone CR), at least three
+// (the ones missing empty).
 [[nodiscard]] QStringList SplitLines(const QString& text);
 
 // The text without trailing blanks cut to at most n code page 932 bytes,

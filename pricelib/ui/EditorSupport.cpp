@@ -1,6 +1,7 @@
 #include "pricelib/ui/EditorSupport.h"
 
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
@@ -38,18 +39,29 @@ QString plainNumber(const QString& shown)
     return vb::CStr(numberOf(shown));
 }
 
+bool shownAsStored(const QString& stored)
+{
+    const vb::Result<double> value = vb::CheckedStoredNumber(stored);
+    return !value || value.value() == 0;
+}
+
 UnitPriceInput unitPriceInput(const QString& shown)
 {
     UnitPriceInput out;
     QString text = withoutSeparators(shown);
     if (text.isEmpty())
         text = QStringLiteral("0");
+    if (vb::CheckedStoredNumber(text).error() == vb::Error::TypeMismatch) {
+        out.refusal = QStringLiteral("単価は数値で入力して下さい");
+        out.text = shown;
+        return out;
+    }
     constexpr qsizetype limit = 15;
     if (text.size() > limit) {
         const qsizetype point = text.indexOf(u'.');
         const qsizetype whole = point < 0 ? text.size() : point;
         if (whole > limit) {
-            out.ok = false;
+            out.refusal = QStringLiteral("数が大きすぎます");
             out.text = shown;
             return out;
         }

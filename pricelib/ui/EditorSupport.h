@@ -15,13 +15,19 @@ namespace Melwick::editor {
 [[nodiscard]] double numberOf(const QString& shown);
 // The same as exact decimal text ("" for 0 is never returned: "0").
 [[nodiscard]] QString plainNumber(const QString& shown);
+// True for a stored unit price that a box or cell shows as it stands rather
+// than formatted: 0, empty, or a text that is no number ("abc", "24400円"),
+// which formatted would show, and be written back, as 0.
+[[nodiscard]] bool shownAsStored(const QString& stored);
 
 // A typed unit price as the boxes keep it when they are left.
 struct UnitPriceInput
 {
-    // False when the whole-number part (sign included) is longer than 15
-    // characters: cutting the text would divide the price by ten or more.
-    bool ok = true;
+    // Why the box cannot be left, titled "単価"; empty when it can. A text
+    // that is no number (typed, or a stored one the box shows as it stands)
+    // would become a price of 0; a whole-number part (sign included) longer
+    // than 15 characters would be divided by ten or more by the cut.
+    QString refusal;
     QString text;
 };
 // Empty text becomes "0"; a text longer than 15 characters loses what lies

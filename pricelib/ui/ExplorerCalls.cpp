@@ -10,8 +10,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -173,15 +171,19 @@ bool builtInExplorer2(Interface& object, const Interface::ExploreCall2& call)
     window.controller.DefaultCode = object.DefaultCode;
     window.Initialise();
 
-    const QSize size(int(std::lround(object.ExW)), int(std::lround(object.ExH)));
-    ui::resizeTwips(&window, std::max(size.width(), 1), std::max(size.height(), 1));
-    const QRect current = window.placementTwips();
-    QRect screen = QGuiApplication::primaryScreen()
-                       ? ui::pixelsToTwips(QGuiApplication::primaryScreen()->availableGeometry())
-                       : QRect();
-    const int left = call.X ? int(std::lround(*call.X)) : (screen.width() - current.width()) / 2;
-    const int top = call.Y ? int(std::lround(*call.Y)) : (screen.height() - current.height()) / 2;
-    ui::restoreWindowRectTwips(&window, QRect(left, top, current.width(), current.height()));
+    const int width = std::max(int(std::lround(object.ExW)), 1);
+    const int height = std::max(int(std::lround(object.ExH)), 1);
+    const int left = call.X ? int(std::lround(*call.X)) : 0;
+    const int top = call.Y ? int(std::lround(*call.Y)) : 0;
+    ui::restoreWindowRectTwips(&window, QRect(left, top, width, height));
+    // A coordinate not given centres the window along it.
+    Qt::Orientations centred;
+    if (!call.X)
+        centred |= Qt::Horizontal;
+    if (!call.Y)
+        centred |= Qt::Vertical;
+    if (centred)
+        ui::centreOnScreen(&window, centred);
     window.exec();
 
     const QRect place = window.placementTwips();

@@ -955,9 +955,7 @@ QRect frmVrkExplore::placementTwips() const
 
 qint32 frmVrkExplore::placementState() const
 {
-    if (isMinimized())
-        return 1;
-    return isMaximized() ? 2 : 0;
+    return ui::windowStateCode(this);
 }
 
 void frmVrkExplore::Unload()

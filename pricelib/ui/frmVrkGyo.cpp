@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkGyo.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Melwick {
@@ -125,10 +125,9 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
     txtSiki->setObjectName(QStringLiteral("txtSiki"));
     txtSiki->setFixedHeight(48);
     txtSiki->setTabChangesFocus(true);
-    txtMemo = new QPlainTextEdit(this);
+    txtMemo = new MemoBox(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setFixedHeight(60);
-    txtMemo->setTabChangesFocus(true);
     cmdHimoku = button(this, QStringLiteral("費目表示"), "cmdHimoku");
     cmdOK = button(this, QStringLiteral("OK"), "cmdOK");
     cmdCansel = button(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCansel");
@@ -298,7 +297,7 @@ void frmVrkGyo::formLoad()
         cboTekiyou->setEditText(gyou.Tekiyou);
         lblAmountKj->setText(gyou.AmountKj);
         txtSiki->setPlainText(gyou.siki);
-        txtMemo->setPlainText(gyou.memo);
+        txtMemo->setText(gyou.memo);
         computeTotal();
         // A stored row's items keep the split it was opened with.
         baseItems_ = gyou.Himokus;
@@ -417,9 +416,9 @@ bool frmVrkGyo::leaveUnitPrice()
     if (!editable() || editor::isLocked(txtTanka))
         return true;
     const editor::UnitPriceInput input = editor::unitPriceInput(txtTanka->text());
-    if (!input.ok) {
+    if (!input.refusal.isEmpty()) {
         refusing_ = true;
-        MsgBox(QStringLiteral("数が大きすぎます"), vbCritical, QStringLiteral("単価"));
+        MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
         txtTanka->setFocus();
         refusing_ = false;
         return false;
@@ -543,7 +542,7 @@ void frmVrkGyo::cmdCodeRef_Click()
         txtKikaku->setText(kiso->kikaku);
         cboTani->setEditText(kiso->Tani);
         editor::setLocked(txtTanka, false);
-        if (editor::numberOf(kiso->tanka) == 0)
+        if (editor::shownAsStored(kiso->tanka))
             txtTanka->setText(kiso->tanka);
         else
             showUnitPrice(kiso->tanka);
@@ -587,13 +586,7 @@ void frmVrkGyo::cmdCalc_Click()
 {
     const QString target = calcTarget_;
     frmVrkCalcurator calculator(this);
-    calculator.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = calculator.frameGeometry().size();
-        calculator.move(area.left() + int((area.width() - size.width()) / 2 * 1.2),
-                        area.top() + int((area.height() - size.height()) / 2 * 1.2));
-    }
+    ui::placeOffCentre(&calculator, 1.2);
     calculator.exec();
     if (calculator.RtStatus == 1) {
         const CVrkKitei fallback;
@@ -625,7 +618,7 @@ CGyo frmVrkGyo::rowFromBoxes() const
     row.total = txtTotal->text();
     row.Tekiyou = cboTekiyou->currentText();
     row.siki = txtSiki->toPlainText();
-    row.memo = txtMemo->toPlainText();
+    row.memo = txtMemo->text();
     row.saibetu = txtSaibetu->text();
     row.AmountKj = lblAmountKj->text();
     return row;

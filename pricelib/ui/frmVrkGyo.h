@@ -10,6 +10,7 @@ class CCText;
 class CSeqFile;
 class CVrkBunrui;
 class CVrkKitei;
+class MemoBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -123,7 +124,7 @@ private:
     QLineEdit* txtSaibetu = nullptr;
     QPushButton* cmdEq = nullptr;
     QPlainTextEdit* txtSiki = nullptr;
-    QPlainTextEdit* txtMemo = nullptr;
+    MemoBox* txtMemo = nullptr;
     QPushButton* cmdHimoku = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCansel = nullptr;

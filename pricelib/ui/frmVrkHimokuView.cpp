@@ -11,8 +11,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace Melwick {
 
 namespace {
@@ -22,6 +20,21 @@ vb::Currency amountOf(const CHimoku& item)
     QString text = item.Gaku;
     text.remove(u',');
     return vb::Currency::fromString(text).valueOr(vb::Currency());
+}
+
+// amount / total in hundredths of a percent, half away from zero as "0.00"
+// rounds, worked on the exact amounts: in binary a share of 0.145 % came to
+// 14.4999... hundredths and showed as 0.14 %.
+qint64 hundredthsOfPercent(vb::Currency amount, vb::Currency total)
+{
+    __int128 n = __int128(amount.raw()) * 10000;
+    __int128 d = total.raw();
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const __int128 half = n < 0 ? -d : d;
+    return qint64((2 * n + half) / (2 * d));
 }
 
 } // namespace
@@ -54,8 +67,7 @@ QStringList frmVrkHimokuView::shares(const CHimokuSet& items)
         const vb::Currency amount = amountOf(items[i]);
         if (amount.isZero())
             continue;
-        const double share = amount.toDouble() / total.value().toDouble() * 100;
-        const qint64 hundredths = qint64(std::llround(share * 100));
+        const qint64 hundredths = hundredthsOfPercent(amount, total.value());
         others += hundredths;
         out[i] = vb::Format(double(hundredths) / 100, u"0.00") + percent;
     }

@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkKisotan.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
@@ -17,12 +18,9 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Melwick {
@@ -104,9 +102,8 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
     txtTanka->setAlignment(Qt::AlignRight);
     cmdCalc = button(this, QStringLiteral("電卓(&K)"), "cmdCalc");
     cboTekiyou = historyBox(this, "cboTekiyou");
-    txtMemo = new QPlainTextEdit(this);
+    txtMemo = new MemoBox(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
-    txtMemo->setTabChangesFocus(true);
     txtMemo->setFixedHeight(60);
     cmdOK = button(this, QStringLiteral("OK"), "cmdOK");
     cmdCansel = button(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCansel");
@@ -128,10 +125,9 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
     for (QWidget* w : {static_cast<QWidget*>(cboHimoku), static_cast<QWidget*>(cboTani->lineEdit()),
                        static_cast<QWidget*>(cboTekiyou->lineEdit())})
         enter_->watch(w);
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cmdCalc),
-          static_cast<QWidget*>(cboTani->lineEdit()), static_cast<QWidget*>(cboTekiyou->lineEdit()),
-          static_cast<QWidget*>(txtMemo)})
+    for (QWidget* w : {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cmdCalc),
+                       static_cast<QWidget*>(cboTani->lineEdit()),
+                       static_cast<QWidget*>(cboTekiyou->lineEdit())})
         w->installEventFilter(this);
 
     auto* grid = new QGridLayout;
@@ -188,7 +184,7 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
     for (QLineEdit* box :
          {txtName, txtKikaku, txtTanka, cboTani->lineEdit(), cboTekiyou->lineEdit()})
         connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
-    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
+    connect(txtMemo, &MemoBox::textChanged, this, [this] {
         if (!loading_)
             changed_ = true;
     });
@@ -258,7 +254,7 @@ void frmVrkKisotan::DispData(CKisotan& data)
     txtName->setText(data.Name);
     txtKikaku->setText(data.kikaku);
     cboTani->setEditText(data.Tani);
-    if (editor::numberOf(data.tanka) == 0) {
+    if (editor::shownAsStored(data.tanka)) {
         txtTanka->setText(data.tanka);
     } else if (data.tanka.contains(u'.')) {
         txtTanka->setText(k.FormatS(data.tanka));
@@ -267,7 +263,7 @@ void frmVrkKisotan::DispData(CKisotan& data)
         txtTanka->setText(k.FormatT(data.tanka));
     }
     cboTekiyou->setEditText(data.Tekiyou);
-    txtMemo->setPlainText(data.memo);
+    txtMemo->setText(data.memo);
 }
 
 void frmVrkKisotan::generateCode(bool ask)
@@ -324,9 +320,9 @@ bool frmVrkKisotan::leaveUnitPrice()
     if (!editable() || editor::isLocked(txtTanka))
         return true;
     const editor::UnitPriceInput input = editor::unitPriceInput(txtTanka->text());
-    if (!input.ok) {
+    if (!input.refusal.isEmpty()) {
         refusing_ = true;
-        MsgBox(QStringLiteral("数が大きすぎます"), vbCritical, QStringLiteral("単価"));
+        MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
         txtTanka->setFocus();
         refusing_ = false;
         return false;
@@ -338,13 +334,7 @@ bool frmVrkKisotan::leaveUnitPrice()
 void frmVrkKisotan::cmdCalc_Click()
 {
     frmVrkCalcurator calculator(this);
-    calculator.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = calculator.frameGeometry().size();
-        calculator.move(area.left() + int((area.width() - size.width()) / 2 * 1.2),
-                        area.top() + int((area.height() - size.height()) / 2 * 1.2));
-    }
+    ui::placeOffCentre(&calculator, 1.2);
     calculator.exec();
     if (calculator.RtStatus == 1) {
         txtTanka->setText(kitRef().FormatT(editor::plainNumber(calculator.result)));
@@ -368,12 +358,6 @@ bool frmVrkKisotan::eventFilter(QObject* watched, QEvent* event)
             IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
         } else if (watched == cboTekiyou->lineEdit() && editable()) {
             IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
-        }
-    } else if (event->type() == QEvent::KeyPress && watched == txtMemo) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
         }
     }
     return FormDialog::eventFilter(watched, event);
@@ -404,7 +388,7 @@ void frmVrkKisotan::cmdOK_Click()
     dat.Tani = cboTani->currentText();
     dat.tanka = txtTanka->text();
     dat.Tekiyou = cboTekiyou->currentText();
-    dat.memo = txtMemo->toPlainText();
+    dat.memo = txtMemo->text();
     IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
     IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
     writeList(Tani, cboTani);

@@ -9,10 +9,10 @@
 class CSeqFile;
 class CVrkBunrui;
 class CVrkKitei;
+class MemoBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace Melwick {
@@ -79,7 +79,7 @@ private:
     QLineEdit* txtTanka = nullptr;
     QPushButton* cmdCalc = nullptr;
     QComboBox* cboTekiyou = nullptr;
-    QPlainTextEdit* txtMemo = nullptr;
+    MemoBox* txtMemo = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCansel = nullptr;
     QPushButton* cmdClose = nullptr;

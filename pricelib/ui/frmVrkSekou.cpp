@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkSekou.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
@@ -27,12 +28,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -44,10 +43,6 @@ namespace {
 constexpr qint32 HistoryMax = 50;
 constexpr int MinWidthTwips = 9300;
 constexpr int MinHeightTwips = 5000;
-// The size of a window without a stored placement: room for the header and
-// a dozen rows of every column.
-constexpr int FirstWidthTwips = 14400;
-constexpr int FirstHeightTwips = 8400;
 constexpr int Columns = 11;
 const QString Question = QStringLiteral(" よろしいですか？");
 
@@ -146,9 +141,8 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     txtKikaku = lineBox(this, "txtKikaku");
     txtSaibetu = lineBox(this, "txtSaibetu");
     cboTekiyou = historyBox(this, "cboTekiyou");
-    txtMemo = new QPlainTextEdit(this);
+    txtMemo = new MemoBox(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
-    txtMemo->setTabChangesFocus(true);
     txtMemo->setMinimumWidth(180);
     txtAmount = lineBox(this, "txtAmount");
     txtAmount->setMaxLength(15);
@@ -183,7 +177,6 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     for (QWidget* w : {static_cast<QWidget*>(cboTekiyou->lineEdit()),
                        static_cast<QWidget*>(cboTani->lineEdit()), static_cast<QWidget*>(txtCode)})
         enter_->watch(w);
-    txtMemo->installEventFilter(this);
     cboTani->lineEdit()->installEventFilter(this);
     cboTekiyou->lineEdit()->installEventFilter(this);
 
@@ -264,6 +257,9 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     top->addWidget(grdGyo, 1);
     top->addLayout(buttons);
     ui::setMinimumSizeTwips(this, MinWidthTwips, MinHeightTwips);
+    // The header's captions and boxes take the width the desktop's font gives
+    // them: the least size never cuts or overlaps them.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmVrkSekou::cmdAdd_Click);
     connect(cmdSAdd, &QPushButton::clicked, this, &frmVrkSekou::cmdSAdd_Click);
@@ -285,7 +281,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     for (QLineEdit* box : {txtName, txtKikaku, txtSaibetu, txtAmount, txtSekouRyou,
                            cboTani->lineEdit(), cboTekiyou->lineEdit()})
         connect(box, &QLineEdit::textEdited, this, [this] { markChanged(); });
-    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
+    connect(txtMemo, &MemoBox::textChanged, this, [this] {
         if (!loading_)
             markChanged();
     });
@@ -302,7 +298,6 @@ CVrkKitei& frmVrkSekou::kitRef() const
 void frmVrkSekou::formLoad()
 {
     loading_ = true;
-    ui::centreOnScreen(this);
     if (Tani)
         taniWork_ = *Tani;
     if (h_tekiyou)
@@ -344,12 +339,9 @@ void frmVrkSekou::formLoad()
         else
             grdGyo->setColWidth(c, widths[c - 1]);
     }
-    if (k.winWidth > 0 && k.winHeight > 0) {
-        ui::restoreWindowRectTwips(this, QRect(k.winLeft, k.winTop, k.winWidth, k.winHeight));
-    } else {
-        ui::resizeTwips(this, FirstWidthTwips, FirstHeightTwips);
-        ui::centreOnScreen(this);
-    }
+    // Nothing stored reads as all 0: the screen's top left corner at the
+    // least size.
+    ui::restoreWindowRectTwips(this, QRect(k.winLeft, k.winTop, k.winWidth, k.winHeight));
     if (k.winState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 
@@ -396,7 +388,7 @@ void frmVrkSekou::DispData(CSekou& data)
     txtKikaku->setText(data.kikaku);
     cboTani->setEditText(data.Tani);
     cboTekiyou->setEditText(data.Tekiyou);
-    txtMemo->setPlainText(data.memo);
+    txtMemo->setText(data.memo);
     txtSaibetu->setText(data.saibetu);
     if (FukusyaFlag == -1)
         data.JkSFlag = false;
@@ -428,7 +420,7 @@ void frmVrkSekou::DispGyo(int row, const CGyo& gyo)
     grdGyo->setText(6, row, gyo.Tani);
     grdGyo->setText(7, row, k.FormatS(gyo.amount));
     QString tanka;
-    if (editor::numberOf(gyo.tanka) == 0)
+    if (editor::shownAsStored(gyo.tanka))
         tanka = gyo.tanka;
     else if (gyo.tanka.contains(u'.'))
         tanka = k.FormatS(gyo.tanka);
@@ -448,7 +440,7 @@ void frmVrkSekou::GetData(CSekou& target, bool NotGRead) const
     target.kikaku = txtKikaku->text();
     target.Tani = cboTani->currentText();
     target.Tekiyou = cboTekiyou->currentText();
-    target.memo = txtMemo->toPlainText();
+    target.memo = txtMemo->text();
     target.saibetu = txtSaibetu->text();
     target.amount = txtAmount->text();
     target.SekouRyou = txtSekouRyou->text();
@@ -851,14 +843,12 @@ void frmVrkSekou::reject()
 void frmVrkSekou::storePlacement()
 {
     CVrkKitei& k = kitRef();
-    k.winState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
-    if (k.winState == 0) {
-        const QRect place = ui::windowRectTwips(this);
-        k.winLeft = place.x();
-        k.winTop = place.y();
-        k.winWidth = place.width();
-        k.winHeight = place.height();
-    }
+    k.winState = ui::windowStateCode(this);
+    const QRect place = ui::normalWindowRectTwips(this);
+    k.winLeft = place.x();
+    k.winTop = place.y();
+    k.winWidth = place.width();
+    k.winHeight = place.height();
     double* widths[Columns] = {&k.ColWidth1, &k.ColWidth2,  &k.ColWidth3, &k.ColWidth4,
                                &k.ColWidth5, &k.ColWidth6,  &k.ColWidth7, &k.ColWidth8,
                                &k.ColWidth9, &k.ColWidth10, &k.ColWidth11};
@@ -876,13 +866,6 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
             IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
         else if (watched == cboTekiyou->lineEdit())
             IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
-    }
-    if (event->type() == QEvent::KeyPress && watched == txtMemo) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
     }
     return FormDialog::eventFilter(watched, event);
 }

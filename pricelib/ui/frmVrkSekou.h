@@ -10,11 +10,11 @@ class CGyo;
 class CVrkBunrui;
 class CVrkKitei;
 class Grid;
+class MemoBox;
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace db {
@@ -128,7 +128,7 @@ private:
     QLineEdit* txtKikaku = nullptr;
     QLineEdit* txtSaibetu = nullptr;
     QComboBox* cboTekiyou = nullptr;
-    QPlainTextEdit* txtMemo = nullptr;
+    MemoBox* txtMemo = nullptr;
     QLineEdit* txtAmount = nullptr;
     QLineEdit* txtSekouRyou = nullptr;
     QComboBox* cboTani = nullptr;

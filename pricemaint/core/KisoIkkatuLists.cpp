@@ -6,6 +6,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QHash>
@@ -116,6 +117,8 @@ Line lineOf(LineKind kind, const QString& code, const QString& name, const QStri
     line.kikaku = kikaku;
     line.unit = unit;
     line.current = sekkeinum::num(price);
+    if (!vb::CheckedStoredNumber(price))
+        line.notNumber = price;
     return line;
 }
 
@@ -131,6 +134,8 @@ void merge(List& list, QHash<QString, qsizetype>& lines, const QString& key, Lin
     }
     Line& existing = list[*known];
     existing.current = std::max(existing.current, line.current);
+    if (existing.notNumber.isEmpty())
+        existing.notNumber = line.notNumber;
 }
 
 void sortByCode(List& list)
@@ -358,6 +363,13 @@ int ReplaceAndRecalc(CVrkSekkei& document, int side, const Lists& lists)
 {
     ReplaceTanka(document, side, lists);
     return document.ReCalc(side, 0);
+}
+
+QString currentText(const Line& line)
+{
+    if (!line.notNumber.isEmpty())
+        return line.notNumber;
+    return VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(line.current));
 }
 
 QString indexText(const Line& line)

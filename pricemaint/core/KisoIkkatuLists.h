@@ -44,6 +44,9 @@ struct Line
     QString unit;
     // 現単価: the highest price among what the line stands for.
     double current = 0;
+    // A stored price of the line that is no number, shown as 現単価 in place
+    // of the highest: read as 0 it would show a price nothing has.
+    QString notNumber;
     // 新単価 in FormatNum form; empty leaves the line's prices as they are.
     QString newPrice;
     // Basic: 1-based position in the side's basic collection. Machine loss:
@@ -73,6 +76,10 @@ void ReplaceTanka(CVrkSekkei& document, int side, const Lists& lists);
 // ReplaceTanka, then the side's recalculation from the job's own copies
 // (CVrkSekkei::ReCalc with method 0), whose result it gives.
 [[nodiscard]] int ReplaceAndRecalc(CVrkSekkei& document, int side, const Lists& lists);
+
+// The text of the 現単価 column: the highest price with thousands
+// separators, or the line's stored price that is no number as it stands.
+[[nodiscard]] QString currentText(const Line& line);
 
 // The texts of the INDEX and 行タイプ columns.
 [[nodiscard]] QString indexText(const Line& line);

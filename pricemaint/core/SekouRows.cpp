@@ -5,6 +5,7 @@
 #include "design/core/VrkSekkeiCom2.h"
 #include "job/core/VrkKiteiDec.h"
 #include "job/core/VrkSubFromVrk4.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CSekou.h"
@@ -28,6 +29,11 @@ QString plain(const QString& text)
 {
     QString t = text;
     return t.remove(u',').trimmed();
+}
+
+bool notNumber(const QString& stored)
+{
+    return !vb::CheckedStoredNumber(stored);
 }
 
 } // namespace
@@ -157,10 +163,18 @@ QString quantity(const QString& typed)
 
 QString amount(const QString& quantity, const QString& price)
 {
-    if (quantity.trimmed().isEmpty() || price.trimmed().isEmpty())
+    if (quantity.trimmed().isEmpty() || price.trimmed().isEmpty() || notNumber(quantity) ||
+        notNumber(price))
         return QString();
     const vb::Currency product = sekkeinum::intCurProduct(plain(quantity), plain(price));
     return VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(product));
+}
+
+QString money(const QString& stored)
+{
+    if (stored.isEmpty() || notNumber(stored))
+        return stored;
+    return VrkKiteiDec::FormatNum(sekkeinum::num(stored));
 }
 
 bool fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row)

@@ -65,8 +65,12 @@ enum class PriceEntry { Whole, NotNumber, TooLarge };
 // "" for text that is no number.
 [[nodiscard]] QString quantity(const QString& typed);
 // The amount of quantity x unit price in whole yen with separators; "" when
-// either is empty.
+// either is empty or no number.
 [[nodiscard]] QString amount(const QString& quantity, const QString& price);
+// A stored price or amount as the editors show it: with thousands
+// separators; "" for ""; a text that is no number as it stands, so that it is
+// neither shown nor written back as 0.
+[[nodiscard]] QString money(const QString& stored);
 
 // Fills the formula record for row (1-based) of the price: its base
 // quantity, every row's code, classification and figures, the row's code and

@@ -1,6 +1,7 @@
 #include "pricemaint/core/TanSrhAdopt.h"
 
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 
@@ -15,6 +16,11 @@ Wide floorDiv(Wide a, Wide b)
     if (a % b != 0 && a < 0)
         --q;
     return q;
+}
+
+bool notNumber(const QString& price)
+{
+    return vb::CheckedStoredNumber(price).error() == vb::Error::TypeMismatch;
 }
 
 QString formatted(vb::Currency value)
@@ -33,7 +39,14 @@ Adopted adopt(const QString& current, const QString& previous, int option, int u
 {
     Adopted out;
     out.price = current;
-    if (option == Current || !vb::IsNumeric(current) || !vb::IsNumeric(previous))
+    const bool both = option != Current;
+    if (notNumber(current) || (both && notNumber(previous))) {
+        out.notNumber =
+            notNumber(current) ? Adopted::NotNumber::Current : Adopted::NotNumber::Previous;
+        out.price.clear();
+        return out;
+    }
+    if (!both || !vb::IsNumeric(current) || !vb::IsNumeric(previous))
         return out;
     const vb::Result<vb::Currency> a = vb::Currency::fromString(current);
     const vb::Result<vb::Currency> b = vb::Currency::fromString(previous);

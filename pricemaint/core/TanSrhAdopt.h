@@ -20,13 +20,16 @@ struct Adopted
     bool fromPrevious = false;
     // A price, or the mean, lies beyond the fixed-point range.
     bool outOfRange = false;
+    // A price the option takes is no number ("見積", "24400円"): taken as it
+    // stands it would price what adopts it at 0. The price is empty then.
+    enum class NotNumber { None, Current, Previous } notNumber = NotNumber::None;
 };
 
-// The current text whenever either price is not a number or Current is
-// chosen. The mean is exact: (current + previous) / 2 rounded to 10^unit yen
-// by the mode, 切り上げ adding 0.9 of the unit before cutting (a remainder
-// below a tenth of the unit is not raised). Smaller and larger take the
-// previous text only when it is strictly smaller, or larger.
+// The current text when Current is chosen or a price is empty. The mean is
+// exact: (current + previous) / 2 rounded to 10^unit yen by the mode,
+// 切り上げ adding 0.9 of the unit before cutting (a remainder below a tenth
+// of the unit is not raised). Smaller and larger take the previous text only
+// when it is strictly smaller, or larger.
 [[nodiscard]] Adopted adopt(const QString& current, const QString& previous, int option, int unit,
                             int mode);
 

@@ -43,11 +43,15 @@ db::ReadTable typeTable()
 
 db::Reads searchReads()
 {
-    return {TanDbContents::copiedTable(QStringLiteral("D_基礎単価"),
-                                       {QStringLiteral("コード"), QStringLiteral("分類"),
-                                        QStringLiteral("費目"), QStringLiteral("名称"),
-                                        QStringLiteral("規格"), QStringLiteral("単位"),
-                                        QStringLiteral("単価"), QStringLiteral("摘要")})};
+    db::ReadTable prices = TanDbContents::copiedTable(
+        QStringLiteral("D_基礎単価"),
+        {QStringLiteral("コード"), QStringLiteral("分類"), QStringLiteral("費目"),
+         QStringLiteral("名称"), QStringLiteral("規格"), QStringLiteral("単位"),
+         QStringLiteral("単価"), QStringLiteral("摘要")});
+    // Unlike the library's table of the name, a search file's is read by
+    // rowid: a hit is fetched again by it.
+    prices.mayLackRowid = false;
+    return {prices};
 }
 
 // The classification lists of a search file's type, shipped beside the
@@ -180,8 +184,8 @@ SearchResult search(const QString& path, const QString& password, const TanSrhQu
         result.status = SearchResult::Status::Empty;
         return result;
     }
-    auto row = opened->prepare(QStringLiteral(
-        "SELECT コード, 名称, 規格, 単位, 単価, 摘要, 費目, 分類 FROM D_基礎単価 WHERE rowid = ?1"));
+    auto row = opened->prepare(QStringLiteral("SELECT コード, 名称, 規格, 単位, 単価, 摘要, 費目, "
+                                              "分類 FROM D_基礎単価 WHERE rowid = ?1"));
     if (!row) {
         result.failure = failureOf(row.error());
         return result;

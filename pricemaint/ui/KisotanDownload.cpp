@@ -4,7 +4,9 @@
 #include "platform/db/Database.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/SeqRecord.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/StoredNumber.h"
+#include "platform/vb/VbString.h"
+#include "pricelib/core/CKisotan.h"
 #include "pricelib/core/TanDbContents.h"
 
 namespace KisotanDownload {
@@ -123,10 +125,18 @@ WriteResult WriteRoumu(const QString& downloaded, const QString& target,
         if (!select->error().ok())
             return failed(select->error().number, openFailed, select->error().text);
     }
+    // An empty price, which would read as 0, repriced a labour price at
+    // nothing: a download without a price is as unusable as one that is no
+    // number.
     for (const Row& row : std::as_const(rows)) {
-        if (!vb::IsNumeric(row.texts[FieldTanka - 1]))
+        const QString& price = row.texts[FieldTanka - 1];
+        const vb::Result<vb::Currency> read =
+            vb::Trim(price).isEmpty() ? vb::Result<vb::Currency>(vb::Error::TypeMismatch)
+                                      : vb::CheckedStoredPrice(price);
+        if (!read)
             return failed(-1, writeFailed,
-                          QStringLiteral("単価が数値ではありません（%1）").arg(row.texts[0]));
+                          CKisotan::priceUnusable(QStringLiteral("労務単価ファイル"), row.texts[0],
+                                                  read.error()));
     }
 
     auto transaction = database->transaction();

@@ -12,12 +12,10 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace sekouparts {
@@ -26,22 +24,6 @@ namespace {
 
 // The remarks history among the program's text tables.
 constexpr int kTekiyoTable = 4;
-
-// Selects a memo's whole text when it gets the focus.
-class SelectAllOnFocus : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            if (auto* memo = qobject_cast<QPlainTextEdit*>(watched))
-                memo->selectAll();
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -81,16 +63,6 @@ QComboBox* tekiyoCombo(const char* name, QWidget* parent)
     auto* hook = new CCText(box);
     hook->Hook(box->lineEdit());
     return box;
-}
-
-QPlainTextEdit* memoBox(const char* name, QWidget* parent)
-{
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QString::fromLatin1(name));
-    memo->setTabChangesFocus(true);
-    memo->setMaximumHeight(60);
-    memo->installEventFilter(new SelectAllOnFocus(memo));
-    return memo;
 }
 
 void tekiyoLeft(QComboBox& box)

@@ -15,7 +15,6 @@ class QPushButton;
 class QLabel;
 class QLineEdit;
 class QObject;
-class QPlainTextEdit;
 class QWidget;
 struct TblList;
 
@@ -51,8 +50,6 @@ private:
                                  bool right = false);
 // The 摘要 combo: typed text with the remarks history as its list.
 [[nodiscard]] QComboBox* tekiyoCombo(const char* name, QWidget* parent);
-// A multi-line memo that selects all its text on entry.
-[[nodiscard]] QPlainTextEdit* memoBox(const char* name, QWidget* parent);
 
 // Cuts the combo's text to 40 bytes and puts it at the top of its list.
 void tekiyoLeft(QComboBox& box);

@@ -4,6 +4,7 @@
 #include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,8 +109,7 @@ void frmVrkKisoIkkatuGaibu::formLoad()
 {
     using namespace kisoikkatu;
     setFixedSize(sizeHint());
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    ui::centreOnScreen(this);
 
     for (int i : {Shizai, Roumu, Kikai, Gaicyu, Sonota, Shijo}) {
         chkK[size_t(i)]->setChecked(flgKiso == 1);

@@ -3,7 +3,6 @@
 #include "design/core/CVrkSekkei.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "job/core/VrkDec.h"
-#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
@@ -181,7 +180,7 @@ void frmVrkKisoIkkatuTankaRepl::fill(int list)
         grid.setText(ColName, row, line.name);
         grid.setText(ColKikaku, row, line.kikaku);
         grid.setText(ColUnit, row, line.unit);
-        grid.setText(ColCurrent, row, VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(line.current)));
+        grid.setText(ColCurrent, row, currentText(line));
         grid.setText(ColNew, row, line.newPrice);
         grid.setText(ColIndex, row, indexText(line));
         grid.setText(ColKind, row, kindText(line));
@@ -234,7 +233,7 @@ void frmVrkKisoIkkatuTankaRepl::cmdSearch_Click()
                            line.name,
                            line.kikaku,
                            line.unit,
-                           VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(line.current)),
+                           currentText(line),
                            QString(),
                            QString(),
                            QString()};

@@ -1,14 +1,14 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkKisoTan.h"
-#include "design/core/SekkeiNumber.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
-#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CHimoku.h"
+#include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
 #include <QComboBox>
@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,7 +58,7 @@ frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
     cmdTani = dialogparts::button(QStringLiteral("選択"), "cmdTani", this);
     txtTanka = textBox("txtTanka", this, 20, true);
     cboTekiyo = tekiyoCombo("cboTekiyo", this);
-    txtMemo = memoBox("txtMemo", this);
+    txtMemo = dialogparts::memoBox("txtMemo", this);
     FrameRows rows(this, g);
     rows.add(QStringLiteral("コード"), lblCode);
     rows.add(QStringLiteral("分類区分"), lblKubun, cmdKubun);
@@ -73,8 +72,8 @@ frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
     root->addLayout(g);
     cmdOK = okCancel(this, root, [this](int i) { cmdOK_Click(i); });
 
-    for (QObject* o : std::initializer_list<QObject*>{txtTanka, cboHimoku, cboTekiyo,
-                                                      cboTekiyo->lineEdit(), txtMemo})
+    for (QObject* o :
+         std::initializer_list<QObject*>{txtTanka, cboHimoku, cboTekiyo, cboTekiyo->lineEdit()})
         o->installEventFilter(this);
     if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
         connect(cmdKubun, &QPushButton::clicked, this, [this] {
@@ -123,11 +122,9 @@ void frmVrkKisotanEdit::DispData(const CKisotan& data)
     txtMeisyo->setText(data.Name);
     txtKikaku->setText(data.kikaku);
     txtTani->setText(data.Tani);
-    txtTanka->setText(data.tanka.isEmpty()
-                          ? QString()
-                          : VrkKiteiDec::FormatNum(sekkeinum::num(data.tanka)));
+    txtTanka->setText(SekouRows::money(data.tanka));
     cboTekiyo->setEditText(data.Tekiyou);
-    txtMemo->setPlainText(data.memo);
+    txtMemo->setText(data.memo);
 }
 
 bool frmVrkKisotanEdit::tankaLeft()
@@ -145,8 +142,7 @@ bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (watched == cboHimoku || watched == cboTekiyo || watched == cboTekiyo->lineEdit() ||
-             watched == txtMemo)) {
+            (watched == cboHimoku || watched == cboTekiyo || watched == cboTekiyo->lineEdit())) {
             focusNextChild();
             return true;
         }
@@ -197,7 +193,7 @@ void frmVrkKisotanEdit::cmdOK_Click(int index)
         k.Tani = txtTani->text();
         k.tanka = txtTanka->text();
         k.Tekiyou = cboTekiyo->currentText();
-        k.memo = txtMemo->toPlainText();
+        k.memo = txtMemo->text();
     }
     Status = 1;
     close();

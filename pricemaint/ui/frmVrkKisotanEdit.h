@@ -7,10 +7,10 @@
 
 class CKisotan;
 class CVrkKisoTan;
+class MemoBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 // 基礎単価の編集: edits the job's copy of a basic unit price (not the
@@ -42,7 +42,7 @@ public:
     QPushButton* cmdTani = nullptr;
     QLineEdit* txtTanka = nullptr;
     QComboBox* cboTekiyo = nullptr;
-    QPlainTextEdit* txtMemo = nullptr;
+    MemoBox* txtMemo = nullptr;
     std::array<QPushButton*, 2> cmdOK{};
 
 protected:

@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekou.h"
 
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/CVrkTanka.h"
 #include "design/core/SekkeiNumber.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridCellType.h"
 #include "platform/ui/GridRange.h"
+#include "platform/vb/StoredNumber.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
@@ -37,7 +39,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,11 +57,6 @@ constexpr int kDesignHeightTwips = 8600;
 
 const QString kJump = QStringLiteral("ジャンプ");
 const QString kRecalc = QStringLiteral("再計算");
-
-QString money(const QString& text)
-{
-    return text.isEmpty() ? QString() : VrkKiteiDec::FormatNum(sekkeinum::num(text));
-}
 
 QString plain(const QString& text)
 {
@@ -128,7 +124,7 @@ void frmVrkSekou::buildHeader(QWidget* panel)
     txtMeisyo = textBox("txtMeisyo", panel, 50);
     txtKikaku = textBox("txtKikaku", panel, 50);
     cboTekiyo = tekiyoCombo("cboTekiyo", panel);
-    txtMemo = memoBox("txtMemo", panel);
+    txtMemo = dialogparts::memoBox("txtMemo", panel);
     txtSaibetu = textBox("txtSaibetu", panel, 50);
     lblKubun = valueLabel("lblKubun", panel);
     cmdKubun = dialogparts::button(QStringLiteral("変更"), "cmdKubun", panel);
@@ -176,12 +172,11 @@ void frmVrkSekou::buildHeader(QWidget* panel)
 
     for (QLineEdit* box : {txtMeisyo, txtKikaku, txtTani, txtSaibetu})
         connect(box, &QLineEdit::textChanged, this, [this] { markModified(); });
-    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] { markModified(); });
+    connect(txtMemo, &MemoBox::textChanged, this, [this] { markModified(); });
     connect(cboTekiyo, &QComboBox::editTextChanged, this, [this] { markModified(); });
     connect(cboTekiyo, &QComboBox::activated, this, [this] { markModified(); });
     for (QObject* o : std::initializer_list<QObject*>{txtSuryoDay, txtKSuryo, cboTekiyo,
-                                                      cboTekiyo->lineEdit(), txtMemo,
-                                                      lblKKingaku})
+                                                      cboTekiyo->lineEdit(), lblKKingaku})
         o->installEventFilter(this);
     if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
         connect(cmdKubun, &QPushButton::clicked, this, [this] {
@@ -350,14 +345,14 @@ void frmVrkSekou::dispTanka()
     txtMeisyo->setText(s.Name);
     txtKikaku->setText(s.kikaku);
     cboTekiyo->setEditText(s.Tekiyou);
-    txtMemo->setPlainText(s.memo);
+    txtMemo->setText(s.memo);
     txtSaibetu->setText(s.saibetu);
     lblKubun->setText(s.Kubun);
     txtTani->setText(s.Tani);
     txtSuryoDay->setText(VrkKiteiDec::FormatFixed(plain(s.SekouRyou), 3, 15));
     txtKSuryo->setText(SekouRows::quantity(s.amount));
-    lblKTanka->setText(money(s.tanka));
-    lblKKingaku->setText(money(s.total));
+    lblKTanka->setText(SekouRows::money(s.tanka));
+    lblKKingaku->setText(SekouRows::money(s.total));
     lblRWari->setText(VrkSekkeiCom::RWariCaption(shown.RWari, QString::number(shown.RWariHyo)));
     {
         Grid::RedrawSuspender quiet(*ssT);
@@ -382,8 +377,8 @@ void frmVrkSekou::fillRow(int line, const CGyo& g)
     ssT->setText(5, line, g.kikaku);
     ssT->setText(6, line, SekouRows::quantity(g.amount));
     ssT->setText(7, line, g.Tani);
-    ssT->setText(8, line, money(g.tanka));
-    ssT->setText(9, line, money(g.total));
+    ssT->setText(8, line, SekouRows::money(g.tanka));
+    ssT->setText(9, line, SekouRows::money(g.total));
     ssT->setText(10, line, g.Tekiyou);
     ssT->setText(11, line, g.siki);
     ssT->setText(12, line, g.memo);
@@ -425,7 +420,7 @@ void frmVrkSekou::takeForm()
     s.Name = txtMeisyo->text();
     s.kikaku = txtKikaku->text();
     s.Tekiyou = cboTekiyo->currentText();
-    s.memo = txtMemo->toPlainText();
+    s.memo = txtMemo->text();
     s.saibetu = txtSaibetu->text();
     s.Kubun = lblKubun->text();
     s.Tani = txtTani->text();
@@ -453,7 +448,7 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (watched == cboTekiyo || watched == cboTekiyo->lineEdit() || watched == txtMemo)) {
+            (watched == cboTekiyo || watched == cboTekiyo->lineEdit())) {
             focusNextChild();
             return true;
         }
@@ -735,7 +730,11 @@ bool frmVrkSekou::searchRow(int line)
     source.meisyo = g.Name;
     source.Kikaku = g.kikaku;
     source.Tani = g.Tani;
-    source.tanka = sekkeinum::text(sekkeinum::num(plain(g.tanka)));
+    // A price that is no number goes as it stands: as 0 it would show a
+    // price the row does not have.
+    source.tanka = vb::CheckedStoredNumber(g.tanka)
+                       ? sekkeinum::text(sekkeinum::num(plain(g.tanka)))
+                       : g.tanka;
     source.Tekiyo = g.Tekiyou;
     source.Kubun = g.Kubun;
     probe.Gen.gyo = {source};

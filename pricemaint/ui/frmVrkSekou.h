@@ -10,13 +10,13 @@
 
 class CVrkSekkei;
 class Grid;
+class MemoBox;
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -68,7 +68,7 @@ public:
     QLineEdit* txtMeisyo = nullptr;
     QLineEdit* txtKikaku = nullptr;
     QComboBox* cboTekiyo = nullptr;
-    QPlainTextEdit* txtMemo = nullptr;
+    MemoBox* txtMemo = nullptr;
     QLineEdit* txtSaibetu = nullptr;
     QLabel* lblKubun = nullptr;
     QPushButton* cmdKubun = nullptr;

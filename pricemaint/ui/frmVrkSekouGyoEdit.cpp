@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -39,11 +39,6 @@ QString shownSiki(const QString& siki)
     if (siki.size() > kSikiShown)
         return VrkSekkeiCom::LeftByteSjis(siki, kSikiShown) + QStringLiteral("...");
     return siki;
-}
-
-QString money(const QString& text)
-{
-    return text.isEmpty() ? QString() : VrkKiteiDec::FormatNum(sekkeinum::num(text));
 }
 
 } // namespace
@@ -68,9 +63,9 @@ frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
     root->addWidget(stack, 1);
     cmdOK = sekouparts::okCancel(this, root, [this](int i) { cmdOK_Click(i); });
 
-    for (QObject* o : std::initializer_list<QObject*>{
-             txtSuryoT, txtSuryoK, txtTankaK, txtSuryoF, txtTankaF, cboTekiyoK,
-             cboTekiyoK->lineEdit(), cboTekiyoF, cboTekiyoF->lineEdit(), txtMemoK, txtMemoF})
+    for (QObject* o : std::initializer_list<QObject*>{txtSuryoT, txtSuryoK, txtTankaK, txtSuryoF,
+                                                      txtTankaF, cboTekiyoK, cboTekiyoK->lineEdit(),
+                                                      cboTekiyoF, cboTekiyoF->lineEdit()})
         o->installEventFilter(this);
     using sekouparts::offered;
     if (offered(cmdTaniK, windows_, SekkeiWindows::Id::frmVrkTaniSel))
@@ -125,7 +120,7 @@ void frmVrkSekouGyoEdit::buildMachine(QWidget* page)
     txtTankaK = textBox("txtTankaK", page, 20, true);
     lblKingakuK = valueLabel("lblKingakuK", page, true);
     cboTekiyoK = tekiyoCombo("cboTekiyoK", page);
-    txtMemoK = memoBox("txtMemoK", page);
+    txtMemoK = dialogparts::memoBox("txtMemoK", page);
     FrameRows rows(page);
     rows.add(QStringLiteral("コード"), lblCodeK);
     rows.add(QStringLiteral("分類区分"), lblKubunK);
@@ -154,7 +149,7 @@ void frmVrkSekouGyoEdit::buildFree(QWidget* page)
     cboTekiyoF = tekiyoCombo("cboTekiyoF", page);
     cmdSikiF = dialogparts::button(QStringLiteral("計算式"), "cmdSikiF", page);
     lblSikiF = valueLabel("lblSikiF", page);
-    txtMemoF = memoBox("txtMemoF", page);
+    txtMemoF = dialogparts::memoBox("txtMemoF", page);
     FrameRows rows(page);
     rows.add(QStringLiteral("分類区分"), lblKubunF, cmdKubunF);
     rows.add(QStringLiteral("名称"), txtMeisyoF);
@@ -239,8 +234,8 @@ void frmVrkSekouGyoEdit::dispRow()
         lblKikakuT->setText(g.kikaku);
         txtSuryoT->setText(SekouRows::quantity(g.amount));
         lblTaniT->setText(g.Tani);
-        lblTankaT->setText(money(g.tanka));
-        lblKingakuT->setText(money(g.total));
+        lblTankaT->setText(SekouRows::money(g.tanka));
+        lblKingakuT->setText(SekouRows::money(g.total));
         lblTekiyoT->setText(g.Tekiyou);
         lblMemoT->setText(g.memo);
         lblSaibetuT->setText(g.saibetu);
@@ -252,10 +247,10 @@ void frmVrkSekouGyoEdit::dispRow()
         txtKikakuK->setText(g.kikaku);
         txtSuryoK->setText(SekouRows::quantity(g.amount));
         txtTaniK->setText(g.Tani);
-        txtTankaK->setText(money(g.tanka));
-        lblKingakuK->setText(money(g.total));
+        txtTankaK->setText(SekouRows::money(g.tanka));
+        lblKingakuK->setText(SekouRows::money(g.total));
         cboTekiyoK->setEditText(g.Tekiyou);
-        txtMemoK->setPlainText(g.memo);
+        txtMemoK->setText(g.memo);
         break;
     default: {
         lblKubunF->setText(g.Kubun);
@@ -263,11 +258,11 @@ void frmVrkSekouGyoEdit::dispRow()
         txtKikakuF->setText(g.kikaku);
         txtSuryoF->setText(SekouRows::quantity(g.amount));
         txtTaniF->setText(g.Tani);
-        txtTankaF->setText(money(g.tanka));
-        lblKingakuF->setText(money(g.total));
+        txtTankaF->setText(SekouRows::money(g.tanka));
+        lblKingakuF->setText(SekouRows::money(g.total));
         cboTekiyoF->setEditText(g.Tekiyou);
         lblSikiF->setText(shownSiki(g.siki));
-        txtMemoF->setPlainText(g.memo);
+        txtMemoF->setText(g.memo);
         if (g.siki.isEmpty()) {
             txtSuryoF->setEnabled(true);
             txtTankaF->setEnabled(true);
@@ -304,8 +299,8 @@ bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (qobject_cast<QComboBox*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
-             watched == cboTekiyoK->lineEdit() || watched == cboTekiyoF->lineEdit())) {
+            (qobject_cast<QComboBox*>(watched) || watched == cboTekiyoK->lineEdit() ||
+             watched == cboTekiyoF->lineEdit())) {
             focusNextChild();
             return true;
         }
@@ -395,7 +390,7 @@ void frmVrkSekouGyoEdit::takeRow()
         g.Tani = txtTaniK->text();
         g.tanka = txtTankaK->text();
         g.Tekiyou = cboTekiyoK->currentText();
-        g.memo = txtMemoK->toPlainText();
+        g.memo = txtMemoK->text();
         break;
     default:
         // The row keeps its code: a code of no known kind (an operating-cost
@@ -407,7 +402,7 @@ void frmVrkSekouGyoEdit::takeRow()
         g.Tani = txtTaniF->text();
         g.tanka = txtTankaF->text();
         g.Tekiyou = cboTekiyoF->currentText();
-        g.memo = txtMemoF->toPlainText();
+        g.memo = txtMemoF->text();
         break;
     }
 }
@@ -445,7 +440,7 @@ void frmVrkSekouGyoEdit::cmdCode_Click()
         lblMeisyoT->setText(price.Name);
         lblKikakuT->setText(price.kikaku);
         lblTaniT->setText(price.Tani);
-        lblTankaT->setText(money(price.tanka));
+        lblTankaT->setText(SekouRows::money(price.tanka));
         lblTekiyoT->setText(price.Tekiyou);
         lblMemoT->setText(price.memo);
         showKingaku();

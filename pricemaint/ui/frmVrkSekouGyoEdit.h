@@ -9,10 +9,10 @@
 #include <functional>
 
 class CVrkSekkei;
+class MemoBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -78,7 +78,7 @@ public:
     QLineEdit* txtTankaK = nullptr;
     QLabel* lblKingakuK = nullptr;
     QComboBox* cboTekiyoK = nullptr;
-    QPlainTextEdit* txtMemoK = nullptr;
+    MemoBox* txtMemoK = nullptr;
     // Other rows (frame 2).
     QLabel* lblKubunF = nullptr;
     QPushButton* cmdKubunF = nullptr;
@@ -92,7 +92,7 @@ public:
     QComboBox* cboTekiyoF = nullptr;
     QPushButton* cmdSikiF = nullptr;
     QLabel* lblSikiF = nullptr;
-    QPlainTextEdit* txtMemoF = nullptr;
+    MemoBox* txtMemoF = nullptr;
 
     std::array<QPushButton*, 2> cmdOK{};
 

@@ -4,6 +4,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/WindowPlacement.h"
+#include "pricelib/core/CKisotan.h"
 #include "pricemaint/core/TanSrhAdopt.h"
 #include "pricemaint/core/TanSrhFiles.h"
 
@@ -292,6 +293,15 @@ void frmVrkTanSrhSel::cmdOK_Click()
                            checkedOf(optMaru.data(), 4), checkedOf(optHasu.data(), 3));
     if (price.outOfRange) {
         MsgBox(outOfRangeMessage(), vbCritical, Title);
+        txtS[Tanka]->setFocus();
+        return;
+    }
+    if (price.notNumber != TanSrhAdopt::Adopted::NotNumber::None) {
+        const bool current = price.notNumber == TanSrhAdopt::Adopted::NotNumber::Current;
+        MsgBox(CKisotan::priceUnusable(QStringLiteral("検索単価"),
+                                       (current ? txtS : txtZ)[Code]->text(),
+                                       vb::Error::TypeMismatch),
+               vbCritical, Title);
         txtS[Tanka]->setFocus();
         return;
     }

@@ -363,44 +363,44 @@ int LoadFormat(const QString& folder, const QString& name)
 
 namespace {
 
-int writeTexts(db::Database& database, const QString& table, const QList<FmtText>& list)
+db::Error writeTexts(db::Database& database, const QString& table, const QList<FmtText>& list)
 {
     if (auto e = database.execute(QStringLiteral("DELETE FROM ") + table); !e.ok())
-        return e.number;
+        return e;
     auto q = database.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
                               kTextColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
     if (!q)
-        return q.error().number;
+        return q.error();
     for (const FmtText& t : list) {
         q->bindAll({t.TKbn, t.TText, t.TDatMei, t.TName, double(t.TSize), t.TBold, t.TItalic,
                     t.TColor, t.THPos, double(t.TX), double(t.TY)});
         if (auto e = q->exec(); !e.ok())
-            return e.number;
+            return e;
     }
-    return 0;
+    return {};
 }
 
-int writeGraphs(db::Database& database, const QString& table, const QList<FmtGraph>& list)
+db::Error writeGraphs(db::Database& database, const QString& table, const QList<FmtGraph>& list)
 {
     if (auto e = database.execute(QStringLiteral("DELETE FROM ") + table); !e.ok())
-        return e.number;
+        return e;
     auto q = database.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
                               kGraphColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
     if (!q)
-        return q.error().number;
+        return q.error();
     for (const FmtGraph& g : list) {
         q->bindAll({g.GKbn, double(g.GX1), double(g.GY1), double(g.GX2), double(g.GY2),
                     double(g.GR), g.GColor, g.GFillColor, g.GFillStyle, g.GDrawWidth,
                     g.GDrawStyle});
         if (auto e = q->exec(); !e.ok())
-            return e.number;
+            return e;
     }
-    return 0;
+    return {};
 }
 
 // The one-row tables are edited in their first row, never added to.
-int updateFirstRow(db::Database& database, const QString& table, const QString& columns,
-                   const QVariantList& values)
+db::Error updateFirstRow(db::Database& database, const QString& table, const QString& columns,
+                         const QVariantList& values)
 {
     QString set;
     for (const QString& column : columns.split(QStringLiteral(", ")))
@@ -410,36 +410,38 @@ int updateFirstRow(db::Database& database, const QString& table, const QString& 
                                       table + u')',
                                   values);
         !e.ok())
-        return e.number;
-    return database.changes() == 1 ? 0 : kNoCurrentRecord;
+        return e;
+    if (database.changes() != 1)
+        return {kNoCurrentRecord, QStringLiteral("%1: カレント レコードがありません。").arg(table)};
+    return {};
 }
 
-int writeHeadFoot(db::Database& database, const QString& table, const FmtHeadFoot& h)
+db::Error writeHeadFoot(db::Database& database, const QString& table, const FmtHeadFoot& h)
 {
     return updateFirstRow(database, table, kHeadFootColumns,
                           {double(h.HHeight), h.HPos, h.HTitleMei, h.TName, double(h.TSize),
                            h.TBold, h.TItalic, h.TColor});
 }
 
-int writeHyoSet1(db::Database& database, const std::array<FmtHyoSet1, 8>& columns)
+db::Error writeHyoSet1(db::Database& database, const std::array<FmtHyoSet1, 8>& columns)
 {
     if (auto e = database.execute(QStringLiteral("DELETE FROM 表設定１")); !e.ok())
-        return e.number;
+        return e;
     auto q = database.prepare(QStringLiteral("INSERT INTO 表設定１ (") + kHyoSet1Columns +
                               QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     if (!q)
-        return q.error().number;
+        return q.error();
     for (const FmtHyoSet1& s : columns) {
         q->bindAll({s.HyoujiJun, s.KihonMeisyo, s.HyoujiMeisyo, s.TName, double(s.TSize), s.TBold,
                     s.TItalic, s.TColor, s.dName, double(s.dSize), s.dBold, s.dItalic, s.dColor,
                     s.KoumokuHaba, s.GedanHyouji});
         if (auto e = q->exec(); !e.ok())
-            return e.number;
+            return e;
     }
-    return 0;
+    return {};
 }
 
-int writeHyoSet2(db::Database& database, const FmtHyoSet2& s)
+db::Error writeHyoSet2(db::Database& database, const FmtHyoSet2& s)
 {
     return updateFirstRow(database, kHyoSet2, kHyoSet2Columns,
                           {double(s.TX1), double(s.TY1), double(s.TX2), double(s.TY2), s.Gyosu,
@@ -453,38 +455,43 @@ int writeHyoSet2(db::Database& database, const FmtHyoSet2& s)
 int SaveFormatFrom(const QString& folder, const QString& name, FmtRecord& fmt)
 {
     fmt.WriteFailed = false;
-    auto failed = [&fmt](int number) {
+    const QString path = formatPath(folder, name);
+    // The file, the number and the engine's reason (a full disk as 61 and
+    // its text), as a format that cannot be read is reported.
+    auto failed = [&](const db::Error& error) {
         fmt.WriteFailed = true;
-        MsgBox(QStringLiteral("ﾃﾞｰﾀの書込みに失敗しました"), vbCritical,
-               QStringLiteral("ﾃﾞｰﾀ保存"));
-        return number;
+        MsgBox(QStringLiteral("ﾃﾞｰﾀの書込みに失敗しました\n") + path +
+                   QStringLiteral("\n(ｴﾗｰ番号 = ") + QString::number(error.number) + u')' +
+                   (error.text.isEmpty() ? QString() : QStringLiteral("\n\n") + error.text),
+               vbCritical, QStringLiteral("ﾃﾞｰﾀ保存"));
+        return error.number;
     };
-    auto database = openFormat(formatPath(folder, name));
+    auto database = openFormat(path);
     if (!database)
-        return failed(database.error().number);
+        return failed(database.error());
     // One transaction for the whole format: a table that cannot be written
     // leaves every table as it was, never half a format.
     auto tx = database->transaction();
     if (!tx)
-        return failed(tx.error().number);
-    int e = writeTexts(*database, kHyoshiText, fmt.HyoshiText);
-    if (!e)
+        return failed(tx.error());
+    db::Error e = writeTexts(*database, kHyoshiText, fmt.HyoshiText);
+    if (e.ok())
         e = writeTexts(*database, kTankaText, fmt.TankaText);
-    if (!e)
+    if (e.ok())
         e = writeGraphs(*database, kHyoshiGraph, fmt.HyoshiGraph);
-    if (!e)
+    if (e.ok())
         e = writeGraphs(*database, kTankaGraph, fmt.TankaGraph);
-    if (!e)
+    if (e.ok())
         e = writeHeadFoot(*database, kHeader, fmt.Header);
-    if (!e)
+    if (e.ok())
         e = writeHeadFoot(*database, kFooter, fmt.Footer);
-    if (!e)
+    if (e.ok())
         e = writeHyoSet1(*database, fmt.HyoSet1);
-    if (!e)
+    if (e.ok())
         e = writeHyoSet2(*database, fmt.HyoSet2);
-    if (!e)
-        e = tx->commit().number;
-    return e ? failed(e) : 0;
+    if (e.ok())
+        e = tx->commit();
+    return e.ok() ? 0 : failed(e);
 }
 
 int SaveFormat(const QString& folder, const QString& name)

@@ -141,7 +141,8 @@ namespace OstrelSub {
 
 // Writes gFmt into folder/name.Fmt, all eight tables in one transaction: a
 // failure leaves the file as it was, raises WriteFailed and shows
-// "ﾃﾞｰﾀの書込みに失敗しました". 0, or the error number.
+// "ﾃﾞｰﾀの書込みに失敗しました" with the file, the error number (61 for a
+// full disk) and its text. 0, or the error number.
 [[nodiscard]] int SaveFormat(const QString& folder, const QString& name);
 [[nodiscard]] int SaveFormatFrom(const QString& folder, const QString& name, FmtRecord& fmt);
 

@@ -3,6 +3,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Pickers.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 #include "report/gui/CLayer.h"
 #include "report/ui/PrtDlgApi.h"
@@ -200,8 +201,7 @@ frmPrev::frmPrev(CLayer* layer, QWidget* parent) : QDialog(parent), layer_(layer
                              ? QGuiApplication::primaryScreen()->availableGeometry()
                              : QRect(0, 0, 1280, 1024);
     resize(int(screen.width() * 0.8), int(screen.height() * 0.8));
-    move(screen.x() + (screen.width() - width()) / 2,
-         screen.y() + (screen.height() - height()) / 2);
+    ui::centreOnScreen(this);
     layoutForm();
 }
 

@@ -2,14 +2,13 @@
 
 #include "platform/ini/ProfileUty.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowPlacement.h"
 #include "report/core/OstrelSub.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,11 +75,7 @@ frmVrkFmtSel::frmVrkFmtSel(const QString& fmtIni, const QString& fmtFolder, QWid
         }
     }
 
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ui::centreOnScreen(this);
 }
 
 void frmVrkFmtSel::cmdOK_Click()

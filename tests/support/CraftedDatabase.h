@@ -73,3 +73,51 @@ inline QString fillColumn(db::Database& database, const QString& table, const QS
                  {count, QString(character)})
         .text;
 }
+
+// The table is built again WITHOUT ROWID, keyed by a first column
+// crafted_key that holds each row's rowid, keeping its other columns and
+// rows (not its indexes): a reader that finds rows by rowid finds none.
+inline QString rebuildWithoutRowid(db::Database& database, const QString& table)
+{
+    const auto fields = database.fields(table);
+    if (!fields)
+        return fields.error().text;
+    QStringList columns{QStringLiteral("crafted_key INTEGER PRIMARY KEY")};
+    for (const db::Field& field : *fields)
+        columns.append(db::quoteName(field.name) + u' ' + field.type);
+    return database
+        .executeScript(QStringLiteral("PRAGMA foreign_keys = OFF;"
+                                      "CREATE TABLE crafted_copy (%1) WITHOUT ROWID;"
+                                      "INSERT INTO crafted_copy SELECT rowid, * FROM %2;"
+                                      "DROP TABLE %2; ALTER TABLE crafted_copy RENAME TO %2;"
+                                      "PRAGMA foreign_keys = ON;")
+                           .arg(columns.join(QStringLiteral(", ")), db::quoteName(table)))
+        .text;
+}
+
+// Every definition of the table and of its indexes that calls lower() calls
+// zz_evil() instead, a function no program has. The engine takes the file as
+// it stands and trips over the function only where it first works the
+// definition out; the connection that crafts it still holds the old
+// definitions and should be closed.
+inline QString callUnknownFunction(db::Database& database, const QString& table)
+{
+    db::Error error = database.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+    if (error.ok())
+        error = database.execute(
+            QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, 'lower(', 'zz_evil(') "
+                           "WHERE tbl_name = ?1"),
+            {table});
+    const db::Error off = database.execute(QStringLiteral("PRAGMA writable_schema = OFF"));
+    return error.ok() ? off.text : error.text;
+}
+
+// An index on the column that calls a function no program has.
+inline QString addUnknownFunctionIndex(db::Database& database, const QString& table,
+                                       const QString& column)
+{
+    const db::Error error =
+        database.execute(QStringLiteral("CREATE INDEX crafted_index ON %1 (lower(%2))")
+                             .arg(db::quoteName(table), db::quoteName(column)));
+    return error.ok() ? callUnknownFunction(database, table) : error.text;
+}

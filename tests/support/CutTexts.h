@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridModel.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
@@ -14,7 +16,8 @@ namespace cuttexts {
 
 // The cells of the given columns, in the rows the grid shows, whose text is
 // wider than the column leaves for it (its width less the cell's margins and
-// grid line). A hidden column is left out.
+// grid line; the columns' widths where the cell spans several). A hidden
+// column is left out.
 inline QStringList inGrid(const Grid& grid, const QList<int>& cols)
 {
     QStringList cut;
@@ -24,8 +27,10 @@ inline QStringList inGrid(const Grid& grid, const QList<int>& cols)
     for (const int col : cols) {
         if (grid.isColHidden(col) || grid.isColumnHidden(col - 1))
             continue;
-        const int room = grid.columnWidth(col - 1) - grid.cellPadding();
         for (int row = top; row <= bottom; ++row) {
+            int room = -grid.cellPadding();
+            for (int spanned = 0; spanned < grid.columnSpan(row - 1, col - 1); ++spanned)
+                room += grid.columnWidth(col - 1 + spanned);
             const QString text = grid.text(col, row);
             if (QFontMetrics(grid.cellFont(col, row)).horizontalAdvance(text) > room)
                 cut << QStringLiteral("%1 (column %2, row %3)").arg(text).arg(col).arg(row);
@@ -34,19 +39,39 @@ inline QStringList inGrid(const Grid& grid, const QList<int>& cols)
     return cut;
 }
 
-// Every column of the grid that lies right of what the grid shows, so that
-// the user scrolls to see it: the names of their headers.
-inline QStringList offToTheRight(const Grid& grid)
+// Every shown column of the grid that lies wholly or partly outside what
+// the grid shows, left or right, so that the user scrolls to see it or never
+// can: the names of their headers, or their numbers where the headers are
+// hidden.
+inline QStringList outOfView(const Grid& grid)
 {
     QStringList off;
     for (int col = 1; col <= grid.maxCols(); ++col) {
-        if (grid.isColumnHidden(col - 1))
+        if (grid.isColumnHidden(col - 1) || grid.columnWidth(col - 1) <= 0)
             continue;
-        const int right = grid.columnViewportPosition(col - 1) + grid.columnWidth(col - 1);
-        if (right > grid.viewport()->width())
-            off << grid.colHeaderText(col);
+        const int left = grid.columnViewportPosition(col - 1);
+        if (left < 0 || left + grid.columnWidth(col - 1) > grid.viewport()->width())
+            off << (grid.horizontalHeader()->isHidden() ? QStringLiteral("column %1").arg(col)
+                                                        : grid.colHeaderText(col));
     }
     return off;
+}
+
+// What a column of pictures needs to show them and its header whole: its
+// widest picture at its row's height, or its header, and the cell's margins.
+inline int pictureColumnPixels(const Grid& grid, int col)
+{
+    int widest =
+        QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(grid.colHeaderText(col)) +
+        1;
+    for (int row = 1; row <= grid.maxRows(); ++row) {
+        const QPixmap picture = grid.gridModel()->image(grid.text(col, row));
+        if (!picture.isNull() && picture.height() > 0)
+            widest = std::max(widest,
+                              std::min(picture.width(), picture.width() * grid.rowHeight(row - 1) /
+                                                            picture.height()));
+    }
+    return widest + grid.cellPadding();
 }
 
 // The nodes in view whose text runs past the tree's right edge.

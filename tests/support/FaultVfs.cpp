@@ -274,6 +274,9 @@ QStringList FaultVfs::contents(const QString& path)
         sqlite3_close(handle);
         return lines;
     }
+    // As every connection of the program: a double-quoted name is a name.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     const auto rows = [&](const QByteArray& sql) {
         QStringList out;
         sqlite3_stmt* stmt = nullptr;

@@ -38,6 +38,8 @@ inline void click(const QWidget* form, const char* name)
 
 #include <QApplication>
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,42 @@ inline void click(const QWidget* form, const char* name)
 #include <functional>
 
 namespace formtesting {
+
+// Enters a memo box with Tab, as a user does (so its whole text is
+// selected), and types the lines over it, each after the first begun with
+// Ctrl+Enter, the line-break key of the forms' memos.
+inline void typeMemo(QWidget* memo, const QStringList& lines)
+{
+    // Focus changes reach a window only while it is the active one.
+    QApplication::setActiveWindow(memo->window());
+    memo->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+        typeText(memo, lines[i]);
+    }
+}
+
+// What a form's memo stores: shown and left as it was, a memo keeps the
+// breaks it was stored with (CR LF from the original editors, LF from this
+// system's earlier versions); lines typed over it end in CR LF, the breaks
+// the prints split on.
+struct MemoCase
+{
+    QString stored;
+    QStringList typed; // none: the memo is left as shown
+    QString saved;
+};
+inline QList<MemoCase> memoCases()
+{
+    return {
+        {QStringLiteral("一行目\r\n二行目"), {}, QStringLiteral("一行目\r\n二行目")},
+        {QStringLiteral("一行目\n二行目"), {}, QStringLiteral("一行目\n二行目")},
+        {QStringLiteral("古いメモ"),
+         {QStringLiteral("一行目"), QStringLiteral("二行目")},
+         QStringLiteral("一行目\r\n二行目")},
+    };
+}
 
 // Runs `act` on the modal dialog the next command opens, once it is shown.
 // A dialog the actions leave open fails the test and is ended, so a failing

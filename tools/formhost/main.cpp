@@ -44,6 +44,7 @@
 #include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "pricemaint/ui/frmVrkKisotanUpd.h"
 #include "pricemaint/ui/frmVrkSekou.h"
+#include "tools/vrkinstall/ProgramInstall.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,17 +53,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <algorithm>
 #include <map>
 
 // formhost <window> [arguments...]
 //
-// Opens one window of the system on the installation in the build's program
-// folder (VRK_PROGDIR, when set, names another) with the client folder of
-// the system root, as the main program would after its start-up, and prints
-// what the window returns.
+// Opens one window of the system on a copy of the build's program folder with
+// a new client folder (VRK_PROGDIR and VRK_WINDIR, when set, name others), as
+// the main program would after its start-up, and prints what the window
+// returns.
 namespace {
 
 struct Window
@@ -115,8 +116,9 @@ struct StarterCopies
             (void)construction.execute(
                 QStringLiteral("UPDATE h SET \"コード\" = substr(\"コード\", 1, 10) || ?1"),
                 {suffix});
-            (void)construction.execute(QStringLiteral(
-                "UPDATE g SET \"親コード\" = substr(\"親コード\", 1, 10) || ?1"), {suffix});
+            (void)construction.execute(
+                QStringLiteral("UPDATE g SET \"親コード\" = substr(\"親コード\", 1, 10) || ?1"),
+                {suffix});
             (void)construction.execute(
                 QStringLiteral("INSERT INTO \"D_施工単価H\" SELECT * FROM h"));
             (void)construction.execute(
@@ -125,7 +127,6 @@ struct StarterCopies
         (void)transaction->commit();
     }
 };
-
 
 // What the explorer hands its unit-price editors, over working copies of the
 // client's unit and remark lists and formula history, so that trying an
@@ -275,8 +276,8 @@ const std::map<QString, Window>& windows()
               auto opened = db::Database::openReadOnly(target, VrkDBIO::SharedConnect());
               qint64 rows = 0;
               if (opened) {
-                  if (auto q = opened->prepare(QStringLiteral(
-                          "SELECT count(*) FROM D_基礎単価 WHERE 単価管理番号 = 0"));
+                  if (auto q = opened->prepare(
+                          QStringLiteral("SELECT count(*) FROM D_基礎単価 WHERE 単価管理番号 = 0"));
                       q && q->next())
                       rows = q->integer(0);
               }
@@ -456,7 +457,8 @@ const std::map<QString, Window>& windows()
               return QString();
           }}},
         {QStringLiteral("frmVrkKisotanUpd"),
-         {"", [](const QStringList&) {
+         {"",
+          [](const QStringList&) {
               return QStringLiteral("Status=%1").arg(frmVrkKisotanUpd::FormShow(nullptr));
           }}},
         {QStringLiteral("SearchTanka"),
@@ -475,7 +477,8 @@ const std::map<QString, Window>& windows()
                      found.Kikaku + u' ' + found.Tanni + u' ' + found.tanka;
           }}},
         {QStringLiteral("frmVrkNetTankaInfo"),
-         {"", [](const QStringList&) {
+         {"",
+          [](const QStringList&) {
               frmVrkNetTankaInfo::FormShow(nullptr);
               return QString();
           }}},
@@ -549,8 +552,8 @@ const std::map<QString, Window>& windows()
                       if (k.GetData() == 0)
                           request.codes << k.CODE;
               } else if (request.TanKbn == 2) {
-                  for (int rc = first.QueryBunrui(QString(), 0);
-                       rc == 0 && !first.rs.atEnd(); first.rs.next())
+                  for (int rc = first.QueryBunrui(QString(), 0); rc == 0 && !first.rs.atEnd();
+                       first.rs.next())
                       if (first.GetData() == 0)
                           request.codes << first.CODE;
               } else if (first.GetTanka(request.parentCode)) {
@@ -672,8 +675,23 @@ int usage()
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("VRK_PROGDIR"))
-        qputenv("VRK_PROGDIR", VRK_BUILD_PROGRAM_DIR);
+    // Unless folders are named, a window runs on a copy of the build's image
+    // and a system root of its own, both gone at the end: what it writes
+    // reaches neither the image nor the user's own folders.
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/formhost-XXXXXX"));
+    if (!qEnvironmentVariableIsSet("VRK_PROGDIR")) {
+        const QString copy = scratch.filePath(QStringLiteral("program"));
+        const QString error =
+            scratch.isValid() ? install::makeRunCopy(QStringLiteral(VRK_BUILD_PROGRAM_DIR), copy)
+                              : scratch.errorString();
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "formhost: %s\n", error.toUtf8().constData());
+            return 1;
+        }
+        qputenv("VRK_PROGDIR", copy.toUtf8());
+    }
+    if (!qEnvironmentVariableIsSet("VRK_WINDIR"))
+        qputenv("VRK_WINDIR", scratch.filePath(QStringLiteral("root")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("formhost"));
     ui::installQtMessageService();

@@ -4,6 +4,7 @@
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/QtTranslations.h"
+#include "tools/vrkinstall/ProgramInstall.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -26,7 +26,8 @@
 // vrkmanualshots PROGRAM-FOLDER OUTPUT-FOLDER
 //
 // Takes the manual's screenshots: starts the main program as a user would,
-// on a copy of the program folder's sample jobs and a new client folder,
+// on a copy of the program folder (its user's files copied, the rest
+// linked, so the build's image stays as built) and a new client folder,
 // opens each window of the table below through the main window's own
 // buttons and menus, and saves its picture as OUTPUT-FOLDER/<file>. Meant to
 // run offscreen. Exits 1 when a window could not be taken; the others are
@@ -41,10 +42,10 @@ enum class Trigger {
 
 struct Shot
 {
-    const char* file;     // picture name, as the chapters refer to it
-    const char* window;   // class of the window that opens
+    const char* file;   // picture name, as the chapters refer to it
+    const char* window; // class of the window that opens
     Trigger trigger;
-    const char* control;  // object name of the button or menu command
+    const char* control; // object name of the button or menu command
     // What the user does in the window before the picture (selects a sheet).
     std::function<void(QWidget*)> prepare = {};
     // What the user does in the window it is reached from before opening it.
@@ -87,17 +88,34 @@ std::function<void(QWidget*)> selectInTree(QStringList path)
 const std::vector<Shot>& shots()
 {
     static const std::vector<Shot> table{
-        {"kojiset.png", "frmVrkKojiSet", Trigger::Button, "cmdTask_0", {}, {},
+        {"kojiset.png",
+         "frmVrkKojiSet",
+         Trigger::Button,
+         "cmdTask_0",
+         {},
+         {},
          {{"syosai.png", "frmVrkSyosai", Trigger::Button, "cmdM_1"}}},
         {"kosei.png", "frmVrkSekkeisyoKosei", Trigger::Button, "cmdTask_1"},
-        {"sekkei.png", "frmVrkSekkeiMain", Trigger::Button, "cmdTask_2",
-         selectInTree({QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*"),
-                       QStringLiteral("*")}),
+        {"sekkei.png",
+         "frmVrkSekkeiMain",
+         Trigger::Button,
+         "cmdTask_2",
+         selectInTree(
+             {QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*")}),
          {},
-         {{"sekkei-new.png", "frmVrkSekkeiNew", Trigger::Button, "cmdTanka0", {},
+         {{"sekkei-new.png",
+           "frmVrkSekkeiNew",
+           Trigger::Button,
+           "cmdTanka0",
+           {},
            selectInTree({QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*")})},
           {"ikkatu.png", "frmVrkKisoIkkatuTankaRepl", Trigger::Button, "cmdOpt0"}}},
-        {"keihi.png", "frmVrkKeihiKeisan0", Trigger::Button, "cmdTask_3", {}, {},
+        {"keihi.png",
+         "frmVrkKeihiKeisan0",
+         Trigger::Button,
+         "cmdTask_3",
+         {},
+         {},
          {{"keihi-input.png", "frmVrkKeihiKeisan1", Trigger::Button, "cmdKeihiKeisan"}}},
         {"print.png", "frmVrkPrtSekkei", Trigger::Button, "cmdTask_4"},
         {"explorer.png", "frmVrkExplore", Trigger::Button, "cmdTask_6",
@@ -311,36 +329,6 @@ void take(QWidget* from, const Shot& shot)
     }
 }
 
-// A copy of the program folder to run on: what the programs write (the
-// sample jobs, the settings, the unit-price folders) is copied, the rest
-// linked, so that the build's own folder stays as it was built.
-bool makeProgramCopy(const QString& source, const QString& target)
-{
-    const QStringList written{QStringLiteral("Sample"), QStringLiteral("Vrk.ini"),
-                              QStringLiteral("Corvan"), QStringLiteral("Sekotan"),
-                              QStringLiteral("Kisotan")};
-    const QDir from(source);
-    for (const QFileInfo& entry :
-         from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString to = QDir(target).filePath(entry.fileName());
-        const bool copy = written.contains(entry.fileName(), Qt::CaseInsensitive);
-        if (!copy) {
-            if (!QFile::link(entry.absoluteFilePath(), to))
-                return false;
-        } else if (entry.isDir()) {
-            if (!QDir().mkpath(to))
-                return false;
-            for (const QFileInfo& file : QDir(entry.absoluteFilePath()).entryInfoList(QDir::Files)) {
-                if (!QFile::copy(file.absoluteFilePath(), QDir(to).filePath(file.fileName())))
-                    return false;
-            }
-        } else if (!QFile::copy(entry.absoluteFilePath(), to)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 int shootMainWindow()
 {
     frmVrkMain window;
@@ -384,7 +372,7 @@ int main(int argc, char* argv[])
     QTemporaryDir work;
     const QString program = work.filePath(QStringLiteral("program"));
     if (!work.isValid() || !QDir().mkpath(program) || !QDir().mkpath(gOutput) ||
-        !makeProgramCopy(args.at(0), program)) {
+        !install::makeRunCopy(args.at(0), program).isEmpty()) {
         report(QStringLiteral("cannot prepare a copy of %1").arg(args.at(0)));
         return 1;
     }

@@ -421,26 +421,6 @@ void frmOstrel::showEvent(QShowEvent* event)
     }
 }
 
-void frmOstrel::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    rememberPlacement();
-}
-
-void frmOstrel::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    rememberPlacement();
-}
-
-void frmOstrel::rememberPlacement()
-{
-    // A minimised or maximised window keeps the placement it had before.
-    if (opening_ || !isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        return;
-    session_.settings.windowRect = ui::windowRectTwips(this);
-}
-
 bool frmOstrel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == drawArea_ && event->type() == QEvent::Resize && !opening_)
@@ -1072,8 +1052,8 @@ bool frmOstrel::queryClose()
         MsgBox(QStringLiteral("単価表本体の位置設定中は終了できません"), vbCritical, kCaption);
         return false;
     }
-    if (windowState() == Qt::WindowNoState && isVisible())
-        session_.settings.windowRect = ui::windowRectTwips(this);
+    if (isVisible())
+        session_.settings.windowRect = ui::normalWindowRectTwips(this);
     if (!OstrelMain::WriteSettings(session_.settings))
         MsgBox(QStringLiteral("設定の書込みに失敗しました") + u'\n' +
                    session_.settings.settingsFile,

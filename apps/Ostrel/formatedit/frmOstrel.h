@@ -81,8 +81,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
@@ -98,7 +96,6 @@ private:
     // Screen values and drawing of a layout whose scale or grid changed.
     void refresh(int target);
     void redraw(int target, int skipGraph = -1, int skipText = -1);
-    void rememberPlacement();
 
     void canvasPressed(int target, QPoint point, Qt::MouseButton button);
     void canvasMoved(int target, QPoint point, Qt::MouseButtons buttons,

@@ -95,13 +95,11 @@ frmJktMain::frmJktMain(QuilletContext& context, QWidget* parent)
     if (placement.Height != 0) {
         ui::restoreWindowRectTwips(
             this, QRect(placement.Left, placement.Top, placement.Width, placement.Height));
-        normalTwips_ = ui::windowRectTwips(this);
         if (placement.WindowState == 2)
             setWindowState(Qt::WindowMaximized);
     } else {
         resize(minimumSize());
         ui::centreOnScreen(this);
-        normalTwips_ = ui::windowRectTwips(this);
     }
 
     refillSearchBoxes();
@@ -565,24 +563,6 @@ bool frmJktMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmJktMain::recordNormal()
-{
-    if (!isMaximized() && !isMinimized() && isVisible())
-        normalTwips_ = ui::windowRectTwips(this);
-}
-
-void frmJktMain::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    recordNormal();
-}
-
-void frmJktMain::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    recordNormal();
-}
-
 void frmJktMain::saveEnd()
 {
     if (ended_)
@@ -601,7 +581,7 @@ void frmJktMain::saveEnd()
 void frmJktMain::saveEndPlacement()
 {
     VrkIniFileIO::WindowRect placement;
-    const QRect rect = isMaximized() ? normalTwips_ : ui::windowRectTwips(this);
+    const QRect rect = ui::normalWindowRectTwips(this);
     placement.WindowState = isMaximized() ? 2 : 0;
     placement.Left = rect.left();
     placement.Top = rect.top();

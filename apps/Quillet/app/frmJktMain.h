@@ -77,8 +77,6 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildMenus();
@@ -91,13 +89,11 @@ private:
     // Writes the placement to MAINWindowSize.
     void saveEndPlacement();
     [[nodiscard]] bool pickCopyClass(std::array<QString, 4>& path);
-    void recordNormal();
 
     QuilletContext& context_;
     JktMainController controller_;
     bool rendering_ = false;
     bool horizontalScroll_ = false;
     bool ended_ = false;
-    QRect normalTwips_;
     CCText* codeHook_ = nullptr;
 };

@@ -82,9 +82,15 @@ void frmWarimasi::ss_Change(int col, int row)
     if (col != 3 || row < 1 || row > rows_.size())
         return;
     const QString text = ss->text(3, row);
-    if (!WarimasiStore::IsRatio(text)) {
-        // Stored as it stands, a text would later read as a ratio of 0.
-        MsgBox(QStringLiteral("割増対象賃金比には数値を入力してください"), vbCritical, windowTitle());
+    // Stored as it stands, a ratio that is no number or outside 0 to 1 would
+    // stop every surcharged build that reads it.
+    if (const qint32 refused = WarimasiStore::CheckRatio(text); refused != 0) {
+        const QString why = refused == JKTEditCom::WariRatioOutOfRange
+                                ? QStringLiteral("割増対象賃金比が範囲外です（0～1）")
+                                : QStringLiteral("割増対象賃金比には数値を入力してください");
+        const WarimasiStore::Row& stored = rows_[row - 1];
+        MsgBox(why + QStringLiteral("\r\n\r\n単価コード = ") + stored.code + u' ' + stored.name,
+               vbCritical, windowTitle());
         const Grid::LoadingGuard loading(*ss);
         ss->setText(3, row, rows_[row - 1].ratio);
         ss->setActiveCell(3, row);

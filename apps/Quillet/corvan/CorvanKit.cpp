@@ -3,7 +3,6 @@
 #include "apps/Quillet/corvan/KihonUntenRules.h"
 #include "apps/Quillet/editor/EditorKit.h"
 #include "conditional/ui/JktUiKit.h"
-#include "platform/ui/WindowPlacement.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -69,21 +68,11 @@ KeptPlacement::KeptPlacement(QWidget* window, int kind)
     : QObject(window), window_(window), kind_(kind)
 {
     JktUiKit::restorePlacement(window, kind);
-    normal_ = ui::windowRectTwips(window);
-    window->installEventFilter(this);
 }
 
 void KeptPlacement::store()
 {
-    JktUiKit::storePlacement(window_, kind_, normal_);
-}
-
-bool KeptPlacement::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        !window_->isMaximized() && !window_->isMinimized())
-        normal_ = ui::windowRectTwips(window_);
-    return false;
+    JktUiKit::storePlacement(window_, kind_);
 }
 
 QString failure(const QString& head, qint32 number, const QString& text)

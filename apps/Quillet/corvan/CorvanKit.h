@@ -37,21 +37,16 @@ struct RowFields
 [[nodiscard]] RowFields rowFields(QDialog* dialog, QGridLayout* grid, int nameWidth);
 
 // A list window's placement under its window-size key: put back when made
-// (centred when none is stored), the normal-state rectangle followed while
-// the window moves and resizes, and written by store().
+// (centred when none is stored), and written by store().
 class KeptPlacement : public QObject
 {
 public:
     KeptPlacement(QWidget* window, int kind);
     void store();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* window_;
     int kind_;
-    QRect normal_;
 };
 
 // A failure of a database write as the machine-loss windows show it.

@@ -203,9 +203,9 @@ FormulaEntry::FormulaEntry(const ClsKohoJoken& conditions, bool upper, double ce
     ssShiki->setMaxCols(count_);
     ssShiki->setMaxRows(1);
     ssShiki->setRowHeadersVisible(false);
-    ssShiki->setCellType(
-        GridRange::all(),
-        GridCellType::edit(0, upper ? GridCellType::Case::Upper : GridCellType::Case::Lower));
+    ssShiki->setCellType(GridRange::all(),
+                         GridCellType::edit(0, upper ? GridCellType::Case::Upper
+                                                     : GridCellType::Case::Lower));
     GridCellType type = ssShiki->cellType(1, 1);
     type.maxChars = 50;
     ssShiki->setCellType(GridRange::all(), type);
@@ -230,8 +230,7 @@ FormulaEntry::FormulaEntry(const ClsKohoJoken& conditions, bool upper, double ce
     fitHeight();
     connect(ssShiki->horizontalScrollBar(), &QScrollBar::rangeChanged, this, fitHeight);
     connect(ssShiki, &Grid::focusEntered, this, [this] { imeOff(ssShiki); });
-    connect(ssShiki, &Grid::leaveCell, this,
-            [this](int, int, int, int, bool*) { imeOff(ssShiki); });
+    connect(ssShiki, &Grid::leaveCell, this, [this](int, int, int, int, bool*) { imeOff(ssShiki); });
     layout->addWidget(ssShiki);
 }
 

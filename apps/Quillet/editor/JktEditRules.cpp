@@ -3,6 +3,7 @@
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "job/core/VrkSubFromVrk4.h"
+#include "platform/vb/Currency.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QtMath>
@@ -144,9 +145,12 @@ double ClampRange(double value)
 
 QString RangeText(double value)
 {
-    // One decimal, the half away from zero as the system's formats round.
-    const double scaled = std::round(std::abs(value) * 10.0) / 10.0;
-    return QString::number(value < 0 && scaled != 0 ? -scaled : scaled, 'f', 1);
+    // One decimal, the half away from zero as the system's formats round,
+    // on the decimal the value shows; a stored bound beyond Currency has no
+    // decimals left to round.
+    const vb::Result<vb::Currency> held = vb::Currency::roundHalfAway(std::abs(value), 1);
+    const double rounded = held ? held.value().toDouble() : std::abs(value);
+    return QString::number(value < 0 && rounded != 0 ? -rounded : rounded, 'f', 1);
 }
 
 QString ClampCount(const QString& text, qint32 lo, qint32 hi)

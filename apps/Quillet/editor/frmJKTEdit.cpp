@@ -300,7 +300,6 @@ void frmJKTEdit::loadWindow()
     const ui::BusyScope busy;
     controller_.loading = true;
     JktUiKit::restorePlacement(this, kEditPlacement);
-    normal_ = ui::windowRectTwips(this);
 
     const ClsJKT& t = controller_.table;
     txtTaiouCode->setText(t.taioucode);
@@ -765,7 +764,7 @@ void frmJKTEdit::cmdClose_Click()
 
 void frmJKTEdit::storeLayout()
 {
-    JktUiKit::storePlacement(this, kEditPlacement, normal_);
+    JktUiKit::storePlacement(this, kEditPlacement);
     JKTIniFileIO::SpreadWidths widths{};
     (void)JKTIniFileIO::SpreadWidthIO(3, widths);
     const auto keep = [&widths](const Grid& grid, const SetWidths& set, int first, int count) {
@@ -780,12 +779,6 @@ void frmJKTEdit::storeLayout()
     keep(*ssT, tankaWidths_, 0, kStoredTankaCols);
     keep(*ssH, hensuWidths_, 19, kStoredHensuCols);
     (void)JKTIniFileIO::SpreadWidthIO(4, widths);
-}
-
-void frmJKTEdit::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    normal_ = ui::windowRectTwips(this);
 }
 
 void frmJKTEdit::closeEvent(QCloseEvent* event)
@@ -818,20 +811,6 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmJKTEdit::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    if (!isMaximized() && isVisible())
-        normal_ = ui::windowRectTwips(this);
-}
-
-void frmJKTEdit::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (!isMaximized() && isVisible())
-        normal_ = ui::windowRectTwips(this);
 }
 
 void frmJKTEdit::mnuUnten_Click()

@@ -86,12 +86,9 @@ public:
     [[nodiscard]] qint32 storedKno() const { return controller_.table.kno; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildHeader(QWidget* parent, QGridLayout* grid);
@@ -126,7 +123,6 @@ private:
     QString kSuryoRaw_;
     bool closing_ = false;
     bool stored_ = false;
-    QRect normal_;
     // The widths each grid was given by the program (at opening or by
     // 項目幅初期値): only a width the user has set since is remembered, and
     // after 項目幅初期値 no width is, so that the next table opens sized to

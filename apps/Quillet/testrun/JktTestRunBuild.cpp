@@ -1,6 +1,7 @@
 #include "apps/Quillet/testrun/JktTestRunBuild.h"
 
 #include "conditional/core/JKTEditCom.h"
+#include "design/core/SekkeiBuildSource.h"
 #include "job/core/VrkKiteiDec.h"
 #include "job/core/VrkRowFormula.h"
 #include "platform/vb/StoredNumber.h"
@@ -49,6 +50,20 @@ public:
         return rc;
     }
 
+    // The corrections are the build's, the same for every call.
+    qint32 pricedConstruction(const QString& code, const JktBuild::Corrections& corrections,
+                              CSekou& price, QString& message) override
+    {
+        if (const auto found = priced_.constFind(code); found != priced_.cend()) {
+            price = *found;
+            return 0;
+        }
+        const qint32 rc = inner_.pricedConstruction(code, corrections, price, message);
+        if (rc == 0)
+            priced_.insert(code, price);
+        return rc;
+    }
+
     qint32 operationTitle(const QString& code, CorvanSub::KihonUntenTitleRec& title) override
     {
         return inner_.operationTitle(code, title);
@@ -81,6 +96,7 @@ private:
     JktBuild::PriceSource& inner_;
     QHash<QString, CKisotan> basic_;
     QHash<QString, CSekou> construction_;
+    QHash<QString, CSekou> priced_;
     QHash<QString, double> ratios_;
 };
 
@@ -252,11 +268,15 @@ public:
     bool construction(const JktBuild::PlanRow& planned, CGyo& row)
     {
         CSekou price;
-        if (const qint32 rc = source_.constructionPrice(planned.code, price); rc != 0) {
+        if (const qint32 rc =
+                source_.pricedConstruction(planned.code, corrections_, price, message);
+            rc != 0) {
             error = rc;
             return false;
         }
-        const auto rounded = VrkKiteiDec::RoundTsumiage(amountOf(price.tanka));
+        const vb::Result<double> stored = vb::CheckedStoredNumber(price.tanka);
+        const auto rounded = stored ? VrkKiteiDec::RoundTsumiage(stored.value())
+                                    : vb::Result<double>(stored.error());
         if (!rounded || !JktBuild::CheckLimit(rounded.value()))
             return limit(2);
         const double p = rounded.value();
@@ -484,10 +504,21 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
         return result;
     }
     // The 諸雑費 row keeps the formula it was composed as; the lump sums show
-    // what they evaluated to.
+    // what they evaluated to. A row its formula priced beyond the limit is
+    // named, as a priced row is.
     for (qsizetype k = 0; k < plan.rows.size(); ++k) {
-        if (plan.rows[k].gyotype == 3)
-            sekou.gyo[k].siki = plan.rows[k].siki;
+        const JktBuild::PlanRow& p = plan.rows[k];
+        if (p.gyotype != 3 && p.gyotype != 4)
+            continue;
+        if (p.gyotype == 3)
+            sekou.gyo[k].siki = p.siki;
+        if (const QString limit = JktBuild::FormulaRowLimit(amountOf(sekou.gyo[k].total), p.name);
+            !limit.isEmpty()) {
+            result.result = -1;
+            result.message = limit;
+            result.unten.clear();
+            return result;
+        }
     }
     const double total = sumOf(sekou);
     if (!JktBuild::CheckLimit(total)) {
@@ -506,8 +537,10 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
              const JktBuild::Corrections& corrections, const Texts& texts,
              const JktBuild::Notify& notify)
 {
-    JktBuild::DatabasePriceSource source(JKTEditCom::CurKisotanFol, JKTEditCom::CurSekotanFol,
-                                         JKTEditCom::CurCorvanFol);
+    JktBuild::DatabasePriceSource database(JKTEditCom::CurKisotanFol, JKTEditCom::CurSekotanFol,
+                                           JKTEditCom::CurCorvanFol);
+    SekkeiBuildSource source(database, JKTEditCom::CurKisotanFol, JKTEditCom::CurSekotanFol,
+                             JKTEditCom::CurCorvanFol);
     return Build(table, answers, corrections, texts, source, notify);
 }
 

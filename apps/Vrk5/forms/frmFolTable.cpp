@@ -45,6 +45,8 @@ frmFolTable::frmFolTable(QWidget* parent) : FormDialog(parent)
         ssT->setColHeaderText(c, QString::fromUtf8(headings[c - 1]));
         ssT->setColWidth(c, widths[c - 1]);
     }
+    for (int c = ColCorvan; c <= ColKisotan; ++c)
+        ssT->setColHoldsPaths(c);
     connect(ssT, &Grid::cellDoubleClicked, this, [this](int, int row) {
         if (row > 0)
             cmd_Click(Modify);

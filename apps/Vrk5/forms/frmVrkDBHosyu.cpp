@@ -127,8 +127,8 @@ void frmVrkDBHosyu::cmdExec_Click()
         refuse(QStringLiteral("処理対象外のファイルが指定されています"), false);
         return;
     }
-    if (MsgBox(QStringLiteral("処理を開始します。よろしいですか"), vbYesNo + vbQuestion, caption) !=
-        vbYes)
+    if (MsgBox(QStringLiteral("処理を開始します。よろしいですか"), vbYesNo + vbQuestion,
+               caption) != vbYes)
         return;
 
     QString description;

@@ -2,6 +2,7 @@
 
 #include "design/core/CVrkSekkei.h"
 #include "design/core/CVrkTanka.h"
+#include "design/core/SekkeiBuildSource.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/core/VrkSekkeiCom2.h"
 #include "job/core/VrkDec.h"
@@ -224,8 +225,9 @@ Result Build(CVrkSekkei& document, int houhou, const ClsJKT& table,
              const JktBuild::Answers& answers, const JktBuild::Corrections& corrections,
              const Texts& texts, CVrkTanka& sheet, const JktBuild::Notify& notify)
 {
-    JktBuild::DatabasePriceSource source(document.Title.kisotanfol, document.Title.sekotanfol,
-                                         document.Title.corvanfol);
+    JktBuild::DatabasePriceSource database(document.Title.kisotanfol, document.Title.sekotanfol,
+                                           document.Title.corvanfol);
+    SekkeiBuildSource source(database, document, 0);
     return Build(document, houhou, table, answers, corrections, texts, source, sheet, notify);
 }
 
@@ -238,9 +240,17 @@ int Recalc(CVrkSekkei& document, CVrkTanka& sheet, QString& message)
             message = document.Func_errmsg();
             return status;
         }
-        // The rows were held to the limit when the table was built; their
-        // sum is held to it here, as the test run holds its grand total.
+        // The priced rows were held to the limit when the table was built;
+        // the rows priced by their formulas and the sum are held to it here,
+        // as the test run holds them.
         const CVrkTankaS& side = s == 0 ? sheet.Gen : sheet.Hen;
+        for (const CVrkTankaGyo& row : side.gyo) {
+            if (row.gyotype != 3 && row.gyotype != 4)
+                continue;
+            message = JktBuild::FormulaRowLimit(vb::StoredNumber(row.kingaku), row.meisyo);
+            if (!message.isEmpty())
+                return -1;
+        }
         if (!JktBuild::CheckLimit(vb::StoredNumber(side.Kkingaku))) {
             message = QStringLiteral("合計") + JktBuild::LimitCodeText(3);
             return -1;

@@ -2,6 +2,7 @@
 
 #include "base/core/CCodeHdr.h"
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/JktUiKit.h"
 #include "conditional/ui/frmJKTTestRunSave.h"
@@ -10,6 +11,7 @@
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design/core/CVrkTanka.h"
 #include "design/core/VrkSekkeiCom.h"
+#include "design/ui/DialogParts.h"
 #include "design/ui/joken/frmVrkSekkeiTankaRepl.h"
 #include "design/ui/joken/frmVrkSekkeiTestRun.h"
 #include "design/ui/window/frmVrkSekkeiSuryoInput.h"
@@ -27,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,9 +60,7 @@ frmVrkSekkeiJoken::frmVrkSekkeiJoken(QWidget* parent) : FormDialog(parent)
     txtTekiyo = textBox(this, QStringLiteral("txtTekiyo"), 40, this);
     txtSuryo = textBox(this, QStringLiteral("txtSuryo"), 15, this);
     txtSuryo->setAlignment(Qt::AlignRight);
-    txtMemo = new QPlainTextEdit(this);
-    txtMemo->setObjectName(QStringLiteral("txtMemo"));
-    txtMemo->setMaximumHeight(60);
+    txtMemo = dialogparts::memoBox("txtMemo", this);
     lblKSuryo = new QLabel(this);
     lblKSuryo->setObjectName(QStringLiteral("lblKSuryo"));
     lblTani = new QLabel(this);
@@ -193,7 +192,7 @@ void frmVrkSekkeiJoken::setJKTParamToGrid()
     txtMeisyo->setText(p.meisyo);
     txtKikaku->setText(p.Kikaku);
     txtTekiyo->setText(p.Tekiyo);
-    txtMemo->setPlainText(p.memo);
+    txtMemo->setText(p.memo);
     txtSuryo->setText(VrkKiteiDec::FormatFixed(p.Suryo, 3, 15));
     if (cboJoken->count() > 0 && p.KohoJoken >= 0 && p.KohoJoken < cboJoken->count())
         cboJoken->setCurrentIndex(p.KohoJoken);
@@ -218,7 +217,7 @@ JktSheetBuild::Texts frmVrkSekkeiJoken::texts() const
     t.meisyo = txtMeisyo->text();
     t.kikaku = txtKikaku->text();
     t.tekiyo = txtTekiyo->text();
-    t.memo = txtMemo->toPlainText();
+    t.memo = txtMemo->text();
     t.suryo = QString(txtSuryo->text()).remove(u',');
     t.ksuryo = QString(lblKSuryo->text()).remove(u',');
     t.tani = lblTani->text();

@@ -9,10 +9,10 @@ class CVrkSekkei;
 class CVrkTanka;
 class Grid;
 class JktJokenGrid;
+class MemoBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 // 条件入力: the answers to one conditional table for a unit-price sheet. Set
@@ -47,7 +47,7 @@ public:
     QLineEdit* txtMeisyo = nullptr;
     QLineEdit* txtKikaku = nullptr;
     QLineEdit* txtTekiyo = nullptr;
-    QPlainTextEdit* txtMemo = nullptr;
+    MemoBox* txtMemo = nullptr;
     QLineEdit* txtSuryo = nullptr;
     QLabel* lblKSuryo = nullptr;
     QLabel* lblTani = nullptr;

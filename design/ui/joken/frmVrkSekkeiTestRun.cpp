@@ -66,7 +66,7 @@ frmVrkSekkeiTestRun::frmVrkSekkeiTestRun(QWidget* parent) : FormDialog(parent)
     lblTekiyo = valueLabel(this, QStringLiteral("lblTekiyo"));
     lblMemo = valueLabel(this, QStringLiteral("lblMemo"));
     lblTani = valueLabel(this, QStringLiteral("lblTani"));
-    lblRWari = new QLabel(QStringLiteral("（割増）"), this);
+    lblRWari = new QLabel(this);
     lblRWari->setObjectName(QStringLiteral("lblRWari"));
     lblSuryo = valueLabel(this, QStringLiteral("lblSuryo"), true);
     lblTanka = valueLabel(this, QStringLiteral("lblTanka"), true);
@@ -210,8 +210,8 @@ void frmVrkSekkeiTestRun::showTanka()
     lblTekiyo->setText(tanka->Tekiyo);
     lblMemo->setText(tanka->memo);
     lblTani->setText(tanka->Tani);
-    const QString rwari = VrkSekkeiCom::RWariCaption(side.RWari, QString::number(side.RWariHyo));
-    lblRWari->setText(rwari.isEmpty() ? QStringLiteral("（割増）") : rwari);
+    // The surcharge the prices were made under, and nothing where none was.
+    lblRWari->setText(VrkSekkeiCom::RWariCaption(side.RWari, QString::number(side.RWariHyo)));
     lblSuryo->setText(fixed(side.Suryo));
     lblTanka->setText(number(side.tanka));
     lblKingaku->setText(number(side.kingaku));
@@ -241,9 +241,8 @@ void frmVrkSekkeiTestRun::showTanka()
 void frmVrkSekkeiTestRun::showSekou()
 {
     const CSekou& price = Sekoutan.Sekou;
-    const QString rwari =
-        VrkSekkeiCom::RWariCaption(Sekoutan.RWari, QString::number(Sekoutan.RWariHyo));
-    lblRWari->setText(rwari.isEmpty() ? QStringLiteral("（割増）") : rwari);
+    lblRWari->setText(
+        VrkSekkeiCom::RWariCaption(Sekoutan.RWari, QString::number(Sekoutan.RWariHyo)));
     lblMeisyo->setText(price.Name);
     lblKikaku->setText(price.kikaku);
     lblTekiyo->setText(price.Tekiyou);

@@ -9,6 +9,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridWidth.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 
@@ -82,8 +83,8 @@ frmVrkKeihiKeisan0::frmVrkKeihiKeisan0(KeihiFamily family, const QString& kojiFo
           return frmVrkKeihiKeisan2::FormShow(parent, family, keihi, side)
                      ? KeihiInputResult::Adopted
                      : KeihiInputResult::Cancelled;
-      }), traits_(KeihiFamilyTraits::of(family)),
-      kojiFol_(kojiFol), hozonmei_(hozonmei)
+      }),
+      traits_(KeihiFamilyTraits::of(family)), kojiFol_(kojiFol), hozonmei_(hozonmei)
 {
     setObjectName(traits_.isLand() ? QStringLiteral("frmVrkKeihiKeisan0")
                                    : QStringLiteral("frmVrkKeihiKeisanN0"));
@@ -164,6 +165,9 @@ void frmVrkKeihiKeisan0::buildWindow()
 
     ss = new Grid(this);
     ss->setObjectName(QStringLiteral("ss"));
+    // The window fits the columns itself before it takes their size: a fit
+    // after that would push the amounts out of the grid it cannot grow.
+    ss->setFitsToContent(false);
     ss->setMaxCols(AmountCol);
     ss->setMaxRows(Rows);
     ss->setOperationMode(Grid::OperationMode::ReadOnly);
@@ -210,7 +214,8 @@ void frmVrkKeihiKeisan0::formLoad()
 
 void frmVrkKeihiKeisan0::fitGrid()
 {
-    // The grid shows all its rows without scrolling.
+    ui::fitColumnsToContent(*ss, ui::widestGridOnScreen(this, *ss));
+    // The grid shows all its rows and columns without scrolling.
     int height = 0;
     for (int row = 1; row <= Rows; ++row)
         height += ss->rowHeight(row - 1);

@@ -61,7 +61,8 @@ protected:
 
 private:
     void buildWindow();
-    // Sizes the grid and the window to every row the grid shows.
+    // Fits the columns to the captions and amounts, then sizes the grid and
+    // the window to show every row and column.
     void fitGrid();
     void showSide();
     void takeBack();

@@ -1,11 +1,13 @@
 #include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/SekkeiSheetEdit.h"
 #include "design/core/VrkSekkeiCom.h"
+#include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "design/ui/window/frmVrkSekkeiEq.h"
 #include "job/core/VrkDec.h"
@@ -114,17 +116,13 @@ frmVrkSekkeiGyoEdit::frmVrkSekkeiGyoEdit(QWidget* parent, SekkeiWindows windows)
     root->addLayout(buttons);
 
     // Byte limits; every box selects its text on entry and Enter moves on.
-    const std::array<std::pair<QLineEdit*, int>, 11> limits = {{{txtSuryoT, 15},
-                                                                {txtMemoT, 0},
-                                                                {txtKikakuS, 50},
-                                                                {txtMemoS, 0},
-                                                                {txtMeisyoF, 50},
-                                                                {txtKikakuF, 50},
-                                                                {txtSuryoF, 15},
-                                                                {txtTaniF, 10},
-                                                                {txtTankaF, 20},
-                                                                {txtMemoF, 0},
-                                                                {nullptr, 0}}};
+    const std::array<std::pair<QLineEdit*, int>, 7> limits = {{{txtSuryoT, 15},
+                                                               {txtKikakuS, 50},
+                                                               {txtMeisyoF, 50},
+                                                               {txtKikakuF, 50},
+                                                               {txtSuryoF, 15},
+                                                               {txtTaniF, 10},
+                                                               {txtTankaF, 20}}};
     for (const auto& [box, bytes] : limits) {
         if (!box)
             continue;
@@ -159,8 +157,7 @@ void frmVrkSekkeiGyoEdit::buildPriceRow(QWidget* page)
     lblTankaT = valueLabel("lblTankaT", page, true);
     lblKingakuT = valueLabel("lblKingakuT", page, true);
     cboTekiyoT = tekiyoCombo("cboTekiyoT", page);
-    txtMemoT = new QLineEdit(page);
-    txtMemoT->setObjectName(QStringLiteral("txtMemoT"));
+    txtMemoT = dialogparts::memoBox("txtMemoT", page);
     lblSaibetuCaption = new QLabel(QStringLiteral("細別"), page);
     lblSaibetuT = valueLabel("lblSaibetuT", page);
     auto* code = new QHBoxLayout();
@@ -204,8 +201,7 @@ void frmVrkSekkeiGyoEdit::buildShozatsuhi(QWidget* page)
     cboTekiyoS = tekiyoCombo("cboTekiyoS", page);
     cmdSikiS = button(QStringLiteral("計算式"), "cmdSikiS", page);
     lblSikiS = valueLabel("lblSikiS", page);
-    txtMemoS = new QLineEdit(page);
-    txtMemoS->setObjectName(QStringLiteral("txtMemoS"));
+    txtMemoS = dialogparts::memoBox("txtMemoS", page);
     const QList<std::pair<QString, QWidget*>> rows = {
         {QStringLiteral("名称"), lblMeisyoS}, {QStringLiteral("規格"), txtKikakuS},
         {QStringLiteral("数量"), lblSuryoS},  {QStringLiteral("単位"), lblTaniS},
@@ -248,8 +244,7 @@ void frmVrkSekkeiGyoEdit::buildFree(QWidget* page)
     cboTekiyoF = tekiyoCombo("cboTekiyoF", page);
     cmdSikiF = button(QStringLiteral("計算式"), "cmdSikiF", page);
     lblSikiF = valueLabel("lblSikiF", page);
-    txtMemoF = new QLineEdit(page);
-    txtMemoF->setObjectName(QStringLiteral("txtMemoF"));
+    txtMemoF = dialogparts::memoBox("txtMemoF", page);
     int r = 0;
     const auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
         g->addWidget(new QLabel(caption, page), r, 0, Qt::AlignRight);
@@ -483,9 +478,7 @@ bool frmVrkSekkeiGyoEdit::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (qobject_cast<QLineEdit*>(watched))
-                return watched != txtMemoT && watched != txtMemoS && watched != txtMemoF
-                           ? true
-                           : FormDialog::eventFilter(watched, event);
+                return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

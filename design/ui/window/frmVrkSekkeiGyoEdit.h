@@ -7,6 +7,7 @@
 #include <array>
 
 class CVrkSekkei;
+class MemoBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -52,7 +53,7 @@ public:
     QLabel* lblTankaT = nullptr;
     QLabel* lblKingakuT = nullptr;
     QComboBox* cboTekiyoT = nullptr;
-    QLineEdit* txtMemoT = nullptr;
+    MemoBox* txtMemoT = nullptr;
     QLabel* lblSaibetuCaption = nullptr;
     QLabel* lblSaibetuT = nullptr;
     // 諸雑費 rows (panel 1).
@@ -65,7 +66,7 @@ public:
     QComboBox* cboTekiyoS = nullptr;
     QPushButton* cmdSikiS = nullptr;
     QLabel* lblSikiS = nullptr;
-    QLineEdit* txtMemoS = nullptr;
+    MemoBox* txtMemoS = nullptr;
     // Free rows (panel 2).
     QComboBox* cboHimoku = nullptr;
     QLabel* lblKubunF = nullptr;
@@ -80,7 +81,7 @@ public:
     QComboBox* cboTekiyoF = nullptr;
     QPushButton* cmdSikiF = nullptr;
     QLabel* lblSikiF = nullptr;
-    QLineEdit* txtMemoF = nullptr;
+    MemoBox* txtMemoF = nullptr;
 
     std::array<QPushButton*, 2> cmdOK{};
 

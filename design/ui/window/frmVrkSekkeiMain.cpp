@@ -1,6 +1,8 @@
 #include "design/ui/window/frmVrkSekkeiMain.h"
 
+#include "base/core/FieldBytes.h"
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/VrkSekkeiComUi.h"
@@ -40,6 +42,11 @@ constexpr int kHistoryMax = 100;
 constexpr int kMinPaneWidth = 1000; // twips
 constexpr int kDefaultTreeWidth = 2895;
 constexpr int kGridCols = 21;
+
+// Characters typed into the number boxes: 日当り施工量, and the others. More
+// than fifteen could hold more digits than the document's figures keep.
+constexpr int kSuryoDayChars = 10;
+constexpr int kNumberChars = 15;
 
 QString fixed3(const QString& value)
 {
@@ -85,6 +92,17 @@ QLineEdit* textBox(const char* name, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+// A number box as wide as the longest number it takes, separators
+// included, so that no digit of it is out of sight.
+QLineEdit* numberBox(const char* name, QWidget* parent, int characters)
+{
+    QLineEdit* box = textBox(name, parent);
+    box->setAlignment(Qt::AlignRight);
+    const QString longest = VrkKiteiDec::FormatFixed(QString(characters, u'9'), 3, characters);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(longest) + 16);
     return box;
 }
 
@@ -496,14 +514,18 @@ void frmVrkSekkeiMain::buildPanels()
     txtTani = textBox("txtTani", picTankaHyo);
     txtTani->setMaximumWidth(90);
     cmdTani = button(QStringLiteral("選択"), "cmdTani", picTankaHyo);
-    txtSuryoDay = textBox("txtSuryoDay", picTankaHyo);
-    txtSuryoDay->setAlignment(Qt::AlignRight);
-    txtSuryoDay->setMaximumWidth(110);
+    txtSuryoDay = numberBox("txtSuryoDay", picTankaHyo, kSuryoDayChars);
+    txtSuryoDay->setMaximumWidth(txtSuryoDay->minimumWidth());
     cboTekiyo = new QComboBox(picTankaHyo);
     cboTekiyo->setObjectName(QStringLiteral("cboTekiyo"));
     cboTekiyo->setEditable(true);
     cboTekiyo->setInsertPolicy(QComboBox::NoInsert);
-    txtMemo = textBox("txtMemo", picTankaHyo);
+    txtMemo = new MemoBox(picTankaHyo);
+    txtMemo->setObjectName(QStringLiteral("txtMemo"));
+    txtMemo->setMaxBytes(FieldBytes::Free);
+    // Three lines high; a longer memo scrolls.
+    const int memoLines = txtMemo->fontMetrics().lineSpacing() * 3;
+    txtMemo->setFixedHeight(memoLines + 2 * txtMemo->frameWidth() + 8);
     lblShijoTankaCodeCaption = caption(QStringLiteral("市場単価コード"), picTankaHyo);
     lblShijoTankaCode = valueLabel("lblShijoTankaCode", picTankaHyo);
     lblShijoTankaCode->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -516,15 +538,12 @@ void frmVrkSekkeiMain::buildPanels()
     cboGyosyaMei->setObjectName(QStringLiteral("cboGyosyaMei"));
     cboGyosyaMei->setEditable(true);
     cboGyosyaMei->setInsertPolicy(QComboBox::NoInsert);
-    txtSuryo = textBox("txtSuryo", picTankaHyo);
-    txtSuryo->setAlignment(Qt::AlignRight);
+    txtSuryo = numberBox("txtSuryo", picTankaHyo, kNumberChars);
     lblTanka = valueLabel("lblTanka", picTankaHyo);
-    txtTanka = textBox("txtTanka", picTankaHyo);
-    txtTanka->setAlignment(Qt::AlignRight);
+    txtTanka = numberBox("txtTanka", picTankaHyo, kNumberChars);
     lblKingaku = valueLabel("lblKingaku", picTankaHyo);
     lblKSuryoCaption = caption(QStringLiteral("基準数量"), picTankaHyo);
-    txtKSuryo = textBox("txtKSuryo", picTankaHyo);
-    txtKSuryo->setAlignment(Qt::AlignRight);
+    txtKSuryo = numberBox("txtKSuryo", picTankaHyo, kNumberChars);
     lblKTanka = valueLabel("lblKTanka", picTankaHyo);
     lblKKingakuCaption = caption(QStringLiteral("合計金額"), picTankaHyo);
     lblKKingaku = valueLabel("lblKKingaku", picTankaHyo);
@@ -644,10 +663,10 @@ void frmVrkSekkeiMain::buildPanels()
     const std::array<std::pair<QLineEdit*, int>, 7> limits = {{{txtMeisyo, 50},
                                                                {txtKikaku, 50},
                                                                {txtTani, 10},
-                                                               {txtSuryoDay, 10},
-                                                               {txtSuryo, 15},
-                                                               {txtKSuryo, 15},
-                                                               {txtTanka, 20}}};
+                                                               {txtSuryoDay, kSuryoDayChars},
+                                                               {txtSuryo, kNumberChars},
+                                                               {txtKSuryo, kNumberChars},
+                                                               {txtTanka, kNumberChars}}};
     for (size_t i = 0; i < limits.size(); ++i) {
         texts_[i] = new CCText(this);
         texts_[i]->Hook(limits[i].first);
@@ -656,11 +675,15 @@ void frmVrkSekkeiMain::buildPanels()
     }
     // What the user types into the panel is a change worth saving.
     for (QLineEdit* box :
-         {txtMeisyo, txtKikaku, txtTani, txtSuryoDay, txtMemo, txtSuryo, txtKSuryo, txtTanka})
+         {txtMeisyo, txtKikaku, txtTani, txtSuryoDay, txtSuryo, txtKSuryo, txtTanka})
         connect(box, &QLineEdit::textEdited, this, [this] {
             if (!flgDisp)
                 state_.flgDataChanged = true;
         });
+    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!flgDisp)
+            state_.flgDataChanged = true;
+    });
     for (QComboBox* combo : {cboTekiyo, cboGyosyaMei})
         connect(combo, &QComboBox::currentTextChanged, this, [this] {
             if (!flgDisp && isLoaded())
@@ -856,8 +879,7 @@ void frmVrkSekkeiMain::writeLayout()
     VrkIniFileIO::TankaSetMode(VrkIniFileIO::ModeWrite, tankaSet);
 
     VrkIniFileIO::WindowRect rect;
-    const Qt::WindowStates states = windowState();
-    rect.WindowState = states & Qt::WindowMaximized ? 2 : states & Qt::WindowMinimized ? 1 : 0;
+    rect.WindowState = ui::windowStateCode(this);
     const QRect twips = ui::normalWindowRectTwips(this);
     rect.Left = twips.left();
     rect.Top = twips.top();

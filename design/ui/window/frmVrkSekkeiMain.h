@@ -22,6 +22,7 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
+class MemoBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -265,7 +266,7 @@ public:
     QPushButton* cmdTani = nullptr;
     QLineEdit* txtSuryoDay = nullptr;
     QComboBox* cboTekiyo = nullptr;
-    QLineEdit* txtMemo = nullptr;
+    MemoBox* txtMemo = nullptr;
     QLabel* lblShijoTankaCodeCaption = nullptr;
     QLabel* lblShijoTankaCode = nullptr;
     QLabel* lblRWari = nullptr;

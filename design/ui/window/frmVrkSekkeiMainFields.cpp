@@ -2,6 +2,7 @@
 // edits them: Enter, leaving a field, the derived amounts and the histories.
 
 #include "base/ui/CCText.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/SekkeiSheetFields.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/VrkSekkeiComUi.h"
@@ -48,17 +49,13 @@ void frmVrkSekkeiMain::setupFieldEditing()
     // Enter stays in these boxes; the hooks would otherwise move on.
     for (CCText* hook : texts_)
         hook->EnterKey(false);
-    for (QLineEdit* box :
-         {txtMeisyo, txtKikaku, txtTani, txtSuryo, txtKSuryo, txtSuryoDay, txtTanka, txtMemo})
+    for (QWidget* box : std::initializer_list<QWidget*>{txtMeisyo, txtKikaku, txtTani, txtSuryo,
+                                                        txtKSuryo, txtSuryoDay, txtTanka, txtMemo})
         box->installEventFilter(this);
     for (QComboBox* combo : {cboTekiyo, cboGyosyaMei}) {
         combo->installEventFilter(this);
         combo->lineEdit()->installEventFilter(this);
     }
-    // メモ: whole text selected on entry, Enter moves on as Tab does.
-    auto* memo = new CCText(this);
-    memo->Hook(txtMemo);
-    memo->SelectText(true);
     for (QLineEdit* box : {txtTani, txtSuryo, txtKSuryo, txtSuryoDay, txtTanka})
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
 
@@ -80,7 +77,8 @@ bool frmVrkSekkeiMain::eventFilter(QObject* watched, QEvent* event)
     const bool inTekiyo = watched == cboTekiyo || watched == cboTekiyo->lineEdit();
     const bool inGyosya = watched == cboGyosyaMei || watched == cboGyosyaMei->lineEdit();
     if (isEnter(event)) {
-        if (watched == txtMemo || inTekiyo || inGyosya) {
+        // メモ moves on by itself, and takes Ctrl+Enter as a new line.
+        if (inTekiyo || inGyosya) {
             focusNextChild();
             return true;
         }

@@ -41,6 +41,7 @@ public:
     qint32 constructionPrice(const QString& code, CSekou& price) override
     {
         price.CODE = code;
+        price.tanka = prices.value(code);
         return construction.contains(code) ? 0 : -1;
     }
     qint32 operationTitle(const QString& code, CorvanSub::KihonUntenTitleRec& title) override
@@ -438,7 +439,12 @@ TEST_F(Build, RowFailuresAreReportedWithTheirRow)
         {"a basic price that is no number", row(1, "T6", "1"), 13,
          u"基礎単価データ（Tan.ktd）の単価が数値ではありません\r\n\r\n"
          u"単価コード = T6\r\n\r\nエラーが発生した単価 = T6 行 T6"},
+        {"a construction price that is no number", row(1, "A6", "1"), 13,
+         u"施工単価データ（Tan.std）の単価が数値ではありません\r\n\r\n"
+         u"単価コード = A6\r\n\r\nエラーが発生した単価 = A6 行 A6"},
     };
+    source.construction << QStringLiteral("A6");
+    source.prices.insert(QStringLiteral("A6"), QStringLiteral("5880円"));
     source.basic.insert(QStringLiteral("T6"), QStringLiteral("02"));
     source.prices.insert(QStringLiteral("T6"), QStringLiteral("24400円"));
     source.basic.insert(QStringLiteral("T9"), QStringLiteral("01"));

@@ -530,6 +530,18 @@ TEST_F(JktMergeFixture, ACraftedSourceIsRefusedByNameBeforeAnythingIsMerged)
                   jkt, db::FieldTooSmall,
                   "' のテーブル '条件単価表明細' のフィールド '単価コード' に長すぎる値があります"
                   "（15バイトまで）。"});
+    // A table the merge would find without its rowid mid-run, and a
+    // definition that calls a function no program has (refused as the file
+    // is opened, the first step).
+    cases.append({"rows without rowid",
+                  [](db::Database& d) { return rebuildWithoutRowid(d, "条件単価表明細"); }, jkt,
+                  db::UnrecognizedFormat,
+                  "' のテーブル '条件単価表明細' は行番号（rowid）を持たないため使用できません。"});
+    cases.append(
+        {"index calling an unknown function",
+         [](db::Database& d) { return addUnknownFunctionIndex(d, "条件単価表明細", "名称"); },
+         kosyu, db::UnrecognizedFormat,
+         "' のテーブル '条件単価表明細' は関数 'zz_evil' を使っているため使用できません。"});
 
     classify(target_, {"土工"});
     const QByteArray targetBefore = digest(targetPath_);

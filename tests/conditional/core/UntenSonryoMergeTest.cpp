@@ -330,6 +330,15 @@ TEST_F(UntenSonryoMergeFixture, ACraftedSourceIsRefusedByNameWhenItsListsAreRead
                   db::FieldTooSmall,
                   "' のテーブル '損料算定表' のフィールド '機械名' に長すぎる値があります"
                   "（50バイトまで）。"});
+    cases.append({"without rowid", 2,
+                  [](db::Database& d) { return rebuildWithoutRowid(d, "損料算定表"); },
+                  db::UnrecognizedFormat,
+                  "' のテーブル '損料算定表' は行番号（rowid）を持たないため使用できません。"});
+    cases.append(
+        {"index calling an unknown function", 1,
+         [](db::Database& d) { return addUnknownFunctionIndex(d, "基本運転データ", "名称"); },
+         db::UnrecognizedFormat,
+         "' のテーブル '基本運転データ' は関数 'zz_evil' を使っているため使用できません。"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         remakeSource();

@@ -58,15 +58,21 @@ TEST_F(Warimasi, SaveRewritesTheRowsInGridOrderAsNumbers)
     EXPECT_DOUBLE_EQ(ratio, 0.8);
 }
 
-TEST_F(Warimasi, RatioCellsAreNumbersOrEmpty)
+// A ratio cell takes what every build can read back: empty, or a number
+// from 0 to 1 (the wage's share of the price).
+TEST_F(Warimasi, RatioCellsAreEmptyOrNumbersFromZeroToOne)
 {
+    const qint32 word = JKTEditCom::WariRatioNotNumeric;
+    const qint32 range = JKTEditCom::WariRatioOutOfRange;
     const struct
     {
         const char* text;
-        bool accepted;
-    } cases[] = {{"0.5", true}, {" 1 ", true}, {"", true}, {"abc", false}, {"0.5x", false}};
+        qint32 refused;
+    } cases[] = {{"0.5", 0},     {" 1 ", 0},        {"0", 0},          {"", 0},
+                 {"1.0", 0},     {"abc", word},     {"0.5x", word},    {"-0.5", range},
+                 {"1.5", range}, {"1.0001", range}, {"-0.0001", range}};
     for (const auto& c : cases)
-        EXPECT_EQ(WarimasiStore::IsRatio(QString::fromUtf8(c.text)), c.accepted) << c.text;
+        EXPECT_EQ(WarimasiStore::CheckRatio(QString::fromUtf8(c.text)), c.refused) << c.text;
 }
 
 TEST_F(Warimasi, FailedSaveLeavesTheTableAsItWas)

@@ -92,6 +92,34 @@ TEST_F(Corrections, LeavingABoxHoldsItsValueToItsRange)
     dialog.cmdOK[1]->click();
 }
 
+TEST_F(Corrections, TypedCorrectionsRoundTheirTiesUpAndAreStoredSo)
+{
+    // Scaled in binary, .145 x 100 is 14.499..., which rounded to 0.14.
+    whenShown<frmVrkSekkeiHosei>([](frmVrkSekkeiHosei& d) {
+        // Focus moves, and boxes are left, in the active window only.
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        const struct
+        {
+            QLineEdit* box;
+            const char* typed;
+            const char* left;
+        } cases[] = {{d.txtRoumuWari, "2.5", "3"},  {d.txtHosei1, ".145", "0.15"},
+                     {d.txtHosei2, ".285", "0.29"}, {d.txtHosei1, ".565", "0.57"},
+                     {d.txtHosei2, ".575", "0.58"}, {d.txtHosei1, "1.15", "1.15"}};
+        for (const auto& c : cases) {
+            c.box->setFocus(Qt::TabFocusReason);
+            c.box->selectAll();
+            typeText(c.box, QString::fromLatin1(c.typed));
+            QTest::keyClick(c.box, Qt::Key_Tab);
+            EXPECT_EQ(c.box->text(), c.left) << c.typed;
+        }
+        d.cmdOK[0]->click();
+    });
+    EXPECT_EQ(frmVrkSekkeiHosei::FormShow(nullptr), 1);
+    EXPECT_EQ(stored(), (Settings{"3", "0", "1.15", "0.58"}));
+}
+
 TEST_F(Corrections, ModeTwoWritesTheIniOnOkOnly)
 {
     Settings s{"15", "1", "0.50", "1.25"};

@@ -1,15 +1,19 @@
 #include "conditional/ui/frmJktHyoSel.h"
 
+#include "CraftedDatabase.h"
 #include "JktUiFixture.h"
+#include "OnScreen.h"
 #include "base/ui/SearchHistoryBox.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/text/Cp932.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,6 +190,31 @@ TEST_F(HyoSel, CodeSearchTakesCapitalsAndFindsTheTable)
     EXPECT_EQ(messages_.lastPrompt(), "対応コードを指定してください");
 }
 
+// On a Tan.jkd made before 対応コード existed the code search cannot run:
+// it says so, whatever the code, rather than finding nothing, or every table
+// whose column name holds the code.
+TEST_F(HyoSel, CodeSearchOnAFileWithoutTheCodeColumnSaysItCannotSearch)
+{
+    ASSERT_EQ(dropColumn(db_, "条件単価表ヘッダ", "対応コード"), QString());
+    auto d = open(2);
+    for (const char* code : {"AB1", "コード", "対応"}) {
+        SCOPED_TRACE(code);
+        d->txtTaiouCode->clear();
+        d->txtTaiouCode->setFocus();
+        // Typed through the input method, as a user types kana.
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUtf8(code));
+        QApplication::sendEvent(d->txtTaiouCode, &typed);
+        ASSERT_EQ(d->txtTaiouCode->text(), QString::fromUtf8(code));
+        QTest::mouseClick(d->cmdCodeSearch, Qt::LeftButton);
+        EXPECT_TRUE(messages_.lastPrompt().startsWith("検索できません\r\n\r\n"))
+            << messages_.lastPrompt().toStdString();
+        EXPECT_TRUE(messages_.lastPrompt().contains("対応コード"));
+        EXPECT_EQ(messages_.lastTitle(), "コード検索");
+        EXPECT_EQ(selected(*d->lstJKT), "");
+    }
+}
+
 TEST_F(HyoSel, HistoriesArePushedCutAndWrittenOnClose)
 {
     VrkDec::gJKTWordTbl.Item = {"盛土", "掘削"};
@@ -230,6 +259,19 @@ TEST_F(HyoSel, PlacementComesBackWhereItWasLeft)
     ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, again, 1));
     EXPECT_EQ(again.Width, stored.Width);
     EXPECT_EQ(again.Height, stored.Height);
+}
+
+TEST_F(HyoSel, TheSelectorStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             auto d = open(2);
+             whileOpen(d.get());
+             d->cmdOK[1]->click();
+         },
+         [] {
+             return storedWindowSize(1);
+         }});
 }
 
 TEST_F(HyoSel, TheCloseBoxIsRefusedAndEscCancels)

@@ -1,9 +1,11 @@
 #include "conditional/ui/frmSusikiInp.h"
 
 #include "JktUiFixture.h"
+#include "OnScreen.h"
 #include "conditional/core/Suchisiki.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "platform/ui/Grid.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -155,6 +157,21 @@ protected:
     }
     std::unique_ptr<frmSusikiInp> dialog_;
 };
+
+TEST_F(SusikiEntry, TheTableEntryStandsStillOverTenMaximisedClosings)
+{
+    const qint32 kno = store(1, 1, 1);
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this, kno](const std::function<void(QWidget*)>& whileOpen) {
+             open(kno, "2");
+             whileOpen(dialog_.get());
+             dialog_->cmdCancel_Click();
+             ASSERT_FALSE(dialog_->isVisible());
+         },
+         [] {
+             return storedWindowSize(3);
+         }});
+}
 
 TEST_F(SusikiEntry, MovesSwapLinesOnEveryPageAndStopAtTheEdges)
 {

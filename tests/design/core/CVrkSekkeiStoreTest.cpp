@@ -152,6 +152,7 @@ TEST_F(CVrkSekkeiStoreTest, ReadRepairsWhatTheStoredValuesLeaveOpen)
                                     "UPDATE \"1位の単価明細\" SET 費目コード='';"
                                     "UPDATE 基礎単価 SET 単価='abc' WHERE コード='U0020';"
                                     "UPDATE 基礎単価 SET 費目='' WHERE コード='T0010';"
+                                    "UPDATE 基礎単価 SET 単価='' WHERE 設計区分 = 1;"
                                     "UPDATE \"1位の単価明細\" SET 行番号 = 10 - 行番号 "
                                     "WHERE 親no = 1 AND 設計区分 = 0;"
                                     "UPDATE 施工単価Ｇ SET 行番号 = 10 - 行番号 WHERE 親no = 1;"));
@@ -160,7 +161,10 @@ TEST_F(CVrkSekkeiStoreTest, ReadRepairsWhatTheStoredValuesLeaveOpen)
     ASSERT_EQ(back.ReadSekkei(), 0);
     EXPECT_EQ(back.fol[0].fol[0].fol[0].Kubun, 1);
     EXPECT_EQ(back.fol[0].fol[0].fol[0].tanka[0].Gen.gyo[0].HimokuCode, QStringLiteral("00"));
-    EXPECT_EQ(back.KisoTanGen[1].kisotan.tanka, QStringLiteral("0"));
+    // A price that is no number is kept as stored, for every calculation to
+    // name; read as 0 it would price its rows at nothing.
+    EXPECT_EQ(back.KisoTanGen[1].kisotan.tanka, QStringLiteral("abc"));
+    EXPECT_EQ(back.KisoTanHen[0].kisotan.tanka, QStringLiteral("0")) << "empty is 0";
     EXPECT_EQ(back.KisoTanGen[0].kisotan.tanka, QStringLiteral("21500.5"));
     EXPECT_EQ(back.KisoTanGen[0].kisotan.HimokuCode, QStringLiteral("00"));
     // Rows come back by line number whatever order they were stored in.

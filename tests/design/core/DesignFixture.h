@@ -223,6 +223,19 @@ inline void setCalculationKit(int tsumiage = 0)
     CVrkKiteiIO::SetFormat();
 }
 
+// The stored text of the current price of a basic unit price in the Tan.ktd
+// at path, opened with password.
+inline void storeBasicPrice(const QString& path, const QString& password, const QString& code,
+                            const QString& price)
+{
+    auto ktd = db::Database::open(path, QStringLiteral(";pwd=") + password);
+    ASSERT_TRUE(ktd.ok()) << ktd.error().text.toStdString();
+    ASSERT_TRUE(ktd->execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価\" = ?1 "
+                                            "WHERE \"コード\" = ?2"),
+                             {price, code})
+                    .ok());
+}
+
 // The three unit-price databases of a job in one folder (Tan.ktd, Tan.std,
 // Tan.jkd), empty until prices are added.
 class PriceFolder
@@ -299,6 +312,20 @@ public:
         insert->bind(1, code);
         insert->bind(2, ratio);
         EXPECT_TRUE(insert->exec().ok());
+    }
+
+    // The current price of a basic unit price, and of the rows of every
+    // construction unit price that have the code, as stored texts.
+    void setBasicPrice(const QString& code, const QString& price)
+    {
+        storeBasicPrice(folder_ + QStringLiteral("/Tan.ktd"), QStringLiteral("dozoruz"), code,
+                        price);
+    }
+    void setRowPrice(const QString& code, const QString& price)
+    {
+        run(QStringLiteral("Tan.std"),
+            QStringLiteral("UPDATE \"D_施工単価G\" SET \"単価\" = ?1 WHERE \"コード\" = ?2"),
+            {price, code});
     }
 
     void setFolders(CVrkSekkei& doc) const

@@ -122,9 +122,9 @@ protected:
 
 } // namespace
 
-// A missing job, one overwritten with bytes that are no database, and one
-// the user may not read each name the file and the reason, on every path to
-// the job database.
+// A missing job, one overwritten with bytes that are no database, an empty
+// one, a folder in its place and one the user may not read each name the
+// file and the reason, on every path to the job database.
 TEST_F(JobFileFailureTest, AFileThatCannotBeOpenedIsNamedWithItsReason)
 {
     ASSERT_TRUE(QFile::remove(path));
@@ -136,6 +136,15 @@ TEST_F(JobFileFailureTest, AFileThatCannotBeOpenedIsNamedWithItsReason)
         garbage.write(QByteArray("\x89garbage, no database\r\n").repeated(400));
     }
     expectEveryOpenerSays(QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。"));
+
+    // An empty file, which SQLite would take for an empty database, and a
+    // folder standing in the job's place.
+    ASSERT_TRUE(QFile::resize(path, 0));
+    expectEveryOpenerSays(QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    expectEveryOpenerSays(QStringLiteral("'%1' はファイルではありません。"));
+    ASSERT_TRUE(QDir().rmdir(path));
 
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser reads every file";

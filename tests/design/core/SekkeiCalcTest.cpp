@@ -244,6 +244,36 @@ TEST_F(CalcSekouTanTest, RowsFormulasAndBaseQuantityGiveTheUnitPrice)
     EXPECT_EQ(empty.tanka, u"0");
 }
 
+// The calculation alone (after a row is deleted or moved in the editor)
+// prices every row by the figure it holds: one that is no number names the
+// unit price and the row instead of counting as 0; an empty one is 0.
+TEST_F(CalcSekouTanTest, ARowPriceThatIsNoNumberIsNamed)
+{
+    CSekou source;
+    source.CODE = QStringLiteral("A0001");
+    source.amount = QStringLiteral("1");
+    source.gyo = {jobRow(QStringLiteral("T0001"), QStringLiteral("2"), QStringLiteral("2,000")),
+                  jobRow(QStringLiteral("QS0001"), QStringLiteral("1"), QStringLiteral("500"))};
+    for (const qsizetype at : {0, 1}) {
+        for (const char* stored : {"abc", "24400円"}) {
+            SCOPED_TRACE(stored);
+            CSekou price = source;
+            price.gyo[at].tanka = QString::fromUtf8(stored);
+            CSekou result;
+            EXPECT_EQ(doc.CalcSekouTan(price, result), -1);
+            EXPECT_EQ(doc.Func_errmsg(),
+                      QStringLiteral("工事内の施工単価の明細の単価が数値ではありません\r\n\r\n"
+                                     "単価コード = A0001\r\n\r\n行番号 = ") +
+                          QString::number(at + 1));
+        }
+    }
+    CSekou price = source;
+    price.gyo[1].tanka.clear();
+    CSekou result;
+    ASSERT_EQ(doc.CalcSekouTan(price, result), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(result.total, u"4000");
+}
+
 // Each calculation starts without the message an earlier failure left: a
 // success leaves none, and so does a failed formula, which the evaluator has
 // told already. A caller showing Func_errmsg after either would show a stale

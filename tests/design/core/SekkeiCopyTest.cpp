@@ -178,6 +178,19 @@ TEST_F(ScaleAllTankaTest, ReportsAFailedRecalculation)
     EXPECT_EQ(doc.KisoTanHen[0].kisotan.tanka, u"2000");
 }
 
+// A job price that is no number is not scaled into a figure: it stays as it
+// is, and the recalculation that follows names it, where scaled as 0 the
+// result would have priced its rows at nothing without a word.
+TEST_F(ScaleAllTankaTest, APriceThatIsNoNumberStaysAndIsNamed)
+{
+    doc.KisoTanHen[0].kisotan.tanka = QStringLiteral("1000円");
+    EXPECT_EQ(VrkSekkeiCom::ScaleAllTanka(doc, 2), -1);
+    EXPECT_EQ(doc.Func_errmsg(), QStringLiteral("工事内の基礎単価の単価が数値ではありません"
+                                                "\r\n\r\n単価コード = Z1"));
+    EXPECT_EQ(doc.KisoTanHen[0].kisotan.tanka, u"1000円");
+    EXPECT_EQ(doc.KisoTanHen[1].kisotan.tanka, u"1998");
+}
+
 TEST(ReadSekkeiHeaderTest, ReadsTheStoredHeaderOrSaysWhyNot)
 {
     TestFolders folders;

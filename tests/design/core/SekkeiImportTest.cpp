@@ -25,7 +25,7 @@ protected:
         prices.setFolders(doc);
         prices.addBasic(QStringLiteral("T0001"), QStringLiteral(""), QStringLiteral("20000"),
                         QStringLiteral("普通作業員"));
-        prices.addBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("高い"));
+        prices.addBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QString());
         prices.addConstruction(QStringLiteral("A0001"), QStringLiteral("10"),
                                {{QStringLiteral("T0001"), QStringLiteral("1")},
                                 {QStringLiteral("A0002"), QStringLiteral("1")}});
@@ -47,7 +47,7 @@ protected:
     CVrkSekkei doc;
 };
 
-TEST_F(ImportTest, FetchedBasicPriceGetsACostCodeAndANumericPrice)
+TEST_F(ImportTest, FetchedBasicPriceGetsACostCodeAndAnEmptyPriceIsZero)
 {
     ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("T0001"), QString(), 0), 0);
     ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("Z0001"), QString(), 0), 0);
@@ -139,7 +139,10 @@ TEST_F(ImportTest, UnopenableDatabaseGivesTheOpensError)
     EXPECT_FALSE(doc.Func_errmsg().isEmpty());
 }
 
-TEST_F(ImportTest, SomeTankaTriesEveryRowAndGivesTheLastFailure)
+// Every row is tried and the last failure given, but a unit price is taken
+// with all it uses or not at all: what the rows that succeeded fetched is
+// not kept, and with houhou 1 the job's own copies are not repriced.
+TEST_F(ImportTest, SomeTankaTriesEveryRowGivesTheLastFailureAndKeepsNothing)
 {
     CSekou sekou;
     sekou.gyo = {jobRow(QStringLiteral("T0001"), QStringLiteral("1")),
@@ -148,8 +151,94 @@ TEST_F(ImportTest, SomeTankaTriesEveryRowAndGivesTheLastFailure)
                  jobRow(QStringLiteral("A9999"), QStringLiteral("1"))};
     EXPECT_EQ(doc.GetSomeTanka_fromTankaDB(1, 0, sekou, QString(), 0), -1);
     EXPECT_EQ(doc.Func_errmsg(), u"施工単価が取り込めません");
-    EXPECT_EQ(codes(doc.SekouTanHen), QStringList{QStringLiteral("A0002/")});
-    EXPECT_EQ(doc.KisoTanHen.size(), 2);
+    EXPECT_TRUE(doc.SekouTanHen.isEmpty());
+    EXPECT_TRUE(doc.KisoTanHen.isEmpty());
+
+    doc.KisoTanGen = {jobBasic(QStringLiteral("T0001"), QStringLiteral("02"), QStringLiteral("1"))};
+    EXPECT_EQ(doc.GetSomeTanka_fromTankaDB(0, 1, sekou, QString(), 0), -1);
+    ASSERT_EQ(doc.KisoTanGen.size(), 1);
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, u"1");
+    EXPECT_TRUE(doc.SekouTanGen.isEmpty());
+
+    sekou.gyo.remove(3);
+    sekou.gyo.remove(1);
+    EXPECT_EQ(doc.GetSomeTanka_fromTankaDB(0, 1, sekou, QString(), 0), 0);
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, u"20000");
+    EXPECT_EQ(codes(doc.SekouTanGen), QStringList{QStringLiteral("A0002/")});
+}
+
+// A stored price that is no number is named with its code wherever the
+// import meets it, and the import takes nothing: not the price, not the
+// construction unit price that uses it, not what the other rows fetched.
+// The forms the system writes, and an empty price, are taken.
+TEST_F(ImportTest, APriceThatIsNoNumberIsNamedAndNothingIsTaken)
+{
+    prices.addConstruction(QStringLiteral("B0001"), QStringLiteral("1"),
+                           {{QStringLiteral("T0001"), QStringLiteral("1")},
+                            {QStringLiteral("Z0001"), QStringLiteral("1")}});
+    prices.addConstruction(QStringLiteral("B0002"), QStringLiteral("1"),
+                           {{QStringLiteral("QS0001"), QStringLiteral("2"), QStringLiteral("0")}});
+    CSekou some;
+    some.gyo = {jobRow(QStringLiteral("T0001"), QStringLiteral("1")),
+                jobRow(QStringLiteral("B0001"), QStringLiteral("1"))};
+    const QString basicNoNumber = QStringLiteral(
+        "基礎単価データ（Tan.ktd）の単価が数値ではありません\r\n\r\n単価コード = Z0001");
+    const QString rowNoNumber =
+        QStringLiteral("施工単価データ（Tan.std）の明細の単価が数値ではありません\r\n\r\n"
+                       "単価コード = B0002\r\n\r\n行番号 = 1");
+    const struct
+    {
+        const char* what;
+        std::function<int()> fetch;
+    } paths[] = {
+        {"a basic price",
+         [this] {
+             return doc.Get1Tanka_fromTankaDB(0, 1, QStringLiteral("Z0001"), {}, 0);
+         }},
+        {"a construction price",
+         [this] {
+             return doc.Get1Tanka_fromTankaDB(0, 1, QStringLiteral("B0001"), {}, 0);
+         }},
+        {"the rows of a library price",
+         [this, &some] {
+             return doc.GetSomeTanka_fromTankaDB(0, 1, some, {}, 0);
+         }},
+    };
+    for (const char* stored : {"abc", "24400円", "1e400"}) {
+        prices.setBasicPrice(QStringLiteral("Z0001"), QString::fromUtf8(stored));
+        for (const auto& p : paths) {
+            SCOPED_TRACE(std::string(stored) + " in " + p.what);
+            doc.KisoTanGen = {
+                jobBasic(QStringLiteral("T0001"), QStringLiteral("02"), QStringLiteral("1"))};
+            doc.SekouTanGen.clear();
+            EXPECT_EQ(p.fetch(), -1);
+            EXPECT_EQ(doc.Func_errmsg(), QString::fromUtf8(stored) == u"1e400"
+                                             ? QString(basicNoNumber)
+                                                   .replace(QStringLiteral("が数値ではありません"),
+                                                            QStringLiteral("が大きすぎます"))
+                                             : basicNoNumber);
+            ASSERT_EQ(doc.KisoTanGen.size(), 1);
+            EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, u"1") << "the job's own copy stays";
+            EXPECT_TRUE(doc.SekouTanGen.isEmpty());
+        }
+    }
+    prices.setRowPrice(QStringLiteral("QS0001"), QStringLiteral("5,880円"));
+    EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("B0002"), QString(), 0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), rowNoNumber);
+    EXPECT_TRUE(doc.SekouTanGen.isEmpty());
+
+    for (const char* stored : {"23,610", "1,234.5", "-1,200", "+153", " 8,200 ", ""}) {
+        SCOPED_TRACE(stored);
+        prices.setBasicPrice(QStringLiteral("Z0001"), QString::fromUtf8(stored));
+        prices.setRowPrice(QStringLiteral("QS0001"), QString::fromUtf8(stored));
+        doc.KisoTanGen.clear();
+        doc.SekouTanGen.clear();
+        EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 1, QStringLiteral("B0001"), QString(), 0), 0);
+        EXPECT_EQ(doc.Get1Tanka_fromTankaDB(0, 1, QStringLiteral("B0002"), QString(), 0), 0);
+        ASSERT_EQ(doc.KisoTanGen.size(), 2);
+        EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka,
+                  *stored ? QString::fromUtf8(stored) : QStringLiteral("0"));
+    }
 }
 
 TEST(CheckCollectionTest, ConstructionMatchesCodeAndSurcharge)

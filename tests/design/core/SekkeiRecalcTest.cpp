@@ -370,6 +370,114 @@ TEST_F(RecalcTest, FailingSheetLeavesEarlierSheetsRecalculatedAndTheFolderEmpty)
     EXPECT_TRUE(doc.KImageGen.isEmpty());
 }
 
+// 再計算 after re-reading the prices from the unit-price folders either takes
+// them all or leaves the job as it was: a price that is no number in the
+// folder stops it, names the price and its code, and neither the sheets
+// before it nor the job's copies (repriced already for those sheets) nor
+// the side's amounts keep anything of the import. Without the re-reading the
+// Part's rule stands: the sheets before the failure keep their new figures.
+TEST_F(RecalcTest, RecalculationWithImportTakesThePricesAllOrNotAtAll)
+{
+    prices.addBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("12"));
+    prices.addBasic(QStringLiteral("Z0002"), QStringLiteral("02"), QStringLiteral("abc"));
+    doc.KisoTanGen = {jobBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("10")),
+                      jobBasic(QStringLiteral("Z0002"), QStringLiteral("02"), QStringLiteral("5"))};
+    doc.fol = {
+        directFolder({rowSheet({sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("3"))}),
+                      rowSheet({sheetRow(1, QStringLiteral("Z0002"), QStringLiteral("2"))})})};
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+    ASSERT_EQ(doc.cyokkoGen, u"40");
+    const CVrkSekkei before = doc;
+
+    const QString noNumber = QStringLiteral(
+        "基礎単価データ（Tan.ktd）の単価が数値ではありません\r\n\r\n単価コード = Z0002");
+    EXPECT_EQ(doc.ReCalc(0, 1), -1);
+    EXPECT_EQ(doc.Func_errmsg(), noNumber);
+    EXPECT_EQ(doc.cyokkoGen, u"40");
+    EXPECT_EQ(doc.fol[0].kingakuGen, before.fol[0].kingakuGen);
+    EXPECT_EQ(doc.fol[0].tanka[0].Gen.kingaku, u"30") << "the first sheet keeps its figures";
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, u"10") << "and the job its copy";
+    EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka, u"5");
+
+    // One sheet alone, and the print's recalculation, the same.
+    EXPECT_EQ(doc.ReCalcSekkeiTanka(0, 1, doc.fol[0].tanka[1]), -1);
+    EXPECT_EQ(doc.Func_errmsg(), noNumber);
+    EXPECT_EQ(doc.fol[0].tanka[1].Gen.kingaku, u"10");
+    EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka, u"5");
+
+    prices.setBasicPrice(QStringLiteral("Z0002"), QStringLiteral("2,400円"));
+    EXPECT_EQ(doc.ReCalc(0, 1), -1);
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, u"10");
+
+    prices.setBasicPrice(QStringLiteral("Z0002"), QStringLiteral("1,234.5"));
+    ASSERT_EQ(doc.ReCalc(0, 1), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(doc.cyokkoGen, u"2504");
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, u"12");
+
+    prices.setBasicPrice(QStringLiteral("Z0002"), QString());
+    ASSERT_EQ(doc.ReCalc(0, 1), 0) << "an empty price is 0";
+    EXPECT_EQ(doc.cyokkoGen, u"36");
+}
+
+// A market price that is no number is named and the sheet keeps its price
+// and figures; one the system writes is taken.
+TEST_F(RecalcTest, AMarketPriceThatIsNoNumberLeavesTheSheetAsItWas)
+{
+    prices.addBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("abc"),
+                    QStringLiteral("生コン"));
+    CVrkTanka sheet;
+    sheet.sakuseikubun = 4;
+    sheet.ShijoTankaCode = QStringLiteral("Z0001");
+    sheet.meisyo = QStringLiteral("own");
+    sheet.Gen.tanka = sheet.Gen.Ktanka = QStringLiteral("1000");
+    sheet.Gen.Suryo = QStringLiteral("2");
+    sheet.Gen.Ksuryo = QStringLiteral("1");
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), 0);
+    for (const char* stored : {"abc", "17600円", "1e400"}) {
+        SCOPED_TRACE(stored);
+        prices.setBasicPrice(QStringLiteral("Z0001"), QString::fromUtf8(stored));
+        EXPECT_EQ(doc.ReCalcSekkeiTanka(0, 1, sheet), -1);
+        EXPECT_TRUE(doc.Func_errmsg().startsWith(u"基礎単価データ（Tan.ktd）の単価が"));
+        EXPECT_TRUE(doc.Func_errmsg().endsWith(u"単価コード = Z0001"));
+        EXPECT_EQ(sheet.meisyo, u"own");
+        EXPECT_EQ(sheet.Gen.tanka, u"1000");
+        EXPECT_EQ(sheet.Gen.kingaku, u"2000");
+    }
+    prices.setBasicPrice(QStringLiteral("Z0001"), QStringLiteral("17,600"));
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 1, sheet), 0);
+    EXPECT_EQ(sheet.Gen.kingaku, u"35200");
+}
+
+// A job construction unit price whose row of its own price (a machine
+// rental, a free row) holds no number names the unit price and the row; a
+// comment row and a row whose amount formula gives its price take none.
+TEST_F(RecalcTest, AConstructionRowOfItsOwnPriceThatIsNoNumberIsNamed)
+{
+    const QList<CGyo> rows = {
+        jobRow(QStringLiteral("QS0001"), QStringLiteral("2"), QStringLiteral("5,880")),
+        jobRow(QString(), QStringLiteral("1"), QStringLiteral("300"))};
+    doc.SekouTanGen = {jobConstruction(QStringLiteral("A1"), QStringLiteral("1"), rows)};
+    CVrkTanka sheet = rowSheet({sheetRow(2, QStringLiteral("A1"), QStringLiteral("1"))});
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(sheet.Gen.kingaku, u"12060");
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        doc.SekouTanGen[0].Sekou.gyo = rows;
+        doc.SekouTanGen[0].Sekou.gyo[row - 1].tanka = QStringLiteral("5880円");
+        EXPECT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), -1);
+        EXPECT_EQ(doc.Func_errmsg(),
+                  QStringLiteral("工事内の施工単価の明細の単価が数値ではありません\r\n\r\n"
+                                 "単価コード = A1\r\n\r\n行番号 = ") +
+                      QString::number(row));
+        EXPECT_EQ(sheet.Gen.kingaku, u"12060");
+    }
+    doc.SekouTanGen[0].Sekou.gyo = rows;
+    doc.SekouTanGen[0].Sekou.gyo[1].Kubun = QStringLiteral("00");
+    doc.SekouTanGen[0].Sekou.gyo[1].tanka = QStringLiteral("注記");
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, sheet), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(sheet.Gen.kingaku, u"11760");
+}
+
 TEST_F(RecalcTest, DocumentWithoutOverheadFoldersHasNoImageUpAmount)
 {
     doc.fol = {directFolder(

@@ -134,6 +134,40 @@ TEST_F(SheetBuildTest, AFailedFetchOrRecalculationIsReportedNotStoredAsZeros)
     EXPECT_NE(FillFromKisotan(doc, missing, QStringLiteral("1"), false, market), 0);
 }
 
+// A library price brought into the job as a new sheet, meeting a price that
+// is no number, is named and takes nothing in: the job's own copy of a price
+// the sheet shares with others keeps its price, with houhou 1 too. A market
+// price the same.
+TEST_F(SheetBuildTest, ASheetFromALibraryPriceThatIsNoNumberTakesNothingIn)
+{
+    prices.addBasic(QStringLiteral("S0020"), QStringLiteral("01"), QStringLiteral("24400円"));
+    CSekou sekou = threeRowSekou();
+    sekou.gyo.append(
+        libraryRow(QStringLiteral("S0020"), QStringLiteral("砂利"), QStringLiteral("1")));
+    doc.KisoTanGen = {designfixture::jobBasic(QStringLiteral("S0010"), QStringLiteral("01"),
+                                              QStringLiteral("900"))};
+    doc.KisoTanHen = doc.KisoTanGen;
+    for (const int houhou : {0, 1}) {
+        SCOPED_TRACE(houhou);
+        CVrkTanka work;
+        work.sakuseikubun = 2;
+        EXPECT_EQ(FillFromSekou(doc, houhou, sekou, QStringLiteral("1"), false, work), -1);
+        EXPECT_EQ(doc.Func_errmsg(), QStringLiteral("基礎単価データ（Tan.ktd）の単価が数値では"
+                                                    "ありません\r\n\r\n単価コード = S0020"));
+        for (const QList<CVrkKisoTan>* side : {&doc.KisoTanGen, &doc.KisoTanHen}) {
+            ASSERT_EQ(side->size(), 1);
+            EXPECT_EQ(side->first().kisotan.tanka, u"900");
+        }
+        EXPECT_TRUE(doc.SekouTanGen.isEmpty());
+    }
+    CKisotan picked;
+    picked.CODE = QStringLiteral("S0020");
+    CVrkTanka market;
+    market.sakuseikubun = 4;
+    EXPECT_EQ(FillFromKisotan(doc, picked, QStringLiteral("3"), false, market), -1);
+    EXPECT_TRUE(doc.Func_errmsg().endsWith(u"単価コード = S0020"));
+}
+
 TEST_F(SheetBuildTest, MarketPriceTakesItsTextsAndPriceFromTheJobsBasicDatabase)
 {
     CKisotan picked;

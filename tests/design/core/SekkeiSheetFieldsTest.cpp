@@ -41,7 +41,7 @@ TEST(SekkeiSheetFields, DerivedAmountsFollowTheirFieldsExactly)
     designfixture::setCalculationKit();
 }
 
-TEST(SekkeiSheetFields, LeavingANumberFieldCutsDecimalsAndKeepsItsLastCharacters)
+TEST(SekkeiSheetFields, LeavingANumberFieldCutsDecimalsAndKeepsEveryDigit)
 {
     struct Case
     {
@@ -50,10 +50,11 @@ TEST(SekkeiSheetFields, LeavingANumberFieldCutsDecimalsAndKeepsItsLastCharacters
         const char* shown;
     };
     const Case cases[] = {
-        {"1234.56789", 15, "1,234.567"},   // cut, not rounded
-        {"1,234.5", 15, "1,234.5"},        // separators already shown
-        {"1234567.123", 10, "34,567.123"}, // the last 10 characters
-        {"12345678.9", 10, "345,678.9"},   // and no comma left in front
+        {"1234.56789", 15, "1,234.567"}, // cut, not rounded
+        {"1,234.5", 15, "1,234.5"},      // separators already shown
+        // Longer than the box was laid out for, and still whole.
+        {"1234567.123", 10, "1,234,567.123"},
+        {"12345678.9", 10, "12,345,678.9"},
         {"abc", 15, ""},
         {"", 15, ""},
     };

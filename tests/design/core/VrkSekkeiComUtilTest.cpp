@@ -28,16 +28,16 @@ TEST(VrkSekkeiComUtilTest, LeftByteSjisNeverSplitsADoubleByteCharacter)
         EXPECT_EQ(VrkSekkeiCom::LeftByteSjis(c.text, c.n), c.expected) << c.text.toStdString();
 }
 
-TEST(VrkSekkeiComUtilTest, SplitLinesGivesAtLeastThreeEntries)
+TEST(VrkSekkeiComUtilTest, SplitLinesGivesAtLeastThreeEntriesAtAnyLineBreak)
 {
     QStringList lines;
     VrkSekkeiCom::SplitLines(QStringLiteral("A\r\nB"), lines);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QString()}));
     VrkSekkeiCom::SplitLines(QString(), lines);
     EXPECT_EQ(lines, (QStringList{QString(), QString(), QString()}));
-    VrkSekkeiCom::SplitLines(QStringLiteral("1\r\n2\r\n3\r\n4\n5"), lines);
+    VrkSekkeiCom::SplitLines(QStringLiteral("1\r\n2\n3\r4\r\n"), lines);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                  QStringLiteral("4\n5")}));
+                                  QStringLiteral("4"), QString()}));
 }
 
 TEST(VrkSekkeiComUtilTest, OperationCodesAreKsAndEightDigits)

@@ -90,6 +90,12 @@ TEST_F(SekkeiOpeningFitTest, TheTreeShowsItsNamesAndASheetItsCodesWhole)
     Grid* grid = window->ssT;
     ASSERT_GT(grid->maxRows(), 2);
     EXPECT_EQ(cuttexts::inGrid(*grid, {Code, Kubun}), QStringList());
+    // The icon column shows pictures, not the names it keeps them by
+    // (「KisotanGyo」): it widens past its opening width for its pictures
+    // only.
+    EXPECT_LE(grid->columnWidth(0),
+              std::max(grid->colWidthToPixels(frmVrkSekkeiMain::DefaultColWidths[0]),
+                       cuttexts::pictureColumnPixels(*grid, 1)));
     // A longer text may share what the screen leaves, but never while the
     // grid keeps room empty beside it.
     if (!cuttexts::inGrid(*grid, {Name, Name + 1, Remarks, Formula}).isEmpty()) {

@@ -1,5 +1,6 @@
 #include "FormTesting.h"
 #include "SekkeiWindowFixture.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/TanFolChangeService.h"
 #include "design/ui/window/frmVrkRecalcGetMode.h"
@@ -16,10 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 
 namespace {
 
 const QString kSheet1 = QStringLiteral("1/1/1/1_");
+const QString kSheet2 = QStringLiteral("1/1/1/2_");
 const QString kMarket = QStringLiteral("1/1/1/3_");
 
 void retype(QLineEdit* box, const QString& text)
@@ -141,15 +144,29 @@ TEST_F(SekkeiWindowTest, HeaderFieldsFormatAndDeriveAmountsWhenLeft)
     EXPECT_EQ(w.txtSuryo->text(), "");
     EXPECT_EQ(w.lblKingaku->text(), "");
 
-    retype(w.txtSuryoDay, QStringLiteral("12345678.9"));
+    // A number longer than the box was laid out for keeps every digit.
+    retype(w.txtSuryoDay, QStringLiteral("123456.789"));
     leave(w.txtSuryoDay);
-    EXPECT_EQ(w.txtSuryoDay->text(), "345,678.9");
+    EXPECT_EQ(w.txtSuryoDay->text(), "123,456.789");
+    retype(w.txtSuryo, QStringLiteral("1234567890.123"));
+    leave(w.txtSuryo);
+    EXPECT_EQ(w.txtSuryo->text(), "1,234,567,890.123");
+    EXPECT_EQ(w.lblKingaku->text(), "1,524,074,060,356");
+    // Typing stops at fifteen characters, more than a figure's digits.
+    retype(w.txtTanka, QStringLiteral("12345678901234567890"));
+    leave(w.txtTanka);
+    EXPECT_EQ(w.txtTanka->text(), "123,456,789,012,345");
 
-    // Stored with the sheet.
+    // Stored with the sheet, and shown whole again.
     select(kSheet1);
     const CVrkTanka& market = w.state().sekkei.fol[0].fol[0].fol[0].tanka[2];
-    EXPECT_EQ(market.Gen.tanka, "1,234.5");
-    EXPECT_EQ(market.SuryoDay, "345,678.9");
+    EXPECT_EQ(market.Gen.tanka, "123,456,789,012,345");
+    EXPECT_EQ(market.SuryoDay, "123,456.789");
+    EXPECT_EQ(market.Gen.Suryo, "1,234,567,890.123");
+    select(kMarket);
+    EXPECT_EQ(w.txtSuryoDay->text(), "123,456.789");
+    EXPECT_EQ(w.txtSuryo->text(), "1,234,567,890.123");
+    select(kSheet1);
 
     // A sheet with rows: 基準数量 gives the 単価 from the total, and 金額
     // follows.
@@ -179,7 +196,7 @@ TEST_F(SekkeiWindowTest, KeysHistoriesAndTheTreeFollowTheFields)
     QTest::keyClick(w.txtMeisyo, Qt::Key_Return);
     EXPECT_EQ(w.focusWidget(), w.txtMeisyo);
     w.txtMemo->setFocus();
-    w.txtMemo->setText(QStringLiteral("メモ"));
+    formtesting::typeText(w.txtMemo, QStringLiteral("メモ"));
     QTest::keyClick(w.txtMemo, Qt::Key_Return);
     EXPECT_NE(w.focusWidget(), w.txtMemo);
     EXPECT_EQ(w.txtMemo->text(), "メモ");
@@ -205,6 +222,51 @@ TEST_F(SekkeiWindowTest, KeysHistoriesAndTheTreeFollowTheFields)
         EXPECT_EQ(VrkDec::gTekiyoTbl.Item.value(0), c.kept);
     }
     EXPECT_EQ(w.cboTekiyo->itemText(1), QString(40, u'a'));
+}
+
+TEST_F(SekkeiWindowTest, TheMemoHoldsSeveralLinesAndKeepsItsStoredLineBreaks)
+{
+    open();
+    auto& w = *window;
+    CVrkFol& syubetu = w.state().sekkei.fol[0].fol[0].fol[0];
+    activate(w);
+    // As the original editors stored it, and as a copy of a construction
+    // unit price typed in this system's library holds it.
+    syubetu.tanka[0].memo = QStringLiteral("一行目\r\n二行目");
+    syubetu.tanka[1].memo = QStringLiteral("施工単価から\n写したメモ");
+    select(kSheet1);
+    EXPECT_EQ(w.txtMemo->document()->blockCount(), 2);
+    EXPECT_EQ(w.txtMemo->document()->findBlockByNumber(1).text(), "二行目");
+    EXPECT_EQ(w.txtMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    // Entered, the memo is selected whole; Ctrl+Enter and Shift+Enter begin
+    // lines, which end as the stored ones do.
+    w.txtMemo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.txtMemo->textCursor().selectedText().size(), 7);
+    QTest::keyClick(w.txtMemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.txtMemo, Qt::Key_Return, Qt::ControlModifier);
+    formtesting::typeText(w.txtMemo, QStringLiteral("三行目"));
+    QTest::keyClick(w.txtMemo, Qt::Key_Enter, Qt::ShiftModifier);
+    // Characters code page 932 cannot hold are not taken; 〜 is held as ～.
+    formtesting::typeText(w.txtMemo, QStringLiteral("é〜"));
+    EXPECT_EQ(w.focusWidget(), w.txtMemo);
+    QTest::keyClick(w.txtMemo, Qt::Key_Return);
+    EXPECT_NE(w.focusWidget(), w.txtMemo);
+    EXPECT_TRUE(w.state().flgDataChanged);
+
+    // Shown untouched, a memo is stored as it was, whatever its breaks.
+    select(kSheet2);
+    EXPECT_EQ(w.txtMemo->document()->blockCount(), 2);
+    select(kSheet1);
+    EXPECT_EQ(syubetu.tanka[0].memo, QStringLiteral("一行目\r\n二行目\r\n三行目\r\n～"));
+    EXPECT_EQ(syubetu.tanka[1].memo, QStringLiteral("施工単価から\n写したメモ"));
+    select(kSheet2);
+    w.txtMemo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.txtMemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.txtMemo, Qt::Key_Return, Qt::ControlModifier);
+    formtesting::typeText(w.txtMemo, QStringLiteral("追記"));
+    select(kSheet1);
+    EXPECT_EQ(syubetu.tanka[1].memo, QStringLiteral("施工単価から\n写したメモ\n追記"));
 }
 
 TEST_F(SekkeiWindowTest, RecalculationRunsOnTheShownSideOnly)

@@ -2,10 +2,12 @@
 #include "ModalScript.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/ui/window/frmVrkSekkeiEq.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
+#include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 #include "design/ui/window/frmVrkSekkeiNew.h"
 #include "design/ui/window/frmVrkSekkeiSuryoInput.h"
 #include "job/core/VrkDec.h"
@@ -263,7 +265,35 @@ TEST_F(RowDialogsTest, QuantityBoxFormatsOnLeavingAndRefusesEmpty)
     EXPECT_EQ(left, "1,234.567") << "letters are refused, decimals cut";
     EXPECT_EQ(dialog.Suryo, "1,234.567");
     EXPECT_EQ(frmVrkSekkeiSuryoInput::FormatSuryo(QStringLiteral("12345678901234.5")),
-              "5,678,901,234.5");
+              "12,345,678,901,234.5");
+}
+
+TEST_F(RowDialogsTest, RowEditorMemosKeepTheirBreaksAndTypedLinesEndInCrLf)
+{
+    CVrkSekkei doc;
+    CVrkTanka sheet;
+    // A basic-price row, a 諸雑費 row and a free row: the three memo boxes.
+    sheet.Gen.gyo = {designfixture::row(1, QStringLiteral("T0010"), 1),
+                     designfixture::row(3, QString(), 2), designfixture::row(4, QString(), 3)};
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        for (int r = 1; r <= 3; ++r) {
+            sheet.Gen.gyo[r - 1].memo = c.stored;
+            frmVrkSekkeiGyoEdit editor(nullptr, SekkeiWindows());
+            editor.sekkei = &doc;
+            editor.tanka = &sheet;
+            editor.CurRow = r;
+            editor.show();
+            if (!c.typed.isEmpty()) {
+                QWidget* memo = r == 1   ? editor.txtMemoT
+                                : r == 2 ? editor.txtMemoS
+                                         : editor.txtMemoF;
+                formtesting::typeMemo(memo, c.typed);
+            }
+            editor.cmdOK[0]->click();
+            EXPECT_EQ(editor.Status, 1) << r;
+            EXPECT_EQ(sheet.Gen.gyo[r - 1].memo, c.saved) << r << c.stored.toStdString();
+        }
+    }
 }
 
 TEST_F(RowDialogsTest, KindDialogsOfferTheVariantsChoiceFirst)

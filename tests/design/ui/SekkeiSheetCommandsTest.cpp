@@ -1,6 +1,7 @@
 #include "FormTesting.h"
 #include "ModalScript.h"
 #include "SekkeiWindowFixture.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/ui/window/frmVrkSekkeiEq.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
@@ -653,7 +654,7 @@ TEST_F(SekkeiSheetCommandsTest, RowEditorWritesItsKindsFieldsOnOkOnly)
             f->cmdCode->click();
             EXPECT_EQ(f->lblCode->text(), "T0020");
             EXPECT_EQ(f->lblMeisyoT->text(), "砕石");
-            retype(f->txtMemoT, QStringLiteral("メモ変更"));
+            formtesting::typeMemo(f->txtMemoT, {QStringLiteral("メモ変更")});
             f->cmdOK[0]->click();
         }
     });

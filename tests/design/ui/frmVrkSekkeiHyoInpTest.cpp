@@ -15,6 +15,7 @@
 #include "pricelib/core/Interface.h"
 #include "tests/design/core/DesignFixture.h"
 #include "tests/job/core/JobFixture.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -452,3 +453,31 @@ TEST_F(KoseiTest, AnEmptyRowOrAReservedTitleIsRefused)
 }
 
 } // namespace
+
+TEST_F(HyoInpTest, TheTableInputWindowStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             open();
+             whileOpen(window.get());
+             window->close();
+         },
+         [] {
+             return storedWindowSize(14);
+         }});
+}
+
+TEST_F(KoseiTest, TheStructureWindowStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             frmVrkSekkeisyoKosei w(nullptr, {});
+             ASSERT_TRUE(w.Open(jobFol, QStringLiteral("job1")));
+             w.show();
+             whileOpen(&w);
+             w.close();
+         },
+         [] {
+             return storedWindowSize(13);
+         }});
+}

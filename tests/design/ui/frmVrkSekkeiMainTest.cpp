@@ -1,9 +1,11 @@
 #include "FormTesting.h"
 #include "SekkeiWindowFixture.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/SekkeiNumber.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -580,4 +582,19 @@ TEST_F(SekkeiWindowTest, RightClickPopsUpTheMenuOfTheNodeKind)
             menu->hide();
         }
     }
+}
+
+// The layout handler remembers the normal rectangle by its frame; a
+// maximised window's frame, narrower than its normal one, never shifts it.
+TEST_F(SekkeiWindowTest, TheDesignWindowStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             open();
+             whileOpen(window.get());
+             window->close();
+         },
+         [] {
+             return storedWindowSize(11);
+         }});
 }

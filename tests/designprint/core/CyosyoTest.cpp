@@ -157,6 +157,47 @@ TEST_F(CyosyoRollUp, NestingBeyondTheLevelDepthFails)
     EXPECT_EQ(VrkPrtCyosyo::BuildSiyoRows(doc, 2, 0, rows), 0);
 }
 
+// A job's basic price that is summed, or a machine-loss row that is used,
+// holding a price that is no number stops the statement and names it, as the
+// sheets' recalculation does, instead of listing it at an amount of 0; an
+// unused price adds nothing to refuse, and the forms the system writes read.
+TEST_F(CyosyoRollUp, APriceThatIsNoNumberStopsTheStatementAndIsNamed)
+{
+    const struct
+    {
+        const char* price;
+        const char* amount; // of S001 (9.3) and of the 1,200 loss row (5)
+    } cases[] = {{"abc", nullptr},     {"24400円", nullptr}, {"24,400", "226920"},
+                 {"1,234.5", "11480"}, {"+20000", "186000"}, {"", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        const QString price = QString::fromUtf8(c.price);
+        CVrkSekkei labour = doc;
+        labour.KisoTanGen[0].kisotan.tanka = price;
+        CVrkSekkei machines = doc;
+        machines.SekouTanGen[1].Sekou.gyo[2].tanka = price;
+        QList<CyosyoGyo> rows;
+        QString why;
+        if (c.amount) {
+            ASSERT_EQ(VrkPrtCyosyo::BuildSiyoRows(labour, 2, 0, rows, &why), 0);
+            EXPECT_EQ(rows[1].Kingaku, QString::fromLatin1(c.amount));
+            EXPECT_EQ(VrkPrtCyosyo::BuildSiyoRows(machines, 4, 0, rows, &why), 0);
+            EXPECT_TRUE(why.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(VrkPrtCyosyo::BuildSiyoRows(labour, 2, 0, rows, &why), -1);
+        EXPECT_EQ(why, QStringLiteral("工事内の基礎単価の単価が数値ではありません\r\n\r\n"
+                                      "単価コード = S001"));
+        EXPECT_EQ(VrkPrtCyosyo::BuildSiyoRows(machines, 4, 0, rows, &why), -1);
+        EXPECT_EQ(why, QStringLiteral("工事内の施工単価の明細の単価が数値ではありません\r\n\r\n"
+                                      "単価コード = A002\r\n\r\n行番号 = 3"));
+        // S002 is listed but summed nowhere.
+        CVrkSekkei unused = doc;
+        unused.KisoTanGen[1].kisotan.tanka = price;
+        EXPECT_EQ(VrkPrtCyosyo::BuildSiyoRows(unused, 2, 0, rows, &why), 0);
+    }
+}
+
 TEST_F(CyosyoRollUp, TotalsPastThe32BitRangeStayExact)
 {
     QList<CyosyoGyo> rows(3);

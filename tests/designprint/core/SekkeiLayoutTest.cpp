@@ -130,4 +130,33 @@ TEST(PrintTables, WalkTheDocumentInKeyOrder)
     EXPECT_FALSE(tables[0].hasTotals);
 }
 
+// Memos typed in the system's editors before CR LF was kept, or pasted from
+// another program, hold LF or CR breaks.
+TEST(PrintTables, AMemoIsInLinesWhateverBreaksItWasStoredWith)
+{
+    CVrkSekkei d = printfixtures::document();
+    CVrkTanka& sheet = d.fol[0].fol[0].tanka[0];
+    sheet.memo = QStringLiteral("見出し一\n見出し二\r見出し三");
+    sheet.Gen.gyo[0].memo = QStringLiteral("行の一\n行の二");
+    const auto expectLines = [](const auto& rec, const char* first, const char* second,
+                                const char* third) {
+        EXPECT_EQ(rec.Memo1, QString::fromUtf8(first));
+        EXPECT_EQ(rec.Memo2, QString::fromUtf8(second));
+        EXPECT_EQ(rec.Memo3, QString::fromUtf8(third));
+    };
+    PrtTarget target;
+    target.TgtFlag = 1;
+    QList<SekkeiTable> tables;
+    target.TgtKeys = {QStringLiteral("1/1/1_")};
+    ASSERT_EQ(SekkeiTables::Collect(kIchii, 0, d, target, tables), 0);
+    ASSERT_EQ(tables.size(), 1);
+    expectLines(tables[0].head, "見出し一", "見出し二", "見出し三");
+    expectLines(tables[0].rows[0], "行の一", "行の二", "");
+
+    target.TgtKeys = {QStringLiteral("1/1/")};
+    ASSERT_EQ(SekkeiTables::Collect(kUchiwake, 0, d, target, tables), 0);
+    ASSERT_EQ(tables.size(), 1);
+    expectLines(tables[0].rows[0], "見出し一", "見出し二", "見出し三");
+}
+
 } // namespace

@@ -259,4 +259,31 @@ TEST_F(Statements, WindowAsksForATargetAndBuildsTheStatementsOfItsSide)
     EXPECT_EQ(stored.GaicyuKeijo, 1);
 }
 
+// A basic price of the job that is no number stops the statements with the
+// window's message and the price named; nothing is printed.
+TEST_F(Statements, WindowNamesABasicPriceThatIsNoNumber)
+{
+    VrkDec::gKit.dep = 8;
+    CVrkSekkei doc = printfixtures::document();
+    doc.KisoTanHen[0].kisotan.HimokuCode = QStringLiteral("02");
+    doc.KisoTanHen[0].kisotan.tanka = QStringLiteral("24400円");
+    doc.fol[0].fol[0].tanka[0].Hen.gyo[0].gyotype = 1;
+    frmVrkPrtCyosyo form;
+    form.sekkei = &doc;
+    form.Sekkeikubun = 1;
+    int pages = 0;
+    form.output = [&](const VrkPrt::Pages& p, int, bool, QWidget*) {
+        pages = int(p.size());
+    };
+    form.show();
+    child<QCheckBox>(&form, "chk_2")->setChecked(true);
+    click(&form, "cmdPrt_1");
+    EXPECT_EQ(pages, 0);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("調書の印刷データ作成中にエラーが発生しました\r\n\r\n"
+                             "工事内の基礎単価の単価が数値ではありません\r\n\r\n"
+                             "単価コード = S000000001"));
+    form.close();
+}
+
 } // namespace

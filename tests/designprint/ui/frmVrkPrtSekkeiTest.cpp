@@ -1,6 +1,8 @@
 #include "designprint/ui/frmVrkPrtSekkei.h"
 
+#include "../../design/ui/ModalScript.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "design/ui/window/SekkeiMainController.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -429,3 +432,36 @@ TEST(FileSetDialogs, AskBeforeReplacingAFileAndAddTheExtension)
 }
 
 } // namespace
+
+// Opened from the main window, the print window and each dialog of its side
+// panel stand in the middle of the screen at the size their contents take,
+// a sample text that widens the page-number dialog included.
+TEST_F(PrtSekkeiWindow, ThePrintWindowAndEachOfItsDialogsOpensCentredAtItsFinalSize)
+{
+    VrkDec::gPageOpt = {QStringLiteral("ページ－"), QStringLiteral("－／全頁"), 0, 5, 1};
+    QMainWindow main;
+    main.resize(640, 480);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const char* const buttons[] = {"cmdFmtSel", "cmdHyomei", "cmdPageOpt", "cmdOption"};
+    QStringList opened;
+    ModalScript script;
+    script.then([&buttons](QDialog* print) {
+        onscreen::expectCentredAtFinalSize(print);
+        for (const char* button : buttons)
+            formtesting::click(print, button);
+        print->close();
+    });
+    for (int i = 0; i < 4; ++i) {
+        script.then([&opened](QDialog* dialog) {
+            opened << dialog->windowTitle();
+            onscreen::expectCentredAtFinalSize(dialog);
+            dialog->reject();
+        });
+    }
+    EXPECT_EQ(
+        frmVrkPrtSekkei::FormShow(&main, true, jobFolder, QStringLiteral("sample1"), nullptr, {}),
+        0);
+    EXPECT_EQ(opened, (QStringList{"帳表様式選択", "表名・フッタ設定", "頁付与ｵﾌﾟｼｮﾝ設定",
+                                   "印刷オプション"}));
+}

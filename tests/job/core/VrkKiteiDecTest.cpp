@@ -129,11 +129,15 @@ TEST(VrkKiteiDec, SignificantDigitsAndBuiltUpPrices)
                           {1000, 1000},        {-50, -50},           {0, 0}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(RoundSignificant(c.value, 4, 2), c.expected) << c.value;
+    // Whole at the fourth digit, though scaled in binary they fall below it.
+    for (const double whole : {10.2, 1.001, 0.57, 0.1284})
+        EXPECT_EQ(RoundSignificant(whole, 4, 2), whole) << whole;
     EXPECT_EQ(RoundSignificant(123456.78, 4, 0), 123500);
     EXPECT_EQ(RoundSignificant(123401, 4, 1), 123500);
 
     gKit.TumiageFlag = 1;
     EXPECT_EQ(RoundTsumiage(123456.78).value(), 123400);
+    EXPECT_EQ(RoundTsumiage(102.0 / 10).value(), 10.2);
     EXPECT_EQ(RoundTsumiage(-5.55555).value(), -5.55555);
     gKit.TumiageFlag = 0;
     setTanka(1, 2);
@@ -165,7 +169,11 @@ TEST(VrkKiteiDec, Formatting)
         {QStringLiteral("1234567.891"), 2, 15, QStringLiteral("1,234,567.89")},
         {QStringLiteral("12.5"), 3, 10, QStringLiteral("12.5")},
         {QStringLiteral("-0.25"), 1, 10, QStringLiteral("-0.2")},
-        {QStringLiteral("1234567"), 0, 4, QStringLiteral("567")},
+        // Longer than its width, a number is still given whole.
+        {QStringLiteral("1234567"), 0, 4, QStringLiteral("1,234,567")},
+        {QStringLiteral("123456.789"), 3, 10, QStringLiteral("123,456.789")},
+        {QStringLiteral("1234567890.123"), 3, 15, QStringLiteral("1,234,567,890.123")},
+        {QStringLiteral("-999999999999999"), 3, 15, QStringLiteral("-999,999,999,999,999")},
         {QStringLiteral("12.99"), 0, 10, QStringLiteral("12")},
         {QStringLiteral("abc"), 2, 10, QString()},
         {QStringLiteral("1.5"), -1, 10, QString()},

@@ -92,7 +92,9 @@ TEST_F(KojiBackupTest, RestoreRefusesWhatIsNoJobOrWouldReplaceAJobInUse)
 // folder stays byte for byte as it was. An endless view would hang the
 // restore or every later opening of the job, a trigger would delete the
 // title at its first save, a view in the title's place would fail every
-// save, a huge value would be taken whole at each opening.
+// save, a huge value would be taken whole at each opening, a table without
+// its rowid or a definition calling an unknown function would fail the job
+// in the engine's English.
 TEST_F(KojiBackupTest, RestoreRefusesACraftedBackupBeforeCopyingAnything)
 {
     const struct
@@ -130,6 +132,12 @@ TEST_F(KojiBackupTest, RestoreRefusesACraftedBackupBeforeCopyingAnything)
          [](db::Database& d) { return fillColumn(d, "タイトル", "担当者名", 21); },
          "' のテーブル 'タイトル' のフィールド '担当者名' "
          "に長すぎる値があります（20バイトまで）。"},
+        // The document is read in rowid order.
+        {"rows without rowid", [](db::Database& d) { return rebuildWithoutRowid(d, "施工単価Ｇ"); },
+         "' のテーブル '施工単価Ｇ' は行番号（rowid）を持たないため使用できません。"},
+        {"index calling an unknown function",
+         [](db::Database& d) { return addUnknownFunctionIndex(d, "タイトル", "工事名"); },
+         "' のテーブル 'タイトル' は関数 'zz_evil' を使っているため使用できません。"},
     };
     makeJob(jobs, "JOB", "here");
     const QByteArray before = TestFolders::readFile(jobs + "/JOB.qe5");
@@ -186,7 +194,8 @@ TEST_F(KojiBackupTest, BackupAndRestoreReplaceTheJobWhole)
               QString());
     EXPECT_EQ(VrkKojiBackup::resetKojiList(other), QString());
     EXPECT_TRUE(QFileInfo(other + "/VrkKoji.lst").isFile());
-    EXPECT_EQ(VrkKojiBackup::backupKoji(jobs, "NONE", other), "ファイルがありません");
+    EXPECT_EQ(VrkKojiBackup::backupKoji(jobs, "NONE", other),
+              "ファイル '" + jobs + "/NONE.qe5' がありません");
 }
 
 } // namespace

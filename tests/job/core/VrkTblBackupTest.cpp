@@ -136,8 +136,9 @@ TEST_F(TblBackupTest, FilesThatCannotBeCopiedAreListedAndLeftAsTheyWere)
     const QList<Failure> failures = VrkTblBackup::restoreTables(backup, true);
     ASSERT_EQ(failures.size(), 4);
     EXPECT_EQ(failures[0], Failure({"単位名", "書き込みできません"}));
-    EXPECT_EQ(failures[1], Failure({"式", "ファイルがありません"}));
-    EXPECT_EQ(failures[2], Failure({"工種用語", "ファイルがありません"}));
+    EXPECT_EQ(failures[1], Failure({"式", "ファイル '" + backup + "/siki.tb' がありません"}));
+    EXPECT_EQ(failures[2],
+              Failure({"工種用語", "ファイル '" + backup + "/kosyuyogo.tb' がありません"}));
     EXPECT_EQ(failures[3].name, "分類");
     EXPECT_TRUE(failures[3].reason.contains("使用中")) << failures[3].reason.toStdString();
     *reading = db::Statement();
@@ -186,6 +187,16 @@ TEST_F(TblBackupTest, ACraftedDatabaseOfTheBackupIsRefusedAndTheCurrentOneKept)
         {"no 名称", "bunrui.tb",
          [](db::Database& d) { return dropColumn(d, "建設物価小分類", "名称"); }, "分類",
          "' のテーブル '建設物価小分類' にフィールド '名称' がありません。"},
+        // A classification added under a middle entry writes its parent.
+        {"no parent", "bunrui.tb",
+         [](db::Database& d) { return dropColumn(d, "基礎単価中分類", "parent"); }, "分類",
+         "' のテーブル '基礎単価中分類' にフィールド 'parent' がありません。"},
+        {"without rowid", "bunrui.tb",
+         [](db::Database& d) { return rebuildWithoutRowid(d, "施工単価大分類"); }, "分類",
+         "' のテーブル '施工単価大分類' は行番号（rowid）を持たないため使用できません。"},
+        {"unknown function", "kosyuyogo.tb",
+         [](db::Database& d) { return addUnknownFunctionIndex(d, "工種用語", "かな"); }, "工種用語",
+         "' のテーブル '工種用語' は関数 'zz_evil' を使っているため使用できません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using vb::Currency;
@@ -282,6 +284,20 @@ TEST_F(KeihiCalcTest, ImageUpFixedRateAndCap)
     ASSERT_TRUE(VrkKeihi::CalcImageUp(input, result, param));
     EXPECT_EQ(result.ImagePer, dec("1.5"));
     EXPECT_EQ(result.ImageRitu, Currency());
+}
+
+// The image-up formula's rate is rounded half up on the decimal it shows:
+// -1.235 x 100 is -123.50000000000001 in binary, whose half-up floor was -124.
+TEST_F(KeihiCalcTest, ImageUpRateTiesRoundUpOnTheirDecimals)
+{
+    input.Cyokko = yen(10'000'000);
+    param.ImageB = Currency();
+    for (const auto& [a, rate] : {std::pair{"1.235", "1.24"}, std::pair{"-1.235", "-1.23"},
+                                  std::pair{"-0.145", "-0.14"}, std::pair{"0.145", "0.15"}}) {
+        param.ImageA = dec(a);
+        ASSERT_TRUE(VrkKeihi::CalcImageUp(input, result, param));
+        EXPECT_EQ(result.ImagePer, dec(rate)) << a;
+    }
 }
 
 TEST_F(KeihiCalcTest, RefusesWhatTheFileOrTheAmountsCannotGive)

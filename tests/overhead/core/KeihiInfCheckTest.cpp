@@ -121,8 +121,9 @@ TEST_F(KeihiInfCheckTest, AFileLargerThanTheLimitIsRefusedBeforeItIsRead)
         QString text;
         const bool within = size <= VrkKeihi::KeihiInfSizeLimit;
         EXPECT_EQ(VrkKeihi::CheckKeihiInfFile(path, KeihiFamily::Land, text), within ? 0 : -1);
-        EXPECT_EQ(text,
-                  within ? QString() : QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限1MB）"));
+        EXPECT_EQ(text, within ? QString()
+                               : QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限1MB）\r\n") +
+                                     QDir::toNativeSeparators(path));
     }
     EXPECT_EQ(messages.count(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "KeihiTestParam.h"
 #include "ScriptedMessages.h"
+#include "SourceTree.h"
 #include "TestFolders.h"
 #include "platform/ini/IniFile.h"
 
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include "SourceTree.h"
 
 namespace {
 
@@ -317,8 +317,51 @@ TEST_F(VrkKeihiInfTest, AWriteFailureIsReportedAndLeavesTheFile)
     QFile::setPermissions(folders.programDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner);
     EXPECT_FALSE(written);
-    EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("フォルダに書き込む権限がありません")));
+    EXPECT_TRUE(
+        messages.lastPrompt().contains(QStringLiteral("フォルダに書き込む権限がありません")));
     EXPECT_EQ(TestFolders::readFile(landPath()), before);
+}
+
+// A parameter file is a few kilobytes: the readers and the writers refuse
+// one larger than the download's limit before reading it, and one that
+// cannot be read at all (a folder in its place), naming the file; a file
+// that is not there still reads as one without sections.
+TEST_F(VrkKeihiInfTest, AFileTooLargeOrUnreadableIsRefusedNamingIt)
+{
+    writeLand();
+    QFile file(landPath());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.write(QByteArray(VrkKeihi::KeihiInfSizeLimit, ';')));
+    file.close();
+    const QByteArray before = TestFolders::readFile(landPath());
+    const QString tooLarge = QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限1MB）");
+    KeihiParam p;
+    EXPECT_FALSE(VrkKeihi::ReadKeihiInf(p));
+    EXPECT_EQ(messages.lastPrompt(),
+              tooLarge + QStringLiteral("\r\n") + QDir::toNativeSeparators(landPath()));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("ｴﾗｰ"));
+    EXPECT_EQ(p.KosyuCnt(), 0);
+    QList<QPair<QString, QString>> list;
+    EXPECT_EQ(VrkKeihi::ReadKosyuList(list, landPath()), 0);
+    EXPECT_TRUE(messages.lastPrompt().startsWith(tooLarge));
+    writeLand();
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
+    ASSERT_TRUE(keihitest::writeFile(landPath(), before));
+    messages.clear();
+    EXPECT_FALSE(VrkKeihi::WriteKeihiInf(p));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが保存できません\r\n") +
+                                         QDir::toNativeSeparators(landPath()) +
+                                         QStringLiteral("\r\n") + tooLarge);
+    EXPECT_EQ(TestFolders::readFile(landPath()), before);
+
+    ASSERT_TRUE(QDir(folders.programDir()).mkdir(QStringLiteral("keihiN.inf")));
+    EXPECT_FALSE(VrkKeihi::ReadKeihiNInf(p));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙを読み込めません\r\n") +
+                                         QDir::toNativeSeparators(agriPath()));
+
+    ASSERT_TRUE(QDir(folders.programDir()).rmdir(QStringLiteral("keihiN.inf")));
+    EXPECT_FALSE(VrkKeihi::ReadKeihiNInf(p));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]"));
 }
 
 TEST_F(VrkKeihiInfTest, KosyuListOfAFile)

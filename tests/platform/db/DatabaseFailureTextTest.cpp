@@ -102,6 +102,21 @@ TEST(DatabaseFailureText, SaysWhichFileAndWhy)
              return db::Database::open(path, ";pwd=pw").error();
          },
          SQLITE_NOTADB, "ファイル '%1' はデータベースではないか、壊れています。"},
+        {"empty",
+         [](const QString& path) {
+             QFile::resize(path, 0);
+             return db::Database::open(path, ";pwd=pw").error();
+         },
+         SQLITE_NOTADB, "ファイル '%1' はデータベースではないか、壊れています。"},
+        {"a folder in its place",
+         [](const QString& path) {
+             QFile::remove(path);
+             QDir().mkpath(path);
+             const db::Error error = db::Database::openReadOnly(path, ";pwd=pw").error();
+             QDir().rmdir(path);
+             return error;
+         },
+         SQLITE_CANTOPEN, "'%1' はファイルではありません。"},
         {"damaged page, read",
          [](const QString& path) {
              overwrite(path, 5 * 4096, 6 * 4096, char(0x5A));
@@ -176,4 +191,41 @@ TEST(DatabaseFailureText, SaysWhichRightIsMissing)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(error.text,
               QStringLiteral("フォルダ '%1' に書き込む権限がありません。").arg(work + "/locked"));
+}
+
+// A file another program keeps locked is named as in use however it is
+// opened. Opening it again and again, as a command that reads a unit-price,
+// format or search file several times does, waits out one busy timeout,
+// not one for each opening; once the lock is gone it opens as ever.
+TEST(DatabaseFailureText, AFileLockedElsewhereIsWaitedForOnce)
+{
+    TestFolders folders;
+    const QString path = makeFile(QFileInfo(folders.workDir()).canonicalFilePath() + "/Tan.std");
+    auto holder = db::Database::open(path, ";pwd=pw");
+    ASSERT_TRUE(holder.ok());
+    ASSERT_TRUE(holder->executeScript("BEGIN EXCLUSIVE").ok());
+
+    FaultVfs vfs;
+    vfs.skipSleeps();
+    const std::function<db::Error()> openings[] = {
+        [&] { return db::Database::open(path, ";pwd=pw").error(); },
+        [&] { return db::Database::openReadOnly(path, ";pwd=pw").error(); },
+        [&] { return db::Database::openUntrusted(path, ";pwd=pw", {}).error(); },
+        [&] { return db::Database::copy(path, path + ".copy", ";pwd=pw"); },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& open : openings) {
+            const db::Error error = open();
+            EXPECT_EQ(error.number, SQLITE_BUSY);
+            EXPECT_EQ(error.text, QStringLiteral("データベース '%1' は他で使用中です。").arg(path));
+        }
+    }
+    // The busy timeout is five seconds: every opening after the first waited
+    // no more than a moment.
+    EXPECT_GE(vfs.sleptMilliseconds(), 5000);
+    EXPECT_LT(vfs.sleptMilliseconds(), 2 * 5000);
+
+    ASSERT_TRUE(holder->executeScript("ROLLBACK").ok());
+    for (const auto& open : openings)
+        EXPECT_TRUE(open().ok());
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace {
 
 class DatabaseTest : public ::testing::Test
@@ -257,6 +259,27 @@ TEST_F(DatabaseTest, ReadingMissingColumnIsError3265AndStopsTheRead)
     EXPECT_EQ(query->error().number, db::ItemNotFound);
     EXPECT_FALSE(query->next());
     EXPECT_EQ(query->error().number, db::ItemNotFound);
+}
+
+// A double-quoted name is a name: one the table lacks fails, naming it,
+// where SQLite would otherwise read it as a text in every row (so that a
+// search of the missing column matched its own name).
+TEST_F(DatabaseTest, ADoubleQuotedNameATableLacksFailsNamingIt)
+{
+    db::Database database = make("q.jkd");
+    ASSERT_TRUE(database
+                    .executeScript("CREATE TABLE h (\"管理番号\" INTEGER, \"名称\" TEXT);"
+                                   "INSERT INTO h VALUES (1, 'x');")
+                    .ok());
+    EXPECT_EQ(column(database, "SELECT \"名称\" FROM h"), QStringList{"x"});
+
+    auto missing =
+        database.prepare("SELECT \"管理番号\" FROM h WHERE \"対応コード\" LIKE '%コード%'");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().number, SQLITE_ERROR);
+    EXPECT_TRUE(missing.error().text.contains("対応コード")) << missing.error().text.toStdString();
+    EXPECT_FALSE(database.executeScript("CREATE TABLE c (a TEXT CHECK (a <> \"zz\"))").ok());
+    EXPECT_FALSE(database.execute("INSERT INTO h VALUES (2, \"y\")").ok());
 }
 
 TEST_F(DatabaseTest, BoundValuesArriveUnchanged)

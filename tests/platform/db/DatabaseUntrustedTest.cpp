@@ -174,6 +174,93 @@ TEST_F(UntrustedDatabaseTest, RefusesAFileLackingATableOrAColumnItReads)
     EXPECT_TRUE(db::Database::openUntrusted(path, ";pwd=dozoruz", kReads).ok());
 }
 
+// A reader that finds rows by rowid cannot read a table kept WITHOUT ROWID:
+// such a table is refused by name, unless its reader says it finds the rows
+// by their key alone. A table no reader reads may be kept so.
+TEST_F(UntrustedDatabaseTest, RefusesATableWithoutTheRowidItsReaderNeeds)
+{
+    const QString path = makeDownload("keyed.ktd");
+    {
+        db::Database database = writable(path);
+        ASSERT_EQ(rebuildWithoutRowid(database, "t"), QString());
+        ASSERT_EQ(rebuildWithoutRowid(database, "log"), QString());
+    }
+    const QByteArray before = bytesOf(path);
+    const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().number, db::UnrecognizedFormat);
+    EXPECT_EQ(opened.error().text, "データベース '" + path +
+                                       "' のテーブル 't' は行番号（rowid）を持たないため使用できま"
+                                       "せん。");
+    EXPECT_EQ(bytesOf(path), before);
+
+    db::Reads byKey = kReads;
+    byKey[0].mayLackRowid = true;
+    auto keyed = db::Database::openUntrusted(path, ";pwd=dozoruz", byKey);
+    ASSERT_TRUE(keyed.ok()) << keyed.error().text.toStdString();
+    auto count = keyed->recordCount("t");
+    ASSERT_TRUE(count.ok());
+    EXPECT_EQ(*count, 2000);
+}
+
+// A definition that calls a function no program has is refused by its table
+// before anything is read, wherever the definition stands: the engine would
+// trip on it at the first reading or writing that works it out (an index, a
+// default, a generated column), or silently drop it (a CHECK). Definitions
+// that call the engine's functions or ours, or that take a double-quoted
+// text for a text as older files may, are taken.
+TEST_F(UntrustedDatabaseTest, RefusesADefinitionCallingAFunctionNoProgramHas)
+{
+    const struct
+    {
+        const char* name;
+        const char* definition;
+    } cases[] = {
+        {"an index", "CREATE TABLE x (a TEXT); CREATE INDEX xi ON x (lower(a))"},
+        {"a partial index",
+         "CREATE TABLE x (a TEXT); CREATE INDEX xi ON x (a) WHERE lower(a) > ''"},
+        {"a CHECK", "CREATE TABLE x (a TEXT CHECK (lower(a) <> 'q'))"},
+        {"a default", "CREATE TABLE x (a TEXT DEFAULT (lower('A')))"},
+        {"a generated column", "CREATE TABLE x (a TEXT, b TEXT AS (lower(a)))"},
+        {"a stored generated column", "CREATE TABLE x (a TEXT, b TEXT AS (lower(a)) STORED)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeDownload(QStringLiteral("function%1.ktd").arg(&c - cases));
+        {
+            db::Database database = writable(path);
+            ASSERT_TRUE(database.executeScript(c.definition).ok());
+            ASSERT_TRUE(database.execute("INSERT INTO x (a) VALUES ('A')").ok());
+            ASSERT_EQ(callUnknownFunction(database, "x"), QString());
+        }
+        const QByteArray before = bytesOf(path);
+        const Deadline deadline(std::chrono::seconds(60), c.name);
+        const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().number, db::UnrecognizedFormat);
+        EXPECT_EQ(opened.error().text,
+                  "データベース '" + path +
+                      "' のテーブル 'x' は関数 'zz_evil' を使っているため使用できません。");
+        EXPECT_EQ(bytesOf(path), before);
+    }
+
+    const QString path = makeDownload("functions.ktd");
+    {
+        db::Database database = writable(path);
+        ASSERT_TRUE(database
+                        .executeScript("CREATE TABLE x (a TEXT CHECK (a <> 'zz'), "
+                                       "b TEXT DEFAULT (lower('A')), c AS (abs(a)));"
+                                       "CREATE INDEX xv ON x (val(a)) WHERE vbcontains(a, 'q');"
+                                       "PRAGMA writable_schema = ON;"
+                                       "UPDATE sqlite_schema SET sql = replace(sql, '''zz''', "
+                                       "'\"zz\"') WHERE name = 'x';"
+                                       "PRAGMA writable_schema = OFF;")
+                        .ok());
+    }
+    const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+    EXPECT_TRUE(opened.ok()) << opened.error().text.toStdString();
+}
+
 // A value is held to the bytes its field takes in code page 932: one byte an
 // ASCII or half-width katakana character, two any other.
 TEST_F(UntrustedDatabaseTest, RefusesAValueLongerThanItsFieldHolds)

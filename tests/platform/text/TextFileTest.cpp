@@ -36,6 +36,24 @@ TEST(TextFile, LinesEndAtCrLfLoneLfOrLoneCrAndTheLastNeedsNoEnd)
         EXPECT_EQ(text::decodeLines(c.bytes), c.lines) << c.bytes.toStdString();
 }
 
+TEST(TextFile, AMemosLinesEndAtAnyBreakAndEveryBreakCounts)
+{
+    const struct
+    {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {"一行目\r\n二行目", {"一行目", "二行目"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"x\r\n", {"x", ""}},
+        {"", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::splitLines(c.text), c.lines) << c.text.toStdString();
+}
+
 TEST(TextFile, WritesCodePageBytesWithCrLfAndReadsThemBack)
 {
     TestFolders folders;

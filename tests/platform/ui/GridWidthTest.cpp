@@ -1,9 +1,13 @@
 #include "platform/ui/GridWidth.h"
 
+#include "CutTexts.h"
 #include "platform/ui/Grid.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPixmap>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,160 @@ TEST(GridWidth, AGridWiderThanTheScreenStillShowsItsCodes)
     EXPECT_TRUE(showsWhole(*grid, 1, code));
     for (int col = 2; col <= grid->maxCols(); ++col)
         EXPECT_EQ(grid->columnWidth(col - 1), grid->colWidthToPixels(15)) << col;
+}
+
+// A caption spanning two columns counts against both together: it neither
+// widens the first alone nor stays cut when both are too narrow for it.
+TEST(GridWidth, ASpanningTextCountsAgainstTheColumnsItSpans)
+{
+    const QString fits = QStringLiteral("消費税等相当額");
+    const QString wider = QString(30, u'長');
+    auto grid = gridOf({3, 20, 18}, {{fits, wider}, {}, {QStringLiteral("45,327,000")}});
+    grid->setSpan(0, 0, 1, 2);
+    grid->setSpan(1, 0, 1, 2);
+    const int first = grid->columnWidth(0);
+    ui::fitColumnsToContent(*grid, 10000);
+    EXPECT_EQ(grid->columnWidth(0), first) << "a spanned text is no single column's";
+    EXPECT_GE(grid->columnWidth(0) + grid->columnWidth(1), needed(*grid, wider));
+    EXPECT_LT(grid->columnWidth(1), needed(*grid, wider)) << "the two share the text";
+}
+
+// A picture cell is as wide as its picture, whatever the name it is kept
+// by; a picture wider than its column widens it.
+TEST(GridWidth, APictureIsMeasuredByThePicture)
+{
+    auto grid = gridOf({2.5, 2.5}, {{QStringLiteral("KisotanGyo")}, {QStringLiteral("Wide")}});
+    grid->setCellType(GridRange::columns(1, 2), GridCellType::picture());
+    QPixmap small(16, 16);
+    small.fill(Qt::red);
+    QPixmap wide(60, 10);
+    wide.fill(Qt::blue);
+    grid->setImage(QStringLiteral("KisotanGyo"), small);
+    grid->setImage(QStringLiteral("Wide"), wide);
+    const int opening = grid->columnWidth(0);
+    ui::fitColumnsToContent(*grid, 10000);
+    EXPECT_EQ(grid->columnWidth(0), std::max(opening, 16 + grid->cellPadding()));
+    EXPECT_GE(grid->columnWidth(1), 60 + grid->cellPadding());
+}
+
+// A grid that cannot grow (a fixed size, or no horizontal scroll bar, or a
+// window of fixed width) fits within its own width: a long name takes only
+// the room the grid leaves, and the column holding the cursor stays in view.
+TEST(GridWidth, AGridThatCannotGrowKeepsEveryColumnAndTheCurrentCellInView)
+{
+    enum class Fixed { Grid, ScrollBar, Window };
+    for (const Fixed fixed : {Fixed::Grid, Fixed::ScrollBar, Fixed::Window}) {
+        QWidget window;
+        auto* grid = new Grid(&window);
+        grid->setMaxCols(4);
+        const QList<double> widths{10, 20, 16, 10};
+        for (int col = 1; col <= 4; ++col)
+            grid->setColWidth(col, widths[col - 1]);
+        int columns = 0;
+        for (int col = 1; col <= 4; ++col)
+            columns += grid->columnWidth(col - 1);
+        grid->setGeometry(0, 0, columns + 60, 200);
+        window.resize(columns + 60, 200);
+        if (fixed == Fixed::Grid)
+            grid->setFixedSize(grid->size());
+        if (fixed == Fixed::ScrollBar)
+            grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (fixed == Fixed::Window)
+            window.setFixedSize(window.size());
+        window.show();
+        {
+            Grid::LoadingGuard loading(*grid);
+            grid->setMaxRows(3);
+            for (int row = 1; row <= 3; ++row) {
+                grid->setText(1, row, QStringLiteral("QA0000001%1").arg(row));
+                grid->setText(4, row, QStringLiteral("12,345"));
+            }
+            grid->setText(2, 2, QString(30, u'長'));
+            grid->setActiveCell(4, 2);
+        }
+        QApplication::processEvents();
+        const int how = int(fixed);
+        EXPECT_FALSE(ui::gridMayGrow(*grid)) << how;
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << how;
+        EXPECT_EQ(cuttexts::inGrid(*grid, {1, 4}), QStringList()) << how;
+        EXPECT_GT(grid->columnWidth(1), grid->colWidthToPixels(20)) << "the name takes the room";
+        EXPECT_LT(grid->columnWidth(2), grid->colWidthToPixels(16))
+            << "an empty column gives its room to the name cut short";
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())))
+            << how;
+    }
+}
+
+// Rows scrolled into view after the opening fit widen the columns they need,
+// measured alone; rows scrolled back to narrow nothing.
+TEST(GridWidth, RowsScrolledIntoViewWidenTheirColumns)
+{
+    auto grid = std::make_unique<Grid>();
+    grid->setMaxCols(2);
+    grid->setColWidth(1, 6);
+    grid->setColWidth(2, 6);
+    grid->resize(400, 200);
+    grid->show();
+    const QString late = QStringLiteral("人力敷均し 再生クラッシャラン");
+    {
+        Grid::LoadingGuard loading(*grid);
+        grid->setMaxRows(300);
+        for (int row = 1; row <= 300; ++row)
+            grid->setText(1, row, QStringLiteral("短い"));
+        grid->setText(1, 295, late);
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(showsWhole(*grid, 1, late)) << "row 295 is not in view at opening";
+    const int second = grid->columnWidth(1);
+    grid->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_TRUE(showsWhole(*grid, 1, late));
+    EXPECT_EQ(cuttexts::inGrid(*grid, {1}), QStringList());
+    const int widened = grid->columnWidth(0);
+    grid->scrollToTop();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), widened);
+    EXPECT_EQ(grid->columnWidth(1), second);
+}
+
+// Path columns give way first, down to their headers, so that the columns
+// after them stay in view; the rest of the grid is the paths'.
+TEST(GridWidth, PathColumnsGiveWayBeforeTheColumnsBesideThem)
+{
+    QWidget window;
+    auto* grid = new Grid(&window);
+    grid->setMaxCols(4);
+    grid->setRowHeadersVisible(false);
+    const QStringList headers{QStringLiteral("名称"), QStringLiteral("フォルダ"),
+                              QStringLiteral("フォルダ"), QStringLiteral("Ｎｏ")};
+    for (int col = 1; col <= 4; ++col) {
+        grid->setColHeaderText(col, headers[col - 1]);
+        grid->setColWidth(col, col == 4 ? 5 : 30);
+    }
+    grid->setColHoldsPaths(2);
+    grid->setColHoldsPaths(3);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    window.resize(600, 200);
+    window.show();
+    const QString path =
+        QStringLiteral("/home/estimator/") + QString(40, u'深') + QStringLiteral("/Tan.std");
+    {
+        Grid::LoadingGuard loading(*grid);
+        grid->setMaxRows(2);
+        for (int row = 1; row <= 2; ++row) {
+            grid->setText(1, row, QStringLiteral("標準"));
+            grid->setText(2, row, path);
+            grid->setText(3, row, path);
+            grid->setText(4, row, QStringLiteral("12"));
+        }
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {1, 4}), QStringList());
+    EXPECT_NEAR(grid->columnWidth(1), grid->columnWidth(2), 1) << "the paths share";
+    EXPECT_GE(grid->horizontalHeader()->length() + 1, grid->viewport()->width())
+        << "no room stays empty beside a cut path";
 }
 
 } // namespace

@@ -1,8 +1,18 @@
 #include "platform/ui/WindowPlacement.h"
 
+#include "OnScreen.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(WindowPlacement, TwipsConvertWithTheScreenDpi)
 {
@@ -70,4 +80,166 @@ TEST(WindowPlacement, OnlyAWindowOffEveryScreenIsBroughtBack)
                 << c.at.x() << "," << c.at.y();
         }
     }
+}
+
+namespace {
+
+// A form that puts itself where it stood as it shows, as the system's forms
+// do when they load, and whose opener stores its place once it has closed,
+// as the explorer's does.
+class PlacedForm : public QDialog
+{
+public:
+    explicit PlacedForm(const onscreen::StoredPlace& stored) : stored_(stored) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (!placed_) {
+            placed_ = true;
+            if (stored_.twips.isValid()) {
+                ui::restoreWindowRectTwips(this, stored_.twips);
+                if (stored_.state == 2)
+                    setWindowState(Qt::WindowMaximized);
+            } else {
+                resize(400, 300);
+                ui::centreOnScreen(this);
+            }
+        }
+        QDialog::showEvent(event);
+    }
+
+private:
+    onscreen::StoredPlace stored_;
+    bool placed_ = false;
+};
+
+// Opens a PlacedForm on what it stored last, and stores its place after it
+// has closed and the window manager has taken its frame away.
+struct PlacedFormOpener
+{
+    onscreen::StoredPlace stored;
+
+    onscreen::RememberingWindow remembering()
+    {
+        return {[this](const std::function<void(QWidget*)>& whileOpen) {
+                    PlacedForm form(stored);
+                    form.show();
+                    whileOpen(&form);
+                    form.close();
+                    QTest::qWait(onscreen::onDisplay() ? 200 : 0);
+                    stored = {ui::windowStateCode(&form), ui::normalWindowRectTwips(&form)};
+                },
+                [this] {
+                    return stored;
+                }};
+    }
+};
+
+} // namespace
+
+TEST(WindowPlacement, AFormStandsStillOverTenOpenings)
+{
+    for (const QRect start : {QRect(), QRect(4500, 3780, 6000, 4500)}) {
+        PlacedFormOpener opener{{0, start}};
+        const onscreen::RememberingWindow form = opener.remembering();
+        form.session([](QWidget* shown) { onscreen::waitUntilSettled(shown); });
+        const QRect first = form.stored().twips;
+        if (start.isValid()) {
+            const int pixel = ui::pixelsToTwips(1, ui::logicalDpiX());
+            EXPECT_NEAR(first.left(), start.left(), pixel);
+            EXPECT_NEAR(first.top(), start.top(), pixel);
+        }
+        for (int opening = 1; opening <= 10; ++opening) {
+            form.session([](QWidget* shown) { onscreen::waitUntilSettled(shown); });
+            EXPECT_EQ(form.stored().twips, first) << "opening " << opening;
+        }
+    }
+}
+
+// A window that opens maximised knows no frame of its own place yet: it keeps
+// the place it was given.
+TEST(WindowPlacement, AFormOpenedMaximisedStandsStillAtItsNormalPlace)
+{
+    PlacedFormOpener opener{{2, QRect(3000, 2400, 6000, 4500)}};
+    const onscreen::RememberingWindow form = opener.remembering();
+    for (int opening = 1; opening <= 3; ++opening) {
+        form.session([](QWidget* shown) { onscreen::waitUntilSettled(shown, true); });
+        EXPECT_EQ(form.stored().state, 2);
+        EXPECT_EQ(form.stored().twips, QRect(3000, 2400, 6000, 4500)) << "opening " << opening;
+    }
+}
+
+TEST(WindowPlacement, AFormStandsStillOverTenMaximisedClosings)
+{
+    PlacedFormOpener opener;
+    onscreen::expectStandsStillOverMaximisedClosings(opener.remembering());
+}
+
+namespace {
+
+// A form that fills its controls as it loads, after asking to be centred:
+// its sample text widens it.
+class LoadingForm : public QDialog
+{
+public:
+    LoadingForm(QWidget* parent, bool fixedSize) : QDialog(parent)
+    {
+        setObjectName(fixedSize ? QStringLiteral("fixed") : QStringLiteral("sizable"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(
+            new QLabel(QStringLiteral("頁付与するときのスタイルと位置を設定してください"), this));
+        sample_ = new QLabel(this);
+        layout->addWidget(sample_);
+        if (fixedSize)
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (!loaded_) {
+            loaded_ = true;
+            ui::centreOnScreen(this);
+            sample_->setText(QStringLiteral("(例：  ") + QString(60, u'－') + QStringLiteral(")"));
+        }
+        QDialog::showEvent(event);
+    }
+
+private:
+    QLabel* sample_;
+    bool loaded_ = false;
+};
+
+} // namespace
+
+TEST(WindowPlacement, AFormThatFillsItsControlsAsItLoadsOpensCentred)
+{
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    (void)QTest::qWaitForWindowExposed(&main);
+    for (const bool fixedSize : {true, false}) {
+        for (QWidget* parent : {static_cast<QWidget*>(nullptr), &main}) {
+            LoadingForm form(parent, fixedSize);
+            form.show();
+            onscreen::expectCentredAtFinalSize(&form);
+            EXPECT_GE(form.width(), form.sizeHint().width()) << "with a parent: " << bool(parent);
+        }
+    }
+}
+
+// 1.2 times the centred place, measured from the screen's corner.
+TEST(WindowPlacement, AWindowOffCentreOpensCentredTimesTheScale)
+{
+    QDialog form;
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(new QLabel(QStringLiteral("0.00"), &form));
+    ui::placeOffCentre(&form, 1.2);
+    form.show();
+    onscreen::waitUntilSettled(&form);
+    const QRect area = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    EXPECT_NEAR(frame.left(), area.left() + (area.width() - frame.width()) / 2 * 1.2, 1);
+    EXPECT_NEAR(frame.top(), area.top() + (area.height() - frame.height()) / 2 * 1.2, 1);
 }

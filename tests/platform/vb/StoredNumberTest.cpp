@@ -57,4 +57,31 @@ TEST(StoredNumber, CheckedReaderRefusesWhatIsNoNumberButNotEmpty)
     }
 }
 
+// A price read as Currency: as the checked reader, and a figure past what
+// Currency holds is too large, never a price of 0.
+TEST(StoredNumber, CheckedPriceRefusesWhatCurrencyCannotHold)
+{
+    const struct
+    {
+        const char* text;
+        vb::Error error;
+        qint64 raw;
+    } cases[] = {
+        {"23,610", vb::Error::None, 236100000},
+        {"1,234.5", vb::Error::None, 12345000},
+        {"-1,200", vb::Error::None, -12000000},
+        {"+153", vb::Error::None, 1530000},
+        {"", vb::Error::None, 0},
+        {"24400円", vb::Error::TypeMismatch, 0},
+        {"1e15", vb::Error::Overflow, 0},
+        {"1e400", vb::Error::Overflow, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const vb::Result<vb::Currency> read = vb::CheckedStoredPrice(QString::fromUtf8(c.text));
+        EXPECT_EQ(read.error(), c.error);
+        EXPECT_EQ(read.valueOr(vb::Currency()).raw(), c.raw);
+    }
+}
+
 } // namespace

@@ -84,6 +84,49 @@ TEST_F(CVrkCalcTest, RowAmountsTotalsAndUnitPrice)
     EXPECT_EQ(org.gyo[0].total, QStringLiteral("1"));
 }
 
+// 計算 re-reads no price: each row is priced by the figure it holds, so a
+// stored price that is no number, on a row of any kind, stops it and names
+// the unit price and the row instead of pricing the row at 0. A comment row
+// and a row whose amount formula gives its price hold none to read.
+TEST_F(CVrkCalcTest, ARowPriceThatIsNoNumberStopsTheCalculation)
+{
+    const QStringList codes = {QStringLiteral("T1"), QStringLiteral("A2"), QStringLiteral("QS001"),
+                               QString()};
+    for (const char* stored : {"abc", "24400円"}) {
+        for (qsizetype at = 0; at < codes.size(); ++at) {
+            SCOPED_TRACE(stored);
+            SCOPED_TRACE(codes[at].toStdString());
+            QList<CGyo> rows;
+            for (const QString& code : codes)
+                rows.append(
+                    row(code, QStringLiteral("2"), QStringLiteral("100"), QStringLiteral("200")));
+            rows[at].tanka = QString::fromUtf8(stored);
+            CSekou result;
+            EXPECT_FALSE(calc.Calculation(sekou(QStringLiteral("1"), rows), result));
+            EXPECT_EQ(calc.msg,
+                      QStringLiteral("施工単価データ（Tan.std）の明細の単価が数値ではありません"
+                                     "\r\n\r\n単価コード = A000000010\r\n\r\n行番号 = ") +
+                          QString::number(at + 1));
+        }
+    }
+
+    // The forms the system writes read as they did; an empty price is 0.
+    const QList<CGyo> read = {
+        row(QStringLiteral("T1"), QStringLiteral("2"), QStringLiteral("23,610"), {}),
+        row({}, QStringLiteral("1"), QStringLiteral("-1,200"), {}),
+        row({}, QStringLiteral("1"), QStringLiteral("+153"), {}),
+        row(QStringLiteral("QS001"), QStringLiteral("3"), QString(), {}),
+        row({}, QStringLiteral("1"), QStringLiteral("注記"), {}, {}, QStringLiteral("00")),
+        row({}, QStringLiteral("1"), QStringLiteral("abc"), {}, QStringLiteral("<K>1000|1000"))};
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(sekou(QStringLiteral("1"), read), result))
+        << calc.msg.toStdString();
+    EXPECT_EQ(result.gyo[0].total, QStringLiteral("47,220"));
+    EXPECT_EQ(result.gyo[3].tanka, QStringLiteral("0"));
+    EXPECT_EQ(result.total, QStringLiteral("47,173"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(CVrkCalcTest, EmptyBaseQuantityBecomesOne)
 {
     CSekou result;

@@ -289,6 +289,46 @@ TEST_F(KbImportTest, ClassFilterTakesOnlyChosenClasses)
     EXPECT_EQ(rows(), before);
 }
 
+// A price field that is no number stops the import and names the code the
+// item would take; nothing of the file is taken, not even the lines before
+// it. A field of blanks is an empty price, 0.
+TEST_F(KbImportTest, APriceThatIsNoNumberImportsNothingAndIsNamed)
+{
+    const struct
+    {
+        QByteArray field;
+        const char* price; // nullptr: refused
+    } cases[] = {
+        {"0000012A450", nullptr},
+        {QByteArray("000024400") + "\x89\x7e", nullptr}, // 円 in code page 932
+        {"ABCDEFGHIJK", nullptr},
+        {"           ", "0.0"}, // as the original formats a field of blanks
+        {"00002361000", "23,610"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        QByteArray item = record("1234567890", QStringLiteral("異形棒鋼"), {}, "04", "1");
+        item.replace(81, 11, c.field);
+        const QString book = writeBook({record("9612345678", QStringLiteral("区画線工"),
+                                               QStringLiteral("溶融式"), "01", "385"),
+                                        item});
+        const QStringList before = rows();
+        const KbImportResult result = kbImport(request(book));
+        if (!c.price) {
+            EXPECT_EQ(result.status, KbImportResult::Status::Failed);
+            EXPECT_EQ(result.error, QStringLiteral("建設物価ﾌｧｲﾙの単価が数値ではありません\r\n\r\n"
+                                                   "単価コード = S499602D2"));
+            EXPECT_EQ(rows(), before);
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        const QStringList taken =
+            rows(QStringLiteral("WHERE コード = 'S499602D2' AND 単価管理番号 = 0"));
+        ASSERT_EQ(taken.size(), 1);
+        EXPECT_EQ(taken[0].section(u'|', 6, 6), QString::fromLatin1(c.price));
+    }
+}
+
 TEST_F(KbImportTest, FailureOrCancelLeavesTheTargetAsItWas)
 {
     QList<QByteArray> items;

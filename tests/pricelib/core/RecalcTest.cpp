@@ -82,6 +82,14 @@ protected:
         ASSERT_EQ(VrkSqlFunc::WriteSekou(std, s, VrkSqlFunc::SekouWrite::Insert, msg), 0)
             << msg.toStdString();
     }
+    // direct holding rows and nesting holding one row of direct: the two ways
+    // a recalculation reaches the rows.
+    void directAndNesting(const QString& direct, const QString& nesting, const QList<CGyo>& rows)
+    {
+        construction(direct, QStringLiteral("1"), rows);
+        construction(nesting, QStringLiteral("1"),
+                     {row(direct, QStringLiteral("1"), QStringLiteral("1"))});
+    }
     CSekou stored(const QString& code)
     {
         CSekou s;
@@ -216,10 +224,8 @@ TEST_F(RecalcTest, ABasicPriceThatIsNoNumberIsReportedAndNotPriced)
                                     {basicCode})
                             .ok());
         }
-        construction(direct, QStringLiteral("1"),
-                     {row(basicCode, QStringLiteral("2"), QStringLiteral("1"))});
-        construction(nesting, QStringLiteral("1"),
-                     {row(direct, QStringLiteral("1"), QStringLiteral("1"))});
+        directAndNesting(direct, nesting,
+                         {row(basicCode, QStringLiteral("2"), QStringLiteral("1"))});
         for (const QString& top : {direct, nesting}) {
             SCOPED_TRACE(top.toStdString());
             CSekou result;
@@ -236,6 +242,72 @@ TEST_F(RecalcTest, ABasicPriceThatIsNoNumberIsReportedAndNotPriced)
                           basicCode);
             EXPECT_EQ(stored(direct).total, QStringLiteral("1"));
             EXPECT_EQ(stored(nesting).total, QStringLiteral("1"));
+        }
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// A row that 再計算 prices by the figure it holds (a free row, a machine row
+// whose loss the table does not give, a row naming a construction price
+// stored without rows, a digit-coded row) names the unit price and the row
+// when that figure is no number, directly or from a nested unit price, and
+// nothing on the path is written; the forms the system writes read as
+// before and an empty price is 0.
+TEST_F(RecalcTest, ARowPricedByItsOwnFigureThatIsNoNumberIsNamed)
+{
+    construction(QStringLiteral("A0"), QStringLiteral("1"), {});
+    const struct
+    {
+        const char* name;
+        CGyo row;
+    } kinds[] = {
+        {"free row", row({}, QStringLiteral("2"), {})},
+        {"unknown machine loss",
+         row(QStringLiteral("QS404"), QStringLiteral("2"), {}, QStringLiteral("ｈ"))},
+        {"machine row of no loss unit", row(QStringLiteral("QS001"), QStringLiteral("2"), {})},
+        {"unit price without rows", row(QStringLiteral("A0"), QStringLiteral("2"), {})},
+        {"digit code", row(QStringLiteral("1001"), QStringLiteral("2"), {})},
+    };
+    // An empty price is read (what a zero product leaves differs by kind).
+    const struct
+    {
+        const char* price;
+        bool read;
+        const char* total;
+    } prices[] = {{"abc", false, nullptr},    {"24400円", false, nullptr},
+                  {"23,610", true, "47,220"}, {"-1,200", true, "-2,400"},
+                  {"+153", true, "306"},      {"", true, nullptr}};
+    int n = 0;
+    for (const auto& kind : kinds) {
+        for (const auto& price : prices) {
+            SCOPED_TRACE(kind.name);
+            SCOPED_TRACE(price.price);
+            ++n;
+            const QString direct = QStringLiteral("A%1").arg(n);
+            const QString nesting = QStringLiteral("B%1").arg(n);
+            CGyo own = kind.row;
+            own.tanka = QString::fromUtf8(price.price);
+            directAndNesting(direct, nesting,
+                             {row({}, QStringLiteral("1"), QStringLiteral("7")), own});
+            for (const QString& top : {direct, nesting}) {
+                SCOPED_TRACE(top.toStdString());
+                CSekou result;
+                const bool done = recalc(top, result);
+                if (price.read) {
+                    ASSERT_TRUE(done) << calc.msg.toStdString();
+                    if (price.total) {
+                        EXPECT_EQ(stored(direct).gyo[1].total, QString::fromLatin1(price.total));
+                    }
+                    continue;
+                }
+                EXPECT_FALSE(done);
+                EXPECT_EQ(calc.msg,
+                          QStringLiteral("施工単価データ（Tan.std）の明細の単価が数値ではありません"
+                                         "\r\n\r\n単価コード = ") +
+                              direct + QStringLiteral("\r\n\r\n行番号 = 2"));
+                EXPECT_EQ(stored(direct).total, QStringLiteral("1"));
+                EXPECT_EQ(stored(nesting).total, QStringLiteral("1"));
+            }
         }
     }
     EXPECT_EQ(messages.count(), 0);

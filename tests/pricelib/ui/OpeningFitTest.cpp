@@ -1,5 +1,6 @@
 #include "CutTexts.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
@@ -10,6 +11,7 @@
 #include "pricelib/core/CSekou.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/TanDbNames.h"
+#include "pricelib/ui/KTListData.h"
 #include "pricelib/ui/frmKTList.h"
 #include "pricelib/ui/frmVrkExploreMg.h"
 #include "pricelib/ui/frmVrkSekou.h"
@@ -129,6 +131,15 @@ TEST_F(OpeningFitTest, SekouDetailShowsEveryCodeAndKubunWhole)
     Grid* grid = child<Grid>(window.get(), "grdGyo");
     ASSERT_EQ(grid->maxRows(), price.gyo.size());
     EXPECT_EQ(cuttexts::inGrid(*grid, {SekouCode, SekouKubun}), QStringList());
+    // The ＊ column shows pictures, not the names it keeps them by
+    // (「Space」): it widens past its opening width for its pictures only.
+    auto unfitted = sekouWindow(price);
+    child<Grid>(unfitted.get(), "grdGyo")->setFitsToContent(false);
+    unfitted->show();
+    QApplication::processEvents();
+    const int opening = child<Grid>(unfitted.get(), "grdGyo")->columnWidth(0);
+    unfitted->close();
+    EXPECT_LE(grid->columnWidth(0), std::max(opening, cuttexts::pictureColumnPixels(*grid, 1)));
     window->close();
 }
 
@@ -200,6 +211,41 @@ TEST_F(OpeningFitTest, SekouDetailOpenedTenTimesStandsWhereItStood)
     }
 }
 
+TEST_F(OpeningFitTest, SekouDetailStandsStillOverTenMaximisedClosings)
+{
+    const CSekou price = richestPrice();
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[&](const std::function<void(QWidget*)>& whileOpen) {
+             auto window = sekouWindow(price);
+             window->show();
+             whileOpen(window.get());
+             window->close();
+         },
+         [this] {
+             CVrkKitei read;
+             read.Filename = cini;
+             (void)read.ReadS();
+             return onscreen::StoredPlace{
+                 read.winState, QRect(read.winLeft, read.winTop, read.winWidth, read.winHeight)};
+         }});
+}
+
+// With nothing stored the bounds read are all 0: the least size, 9300 × 5000
+// twips or what the header needs in the desktop's font, in the corner of the
+// screen.
+TEST_F(OpeningFitTest, SekouDetailFirstOpensInTheCornerAtItsLeastSize)
+{
+    auto window = sekouWindow(richestPrice());
+    window->show();
+    onscreen::waitUntilSettled(window.get());
+    EXPECT_EQ(window->frameGeometry().topLeft(), window->screen()->availableGeometry().topLeft());
+    EXPECT_EQ(window->size(), window->minimumSize());
+    EXPECT_EQ(
+        window->minimumSize(),
+        ui::twipsToPixels(QSize(9300, 5000), window.get()).expandedTo(window->minimumSizeHint()));
+    window->close();
+}
+
 TEST_F(OpeningFitTest, BulkEntryShowsEveryCodeAndClassOfEveryLetterWhole)
 {
     frmKTList window;
@@ -214,9 +260,49 @@ TEST_F(OpeningFitTest, BulkEntryShowsEveryCodeAndClassOfEveryLetterWhole)
         shown += window.grid()->maxRows();
         EXPECT_EQ(cuttexts::inGrid(*window.grid(), {1, 2}), QStringList())
             << window.letters()->currentText().toStdString();
+        // The window cannot grow: a column beyond the grid's edge is one the
+        // user has to scroll to.
+        EXPECT_EQ(cuttexts::outOfView(*window.grid()), QStringList())
+            << window.letters()->currentText().toStdString();
     }
     EXPECT_GT(shown, 0);
     window.close();
+}
+
+// A 名称 or 規格 of thirty full-width characters shares what the grid of a
+// window that cannot grow leaves; 単価, the column the user types into and
+// the one holding the cursor, stays in view with the codes whole.
+TEST_F(OpeningFitTest, BulkEntryKeepsThePriceInViewBesideALongNameOrKikaku)
+{
+    constexpr int Price = 6;
+    struct Case
+    {
+        const char* column;
+        int letter;
+    };
+    for (const Case c : {Case{"名称", 1}, Case{"規格", 2}}) {
+        const QString column = QString::fromUtf8(c.column);
+        ASSERT_TRUE(ktd.execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"%1\" = ?1 "
+                                               "WHERE \"コード\" LIKE ?2")
+                                    .arg(column),
+                                {QString(30, u'長'), QString(KTListData::letter(c.letter)) + u'%'})
+                        .ok());
+        frmKTList window;
+        window.db0 = &ktd;
+        window.startLetter = c.letter;
+        window.show();
+        QApplication::processEvents();
+        Grid* grid = window.grid();
+        ASSERT_GT(grid->maxRows(), 0) << c.column;
+        ASSERT_EQ(grid->text(column == u"名称" ? 3 : 4, 1).size(), 30) << c.column;
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << c.column;
+        EXPECT_EQ(cuttexts::inGrid(*grid, {1, 2, Price}), QStringList()) << c.column;
+        EXPECT_EQ(grid->activeCol(), Price);
+        EXPECT_TRUE(grid->viewport()->rect().contains(
+            grid->visualRect(grid->currentIndex()).adjusted(0, 0, -1, -1)))
+            << c.column;
+        window.close();
+    }
 }
 
 TEST_F(OpeningFitTest, MergeListShowsItsCodesAndEveryColumnAndThePathBesideItsButton)
@@ -247,7 +333,7 @@ TEST_F(OpeningFitTest, MergeListShowsItsCodesAndEveryColumnAndThePathBesideItsBu
         EXPECT_EQ(cuttexts::inTree(*window.tree()), QStringList());
         // The window grows to show 単価 and 合計 at once, as far as the screen
         // lets it (the test screen is narrower than a desktop's).
-        const QStringList off = cuttexts::offToTheRight(*grid);
+        const QStringList off = cuttexts::outOfView(*grid);
         if (!off.isEmpty()) {
             EXPECT_GE(window.frameGeometry().width(), window.screen()->availableGeometry().width())
                 << off.join(u' ').toStdString();

@@ -74,6 +74,19 @@ FmtRecord tableFormat(int rows)
     return f;
 }
 
+// A header item of the sheet's form: the named field at x mm, 10 mm down.
+FmtText headItem(const QString& name, float x)
+{
+    FmtText t;
+    t.TKbn = 1;
+    t.TDatMei = name;
+    t.TName = QStringLiteral("ＭＳ 明朝");
+    t.TSize = 10;
+    t.TX = x;
+    t.TY = 10;
+    return t;
+}
+
 class UnitPricePrintTest : public LibraryPrintTest
 {
 protected:
@@ -235,20 +248,11 @@ TEST_F(UnitPricePrintTest, RunNeedingPageFiftyOneOutputsNothing)
 TEST_F(UnitPricePrintTest, SheetLeavesOutPricesCodesAndDesignNumbersAsAsked)
 {
     FmtRecord f = ShippedFormats::upright();
-    auto item = [](const QString& name, float x) {
-        FmtText t;
-        t.TKbn = 1;
-        t.TDatMei = name;
-        t.TName = QStringLiteral("ＭＳ 明朝");
-        t.TSize = 10;
-        t.TX = x;
-        t.TY = 10;
-        return t;
-    };
-    f.TankaText = {item(QStringLiteral("号番号"), 10),   item(QStringLiteral("号表名"), 20),
-                   item(QStringLiteral("コード"), 30),   item(QStringLiteral("単価"), 40),
-                   item(QStringLiteral("合計金額"), 50), item(QStringLiteral("合成タイトル"), 60),
-                   item(QStringLiteral("メモ２"), 70)};
+    f.TankaText = {
+        headItem(QStringLiteral("号番号"), 10),   headItem(QStringLiteral("号表名"), 20),
+        headItem(QStringLiteral("コード"), 30),   headItem(QStringLiteral("単価"), 40),
+        headItem(QStringLiteral("合計金額"), 50), headItem(QStringLiteral("合成タイトル"), 60),
+        headItem(QStringLiteral("メモ２"), 70)};
     setFormat(f);
     CSekou s;
     s.CODE = QStringLiteral("A0010");
@@ -294,6 +298,32 @@ TEST_F(UnitPricePrintTest, SheetLeavesOutPricesCodesAndDesignNumbersAsAsked)
             }
         }
     }
+}
+
+// Memos typed in the system's editors before CR LF was kept, or pasted from
+// another program, hold LF or CR breaks.
+TEST_F(UnitPricePrintTest, SheetPrintsAMemoInLinesWhateverBreaksItWasStoredWith)
+{
+    FmtRecord f = tableFormat(3);
+    f.TankaText = {headItem(QStringLiteral("メモ１"), 10), headItem(QStringLiteral("メモ２"), 60),
+                   headItem(QStringLiteral("メモ３"), 110)};
+    setFormat(f);
+    CSekou s;
+    s.CODE = QStringLiteral("A0010");
+    s.Name = QStringLiteral("舗装工");
+    s.amount = QStringLiteral("1");
+    s.memo = QStringLiteral("見出し一\n見出し二\r見出し三");
+    s.gyo = {row(QStringLiteral("T0010"), QStringLiteral("砕石"), QStringLiteral("1"),
+                 QStringLiteral("10"), QStringLiteral("10"))};
+    s.gyo[0].memo = QStringLiteral("行の一\n行の二");
+    s.CIni = cini;
+    s.FmtPath = fmtPath;
+    ASSERT_EQ(s.PrintSekou(true, 0, 1, 0, 2, 1, 1, 0, nullptr, QStringLiteral("試験")), 0);
+    const QStringList texts = pageTexts();
+    for (const char* line : {"見出し一", "見出し二", "見出し三", "行の一", "行の二"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(line))) << line;
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(u'\n') || text.contains(u'\r')) << text.toStdString();
 }
 
 TEST_F(UnitPricePrintTest, RowsArePickedUnderTheirOwnParentInRowOrder)
@@ -530,8 +560,9 @@ TEST(VrkPrtItiran, SplitLinesAndByteCut)
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QString()}));
     EXPECT_EQ(VrkPrtItiran::SplitLines(QString()), (QStringList{QString(), QString(), QString()}));
     EXPECT_EQ(VrkPrtItiran::SplitLines(QStringLiteral("1\r\n2\r\n3\r\n4\r\n5")).size(), 5);
-    // A lone LF is no line break.
-    EXPECT_EQ(VrkPrtItiran::SplitLines(QStringLiteral("a\nb")).front(), QStringLiteral("a\nb"));
+    // A memo stored with LF or CR breaks is in lines too.
+    EXPECT_EQ(VrkPrtItiran::SplitLines(QStringLiteral("a\nb\rc")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 
     const QString wide(30, QChar(u'あ'));
     EXPECT_EQ(VrkPrtItiran::LeftByteSjis(wide, 50), wide.left(25));

@@ -3,6 +3,7 @@
 
 #include "ExplorerFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramFont.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
@@ -226,6 +227,50 @@ TEST_F(ExplorerTest, WithoutAStoredPlaceTheWindowShowsAWholeListAndAStoredSizeHo
     });
     ASSERT_TRUE(explore(3, 167));
     EXPECT_EQ(opened, QSize(10500, 6300));
+}
+
+// Closed maximised, the explorer stores the place it goes back to by its
+// frame, as it does when closed normal, though its frame is gone by then.
+TEST_F(ExplorerTest, TheExplorerStandsStillOverTenMaximisedClosings)
+{
+    fixture.writeText("Cli/vrk5cli.ini", u"[既定値2]\r\n階層深さ=3\r\n");
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             whenShown([&whileOpen](frmVrkExplore& window) {
+                 whileOpen(&window);
+                 window.close();
+             });
+             ASSERT_TRUE(explore(3, 167));
+         },
+         [this] {
+             CVrkKitei read;
+             read.readAsExplorer(fixture.cini());
+             return onscreen::StoredPlace{
+                 read.winState, QRect(read.winLeft, read.winTop, read.winWidth, read.winHeight)};
+         }});
+}
+
+// Without a place of the caller's, the explorer on the caller's connections
+// stands in the middle of the screen along each coordinate not given.
+TEST_F(ExplorerTest, OnTheCallersConnectionsTheExplorerOpensCentredAlongWhatIsNotGiven)
+{
+    kit.Filename = fixture.cini();
+    db::Database db0 = ExplorerFixture::open(fixture.ktd());
+    db::Database db1 = ExplorerFixture::open(fixture.std_());
+    object.ExW = 12000;
+    object.ExH = 7200;
+    double y = 450;
+    QRect frame;
+    QRect area;
+    whenShown([&](frmVrkExplore& window) {
+        onscreen::waitUntilSettled(&window);
+        frame = window.frameGeometry();
+        area = window.screen()->availableGeometry();
+        window.close();
+    });
+    ASSERT_TRUE(object.ExploreDoModal2(&kit, &db0, &db1, nullptr, 1, 50, nullptr, &y));
+    EXPECT_NEAR(frame.center().x(), area.center().x(), 1);
+    EXPECT_EQ(frame.top(), ui::twipsToPixels(450, ui::logicalDpiY()));
 }
 
 // Two prices that differ only at the end of their 区分, 規格 or 摘要 can be

@@ -203,6 +203,26 @@ TEST_F(RowEditorTest, ReferringToItsOwnUnitPriceIsRefused)
     EXPECT_EQ(editor.RtStatus, 0);
 }
 
+TEST_F(RowEditorTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const MemoCase& c : memoCases()) {
+        sekou.gyo = {editortesting::row({}, QStringLiteral("運搬費"), QStringLiteral("1"),
+                                        QStringLiteral("5"))};
+        sekou.gyo[0].memo = c.stored;
+        frmVrkGyo editor;
+        prepare(editor, 0);
+        editor.gyou = sekou.gyo.first();
+        whenModal([&c](QDialog* d) {
+            if (!c.typed.isEmpty())
+                typeMemo(child<QWidget>(d, "txtMemo"), c.typed);
+            click(d, "cmdOK");
+        });
+        editor.exec();
+        EXPECT_EQ(editor.RtStatus, 1);
+        EXPECT_EQ(editor.gyou.memo, c.saved) << c.stored.toStdString();
+    }
+}
+
 TEST_F(RowEditorTest, AnExistingConstructionRowAsksForConstructionPricesOnly)
 {
     sekou.gyo = {editortesting::row(QStringLiteral("A0300"), QStringLiteral("x"),

@@ -140,6 +140,57 @@ TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClo
     EXPECT_FALSE(QFile::exists(tani.Filename()));
 }
 
+// A stored price that is no number is shown as it is stored, and OK refuses
+// it rather than writing it back as 0; a number typed over it is taken.
+TEST_F(BasicEditorWindowTest, AStoredPriceThatIsNoNumberIsShownAndNotSavedAsZero)
+{
+    for (const char* price : {"abc", "24400円"}) {
+        SCOPED_TRACE(price);
+        frmVrkKisotan d;
+        prepare(d, 0, 1);
+        d.dat.CODE = QStringLiteral("T0010");
+        d.dat.Name = QStringLiteral("砂");
+        d.dat.Tani = QStringLiteral("m3");
+        d.dat.tanka = QString::fromUtf8(price);
+        whenModal([&](QDialog* w) {
+            auto* box = child<QLineEdit>(w, "txtTanka");
+            EXPECT_EQ(box->text(), QString::fromUtf8(price));
+            editortesting::retype(child<QLineEdit>(w, "txtName"), QStringLiteral("細骨材"));
+            click(w, "cmdOK");
+            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("単価は数値で入力して下さい"));
+            EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価"));
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(box->text(), QString::fromUtf8(price));
+            editortesting::retype(box, QStringLiteral("24,400"));
+            click(w, "cmdOK");
+        });
+        d.exec();
+        ASSERT_EQ(d.RtStatus, 1);
+        EXPECT_EQ(d.dat.tanka, QStringLiteral("24,400"));
+        EXPECT_EQ(d.dat.Name, QStringLiteral("細骨材"));
+    }
+}
+
+TEST_F(BasicEditorWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const MemoCase& c : memoCases()) {
+        frmVrkKisotan d;
+        prepare(d, 0, 1);
+        d.dat.CODE = QStringLiteral("T0010");
+        d.dat.Name = QStringLiteral("砂");
+        d.dat.tanka = QStringLiteral("1000");
+        d.dat.memo = c.stored;
+        whenModal([&c](QDialog* w) {
+            if (!c.typed.isEmpty())
+                typeMemo(child<QWidget>(w, "txtMemo"), c.typed);
+            click(w, "cmdOK");
+        });
+        d.exec();
+        EXPECT_EQ(d.RtStatus, 1);
+        EXPECT_EQ(d.dat.memo, c.saved) << c.stored.toStdString();
+    }
+}
+
 TEST(HimokuViewTest, SharesAddUpToAHundred)
 {
     const struct
@@ -151,6 +202,10 @@ TEST(HimokuViewTest, SharesAddUpToAHundred)
         {{"", "", "1,000", "", ""}, {"", "", "100.00 %", "", ""}},
         {{"1", "1", "1", "", ""}, {"33.34 %", "33.33 %", "33.33 %", "", ""}},
         {{"", "", "", "", ""}, {"", "", "", "", ""}},
+        // Ties of the exact shares go up, as "0.00" rounds: 0.145 % is 0.15 %.
+        {{"", "19,971", "29", "", ""}, {"", "99.85 %", "0.15 %", "", ""}},
+        {{"19,770", "115", "115", "", ""}, {"98.84 %", "0.58 %", "0.58 %", "", ""}},
+        {{"-29", "20,029", "", "", ""}, {"-0.15 %", "100.15 %", "", "", ""}},
     };
     for (const auto& c : cases) {
         CHimokuSet items = makeHimokus();

@@ -321,6 +321,48 @@ TEST_F(SekouWindowTest, FailedRecalcShowsTheEnginesReasonAndKeepsTheWindow)
     EXPECT_EQ(total(w), before);
 }
 
+// A free row stored with a price that is no number: 計算 and 再計算 name the
+// unit price and the row instead of pricing it at 0, and neither the window
+// nor the stored price changes; the row shows the text as it is stored.
+TEST_F(SekouWindowTest, ARowPriceThatIsNoNumberIsNamedByCalculationAndRecalc)
+{
+    for (const char* price : {"abc", "24400円"}) {
+        SCOPED_TRACE(price);
+        CSekou s = stored();
+        s.gyo.append(
+            row({}, QStringLiteral("型枠"), QStringLiteral("2"), QString::fromUtf8(price)));
+        s.gyo.last().total = QStringLiteral("48800");
+        QString msg;
+        ASSERT_EQ(VrkSqlFunc::WriteSekou(std, s, VrkSqlFunc::SekouWrite::Replace, msg), 0);
+        frmVrkSekou w;
+        prepare(w, s);
+        show(w);
+        EXPECT_EQ(grid(w)->text(8, 3), QString::fromUtf8(price));
+        const QString before = total(w);
+        const QString named =
+            QStringLiteral("施工単価データ（Tan.std）の明細の単価が数値ではありません\r\n\r\n"
+                           "単価コード = A0010\r\n\r\n行番号 = 3");
+
+        click(&w, "cmdKeisan");
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("計算"));
+        EXPECT_EQ(messages.lastPrompt(), named);
+        EXPECT_EQ(total(w), before);
+
+        messages.answer(vbOK);
+        click(&w, "cmdSaiKeisan");
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("再計算"));
+        EXPECT_EQ(messages.lastPrompt(), named);
+        EXPECT_EQ(total(w), before);
+        CSekou written;
+        written.setDb(&std);
+        ASSERT_TRUE(written.GetTanka(QStringLiteral("A0010")));
+        EXPECT_EQ(written.gyo[2].tanka, QString::fromUtf8(price));
+        EXPECT_EQ(written.total, s.total);
+        w.RtStatus = 1;
+        w.close();
+    }
+}
+
 TEST_F(SekouWindowTest, CalculationOfTooManyRowsIsRefusedAndLeavesTheWindow)
 {
     CSekou s = stored();
@@ -365,6 +407,22 @@ TEST_F(SekouWindowTest, OkChecksTheHeaderInOrderAndWritesHistoriesOnlyThen)
     ASSERT_TRUE(QFile::exists(tani.Filename()));
     EXPECT_EQ(tani.List(1), QStringLiteral("m2"));
     EXPECT_EQ(tani.List(2), QStringLiteral("m3"));
+}
+
+TEST_F(SekouWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const MemoCase& c : memoCases()) {
+        CSekou s = stored();
+        s.memo = c.stored;
+        frmVrkSekou w;
+        prepare(w, s);
+        show(w);
+        if (!c.typed.isEmpty())
+            typeMemo(child<QWidget>(&w, "txtMemo"), c.typed);
+        click(&w, "cmdOK");
+        EXPECT_EQ(w.RtStatus, 1);
+        EXPECT_EQ(w.dat.memo, c.saved) << c.stored.toStdString();
+    }
 }
 
 TEST_F(SekouWindowTest, ClosingWithChangesAsksAndEscNeverClosesAnEditableWindow)

@@ -218,6 +218,42 @@ Line& lineOf(Lists& lists, int list, const QString& code, const QString& name = 
     return none;
 }
 
+// 現単価 shows a stored price that is no number as it stands, also where a
+// line merges it with rows of a higher price, instead of a price of 0 that
+// nothing has; the forms the system writes and an empty price read.
+TEST(KisoIkkatuListsTest, APriceThatIsNoNumberIsShownAsStored)
+{
+    const struct
+    {
+        const char* stored;
+        const char* basic;
+        const char* free; // merged with a row of 4000
+        const char* loss; // merged with a row of 100
+    } cases[] = {
+        {"abc", "abc", "abc", "abc"},
+        {"24400円", "24400円", "24400円", "24400円"},
+        {"23,610", "23,610", "23,610", "23,610"},
+        {"1,234.5", "1,234.5", "4,000", "1,234.5"},
+        {"", "0", "4,000", "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = QString::fromUtf8(c.stored);
+        CVrkSekkei doc = smallDocument();
+        doc.KisoTanGen[2].kisotan.tanka = stored;
+        doc.fol[0].tanka[0].Gen.gyo[1].tanka = stored;
+        doc.SekouTanGen[0].Sekou.gyo.append(
+            sekouRow(QStringLiteral("QS0001"), QString(), QStringLiteral("h"), stored));
+        Lists lists = BuildLists(doc, 0);
+        EXPECT_EQ(currentText(lineOf(lists, Shizai, QStringLiteral("S0009"))),
+                  QString::fromUtf8(c.basic));
+        EXPECT_EQ(currentText(lineOf(lists, Shizai, QString(), QStringLiteral("砂"))),
+                  QString::fromUtf8(c.free));
+        EXPECT_EQ(currentText(lineOf(lists, JktKikai, QStringLiteral("QS0001"))),
+                  QString::fromUtf8(c.loss));
+    }
+}
+
 TEST(KisoIkkatuListsTest, ANewPriceReachesEveryElementItStandsFor)
 {
     CVrkSekkei doc = smallDocument();

@@ -38,8 +38,8 @@ TEST(TanSrhAdopt, TheAdoptedPriceFollowsTheOptionUnitAndMode)
         {"3,650", "3,700", Larger, 0, HalfUp, "3,700", true},
         {"3,700", "3,700", Smaller, 0, HalfUp, "3,700", false},
         {"3,700", "3,700", Larger, 0, HalfUp, "3,700", false},
-        {"見積", "3,700", Mean, 0, HalfUp, "見積", false},
         {"3,750", "", Smaller, 0, HalfUp, "3,750", false},
+        {"", "3,700", Mean, 0, HalfUp, "", false},
     };
     for (const auto& c : cases) {
         const Adopted adopted = adopt(c.current, c.previous, c.option, c.unit, c.mode);
@@ -47,6 +47,36 @@ TEST(TanSrhAdopt, TheAdoptedPriceFollowsTheOptionUnitAndMode)
             << c.current << " / " << c.previous << " option " << c.option;
         EXPECT_EQ(adopted.fromPrevious, c.fromPrevious) << c.current << " / " << c.previous;
         EXPECT_FALSE(adopted.outOfRange);
+    }
+}
+
+// A price the option takes that is no number is named, never adopted as it
+// stands (whatever adopts it would price it at 0); the other one may be
+// anything, and an empty one leaves the current price as before.
+TEST(TanSrhAdopt, APriceThatIsNoNumberIsNotAdopted)
+{
+    using N = Adopted::NotNumber;
+    const struct
+    {
+        const char* current;
+        const char* previous;
+        int option;
+        N notNumber;
+    } cases[] = {
+        {"見積", "3,700", Mean, N::Current},     {"24400円", "", Current, N::Current},
+        {"abc", "abc", Larger, N::Current},      {"3,750", "24400円", Mean, N::Previous},
+        {"3,750", "abc", Smaller, N::Previous},  {"3,750", "abc", Current, N::None},
+        {"+3,750", "-1,234.5", Larger, N::None}, {"3,750", "", Mean, N::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        SCOPED_TRACE(c.previous);
+        const Adopted adopted = adopt(c.current, c.previous, c.option, 0, HalfUp);
+        EXPECT_EQ(adopted.notNumber, c.notNumber);
+        if (c.notNumber != N::None)
+            EXPECT_TRUE(adopted.price.isEmpty());
+        else
+            EXPECT_FALSE(adopted.price.isEmpty());
     }
 }
 

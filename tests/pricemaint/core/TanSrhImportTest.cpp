@@ -145,6 +145,36 @@ TEST_F(TanSrhImportTest, AFailedImportLeavesThePreviousSearchFileAsItWas)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+// A price field that is no number stops the import naming the code, and the
+// search file of that name stays as it was; a field of blanks is an empty
+// price, 0.
+TEST_F(TanSrhImportTest, APriceThatIsNoNumberImportsNothingAndIsNamed)
+{
+    const QString target = searchFile("広島");
+    searchfixture::makeSearchFile(target, {{"1", "01", "01", "古い", "", "", "1", ""}});
+    const QStringList before = searchfixture::dump(target);
+    const auto withPrice = [&](const QByteArray& field) {
+        QByteArray line = kb::itemRecord("1101000020", "砂", "", "04", "1");
+        line.replace(81, 11, field);
+        return priceBook({{"1101000010", "セメント", "", "04", "14500"}}, line + "\r\n");
+    };
+    for (const QByteArray& field : {QByteArray("0000012A450"), QByteArray("000024400\x89\x7e")}) {
+        SCOPED_TRACE(field.toStdString());
+        const TanSrhImportResult failed =
+            importPriceBookToSearchFile(request(withPrice(field), "広島"));
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(failed.error, "建設物価ﾌｧｲﾙの単価が数値ではありません\r\n\r\n"
+                                "単価コード = 1101000020");
+        EXPECT_EQ(failed.failedLine, 3);
+        EXPECT_EQ(searchfixture::dump(target), before);
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
+    const TanSrhImportResult blank =
+        importPriceBookToSearchFile(request(withPrice("           "), "広島"));
+    ASSERT_TRUE(blank.ok) << blank.error.toStdString();
+    EXPECT_EQ(blank.rows, 2);
+}
+
 TEST_F(TanSrhImportTest, AFileInUseIsNotReplaced)
 {
     const QString target = searchFile("使用中");

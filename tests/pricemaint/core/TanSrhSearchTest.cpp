@@ -1,13 +1,17 @@
 #include "CraftedDatabase.h"
 #include "Deadline.h"
+#include "FaultVfs.h"
 #include "SearchFileFixture.h"
 #include "TestFolders.h"
 #include "pricemaint/core/TanSrhFiles.h"
 #include "pricemaint/core/TanSrhQuery.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -42,6 +46,19 @@ protected:
     TanSrhFiles::SearchResult run(const TanSrhConditions& c)
     {
         return TanSrhFiles::search(path, Password, TanSrhQueryBuilder::build(c));
+    }
+
+    // The classification list of the search files, crafted.
+    QString craftedBud(const std::function<QString(db::Database&)>& craft)
+    {
+        const QString bud = TanSrhFiles::classificationPath(folders.programDir(), "bukka");
+        searchfixture::makeBukkaBud(bud);
+        auto opened = db::Database::open(bud, QStringLiteral(";pwd=") + Password);
+        EXPECT_TRUE(opened.ok());
+        if (opened) {
+            EXPECT_EQ(craft(*opened), QString());
+        }
+        return bud;
     }
 
     TestFolders folders;
@@ -325,13 +342,8 @@ TEST_F(TanSrhSearchTest, ASearchFileOrItsListsCraftedAgainstTheSearchAreRefused)
                       "（50バイトまで）。");
     }
 
-    const QString bud = TanSrhFiles::classificationPath(folders.programDir(), "bukka");
-    searchfixture::makeBukkaBud(bud);
-    {
-        auto opened = db::Database::open(bud, QStringLiteral(";pwd=") + Password);
-        ASSERT_TRUE(opened.ok());
-        ASSERT_EQ(replaceByEndlessView(*opened, "中分類"), QString());
-    }
+    const QString bud =
+        craftedBud([](db::Database& d) { return replaceByEndlessView(d, "中分類"); });
     TanSrhFiles::Bunrui bunrui;
     const Deadline deadline(std::chrono::seconds(60), "reading crafted classification lists");
     const auto failure = TanSrhFiles::readClassification(bud, Password, bunrui);
@@ -340,3 +352,76 @@ TEST_F(TanSrhSearchTest, ASearchFileOrItsListsCraftedAgainstTheSearchAreRefused)
               "データベース '" + bud + "' にはビュー '中分類' があるため使用できません。");
     EXPECT_TRUE(bunrui.chu.isEmpty());
 }
+
+namespace {
+
+// A search file whose price table or classification list is kept WITHOUT
+// ROWID (a hit is fetched again by rowid, the lists are read in rowid
+// order), or whose price table has an index calling a function no program
+// has, is refused naming the file and the table, before a row is read.
+TEST_F(TanSrhSearchTest, ASearchFileOrListTheSearchCannotReadIsRefusedNamingTheTable)
+{
+    const QString keyed =
+        "' のテーブル 'D_基礎単価' は行番号（rowid）を持たないため使用できません。";
+    const struct
+    {
+        const char* name;
+        std::function<QString(db::Database&)> craft;
+        QString refusal;
+    } cases[] = {
+        {"without rowid", [](db::Database& d) { return rebuildWithoutRowid(d, "D_基礎単価"); },
+         keyed},
+        {"unknown function",
+         [](db::Database& d) { return addUnknownFunctionIndex(d, "D_基礎単価", "名称"); },
+         "' のテーブル 'D_基礎単価' は関数 'zz_evil' を使っているため使用できません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(path));
+        searchfixture::makeSearchFile(
+            path, {{"1401000010", "1401", "01", "異形棒鋼", "SD345 D13", "t", "98,000", "鉄筋用"}});
+        {
+            auto opened = db::Database::open(path, QStringLiteral(";pwd=") + Password);
+            ASSERT_TRUE(opened.ok());
+            ASSERT_EQ(c.craft(*opened), QString());
+        }
+        const QByteArray before = TestFolders::readFile(path);
+        const auto result = run(byCode("1401"));
+        EXPECT_EQ(result.status, Status::Failed);
+        EXPECT_EQ(result.failure.number, db::UnrecognizedFormat);
+        EXPECT_EQ(result.failure.description, "データベース '" + path + c.refusal);
+        EXPECT_TRUE(TestFolders::readFile(path) == before);
+    }
+
+    const QString bud =
+        craftedBud([](db::Database& d) { return rebuildWithoutRowid(d, "中分類"); });
+    TanSrhFiles::Bunrui bunrui;
+    const auto failure = TanSrhFiles::readClassification(bud, Password, bunrui);
+    EXPECT_EQ(failure.number, db::UnrecognizedFormat);
+    EXPECT_EQ(failure.description,
+              "データベース '" + bud +
+                  "' のテーブル '中分類' は行番号（rowid）を持たないため使用できません。");
+}
+
+// A search file another program keeps locked is named as in use; searching
+// it again and again waits out one busy timeout, not one a search.
+TEST_F(TanSrhSearchTest, ASearchFileLockedElsewhereIsWaitedForOnce)
+{
+    auto holder = db::Database::open(path, QStringLiteral(";pwd=") + Password);
+    ASSERT_TRUE(holder.ok());
+    ASSERT_TRUE(holder->executeScript("BEGIN EXCLUSIVE").ok());
+    FaultVfs vfs;
+    vfs.skipSleeps();
+    for (int i = 0; i < 4; ++i) {
+        const auto result = run(byCode("1401"));
+        EXPECT_EQ(result.status, Status::Failed);
+        EXPECT_EQ(result.failure.description,
+                  QStringLiteral("データベース '%1' は他で使用中です。").arg(path));
+    }
+    EXPECT_GE(vfs.sleptMilliseconds(), 5000);
+    EXPECT_LT(vfs.sleptMilliseconds(), 2 * 5000);
+    ASSERT_TRUE(holder->executeScript("ROLLBACK").ok());
+    EXPECT_EQ(codes(run(byCode("1401"))), QStringList({"1401000010", "1401000020"}));
+}
+
+} // namespace

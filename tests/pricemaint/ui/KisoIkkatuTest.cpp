@@ -1,6 +1,7 @@
 #include "../../design/ui/ModalScript.h"
 #include "../core/KisoIkkatuFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "conditional/core/CorvanSub.h"
@@ -211,6 +212,22 @@ TEST_F(KisoIkkatuTest, ClosingWithoutAnEditAsksNothing)
     EXPECT_EQ(messages.count(), 1);
 }
 
+// A job's price stored as no number is listed under 現単価 as it stands, not
+// as a price of 0.
+TEST_F(KisoIkkatuTest, APriceThatIsNoNumberIsListedAsStored)
+{
+    doc.KisoTanGen[1].kisotan.tanka = QStringLiteral("24400円");
+    const int status = run([&](frmVrkKisoIkkatuTankaRepl& window) {
+        Grid* labour = window.ssT[Roumu];
+        ASSERT_EQ(labour->maxRows(), 2);
+        EXPECT_EQ(labour->text(1, 1), QStringLiteral("T0001"));
+        EXPECT_EQ(labour->text(5, 1), QStringLiteral("24400円"));
+        EXPECT_EQ(labour->text(5, 2), QStringLiteral("20,000"));
+        formtesting::click(&window, "cmdOK");
+    });
+    EXPECT_EQ(status, 7);
+}
+
 TEST_F(KisoIkkatuTest, TheAnswerToTheQuestionDecidesWhatTheDocumentKeeps)
 {
     const struct
@@ -379,6 +396,18 @@ TEST_F(KisoIkkatuTest, OKNeedsAKindAndWritesTheNewPricesOfTheChosenKinds)
     // The calculation now reads the new machine loss.
     ASSERT_EQ(CorvanSub::SonryoTable().size(), 1);
     EXPECT_EQ(CorvanSub::SonryoTable()[0].unten1JikanKansan, 5500);
+}
+
+TEST_F(KisoIkkatuTest, TheExternalUpdateDialogOpensCentred)
+{
+    const Lists lists = BuildLists(doc, 0);
+    messages.answer(vbYes);
+    ModalScript script;
+    script.then([](QDialog* dialog) {
+        onscreen::expectCentredAtFinalSize(dialog);
+        formtesting::click(dialog, "cmdOK1");
+    });
+    EXPECT_EQ(ExternalUpdate(nullptr, nullptr, doc, lists, Caption), 0);
 }
 
 TEST_F(KisoIkkatuTest, TheMachineLossTableIsReloadedOnlyAfterAWriteThatSucceeded)

@@ -74,6 +74,27 @@ TEST_F(KisotanDownloadTest, LabourPricesRepriceTheCurrentGenerationAndAddWhatIsM
     EXPECT_EQ(dump(target), expected);
 }
 
+// A downloaded price in a form the system writes is taken as it stands.
+TEST_F(KisotanDownloadTest, PricesWithSeparatorsOrASignAreTaken)
+{
+    const QString source = pathOf("download/Tan.ktd");
+    QDir().mkpath(QFileInfo(source).absolutePath());
+    makeKtd(source, {{0, "T000000010", "世話役", "34,400"},
+                     {0, "T000000020", "特殊作業員", "1,234.5"},
+                     {0, "T000000030", "普通作業員", "+23610"}});
+    const QString target = pathOf("Kisotan/Tan.ktd");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    makeKtd(target, {{0, "T000000010", "世話役", "30000"}});
+    const KisotanDownload::WriteResult written = KisotanDownload::WriteRoumu(source, target);
+    ASSERT_TRUE(written.ok()) << written.message.toStdString();
+    EXPECT_EQ(written.count, 3);
+    const QStringList stored = dump(target);
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_TRUE(stored[0].contains("|34,400|"));
+    EXPECT_TRUE(stored[1].contains("|1,234.5|"));
+    EXPECT_TRUE(stored[2].contains("|+23610|"));
+}
+
 TEST_F(KisotanDownloadTest, ASearchFileWithoutAKeyGetsNoDuplicates)
 {
     const QString source = downloadedSet();
@@ -110,6 +131,16 @@ TEST_F(KisotanDownloadTest, AFailureAnywhereLeavesTheTargetAsItWas)
     const QString noPrice = pathOf("noprice/Tan.ktd");
     QDir().mkpath(QFileInfo(noPrice).absolutePath());
     makeKtd(noPrice, {{0, "T000000010", "世話役", "34400"}, {0, "T000000020", "特殊作業員", "未定"}});
+
+    const auto onePrice = [&](const char* folder, const char* price) {
+        const QString path = pathOf(QString::fromLatin1(folder) + "/Tan.ktd");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        makeKtd(path,
+                {{0, "T000000010", "世話役", "34400"}, {0, "T000000030", "普通作業員", price}});
+        return path;
+    };
+    const QString yen = onePrice("yen", "24400円");
+    const QString empty = onePrice("empty", "");
 
     const QString page = pathOf("page/Tan.ktd");
     ProgramState::writeBytes(page, "<html><body>Service unavailable</body></html>");
@@ -150,7 +181,11 @@ TEST_F(KisotanDownloadTest, AFailureAnywhereLeavesTheTargetAsItWas)
         QString detail;
     } cases[] = {
         {"a price that is no number", noPrice, target, "労務単価の更新に失敗しました",
-         "単価が数値ではありません（T000000020）"},
+         "労務単価ファイルの単価が数値ではありません\r\n\r\n単価コード = T000000020"},
+        {"a price with its unit", yen, target, "労務単価の更新に失敗しました",
+         "労務単価ファイルの単価が数値ではありません\r\n\r\n単価コード = T000000030"},
+        {"no price", empty, target, "労務単価の更新に失敗しました",
+         "労務単価ファイルの単価が数値ではありません\r\n\r\n単価コード = T000000030"},
         {"an error page in place of the file", page, target, "労務単価ファイルが開けません", ""},
         {"a file without the fields", noMemo, target, "労務単価ファイルが開けません",
          "のテーブル 'D_基礎単価' にフィールド '分類' がありません。"},

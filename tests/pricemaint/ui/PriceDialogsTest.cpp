@@ -1,5 +1,7 @@
+#include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkKisoTan.h"
 #include "job/core/VrkDec.h"
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
@@ -98,6 +100,46 @@ TEST_F(PriceDialogsTest, BasicPriceIsWholeYenAndCancelKeepsItButNotTheRemarks)
     dialog.txtTanka->setText(QStringLiteral("20500.75"));
     dialog.cmdOK[0]->click();
     EXPECT_EQ(k.kisotan.tanka, u"20,500");
+}
+
+// A job's basic price stored as no number is shown as it stands, not as 0,
+// and OK asks for a price instead of writing 0 back over it.
+TEST_F(PriceDialogsTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
+{
+    for (const char* stored : {"abc", "24400円"}) {
+        SCOPED_TRACE(stored);
+        CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+        k.kisotan.tanka = QString::fromUtf8(stored);
+        frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+        dialog.kisotan = &k;
+        dialog.show();
+        EXPECT_EQ(dialog.txtTanka->text(), QString::fromUtf8(stored));
+        dialog.txtMeisyo->setText(QStringLiteral("特殊作業員"));
+        dialog.cmdOK[0]->click();
+        EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(k.kisotan.tanka, QString::fromUtf8(stored));
+        dialog.txtTanka->setText(QStringLiteral("24,400"));
+        dialog.cmdOK[0]->click();
+        EXPECT_EQ(dialog.Status, 1);
+        EXPECT_EQ(k.kisotan.tanka, u"24,400");
+    }
+}
+
+TEST_F(PriceDialogsTest, BasicPriceMemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+        k.kisotan.memo = c.stored;
+        frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+        dialog.kisotan = &k;
+        dialog.show();
+        if (!c.typed.isEmpty())
+            formtesting::typeMemo(dialog.txtMemo, c.typed);
+        dialog.cmdOK[0]->click();
+        EXPECT_EQ(dialog.Status, 1);
+        EXPECT_EQ(k.kisotan.memo, c.saved) << c.stored.toStdString();
+    }
 }
 
 TEST_F(PriceDialogsTest, ClassificationTreeFollowsThePriceBookCode)

@@ -1,7 +1,10 @@
 #include "../../design/ui/ModalScript.h"
 #include "../SekouFixture.h"
+#include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/ui/MemoBox.h"
 #include "design/core/CVrkTanka.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
 #include "job/core/VrkIniFileIO.h"
@@ -10,6 +13,7 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -174,6 +178,40 @@ TEST_F(SekouEditorTest, ARowCommandWhoseFormulaFailsIsToldOnlyByTheEvaluator)
             form->close();
         }
     }
+}
+
+// A row command computes the shown price alone; a row stored with a price
+// that is no number is named with the unit price and its row there, as the
+// recalculation names it, instead of counting as 0.
+TEST_F(SekouEditorTest, ARowCommandNamesARowPriceThatIsNoNumber)
+{
+    QList<CGyo>& rows = doc.SekouTanGen[0].Sekou.gyo;
+    const int before = int(rows.size());
+    rows.append(jobRow(QString(), QStringLiteral("2"), QStringLiteral("24400円")));
+    rows.append(jobRow(QString(), QStringLiteral("1"), QStringLiteral("300")));
+    QString searchedFor;
+    windows.add(SekkeiWindows::Id::SearchTanka, [&](QWidget*, SekkeiWindows::Call& call) {
+        searchedFor = call.tanka->Gen.gyo[0].tanka;
+        return 0;
+    });
+    auto form = open(1);
+    ASSERT_EQ(form->ssT->maxRows(), before + 2);
+    EXPECT_EQ(form->ssT->text(8, before + 1), u"24400円");
+    form->ssT->setActiveCell(2, before + 1);
+    form->cmdTankaGyo_Click(8);
+    EXPECT_EQ(searchedFor, u"24400円") << "the search is shown the price as it stands";
+    const QString total = form->lblKKingaku->text();
+    messages.clear();
+    form->ssT->setActiveCell(2, before + 1);
+    form->cmdTankaGyo_Click(4);
+    EXPECT_EQ(messages.lastTitle(), u"計算");
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("工事内の施工単価の明細の単価が数値ではありません\r\n\r\n"
+                             "単価コード = A1\r\n\r\n行番号 = ") +
+                  QString::number(before + 2));
+    EXPECT_EQ(form->lblKKingaku->text(), total);
+    messages.answer(vbNo);
+    form->close();
 }
 
 TEST_F(SekouEditorTest, JumpsDownTwoLevelsAndBackReturnToTheRowOfTheFirstJump)
@@ -390,6 +428,19 @@ TEST_F(SekouEditorTest, UnitPriceFollowsTotalAndBaseQuantityAndTheLayoutIsKept)
     EXPECT_GT(rect.Height, 0);
 }
 
+TEST_F(SekouEditorTest, TheUnitPriceEditorStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             auto form = open(1);
+             whileOpen(form.get());
+             form->close();
+         },
+         [] {
+             return storedWindowSize(12);
+         }});
+}
+
 // The row editor on a price holding one row of every kind.
 class SekouGyoEditTest : public SekouEditorTest
 {
@@ -426,6 +477,22 @@ protected:
 
     CVrkSekouTan price;
 };
+
+TEST_F(SekouEditorTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        doc.SekouTanGen[0].Sekou.memo = c.stored;
+        auto form = open(1);
+        if (!c.typed.isEmpty())
+            formtesting::typeMemo(form->txtMemo, c.typed);
+        // Another change, so that the memo is stored again.
+        form->txtMeisyo->setText(form->txtMeisyo->text() + u'改');
+        messages.answer(vbYes);
+        form->close();
+        EXPECT_EQ(form->Status, 6);
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.memo, c.saved) << c.stored.toStdString();
+    }
+}
 
 TEST_F(SekouGyoEditTest, TheFrameAndItsLocksFollowTheRowsCodeAndFormula)
 {
@@ -493,6 +560,55 @@ TEST_F(SekouGyoEditTest, OkWritesTheFieldsOfTheRowsKindOnly)
         editor->cmdOK[0]->click();
         EXPECT_EQ(price.Sekou.gyo[0].amount, u"4.5");
         EXPECT_EQ(price.Sekou.gyo[0].CODE, u"Z0001");
+    }
+}
+
+// A machine row or a free row stored with a price that is no number shows
+// it as it stands with no amount, and OK asks for a price instead of writing
+// 0 back over it.
+TEST_F(SekouGyoEditTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
+{
+    for (const char* stored : {"abc", "24400円"}) {
+        SCOPED_TRACE(stored);
+        price.Sekou.gyo[2].tanka = QString::fromUtf8(stored);
+        price.Sekou.gyo[3].tanka = QString::fromUtf8(stored);
+        {
+            auto editor = edit(3);
+            EXPECT_EQ(editor->txtTankaK->text(), QString::fromUtf8(stored));
+            EXPECT_TRUE(editor->lblKingakuK->text().isEmpty());
+            editor->txtTaniK->setText(QStringLiteral("日"));
+            editor->cmdOK[0]->click();
+            EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+            EXPECT_TRUE(editor->isVisible());
+            editor->cmdOK[1]->click();
+        }
+        {
+            auto editor = edit(4);
+            EXPECT_EQ(editor->txtTankaF->text(), QString::fromUtf8(stored));
+            editor->txtMeisyoF->setText(QStringLiteral("運転手"));
+            editor->cmdOK[0]->click();
+            EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+            editor->cmdOK[1]->click();
+        }
+        EXPECT_EQ(price.Sekou.gyo[2].tanka, QString::fromUtf8(stored));
+        EXPECT_EQ(price.Sekou.gyo[3].tanka, QString::fromUtf8(stored));
+        EXPECT_EQ(price.Sekou.gyo[3].Name, u"運転");
+    }
+}
+
+TEST_F(SekouGyoEditTest, MemosOfMachineAndFreeRowsKeepTheirBreaksAndTypedLinesEndInCrLf)
+{
+    price.Sekou.gyo[2].Tani = QStringLiteral("日");
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        for (const int row : {3, 4}) {
+            price.Sekou.gyo[row - 1].memo = c.stored;
+            auto editor = edit(row);
+            if (!c.typed.isEmpty())
+                formtesting::typeMemo(row == 3 ? editor->txtMemoK : editor->txtMemoF, c.typed);
+            editor->cmdOK[0]->click();
+            EXPECT_EQ(editor->Status, 1);
+            EXPECT_EQ(price.Sekou.gyo[row - 1].memo, c.saved) << row << c.stored.toStdString();
+        }
     }
 }
 

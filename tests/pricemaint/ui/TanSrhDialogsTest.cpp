@@ -1,6 +1,7 @@
 #include "../../design/ui/ModalScript.h"
 #include "../core/SearchFileFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "base/ui/SearchHistoryBox.h"
@@ -13,6 +14,7 @@
 #include "pricemaint/ui/frmVrkTanSrhImpKB.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 #include "pricemaint/ui/frmVrkTanSrhTan.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,6 +109,20 @@ TEST_F(TanSrhDialogsTest, TheFirstOpeningTicksEverythingAndSearchesTheFirstFileB
     EXPECT_EQ(form.cboSerchWord->currentText(), "異形棒鋼 ");
     EXPECT_EQ(form.ssS->maxRows(), 0);
     EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(TanSrhDialogsTest, TheSearchWindowStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[](const std::function<void(QWidget*)>& whileOpen) {
+             frmVrkTanSrh form;
+             form.show();
+             whileOpen(&form);
+             form.close();
+         },
+         [] {
+             return storedWindowSize(16);
+         }});
 }
 
 TEST_F(TanSrhDialogsTest, ASearchShowsTheRowsAndAnOversizedOneLeavesThemAlone)
@@ -406,6 +422,39 @@ TEST_F(TanSrhDialogsTest, TheAdoptionChecksWhatGoesOut)
     smaller.show();
     smaller.cmdOK->click();
     EXPECT_EQ(smaller.adopted, (TanSrhRec{"P", "前回", "", "m", "3,700", "", "02", ""}));
+}
+
+// A search-file price that is no number goes out nowhere: OK names it with
+// its code, and a number typed over it is adopted.
+TEST_F(TanSrhDialogsTest, APriceThatIsNoNumberIsNamedAndNotAdopted)
+{
+    for (const char* price : {"見積", "24400円"}) {
+        SCOPED_TRACE(price);
+        frmVrkTanSrhSel sel;
+        sel.current = {"1401000030", "異形棒鋼", "SD345 D16", "t", price, "", "01", "1401"};
+        sel.show();
+        EXPECT_EQ(sel.txtS[frmVrkTanSrhSel::Tanka]->text(), QString::fromUtf8(price));
+        EXPECT_TRUE(sel.txtSaTanka->text().isEmpty());
+        sel.cmdOK->click();
+        EXPECT_EQ(messages.lastPrompt(), "検索単価の単価が数値ではありません\r\n\r\n"
+                                         "単価コード = 1401000030");
+        EXPECT_EQ(messages.lastTitle(), "選択資材");
+        EXPECT_NE(sel.CloseMode, 1);
+        sel.txtS[frmVrkTanSrhSel::Tanka]->setText("98,500");
+        sel.cmdOK->click();
+        EXPECT_EQ(sel.CloseMode, 1);
+        EXPECT_EQ(sel.adopted.tanka, "98,500");
+    }
+
+    // The mean of a previous pick that is no number is refused by its code.
+    frmVrkTanSrhSel mean;
+    mean.current = {"C", "今回", "", "t", "3,750", "", "01", ""};
+    mean.previous = {"P", "前回", "", "t", "abc", "", "01", ""};
+    mean.TanIdx = 1;
+    mean.show();
+    mean.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "検索単価の単価が数値ではありません\r\n\r\n単価コード = P");
+    EXPECT_NE(mean.CloseMode, 1);
 }
 
 class TanSrhImportDialogTest : public TanSrhDialogsTest

@@ -2,6 +2,7 @@
 
 #include "CraftedDatabase.h"
 #include "Deadline.h"
+#include "FaultVfs.h"
 #include "FormatFixture.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
@@ -12,8 +13,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
+
+// The sample saved as the folder's format F.
+FmtRecord savedSample(const FormatFolder& folder)
+{
+    (void)folder.create(QStringLiteral("F"));
+    FmtRecord saved = FormatFolder::sample();
+    EXPECT_EQ(OstrelSub::SaveFormatFrom(folder.path(), QStringLiteral("F"), saved), 0);
+    return saved;
+}
 
 void expectSame(const FmtRecord& a, const FmtRecord& b)
 {
@@ -167,7 +178,8 @@ TEST(OstrelSub, OlderFormatsGainTheirNewColumnsOnRead)
 // read, with a reason naming the file and the table (and field) at fault,
 // and the loaded format stays whole: an endless view would hang every print
 // run, a trigger would run at the upgrade or the editor's save, a huge value
-// would be taken whole.
+// would be taken whole, a table without its rowid or a definition calling an
+// unknown function would fail the load without a word of why.
 TEST(OstrelSub, ACraftedFormatIsRefusedBeforeAnythingIsRead)
 {
     const struct
@@ -193,6 +205,13 @@ TEST(OstrelSub, ACraftedFormatIsRefusedBeforeAnythingIsRead)
          db::FieldTooSmall,
          "' のテーブル '表紙テキスト' のフィールド 'TText' "
          "に長すぎる値があります（65535バイトまで）。"},
+        {"one-row table without rowid",
+         [](db::Database& d) { return rebuildWithoutRowid(d, "表設定２"); }, db::UnrecognizedFormat,
+         "' のテーブル '表設定２' は行番号（rowid）を持たないため使用できません。"},
+        {"index calling an unknown function",
+         [](db::Database& d) { return addUnknownFunctionIndex(d, "単価表テキスト", "TText"); },
+         db::UnrecognizedFormat,
+         "' のテーブル '単価表テキスト' は関数 'zz_evil' を使っているため使用できません。"},
     };
     ScriptedMessages messages;
     FormatFolder folder;
@@ -222,10 +241,7 @@ TEST(OstrelSub, AFailedSaveLeavesTheFileAsItWas)
 {
     ScriptedMessages messages;
     FormatFolder folder;
-    auto database = folder.create(QStringLiteral("F"));
-    database.close();
-    FmtRecord first = FormatFolder::sample();
-    ASSERT_EQ(OstrelSub::SaveFormatFrom(folder.path(), QStringLiteral("F"), first), 0);
+    FmtRecord first = savedSample(folder);
     {
         auto db = folder.open(QStringLiteral("F"));
         FormatFolder::check(db.execute(QStringLiteral("DELETE FROM フッター設定")));
@@ -237,13 +253,77 @@ TEST(OstrelSub, AFailedSaveLeavesTheFileAsItWas)
     EXPECT_NE(OstrelSub::SaveFormatFrom(folder.path(), QStringLiteral("F"), second), 0);
     EXPECT_TRUE(second.WriteFailed);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("ﾃﾞｰﾀの書込みに失敗しました"));
+    EXPECT_EQ(
+        messages.lastPrompt(),
+        QStringLiteral("ﾃﾞｰﾀの書込みに失敗しました\n") + folder.file(QStringLiteral("F")) +
+            QStringLiteral("\n(ｴﾗｰ番号 = 3021)\n\nフッター設定: カレント レコードがありません。"));
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("ﾃﾞｰﾀ保存"));
 
     FmtRecord reread;
     ASSERT_EQ(OstrelSub::LoadFormatInto(folder.path(), QStringLiteral("F"), reread), 0);
     EXPECT_EQ(reread.HyoshiText.size(), 2);
     EXPECT_EQ(reread.HyoSet2.Gyosu, 15);
+}
+
+// A save the disk cannot take says so, with the file and the number 61, and
+// leaves the format as it was at every step that fails.
+TEST(OstrelSub, ASaveOnAFullDiskSaysSoAndLeavesTheFileAsItWas)
+{
+    FormatFolder folder;
+    FmtRecord first = savedSample(folder);
+    const QString path = folder.file(QStringLiteral("F"));
+    const QStringList before = FaultVfs::contents(path);
+    FmtRecord second = first;
+    second.HyoSet2.Gyosu = 20;
+    int faults = 0;
+    for (int nth = 1;; ++nth) {
+        ASSERT_LT(nth, 300);
+        SCOPED_TRACE(nth);
+        ScriptedMessages messages;
+        FaultVfs vfs;
+        vfs.failAt(FaultVfs::Call::Write, nth, SQLITE_FULL);
+        const int result = OstrelSub::SaveFormatFrom(folder.path(), QStringLiteral("F"), second);
+        const bool fired = vfs.fired();
+        vfs.disarm();
+        if (!fired) {
+            EXPECT_EQ(result, 0);
+            break;
+        }
+        ++faults;
+        EXPECT_EQ(result, 61);
+        EXPECT_TRUE(second.WriteFailed);
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("ﾃﾞｰﾀの書込みに失敗しました\n") + path +
+                      QStringLiteral("\n(ｴﾗｰ番号 = 61)\n\n"
+                                     "ディスクの空き容量が不足しています。"));
+        EXPECT_EQ(FaultVfs::contents(path), before);
+    }
+    EXPECT_GT(faults, 0);
+}
+
+// A format another program keeps locked is named as in use; loading and
+// saving it again and again waits out one busy timeout, not one each time.
+TEST(OstrelSub, AFormatLockedElsewhereIsWaitedForOnce)
+{
+    ScriptedMessages messages;
+    FormatFolder folder;
+    FmtRecord fmt = savedSample(folder);
+    auto holder = folder.open(QStringLiteral("F"));
+    ASSERT_TRUE(holder.executeScript(QStringLiteral("BEGIN EXCLUSIVE")).ok());
+    FaultVfs vfs;
+    vfs.skipSleeps();
+    for (int i = 0; i < 2; ++i) {
+        FmtRecord loaded;
+        QString reason;
+        EXPECT_NE(OstrelSub::LoadFormatInto(folder.path(), QStringLiteral("F"), loaded, &reason),
+                  0);
+        EXPECT_TRUE(reason.contains(QStringLiteral("は他で使用中です。"))) << reason.toStdString();
+        EXPECT_EQ(OstrelSub::SaveFormatFrom(folder.path(), QStringLiteral("F"), fmt), SQLITE_BUSY);
+    }
+    EXPECT_GE(vfs.sleptMilliseconds(), 5000);
+    EXPECT_LT(vfs.sleptMilliseconds(), 2 * 5000);
+    ASSERT_TRUE(holder.executeScript(QStringLiteral("ROLLBACK")).ok());
+    EXPECT_EQ(OstrelSub::SaveFormatFrom(folder.path(), QStringLiteral("F"), fmt), 0);
 }
 
 TEST(OstrelSub, ListsFormatsWhateverTheExtensionsCase)

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "apps/Ostrel/formatedit/FormatCanvas.h"
 #include "apps/Ostrel/formatedit/frmGyoumuSel.h"
@@ -89,6 +90,21 @@ TEST_F(FormatEditor, OpensAtItsSavedPlaceNeverBelowItsMinimum)
     const QRect twips = ui::windowRectTwips(small.get());
     EXPECT_GE(twips.width(), 6400 - 15);
     EXPECT_GE(twips.height(), 7200 - 15);
+}
+
+// The editor stores no state: closed maximised, it keeps the place it goes
+// back to.
+TEST_F(FormatEditor, TheEditorStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             auto editor = open();
+             whileOpen(editor.get());
+             editor->close();
+         },
+         [this] {
+             return onscreen::StoredPlace{-1, session.settings.windowRect};
+         }});
 }
 
 TEST_F(FormatEditor, TheRightButtonPopsUpTheEditMenu)

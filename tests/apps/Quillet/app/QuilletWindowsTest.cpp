@@ -2,6 +2,7 @@
 
 #include "CorvanFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/app/JKTEditCom2.h"
@@ -20,6 +21,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,10 +47,9 @@ protected:
     {
         JKTEditCom::CurCorvanFol = state_.folders().workDir();
         QString error;
-        db_ = CorvanFixture::make(
-            JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
-            {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
-            VrkDBIO::SharedPassword(), error);
+        db_ = CorvanFixture::make(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
+                                  {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
+                                  VrkDBIO::SharedPassword(), error);
         ASSERT_TRUE(db_.isOpen()) << error.toStdString();
         CorvanSub::LoadKosyuBunrui();
     }
@@ -56,9 +57,8 @@ protected:
     QStringList ratios()
     {
         QStringList list;
-        auto q =
-            db_.prepare(QStringLiteral("SELECT 単価コード || '=' || ifnull(割増対象賃金比, '') "
-                                       "FROM 割増対象賃金比 ORDER BY rowid"));
+        auto q = db_.prepare(QStringLiteral("SELECT 単価コード || '=' || ifnull(割増対象賃金比, '') "
+                                            "FROM 割増対象賃金比 ORDER BY rowid"));
         while (q && q->next())
             list << q->text(0);
         return list;
@@ -79,8 +79,8 @@ TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
         // Not a number: refused in the cell, the old value back.
         window.ss->setText(3, 1, QStringLiteral("abc"));
         window.ss_Change(3, 1);
-        EXPECT_EQ(messages.lastPrompt(),
-                  QStringLiteral("割増対象賃金比には数値を入力してください"));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(
+            QStringLiteral("割増対象賃金比には数値を入力してください\r\n\r\n単価コード = ")));
         EXPECT_FALSE(window.isChanged());
         window.ss->setText(3, 1, QStringLiteral("0.25"));
         window.ss_Change(3, 1);
@@ -89,14 +89,12 @@ TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
         window.cmdClose_Click();
         EXPECT_EQ(window.result(), 0) << "Cancel keeps the window open";
         // A failing save is reported and keeps the edits.
-        ASSERT_TRUE(
-            db_.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 割増対象賃金比 "
-                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
-                .ok());
+        ASSERT_TRUE(db_.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 割増対象賃金比 "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+                        .ok());
         messages.answer(vbYes);
         window.cmdClose_Click();
-        EXPECT_TRUE(
-            messages.lastPrompt().startsWith(QStringLiteral("データを保存できませんでした")));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("データを保存できませんでした")));
         EXPECT_EQ(window.result(), 0);
         EXPECT_EQ(ratios(), before);
         ASSERT_TRUE(db_.execute(QStringLiteral("DROP TRIGGER refuse")).ok());
@@ -113,6 +111,58 @@ TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
     const int shown = int(messages.count());
     again.cmdClose_Click();
     EXPECT_EQ(messages.count(), shown) << "without changes the window closes at once";
+}
+
+// A ratio typed outside 0 to 1, or no number, is refused in its cell,
+// naming the row, and the cell shows its ratio again: stored, it would stop
+// every surcharged build. The ends of the range are taken.
+TEST_F(QuilletWindows, WageRatioWindowRefusesARatioOutsideZeroToOneNamingTheRow)
+{
+    ScriptedMessages messages;
+    frmWarimasi window;
+    window.show();
+    ASSERT_GE(window.ss->maxRows(), 2);
+    const QString code = window.ss->text(1, 2);
+    const QString name = window.ss->text(2, 2);
+    const QString was = window.ss->text(3, 2);
+    const auto type = [&window](const QString& text) {
+        window.ss->setActiveCell(3, 2);
+        window.ss->setFocus();
+        QTest::keyClick(window.ss, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(window.ss->activeEditor());
+        ASSERT_TRUE(box);
+        box->selectAll();
+        formtesting::typeText(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    const struct
+    {
+        const char* typed;
+        const char* why;
+    } refused[] = {{"-0.5", "割増対象賃金比が範囲外です（0～1）"},
+                   {"1.5", "割増対象賃金比が範囲外です（0～1）"},
+                   {"0.8円", "割増対象賃金比には数値を入力してください"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        messages.clear();
+        type(QString::fromUtf8(r.typed));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(r.why) +
+                                             QStringLiteral("\r\n\r\n単価コード = ") + code + u' ' +
+                                             name);
+        EXPECT_EQ(window.ss->text(3, 2), was);
+        EXPECT_FALSE(window.isChanged());
+    }
+    for (const char* typed : {"0", "1", "0.25"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        type(QString::fromLatin1(typed));
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(window.ss->text(3, 2), QString::fromLatin1(typed));
+        EXPECT_TRUE(window.isChanged());
+    }
+    messages.answer(vbNo);
+    window.cmdClose_Click();
 }
 
 TEST_F(QuilletWindows, CodeChangeTakesCapitalsAndStaysOpen)
@@ -137,8 +187,7 @@ TEST_F(QuilletWindows, CodeChangeTakesCapitalsAndStaysOpen)
     dialog.cmdExec_Click();
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("正常に終了しました"));
     EXPECT_EQ(dialog.status(), 6);
-    auto q = db_.prepare(
-        QStringLiteral("SELECT count(*) FROM 基本運転タイトル WHERE 基本運転コード = 'QA9912345'"));
+    auto q = db_.prepare(QStringLiteral("SELECT count(*) FROM 基本運転タイトル WHERE 基本運転コード = 'QA9912345'"));
     ASSERT_TRUE(q->next());
     EXPECT_EQ(q->integer(0), 1);
 }
@@ -237,14 +286,28 @@ TEST_F(QuilletWindows, MainWindowShowsTheClassAndStoresHistoriesAtTheEnd)
     }
     EXPECT_EQ(context.kosWord.Item, (QStringList{"運搬", "掘削"}));
     EXPECT_EQ(context.jktWord.Item, QStringList{"バックホウ"});
-    const QByteArray file =
-        TestFolders::readFile(state_.clientDir() + QStringLiteral("/KosWord.tb"));
+    const QByteArray file = TestFolders::readFile(state_.clientDir() + QStringLiteral("/KosWord.tb"));
     EXPECT_EQ(file.count('\n'), 2) << file.toStdString();
     EXPECT_EQ(TestFolders::readFile(state_.clientDir() + QStringLiteral("/JKTWord.tb")).size(), 12)
         << "バックホウ in code page 932 and its line end";
     VrkIniFileIO::WindowRect placement;
     ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, placement, 1));
     EXPECT_NE(placement.Height, 0);
+}
+
+TEST_F(QuilletWindows, TheMainWindowStandsStillOverTenMaximisedClosings)
+{
+    QuilletContext context;
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[&context](const std::function<void(QWidget*)>& whileOpen) {
+             frmJktMain window(context);
+             window.show();
+             whileOpen(&window);
+             window.close();
+         },
+         [] {
+             return storedWindowSize(1);
+         }});
 }
 
 // The two lists of the Options menu stay unavailable until their windows
@@ -299,6 +362,7 @@ TEST(JKTEditCom2, ByteCutsAndHistories)
     EXPECT_EQ(box.itemText(49), QStringLiteral("48")) << "the oldest entry went";
     JKTEditCom2::AddSearchHistory(QString(), &box, 50);
     EXPECT_EQ(box.itemText(0), QStringLiteral("new"));
+
 
     ui::ScriptedPickers pickers;
     pickers.answer(QStringLiteral("/data/kojis"));

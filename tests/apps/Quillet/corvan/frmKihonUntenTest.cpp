@@ -2,6 +2,7 @@
 
 #include "FaultVfs.h"
 #include "ModalScript.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "StarterFolders.h"
 #include "apps/Quillet/app/QuilletContext.h"
@@ -15,6 +16,7 @@
 #include "base/ui/SearchHistoryBox.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,6 +65,20 @@ protected:
     QuilletContext context_;
     ScriptedMessages messages_;
 };
+
+TEST_F(KihonUnten, TheOperationListStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             frmKihonUnten window(context_, false, {}, nullptr);
+             window.show();
+             whileOpen(&window);
+             window.close();
+         },
+         [] {
+             return storedWindowSize(4);
+         }});
+}
 
 // 追加 → 労務費, 燃料費, 機械損料, 諸雑費 lines → 閉じる → はい: the table is
 // stored with its lines in grid order and selected in the list.
@@ -391,8 +407,7 @@ TEST_F(KihonUnten, TextSearchFindsNamesAndSpecificationsWithoutRegardToCase)
     window.close();
     ASSERT_FALSE(context_.untWord.Item.isEmpty());
     EXPECT_EQ(context_.untWord.Item.first(), QStringLiteral("0.8m3"));
-    EXPECT_TRUE(TestFolders::readFile(state_.clientDir() + QStringLiteral("/UntWord.tb"))
-                    .contains("0.8m3"));
+    EXPECT_TRUE(TestFolders::readFile(state_.clientDir() + QStringLiteral("/UntWord.tb")).contains("0.8m3"));
 }
 
 TEST_F(KihonUnten, ThePickerReopensOnTheLineChosenLast)

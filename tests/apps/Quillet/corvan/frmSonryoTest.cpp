@@ -3,6 +3,7 @@
 #include "FaultVfs.h"
 #include "FormTesting.h"
 #include "ModalScript.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "StarterFolders.h"
 #include "apps/Quillet/app/QuilletContext.h"
@@ -13,6 +14,7 @@
 #include "conditional/core/CorvanSub.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/Grid.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -183,6 +185,20 @@ TEST_F(Sonryo, ConvertedValuesAreWrittenOnOkAndRestoredOnCancel)
     QString message;
     EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000020"), 1, 0, 0, message).toDouble(),
               18000);
+}
+
+TEST_F(Sonryo, TheLossListStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             frmSonryo window(context_);
+             window.show();
+             whileOpen(&window);
+             window.close();
+         },
+         [] {
+             return storedWindowSize(6);
+         }});
 }
 
 TEST_F(Sonryo, DeletingTheLastLineSelectsTheNewLastLine)

@@ -179,6 +179,9 @@ TEST(JktEditRules, VariableNamesAndNumbersAsTheDialogsTakeThem)
     EXPECT_EQ(JktEdit::NormaliseJuni("12"), "12");
     EXPECT_EQ(JktEdit::RangeText(12.34), "12.3");
     EXPECT_EQ(JktEdit::RangeText(-0.05), "-0.1");
+    EXPECT_EQ(JktEdit::RangeText(0.25), "0.3");
+    EXPECT_EQ(JktEdit::RangeText(-1234.45), "-1234.5");
+    EXPECT_EQ(JktEdit::RangeText(-0.04), "0.0");
     EXPECT_EQ(JktEdit::RangeText(JktEdit::ClampRange(-1e12)), "-9999999999.9");
 }
 

@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "ModalScript.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/editor/EditorKit.h"
 #include "apps/Quillet/editor/QuilletEditor.h"
@@ -18,6 +19,7 @@
 #include "conditional/core/SuchisikiDlg.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +50,7 @@ protected:
             texts << grid->text(col, r);
         return texts;
     }
+
 };
 
 template <class T> T* as(QDialog* d)
@@ -109,13 +112,12 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
 
     {
         ModalScript script;
-        script
-            .then([](QDialog* d) {
-                EXPECT_EQ(d->windowTitle(), QStringLiteral("条件単価の追加"));
-                EXPECT_FALSE(optionOf(d, QStringLiteral("運転単価"))->isEnabled());
-                optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
-                buttonOf(d, QStringLiteral("次へ＞"))->click();
-            })
+        script.then([](QDialog* d) {
+                  EXPECT_EQ(d->windowTitle(), QStringLiteral("条件単価の追加"));
+                  EXPECT_FALSE(optionOf(d, QStringLiteral("運転単価"))->isEnabled());
+                  optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
+                  buttonOf(d, QStringLiteral("次へ＞"))->click();
+              })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEdit>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("一式計算追加"));
@@ -129,11 +131,10 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     }
     {
         ModalScript script;
-        script
-            .then([](QDialog* d) {
-                optionOf(d, QStringLiteral("諸雑費"))->setChecked(true);
-                buttonOf(d, QStringLiteral("次へ＞"))->click();
-            })
+        script.then([](QDialog* d) {
+                  optionOf(d, QStringLiteral("諸雑費"))->setChecked(true);
+                  buttonOf(d, QStringLiteral("次へ＞"))->click();
+              })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEditS>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("諸雑費 追加"));
@@ -154,11 +155,10 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     window.tabH->setCurrentIndex(1);
     {
         ModalScript script;
-        script
-            .then([](QDialog* d) {
-                optionOf(d, QStringLiteral("数値入力"))->setChecked(true);
-                buttonOf(d, QStringLiteral("次へ＞"))->click();
-            })
+        script.then([](QDialog* d) {
+                  optionOf(d, QStringLiteral("数値入力"))->setChecked(true);
+                  buttonOf(d, QStringLiteral("次へ＞"))->click();
+              })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTHensuEdit>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("数値入力 追加"));
@@ -204,8 +204,8 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
     frmJKTEdit window;
     ASSERT_EQ(window.open(request(3, 2)), 0);
     window.show();
-    EXPECT_EQ(column(window.ssT, 4), (QStringList{"生コンクリート", "特殊作業員", "普通作業員",
-                                                  "土木一般世話役", "養生費", "諸雑費"}));
+    EXPECT_EQ(column(window.ssT, 4),
+              (QStringList{"生コンクリート", "特殊作業員", "普通作業員", "土木一般世話役", "養生費", "諸雑費"}));
     const qint32 gno = window.controller().table.TankaGyo(2)->GNo;
     window.ssT->setActiveCell(3, 2);
     window.cmdT_Click(4);
@@ -248,11 +248,10 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
     EXPECT_EQ(window.ssT->maxRows(), 5);
     {
         ModalScript script;
-        script
-            .then([](QDialog* d) {
-                optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
-                buttonOf(d, QStringLiteral("次へ＞"))->click();
-            })
+        script.then([](QDialog* d) {
+                  optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
+                  buttonOf(d, QStringLiteral("次へ＞"))->click();
+              })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEdit>(d);
                 edit->txtMeisyo->setText(QStringLiteral("追加費"));
@@ -334,6 +333,23 @@ TEST_F(TableEditor, ALumpSumsOwnRateIsShownEditedAndSaved)
     ASSERT_EQ(JKTEditCom::ReadJkt(path_, window.storedKno(), stored), 0);
     EXPECT_EQ(stored.TankaGyo(5)->Kubun, JktRowKind::Issiki);
     EXPECT_EQ(stored.TankaGyo(5)->SyozappiRitu, QStringLiteral("5"));
+}
+
+TEST_F(TableEditor, TheTableEditorStandsStillOverTenMaximisedClosings)
+{
+    onscreen::expectStandsStillOverMaximisedClosings(
+        {[this](const std::function<void(QWidget*)>& whileOpen) {
+             frmJKTEdit window;
+             ASSERT_EQ(window.open(request(3, 1)), 0);
+             window.show();
+             whileOpen(&window);
+             ScriptedMessages messages;
+             messages.answer(vbNo);
+             window.cmdClose_Click();
+         },
+         [] {
+             return storedWindowSize(2);
+         }});
 }
 
 // Codes and names open whole. A width the user drags is remembered and wins

@@ -21,16 +21,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -179,7 +181,8 @@ TEST_F(MergeWindows, TheFolderChoiceRefusesTheOwnFileThenTickedTablesAreMerged)
     EXPECT_EQ(messages.shown()[0].title, "併合");
     EXPECT_EQ(messages.shown()[1].prompt, "指定されたフォルダには条件単価表データがありません");
     EXPECT_EQ(pickers.lastRequest().title, "条件単価表が保存されているフォルダを指定してください");
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ WHERE 名称 = '盛土'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表ヘッダ WHERE 名称 = '盛土'")),
+              1);
     EXPECT_EQ(count(QStringLiteral("SELECT v.数値式表管理番号 = t.管理番号 FROM 条件単価表変数 v, "
                                    "数値式タイトル t WHERE t.表タイトル = '土量換算'")),
               1);
@@ -241,8 +244,9 @@ TEST_F(MergeWindows, OperatingCostAndMachineLossMergesByKind)
     // No operating-cost table in the source: a failed read, no dialog.
     pickers.answer(work_ + QStringLiteral("/src"));
     EXPECT_EQ(JKTMergeV2::MergeUntenSonryo(nullptr, context, 1), 3021);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("併合元のデータが読み込めません\r\n\r\nｴﾗｰ番号 = "
-                                                    "3021(カレント レコードがありません。)"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("併合元のデータが読み込めません\r\n\r\nｴﾗｰ番号 = "
+                             "3021(カレント レコードがありません。)"));
 
     pickers.answer(work_ + QStringLiteral("/src"));
     whenModal([&](QDialog* dialog) {
@@ -263,7 +267,8 @@ TEST_F(MergeWindows, OperatingCostAndMachineLossMergesByKind)
     });
     EXPECT_EQ(JKTMergeV2::MergeUntenSonryo(nullptr, context, 2), 0);
     EXPECT_TRUE(context.jktMergeDone);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 損料算定表 WHERE コード = 'QS00000020'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 損料算定表 WHERE コード = 'QS00000020'")),
+              1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 損料算定表")), 1);
 }
 
@@ -355,4 +360,46 @@ TEST_F(MergeWindows, TheDialogShowsTheShippedTablesWhole)
         QTest::mouseClick(form->cmdClose, Qt::LeftButton);
     });
     (void)JKTMergeV2::MergeJkt(nullptr, context);
+}
+
+// A source of many tables whose long names stand far down the list: the rows
+// paged to widen the columns they need, so that a name is cut only where the
+// columns fill the grid, and no column narrows.
+TEST_F(MergeWindows, RowsPagedToWidenTheColumnsTheyNeed)
+{
+    for (int i = 1; i <= 200; ++i)
+        addJkt(source_, "掘削工",
+               i % 40 == 0 ? QStringLiteral("人力敷均し 再生クラッシャラン RC-40 その%1").arg(i)
+                           : QStringLiteral("掘削"),
+               {});
+    ScriptedMessages messages;
+    ui::ScriptedPickers pickers;
+    pickers.answer(work_ + QStringLiteral("/src"));
+    QuilletContext context;
+    whenModal([&](QDialog* dialog) {
+        auto* form = qobject_cast<frmJKTMergeV2*>(dialog);
+        ASSERT_NE(form, nullptr);
+        QApplication::processEvents();
+        Grid* grid = form->ssJkt;
+        ASSERT_EQ(grid->maxRows(), 203);
+        ASSERT_LT(grid->rowAt(grid->viewport()->height() - 1), 39) << "the long names lie below";
+        const int widthBefore = grid->horizontalHeader()->length();
+        int pages = 0;
+        while (grid->rowAt(grid->viewport()->height() - 1) + 1 < grid->maxRows()) {
+            const int top = grid->rowAt(0);
+            // A click on the scroll bar below its handle.
+            grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QApplication::processEvents();
+            ASSERT_GT(grid->rowAt(0), top);
+            ++pages;
+            const QStringList cut = cuttexts::inGrid(*grid, {2, 3, 4, 5, 6, 7});
+            if (!cut.isEmpty()) {
+                EXPECT_GE(grid->horizontalHeader()->length(), grid->viewport()->width())
+                    << "page " << pages << ": " << cut.join(u' ').toStdString();
+            }
+        }
+        EXPECT_GT(grid->horizontalHeader()->length(), widthBefore) << "no column narrows";
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(JKTMergeV2::MergeJkt(nullptr, context), 0);
 }

@@ -292,13 +292,8 @@ protected:
 
     static void storePrice(const QString& code, const QString& price)
     {
-        auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
-                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
-        ASSERT_TRUE(ktd.ok());
-        ASSERT_TRUE(ktd->execute(QStringLiteral("UPDATE \"D_基礎単価\" SET \"単価\" = ?1 "
-                                                "WHERE \"コード\" = ?2"),
-                                 {price, code})
-                        .ok());
+        designfixture::storeBasicPrice(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
+                                       VrkDBIO::SharedPassword(), code, price);
     }
 
     static void storeRatio(const QString& code, const QVariant& ratio)
@@ -662,6 +657,33 @@ TEST_F(PriceCrossCheck, EdgesOfTheDataPriceAlikeOrStopAlike)
         EXPECT_EQ(p.saved, 0);
     }
 
+    // A lump sum whose formula gives an amount past the limit is named as a
+    // priced row is, not only by the grand total.
+    const struct
+    {
+        const char* name;
+        qint32 row;
+        const char* formula;
+        const char* named;
+    } formulaRows[] = {
+        {"a lump sum", 5, "99999999999", "養生費"},
+        {"a lump sum below the limit", 5, "-99999999999", "養生費"},
+    };
+    for (const auto& f : formulaRows) {
+        SCOPED_TRACE(f.name);
+        const Prices p = prices({"コンクリート打設 上限", 2, 0, concrete,
+                                 [&f](ClsJKT& t) {
+                                     t.TankaGyo(f.row)->Shiki = QString::fromLatin1(f.formula);
+                                 }},
+                                ++number);
+        const QString message = QStringLiteral("金額が制限値を超えました\r\n\r\n"
+                                               "エラーが発生した単価 =  ") +
+                                QString::fromUtf8(f.named);
+        EXPECT_EQ(p.testRunMessage, message);
+        EXPECT_EQ(p.sheetMessage, message);
+        EXPECT_EQ(p.saved, 0);
+    }
+
     // Shares at the ends of 0 to 1, and none stored, price alike on both
     // paths: 30,700 under 10 % is 30,700 at α 0 and 33,770 at α 1 or none;
     // an empty price is 0 as the system writes none.
@@ -686,6 +708,79 @@ TEST_F(PriceCrossCheck, EdgesOfTheDataPriceAlikeOrStopAlike)
         EXPECT_EQ(p.testRunRows.filter(QString::fromUtf8(a.row)).size(), 1)
             << p.testRunRows.join(u' ').toStdString();
         EXPECT_EQ(p.testRunRows, p.sheetRows);
+    }
+}
+
+// Construction-price rows are priced by the test run as the condition input
+// prices them, from the basic prices they use as they now stand and with
+// their labour surcharged, not at the figure the library stored for them:
+// one price on every path, and a price the library cannot give back (its
+// record holds no surcharge) is said so at the save.
+//
+// Table 4 (U型側溝, 型枠面積 6.5) is A000000020 x 0.1 and A000000030 x 0.65.
+// Under 10 % with the wage-ratio table:
+//   A000000020 (per 10 m3): 生コン 17,600 x 10.2 = 179,520; 特殊作業員
+//   30,700 x (1 + 0.78 x 0.1) = 33,094 x 0.6 = 19,856; 普通作業員 24,400 x
+//   1.079 = 26,327 x 1.5 = 39,490; 諸雑費 (19,856 + 39,490) x 0.03 = 1,780;
+//   240,646 / 10 = 24,064.6, four digits 24,060.
+//   A000000030 (per 10 m2): 型わく工 33,000 x 1.077 = 35,541 x 1.4 = 49,757;
+//   26,327 x 0.7 = 18,428; 合板 2,150 x 1.543 = 3,317; 諸雑費 raises 71,502
+//   + 1,430.04 to the next 10, 72,940; / 10 = 7,294.
+//   2,406 + 4,741 = 7,147, where the stored prices give 2,361 + 4,415 = 6,776.
+// Without a surcharge and with 普通作業員 at 25,000 since the library last
+// calculated: A000000020 179,520 + 18,420 + 37,500 + 1,677 = 237,117, 23,710;
+// A000000030 46,200 + 17,500 + 3,317 = 67,017 raised to 68,360, 6,836;
+// 2,371 + 4,443 = 6,814.
+TEST_F(PriceCrossCheck, ConstructionPriceRowsArePricedAsTheSheetPricesThem)
+{
+    JktBuild::Corrections surcharge;
+    surcharge.rate = QStringLiteral("10");
+    surcharge.wageRatio = true;
+    const QList<AnswerLine> small{{2, 1, -1, "6.5"}};
+    int number = 200;
+    {
+        SCOPED_TRACE("labour surcharge with the wage-ratio table");
+        const Prices plain = prices({"小型構造物", 4, 0, small}, ++number);
+        const Prices p = prices({"小型構造物 割増", 4, 0, small, {}, surcharge}, ++number);
+        expectOnePrice(p);
+        EXPECT_EQ(plain.testRun, 6776);
+        EXPECT_EQ(p.testRun, 7147);
+        EXPECT_EQ(p.testRunRows,
+                  (QStringList{"A000000020|24,060|2,406", "A000000030|7,294|4,741"}));
+        EXPECT_EQ(p.testRunRows, p.sheetRows);
+        EXPECT_EQ(p.saved, 7147);
+        EXPECT_EQ(p.recalculated, plain.recalculated);
+        EXPECT_TRUE(p.savePrompt.contains(u"単価ライブラリは割増を保持しない"))
+            << p.savePrompt.toStdString();
+    }
+    {
+        SCOPED_TRACE("a stored construction price older than its basic prices");
+        storePrice(QStringLiteral("T000000030"), QStringLiteral("25,000"));
+        const Prices p = prices({"小型構造物 単価改定後", 4, 0, small}, ++number);
+        expectOnePrice(p);
+        EXPECT_EQ(p.testRun, 6814);
+        EXPECT_EQ(p.testRunRows,
+                  (QStringList{"A000000020|23,710|2,371", "A000000030|6,836|4,443"}));
+        EXPECT_EQ(p.saved, 6814);
+        EXPECT_EQ(p.recalculated, 6814);
+        EXPECT_FALSE(p.savePrompt.contains(u"単価ライブラリ")) << p.savePrompt.toStdString();
+        storePrice(QStringLiteral("T000000030"), QStringLiteral("24,400"));
+    }
+    // A basic price inside a construction price that is no number stops both
+    // at the row that uses it, naming the price and the row, and nothing is
+    // saved.
+    for (const char* stored : {"abc", "24400円"}) {
+        SCOPED_TRACE(stored);
+        storePrice(QStringLiteral("T000000030"), QString::fromUtf8(stored));
+        const Prices p = prices({"小型構造物", 4, 0, small, {}, surcharge}, ++number);
+        storePrice(QStringLiteral("T000000030"), QStringLiteral("24,400"));
+        const QString message =
+            QStringLiteral("基礎単価データ（Tan.ktd）の単価が数値ではありません\r\n\r\n"
+                           "単価コード = T000000030\r\n\r\n"
+                           "エラーが発生した単価 = A000000020 コンクリート打設");
+        EXPECT_EQ(p.testRunMessage, message);
+        EXPECT_EQ(p.sheetMessage, message);
+        EXPECT_EQ(p.saved, 0);
     }
 }
 

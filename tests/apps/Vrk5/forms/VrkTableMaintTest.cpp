@@ -149,7 +149,8 @@ TEST_F(TableMaintTest, BackupAndRestoreAsAUserWithoutMasterRights)
     EXPECT_TRUE(messages.shown().front().prompt.endsWith(
         "      工種用語\n（注）マスター以外は分類、ﾊﾟｽﾜｰﾄﾞのリストアはできません"));
     EXPECT_EQ(messages.lastPrompt(),
-              "以下のﾃｰﾌﾞﾙﾃﾞｰﾀがリストアできませんでした\n\n      式（ファイルがありません）");
+              "以下のﾃｰﾌﾞﾙﾃﾞｰﾀがリストアできませんでした\n\n      式（ファイル '" + backup +
+                  "/siki.tb' がありません）");
     EXPECT_EQ(lines(client("Tanto.tb")), QStringList{"v1"});
     EXPECT_EQ(lines(client("Siki.tb")), QStringList{"v2"});
     EXPECT_EQ(lines(system("Password.tb")), QStringList{"\"v2\",1"});

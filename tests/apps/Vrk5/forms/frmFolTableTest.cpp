@@ -1,5 +1,6 @@
 #include "apps/Vrk5/forms/frmFolTable.h"
 
+#include "CutTexts.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -113,6 +115,23 @@ protected:
 };
 
 } // namespace
+
+// Folders deeper than the window is wide: the path columns give way, each
+// path elided in the middle, before 設定単価名, Ｎｏ and 表示順, which stay
+// whole and in view.
+TEST_F(FolTableTest, LongPathsLeaveTheNumbersWholeAndInView)
+{
+    const QString deep = folders.workDir() + u'/' + QString(40, u'深') + u'/' + QString(60, u'f') +
+                         QStringLiteral("/単価");
+    VrkDec::gFolTbl.gyo = {row(1, "標準", deep), row(2, "県単価", setB)};
+    VrkDec::gFolTbl.gyo[1].sekotanfol = deep;
+    open();
+    QApplication::processEvents();
+    EXPECT_FALSE(cuttexts::inGrid(*grid, {2}).isEmpty()) << "the path is longer than the window";
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {1, 5, 6}), QStringList());
+    table->close();
+}
 
 TEST_F(FolTableTest, AddedAndCopiedRowsTakeTheNextNumberAndAreSavedOnYes)
 {

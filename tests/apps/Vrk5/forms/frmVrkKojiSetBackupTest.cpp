@@ -1,7 +1,6 @@
-#include "apps/Vrk5/forms/frmVrkKojiSet.h"
-
 #include "FormTesting.h"
 #include "JobWindowFixture.h"
+#include "apps/Vrk5/forms/frmVrkKojiSet.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkSubFol.h"
 #include "platform/ui/Grid.h"
@@ -140,7 +139,8 @@ TEST_F(KojiSetBackupTest, AJobListThatCannotBeMadeIsReported)
         messages.answer(vbOK);
         messages.answer(vbYes);
         trigger(d, "mnuBackUp");
-        EXPECT_EQ(messages.lastPrompt(), "工事ﾘｽﾄﾌｧｲﾙを作成に失敗しました\n\nファイルがありません");
+        EXPECT_EQ(messages.lastPrompt(), "工事ﾘｽﾄﾌｧｲﾙを作成に失敗しました\n\nファイル '" +
+                                             program("kojilist.def") + "' がありません");
         click(d, "cmdCancel");
     });
     EXPECT_TRUE(QFileInfo::exists(other + "/JOB2.qe5"));

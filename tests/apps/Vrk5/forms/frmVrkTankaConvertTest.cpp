@@ -159,11 +159,14 @@ TEST_F(TankaConvertTest, ACopyReplacesTheDestinationOrLeavesItWhole)
               QStringList{"new"});
 }
 
-// A source crafted against the program is refused before a byte of it is
-// copied, named with its file and the table (and field) at fault, whichever
-// of the three kinds it is: an endless view would hang the first reading of
-// the copy, a trigger would run at its first write, a huge value would be
-// taken whole. The destination folder stays as it was.
+// A source crafted against the program, or one the program could not use,
+// is refused before a byte of it is copied, named with its file and the
+// table (and field) at fault, whichever of the three kinds it is: an endless
+// view would hang the first reading of the copy, a trigger would run at its
+// first write, a huge value would be taken whole, a missing table, a table
+// without the rowid its reader needs or a definition calling an unknown
+// function would fail every later reading. The user's file at the
+// destination stays byte for byte as it was.
 TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
 {
     const QString work = state.folders().workDir();
@@ -195,6 +198,24 @@ TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
              return e.ok() ? fillColumn(d, "D_施工単価G", "名称", 3'000'000) : e.text;
          },
          "' のテーブル 'D_施工単価G' のフィールド '名称' に長すぎる値があります（50バイトまで）。"},
+        // Every file of the system has the tables the readers need; without
+        // them every construction price, or every conditional table, of the
+        // copy would fail to load.
+        {"no rows", 12, "Tan.std", "unitprice/Tan.std.sql",
+         [](db::Database& d) { return d.executeScript("DROP TABLE D_施工単価G").text; },
+         "' にテーブル 'D_施工単価G' がありません。"},
+        {"no conditional rows", 11, "Tan.jkd", "conditional/Tan.jkd.sql",
+         [](db::Database& d) { return d.executeScript("DROP TABLE 条件単価表明細").text; },
+         "' にテーブル '条件単価表明細' がありません。"},
+        {"no wage ratios", 11, "Tan.jkd", "conditional/Tan.jkd.sql",
+         [](db::Database& d) { return d.executeScript("DROP TABLE 割増対象賃金比").text; },
+         "' にテーブル '割増対象賃金比' がありません。"},
+        {"without rowid", 11, "Tan.jkd", "conditional/Tan.jkd.sql",
+         [](db::Database& d) { return rebuildWithoutRowid(d, "条件単価表明細"); },
+         "' のテーブル '条件単価表明細' は行番号（rowid）を持たないため使用できません。"},
+        {"unknown function", 12, "Tan.std", "unitprice/Tan.std.sql",
+         [](db::Database& d) { return addUnknownFunctionIndex(d, "D_施工単価G", "名称"); },
+         "' のテーブル 'D_施工単価G' は関数 'zz_evil' を使っているため使用できません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +227,9 @@ TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
             db::Database crafted = maintfixture::open(from + u'/' + file);
             ASSERT_EQ(c.craft(crafted), QString());
         }
-        ASSERT_TRUE(QDir().mkpath(to));
+        // The user's own file of the kind, which must come out unchanged.
+        ASSERT_EQ(maintfixture::make(to + u'/' + file, {QString::fromUtf8(c.script)}), QString());
+        const QByteArray users = TestFolders::readFile(to + u'/' + file);
         const QString refusal = "データベース '" + from + u'/' + file + c.refusal;
         run(
             [&](QDialog* d) {
@@ -220,7 +243,8 @@ TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
             c.exetype);
         // The copy itself checks again before it copies.
         EXPECT_EQ(VrkTankaCopy::copy(c.exetype, from, to), refusal);
-        EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+        EXPECT_TRUE(TestFolders::readFile(to + u'/' + file) == users);
     }
 }
 

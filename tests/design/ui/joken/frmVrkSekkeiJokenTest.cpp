@@ -1,7 +1,9 @@
 #include "design/ui/joken/frmVrkSekkeiJoken.h"
 
+#include "FormTesting.h"
 #include "JokenFixture.h"
 #include "ProgramFont.h"
+#include "base/ui/MemoBox.h"
 #include "design/ui/joken/JokenTanka.h"
 #include "design/ui/joken/frmVrkSekkeiTankaRepl.h"
 #include "design/ui/joken/frmVrkSekkeiTestRun.h"
@@ -14,7 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -167,6 +168,43 @@ TEST_F(JokenDialog, BackBackCreateLeavesOneSetOfOperationPrices)
     EXPECT_EQ(p.gyo.size(), dialog->ssJ->maxRows());
 }
 
+// The display names the labour surcharge the unit price and its operation
+// prices were built under, and shows nothing in its place where none
+// applies.
+TEST_F(JokenDialog, TheDisplayShowsASurchargeOnlyWhereOneApplies)
+{
+    const struct
+    {
+        const char* rate;
+        const char* table;
+        QString caption;
+    } cases[] = {
+        {"", "0", QString()},
+        {"", "1", QString()},
+        {"10", "1", QStringLiteral("（労務費割増  10％    賃金比表使用）")},
+        {"5", "0", QStringLiteral("（労務費割増  5％    賃金比表非使用）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rate) + "/" + c.table);
+        setIni({QString::fromLatin1(c.rate), QString::fromLatin1(c.table), QString(), QString()});
+        auto dialog = open(sheet_);
+        QStringList shown;
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdBack, [&](frmVrkSekkeiTestRun& f) {
+            shown << f.lblRWari->text();
+            f.ssT->setFocus();
+            f.ssT->setActiveCell(2, 1);
+            QApplication::processEvents();
+            f.cmdUnten->click();
+        }));
+        script.then(display(&frmVrkSekkeiTestRun::cmdBack,
+                            [&](frmVrkSekkeiTestRun& f) { shown << f.lblRWari->text(); }));
+        dialog->cmdTestRun_Click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(shown, (QStringList{c.caption, c.caption}));
+    }
+}
+
 // No to 単価を作成しますか closes with nothing made; Cancel stays.
 TEST_F(JokenDialog, NoClosesWithNothingMadeAndCancelStays)
 {
@@ -271,6 +309,33 @@ TEST_F(JokenDialog, ReopenRestoresAnswersAndCorrectionsWithoutIniWrites)
     dialog->cmdCancel->click();
     EXPECT_EQ(dialog->Status(), 2);
     EXPECT_EQ(ini(), other);
+}
+
+// A re-created sheet and its stored answers get the memo as the answers held
+// it, or as typed.
+TEST_F(JokenDialog, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
+{
+    {
+        auto dialog = open(sheet_);
+        messages_.answer(vbYes);
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
+        dialog->cmdTestRun_Click();
+        ASSERT_EQ(dialog->Status(), 1);
+    }
+    for (const formtesting::MemoCase& c : formtesting::memoCases()) {
+        sheet_.JKTParam.memo = c.stored;
+        auto dialog = open(sheet_, false);
+        if (!c.typed.isEmpty())
+            formtesting::typeMemo(dialog->txtMemo, c.typed);
+        messages_.answer(vbYes);
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
+        dialog->cmdTestRun_Click();
+        ASSERT_EQ(dialog->Status(), 1);
+        EXPECT_EQ(sheet_.memo, c.saved) << c.stored.toStdString();
+        EXPECT_EQ(sheet_.JKTParam.memo, c.saved) << c.stored.toStdString();
+    }
 }
 
 // 単価入れ替え: the used prices listed once each; a replacement applied and

@@ -1,17 +1,17 @@
+#include "CutTexts.h"
+#include "ScreenCentre.h"
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
 #include "design/ui/keihi/VrkKeihiShow.h"
 #include "design/ui/keihi/frmVrkKeihiKeisan0.h"
 #include "design/ui/keihi/frmVrkKeihiKeisan1.h"
+#include "job/core/CVrkKojiTitle.h"
+#include "job/core/VrkDec.h"
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
 #include "overhead/ui/frmVrkKeihiKeisan2.h"
-
-#include "ScreenCentre.h"
-#include "ScriptedMessages.h"
-#include "TestFolders.h"
-#include "job/core/CVrkKojiTitle.h"
-#include "job/core/VrkDec.h"
 #include "platform/ui/Grid.h"
 #include "tests/design/ui/ModalScript.h"
 #include "tests/job/core/JobFixture.h"
@@ -20,9 +20,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
@@ -37,8 +39,7 @@ Currency yen(qint64 value)
     return Currency::fromInteger(value).value();
 }
 
-template <typename T>
-T* child(QWidget& form, const char* name)
+template <typename T> T* child(QWidget& form, const char* name)
 {
     T* found = form.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
@@ -147,11 +148,13 @@ TEST_F(KeihiWindowsTest, InputWindowRefusals)
     showActive(form);
     auto* keisan = child<QPushButton>(form, "cmdKeisan");
     QTest::mouseClick(keisan, Qt::LeftButton);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("直接工事費が不正です ０より大きい値を入力して下さい"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("直接工事費が不正です ０より大きい値を入力して下さい"));
     type(form, "txtCyokko", QStringLiteral("5000000"));
     EXPECT_EQ(child<QComboBox>(form, "cboKosyu")->currentIndex(), -1);
     QTest::mouseClick(keisan, Qt::LeftButton);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"));
     // A snow grade enables the winter ratio; the chain then computes.
     child<QComboBox>(form, "cboKosyu")->setCurrentIndex(0);
     child<QComboBox>(form, "cboSekisetu")->setCurrentIndex(5);
@@ -222,8 +225,9 @@ TEST_F(ResultWindowTest, AFailingTitleWriteKeepsTheWindowOpenWithNothingWritten)
 {
     // A title that cannot be written back: its job name is longer than its
     // field takes.
-    jobfixture::exec(jobPath(), QStringLiteral("UPDATE タイトル SET 工事名 = '%1'")
-                                    .arg(QString(60, QChar(u'長'))));
+    jobfixture::exec(
+        jobPath(),
+        QStringLiteral("UPDATE タイトル SET 工事名 = '%1'").arg(QString(60, QChar(u'長'))));
     frmVrkKeihiKeisan0 form(KeihiFamily::Land, folders.workDir(), QStringLiteral("job"));
     form.correctionWindow = &ResultWindowTest::correct;
     ASSERT_TRUE(form.prepare(1, 0));
@@ -349,6 +353,50 @@ TEST_F(ResultWindowTest, OpeningAndClosingWithoutChanges)
     EXPECT_EQ(stored.Gen().kojikakaku, yen(1'000'000));
 }
 
+// The result window on the sample jobs, under either ministry's rules, on
+// either side and after a recomputation: the window takes the size of its
+// grid, which has no scroll bar, so every caption and amount must stand
+// whole inside it.
+TEST_F(ResultWindowTest, EveryCaptionAndAmountShowsWholeOnTheSamples)
+{
+    for (const char* sample : {"sample1", "sample2"}) {
+        const QString name = QString::fromLatin1(sample);
+        const QString job = folders.workDir() + u'/' + name + QStringLiteral(".qe5");
+        QFile::remove(job);
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VRK_PROGRAM_FOLDER "/Sample/") + name + QStringLiteral(".qe5"), job));
+        QFile::setPermissions(job, QFile::ReadOwner | QFile::WriteOwner);
+        for (const KeihiFamily family : {KeihiFamily::Land, KeihiFamily::Agriculture}) {
+            const std::string where =
+                name.toStdString() + (family == KeihiFamily::Land ? " land" : " agriculture");
+            frmVrkKeihiKeisan0 form(family, folders.workDir(), name);
+            // 再計算 adopts the figures the sample holds.
+            form.inputWindow = [](QWidget*, KeihiFamily, CVrkKeihi&, int) {
+                return KeihiInputResult::Adopted;
+            };
+            ASSERT_TRUE(form.prepare(1, 0)) << where;
+            showActive(form);
+            Grid* grid = child<Grid>(form, "ss");
+            const auto expectWhole = [&](const char* step) {
+                ASSERT_GT(VrkKeihi::NumberOf(grid->text(4, 16)).raw(), 0) << where << step;
+                EXPECT_EQ(cuttexts::inGrid(*grid, {1, 2, 4}), QStringList()) << where << step;
+                EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << where << step;
+                const QRect shown(grid->mapTo(&form, QPoint()), grid->size());
+                EXPECT_TRUE(form.rect().contains(shown)) << where << step;
+            };
+            expectWhole(" at opening");
+            QTest::mouseClick(child<QRadioButton>(form, "optSekkeiKubun1"), Qt::LeftButton);
+            QApplication::processEvents();
+            expectWhole(" on 変更・予算");
+            QTest::mouseClick(child<QPushButton>(form, "cmdKeihiKeisan"), Qt::LeftButton);
+            QApplication::processEvents();
+            expectWhole(" after 再計算");
+            messages.answer(vbNo);
+            form.close();
+        }
+    }
+}
+
 // The amounts of the result window's rows as the user sees them, from row 1;
 // a hidden row counts 0 and must show nothing.
 QList<qint64> shownAmounts(const Grid& grid)
@@ -435,8 +483,8 @@ TEST_F(ResultWindowTest, ShownRowsAddUpWhicheverRulesComputedTheJob)
         bool genImage;
         bool henImage;
     };
-    for (const Case& c : {Case{KeihiFamily::Agriculture, true, false},
-                          Case{KeihiFamily::Land, true, true}}) {
+    for (const Case& c :
+         {Case{KeihiFamily::Agriculture, true, false}, Case{KeihiFamily::Land, true, true}}) {
         const bool land = c.family == KeihiFamily::Land;
         SCOPED_TRACE(land ? "land" : "agriculture");
         frmVrkKeihiKeisan0 form(c.family, folders.workDir(), QStringLiteral("job"));

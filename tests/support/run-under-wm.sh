@@ -1,9 +1,16 @@
 #!/bin/sh
-# run-under-wm.sh PROGRAM [ARGS...]
+# run-under-wm.sh [--no-wm] PROGRAM [ARGS...]
 # Runs PROGRAM on a private virtual X display whose window manager frames
 # the windows, as a desktop does; the offscreen platform knows every frame
-# at once and cannot show what a frame added later does. Exits 77 (the test
-# is skipped) when Xvfb or openbox is not installed.
+# at once and cannot show what a frame added later does. With --no-wm the
+# display has no window manager: windows stand exactly where and at the
+# size the program asks. Exits 77 (the test is skipped) when Xvfb or
+# openbox is not installed.
+wm=openbox
+if [ "$1" = "--no-wm" ]; then
+    wm=none
+    shift
+fi
 command -v Xvfb >/dev/null 2>&1 && command -v openbox >/dev/null 2>&1 || {
     echo "Xvfb or openbox is not installed: skipped"
     exit 77
@@ -19,7 +26,9 @@ tries=0
 while [ ! -s "$dir/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
 display=":$(head -n 1 "$dir/display")"
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wpid=$!
-sleep 1
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
+if [ "$wm" = openbox ]; then
+    DISPLAY=$display openbox >/dev/null 2>&1 &
+    wpid=$!
+    sleep 1
+fi
+DISPLAY=$display QT_QPA_PLATFORM=xcb VRK_TEST_WM=$wm "$@"

@@ -1,0 +1,469 @@
+#include "tools/vrkinstall/ProgramInstall.h"
+
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "apps/Vrk5/app/VrkMainStart.h"
+#include "job/core/CVrkKojiTitle.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString kPassword = QStringLiteral("dozoruz");
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator{quint32(size)};
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+// A unit-price database as the build ships one: made anew, with a new salt of
+// its password, each time.
+void makePrices(const QString& path, const QList<std::pair<QString, QString>>& prices)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    auto made = db::Database::create(path, kPassword);
+    ASSERT_TRUE(made) << qPrintable(made.error().text);
+    ASSERT_TRUE(
+        made->executeScript(
+                QStringLiteral("CREATE TABLE D_施工単価H (コード TEXT PRIMARY KEY, 単価 "
+                               "TEXT) WITHOUT ROWID; CREATE TABLE タイトル (見積書No TEXT)"))
+            .ok());
+    for (const auto& [code, price] : prices)
+        ASSERT_TRUE(
+            made->execute(QStringLiteral("INSERT INTO D_施工単価H VALUES (?1, ?2)"), {code, price})
+                .ok());
+}
+
+void change(const QString& path, const QString& sql, const QVariantList& values = {})
+{
+    auto opened = db::Database::open(path, QStringLiteral(";pwd=") + kPassword);
+    ASSERT_TRUE(opened) << qPrintable(opened.error().text);
+    ASSERT_TRUE(opened->execute(sql, values).ok());
+}
+
+void makeJob(const QString& path, const QString& number)
+{
+    makePrices(path, {});
+    change(path, QStringLiteral("INSERT INTO タイトル VALUES (?1)"), {number});
+}
+
+void makeExecutable(const QString& path, const QByteArray& bytes)
+{
+    write(path, bytes);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
+                                    QFileDevice::ExeGroup | QFileDevice::ExeOther);
+}
+
+// Every file below a folder by its path inside it, hidden ones included.
+QMap<QString, QByteArray> contents(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), bytesOf(path));
+    }
+    return files;
+}
+
+// A plain copy of a folder, hidden files included.
+void copyTree(const QString& from, const QString& to)
+{
+    for (const auto& [name, bytes] : contents(from).asKeyValueRange()) {
+        write(to + u'/' + name, bytes);
+        QFile::setPermissions(to + u'/' + name, QFile::permissions(from + u'/' + name));
+    }
+}
+
+class ProgramInstallTest : public ::testing::Test
+{
+protected:
+    ProgramInstallTest()
+    {
+        // The first version of the image: programs, templates and the user's
+        // kinds of file.
+        makeExecutable(image("Vrk5"), "program 1");
+        write(image("lib/libdesign.so"), "library 1");
+        write(image("qe5.def"), "template 1");
+        write(image("Fmt/Hys.dat"), "items 1");
+        write(image("Vrk5cli-seed/vrk5cli.ini"), "seed 1");
+        write(image("Vrk.ini"), "[System]\r\n");
+        write(image("keihi.inf"), "rates 1");
+        makePrices(image("Sekotan/Tan.std"), {{"A1", "100"}, {"A2", "200"}});
+        makePrices(image("Kisotan/Tan.ktd"), {{"T1", "24000"}});
+        makeJob(image("Sample/sample1.qe5"), QStringLiteral("R6-0101"));
+        makeJob(image("Sample/sample2.qe5"), QStringLiteral("R6-0102"));
+        makePrices(image("Sample/VrkKoji.lst"), {{"sample1", "R6-0101"}, {"sample2", "R6-0102"}});
+    }
+
+    [[nodiscard]] QString image(const char* relative = nullptr) const
+    {
+        const QString root = imageDir_.filePath(QStringLiteral("program"));
+        return relative ? root + u'/' + QString::fromUtf8(relative) : root;
+    }
+    [[nodiscard]] QString folder(const char* relative = nullptr) const
+    {
+        const QString root = workDir_.filePath(QStringLiteral("vrk5/program"));
+        return relative ? root + u'/' + QString::fromUtf8(relative) : root;
+    }
+
+    install::Outcome run() const
+    {
+        install::Outcome outcome = install::installImage(image(), folder(), kPassword);
+        EXPECT_TRUE(outcome.ok()) << qPrintable(outcome.error);
+        return outcome;
+    }
+
+    static void expectNothingDone(const install::Outcome& outcome)
+    {
+        EXPECT_FALSE(outcome.made);
+        EXPECT_EQ(outcome.programFiles, 0);
+        EXPECT_TRUE(outcome.added.isEmpty());
+        EXPECT_TRUE(outcome.setBeside.isEmpty());
+    }
+
+    QTemporaryDir imageDir_;
+    QTemporaryDir workDir_;
+};
+
+TEST_F(ProgramInstallTest, TheFirstRunMakesTheFolderWithEveryFileOfTheImage)
+{
+    const install::Outcome outcome = run();
+    EXPECT_TRUE(outcome.made);
+    EXPECT_TRUE(outcome.added.isEmpty());
+    EXPECT_TRUE(outcome.setBeside.isEmpty());
+    QMap<QString, QByteArray> installed = contents(folder());
+    installed.remove(QLatin1String(install::kShippedRecord));
+    EXPECT_EQ(installed, contents(image()));
+    EXPECT_TRUE(QFileInfo(folder("Vrk5")).isExecutable());
+    EXPECT_FALSE(QFileInfo(folder("Vrk.ini")).isExecutable());
+
+    // Nothing changed, nothing done.
+    expectNothingDone(run());
+}
+
+TEST_F(ProgramInstallTest, ARebuildKeepsTheUsersWorkAndBringsTheNewProgramFiles)
+{
+    run();
+    // The user's work: a job edited and one added to the job list, a price
+    // of the library changed, a setting written, a sample job removed.
+    change(folder("Sample/sample1.qe5"),
+           QStringLiteral("UPDATE タイトル SET 見積書No = 'USER-EDIT'"));
+    makeJob(folder("Sample/myjob.qe5"), QStringLiteral("MY-1"));
+    change(folder("Sample/VrkKoji.lst"),
+           QStringLiteral("INSERT INTO D_施工単価H VALUES ('myjob', 'MY-1')"));
+    change(folder("Sekotan/Tan.std"),
+           QStringLiteral("UPDATE D_施工単価H SET 単価 = '150' WHERE コード = 'A1'"));
+    write(folder("Vrk.ini"), "[System]\r\nSampleKojiIniDirSet=1\r\n");
+    ASSERT_TRUE(QFile::remove(folder("Sample/sample2.qe5")));
+    const QMap<QString, QByteArray> before = contents(folder());
+
+    // The next version: new programs, every database built again (new salts),
+    // the shipped library and basic prices changed, a new format.
+    makeExecutable(image("Vrk5"), "program 2");
+    write(image("lib/libdesign.so"), "library 2");
+    write(image("lib/libnet.so"), "library new");
+    makePrices(image("Sekotan/Tan.std"), {{"A1", "110"}, {"A2", "200"}});
+    makePrices(image("Kisotan/Tan.ktd"), {{"T1", "24500"}});
+    makeJob(image("Sample/sample1.qe5"), QStringLiteral("R6-0101"));
+    makeJob(image("Sample/sample2.qe5"), QStringLiteral("R6-0102"));
+    makePrices(image("Sample/VrkKoji.lst"), {{"sample1", "R6-0101"}, {"sample2", "R6-0102"}});
+    makePrices(image("Fmt/新様式.Fmt"), {{"F", "1"}});
+
+    const install::Outcome outcome = run();
+    EXPECT_EQ(outcome.programFiles, 3);
+    EXPECT_EQ(outcome.added, QStringList{QStringLiteral("Fmt/新様式.Fmt")});
+    EXPECT_EQ(outcome.setBeside,
+              (QStringList{QStringLiteral("Kisotan/Tan.ktd"), QStringLiteral("Sekotan/Tan.std")}));
+
+    const QMap<QString, QByteArray> after = contents(folder());
+    for (auto file = before.cbegin(); file != before.cend(); ++file) {
+        const QString& name = file.key();
+        if (install::isProgramFile(name, QFileInfo(folder() + u'/' + name).isExecutable()) ||
+            name == QLatin1String(install::kShippedRecord))
+            continue;
+        EXPECT_EQ(after.value(name), file.value()) << qPrintable(name) << " was overwritten";
+    }
+    for (const char* shipped : {"Vrk5", "lib/libdesign.so", "lib/libnet.so", "Fmt/新様式.Fmt"})
+        EXPECT_EQ(bytesOf(folder(shipped)), bytesOf(image(shipped))) << shipped;
+    EXPECT_TRUE(QFileInfo(folder("Vrk5")).isExecutable());
+    EXPECT_EQ(bytesOf(folder("Sekotan/Tan.std.new")), bytesOf(image("Sekotan/Tan.std")));
+    EXPECT_EQ(bytesOf(folder("Kisotan/Tan.ktd.new")), bytesOf(image("Kisotan/Tan.ktd")));
+    // The sample job the user removed stays removed.
+    EXPECT_FALSE(QFileInfo::exists(folder("Sample/sample2.qe5")));
+    EXPECT_FALSE(QFileInfo::exists(folder("Sample/sample1.qe5.new")));
+
+    // Each change is told once.
+    expectNothingDone(run());
+}
+
+TEST_F(ProgramInstallTest, ADatabaseBuiltAgainWithTheSameRowsIsNoNewVersion)
+{
+    run();
+    change(folder("Sekotan/Tan.std"),
+           QStringLiteral("UPDATE D_施工単価H SET 単価 = '150' WHERE コード = 'A1'"));
+    makePrices(image("Sekotan/Tan.std"), {{"A1", "100"}, {"A2", "200"}});
+    makePrices(image("Kisotan/Tan.ktd"), {{"T1", "24000"}});
+    ASSERT_NE(bytesOf(image("Kisotan/Tan.ktd")), bytesOf(folder("Kisotan/Tan.ktd")));
+
+    const install::Outcome outcome = run();
+    EXPECT_TRUE(outcome.setBeside.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder("Sekotan/Tan.std.new")));
+}
+
+// A folder that the programs once ran on, without a record of what was
+// shipped: a file that differs from the image may be the user's work.
+TEST_F(ProgramInstallTest, AFolderWithoutARecordKeepsEveryFileAndSetsBesideWhatDiffers)
+{
+    write(folder("Vrk.ini"), "[System]\r\nDBPassword=dozoruz\r\n");
+    makePrices(folder("sekotan/tan.std"), {{"A1", "100"}, {"A2", "200"}});
+    const QByteArray ini = bytesOf(folder("Vrk.ini"));
+
+    const install::Outcome outcome = run();
+    EXPECT_FALSE(outcome.made);
+    EXPECT_EQ(outcome.setBeside, QStringList{QStringLiteral("Vrk.ini")});
+    EXPECT_EQ(bytesOf(folder("Vrk.ini")), ini);
+    EXPECT_EQ(bytesOf(folder("Vrk.ini.new")), bytesOf(image("Vrk.ini")));
+    // Found under the letter case the folder spells it, with no second copy.
+    EXPECT_FALSE(QFileInfo::exists(folder("Sekotan")));
+    EXPECT_FALSE(QFileInfo::exists(folder("sekotan/tan.std.new")));
+}
+
+TEST_F(ProgramInstallTest, TheWorkingFolderMustLieApartFromTheImage)
+{
+    for (const QString& inside : {image(), image("Sample"), QFileInfo(image()).absolutePath()}) {
+        const install::Outcome outcome = install::installImage(image(), inside, kPassword);
+        EXPECT_FALSE(outcome.ok()) << qPrintable(inside);
+    }
+    EXPECT_FALSE(QFileInfo::exists(image("Sample/Sample")));
+}
+
+TEST_F(ProgramInstallTest, ARunCopyLeavesTheImageAsItWas)
+{
+    const QMap<QString, QByteArray> shipped = contents(image());
+    QTemporaryDir copy;
+    ASSERT_EQ(install::makeRunCopy(image(), copy.path()), QString());
+    EXPECT_TRUE(QFileInfo(copy.filePath(QStringLiteral("Vrk5"))).isSymLink());
+    EXPECT_FALSE(QFileInfo(copy.filePath(QStringLiteral("Sekotan/Tan.std"))).isSymLink());
+
+    change(copy.filePath(QStringLiteral("Sekotan/Tan.std")),
+           QStringLiteral("UPDATE D_施工単価H SET 単価 = '1'"));
+    write(copy.filePath(QStringLiteral("Vrk.ini")), "changed");
+    makePrices(copy.filePath(QStringLiteral("Fmt/自作.Fmt")), {});
+    EXPECT_EQ(contents(image()), shipped);
+}
+
+TEST_F(ProgramInstallTest, ClientFoldersNamingTheImageNameTheWorkingFolder)
+{
+    QTemporaryDir root;
+    const QString client = root.filePath(QStringLiteral("Vrk5cli"));
+    const QString image = this->image();
+    ProgramState::writeText(client + QStringLiteral("/vrk5cli.ini"),
+                            QStringLiteral("[クライアント]\n処理対象工事=%1/Sample,sample1\n"
+                                           "[工事設定]\nBackUpDir=%1\nOther=%1-old/x\n")
+                                .arg(image));
+    ProgramState::writeText(
+        client + QStringLiteral("/TanFol.inf"),
+        QStringLiteral("1,1,\"標準単価\",\"%1/Corvan\",\"%1/Sekotan\",\"%1/Kisotan\"\n"
+                       "2,2,\"他\",\"/srv%1/Corvan\",\"/srv/Sekotan\",\"/srv/Kisotan\"\n")
+            .arg(image));
+    ProgramState::writeText(client + QStringLiteral("/Tekiyo.tb"), image);
+    const QByteArray table = bytesOf(client + QStringLiteral("/Tekiyo.tb"));
+
+    QString error;
+    const QStringList changed = install::retargetClientFolders(root.path(), image, folder(), error);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(text::fromCp932(bytesOf(client + QStringLiteral("/vrk5cli.ini"))),
+              QStringLiteral("[クライアント]\r\n処理対象工事=%1/Sample,sample1\r\n"
+                             "[工事設定]\r\nBackUpDir=%1\r\nOther=%2-old/x\r\n")
+                  .arg(folder(), image));
+    EXPECT_EQ(text::fromCp932(bytesOf(client + QStringLiteral("/TanFol.inf"))),
+              QStringLiteral("1,1,\"標準単価\",\"%1/Corvan\",\"%1/Sekotan\",\"%1/Kisotan\"\r\n"
+                             "2,2,\"他\",\"/srv%2/Corvan\",\"/srv/Sekotan\",\"/srv/Kisotan\"\r\n")
+                  .arg(folder(), image));
+    EXPECT_EQ(bytesOf(client + QStringLiteral("/Tekiyo.tb")), table);
+
+    EXPECT_TRUE(install::retargetClientFolders(root.path(), image, folder(), error).isEmpty());
+}
+
+// Killed at any moment, the install leaves each file whole: the version before
+// or the new one, never a part; the next run finishes the work.
+TEST_F(ProgramInstallTest, AKilledInstallLeavesEveryFileWholeAndTheNextRunFinishes)
+{
+    write(image("lib/libbig.so"), randomBytes(24 << 20));
+    run();
+    change(folder("Sekotan/Tan.std"), QStringLiteral("UPDATE D_施工単価H SET 単価 = '150'"));
+    QTemporaryDir keep;
+    const QString installed = keep.filePath(QStringLiteral("installed"));
+    copyTree(folder(), installed);
+    const QMap<QString, QByteArray> old = contents(folder());
+
+    makeExecutable(image("Vrk5"), "program 2");
+    write(image("lib/libbig.so"), randomBytes((24 << 20) + 4));
+    write(image("lib/libnet.so"), randomBytes(8 << 20));
+    makePrices(image("Sekotan/Tan.std"), {{"A1", "110"}});
+    makePrices(image("Fmt/新様式.Fmt"), {{"F", "1"}});
+    const QMap<QString, QByteArray> shipped = contents(image());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VRK_WINDIR"), keep.filePath(QStringLiteral("root")));
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    const auto start = [&] {
+        QDir(folder()).removeRecursively();
+        copyTree(installed, folder());
+        tool.start(QStringLiteral(VRKINSTALL_PATH), {image(), folder()});
+        return tool.waitForStarted();
+    };
+    // The kills fall across the time a whole run takes on this machine, the
+    // shorter of two.
+    qint64 whole = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 2; ++run) {
+        QElapsedTimer timer;
+        ASSERT_TRUE(start());
+        timer.start();
+        ASSERT_TRUE(tool.waitForFinished());
+        whole = std::min(whole, timer.elapsed());
+        ASSERT_EQ(tool.exitCode(), 0);
+    }
+    int killed = 0;
+    for (int step = 0; step < 16; ++step) {
+        const qint64 delay = whole * step / 16;
+        ASSERT_TRUE(start());
+        QThread::msleep(delay);
+        if (tool.state() == QProcess::Running) {
+            tool.kill();
+            ++killed;
+        }
+        tool.waitForFinished();
+
+        for (const auto& [name, bytes] : contents(folder()).asKeyValueRange()) {
+            if (QFileInfo(name).fileName().startsWith(u'.'))
+                continue;
+            const QLatin1String beside(install::kShippedBeside);
+            const bool whole =
+                bytes == old.value(name) || bytes == shipped.value(name) ||
+                (name.endsWith(beside) && bytes == shipped.value(name.chopped(beside.size())));
+            EXPECT_TRUE(whole) << qPrintable(name) << " is cut after " << delay << " ms";
+        }
+        EXPECT_EQ(bytesOf(folder("Sekotan/Tan.std")), old.value(QStringLiteral("Sekotan/Tan.std")));
+
+        run();
+        for (const char* program : {"Vrk5", "lib/libbig.so", "lib/libnet.so"})
+            EXPECT_EQ(bytesOf(folder(program)), bytesOf(image(program))) << program;
+        EXPECT_TRUE(QFileInfo(folder("Vrk5")).isExecutable());
+        EXPECT_EQ(bytesOf(folder("Sekotan/Tan.std.new")), bytesOf(image("Sekotan/Tan.std")));
+        EXPECT_EQ(bytesOf(folder("Fmt/新様式.Fmt")), bytesOf(image("Fmt/新様式.Fmt")));
+        EXPECT_TRUE(run().setBeside.isEmpty());
+    }
+    EXPECT_GE(killed, 4) << "a whole run took " << whole << " ms";
+}
+
+// The build's own image: which of its files are the user's, and a working
+// folder made from it whose sample jobs the first start points at it.
+class BuildImageTest : public ::testing::Test
+{
+protected:
+    ProgramState state;
+    ScriptedMessages messages;
+};
+
+TEST_F(BuildImageTest, TheUsersFilesOfTheImageAreTheOnesTheProgramsWrite)
+{
+    const QString image = QStringLiteral(VRK_PROGRAM_FOLDER);
+    QStringList users;
+    for (QDirIterator it(image, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QFileInfo file(it.next());
+        const QString name = QDir(image).relativeFilePath(file.filePath());
+        if (!install::isProgramFile(name, file.isExecutable()))
+            users.append(name);
+    }
+    users.sort();
+    EXPECT_EQ(users, (QStringList{
+                         QStringLiteral("Corvan/Tan.jkd"), QStringLiteral("Dst/Bunrui.tb"),
+                         QStringLiteral("Fmt/標準.Fmt"), QStringLiteral("Fmt/標準横.Fmt"),
+                         QStringLiteral("Kbimport.inf"), QStringLiteral("Kisotan/Tan.ktd"),
+                         QStringLiteral("Sample/VrkKoji.lst"), QStringLiteral("Sample/sample1.qe5"),
+                         QStringLiteral("Sample/sample2.qe5"), QStringLiteral("Sekotan/Tan.std"),
+                         QStringLiteral("TanSrh/建設物価 東京 06年04月号（サンプル）.kts"),
+                         QStringLiteral("Vrk.ini"), QStringLiteral("keihi.inf"),
+                         QStringLiteral("keihiN.inf")}));
+
+    // The programs find their libraries beside them, wherever they are.
+    const QByteArray libraries = QFile::encodeName(image + QStringLiteral("/lib"));
+    for (const char* program : {"Vrk5", "Quillet", "Ostrel"})
+        EXPECT_FALSE(bytesOf(image + u'/' + QLatin1String(program)).contains(libraries)) << program;
+}
+
+TEST_F(BuildImageTest, AWorkingFolderMadeFromTheImageHasItsSampleJobsPointedAtIt)
+{
+    // The image without its programs, which this test does not start.
+    QTemporaryDir copy;
+    const QString image = copy.filePath(QStringLiteral("program"));
+    const QString built = QStringLiteral(VRK_PROGRAM_FOLDER);
+    for (QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QFileInfo file(it.next());
+        const QString name = QDir(built).relativeFilePath(file.filePath());
+        if (name.startsWith(QLatin1String("lib/")) || file.isExecutable())
+            continue;
+        QDir().mkpath(QFileInfo(image + u'/' + name).absolutePath());
+        ASSERT_TRUE(QFile::copy(file.filePath(), image + u'/' + name));
+    }
+    const QString folder = state.programDir();
+    const install::Outcome outcome = install::installImage(image, folder, kPassword);
+    ASSERT_TRUE(outcome.ok()) << qPrintable(outcome.error);
+
+    VrkMain::StartOptions options;
+    options.showMainWindow = [] {
+        return 0;
+    };
+    ASSERT_EQ(VrkMain::Main(options), 0);
+    for (const char* name : {"sample1", "sample2"}) {
+        CVrkKojiTitle title;
+        title.KojiFol = folder + QStringLiteral("/Sample");
+        title.KojiHozonmei = QString::fromLatin1(name);
+        ASSERT_EQ(title.ReadTitle(), 0) << qPrintable(title.msg);
+        EXPECT_EQ(title.corvanfol, folder + QStringLiteral("/Corvan"));
+        EXPECT_EQ(title.sekotanfol, folder + QStringLiteral("/Sekotan"));
+        EXPECT_EQ(title.kisotanfol, folder + QStringLiteral("/Kisotan"));
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "job/core/VrkDec.h"
+#include "job/core/VrkIniFileIO.h"
+#include "platform/paths/Paths.h"
+#include "tools/vrkinstall/ProgramInstall.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+
+// vrkinstall <program image> [<working folder>]
+//
+// Makes or updates the working program folder (by default VRK_PROGDIR, else
+// "program" under the system root) from the program image the build
+// assembled, and prints the folder on standard output for the caller that
+// starts the programs on it. What it did goes to standard error, a line for
+// each shipped file set beside the user's own.
+namespace {
+
+void report(const QString& text)
+{
+    std::fprintf(stderr, "vrkinstall: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2 || args.size() > 3) {
+        report(QStringLiteral("usage: vrkinstall <program image> [<working folder>]"));
+        return 2;
+    }
+    const QString image = QDir(args.at(1)).absolutePath();
+    const QString folder =
+        args.size() == 3 ? QDir(args.at(2)).absolutePath() : install::defaultFolder();
+
+    // The shipped databases open with the password the image's Vrk.ini sets.
+    VrkDec::gProgPath = image;
+    QString password;
+    VrkIniFileIO::DBPassword(VrkIniFileIO::ModeRead, password);
+
+    const install::Outcome outcome = install::installImage(image, folder, password);
+    if (outcome.made)
+        report(QStringLiteral("made the working program folder %1").arg(folder));
+    for (const QString& added : outcome.added)
+        report(QStringLiteral("%1: new in this version, installed").arg(added));
+    for (const QString& beside : outcome.setBeside)
+        report(QStringLiteral("%1: the shipped file changed; yours is kept, the new one is %1%2")
+                   .arg(beside, QLatin1String(install::kShippedBeside)));
+    if (!outcome.ok()) {
+        report(outcome.error);
+        return 1;
+    }
+
+    QString error;
+    for (const QString& changed :
+         install::retargetClientFolders(paths::systemRoot(), image, folder, error))
+        report(QStringLiteral("%1: the folders of %2 now name %3").arg(changed, image, folder));
+    if (!error.isEmpty())
+        report(error);
+
+    std::printf("%s\n", QFile::encodeName(folder).constData());
+    return 0;
+}
