@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
+#include <QMouseEvent>
 
 namespace {
 
@@ -85,6 +85,9 @@ void CCText::UnHook()
         edit->setAcceptDrops(boxAcceptedDrops_);
     hooked_ = nullptr;
     paletteSaved_ = false;
+    focusPassedAway_ = false;
+    clickEntering_ = false;
+    swallowingClick_ = false;
 }
 
 QLineEdit* CCText::box() const
@@ -125,16 +128,29 @@ bool CCText::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn: {
-        const auto* focus = static_cast<QFocusEvent*>(event);
-        if (!isPassingFocus(focus->reason()))
-            focusGained(*edit, focus->reason() == Qt::MouseFocusReason);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The focus that comes back after a pop-up or another window is the
+        // same stay in the box; the first focus of a window that opens is an
+        // entry like any other.
+        const bool returning = isPassingFocus(reason) && focusPassedAway_;
+        focusPassedAway_ = false;
+        if (!returning)
+            focusGained(*edit, reason == Qt::MouseFocusReason);
         return false;
     }
     case QEvent::FocusOut:
-        if (!isPassingFocus(static_cast<QFocusEvent*>(event)->reason()))
+        clickEntering_ = false;
+        if (isPassingFocus(static_cast<QFocusEvent*>(event)->reason()))
+            focusPassedAway_ = true;
+        else
             focusLost(*edit);
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return enteringClick(static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
+        clickEntering_ = false;
         return keyPressed(*edit, static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod:
         return inputMethod(*edit, static_cast<QInputMethodEvent*>(event));
@@ -159,11 +175,25 @@ void CCText::focusGained(QLineEdit& edit, bool byMouse)
         edit.setText(mValue_);
     if (selectText_) {
         edit.selectAll();
-        // The press that gave the focus places the cursor after this; select
-        // again once it is done.
-        if (byMouse)
-            QTimer::singleShot(0, &edit, [&edit] { edit.selectAll(); });
+        // The press that gave the focus comes to the box after this, and
+        // would put the cursor where it was pressed.
+        clickEntering_ = byMouse;
     }
+}
+
+bool CCText::enteringClick(const QMouseEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        swallowingClick_ = clickEntering_ && event->button() == Qt::LeftButton;
+        clickEntering_ = false;
+        return swallowingClick_;
+    }
+    if (!swallowingClick_)
+        return false;
+    // The rest of that click, a drag included, leaves the selection whole.
+    if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton)
+        swallowingClick_ = false;
+    return true;
 }
 
 void CCText::focusLost(QLineEdit& edit)

@@ -10,13 +10,17 @@ class QContextMenuEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 
 // Attaches to one text box of a form and gives it the behaviour every input
 // form shares: its own colours while it has the focus, a length limit in
 // bytes of code page 932, a character filter for numeric input, Enter as a
 // move to the next control, the whole text selected on entry and a display
-// with thousands separators while the box has no focus. A read-only box
-// (the system's locked box) keeps its colours and text on focus changes.
+// with thousands separators while the box has no focus. Entry is entry
+// however it comes: by Tab or Enter, by a click (which then leaves the
+// selection whole; a second click places the cursor) or as the window opens
+// on the box. A read-only box (the system's locked box) keeps its colours and
+// text on focus changes.
 //
 // Whatever the filter, a box never takes a character that code page 932
 // cannot hold, and the byte limit holds for typed, pasted and converted
@@ -81,6 +85,7 @@ protected:
 private:
     void focusGained(QLineEdit& edit, bool byMouse);
     void focusLost(QLineEdit& edit);
+    [[nodiscard]] bool enteringClick(const QMouseEvent* event);
     bool keyPressed(QLineEdit& edit, QKeyEvent* event);
     bool inputMethod(QLineEdit& edit, QInputMethodEvent* event);
     bool contextMenu(QLineEdit& edit, QContextMenuEvent* event);
@@ -98,6 +103,12 @@ private:
     bool boxAcceptedDrops_ = false;
     QPalette savedPalette_;
     bool paletteSaved_ = false;
+    // The focus left for a pop-up or another window and will come back.
+    bool focusPassedAway_ = false;
+    // A click gave the focus and selected the text; its press and release
+    // have yet to come.
+    bool clickEntering_ = false;
+    bool swallowingClick_ = false;
 
     int maxLength_ = 0;
     QColor backColor_ = Qt::white;

@@ -1,18 +1,13 @@
 #include "conditional/ui/JktUiKit.h"
 
 #include "conditional/core/JktDb.h"
-
 #include "job/core/VrkIniFileIO.h"
 #include "platform/db/Error.h"
-#include "platform/text/ByteText.h"
-#include "platform/text/HistoryList.h"
 #include "platform/ui/WindowPlacement.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QWidget>
 
 namespace JktUiKit {
@@ -47,21 +42,6 @@ void forceLetterCase(QLineEdit* box, bool upper)
         box->setText(changed);
         box->setCursorPosition(cursor);
     });
-}
-
-void pushComboHistory(QComboBox& combo, int maxBytes, int maximum)
-{
-    const QString text = text::fitToBytes(combo.currentText(), maxBytes);
-    QStringList items;
-    for (int i = 0; i < combo.count(); ++i)
-        items << combo.itemText(i);
-    const QSignalBlocker blocker(combo);
-    if (text::pushHistoryItem(items, text, maximum)) {
-        combo.clear();
-        combo.addItems(items);
-        combo.setCurrentIndex(0);
-    }
-    combo.setEditText(text);
 }
 
 void restorePlacement(QWidget* window, int kind)

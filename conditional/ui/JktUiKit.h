@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QString>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,11 +21,6 @@ namespace JktUiKit {
 
 // Letters typed into the box appear in capitals (upper) or small letters.
 void forceLetterCase(QLineEdit* box, bool upper);
-
-// Right-trims the combo's text, cuts it to maxBytes of code page 932 without
-// splitting a character and puts it first in the combo's list (equal entries
-// removed, at most maximum entries), selected.
-void pushComboHistory(QComboBox& combo, int maxBytes, int maximum);
 
 // The window's placement from the client ini's window-size key of the kind,
 // or centred when none is stored; and back.

@@ -1,11 +1,13 @@
 #include "conditional/ui/frmJktHyoSel.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "conditional/ui/JktUiKit.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
+#include "platform/text/ByteText.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,12 +48,13 @@ QPushButton* compact(QPushButton* b)
     return b;
 }
 
-QComboBox* historyCombo(QWidget* parent, const QString& name)
+// A 文字 box: its word is cut to 50 bytes when it is left and goes to the
+// top of its history.
+SearchHistoryBox* historyCombo(QWidget* parent, const QString& name)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new SearchHistoryBox(HistoryMax, parent);
     c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setWordForm([](const QString& text) { return text::fitToBytes(text, HistoryBytes); });
     c->setMinimumContentsLength(16);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
@@ -68,22 +70,6 @@ QString modeWord(qint32 mode)
     default:
         return QStringLiteral("条件単価");
     }
-}
-
-void transferTo(QComboBox& combo, const TblList& list)
-{
-    const QSignalBlocker blocker(combo);
-    combo.clear();
-    combo.addItems(list.Item.mid(0, HistoryMax));
-    combo.setEditText(QString());
-}
-
-void transferFrom(const QComboBox& combo, TblList& list)
-{
-    QStringList items;
-    for (int i = 0; i < combo.count() && i < HistoryMax; ++i)
-        items << combo.itemText(i);
-    list.Item = items;
 }
 
 } // namespace
@@ -130,8 +116,8 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
     picCmdKB->addWidget(cmdHS);
     picCmdKB->addWidget(new QLabel(QStringLiteral("文字"), this));
     picCmdKB->addWidget(cboMojiKB);
-    cboMojiKB->installEventFilter(this);
-    cboMojiKB->lineEdit()->installEventFilter(this);
+    connect(cboMojiKB, &SearchHistoryBox::left, this,
+            [this] { (void)cboMojiKB->storeHistory(VrkDec::gKosWordTbl.Item); });
     for (int i = 0; i < 3; ++i) {
         cmdMojiSearchKB[size_t(i)] = button(this, QString::fromUtf8(searchCaptions[i]),
                                             QStringLiteral("cmdMojiSearchKB%1").arg(i));
@@ -173,8 +159,8 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
     connect(cmdCodeSearch, &QPushButton::clicked, this, &frmJktHyoSel::cmdCodeSearch_Click);
     cboMojiH = historyCombo(picCmdH, QStringLiteral("cboMojiH"));
     cboMojiH->setMinimumContentsLength(8);
-    cboMojiH->installEventFilter(this);
-    cboMojiH->lineEdit()->installEventFilter(this);
+    connect(cboMojiH, &SearchHistoryBox::left, this,
+            [this] { (void)cboMojiH->storeHistory(VrkDec::gJKTWordTbl.Item); });
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(lblCode);
     txtTaiouCode->setMaximumWidth(txtTaiouCode->fontMetrics().horizontalAdvance(u'W') * 10);
@@ -184,9 +170,8 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
     textRow->addWidget(new QLabel(QStringLiteral("文字"), picCmdH));
     textRow->addWidget(cboMojiH, 1);
     for (int i = 0; i < 3; ++i) {
-        cmdMojiSearchH[size_t(i)] =
-            compact(button(picCmdH, QString::fromUtf8(searchCaptions[i]),
-                           QStringLiteral("cmdMojiSearchH%1").arg(i)));
+        cmdMojiSearchH[size_t(i)] = compact(button(picCmdH, QString::fromUtf8(searchCaptions[i]),
+                                                   QStringLiteral("cmdMojiSearchH%1").arg(i)));
         connect(cmdMojiSearchH[size_t(i)], &QPushButton::clicked, this,
                 [this, i] { cmdMojiSearchH_Click(i); });
         textRow->addWidget(cmdMojiSearchH[size_t(i)]);
@@ -271,8 +256,8 @@ void frmJktHyoSel::formLoad()
         const ui::BusyScope busy;
         (void)JKTKosyuList::LoadBunruiLists(JktDBName, 0, {}, {}, {}, lists(), wide_);
     }
-    transferTo(*cboMojiKB, VrkDec::gKosWordTbl);
-    transferTo(*cboMojiH, VrkDec::gJKTWordTbl);
+    cboMojiKB->loadHistory(VrkDec::gKosWordTbl.Item);
+    cboMojiH->loadHistory(VrkDec::gJKTWordTbl.Item);
     loading_ = false;
 
     JKTKosyuList::SelectBunruiPath({InitDBunrui, InitTBunrui, InitSBunrui, InitABunrui}, lists());
@@ -356,20 +341,6 @@ bool frmJktHyoSel::eventFilter(QObject* watched, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 return true;
-        }
-    }
-    for (QComboBox* combo : {cboMojiKB, cboMojiH}) {
-        // Events arrive while the form is still being built.
-        if (!combo || (watched != combo && watched != combo->lineEdit()))
-            continue;
-        if (event->type() == QEvent::FocusOut)
-            JktUiKit::pushComboHistory(*combo, HistoryBytes, HistoryMax);
-        else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
         }
     }
     return FormDialog::eventFilter(watched, event);
@@ -470,10 +441,12 @@ bool frmJktHyoSel::queryUnload()
 
 void frmJktHyoSel::saveOnClose()
 {
-    transferFrom(*cboMojiKB, VrkDec::gKosWordTbl);
-    transferFrom(*cboMojiH, VrkDec::gJKTWordTbl);
     QString description;
-    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 13, VrkDec::gKosWordTbl, description);
-    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 14, VrkDec::gJKTWordTbl, description);
+    if (cboMojiKB->storeHistory(VrkDec::gKosWordTbl.Item))
+        (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 13, VrkDec::gKosWordTbl,
+                                      description);
+    if (cboMojiH->storeHistory(VrkDec::gJKTWordTbl.Item))
+        (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 14, VrkDec::gJKTWordTbl,
+                                      description);
     JktUiKit::storePlacement(this, PlacementKind);
 }

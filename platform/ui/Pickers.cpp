@@ -80,6 +80,10 @@ QString QtPickers::pick(QWidget* owner, const PickRequest& request)
         const QStringList filters = nameFiltersFrom(request.filter);
         if (!filters.isEmpty())
             dialog.setNameFilters(filters);
+        // The system's descriptions name their patterns already
+        // ("工事データ (*.qe5)"); the dialog shows the description alone, as
+        // the original did, and keeps the patterns it appends for matching.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         // A proposed name made of wildcards ("*.qe5") is a filter, not a name.
         if (!request.fileName.isEmpty() && !request.fileName.contains(u'*'))
             dialog.selectFile(request.fileName);

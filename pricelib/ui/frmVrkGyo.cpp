@@ -139,6 +139,7 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
         text->Hook(box);
         text->MaxLength(bytes);
         text->LimitFlag(filter);
+        text->SelectText(true);
         return text;
     };
     hook(txtName, 50, 0);

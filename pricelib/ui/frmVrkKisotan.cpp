@@ -115,6 +115,7 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
         text->Hook(box);
         text->MaxLength(bytes);
         text->LimitFlag(filter);
+        text->SelectText(true);
     };
     hook(txtName, 50, 0);
     hook(txtKikaku, 50, 0);

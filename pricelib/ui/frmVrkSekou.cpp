@@ -165,6 +165,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
         auto* text = new CCText(this);
         text->Hook(box);
         text->MaxLength(bytes);
+        text->SelectText(true);
     };
     hook(txtName, 50);
     hook(txtKikaku, 50);

@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkSerch.h"
 
 #include "base/core/CCodeHdr.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "platform/msg/MessageService.h"
 #include "pricelib/core/IF_VRK.h"
 #include "pricelib/ui/IF_VRK.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -23,19 +23,24 @@ namespace {
 constexpr int HistoryMax = 50;
 const QString All = QStringLiteral("全て");
 
-void fillHistory(QComboBox* combo, const CSeqFile& list)
+void fillHistory(SearchHistoryBox* combo, const CSeqFile& list)
 {
-    combo->clear();
+    QStringList items;
     for (qint32 i = 1; i <= list.GetCount(); ++i)
-        combo->addItem(list.List(i));
-    combo->setEditText(list.GetCount() > 0 ? list.List(1) : QString());
+        items << list.List(i);
+    combo->setEditText(QString());
+    combo->loadHistory(items);
+    combo->setEditText(items.isEmpty() ? QString() : items.first());
 }
 
-void takeHistory(const QComboBox* combo, CSeqFile& list)
+void takeHistory(SearchHistoryBox* combo, CSeqFile& list)
 {
+    QStringList items;
+    if (!combo->storeHistory(items))
+        return;
     list.Clear();
-    for (int i = 0; i < combo->count(); ++i)
-        list.Add(combo->itemText(i));
+    for (const QString& item : items)
+        list.Add(item);
     (void)list.Save();
 }
 
@@ -73,16 +78,18 @@ frmVrkSerch::frmVrkSerch(QWidget* parent) : FormDialog(parent)
     lblTaisho = new QLabel(QStringLiteral("コード"), this);
     lblTaisho->setObjectName(QStringLiteral("lblTaisho"));
     lblTaisho->setMinimumWidth(60);
-    cboSerchCode = new QComboBox(this);
+    cboSerchCode = new SearchHistoryBox(HistoryMax, this);
     cboSerchCode->setObjectName(QStringLiteral("cboSerchCode"));
-    cboSerchCode->setEditable(true);
-    cboSerchCode->setInsertPolicy(QComboBox::NoInsert);
     cboSerchCode->setFixedWidth(140);
-    cboSerchWord = new QComboBox(this);
+    cboSerchCode->setWordForm([](const QString& text) { return text.toUpper(); });
+    cboSerchWord = new SearchHistoryBox(HistoryMax, this);
     cboSerchWord->setObjectName(QStringLiteral("cboSerchWord"));
-    cboSerchWord->setEditable(true);
-    cboSerchWord->setInsertPolicy(QComboBox::NoInsert);
     cboSerchWord->setFixedWidth(260);
+    for (SearchHistoryBox* combo : {cboSerchCode, cboSerchWord}) {
+        combo->setPushRule([](QComboBox& box, const QString& word) {
+            IF_VRK::PushHistoryItem(&box, word, HistoryMax);
+        });
+    }
 
     fraTaisho = new QGroupBox(QStringLiteral("対象"), this);
     fraTaisho->setObjectName(QStringLiteral("fraTaisho"));
@@ -116,9 +123,6 @@ frmVrkSerch::frmVrkSerch(QWidget* parent) : FormDialog(parent)
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmVrkSerch::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmVrkSerch::cmdCancel_Click);
-
-    for (QComboBox* combo : {cboSerchCode, cboSerchWord})
-        combo->installEventFilter(this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label4, 0, 0);
@@ -228,23 +232,13 @@ void frmVrkSerch::chooseTarget(int index)
         cboTaishou->setEditText(basicLetter(target) ? All : target);
 }
 
-void frmVrkSerch::leaveCombo(QComboBox* combo)
-{
-    if (combo == cboSerchCode)
-        combo->setEditText(combo->currentText().toUpper());
-    IF_VRK::PushHistoryItem(combo, combo->currentText(), HistoryMax);
-}
-
 bool frmVrkSerch::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* combo = qobject_cast<QComboBox*>(watched);
-    if (combo && event->type() == QEvent::FocusOut && combo->isVisible())
-        leaveCombo(combo);
     if (event->type() != QEvent::KeyPress)
         return FormDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (combo || watched == optTaisho[0] || watched == optTaisho[1]) {
+    if (watched == optTaisho[0] || watched == optTaisho[1]) {
         if (enter) {
             focusNextChild();
             return true;
@@ -274,7 +268,7 @@ bool frmVrkSerch::eventFilter(QObject* watched, QEvent* event)
 void frmVrkSerch::cmdOK_Click()
 {
     if (textSearch()) {
-        leaveCombo(cboSerchWord);
+        cboSerchWord->takeWord();
         const QString text = cboSerchWord->currentText();
         if (text.isEmpty()) {
             cmdCancel_Click();
@@ -295,7 +289,7 @@ void frmVrkSerch::cmdOK_Click()
             return;
         }
     } else {
-        leaveCombo(cboSerchCode);
+        cboSerchCode->takeWord();
         const QString code = cboSerchCode->currentText();
         if (code.isEmpty()) {
             cmdCancel_Click();

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class SearchHistoryBox;
 
 // The explorer's search dialog "検索", as code search ("コード検索",
 // SerchType 0) or text search ("文字列検索", any other SerchType). The
@@ -62,7 +63,6 @@ protected:
 private:
     void activate();
     void chooseTarget(int index);
-    void leaveCombo(QComboBox* combo);
     void cmdOK_Click();
     void cmdCancel_Click();
     [[nodiscard]] bool textSearch() const { return SerchType != 0; }
@@ -71,8 +71,8 @@ private:
     QComboBox* cboTaishou = nullptr;
     QLabel* lblTaishou_ = nullptr;
     QLabel* lblTaisho = nullptr;
-    QComboBox* cboSerchCode = nullptr;
-    QComboBox* cboSerchWord = nullptr;
+    SearchHistoryBox* cboSerchCode = nullptr;
+    SearchHistoryBox* cboSerchWord = nullptr;
     QGroupBox* fraTaisho = nullptr;
     QGroupBox* fraKoumoku = nullptr;
     std::array<QRadioButton*, 2> optTaisho{};

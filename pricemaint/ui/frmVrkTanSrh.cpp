@@ -1,16 +1,17 @@
 #include "pricemaint/ui/frmVrkTanSrh.h"
 
 #include "base/core/VrkDBIO.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/msg/MessageService.h"
-#include "platform/text/HistoryList.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
+#include "pricelib/ui/IF_VRK.h"
 #include "pricemaint/core/TanSrhQuery.h"
 #include "pricemaint/ui/frmVrkTanSrhImpKB.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
@@ -23,7 +24,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,16 +106,20 @@ frmVrkTanSrh::frmVrkTanSrh(QWidget* parent) : FormDialog(parent)
         chkSerch[size_t(i)]->setObjectName(QStringLiteral("chkSerch_%1").arg(i));
         connect(chkSerch[size_t(i)], &QCheckBox::toggled, this, &frmVrkTanSrh::enableConditions);
     }
-    cboSerchCode = new QComboBox(this);
+    cboSerchCode = new SearchHistoryBox(HistoryMax, this);
     cboSerchCode->setObjectName(QStringLiteral("cboSerchCode"));
-    cboSerchWord = new QComboBox(this);
+    // A code joins its history only when it is searched for; leaving the box
+    // only turns it into capitals.
+    cboSerchCode->setWordForm([](const QString& text) { return text.toUpper(); });
+    cboSerchCode->setPushesOnLeaving(false);
+    cboSerchWord = new SearchHistoryBox(HistoryMax, this);
     cboSerchWord->setObjectName(QStringLiteral("cboSerchWord"));
-    for (QComboBox* combo : {cboSerchCode, cboSerchWord}) {
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
+    for (SearchHistoryBox* combo : {cboSerchCode, cboSerchWord}) {
+        combo->setPushRule([](QComboBox& box, const QString& word) {
+            IF_VRK::PushHistoryItem(&box, word, HistoryMax);
+        });
         combo->setMaxVisibleItems(20);
         combo->setMinimumWidth(260);
-        combo->lineEdit()->installEventFilter(this);
     }
     fraKoumoku = new QGroupBox(QStringLiteral("文字検索対象項目"), this);
     auto* koumokuLayout = new QHBoxLayout(fraKoumoku);
@@ -279,9 +283,8 @@ void frmVrkTanSrh::writeSettings()
     // width the grid widened it to, so that it is fitted again next time.
     QStringList widths;
     for (int col = 1; col <= 8; ++col)
-        widths << QString::number(ssS->isUserColWidth(col)
-                                      ? qint64(std::lround(ssS->colWidth(col)))
-                                      : qint64(DefaultWidths[col - 1]));
+        widths << QString::number(ssS->isUserColWidth(col) ? qint64(std::lround(ssS->colWidth(col)))
+                                                           : qint64(DefaultWidths[col - 1]));
     (void)ProfileUty::PutIniValue(iniKey(QStringLiteral("項目幅")), widths.join(u','));
 
     QStringList conditions;
@@ -290,9 +293,8 @@ void frmVrkTanSrh::writeSettings()
     for (QCheckBox* box : chkKoumoku)
         conditions << QString::number(box->isChecked() ? 1 : 0);
     for (QListWidget* list : lstBunrui)
-        conditions << QString::number(list->currentItem() && list->currentItem()->isSelected()
-                                          ? list->currentRow()
-                                          : -1);
+        conditions << QString::number(
+            list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1);
     (void)ProfileUty::PutIniValue(iniKey(QStringLiteral("検索条件")), conditions.join(u','));
     (void)ProfileUty::PutIniValue(iniKey(QStringLiteral("curKtName")),
                                   txtTanSrhName->text() + QStringLiteral(".kts"));
@@ -309,7 +311,7 @@ bool frmVrkTanSrh::queryUnload()
     return true;
 }
 
-void frmVrkTanSrh::readHistory(CSeqFile& file, QComboBox* combo, bool& readable, int kind)
+void frmVrkTanSrh::readHistory(CSeqFile& file, SearchHistoryBox* combo, bool& readable, int kind)
 {
     QString display;
     file.Filename(VrkTblFileIO::GetTblPath(kind, display));
@@ -317,56 +319,21 @@ void frmVrkTanSrh::readHistory(CSeqFile& file, QComboBox* combo, bool& readable,
     // A missing history is an empty one; one that cannot be read is left
     // alone rather than overwritten by what this dialog collects.
     readable = error.ok() || error.number == 53;
-    combo->clear();
-    for (qint32 i = 1; i <= file.GetCount(); ++i)
-        combo->addItem(file.List(i));
-}
-
-void frmVrkTanSrh::updateHistory(QComboBox* combo)
-{
-    const QString text = combo->currentText();
-    if (text.trimmed().isEmpty() || updatingHistory_)
-        return;
-    updatingHistory_ = true;
     QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    (void)text::pushHistoryItem(items, text, HistoryMax);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(0);
-    combo->setEditText(text);
-    updatingHistory_ = false;
+    for (qint32 i = 1; i <= file.GetCount(); ++i)
+        items << file.List(i);
+    combo->loadHistory(items);
 }
 
-void frmVrkTanSrh::saveHistory(CSeqFile& file, const QComboBox* combo, bool readable)
+void frmVrkTanSrh::saveHistory(CSeqFile& file, SearchHistoryBox* combo, bool readable)
 {
-    if (!readable)
+    QStringList items;
+    if (!readable || !combo->storeHistory(items))
         return;
     file.Clear();
-    for (int i = 0; i < combo->count(); ++i)
-        file.Add(combo->itemText(i));
+    for (const QString& item : items)
+        file.Add(item);
     (void)file.Save();
-}
-
-bool frmVrkTanSrh::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool code = watched == cboSerchCode->lineEdit();
-    const bool word = watched == cboSerchWord->lineEdit();
-    if ((code || word) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::FocusOut) {
-        if (code)
-            cboSerchCode->setEditText(cboSerchCode->currentText().toUpper());
-        else if (word)
-            updateHistory(cboSerchWord);
-    }
-    return FormDialog::eventFilter(watched, event);
 }
 
 void frmVrkTanSrh::enableConditions()
@@ -399,7 +366,8 @@ void frmVrkTanSrh::loadClassification()
     }
     const QString path = TanSrhFiles::pathOf(VrkDec::gProgPath, txtTanSrhName->text());
     QString type;
-    const TanSrhFiles::Failure typeFailure = TanSrhFiles::classificationType(path, password(), type);
+    const TanSrhFiles::Failure typeFailure =
+        TanSrhFiles::classificationType(path, password(), type);
     if (!typeFailure.ok()) {
         MsgBox(typeFailure.message(), vbExclamation, Title);
         return;
@@ -499,13 +467,13 @@ void frmVrkTanSrh::cmdSerch_Click()
     TanSrhConditions c;
     c.byCode = chkSerch[0]->isChecked() && !cboSerchCode->currentText().isEmpty();
     if (c.byCode) {
-        updateHistory(cboSerchCode);
+        cboSerchCode->pushWord();
         saveHistory(codeHistory_, cboSerchCode, codeHistoryReadable_);
         c.codeText = cboSerchCode->currentText();
     }
     c.byWord = chkSerch[1]->isChecked() && !cboSerchWord->currentText().isEmpty();
     if (c.byWord) {
-        updateHistory(cboSerchWord);
+        cboSerchWord->pushWord();
         saveHistory(wordHistory_, cboSerchWord, wordHistoryReadable_);
         c.inMeisyo = chkKoumoku[0]->isChecked();
         c.inKikaku = chkKoumoku[1]->isChecked();

@@ -12,11 +12,11 @@
 class Grid;
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class SearchHistoryBox;
 
 // The unit-price search over the current search file: code prefix, words in
 // 名称/規格/摘要 and the three-level classification; a picked row goes to the
@@ -39,9 +39,9 @@ public:
 
     QLineEdit* txtTanSrhName = nullptr;
     QPushButton* cmdChange = nullptr;
-    std::array<QCheckBox*, 3> chkSerch{};   // コード検索, 文字検索, 分類検索
-    QComboBox* cboSerchCode = nullptr;
-    QComboBox* cboSerchWord = nullptr;
+    std::array<QCheckBox*, 3> chkSerch{}; // コード検索, 文字検索, 分類検索
+    SearchHistoryBox* cboSerchCode = nullptr;
+    SearchHistoryBox* cboSerchWord = nullptr;
     QGroupBox* fraKoumoku = nullptr;
     std::array<QCheckBox*, 3> chkKoumoku{}; // 名称, 規格, 摘要
     std::array<QListWidget*, 3> lstBunrui{};
@@ -65,7 +65,6 @@ protected:
     void formLoad() override;
     [[nodiscard]] bool queryUnload() override;
     [[nodiscard]] int resultCode() const override { return CloseMode; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setSearchName(const QString& name);
@@ -79,9 +78,8 @@ private:
     void clearRows();
     void readSettings();
     void writeSettings();
-    void readHistory(CSeqFile& file, QComboBox* combo, bool& readable, int kind);
-    void updateHistory(QComboBox* combo);
-    void saveHistory(CSeqFile& file, const QComboBox* combo, bool readable);
+    void readHistory(CSeqFile& file, SearchHistoryBox* combo, bool& readable, int kind);
+    void saveHistory(CSeqFile& file, SearchHistoryBox* combo, bool readable);
 
     TanSrhRec lastPick_;
     int tanIdx_ = 0;
@@ -95,5 +93,4 @@ private:
     // A history whose file could not be read is never written back over it.
     bool codeHistoryReadable_ = true;
     bool wordHistoryReadable_ = true;
-    bool updatingHistory_ = false;
 };

@@ -1,9 +1,9 @@
 #include "report/ui/PrtDlgApi.h"
 
 #include "platform/msg/MessageService.h"
+#include "report/ui/PrinterSetupDialog.h"
 
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <cmath>
@@ -25,12 +25,7 @@ void ShowPrinterSetup(QWidget* owner)
 {
     // The dialog writes the chosen printer and its settings into the printer
     // only on OK.
-    QPrintDialog dialog(&currentPrinter(), owner);
-    dialog.setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀ設定"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    PrinterSetupDialog dialog(currentPrinter(), owner);
     (void)dialog.exec();
 }
 

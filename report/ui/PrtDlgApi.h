@@ -13,8 +13,8 @@ namespace PrtDlgApi {
 [[nodiscard]] QPrinter& currentPrinter();
 
 // The set-up dialog over the current printer, owned by owner. OK makes the
-// chosen printer with its copies, orientation and paper size current; cancel
-// changes nothing.
+// chosen printer with its paper size and orientation current; cancel changes
+// nothing.
 void ShowPrinterSetup(QWidget* owner);
 
 } // namespace PrtDlgApi

@@ -1,6 +1,6 @@
 #include "apps/Quillet/app/JKTEditCom2.h"
 
-#include "job/core/VrkTables.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/HistoryList.h"
 #include "platform/ui/Pickers.h"
@@ -30,20 +30,14 @@ void AddSearchHistory(const QString& text, QComboBox* box, int maximum)
     box->setEditText(text);
 }
 
-void SearchHistoryIO(int mode, TblList& history, QComboBox* box, int maximum)
+SearchHistoryBox* SearchBox(QWidget* parent)
 {
-    if (mode == 1) {
-        const QString current = box->currentText();
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(text::transferHistory(history.Item, maximum));
-        box->setEditText(current);
-    } else if (mode == 2) {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        history.Item = text::transferHistory(items, maximum);
-    }
+    constexpr int maximum = 50;
+    auto* box = new SearchHistoryBox(maximum, parent);
+    box->setWordForm([](const QString& text) { return LeftByteSjis(text, 50); });
+    box->setPushRule(
+        [](QComboBox& to, const QString& word) { AddSearchHistory(word, &to, maximum); });
+    return box;
 }
 
 int BrowseFolder(QWidget* owner, const QString& title, QString& folder)

@@ -4,7 +4,7 @@
 
 class QComboBox;
 class QWidget;
-struct TblList;
+class SearchHistoryBox;
 
 // Small utilities the editor program's windows share: byte cuts, the
 // history lists of the search boxes and the folder browser.
@@ -18,9 +18,9 @@ namespace JKTEditCom2 {
 // oldest entry goes when the list is full. An empty text changes nothing.
 void AddSearchHistory(const QString& text, QComboBox* box, int maximum);
 
-// Mode 1 fills the box from the history, mode 2 stores the box's entries
-// into it; at most maximum entries either way.
-void SearchHistoryIO(int mode, TblList& history, QComboBox* box, int maximum);
+// The 文字 box of the program's text searches: its word is cut to 50 bytes
+// and put at the top of its 50 entries by AddSearchHistory when it is left.
+[[nodiscard]] SearchHistoryBox* SearchBox(QWidget* parent);
 
 // 0 with the chosen folder (ending in "/"), 1 when cancelled.
 [[nodiscard]] int BrowseFolder(QWidget* owner, const QString& title, QString& folder);

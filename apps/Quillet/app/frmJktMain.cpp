@@ -7,6 +7,7 @@
 #include "apps/Quillet/app/frmTankaMeiSyutoku.h"
 #include "apps/Quillet/app/frmWarimasi.h"
 #include "base/ui/CCText.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JKTKosyuListUi.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,7 +40,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("条件単価編集");
 const QString kUnavailable = QStringLiteral("この機能はまだ使用できません。");
-constexpr int kHistoryMax = 50;
 
 // A command whose window comes with a later part of the program.
 void markUnavailable(QWidget* widget)
@@ -66,12 +65,18 @@ frmJktMain::frmJktMain(QuilletContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context)
 {
     setWindowTitle(kCaption);
-    controller_.beep = [] { ui::beep(); };
+    controller_.beep = [] {
+        ui::beep();
+    };
     controller_.nameDialog = [this](JktMainController::NameRequest& request) {
         return frmJktKBMeisyoInput::ask(request, this);
     };
-    controller_.changed = [this] { render(); };
-    controller_.classPicker = [this](std::array<QString, 4>& path) { return pickCopyClass(path); };
+    controller_.changed = [this] {
+        render();
+    };
+    controller_.classPicker = [this](std::array<QString, 4>& path) {
+        return pickCopyClass(path);
+    };
     controller_.parentWindow = this;
     controller_.context = &context_;
 
@@ -97,10 +102,7 @@ frmJktMain::frmJktMain(QuilletContext& context, QWidget* parent)
         ui::centreOnScreen(this);
     }
 
-    JKTEditCom2::SearchHistoryIO(1, context_.kosWord, cboMojiKB, kHistoryMax);
-    JKTEditCom2::SearchHistoryIO(1, context_.jktWord, cboMojiH, kHistoryMax);
-    cboMojiKB->setEditText({});
-    cboMojiH->setEditText({});
+    refillSearchBoxes();
     {
         const ui::BusyScope busy;
         controller_.load();
@@ -120,12 +122,10 @@ void frmJktMain::buildMenus()
     mnuKB->addAction(QStringLiteral("名称変更(&H)"), this, [this] { cmdKB_Click(1); });
     mnuKB->addAction(QStringLiteral("削除(&D)"), this, [this] { cmdKB_Click(2); });
     mnuKB->addSeparator();
-    mnuEditKBMove[0] = mnuKB->addAction(QStringLiteral("上へ移動(&P)"), this, [this] {
-        controller_.kbMove(true);
-    });
-    mnuEditKBMove[1] = mnuKB->addAction(QStringLiteral("下へ移動(&N)"), this, [this] {
-        controller_.kbMove(false);
-    });
+    mnuEditKBMove[0] = mnuKB->addAction(QStringLiteral("上へ移動(&P)"), this,
+                                        [this] { controller_.kbMove(true); });
+    mnuEditKBMove[1] = mnuKB->addAction(QStringLiteral("下へ移動(&N)"), this,
+                                        [this] { controller_.kbMove(false); });
 
     mnuOption = menuBar()->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     mnuOption->setToolTipsVisible(true);
@@ -206,11 +206,13 @@ QWidget* frmJktMain::buildClassificationPanel()
 
     auto* search = new QGroupBox(QStringLiteral("文字"), pic);
     auto* grid = new QGridLayout(search);
-    cboMojiKB = new QComboBox(search);
-    cboMojiKB->setEditable(true);
-    cboMojiKB->setInsertPolicy(QComboBox::NoInsert);
+    cboMojiKB = JKTEditCom2::SearchBox(search);
+    cboMojiKB->setObjectName(QStringLiteral("cboMojiKB"));
     cboMojiKB->setMinimumWidth(180);
-    cboMojiKB->lineEdit()->installEventFilter(this);
+    // The list goes back into the history held while the program runs as
+    // soon as the box is left.
+    connect(cboMojiKB, &SearchHistoryBox::left, this,
+            [this] { (void)cboMojiKB->storeHistory(context_.kosWord.Item); });
     grid->addWidget(cboMojiKB, 0, 0, 1, 3);
     const QString searchCaptions[3] = {QStringLiteral("検索"), QStringLiteral("次"),
                                        QStringLiteral("前")};
@@ -251,8 +253,7 @@ QWidget* frmJktMain::buildTablePanel()
             if (!rendering_ && !list->selectedItems().isEmpty())
                 controller_.clickTable(k, list->row(list->selectedItems().first()));
         });
-        connect(list, &QListWidget::itemDoubleClicked, this,
-                [this, k] { cmd_Click(k * 4 + 1); });
+        connect(list, &QListWidget::itemDoubleClicked, this, [this, k] { cmd_Click(k * 4 + 1); });
         lists->addWidget(list, stretch[k]);
 
         auto* frame = new QGroupBox(captions[k], panel);
@@ -273,7 +274,8 @@ QWidget* frmJktMain::buildTablePanel()
             const QStyle::StandardPixmap icons[2] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown};
             const QString tips[2] = {QStringLiteral("上へ移動"), QStringLiteral("下へ移動")};
             for (int m = 0; m < 2; ++m) {
-                cmdMoveH[std::size_t(m)] = new QPushButton(style()->standardIcon(icons[m]), {}, panel);
+                cmdMoveH[std::size_t(m)] =
+                    new QPushButton(style()->standardIcon(icons[m]), {}, panel);
                 cmdMoveH[std::size_t(m)]->setToolTip(tips[m]);
                 connect(cmdMoveH[std::size_t(m)], &QPushButton::clicked, this,
                         [this, m] { cmdMoveH_Click(m); });
@@ -317,11 +319,11 @@ QWidget* frmJktMain::buildTablePanel()
 
     auto* search = new QGroupBox(QStringLiteral("文字"), panel);
     auto* grid = new QGridLayout(search);
-    cboMojiH = new QComboBox(search);
-    cboMojiH->setEditable(true);
-    cboMojiH->setInsertPolicy(QComboBox::NoInsert);
+    cboMojiH = JKTEditCom2::SearchBox(search);
+    cboMojiH->setObjectName(QStringLiteral("cboMojiH"));
     cboMojiH->setMinimumWidth(180);
-    cboMojiH->lineEdit()->installEventFilter(this);
+    connect(cboMojiH, &SearchHistoryBox::left, this,
+            [this] { (void)cboMojiH->storeHistory(context_.jktWord.Item); });
     grid->addWidget(cboMojiH, 0, 0, 1, 3);
     const QString searchCaptions[3] = {QStringLiteral("検索"), QStringLiteral("次"),
                                        QStringLiteral("前")};
@@ -373,8 +375,8 @@ void frmJktMain::render()
 
 void frmJktMain::refillSearchBoxes()
 {
-    JKTEditCom2::SearchHistoryIO(1, context_.kosWord, cboMojiKB, kHistoryMax);
-    JKTEditCom2::SearchHistoryIO(1, context_.jktWord, cboMojiH, kHistoryMax);
+    cboMojiKB->loadHistory(context_.kosWord.Item);
+    cboMojiH->loadHistory(context_.jktWord.Item);
 }
 
 void frmJktMain::cmd_Click(int index)
@@ -493,9 +495,8 @@ void frmJktMain::mnuTankaMei_Click()
                               "（下位単価が存在しない場合は更新しません）"),
                vbOKCancel | vbInformation, title) != vbOK)
         return;
-    frmTankaMeiSyutoku window({JKTEditCom::CurCorvanFol, JKTEditCom::CurSekotanFol,
-                               JKTEditCom::CurKisotanFol},
-                              this);
+    frmTankaMeiSyutoku window(
+        {JKTEditCom::CurCorvanFol, JKTEditCom::CurSekotanFol, JKTEditCom::CurKisotanFol}, this);
     window.exec();
 }
 
@@ -515,14 +516,6 @@ void frmJktMain::popupTableMenu(int list, const QPoint& globalPos)
     menu.addAction(QStringLiteral("上へ移動(&P)"), this, [this] { cmdMoveH_Click(0); });
     menu.addAction(QStringLiteral("下へ移動(&N)"), this, [this] { cmdMoveH_Click(1); });
     menu.exec(globalPos);
-}
-
-void frmJktMain::searchBoxLeft(QComboBox* box, TblList& history)
-{
-    const QString cut = JKTEditCom2::LeftByteSjis(box->currentText(), 50);
-    box->setEditText(cut);
-    JKTEditCom2::AddSearchHistory(cut, box, kHistoryMax);
-    JKTEditCom2::SearchHistoryIO(2, history, box, kHistoryMax);
 }
 
 bool frmJktMain::eventFilter(QObject* watched, QEvent* event)
@@ -558,22 +551,13 @@ bool frmJktMain::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    const bool wordBox = watched == cboMojiKB->lineEdit() || watched == cboMojiH->lineEdit();
-    if (wordBox || watched == txtTaiouCode) {
+    if (watched == txtTaiouCode) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (wordBox)
-                    focusNextChild();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 return true;
-            }
         } else if (event->type() == QEvent::FocusOut) {
-            if (watched == cboMojiKB->lineEdit())
-                searchBoxLeft(cboMojiKB, context_.kosWord);
-            else if (watched == cboMojiH->lineEdit())
-                searchBoxLeft(cboMojiH, context_.jktWord);
-            else
-                txtTaiouCode->setText(vb::Trim(txtTaiouCode->text()));
+            txtTaiouCode->setText(vb::Trim(txtTaiouCode->text()));
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -584,12 +568,13 @@ void frmJktMain::saveEnd()
     if (ended_)
         return;
     ended_ = true;
-    // The histories are written whether or not they changed.
+    // The histories are written whether or not they changed, but never
+    // emptied by a box that lost its words.
     QString description;
-    JKTEditCom2::SearchHistoryIO(2, context_.kosWord, cboMojiKB, kHistoryMax);
-    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 13, context_.kosWord, description);
-    JKTEditCom2::SearchHistoryIO(2, context_.jktWord, cboMojiH, kHistoryMax);
-    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 14, context_.jktWord, description);
+    if (cboMojiKB->storeHistory(context_.kosWord.Item))
+        (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 13, context_.kosWord, description);
+    if (cboMojiH->storeHistory(context_.jktWord.Item))
+        (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 14, context_.jktWord, description);
     saveEndPlacement();
 }
 

@@ -8,13 +8,13 @@
 
 class CCText;
 class QAction;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class SearchHistoryBox;
 struct QuilletContext;
 
 // 条件単価編集: the work classification as four linked lists, the tables of
@@ -40,9 +40,9 @@ public:
     std::array<QPushButton*, 2> cmdMoveH{};
     std::array<QPushButton*, 3> cmdKB{};
     QPushButton* cmdHS = nullptr;
-    QComboBox* cboMojiKB = nullptr;
+    SearchHistoryBox* cboMojiKB = nullptr;
     std::array<QPushButton*, 3> cmdMojiSearchKB{};
-    QComboBox* cboMojiH = nullptr;
+    SearchHistoryBox* cboMojiH = nullptr;
     std::array<QPushButton*, 3> cmdMojiSearchH{};
     QLineEdit* txtTaiouCode = nullptr;
     QPushButton* cmdCodeSearch = nullptr;
@@ -84,7 +84,6 @@ private:
     QWidget* buildTablePanel();
     void render();
     void refillSearchBoxes();
-    void searchBoxLeft(QComboBox* box, TblList& history);
     void popupTableMenu(int list, const QPoint& globalPos);
     void saveEnd();
     // Writes the placement to MAINWindowSize.

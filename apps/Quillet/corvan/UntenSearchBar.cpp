@@ -1,22 +1,19 @@
 #include "apps/Quillet/corvan/UntenSearchBar.h"
 
 #include "apps/Quillet/app/JKTEditCom2.h"
+#include "base/ui/SearchHistoryBox.h"
+#include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextCompare.h"
 #include "platform/ui/Grid.h"
 
-#include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-constexpr int kHistoryMax = 50;
 const QString kTitle = QStringLiteral("文字検索");
 
 void finished()
@@ -32,11 +29,9 @@ UntenSearchBar::UntenSearchBar(Grid* grid, TblList& history, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("文字"), this));
-    cboMoji = new QComboBox(this);
-    cboMoji->setEditable(true);
-    cboMoji->setInsertPolicy(QComboBox::NoInsert);
+    cboMoji = JKTEditCom2::SearchBox(this);
+    cboMoji->setObjectName(QStringLiteral("cboMoji"));
     cboMoji->setMinimumWidth(200);
-    cboMoji->lineEdit()->installEventFilter(this);
     row->addWidget(cboMoji, 1);
     const QString captions[3] = {QStringLiteral("検索"), QStringLiteral("次"),
                                  QStringLiteral("前")};
@@ -51,33 +46,16 @@ UntenSearchBar::UntenSearchBar(Grid* grid, TblList& history, QWidget* parent)
 
 void UntenSearchBar::loadHistory()
 {
-    JKTEditCom2::SearchHistoryIO(1, history_, cboMoji, kHistoryMax);
+    cboMoji->loadHistory(history_.Item);
 }
 
 void UntenSearchBar::storeHistory()
 {
-    JKTEditCom2::SearchHistoryIO(2, history_, cboMoji, kHistoryMax);
+    if (!cboMoji->storeHistory(history_.Item))
+        return;
     // The file too: the three windows that share it close one by one.
     QString description;
     (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 15, history_, description);
-}
-
-bool UntenSearchBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cboMoji->lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            const QString text = JKTEditCom2::LeftByteSjis(cboMoji->currentText(), 50);
-            JKTEditCom2::AddSearchHistory(text, cboMoji, kHistoryMax);
-            cboMoji->setEditText(text);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void UntenSearchBar::search(int kind)

@@ -5,8 +5,8 @@
 #include <array>
 
 class Grid;
-class QComboBox;
 class QPushButton;
+class SearchHistoryBox;
 struct TblList;
 
 // The text search of the operating-cost list, the cost-item picker and the
@@ -27,11 +27,8 @@ public:
     // 0 検索, 1 次, 2 前.
     void search(int kind);
 
-    QComboBox* cboMoji = nullptr;
+    SearchHistoryBox* cboMoji = nullptr;
     std::array<QPushButton*, 3> cmdMojiSearch{};
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Grid* grid_;

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -215,7 +216,19 @@ FormulaEntry::FormulaEntry(const ClsKohoJoken& conditions, bool upper, double ce
     }
     ssShiki->setEnterAction(Grid::EnterAction::Right);
     ssShiki->setEnterLeavesAtLastCell(true);
-    ssShiki->setFixedHeight(ssShiki->horizontalHeader()->height() + ssShiki->rowHeight(0) + 24);
+    // The grid is as high as its heading and its one row, with room for the
+    // horizontal scroll bar only while the cells are wider than the grid.
+    ssShiki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const auto fitHeight = [grid = ssShiki] {
+        const QHeaderView* heading = grid->horizontalHeader();
+        const QScrollBar* bar = grid->horizontalScrollBar();
+        const int barHeight = bar->maximum() > bar->minimum() ? bar->sizeHint().height() : 0;
+        grid->setFixedHeight(2 * grid->frameWidth() +
+                             qMax(heading->minimumHeight(), heading->sizeHint().height()) +
+                             grid->rowHeight(0) + barHeight);
+    };
+    fitHeight();
+    connect(ssShiki->horizontalScrollBar(), &QScrollBar::rangeChanged, this, fitHeight);
     connect(ssShiki, &Grid::focusEntered, this, [this] { imeOff(ssShiki); });
     connect(ssShiki, &Grid::leaveCell, this, [this](int, int, int, int, bool*) { imeOff(ssShiki); });
     layout->addWidget(ssShiki);

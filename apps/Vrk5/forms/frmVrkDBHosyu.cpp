@@ -64,7 +64,9 @@ frmVrkDBHosyu::frmVrkDBHosyu(QWidget* parent) : FormDialog(parent)
     top->addLayout(fileRow);
     top->addSpacing(8);
     top->addLayout(buttons);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A fixed frame without control box: a title and no buttons on it; Esc and
+    // ｷｬﾝｾﾙ close the dialog.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdRef, &QPushButton::clicked, this, &frmVrkDBHosyu::cmdRef_Click);

@@ -1,22 +1,18 @@
 #include "apps/Vrk5/forms/frmVrkSearch.h"
 
-#include "base/ui/CCText.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "base/ui/SearchTarget.h"
 #include "job/core/CVrkSearchString.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
-#include "platform/text/HistoryList.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,11 +43,12 @@ frmVrkSearch::frmVrkSearch(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(kCaption);
 
-    cboMoji = new QComboBox(this);
+    cboMoji = new SearchHistoryBox(HistoryMax, this);
     cboMoji->setObjectName(QStringLiteral("cboMoji"));
-    cboMoji->setEditable(true);
-    cboMoji->setInsertPolicy(QComboBox::NoInsert);
     cboMoji->setMinimumContentsLength(30);
+    // The box's own rule is the design document's: equal entries go, the
+    // oldest beyond the maximum too, and the word is selected.
+    cboMoji->setWordForm([](const QString& text) { return text::fitToBytes(text, TextMaxBytes); });
     auto* lblMoji = new QLabel(QStringLiteral("検索する文字列"), this);
     lblMoji->setBuddy(cboMoji);
 
@@ -101,13 +98,6 @@ frmVrkSearch::frmVrkSearch(QWidget* parent) : FormDialog(parent)
     auto* top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(buttons);
-
-    // The hook keeps out characters code page 932 cannot hold and turns Enter
-    // into Tab; the byte cut happens when the box is left.
-    mojiHook_ = new CCText(this);
-    mojiHook_->Hook(cboMoji->lineEdit());
-    cboMoji->installEventFilter(this);
-    cboMoji->lineEdit()->installEventFilter(this);
 }
 
 frmVrkSearch::~frmVrkSearch() = default;
@@ -120,8 +110,7 @@ void frmVrkSearch::showModal()
 void frmVrkSearch::formLoad()
 {
     ui::centreOnScreen(this);
-    cboMoji->clear();
-    cboMoji->addItems(text::transferHistory(VrkDec::gWordTbl.Item, HistoryMax));
+    cboMoji->loadHistory(VrkDec::gWordTbl.Item);
     if (searchParam_) {
         cboMoji->setEditText(searchParam_->SearchString);
         chkT[0]->setChecked(searchParam_->flgT_Header != 0);
@@ -132,37 +121,11 @@ void frmVrkSearch::formLoad()
     }
 }
 
-bool frmVrkSearch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut &&
-        (watched == cboMoji || watched == cboMoji->lineEdit())) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // The combo's own list popping up is no leaving.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            cboMojiLeave();
-    }
-    return FormDialog::eventFilter(watched, event);
-}
-
-void frmVrkSearch::cboMojiLeave()
-{
-    const QString moji = text::fitToBytes(cboMoji->currentText(), TextMaxBytes);
-    QStringList items;
-    items.reserve(cboMoji->count());
-    for (int i = 0; i < cboMoji->count(); ++i)
-        items.append(cboMoji->itemText(i));
-    if (text::pushHistoryItem(items, moji, HistoryMax)) {
-        cboMoji->clear();
-        cboMoji->addItems(items);
-    }
-    cboMoji->setEditText(moji);
-}
-
 void frmVrkSearch::search(int houkou)
 {
     // A search started without leaving the box (a keyboard shortcut) sees the
     // same cut text a click would.
-    cboMojiLeave();
+    cboMoji->takeWord();
     const QString moji = cboMoji->currentText();
     QString problem;
     if (moji.isEmpty())
@@ -190,8 +153,7 @@ void frmVrkSearch::search(int houkou)
 bool frmVrkSearch::queryUnload()
 {
     QStringList items;
-    for (int i = 0; i < cboMoji->count(); ++i)
-        items.append(cboMoji->itemText(i));
-    writeHistory(text::transferHistory(items, HistoryMax));
+    if (cboMoji->storeHistory(items))
+        writeHistory(items);
     return true;
 }

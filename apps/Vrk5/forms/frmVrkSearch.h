@@ -4,11 +4,10 @@
 
 #include <array>
 
-class CCText;
 class CVrkSearchString;
 class QCheckBox;
-class QComboBox;
 class QPushButton;
+class SearchHistoryBox;
 class SearchTarget;
 
 // The find dialog (文字列検索). It asks for a text and where to look, puts the
@@ -40,18 +39,15 @@ protected:
     void formLoad() override;
     bool queryUnload() override;
     [[nodiscard]] int resultCode() const override { return 0; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void cboMojiLeave();
     void search(int houkou);
 
-    QComboBox* cboMoji = nullptr;
+    SearchHistoryBox* cboMoji = nullptr;
     std::array<QCheckBox*, 2> chkT{};
     std::array<QCheckBox*, 3> chkK{};
     std::array<QPushButton*, 2> cmdSearch{};
     QPushButton* cmdOK = nullptr;
-    CCText* mojiHook_ = nullptr;
 
     SearchTarget* parentForm_ = nullptr;
     CVrkSearchString* searchParam_ = nullptr;

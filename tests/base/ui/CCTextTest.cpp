@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -210,6 +211,64 @@ TEST_F(CCTextTest, FocusColoursAndSelection)
     focus(1);
     EXPECT_EQ(boxes[0]->palette().color(QPalette::Base), own.color(QPalette::Base));
     EXPECT_EQ(boxes[0]->palette().color(QPalette::Text), own.color(QPalette::Text));
+}
+
+TEST_F(CCTextTest, AClickIntoTheBoxSelectsItsWholeTextAndASecondPlacesTheCursor)
+{
+    text.SelectText(true);
+    boxes[0]->setText("コンクリート");
+    focus(1);
+    // Within the text, after its first character.
+    const QPoint inside(boxes[0]->fontMetrics().horizontalAdvance("コ") + 6,
+                        boxes[0]->height() / 2);
+    // As a user clicks: the event loop runs between the press and the
+    // release, and the hand moves a little with the button held.
+    QTest::mousePress(boxes[0], Qt::LeftButton, {}, inside);
+    QApplication::processEvents();
+    const QPoint moved = inside + QPoint(3, 0);
+    QMouseEvent jitter(QEvent::MouseMove, moved, boxes[0]->mapToGlobal(moved), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(boxes[0], &jitter);
+    QTest::mouseRelease(boxes[0], Qt::LeftButton, {}, moved);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes[0]->hasFocus());
+    EXPECT_EQ(boxes[0]->selectedText(), "コンクリート");
+
+    QTest::mouseClick(boxes[0], Qt::LeftButton, {}, inside);
+    EXPECT_FALSE(boxes[0]->hasSelectedText()) << "a click in a box already entered";
+
+    focus(1);
+    QTest::mouseClick(boxes[0], Qt::LeftButton, {}, inside);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes[0]->selectedText(), "コンクリート");
+}
+
+TEST_F(CCTextTest, TheBoxAWindowOpensOnIsSelectedAndAReturnToTheWindowIsNoEntry)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit("設計内訳書", &window);
+    layout->addWidget(first);
+    layout->addWidget(new QLineEdit(&window));
+    CCText hook;
+    hook.Hook(first);
+    hook.SelectText(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->selectedText(), "設計内訳書");
+
+    // The user placed the cursor, looked at another window and came back.
+    first->setCursorPosition(2);
+    ASSERT_FALSE(first->hasSelectedText());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_FALSE(first->hasSelectedText());
+    EXPECT_EQ(first->cursorPosition(), 2);
 }
 
 TEST_F(CCTextTest, LockedBoxKeepsColoursAndText)

@@ -276,11 +276,17 @@ TEST_F(KosyuYogoTest, EntryKeysMoveBetweenTheBoxes)
         EXPECT_TRUE(child<QPushButton>(entry, "cmdOK")->hasFocus());
         nameBox->setFocus();
         QTest::keyClick(nameBox, Qt::Key_Return);
-        EXPECT_TRUE(child<QPushButton>(entry, "cmdOK")->hasFocus());
-        click(entry, "cmdCancel");
+        auto* ok = child<QPushButton>(entry, "cmdOK");
+        EXPECT_TRUE(ok->hasFocus());
+        // Enter on the focused OK saves, as Space does.
+        nameBox->setText("基礎工事");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_FALSE(entry->isVisible());
     });
-    EXPECT_FALSE(frmVrkKosyuYogoTrk::FormShow(nullptr, 1, kana, name));
+    EXPECT_TRUE(frmVrkKosyuYogoTrk::FormShow(nullptr, 1, kana, name));
     EXPECT_EQ(kana, "きそこう");
+    EXPECT_EQ(name, "基礎工事");
 }
 
 TEST_F(KosyuYogoTest, ChangeMovesATermToItsNewCellAndAFailedChangeKeepsIt)

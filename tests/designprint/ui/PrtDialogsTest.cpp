@@ -8,6 +8,7 @@
 #include "platform/text/Cp932.h"
 #include "report/ui/frmVrkPrtOption.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -136,6 +137,30 @@ TEST_F(PrtDialogsTest, TableNamesAndFooterAreStoredOnOkOnly)
               QStringLiteral("株式会社 翠嶺"));
     EXPECT_EQ(clientValue(QStringLiteral("表名フッタ"), QStringLiteral("表題0")),
               QStringLiteral("設計内訳書"));
+}
+
+// Entering a name box selects its name, whether the dialog opens on it or the
+// user clicks into it.
+TEST_F(PrtDialogsTest, TableNameBoxesSelectTheirNameOnEntry)
+{
+    VrkDec::gHyomeiFoot = {{QStringLiteral("設計内訳書"), QStringLiteral("一位単価"),
+                            QStringLiteral("施工単価"), QStringLiteral("共通単価"),
+                            QStringLiteral("基礎単価")},
+                           QString()};
+    frmVrkPrtHyomeiFootInp form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* first = child<QLineEdit>(form, "txtHyomei_0");
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->selectedText(), QStringLiteral("設計内訳書"));
+
+    auto* third = child<QLineEdit>(form, "txtHyomei_2");
+    QTest::mouseClick(third, Qt::LeftButton, {}, QPoint(8, third->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(third->hasFocus());
+    EXPECT_EQ(third->selectedText(), QStringLiteral("施工単価"));
+    QTest::keyClick(&form, Qt::Key_Escape);
 }
 
 TEST_F(PrtDialogsTest, PageOptionsWriteStyleAndPosition)

@@ -1,6 +1,10 @@
 #include "platform/ui/Pickers.h"
 
+#include "FormTesting.h"
 #include "platform/ui/ScriptedPickers.h"
+
+#include <QComboBox>
+#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
@@ -49,4 +53,33 @@ TEST(Pickers, SystemFiltersBecomeQtNameFilters)
     EXPECT_EQ(ui::nameFiltersFrom("工事データ|*.qe5|表|*.lst;*.fmt"),
               (QStringList{"工事データ (*.qe5)", "表 (*.lst *.fmt)"}));
     EXPECT_TRUE(ui::nameFiltersFrom("").isEmpty());
+}
+
+// The description is what the file dialog shows: its patterns once, though Qt
+// matches by the patterns appended to it.
+TEST(Pickers, TheFileDialogShowsEachDescriptionWithItsPatternsOnce)
+{
+    QStringList shown;
+    QStringList matched;
+    formtesting::whenModal([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        matched = files->nameFilters();
+        if (auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+        }
+        dialog->reject();
+    });
+    ui::QtPickers pickers;
+    EXPECT_EQ(
+        pickers.pick(nullptr, {ui::PickRequest::Kind::OpenFile, QStringLiteral("ファイル選択"),
+                               QStringLiteral("工事データ (*.qe5)|*.qe5|条件単価 "
+                                              "(tan.jkd)|Tan.jkd;tan.jkd|工事ﾃﾞｰﾀ"
+                                              "ﾌｧｲﾙ(*.qe5)|*.qe5"),
+                               QString(), QString()}),
+        QString());
+    EXPECT_EQ(shown,
+              (QStringList{"工事データ (*.qe5)", "条件単価 (tan.jkd)", "工事ﾃﾞｰﾀﾌｧｲﾙ(*.qe5)"}));
+    EXPECT_EQ(matched.value(1), QStringLiteral("条件単価 (tan.jkd) (Tan.jkd tan.jkd)"));
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -540,6 +541,27 @@ TEST_F(SekouWindowTest, AddedRowStartsWithoutAUnitOrRemarkAndAnEditedRowShowsIts
     click(&w, "cmdGedit");
     w.RtStatus = 1;
     w.close();
+}
+
+// Each header text box is entered with its whole text selected, by a click
+// as by Tab.
+TEST_F(SekouWindowTest, HeaderBoxesSelectTheirTextOnEntryByClickOrTab)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* name = child<QLineEdit>(&w, "txtName");
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(8, name->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(name->hasFocus());
+    EXPECT_EQ(name->selectedText(), QStringLiteral("コンクリート"));
+    auto* amount = child<QLineEdit>(&w, "txtAmount");
+    amount->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(amount->selectedText(), amount->text());
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(8, name->height() / 2));
+    EXPECT_EQ(name->selectedText(), QStringLiteral("コンクリート"));
 }
 
 TEST_F(SekouWindowTest, ViewOnlyWindowOffersNoEditingCommand)

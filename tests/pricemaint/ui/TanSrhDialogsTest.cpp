@@ -1,8 +1,10 @@
 #include "../../design/ui/ModalScript.h"
 #include "../core/SearchFileFixture.h"
+#include "FormTesting.h"
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
@@ -19,12 +21,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QFocusEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +52,10 @@ protected:
         searchfixture::makeBukkaBud(state.programDir() + "/TanSrh/bud/bukka.bud");
     }
 
-    QString kts(const QString& name) const { return state.programDir() + "/TanSrh/" + name + ".kts"; }
+    QString kts(const QString& name) const
+    {
+        return state.programDir() + "/TanSrh/" + name + ".kts";
+    }
 
     QString ini(const QString& key) const
     {
@@ -136,7 +142,8 @@ TEST_F(TanSrhDialogsTest, ASearchShowsTheRowsAndAnOversizedOneLeavesThemAlone)
 
     QList<Row> many;
     for (int i = 0; i < 1501; ++i)
-        many << Row{QString::number(200000 + i), "01", "01", "鋼材" + QString::number(i), "", "t", "1", ""};
+        many << Row{
+            QString::number(200000 + i), "01", "01", "鋼材" + QString::number(i), "", "t", "1", ""};
     QFile::remove(kts("東京"));
     searchfixture::makeSearchFile(kts("東京"), many);
     search(form, "鋼材");
@@ -297,6 +304,31 @@ TEST_F(TanSrhDialogsTest, HistoriesKeepFiftyEntriesNewestFirst)
     codes.Filename(state.clientDir() + "/code.tb");
     ASSERT_FALSE(codes.Read().number);
     EXPECT_EQ(codes.List(1), "14");
+}
+
+// Typed as a user types: Enter moves on from either box; leaving the word box
+// puts its word at the top, leaving the code box only turns it into capitals.
+TEST_F(TanSrhDialogsTest, LeavingTheBoxesByKeysTakesTheirWords)
+{
+    useTokyo();
+    frmVrkTanSrh form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.cboSerchWord->setFocus(Qt::MouseFocusReason);
+    form.cboSerchWord->lineEdit()->selectAll();
+    formtesting::typeText(form.cboSerchWord, "鉄筋");
+    QTest::keyClick(form.cboSerchWord, Qt::Key_Return);
+    EXPECT_FALSE(form.cboSerchWord->hasFocus());
+    ASSERT_GE(form.cboSerchWord->count(), 1);
+    EXPECT_EQ(form.cboSerchWord->itemText(0), "鉄筋");
+
+    form.cboSerchCode->setFocus(Qt::MouseFocusReason);
+    formtesting::typeText(form.cboSerchCode, "ab");
+    QTest::keyClick(form.cboSerchCode, Qt::Key_Enter);
+    EXPECT_FALSE(form.cboSerchCode->hasFocus());
+    EXPECT_EQ(form.cboSerchCode->currentText(), "AB");
+    EXPECT_EQ(form.cboSerchCode->count(), 0) << "a code joins its history when it is searched";
 }
 
 TEST_F(TanSrhDialogsTest, ThePickerChangesAndDeletesButNeverTheCurrentFile)

@@ -13,6 +13,7 @@
 #include "apps/Quillet/app/frmTankaMeiSyutoku.h"
 #include "apps/Quillet/app/frmWarimasi.h"
 #include "base/core/VrkDBIO.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/SuchisikiDlg.h"
@@ -267,15 +268,28 @@ TEST_F(QuilletWindows, MainWindowShowsTheClassAndStoresHistoriesAtTheEnd)
         EXPECT_EQ(window.lstJKT[1]->item(0)->text(), QStringLiteral("掘削 日当たり施工量"));
         EXPECT_GE(window.minimumWidth(), 900);
 
-        // A word typed into the class search box joins its history on leaving.
-        window.cboMojiKB->setEditText(QStringLiteral("運搬"));
-        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(window.cboMojiKB->lineEdit(), &leave);
+        // A word typed into the class search box: Enter moves on, and the
+        // word joins the box's list and its history as the box is left.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.cboMojiKB->setFocus(Qt::MouseFocusReason);
+        formtesting::typeText(window.cboMojiKB, QStringLiteral("運搬"));
+        QTest::keyClick(window.cboMojiKB, Qt::Key_Return);
+        EXPECT_FALSE(window.cboMojiKB->hasFocus());
+        ASSERT_EQ(window.cboMojiKB->count(), 2);
+        EXPECT_EQ(window.cboMojiKB->itemText(0), QStringLiteral("運搬"));
+        EXPECT_EQ(context.kosWord.Item, (QStringList{"運搬", "掘削"}));
+        // The table box is still being typed into when the window closes.
+        window.cboMojiH->setFocus(Qt::MouseFocusReason);
+        formtesting::typeText(window.cboMojiH, QStringLiteral("バックホウ"));
         window.close();
     }
     EXPECT_EQ(context.kosWord.Item, (QStringList{"運搬", "掘削"}));
+    EXPECT_EQ(context.jktWord.Item, QStringList{"バックホウ"});
     const QByteArray file = TestFolders::readFile(state_.clientDir() + QStringLiteral("/KosWord.tb"));
     EXPECT_EQ(file.count('\n'), 2) << file.toStdString();
+    EXPECT_EQ(TestFolders::readFile(state_.clientDir() + QStringLiteral("/JKTWord.tb")).size(), 12)
+        << "バックホウ in code page 932 and its line end";
     VrkIniFileIO::WindowRect placement;
     ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, placement, 1));
     EXPECT_NE(placement.Height, 0);
@@ -349,13 +363,6 @@ TEST(JKTEditCom2, ByteCutsAndHistories)
     JKTEditCom2::AddSearchHistory(QString(), &box, 50);
     EXPECT_EQ(box.itemText(0), QStringLiteral("new"));
 
-    TblList history;
-    JKTEditCom2::SearchHistoryIO(2, history, &box, 50);
-    EXPECT_EQ(history.Item.size(), 50);
-    QComboBox other;
-    JKTEditCom2::SearchHistoryIO(1, history, &other, 10);
-    EXPECT_EQ(other.count(), 10);
-    EXPECT_EQ(other.itemText(0), QStringLiteral("new"));
 
     ui::ScriptedPickers pickers;
     pickers.answer(QStringLiteral("/data/kojis"));

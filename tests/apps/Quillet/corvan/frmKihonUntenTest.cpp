@@ -13,6 +13,7 @@
 #include "apps/Quillet/corvan/frmHDatInpSonryo.h"
 #include "apps/Quillet/corvan/frmHimokuDatSel.h"
 #include "apps/Quillet/corvan/frmUntenInp.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
 #include "tests/job/core/StoredWindowSize.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -398,8 +400,10 @@ TEST_F(KihonUnten, TextSearchFindsNamesAndSpecificationsWithoutRegardToCase)
 
     // The word joins the shared history when the box is left, and the file
     // when the window closes.
-    QFocusEvent left(QEvent::FocusOut);
-    QApplication::sendEvent(search->cboMoji->lineEdit(), &left);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    search->cboMoji->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(search->cboMoji, Qt::Key_Tab);
     window.close();
     ASSERT_FALSE(context_.untWord.Item.isEmpty());
     EXPECT_EQ(context_.untWord.Item.first(), QStringLiteral("0.8m3"));

@@ -1,14 +1,18 @@
 #include "apps/Quillet/corvan/frmSonryo.h"
 
 #include "FaultVfs.h"
+#include "FormTesting.h"
 #include "ModalScript.h"
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "StarterFolders.h"
 #include "apps/Quillet/app/QuilletContext.h"
 #include "apps/Quillet/app/frmJKTChangeCode.h"
+#include "apps/Quillet/corvan/UntenSearchBar.h"
 #include "apps/Quillet/corvan/frmSonryInp.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "conditional/core/CorvanSub.h"
+#include "platform/text/Cp932.h"
 #include "platform/ui/Grid.h"
 #include "tests/job/core/StoredWindowSize.h"
 
@@ -263,3 +267,45 @@ TEST_F(Sonryo, ACodeChangeIsSeenByTheListAndThePickers)
 }
 
 } // namespace
+
+// The search word, typed into 文字 as a user does: Return moves on, 検索 finds
+// it in the list of words, and 閉じる writes the list to UntWord.tb.
+TEST_F(Sonryo, TheSearchWordJoinsTheHistoryWrittenOnClosing)
+{
+    context_.untWord.Item = {QStringLiteral("ローラ")};
+    frmSonryo window(context_);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    SearchHistoryBox* box = window.search->cboMoji;
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus());
+    formtesting::typeText(box, QStringLiteral("ダンプ"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->hasFocus());
+    formtesting::typeText(QApplication::focusWidget(), QStringLiteral("X"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("ダンプ"));
+
+    QTest::mouseClick(window.search->cmdMojiSearch[0], Qt::LeftButton);
+    EXPECT_TRUE(window.ssList->text(2, window.ssList->activeRow()).contains(u"ダンプ"));
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("ダンプ"));
+
+    QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(TestFolders::readFile(state_.clientDir() + QStringLiteral("/UntWord.tb")),
+              text::toCp932(u"ダンプ\r\nローラ\r\n"));
+}
+
+// A history that did not load leaves its file as it was.
+TEST_F(Sonryo, AnEmptySearchBoxNeverEmptiesTheHistoryFile)
+{
+    const QString file = state_.clientDir() + QStringLiteral("/UntWord.tb");
+    const QByteArray words = text::toCp932(u"ローラ\r\n");
+    ProgramState::writeBytes(file, words);
+    context_.untWord.Item.clear();
+    frmSonryo window(context_);
+    window.show();
+    window.cmdClose->click();
+    EXPECT_EQ(TestFolders::readFile(file), words);
+}

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -483,6 +484,43 @@ TEST_F(TableEditor, ConditionCountIsCutOnlyAfterTheQuestion)
     dialog.cmdOK_Click();
     EXPECT_EQ(koho.JokenCnt(), 5) << "the grid's rows, whatever the box shows";
     EXPECT_EQ(dialog.status(), 1);
+}
+
+// With method conditions the rate is a grid of one row; the grid is as high
+// as its heading and that row, with no empty band below it.
+TEST_F(TableEditor, MiscExpenseRatesOfMethodConditionsFillTheirGrid)
+{
+    ClsKohoJoken koho;
+    koho.Setteiflg = 1;
+    for (const char* name : {"標準", "狭小", "夜間"})
+        koho.AddJoken(QString::fromUtf8(name));
+    ClsTGyo row;
+    row.ReserveJShikiArea(1, 3);
+    row.setJShiki(1, QStringLiteral("3"));
+    frmJKTGyoEditS dialog(3, row, koho);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Grid* grid = dialog.formula->ssShiki;
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("諸雑費 修正"));
+    EXPECT_EQ(grid->viewport()->height(), grid->rowHeight(0));
+    EXPECT_EQ(grid->text(1, 1), QStringLiteral("3"));
+    dialog.cmdCancel->click();
+
+    // Twelve conditions of long names: a scroll bar under the row, and the
+    // row still the whole height of the cells.
+    ClsKohoJoken many;
+    many.Setteiflg = 1;
+    for (int i = 1; i <= 12; ++i)
+        many.AddJoken(QStringLiteral("条件その%1（夜間・狭小）").arg(i));
+    frmJKTGyoEditS wide(3, row, many);
+    wide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
+    Grid* cells = wide.formula->ssShiki;
+    QApplication::processEvents();
+    EXPECT_TRUE(cells->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(cells->viewport()->height(), cells->rowHeight(0));
+    wide.cmdCancel->click();
 }
 
 TEST_F(TableEditor, ShapeDialogRulesOfNumericTables)

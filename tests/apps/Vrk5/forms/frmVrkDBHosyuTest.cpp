@@ -57,6 +57,10 @@ TEST_F(DBHosyuTest, NamesThatCannotBeCompactedKeepTheDialogOpen)
     const qint64 before = QFileInfo(path("SAMPLE1.QE5")).size();
     const int status = run([&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "最適化・修復");
+        // Its title bar carries no close, minimise or maximise button.
+        EXPECT_TRUE(d->windowFlags() & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(d->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinMaxButtonsHint));
         const struct
         {
             QString text;

@@ -84,7 +84,7 @@ protected:
         QComboBox* box = moji(dlg);
         box->setFocus(Qt::TabFocusReason);
         box->lineEdit()->selectAll();
-        formtesting::typeText(box->lineEdit(), text);
+        formtesting::typeText(box, text);
     }
 
     static QStringList items(QWidget* dlg)
@@ -175,14 +175,14 @@ TEST_F(FindDialogTest, LeavingTheBoxCutsTheTextAndPutsItFirstInTheHistoryOnce)
     // 30 double-byte characters: 60 bytes, cut to 25 characters.
     const QString longText = QString(30, QChar(u'鉄'));
     typeText(dlg.get(), longText + "  ");
-    QTest::keyClick(moji(dlg.get())->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(moji(dlg.get()), Qt::Key_Return);
     EXPECT_FALSE(moji(dlg.get())->hasFocus()) << "Enter moves on";
     EXPECT_EQ(moji(dlg.get())->currentText(), QString(25, QChar(u'鉄')));
 
     typeText(dlg.get(), "杭");
-    QTest::keyClick(moji(dlg.get())->lineEdit(), Qt::Key_Tab);
+    QTest::keyClick(moji(dlg.get()), Qt::Key_Tab);
     typeText(dlg.get(), QString(25, QChar(u'鉄')));
-    QTest::keyClick(moji(dlg.get())->lineEdit(), Qt::Key_Tab);
+    QTest::keyClick(moji(dlg.get()), Qt::Key_Tab);
     EXPECT_EQ(items(dlg.get()), QStringList({QString(25, QChar(u'鉄')), "杭"}));
 }
 
@@ -232,7 +232,7 @@ TEST_F(FindDialogTest, TheHistoryHoldsFiftyTextsAndDropsTheOldest)
         VrkDec::gWordTbl.Item.append(QStringLiteral("w%1").arg(i));
     auto dlg = open();
     typeText(dlg.get(), "new");
-    QTest::keyClick(moji(dlg.get())->lineEdit(), Qt::Key_Tab);
+    QTest::keyClick(moji(dlg.get()), Qt::Key_Tab);
     dlg->close();
     const QStringList kept = wordFile();
     ASSERT_EQ(kept.size(), 50);

@@ -1,0 +1,129 @@
+#include "base/ui/SearchHistoryBox.h"
+
+#include "FormTesting.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList itemsOf(const QComboBox& box)
+{
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
+}
+
+// A search box between two text boxes on a shown, active form, so that keys
+// and focus go where they go for a user.
+class SearchHistoryBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&form);
+        before = new QLineEdit(&form);
+        box = new SearchHistoryBox(5, &form);
+        after = new QLineEdit(&form);
+        layout->addWidget(before);
+        layout->addWidget(box);
+        layout->addWidget(after);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        box->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+    }
+
+    QWidget form;
+    QLineEdit* before = nullptr;
+    SearchHistoryBox* box = nullptr;
+    QLineEdit* after = nullptr;
+};
+
+} // namespace
+
+TEST_F(SearchHistoryBoxTest, EnterMovesOnAndTheWordGoesToTheTop)
+{
+    box->loadHistory({"ローラ", "ダンプ", "バックホウ"});
+    formtesting::typeText(box, QStringLiteral("ダンプ"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(after->hasFocus()) << "Enter moves on as Tab does";
+    formtesting::typeText(QApplication::focusWidget(), QStringLiteral("X"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("ダンプ"));
+    EXPECT_EQ(after->text(), QStringLiteral("X"));
+    EXPECT_EQ(itemsOf(*box), (QStringList{"ダンプ", "ローラ", "バックホウ"}))
+        << "an equal entry moves up instead of being listed twice";
+    EXPECT_EQ(box->currentIndex(), 0);
+
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(after->hasFocus()) << "the keypad's Enter too";
+}
+
+TEST_F(SearchHistoryBoxTest, LeavingByClickOrTabKeepsTheMaximum)
+{
+    box->loadHistory({"1", "2", "3", "4", "5", "6"});
+    EXPECT_EQ(box->count(), 5) << "a history longer than the maximum is cut";
+    box->setEditText(QString());
+    formtesting::typeText(box, QStringLiteral("クレーン"));
+    QTest::mouseClick(before, Qt::LeftButton);
+    ASSERT_TRUE(before->hasFocus());
+    EXPECT_EQ(itemsOf(*box), (QStringList{"クレーン", "1", "2", "3", "4"}));
+
+    box->setFocus(Qt::MouseFocusReason);
+    box->setEditText(QString());
+    formtesting::typeText(box, QStringLiteral("ローラ"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(itemsOf(*box), (QStringList{"ローラ", "クレーン", "1", "2", "3"}));
+
+    box->setFocus(Qt::MouseFocusReason);
+    box->setEditText(QString());
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->count(), 5) << "an empty word joins nothing";
+}
+
+TEST_F(SearchHistoryBoxTest, OpeningTheListIsNoLeaving)
+{
+    box->loadHistory({"ローラ"});
+    formtesting::typeText(box, QStringLiteral("ダンプ"));
+    box->showPopup();
+    box->hidePopup();
+    EXPECT_EQ(itemsOf(*box), QStringList{"ローラ"});
+}
+
+TEST_F(SearchHistoryBoxTest, StoringTakesTheWordBeingTypedAndNeverEmptiesAHistory)
+{
+    QStringList history{"ローラ", "ダンプ"};
+    EXPECT_FALSE(box->storeHistory(history)) << "the box never had the history's words";
+    EXPECT_EQ(history, (QStringList{"ローラ", "ダンプ"}));
+
+    box->loadHistory(history);
+    formtesting::typeText(box, QStringLiteral("クレーン"));
+    ASSERT_TRUE(box->storeHistory(history));
+    EXPECT_EQ(history, (QStringList{"クレーン", "ローラ", "ダンプ"}))
+        << "the window closed while the word was still being typed";
+}
+
+TEST_F(SearchHistoryBoxTest, WordFormAndPushOnSearchOnly)
+{
+    box->setWordForm([](const QString& text) { return text.toUpper(); });
+    box->setPushesOnLeaving(false);
+    formtesting::typeText(box, QStringLiteral("s001"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->currentText(), QStringLiteral("S001"));
+    EXPECT_EQ(box->count(), 0);
+    box->pushWord();
+    EXPECT_EQ(itemsOf(*box), QStringList{"S001"});
+}
+
+TEST_F(SearchHistoryBoxTest, TakesOnlyWhatCodePage932Holds)
+{
+    formtesting::typeText(box, QStringLiteral("a\U0001F600b〜"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("ab～"));
+}
