@@ -8,6 +8,7 @@
 #include "designprint/ui/frmVrkFileSet.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -33,7 +34,7 @@ frmVrkPrtCyosyo::frmVrkPrtCyosyo(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkPrtCyosyo"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* top = PrtDialogKit::commandBar(
         this, [this] { close(); },

@@ -3,6 +3,7 @@
 #include "base/ui/CCText.h"
 #include "designprint/ui/PrtDialogKit.h"
 #include "designprint/ui/VrkIniFileIOforPrt.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGroupBox>
@@ -23,7 +24,7 @@ frmVrkPrtHyoInpParam::frmVrkPrtHyoInpParam(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkPrtHyoInpParam"));
     setWindowTitle(QStringLiteral("設計書（表入力）印刷"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* top = PrtDialogKit::commandBar(
         this,

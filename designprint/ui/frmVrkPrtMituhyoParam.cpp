@@ -2,6 +2,7 @@
 
 #include "designprint/ui/PrtDialogKit.h"
 #include "designprint/ui/VrkIniFileIOforPrt.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGroupBox>
@@ -20,7 +21,7 @@ frmVrkPrtMituhyoParam::frmVrkPrtMituhyoParam(QWidget* parent) : FormDialog(paren
 {
     setObjectName(QStringLiteral("frmVrkPrtMituhyoParam"));
     setWindowTitle(QStringLiteral("見積工事一覧表印刷"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* top = PrtDialogKit::commandBar(
         this,

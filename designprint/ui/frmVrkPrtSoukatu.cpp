@@ -12,6 +12,7 @@
 #include "designprint/ui/frmVrkFileSetExcel.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QButtonGroup>
@@ -44,7 +45,7 @@ frmVrkPrtSoukatu::frmVrkPrtSoukatu(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkPrtSoukatu"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     std::vector<PrtDialogKit::Command> outputs =
         PrtDialogKit::numberedOutputs([this](int index) { cmdPrt_Click(index); });

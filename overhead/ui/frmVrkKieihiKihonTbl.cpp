@@ -5,6 +5,7 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 
@@ -69,7 +70,7 @@ frmVrkKieihiKihonTbl::frmVrkKieihiKihonTbl(KeihiFamily family, QWidget* parent)
                                    : QStringLiteral("frmVrkKieihiKihonTblN"));
     setWindowTitle(traits_.isLand() ? QStringLiteral("国土交通省基本経費テーブル")
                                     : QStringLiteral("農林水産省基本経費テーブル"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     buildWindow();
 }
 

@@ -1,9 +1,9 @@
 #include "platform/ui/WindowPlacement.h"
 
+#include "platform/ui/WindowWatch.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QLayout>
-#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -87,23 +87,12 @@ void placeFrame(QWidget* window, const QPoint& pos, bool onScreen)
 // It also centres a window once its contents have taken their size: a form
 // that fills its controls as it loads is centred when its native window is
 // about to appear, after the form's own show handling.
-class PlaceKeeper final : public QObject
+class PlaceKeeper final : public WindowWatch
 {
 public:
-    explicit PlaceKeeper(QWidget* window) : QObject(window), window_(window)
-    {
-        window->installEventFilter(this);
-        watchHandle();
-    }
+    explicit PlaceKeeper(QWidget* window) : WindowWatch(window) {}
 
-    static PlaceKeeper* of(const QWidget* window)
-    {
-        for (QObject* child : window->children()) {
-            if (auto* keeper = dynamic_cast<PlaceKeeper*>(child))
-                return keeper;
-        }
-        return nullptr;
-    }
+    static PlaceKeeper* of(const QWidget* window) { return WindowWatch::of<PlaceKeeper>(window); }
 
     static PlaceKeeper& on(QWidget* window)
     {
@@ -154,7 +143,7 @@ protected:
             // The native window is about to appear: the form has loaded and
             // its contents have taken their size.
             if (event->type() == QEvent::Show && centreAlong_) {
-                finishSize();
+                finishSize(window_);
                 centreNow(std::exchange(centreAlong_, {}), false);
             }
             // The stored place is asked for once more: between the restoring
@@ -191,26 +180,6 @@ protected:
     }
 
 private:
-    void watchHandle()
-    {
-        QWindow* handle = window_->windowHandle();
-        if (!handle || handle == handle_)
-            return;
-        handle_ = handle;
-        handle->installEventFilter(this);
-    }
-
-    // The layout takes in what the form put into its controls as it loaded;
-    // a window the program did not size itself takes the size its contents
-    // now ask for, as it would had they been there when it was shown.
-    void finishSize()
-    {
-        if (QLayout* layout = window_->layout())
-            layout->activate();
-        if (!window_->testAttribute(Qt::WA_Resized))
-            window_->adjustSize();
-    }
-
     void centreNow(Qt::Orientations along, bool onScreen)
     {
         const QScreen* screen = screenOf(window_);
@@ -278,8 +247,6 @@ private:
         return {inside.topLeft() - QPoint(frame_.left(), frame_.top()), inside.size()};
     }
 
-    QWidget* window_;
-    QPointer<QWindow> handle_;
     // The normal place in pixels: the frame's top left and the inside's
     // size; and the one before its last change.
     QRect place_;

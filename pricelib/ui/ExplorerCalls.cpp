@@ -128,13 +128,10 @@ bool builtInExplorer(Interface& object, const Interface::ExploreCall& call)
     window.controller.SFlagDspMode = int(vb::Val(kit->SFlagDspMode));
     Interface::GetCodeKetasu(object.Sini, window.kCodeKetasu, window.sCodeKetasu);
     window.Initialise();
-    const QRect stored(kit->winLeft, kit->winTop, kit->winWidth, kit->winHeight);
-    // Until a placement is stored the window keeps the size it opens at,
-    // which shows a whole list, and stands in the middle of the screen.
-    if (stored.width() > 0 && stored.height() > 0)
-        ui::restoreWindowRectTwips(&window, stored);
-    else
-        ui::centreOnScreen(&window);
+    // Nothing stored reads as all 0: the screen's top left corner at the
+    // least size.
+    ui::restoreWindowRectTwips(&window,
+                               QRect(kit->winLeft, kit->winTop, kit->winWidth, kit->winHeight));
     if (kit->winState == 2)
         window.setWindowState(Qt::WindowMaximized);
     window.exec();

@@ -9,6 +9,7 @@
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/PathLabel.h"
 #include "platform/ui/Pickers.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/TanDbContents.h"
 #include "pricelib/ui/ExploreMerge.h"
@@ -49,6 +50,7 @@ frmVrkExploreMg::frmVrkExploreMg(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmVrkExploreMg"));
     setWindowTitle(Title);
     baseCaption_ = Title;
+    ui::setWindowChrome(this, {.controlBox = false, .sizable = true});
     ui::setMinimumSizeTwips(this, 10000, 6000);
     ui::resizeTwips(this, 10800, 6600);
 

@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkHimokuView.h"
 
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbFormat.h"
@@ -79,7 +80,7 @@ frmVrkHimokuView::frmVrkHimokuView(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkHimokuView"));
     setWindowTitle(QStringLiteral("費目表示"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     lvw = new QTreeWidget(this);
     lvw->setObjectName(QStringLiteral("lvw"));

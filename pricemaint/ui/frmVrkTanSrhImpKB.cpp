@@ -7,6 +7,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Pickers.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/KbPriceBook.h"
@@ -35,7 +36,7 @@ frmVrkTanSrhImpKB::frmVrkTanSrhImpKB(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkTanSrhImpKB"));
     setWindowTitle(Title);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* frame = new QGroupBox(QStringLiteral("建設物価ファイル"), this);
     txtFile = new QLineEdit(frame);

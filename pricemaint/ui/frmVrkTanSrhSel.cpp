@@ -3,6 +3,7 @@
 #include "base/ui/CCText.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricemaint/core/TanSrhAdopt.h"
@@ -49,7 +50,7 @@ frmVrkTanSrhSel::frmVrkTanSrhSel(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkTanSrhSel"));
     setWindowTitle(QStringLiteral("単価検索"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto makeBoxes = [this](std::array<QLineEdit*, FieldCount>& boxes, const QString& prefix,
                             bool editable, QWidget* owner) {

@@ -2,6 +2,7 @@
 
 #include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricemaint/core/TanSrhFiles.h"
 
@@ -21,7 +22,7 @@ frmVrkTanSrhTan::frmVrkTanSrhTan(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkTanSrhTan"));
     setWindowTitle(QStringLiteral("検索単価変更"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* label = new QLabel(QStringLiteral("検索単価一覧"), this);
     lstTanMei = new QListWidget(this);
     lstTanMei->setObjectName(QStringLiteral("lstTanMei"));

@@ -1,6 +1,7 @@
 #include "report/ui/HyomeiFootForm.h"
 
 #include "base/ui/CCText.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "report/ui/PrtDialogKeys.h"
 
@@ -26,7 +27,7 @@ HyomeiFootForm::HyomeiFootForm(int count, const QString& frameCaption, QWidget* 
 {
     setObjectName(QStringLiteral("frmVrkPrtHyomeiFootInp"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     QWidget* names = frameCaption.isEmpty() ? new QWidget(this) : new QGroupBox(frameCaption, this);
     auto* grid = new QGridLayout(names);

@@ -1,6 +1,7 @@
 #include "report/ui/PageOptForm.h"
 
 #include "base/ui/CCText.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 #include "report/ui/PrtDialogKeys.h"
@@ -33,7 +34,7 @@ PageOptForm::PageOptForm(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkPageOptInp"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* label1 =
         new QLabel(QStringLiteral("頁付与するときのスタイルと位置を設定してください"), this);

@@ -1,6 +1,7 @@
 #include "report/ui/frmVrkPrtOption.h"
 
 #include "base/ui/CCText.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 #include "report/ui/PrtDialogKeys.h"
@@ -20,7 +21,7 @@ frmVrkPrtOption::frmVrkPrtOption(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkPrtOption"));
     setWindowTitle(QStringLiteral("印刷オプション"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     // One button group per option; a button's id is the stored value.
     auto options = [this](int group, QWidget* box, QBoxLayout* row, const char* name,

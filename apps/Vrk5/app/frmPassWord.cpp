@@ -7,6 +7,7 @@
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -52,7 +53,7 @@ frmPassWord::frmPassWord(LoginPasswordStore* store, QWidget* parent)
     : FormDialog(parent), store_(store)
 {
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     lblGuide = new QLabel(this);
     lblGuide->setObjectName(QStringLiteral("lblGuide"));

@@ -3,6 +3,7 @@
 #include "apps/Vrk5/app/frmVrkKanriMente.h"
 #include "apps/Vrk5/app/frmVrkPwKanri.h"
 #include "job/core/VrkDec.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QPushButton>
@@ -17,7 +18,7 @@ enum Command { PwKanri = 0, KanriMente = 2, FolChange = 5 };
 frmVrkKankyoSetMenu::frmVrkKankyoSetMenu(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(QStringLiteral("環境設定"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     const std::pair<int, const char*> commands[] = {
         {PwKanri, "ﾊﾟｽﾜｰﾄﾞ管理"}, {KanriMente, "管理者保守"}, {FolChange, "工事ﾌｫﾙﾀﾞ変更"}};

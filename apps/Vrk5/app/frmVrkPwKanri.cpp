@@ -5,6 +5,7 @@
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGuiApplication>
@@ -45,7 +46,7 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
 frmVrkPwKanri::frmVrkPwKanri(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     ssP = new Grid(this);
     ssP->setObjectName(QStringLiteral("ssP"));

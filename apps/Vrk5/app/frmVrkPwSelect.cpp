@@ -1,6 +1,7 @@
 #include "apps/Vrk5/app/frmVrkPwSelect.h"
 
 #include "job/core/VrkDec.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 frmVrkPwSelect::frmVrkPwSelect(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(QStringLiteral("ﾊﾟｽﾜｰﾄﾞ変更"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     lblPassWord = new QLabel(this);
     lblPassWord->setObjectName(QStringLiteral("lblPassWord"));

@@ -1,5 +1,6 @@
 #include "apps/Vrk5/app/frmVrkVer.h"
 
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ constexpr int kDisplaySeconds = 0;
 frmVrkVer::frmVrkVer(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(255, 255, 179));

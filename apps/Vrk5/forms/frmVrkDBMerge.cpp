@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/TanDbContents.h"
 
@@ -46,6 +47,7 @@ VrkDBMerge::Folders foldersOf(int row)
 frmVrkDBMerge::frmVrkDBMerge(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(kCaption);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* lblNote = new QLabel(QStringLiteral("基礎単価および施工単価を併合します"), this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setStyleSheet(QStringLiteral("color: blue"));

@@ -10,6 +10,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Pickers.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QFileInfo>
@@ -80,6 +81,7 @@ QString withoutTrailingSlash(QString folder)
 frmVrkTankaConvert::frmVrkTankaConvert(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(QStringLiteral("単価コンバート"));
+    ui::setWindowChrome(this, {.controlBox = false});
     lblSource = new QLabel(QStringLiteral("コンバート元のフォルダ"), this);
     lblSource->setObjectName(QStringLiteral("lblSource"));
     lblDest = new QLabel(QStringLiteral("コンバート先のフォルダ"), this);

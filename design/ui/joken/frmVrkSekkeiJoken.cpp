@@ -22,6 +22,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "pricelib/core/CVrkBunrui.h"
 
 #include <QComboBox>
@@ -53,7 +54,7 @@ frmVrkSekkeiJoken::frmVrkSekkeiJoken(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkSekkeiJoken"));
     setWindowTitle(QStringLiteral("条件入力"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     txtMeisyo = textBox(this, QStringLiteral("txtMeisyo"), 50, this);
     txtKikaku = textBox(this, QStringLiteral("txtKikaku"), 50, this);

@@ -7,6 +7,7 @@
 #include "ScriptedMessages.h"
 #include "SourceTree.h"
 #include "TestFolders.h"
+#include "TitleBar.h"
 #include "job/core/VrkDec.h"
 #include "platform/ui/Grid.h"
 #include "tests/overhead/core/KeihiTestParam.h"
@@ -110,6 +111,24 @@ TEST_F(KeihiParamWindowsTest, BasicTableShowsTheFileAndClosesWithoutEditsSilentl
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(landFile(), before);
+}
+
+// Both families' basic tables hold no control box, minimise or maximise
+// button and keep their size; they close through 閉じる and Esc.
+TEST_F(KeihiParamWindowsTest, BasicTablesHoldTheTitleBarAndBorderTheyWereDesignedWith)
+{
+    ASSERT_TRUE(keihitest::writeFile(folders.programDir() + QStringLiteral("/keihiN.inf"),
+                                     keihitest::landBytes()));
+    for (const KeihiFamily family : {KeihiFamily::Land, KeihiFamily::Agriculture}) {
+        for (const char* closeButton : {"cmdEnd", static_cast<const char*>(nullptr)}) {
+            SCOPED_TRACE(testing::Message() << int(family) << (closeButton ? closeButton : "Esc"));
+            frmVrkKieihiKihonTbl form(family);
+            showActive(form);
+            titlebar::expectAsDesigned(&form, {.controlBox = false});
+            titlebar::expectClosesThrough(&form, closeButton);
+        }
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
 }
 
 TEST_F(KeihiParamWindowsTest, BasicTableSavesTheWholeFileOnlyOnYes)

@@ -202,31 +202,38 @@ TEST_F(ExplorerTest, ChoosingARowHandsBackADetachedPriceAndRemembersItsCode)
     EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
 }
 
-TEST_F(ExplorerTest, WithoutAStoredPlaceTheWindowShowsAWholeListAndAStoredSizeHolds)
+// With nothing stored the place reads as all 0: the explorer first opens in
+// the screen's corner at its least size; once a place is stored, it opens
+// there, even at a size narrower than the first.
+TEST_F(ExplorerTest, WithoutAStoredPlaceTheExplorerOpensInTheCornerAtItsLeastSize)
 {
-    const ProgramFont font;
     fixture.writeText("Cli/vrk5cli.ini", u"[既定値2]\r\n階層深さ=3\r\n");
-    QSize opened;
+    QRect frame;
+    QRect area;
+    QSize size;
+    QSize least;
     whenShown([&](frmVrkExplore& window) {
-        clickNode(window, "$SEKOU_ALL");
-        const Grid* grid = window.grid();
-        ASSERT_EQ(grid->maxCols(), 10);
-        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width())
-            << "a construction list's columns fit side by side";
+        onscreen::waitUntilSettled(&window);
+        frame = window.frameGeometry();
+        area = window.screen()->availableGeometry();
+        size = window.size();
+        least = window.minimumSize();
         window.close();
     });
     ASSERT_TRUE(explore(3, 167));
+    EXPECT_EQ(frame.topLeft(), area.topLeft());
+    EXPECT_EQ(size, least);
+    EXPECT_EQ(least, ui::twipsToPixels(QSize(10000, 6000)));
 
-    // Once a size is stored, it is the one the window opens at, even a
-    // narrower one.
     fixture.writeText("Cli/vrk5cli.ini", u"[既定値2]\r\n階層深さ=3\r\n[単価エクスプローラ]\r\n"
                                          u"MAINWindowSize=0,600,450,10500,6300\r\n");
+    QRect opened;
     whenShown([&](frmVrkExplore& window) {
-        opened = window.placementTwips().size();
+        opened = window.placementTwips();
         window.close();
     });
     ASSERT_TRUE(explore(3, 167));
-    EXPECT_EQ(opened, QSize(10500, 6300));
+    EXPECT_EQ(opened, QRect(600, 450, 10500, 6300));
 }
 
 // Closed maximised, the explorer stores the place it goes back to by its

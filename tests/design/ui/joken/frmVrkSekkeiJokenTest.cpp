@@ -3,6 +3,7 @@
 #include "FormTesting.h"
 #include "JokenFixture.h"
 #include "ProgramFont.h"
+#include "TitleBar.h"
 #include "base/ui/MemoBox.h"
 #include "design/ui/joken/JokenTanka.h"
 #include "design/ui/joken/frmVrkSekkeiTankaRepl.h"
@@ -11,6 +12,7 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowPlacement.h"
 #include "tests/design/ui/ModalScript.h"
 
 #include <QComboBox>
@@ -203,6 +205,18 @@ TEST_F(JokenDialog, TheDisplayShowsASurchargeOnlyWhereOneApplies)
         EXPECT_TRUE(script.done());
         EXPECT_EQ(shown, (QStringList{c.caption, c.caption}));
     }
+}
+
+// The condition input holds no control box and keeps its designed size; it
+// closes through ｷｬﾝｾﾙ.
+TEST_F(JokenDialog, TheConditionInputHoldsTheTitleBarAndBorderItWasDesignedWith)
+{
+    auto dialog = open(sheet_, false);
+    titlebar::expectAsDesigned(dialog.get(), {.controlBox = false});
+    const QSize designed = ui::twipsToPixels(QSize(11205, 7260), dialog.get());
+    EXPECT_EQ(dialog->size().expandedTo(designed), dialog->size()) << "not below its design";
+    titlebar::expectClosesThrough(dialog.get(), "cmdCancel");
+    EXPECT_EQ(dialog->Status(), 2);
 }
 
 // No to 単価を作成しますか closes with nothing made; Cancel stays.
