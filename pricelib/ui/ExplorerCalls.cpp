@@ -128,10 +128,13 @@ bool builtInExplorer(Interface& object, const Interface::ExploreCall& call)
     window.controller.SFlagDspMode = int(vb::Val(kit->SFlagDspMode));
     Interface::GetCodeKetasu(object.Sini, window.kCodeKetasu, window.sCodeKetasu);
     window.Initialise();
-    // Nothing stored reads as all 0: the screen's top left corner at the
-    // least size.
-    ui::restoreWindowRectTwips(&window,
-                               QRect(kit->winLeft, kit->winTop, kit->winWidth, kit->winHeight));
+    // Nothing stored reads as all 0: the screen's top left corner. The size
+    // is then the one the window opens at, which shows a whole construction
+    // list beside the tree; at the least size the list would be cut.
+    QRect opening(kit->winLeft, kit->winTop, kit->winWidth, kit->winHeight);
+    if (opening.width() <= 0 || opening.height() <= 0)
+        opening = QRect(QPoint(0, 0), ui::pixelsToTwips(window.size(), &window));
+    ui::restoreWindowRectTwips(&window, opening);
     if (kit->winState == 2)
         window.setWindowState(Qt::WindowMaximized);
     window.exec();

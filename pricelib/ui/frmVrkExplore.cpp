@@ -7,6 +7,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/GridWidth.h"
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CSeqFile.h"
@@ -121,7 +122,22 @@ frmVrkExplore::frmVrkExplore(QWidget* parent) : QDialog(parent)
     buildControls();
     buildMenus();
     ui::setMinimumSizeTwips(this, 10000, 6000);
-    ui::resizeTwips(this, 10110, 5880);
+    ui::resizeTwips(this, std::max(10110, openingWidthTwips()), 5880);
+}
+
+int frmVrkExplore::openingWidthTwips()
+{
+    // The widest list is a construction list; its columns are measured in
+    // the grid's own font, so the figure holds whatever font the desktop
+    // gives. Initialise sets the columns up afresh before the window shows.
+    const QList<double> widths = ExploreController::widths(2);
+    grid_->setMaxCols(int(widths.size()));
+    for (int col = 1; col <= int(widths.size()); ++col)
+        grid_->setColWidth(col, widths[col - 1]);
+    const int gridTwips =
+        ui::pixelsToTwips(ui::widthShowingAllColumns(*grid_), ui::logicalDpiX(this));
+    // The tree and the gaps around the grid, as layoutControls places them.
+    return gridTwips + splitter_ + 400;
 }
 
 frmVrkExplore::~frmVrkExplore() = default;

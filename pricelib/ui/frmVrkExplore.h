@@ -184,6 +184,8 @@ private:
     void selectFirstRow();
     void closeExplorer();
     void layoutControls();
+    // The width that shows a whole construction list beside the tree.
+    [[nodiscard]] int openingWidthTwips();
     void treeMenu(QTreeWidgetItem* node, const QPoint& globalPos);
     void gridMenu(const QPoint& globalPos);
     void onDoubleClickRow();

@@ -203,27 +203,30 @@ TEST_F(ExplorerTest, ChoosingARowHandsBackADetachedPriceAndRemembersItsCode)
 }
 
 // With nothing stored the place reads as all 0: the explorer first opens in
-// the screen's corner at its least size; once a place is stored, it opens
-// there, even at a size narrower than the first.
-TEST_F(ExplorerTest, WithoutAStoredPlaceTheExplorerOpensInTheCornerAtItsLeastSize)
+// the screen's corner, wide enough for a whole construction list beside the
+// tree; once a place is stored, it opens there, even at a size narrower than
+// the first.
+TEST_F(ExplorerTest, WithoutAStoredPlaceTheExplorerOpensInTheCornerShowingAWholeList)
 {
+    const ProgramFont font;
     fixture.writeText("Cli/vrk5cli.ini", u"[既定値2]\r\n階層深さ=3\r\n");
     QRect frame;
     QRect area;
-    QSize size;
-    QSize least;
     whenShown([&](frmVrkExplore& window) {
         onscreen::waitUntilSettled(&window);
         frame = window.frameGeometry();
         area = window.screen()->availableGeometry();
-        size = window.size();
-        least = window.minimumSize();
+        EXPECT_GE(window.width(), window.minimumWidth());
+        EXPECT_EQ(window.minimumSize(), ui::twipsToPixels(QSize(10000, 6000)));
+        clickNode(window, "$SEKOU_ALL");
+        const Grid* grid = window.grid();
+        ASSERT_EQ(grid->maxCols(), 10);
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width())
+            << "a construction list's columns fit side by side";
         window.close();
     });
     ASSERT_TRUE(explore(3, 167));
     EXPECT_EQ(frame.topLeft(), area.topLeft());
-    EXPECT_EQ(size, least);
-    EXPECT_EQ(least, ui::twipsToPixels(QSize(10000, 6000)));
 
     fixture.writeText("Cli/vrk5cli.ini", u"[既定値2]\r\n階層深さ=3\r\n[単価エクスプローラ]\r\n"
                                          u"MAINWindowSize=0,600,450,10500,6300\r\n");
