@@ -150,7 +150,8 @@ TEST(DatabaseFailureText, SaysWhichFileAndWhy)
         const QString path = makeFile(work + "/Tan.jkd");
         const db::Error error = c.run(path);
         EXPECT_EQ(error.number, c.number);
-        EXPECT_EQ(error.text, c.text.arg(path));
+        // A full disk is the disk's, not the file's: its text names no file.
+        EXPECT_EQ(error.text, c.text.contains(u"%1") ? c.text.arg(path) : c.text);
         QFile::remove(path);
         QFile::remove(path + "-journal");
     }
