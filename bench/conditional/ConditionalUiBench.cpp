@@ -1,4 +1,5 @@
 #include "GeneratedJkd.h"
+#include "base/ui/SearchHistoryBox.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/Suchisiki.h"
 #include "conditional/ui/JktJokenGrid.h"
