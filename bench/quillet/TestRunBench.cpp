@@ -5,6 +5,7 @@
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
+#include "job/core/VrkDec.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 #include "pricelib/core/RowFormulaCore.h"
@@ -49,6 +50,9 @@ private:
     Starter()
     {
         JKTEditCom::InitJktCom();
+        // The program reads its defaults at start; the construction prices a
+        // build uses are read as deep as an installation's defaults allow.
+        VrkDec::gKit.dep = 8;
         for (const auto& [name, file, scripts] :
              {std::tuple{"Kisotan", "Tan.ktd",
                          QStringList{"unitprice/Tan.ktd.sql", "unitprice/Tan.ktd.sample.sql"}},
