@@ -64,8 +64,7 @@ QStringList HistoryBox::entries() const
 
 bool HistoryBox::storeHistory(QStringList& history)
 {
-    if (hasFocus())
-        takeWord();
+    takeTypedWord();
     if (count() == 0 && !cleared_)
         return false;
     history = entries();
@@ -90,6 +89,12 @@ void HistoryBox::takeWord()
     }
     if (pushesOnLeaving_)
         pushWord();
+}
+
+void HistoryBox::takeTypedWord()
+{
+    if (hasFocus())
+        takeWord();
 }
 
 void HistoryBox::pushWord()

@@ -61,6 +61,9 @@ public:
     // What leaving the box does: the word takes its form and, unless the box
     // pushes only on searching, goes to the top of the list.
     void takeWord();
+    // takeWord for a word still being typed (the box has the focus), when the
+    // window acts on it without the box being left.
+    void takeTypedWord();
     // Puts the word shown at the top of the list by the box's rule.
     void pushWord();
 

@@ -4,6 +4,7 @@
 
 #include "EditorTesting.h"
 #include "FormTesting.h"
+#include "HistoryBoxScript.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "pricelib/core/CSeqFile.h"
@@ -11,10 +12,13 @@
 #include "pricelib/ui/frmVrkEq.h"
 #include "pricelib/ui/frmVrkGyo.h"
 #include "pricelib/ui/frmVrkKisotan.h"
+#include "pricelib/ui/frmVrkPrtHyomeiFootInp2.h"
 #include "pricelib/ui/frmVrkSekou.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -181,17 +185,6 @@ protected:
     CSekou sekou;
 };
 
-// Enters the box by a click, as a user does, and types into the combo box,
-// which is where the keys go.
-void typeInto(QComboBox* box, const QString& text)
-{
-    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
-    EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-    box->lineEdit()->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    typeText(box, text);
-}
-
 } // namespace libraryhistory
 
 using namespace libraryhistory;
@@ -205,7 +198,7 @@ TEST_F(LibraryHistoryTest, ATypedWordJoinsTheHistoryOnLeavingAndOkWritesIt)
         auto* box = child<QComboBox>(dialog.get(), c.box);
         const QStringList before = itemsOf(*box);
 
-        typeInto(box, c.typed);
+        typeIntoCombo(box, c.typed);
         EXPECT_EQ(box->currentText(), c.kept);
         QTest::keyClick(box, Qt::Key_Tab);
         EXPECT_FALSE(box->hasFocus()) << "Tab moves on";
@@ -226,7 +219,7 @@ TEST_F(LibraryHistoryTest, EnterInAHistoryBoxMovesOnWithTheWordOrPressesTheDefau
         reset();
         std::unique_ptr<QDialog> dialog = open(QString::fromLatin1(c.window));
         auto* box = child<QComboBox>(dialog.get(), c.box);
-        typeInto(box, c.typed);
+        typeIntoCombo(box, c.typed);
         QTest::keyClick(box, Qt::Key_Return);
         if (c.enterMovesOn) {
             EXPECT_TRUE(dialog->isVisible());
@@ -260,8 +253,40 @@ TEST_F(LibraryHistoryTest, TypingStopsAtTheBoxesByteLimit)
         reset();
         std::unique_ptr<QDialog> dialog = open(QString::fromLatin1(c.window));
         auto* box = child<QComboBox>(dialog.get(), c.box);
-        typeInto(box, QString(c.bytes / 2 - 1, u'工') + QStringLiteral("ab工"));
+        typeIntoCombo(box, QString(c.bytes / 2 - 1, u'工') + QStringLiteral("ab工"));
         EXPECT_EQ(box->currentText(), QString(c.bytes / 2 - 1, u'工') + QStringLiteral("ab"));
         dialog->close();
     }
+}
+
+// The library's 表名・フッタ設定: a footer typed is cut to 50 bytes and joins
+// the history when the box is left or the dialog closed while it is being
+// typed; every close writes the history, and makes a missing file.
+TEST_F(LibraryHistoryTest, FootersJoinTheHistoryAndEveryCloseWritesIt)
+{
+    const QString client = folders.workDir() + QStringLiteral("/client");
+    ASSERT_TRUE(QDir().mkpath(client));
+    Melwick::frmVrkPrtHyomeiFootInp2 form;
+    form.TbPathC = client;
+    form.Cini = client + QStringLiteral("/vrk5cli.ini");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    historyscript::pressEscape();
+    EXPECT_TRUE(QFile::exists(form.historyPath())) << "closing makes the file";
+    EXPECT_TRUE(fileLines(form.historyPath()).isEmpty());
+
+    CSeqFile footers;
+    footers.Filename(form.historyPath());
+    footers.Add(QStringLiteral("既存"));
+    ASSERT_EQ(footers.Save(), 0);
+    Melwick::frmVrkPrtHyomeiFootInp2 again;
+    again.TbPathC = client;
+    again.Cini = form.Cini;
+    again.show();
+    again.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    auto* box = child<QComboBox>(&again, "cboFooter");
+    const QStringList typed = historyscript::typeLeaveAndClose(box, 50, historyscript::pressEscape);
+    EXPECT_EQ(fileLines(again.historyPath()), typed + QStringList{QStringLiteral("既存")});
 }
