@@ -259,6 +259,24 @@ TEST_F(LibraryHistoryTest, TypingStopsAtTheBoxesByteLimit)
     }
 }
 
+// Lists the editors could not read stay on disk: OK never writes an empty box
+// over them.
+TEST_F(LibraryHistoryTest, OkNeverWritesAnEmptyBoxOverItsFile)
+{
+    for (const char* window : {"frmVrkSekou", "frmVrkKisotan"}) {
+        SCOPED_TRACE(window);
+        reset();
+        tani.Clear();
+        tekiyou.Clear();
+        std::unique_ptr<QDialog> dialog = open(QString::fromLatin1(window));
+        EXPECT_EQ(child<QComboBox>(dialog.get(), "cboTani")->count(), 0);
+        click(dialog.get(), "cmdOK");
+        EXPECT_FALSE(dialog->isVisible()) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(fileLines(tani.Filename()), (QStringList{"m3", "m2", "kg"}));
+        EXPECT_EQ(fileLines(tekiyou.Filename()), (QStringList{"現場", "設計"}));
+    }
+}
+
 // The library's 表名・フッタ設定: a footer typed is cut to 50 bytes and joins
 // the history when the box is left or the dialog closed while it is being
 // typed; every close writes the history, and makes a missing file.
