@@ -6,13 +6,13 @@
 #include "FormTesting.h"
 #include "HistoryBoxScript.h"
 #include "SekkeiWindowFixture.h"
+#include "TableHistory.h"
 #include "base/ui/HistoryBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/ui/window/frmVrkSekkeiEq.h"
 #include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTables.h"
-#include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "tests/design/core/DesignFixture.h"
 
@@ -54,14 +54,6 @@ const QList<SekkeiBox>& sekkeiBoxes()
 TblList& tableOf(int kind)
 {
     return kind == 4 ? VrkDec::gTekiyoTbl : kind == 8 ? VrkDec::gGyosyaTbl : VrkDec::gSikiTbl;
-}
-
-QStringList storedTable(int kind)
-{
-    TblList list;
-    QString description;
-    EXPECT_EQ(VrkTblFileIO::TblListIO(VrkTblFileIO::ModeRead, kind, list, description), 0);
-    return list.Item;
 }
 
 class SekkeiHistoryTest : public SekkeiWindowTest
@@ -125,15 +117,9 @@ TEST_F(SekkeiHistoryTest, TypedWordsJoinTheHistoryByTabEnterOrClosingAndAreWritt
 {
     for (const SekkeiBox& c : sekkeiBoxes()) {
         SCOPED_TRACE(std::string(c.window) + "/" + c.box);
-        TblList& table = tableOf(c.table);
-        table.Item = {QStringLiteral("既存")};
-        QWidget* shown = openWindowOf(c);
-        auto* box = child<QComboBox>(shown, c.box);
-
-        const QStringList typed = historyscript::typeLeaveAndClose(box, c.bytes, close_);
-        const QStringList written = typed + QStringList{QStringLiteral("既存")};
-        EXPECT_EQ(table.Item, written);
-        EXPECT_EQ(storedTable(c.table), written) << "written when the window closes";
+        tablehistory::expectTypedWordsStored(
+            c.table, tableOf(c.table), c.bytes,
+            [&] { return child<QComboBox>(openWindowOf(c), c.box); }, [this] { close_(); });
         window.reset();
     }
 }
@@ -145,15 +131,11 @@ TEST_F(SekkeiHistoryTest, AnEmptyBoxNeverEmptiesItsFileButAClearedHistoryIsWritt
 {
     for (const SekkeiBox& c : sekkeiBoxes()) {
         SCOPED_TRACE(std::string(c.window) + "/" + c.box);
-        TblList& table = tableOf(c.table);
-        table.Item = {QStringLiteral("既存")};
-        QString description;
-        ASSERT_EQ(VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, c.table, table, description), 0);
-        table.Item.clear();
+        tablehistory::storeThenLose(c.table, tableOf(c.table), {QStringLiteral("既存")});
         QWidget* shown = openWindowOf(c);
         close_();
         EXPECT_FALSE(shown->isVisible());
-        EXPECT_EQ(storedTable(c.table), QStringList{QStringLiteral("既存")});
+        EXPECT_EQ(tablehistory::stored(c.table), QStringList{QStringLiteral("既存")});
         window.reset();
     }
 
@@ -163,5 +145,5 @@ TEST_F(SekkeiHistoryTest, AnEmptyBoxNeverEmptiesItsFileButAClearedHistoryIsWritt
     click(shown, "cmdRirekiCls");
     EXPECT_EQ(child<QComboBox>(shown, "cboSiki")->count(), 0);
     close_();
-    EXPECT_EQ(storedTable(5), QStringList());
+    EXPECT_EQ(tablehistory::stored(5), QStringList());
 }

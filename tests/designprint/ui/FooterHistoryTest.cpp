@@ -6,10 +6,10 @@
 #include "HistoryBoxScript.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "TableHistory.h"
 #include "designprint/ui/frmVrkPrtHyomeiFootInp.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTables.h"
-#include "job/core/VrkTblFileIO.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,14 +22,6 @@ namespace footerhistory {
 class FooterHistoryTest : public ::testing::Test
 {
 protected:
-    static QStringList storedFooters()
-    {
-        TblList list;
-        QString description;
-        EXPECT_EQ(VrkTblFileIO::TblListIO(VrkTblFileIO::ModeRead, 9, list, description), 0);
-        return list.Item;
-    }
-
     static void showActive(QWidget& form)
     {
         form.show();
@@ -51,28 +43,23 @@ using namespace footerhistory;
 // which every close writes.
 TEST_F(FooterHistoryTest, TypedFootersJoinTheHistoryAndEveryCloseWritesIt)
 {
-    VrkDec::gFooterTbl.Item = {QStringLiteral("既存")};
     frmVrkPrtHyomeiFootInp form;
-    showActive(form);
-    auto* box = formtesting::child<QComboBox>(&form, "cboFooter");
-    const QStringList typed =
-        historyscript::typeLeaveAndClose(box, 50, historyscript::pressEscape, false);
-    const QStringList written = typed + QStringList{QStringLiteral("既存")};
-    EXPECT_EQ(VrkDec::gFooterTbl.Item, written);
-    EXPECT_EQ(storedFooters(), written);
+    tablehistory::expectTypedWordsStored(
+        9, VrkDec::gFooterTbl, 50,
+        [&] {
+            showActive(form);
+            return formtesting::child<QComboBox>(&form, "cboFooter");
+        },
+        historyscript::pressEscape, false);
 }
 
 // A history that could not be read at start-up is not written over empty.
 TEST_F(FooterHistoryTest, AnEmptyBoxNeverEmptiesTheFile)
 {
-    VrkDec::gFooterTbl.Item = {QStringLiteral("既存")};
-    QString description;
-    ASSERT_EQ(VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 9, VrkDec::gFooterTbl, description),
-              0);
-    VrkDec::gFooterTbl.Item.clear();
+    tablehistory::storeThenLose(9, VrkDec::gFooterTbl, {QStringLiteral("既存")});
     frmVrkPrtHyomeiFootInp form;
     showActive(form);
     historyscript::pressEscape();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(storedFooters(), QStringList{QStringLiteral("既存")});
+    EXPECT_EQ(tablehistory::stored(9), QStringList{QStringLiteral("既存")});
 }

@@ -8,10 +8,10 @@
 #include "HistoryBoxScript.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "TableHistory.h"
 #include "design/core/CVrkKisoTan.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTables.h"
-#include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
@@ -117,14 +117,6 @@ protected:
         return kind == 4 ? VrkDec::gTekiyoTbl : VrkDec::gGyosyaTbl;
     }
 
-    static QStringList storedTable(int kind)
-    {
-        TblList list;
-        QString description;
-        EXPECT_EQ(VrkTblFileIO::TblListIO(VrkTblFileIO::ModeRead, kind, list, description), 0);
-        return list.Item;
-    }
-
     ProgramState state;
     ScriptedMessages messages;
     designfixture::PriceFolder prices{state.folders().workDir()};
@@ -144,16 +136,9 @@ TEST_F(PriceHistoryTest, TypedWordsJoinTheHistoryByTabEnterOrClosingAndAreWritte
 {
     for (const PriceBox& c : priceBoxes()) {
         SCOPED_TRACE(std::string(c.window) + "/" + c.box);
-        TblList& table = tableOf(c.table);
-        table.Item = {QStringLiteral("既存")};
-        QWidget* shown = openWindowOf(c);
-        auto* box = child<QComboBox>(shown, c.box);
-        ASSERT_TRUE(box->isVisible());
-
-        const QStringList typed = historyscript::typeLeaveAndClose(box, c.bytes, close_);
-        const QStringList written = typed + QStringList{QStringLiteral("既存")};
-        EXPECT_EQ(table.Item, written);
-        EXPECT_EQ(storedTable(c.table), written) << "written when the window closes";
+        tablehistory::expectTypedWordsStored(
+            c.table, tableOf(c.table), c.bytes,
+            [&] { return child<QComboBox>(openWindowOf(c), c.box); }, [this] { close_(); });
     }
 }
 
@@ -163,14 +148,10 @@ TEST_F(PriceHistoryTest, AnEmptyBoxNeverEmptiesItsFile)
 {
     for (const PriceBox& c : priceBoxes()) {
         SCOPED_TRACE(std::string(c.window) + "/" + c.box);
-        TblList& table = tableOf(c.table);
-        table.Item = {QStringLiteral("既存")};
-        QString description;
-        ASSERT_EQ(VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, c.table, table, description), 0);
-        table.Item.clear();
+        tablehistory::storeThenLose(c.table, tableOf(c.table), {QStringLiteral("既存")});
         QWidget* shown = openWindowOf(c);
         close_();
         EXPECT_FALSE(shown->isVisible());
-        EXPECT_EQ(storedTable(c.table), QStringList{QStringLiteral("既存")});
+        EXPECT_EQ(tablehistory::stored(c.table), QStringList{QStringLiteral("既存")});
     }
 }
