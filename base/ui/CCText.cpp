@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -51,6 +52,14 @@ bool isPassingFocus(Qt::FocusReason reason)
     return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
+// What a combo box receives for its text box; mouse events and menus go to the
+// text box itself.
+bool comboEvent(QEvent::Type type)
+{
+    return type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::KeyPress ||
+           type == QEvent::InputMethod;
+}
+
 } // namespace
 
 CCText::CCText(QObject* parent) : QObject(parent) {}
@@ -75,12 +84,23 @@ void CCText::Hook(QLineEdit* box)
     boxAcceptedDrops_ = box->acceptDrops();
     box->setAcceptDrops(false);
     box->installEventFilter(this);
+    // The text box of an editable combo box never sees its focus and keys:
+    // the combo box takes them and hands them on without passing its box's
+    // filters.
+    if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget());
+        combo && combo->lineEdit() == box) {
+        combo_ = combo;
+        combo->installEventFilter(this);
+    }
 }
 
 void CCText::UnHook()
 {
     if (hooked_)
         hooked_->removeEventFilter(this);
+    if (combo_)
+        combo_->removeEventFilter(this);
+    combo_ = nullptr;
     if (QLineEdit* const edit = box())
         edit->setAcceptDrops(boxAcceptedDrops_);
     hooked_ = nullptr;
@@ -124,7 +144,9 @@ bool CCText::eventFilter(QObject* watched, QEvent* event)
     // A box being destroyed still sends events, but is no longer a QLineEdit:
     // box() is null for it.
     QLineEdit* const edit = box();
-    if (edit == nullptr || watched != edit)
+    if (edit == nullptr)
+        return false;
+    if (watched != edit && (watched != combo_ || !comboEvent(event->type())))
         return false;
     switch (event->type()) {
     case QEvent::FocusIn: {

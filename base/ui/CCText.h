@@ -16,7 +16,8 @@ class QMouseEvent;
 // form shares: its own colours while it has the focus, a length limit in
 // bytes of code page 932, a character filter for numeric input, Enter as a
 // move to the next control, the whole text selected on entry and a display
-// with thousands separators while the box has no focus. Entry is entry
+// with thousands separators while the box has no focus. The text box of an
+// editable combo box is hooked like any other. Entry is entry
 // however it comes: by Tab or Enter, by a click (which then leaves the
 // selection whole; a second click places the cursor) or as the window opens
 // on the box. A read-only box (the system's locked box) keeps its colours and
@@ -100,6 +101,9 @@ private:
     // among them, go while it is a bare QWidget), and a QPointer<QLineEdit>
     // would cast it to one on every use.
     QPointer<QObject> hooked_;
+    // The combo box whose text box is hooked; it takes the box's focus and
+    // keys.
+    QPointer<QObject> combo_;
     bool boxAcceptedDrops_ = false;
     QPalette savedPalette_;
     bool paletteSaved_ = false;

@@ -1,5 +1,5 @@
 #include "GeneratedJkd.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/Suchisiki.h"
 #include "conditional/ui/JktJokenGrid.h"

@@ -1,7 +1,7 @@
 #include "conditional/ui/frmJktHyoSel.h"
 
 #include "base/ui/CCText.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "conditional/ui/JktUiKit.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTables.h"
@@ -50,9 +50,9 @@ QPushButton* compact(QPushButton* b)
 
 // A 文字 box: its word is cut to 50 bytes when it is left and goes to the
 // top of its history.
-SearchHistoryBox* historyCombo(QWidget* parent, const QString& name)
+HistoryBox* historyCombo(QWidget* parent, const QString& name)
 {
-    auto* c = new SearchHistoryBox(HistoryMax, parent);
+    auto* c = new HistoryBox(HistoryMax, parent);
     c->setObjectName(name);
     c->setWordForm([](const QString& text) { return text::fitToBytes(text, HistoryBytes); });
     c->setMinimumContentsLength(16);
@@ -116,7 +116,7 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
     picCmdKB->addWidget(cmdHS);
     picCmdKB->addWidget(new QLabel(QStringLiteral("文字"), this));
     picCmdKB->addWidget(cboMojiKB);
-    connect(cboMojiKB, &SearchHistoryBox::left, this,
+    connect(cboMojiKB, &HistoryBox::left, this,
             [this] { (void)cboMojiKB->storeHistory(VrkDec::gKosWordTbl.Item); });
     for (int i = 0; i < 3; ++i) {
         cmdMojiSearchKB[size_t(i)] = button(this, QString::fromUtf8(searchCaptions[i]),
@@ -159,7 +159,7 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
     connect(cmdCodeSearch, &QPushButton::clicked, this, &frmJktHyoSel::cmdCodeSearch_Click);
     cboMojiH = historyCombo(picCmdH, QStringLiteral("cboMojiH"));
     cboMojiH->setMinimumContentsLength(8);
-    connect(cboMojiH, &SearchHistoryBox::left, this,
+    connect(cboMojiH, &HistoryBox::left, this,
             [this] { (void)cboMojiH->storeHistory(VrkDec::gJKTWordTbl.Item); });
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(lblCode);

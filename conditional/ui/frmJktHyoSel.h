@@ -14,7 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
-class SearchHistoryBox;
+class HistoryBox;
 
 // Picks a conditional unit-price table (mode 2), a numeric formula table
 // (mode 3) or a node of the work classification (mode 1) of one Tan.jkd.
@@ -48,7 +48,7 @@ public:
     std::array<QListWidget*, 4> lstBunrui{};
     std::array<QLabel*, 4> lblBunrui{};
     QToolButton* cmdHS = nullptr;
-    SearchHistoryBox* cboMojiKB = nullptr;
+    HistoryBox* cboMojiKB = nullptr;
     std::array<QPushButton*, 3> cmdMojiSearchKB{};
     QFrame* picH = nullptr;
     QLabel* lblHyoName = nullptr;
@@ -57,7 +57,7 @@ public:
     QLabel* lblCode = nullptr;
     QLineEdit* txtTaiouCode = nullptr;
     QPushButton* cmdCodeSearch = nullptr;
-    SearchHistoryBox* cboMojiH = nullptr;
+    HistoryBox* cboMojiH = nullptr;
     std::array<QPushButton*, 3> cmdMojiSearchH{};
     std::array<QPushButton*, 2> cmdOK{};
     QLabel* lblMsg = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class HistoryBox;
 class MemoBox;
 class QLabel;
 class QPushButton;
@@ -16,5 +17,12 @@ namespace dialogparts {
 [[nodiscard]] QLabel* amountLabel(const char* name, QWidget* parent, int minimumWidth = 150);
 // A memo of a few lines: Enter moves on, Ctrl+Enter begins a line.
 [[nodiscard]] MemoBox* memoBox(const char* name, QWidget* parent);
+// A combo box with a history of at most maximum entries (remarks,
+// subcontractors, formulas, footers): a word left in it is cut to bytes of
+// code page 932 (VrkSekkeiCom.LeftByteSjis) and put at the top of the list by
+// VrkSekkeiCom.PushHistoryItem.
+[[nodiscard]] HistoryBox* historyBox(const char* name, QWidget* parent, int maximum, int bytes);
+// Gives a history box made elsewhere the rules of historyBox.
+void setHistoryRules(HistoryBox& box, int maximum, int bytes);
 
 } // namespace dialogparts

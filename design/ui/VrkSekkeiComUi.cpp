@@ -1,5 +1,6 @@
 #include "design/ui/VrkSekkeiComUi.h"
 
+#include "base/ui/HistoryBox.h"
 #include "job/core/VrkTables.h"
 #include "platform/text/HistoryList.h"
 
@@ -82,6 +83,19 @@ void TransferHistoryList(int mode, TblList& list, QComboBox& control, int maximu
 void TransferHistoryList(int mode, TblList& list, QListWidget& control, int maximum)
 {
     transfer(mode, list, control, maximum);
+}
+
+bool TransferHistoryList(int mode, TblList& list, HistoryBox& control, int maximum)
+{
+    if (mode == 1) {
+        control.loadHistory(text::transferHistory(list.Item, maximum));
+        return true;
+    }
+    QStringList entries;
+    if (mode != 2 || !control.storeHistory(entries))
+        return false;
+    list.Item = text::transferHistory(entries, maximum);
+    return true;
 }
 
 } // namespace VrkSekkeiCom

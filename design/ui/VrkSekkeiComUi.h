@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class HistoryBox;
 class QComboBox;
 class QListWidget;
 struct TblList;
@@ -21,5 +22,10 @@ void PushHistoryItem(const QString& text, QListWidget& control, int maximum);
 // Any other mode does nothing.
 void TransferHistoryList(int mode, TblList& list, QComboBox& control, int maximum);
 void TransferHistoryList(int mode, TblList& list, QListWidget& control, int maximum);
+// The same for a history box: mode 1 leaves the word it shows; mode 2 takes
+// the word still being typed first, and leaves the list as it is, giving
+// false, when the box holds no entries (unless the user cleared them): a
+// list the box could only have lost is not to be written.
+bool TransferHistoryList(int mode, TblList& list, HistoryBox& control, int maximum);
 
 } // namespace VrkSekkeiCom

@@ -1,12 +1,13 @@
 #include "designprint/ui/frmVrkPrtHyomeiFootInp.h"
 
-#include "design/core/VrkSekkeiCom.h"
+#include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
+#include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "designprint/ui/PrtDialogKit.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTblFileIO.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -22,22 +23,17 @@ frmVrkPrtHyomeiFootInp::frmVrkPrtHyomeiFootInp(QWidget* parent)
     const char* const captions[] = {"設計内訳書", "一位単価", "施工単価", "共通単価", "基礎単価"};
     for (int i = 0; i < 5; ++i)
         lblHyomei[i]->setText(QString::fromUtf8(captions[i]));
+    dialogparts::setHistoryRules(*cboFooter, HistoryMax, FooterMaxBytes);
+    // Enter does nothing in the footer's box, as in the title boxes.
+    cboFooter->textHook().EnterKey(false);
 }
 
 void frmVrkPrtHyomeiFootInp::loadNames()
 {
-    cboFooter->clear();
-    cboFooter->addItems(VrkDec::gFooterTbl.Item.mid(0, HistoryMax));
+    VrkSekkeiCom::TransferHistoryList(1, VrkDec::gFooterTbl, *cboFooter, HistoryMax);
     for (int i = 0; i < 5; ++i)
         txtHyomei[i]->setText(VrkDec::gHyomeiFoot.Hyoudai[i]);
     cboFooter->setEditText(VrkDec::gHyomeiFoot.Footer);
-}
-
-void frmVrkPrtHyomeiFootInp::cboFooter_Leave()
-{
-    const QString cut = VrkSekkeiCom::LeftByteSjis(cboFooter->currentText(), FooterMaxBytes);
-    cboFooter->setEditText(cut);
-    VrkSekkeiCom::PushHistoryItem(cut, *cboFooter, HistoryMax);
 }
 
 bool frmVrkPrtHyomeiFootInp::saveNames()
@@ -59,8 +55,8 @@ bool frmVrkPrtHyomeiFootInp::saveNames()
 void frmVrkPrtHyomeiFootInp::saveHistory()
 {
     // The history is kept whichever button closed the dialog.
-    VrkSekkeiCom::TransferHistoryList(2, VrkDec::gFooterTbl, *cboFooter, HistoryMax);
     QString description;
-    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, kFooterTable, VrkDec::gFooterTbl,
-                                  description);
+    if (VrkSekkeiCom::TransferHistoryList(2, VrkDec::gFooterTbl, *cboFooter, HistoryMax))
+        (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, kFooterTable, VrkDec::gFooterTbl,
+                                      description);
 }

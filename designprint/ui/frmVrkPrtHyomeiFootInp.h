@@ -12,9 +12,6 @@ class frmVrkPrtHyomeiFootInp : public HyomeiFootForm
 public:
     explicit frmVrkPrtHyomeiFootInp(QWidget* parent = nullptr);
 
-public slots:
-    void cboFooter_Leave() override;
-
 protected:
     void loadNames() override;
     [[nodiscard]] bool saveNames() override;

@@ -1,9 +1,13 @@
 #include "pricelib/ui/EditorSupport.h"
 
+#include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "pricelib/core/CSeqFile.h"
+#include "pricelib/ui/IF_VRK.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -23,6 +27,7 @@ QString withoutSeparators(const QString& shown)
 }
 
 const char* const LockedProperty = "vrkLocked";
+constexpr int HistoryMax = 50;
 
 } // namespace
 
@@ -103,6 +108,42 @@ bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return true;
+}
+
+HistoryBox* historyBox(QWidget* parent, const char* name, int bytes)
+{
+    auto* box = new HistoryBox(HistoryMax, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setPushRule(
+        [](QComboBox& to, const QString& word) { IF_VRK::PushHistoryItem(&to, word, HistoryMax); });
+    box->textHook().MaxLength(bytes);
+    box->textHook().SelectText(true);
+    return box;
+}
+
+void loadHistory(HistoryBox& box, const CSeqFile& list)
+{
+    QStringList lines;
+    for (qint32 i = 1; i <= list.GetCount(); ++i)
+        lines << list.List(i);
+    box.loadHistory(lines);
+}
+
+bool storeHistory(HistoryBox& box, CSeqFile& list)
+{
+    QStringList entries;
+    if (!box.storeHistory(entries))
+        return false;
+    list.Clear();
+    for (const QString& entry : entries)
+        list.Add(entry);
+    return true;
+}
+
+void saveHistory(HistoryBox& box, CSeqFile* list)
+{
+    if (list && storeHistory(box, *list))
+        (void)list->Save();
 }
 
 void setLocked(QWidget* box, bool locked)

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class CSeqFile;
+class HistoryBox;
 class QWidget;
 
 // What the library's unit-price editors share: reading the numbers their
@@ -45,6 +47,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// A history box of the editors (units, remarks, formulas): at most 50
+// entries, a word put on top by IF_VRK.PushHistoryItem when the box is left,
+// its text limited to bytes of code page 932 (0: no limit) and selected on
+// entry.
+[[nodiscard]] HistoryBox* historyBox(QWidget* parent, const char* name, int bytes);
+// The box's list becomes the line list's lines, at most 50.
+void loadHistory(HistoryBox& box, const CSeqFile& list);
+// The line list becomes the box's entries (the word being typed taken
+// first); false, with the list as it was, for a box without entries.
+[[nodiscard]] bool storeHistory(HistoryBox& box, CSeqFile& list);
+// storeHistory, and the line list written to its file when it took the
+// entries.
+void saveHistory(HistoryBox& box, CSeqFile* list);
 
 // Locks a box (read-only, grey) or unlocks it (editable, white). Line
 // edits, plain-text boxes and combo boxes.

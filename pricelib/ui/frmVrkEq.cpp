@@ -1,5 +1,7 @@
 #include "pricelib/ui/frmVrkEq.h"
 
+#include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Cp932.h"
@@ -9,10 +11,10 @@
 #include "pricelib/core/CSekou.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkCalc.h"
+#include "pricelib/ui/EditorSupport.h"
 #include "pricelib/ui/IF_VRK.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,7 +33,6 @@ namespace Melwick {
 
 namespace {
 
-constexpr qint32 HistoryMax = 50;
 const QString HistoryFile = QStringLiteral("siki.tb");
 
 // A line of the help text: the entry in the first column, padded to the
@@ -167,10 +168,10 @@ frmVrkEq::frmVrkEq(QWidget* parent) : FormDialog(parent)
     head->addLayout(rowInfo, 1);
 
     auto* formula = new QWidget(this);
-    cboSiki = new QComboBox(formula);
-    cboSiki->setObjectName(QStringLiteral("cboSiki"));
-    cboSiki->setEditable(true);
-    cboSiki->setInsertPolicy(QComboBox::NoInsert);
+    cboSiki = editor::historyBox(formula, "cboSiki", 0);
+    cboSiki->textHook().SelectText(false);
+    // Enter is the OK button's, as in every box of the dialog.
+    cboSiki->textHook().EnterKey(false);
     cboSiki->setMinimumWidth(440);
     lblSuuti = label("lblSuuti");
     lblKekka = label("lblKekka");
@@ -229,7 +230,7 @@ frmVrkEq::frmVrkEq(QWidget* parent) : FormDialog(parent)
         RtStatus = 0;
         close();
     });
-    connect(cboSiki, &QComboBox::activated, this, [this] { pushHistory(); });
+    connect(cboSiki, &QComboBox::activated, cboSiki, &HistoryBox::pushWord);
     // The yen key of a Japanese keyboard types U+00A5; the formula language's
     // marker is the backslash that Japanese fonts show as the yen sign.
     connect(cboSiki->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -242,8 +243,6 @@ frmVrkEq::frmVrkEq(QWidget* parent) : FormDialog(parent)
         box->setText(fixed);
         box->setCursorPosition(at);
     });
-    cboSiki->installEventFilter(this);
-    cboSiki->lineEdit()->installEventFilter(this);
 }
 
 frmVrkEq::~frmVrkEq() = default;
@@ -257,9 +256,7 @@ void frmVrkEq::formLoad()
     CSeqFile history;
     history.Filename(paths::locateFixedName(TableDir, HistoryFile));
     (void)history.Read();
-    const qint32 count = std::min(history.GetCount(), HistoryMax);
-    for (qint32 i = 1; i <= count; ++i)
-        cboSiki->addItem(history.List(i));
+    editor::loadHistory(*cboSiki, history);
 
     QString siki;
     QString code;
@@ -278,18 +275,6 @@ void frmVrkEq::formLoad()
     lblSuuti->clear();
     lblKekka->clear();
     cboSiki->setFocus();
-}
-
-bool frmVrkEq::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && (watched == cboSiki || watched == cboSiki->lineEdit()))
-        pushHistory();
-    return FormDialog::eventFilter(watched, event);
-}
-
-void frmVrkEq::pushHistory()
-{
-    IF_VRK::PushHistoryItem(cboSiki, cboSiki->currentText(), HistoryMax);
 }
 
 bool frmVrkEq::cmdCalc_Click()
@@ -345,15 +330,13 @@ void frmVrkEq::cmdOK_Click()
                                        formula + QStringLiteral(" | ") + lblSuuti->text();
     ResultValue = lblKekka->text();
 
-    // The formula confirmed here heads the history even when the box never
-    // lost the focus.
-    pushHistory();
+    // The formula confirmed here heads the history even when it was not
+    // typed since the history was cleared.
+    cboSiki->pushWord();
     CSeqFile history;
-    const qint32 count = std::min(cboSiki->count(), int(HistoryMax));
-    for (qint32 i = 0; i < count; ++i)
-        history.Add(cboSiki->itemText(i));
     history.Filename(paths::locateFixedName(TableDir, HistoryFile));
-    (void)history.Save();
+    if (editor::storeHistory(*cboSiki, history))
+        (void)history.Save();
     RtStatus = 1;
     close();
 }
@@ -363,9 +346,7 @@ void frmVrkEq::cmdClear_Click()
     if (MsgBox(QStringLiteral("計算式の過去の履歴をすべて消去します"), vbQuestion | vbOKCancel,
                QStringLiteral("確認")) != vbOK)
         return;
-    const QString shown = cboSiki->currentText();
-    cboSiki->clear();
-    cboSiki->setEditText(shown);
+    cboSiki->clearHistory();
 }
 
 void frmVrkEq::cmdHelp_Click()

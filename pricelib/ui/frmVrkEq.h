@@ -6,7 +6,7 @@
 
 class CSekou;
 class CVrkKitei;
-class QComboBox;
+class HistoryBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,21 +52,19 @@ public:
 protected:
     void formLoad() override;
     [[nodiscard]] int resultCode() const override { return RtStatus; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     [[nodiscard]] bool cmdCalc_Click();
     void cmdOK_Click();
     void cmdClear_Click();
     void cmdHelp_Click();
-    void pushHistory();
 
     QRadioButton* optSuryo = nullptr;
     QRadioButton* optKingaku = nullptr;
     QLabel* lblGyoNo = nullptr;
     QLabel* lblCode = nullptr;
     QLabel* lblName = nullptr;
-    QComboBox* cboSiki = nullptr;
+    HistoryBox* cboSiki = nullptr;
     QLabel* lblSuuti = nullptr;
     QLabel* lblKekka = nullptr;
     QPushButton* cmdHelp = nullptr;

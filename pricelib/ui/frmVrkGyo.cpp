@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkGyo.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
@@ -32,7 +33,6 @@ namespace Melwick {
 
 namespace {
 
-constexpr qint32 HistoryMax = 50;
 const QString Title = QStringLiteral("行編集");
 
 QLineEdit* lineBox(QWidget* parent, const char* name)
@@ -50,25 +50,12 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name)
     return b;
 }
 
-// The history as the box's list. An editable box selects its first entry as
-// soon as it has one; the box is left showing nothing, so that a new row
-// does not start with a unit or remark the user never chose.
-void fillCombo(QComboBox* combo, const CSeqFile* list)
+// The history as the box's list; a new row starts without a unit or remark
+// the user never chose.
+void fillCombo(HistoryBox& box, const CSeqFile* list)
 {
     if (list)
-        for (qint32 i = 1; i <= list->GetCount(); ++i)
-            combo->addItem(list->List(i));
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-}
-
-void rebuild(CSeqFile* list, const QComboBox* combo)
-{
-    if (!list)
-        return;
-    list->Clear();
-    for (int i = 0; i < combo->count(); ++i)
-        list->Add(combo->itemText(i));
+        editor::loadHistory(box, *list);
 }
 
 vb::Currency currencyOf(const QString& shown)
@@ -99,10 +86,7 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
     cmdBChange = button(this, QStringLiteral("変更"), "cmdBChange");
     txtName = lineBox(this, "txtName");
     txtKikaku = lineBox(this, "txtKikaku");
-    cboTani = new QComboBox(this);
-    cboTani->setObjectName(QStringLiteral("cboTani"));
-    cboTani->setEditable(true);
-    cboTani->setInsertPolicy(QComboBox::NoInsert);
+    cboTani = editor::historyBox(this, "cboTani", 10);
     lblAmountKj = new QLabel(QStringLiteral("1.00"), this);
     lblAmountKj->setObjectName(QStringLiteral("lblAmountKj"));
     lblAmountKj->setMinimumWidth(80);
@@ -115,10 +99,7 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
     cmdCalc = button(this, QStringLiteral("電卓(&K)"), "cmdCalc");
     txtTotal = lineBox(this, "txtTotal");
     txtTotal->setAlignment(Qt::AlignRight);
-    cboTekiyou = new QComboBox(this);
-    cboTekiyou->setObjectName(QStringLiteral("cboTekiyou"));
-    cboTekiyou->setEditable(true);
-    cboTekiyou->setInsertPolicy(QComboBox::NoInsert);
+    cboTekiyou = editor::historyBox(this, "cboTekiyou", 80);
     txtSaibetu = lineBox(this, "txtSaibetu");
     cmdEq = button(this, QStringLiteral("計算式..."), "cmdEq");
     txtSiki = new QPlainTextEdit(this);
@@ -144,16 +125,10 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
     };
     hook(txtName, 50, 0);
     hook(txtKikaku, 50, 0);
-    hook(cboTani->lineEdit(), 10, 0);
     tankaText_ = hook(txtTanka, 0, 7);
     amountText_ = hook(txtAmount, 0, 7);
-    hook(cboTekiyou->lineEdit(), 80, 0);
     hook(txtSaibetu, 50, 0);
-    for (QWidget* w : {static_cast<QWidget*>(cboTani), static_cast<QWidget*>(cboTekiyou),
-                       static_cast<QWidget*>(cmdCalc)})
-        enter_->watch(w);
-    enter_->watch(cboTani->lineEdit());
-    enter_->watch(cboTekiyou->lineEdit());
+    enter_->watch(cmdCalc);
 
     auto* grid = new QGridLayout;
     int r = 0;
@@ -228,9 +203,7 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmVrkGyo::cancel);
 
     for (QWidget* w : {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(txtAmount),
-                       static_cast<QWidget*>(txtCode), static_cast<QWidget*>(cmdCalc),
-                       static_cast<QWidget*>(cboTani->lineEdit()),
-                       static_cast<QWidget*>(cboTekiyou->lineEdit())})
+                       static_cast<QWidget*>(txtCode), static_cast<QWidget*>(cmdCalc)})
         w->installEventFilter(this);
 }
 
@@ -253,8 +226,8 @@ void frmVrkGyo::formLoad()
 {
     RtStatus = 0;
     ui::centreOnScreen(this);
-    fillCombo(cboTani, Tani);
-    fillCombo(cboTekiyou, h_tekiyou);
+    fillCombo(*cboTani, Tani);
+    fillCombo(*cboTekiyou, h_tekiyou);
     editor::setLocked(txtCode, true);
     editor::setLocked(txtTotal, true);
     editor::setLocked(txtSiki, true);
@@ -467,10 +440,6 @@ bool frmVrkGyo::eventFilter(QObject* watched, QEvent* event)
             // A read-only dialog stays locked, whatever the row.
             if (editable() && !misc_ && vb::Trim(txtCode->text()).isEmpty())
                 lockFreeInput(false);
-        } else if (watched == cboTani->lineEdit() && editable()) {
-            IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
-        } else if (watched == cboTekiyou->lineEdit() && editable()) {
-            IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
         }
     }
     return FormDialog::eventFilter(watched, event);
@@ -707,12 +676,11 @@ void frmVrkGyo::cmdOK_Click()
     gyou.siki = row.siki;
     gyou.memo = row.memo;
     gyou.AmountKj = row.AmountKj;
-    if (editable()) {
-        IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
-        IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
-    }
-    rebuild(Tani, cboTani);
-    rebuild(h_tekiyou, cboTekiyou);
+    // The opener writes the lists on its own OK.
+    if (Tani)
+        (void)editor::storeHistory(*cboTani, *Tani);
+    if (h_tekiyou)
+        (void)editor::storeHistory(*cboTekiyou, *h_tekiyou);
     RtStatus = 1;
     close();
 }

@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkKisotan.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
@@ -27,7 +28,6 @@ namespace Melwick {
 
 namespace {
 
-constexpr qint32 HistoryMax = 50;
 const QString Title = QStringLiteral("基礎単価");
 
 QPushButton* button(QWidget* parent, const QString& caption, const char* name)
@@ -36,25 +36,6 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name)
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
-}
-
-QComboBox* historyBox(QWidget* parent, const char* name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
-void writeList(CSeqFile* list, const QComboBox* combo)
-{
-    if (!list)
-        return;
-    list->Clear();
-    for (int i = 0; i < combo->count(); ++i)
-        list->Add(combo->itemText(i));
-    (void)list->Save();
 }
 
 } // namespace
@@ -95,13 +76,13 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
     txtName->setObjectName(QStringLiteral("txtName"));
     txtKikaku = new QLineEdit(this);
     txtKikaku->setObjectName(QStringLiteral("txtKikaku"));
-    cboTani = historyBox(this, "cboTani");
+    cboTani = editor::historyBox(this, "cboTani", 10);
     txtTanka = new QLineEdit(this);
     txtTanka->setObjectName(QStringLiteral("txtTanka"));
     txtTanka->setMaxLength(20);
     txtTanka->setAlignment(Qt::AlignRight);
     cmdCalc = button(this, QStringLiteral("電卓(&K)"), "cmdCalc");
-    cboTekiyou = historyBox(this, "cboTekiyou");
+    cboTekiyou = editor::historyBox(this, "cboTekiyou", 80);
     txtMemo = new MemoBox(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setFixedHeight(60);
@@ -119,15 +100,9 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
     };
     hook(txtName, 50, 0);
     hook(txtKikaku, 50, 0);
-    hook(cboTani->lineEdit(), 10, 0);
     hook(txtTanka, 0, 7);
-    hook(cboTekiyou->lineEdit(), 80, 0);
-    for (QWidget* w : {static_cast<QWidget*>(cboHimoku), static_cast<QWidget*>(cboTani->lineEdit()),
-                       static_cast<QWidget*>(cboTekiyou->lineEdit())})
-        enter_->watch(w);
-    for (QWidget* w : {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cmdCalc),
-                       static_cast<QWidget*>(cboTani->lineEdit()),
-                       static_cast<QWidget*>(cboTekiyou->lineEdit())})
+    enter_->watch(cboHimoku);
+    for (QWidget* w : {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cmdCalc)})
         w->installEventFilter(this);
 
     auto* grid = new QGridLayout;
@@ -177,10 +152,8 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmVrkKisotan::cmdOK_Click);
     connect(cmdCansel, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cboTekiyou, &QComboBox::activated, this, [this] {
-        if (editable())
-            IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
-    });
+    // A remark chosen from the list goes to its top at once.
+    connect(cboTekiyou, &QComboBox::activated, cboTekiyou, &HistoryBox::pushWord);
     for (QLineEdit* box :
          {txtName, txtKikaku, txtTanka, cboTani->lineEdit(), cboTekiyou->lineEdit()})
         connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
@@ -206,13 +179,9 @@ void frmVrkKisotan::formLoad()
     RtStatus = 0;
     ui::centreOnScreen(this);
     if (Tani)
-        for (qint32 i = 1; i <= Tani->GetCount(); ++i)
-            cboTani->addItem(Tani->List(i));
+        editor::loadHistory(*cboTani, *Tani);
     if (h_tekiyou)
-        for (qint32 i = 1; i <= h_tekiyou->GetCount(); ++i)
-            cboTekiyou->addItem(h_tekiyou->List(i));
-    cboTani->setEditText(QString());
-    cboTekiyou->setEditText(QString());
+        editor::loadHistory(*cboTekiyou, *h_tekiyou);
     cboHimoku->setCurrentIndex(0);
     cmdCalc->setEnabled(false);
     const bool edit = editable();
@@ -354,10 +323,6 @@ bool frmVrkKisotan::eventFilter(QObject* watched, QEvent* event)
                 cmdCalc->setEnabled(false);
         } else if (watched == cmdCalc) {
             cmdCalc->setEnabled(false);
-        } else if (watched == cboTani->lineEdit() && editable()) {
-            IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
-        } else if (watched == cboTekiyou->lineEdit() && editable()) {
-            IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
         }
     }
     return FormDialog::eventFilter(watched, event);
@@ -389,10 +354,8 @@ void frmVrkKisotan::cmdOK_Click()
     dat.tanka = txtTanka->text();
     dat.Tekiyou = cboTekiyou->currentText();
     dat.memo = txtMemo->text();
-    IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
-    IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
-    writeList(Tani, cboTani);
-    writeList(h_tekiyou, cboTekiyou);
+    editor::saveHistory(*cboTani, Tani);
+    editor::saveHistory(*cboTekiyou, h_tekiyou);
     RtStatus = 1;
     close();
 }

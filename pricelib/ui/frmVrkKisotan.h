@@ -9,6 +9,7 @@
 class CSeqFile;
 class CVrkBunrui;
 class CVrkKitei;
+class HistoryBox;
 class MemoBox;
 class QComboBox;
 class QLabel;
@@ -75,10 +76,10 @@ private:
     QComboBox* cboHimoku = nullptr;
     QLineEdit* txtName = nullptr;
     QLineEdit* txtKikaku = nullptr;
-    QComboBox* cboTani = nullptr;
+    HistoryBox* cboTani = nullptr;
     QLineEdit* txtTanka = nullptr;
     QPushButton* cmdCalc = nullptr;
-    QComboBox* cboTekiyou = nullptr;
+    HistoryBox* cboTekiyou = nullptr;
     MemoBox* txtMemo = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCansel = nullptr;

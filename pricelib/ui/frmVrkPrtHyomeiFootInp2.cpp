@@ -1,14 +1,16 @@
 #include "pricelib/ui/frmVrkPrtHyomeiFootInp2.h"
 
+#include "base/ui/HistoryBox.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextFile.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/VrkPrtItiran.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace Melwick {
 
@@ -27,9 +29,20 @@ frmVrkPrtHyomeiFootInp2::frmVrkPrtHyomeiFootInp2(QWidget* parent)
     : HyomeiFootForm(1, QString(), parent)
 {
     lblHyomei[0]->setText(QStringLiteral("一覧表の表名"));
-    // Ahead of the dialogs' Enter handling, which would swallow the key.
-    cboFooter->lineEdit()->removeEventFilter(this);
-    cboFooter->lineEdit()->installEventFilter(this);
+    cboFooter->setWordForm(
+        [](const QString& text) { return VrkPrtItiran::LeftByteSjis(text, FooterMaxBytes); });
+    // Unlike the main program's dialog, a footer already listed keeps its
+    // place, and nothing is chosen.
+    cboFooter->setPushRule([](QComboBox& box, const QString& word) {
+        if (word.isEmpty() || box.findText(word, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+            return;
+        const QSignalBlocker quiet(&box);
+        if (box.count() >= HistoryMax)
+            box.removeItem(box.count() - 1);
+        box.insertItem(0, word);
+        // Inserting may move the current entry; the box keeps what was typed.
+        box.setEditText(word);
+    });
 }
 
 QString frmVrkPrtHyomeiFootInp2::historyPath() const
@@ -45,8 +58,7 @@ void frmVrkPrtHyomeiFootInp2::loadNames()
         history = read.lines;
     else if (!read.notFound())
         reportFileError(read, historyPath());
-    cboFooter->clear();
-    cboFooter->addItems(history.mid(0, HistoryMax));
+    cboFooter->loadHistory(history);
 
     CVrkKitei kit;
     kit.Filename = Cini;
@@ -59,32 +71,6 @@ void frmVrkPrtHyomeiFootInp2::loadNames()
         txtHyomei[0]->setText(kit.IHyoudai);
     }
     cboFooter->setEditText(kit.IFooter);
-}
-
-void frmVrkPrtHyomeiFootInp2::cboFooter_Leave()
-{
-    const QString cut = VrkPrtItiran::LeftByteSjis(cboFooter->currentText(), FooterMaxBytes);
-    cboFooter->setEditText(cut);
-    if (cut.isEmpty() || cboFooter->findText(cut, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
-        return;
-    if (cboFooter->count() >= HistoryMax)
-        cboFooter->removeItem(cboFooter->count() - 1);
-    cboFooter->insertItem(0, cut);
-    // Inserting may move the current entry; the box keeps what was typed.
-    cboFooter->setEditText(cut);
-}
-
-bool frmVrkPrtHyomeiFootInp2::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && (watched == cboFooter || watched == cboFooter->lineEdit())) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return HyomeiFootForm::eventFilter(watched, event);
 }
 
 bool frmVrkPrtHyomeiFootInp2::saveNames()
@@ -104,8 +90,10 @@ bool frmVrkPrtHyomeiFootInp2::saveNames()
 void frmVrkPrtHyomeiFootInp2::saveHistory()
 {
     QStringList history;
-    for (int i = 0; i < cboFooter->count() && i < HistoryMax; ++i)
-        history << cboFooter->itemText(i);
+    // A box without footers never writes over a file that has them; a
+    // missing file is made, empty.
+    if (!cboFooter->storeHistory(history) && QFileInfo::exists(historyPath()))
+        return;
     const text::FileResult written = text::writeLines(historyPath(), history);
     if (!written.ok())
         reportFileError(written, historyPath());

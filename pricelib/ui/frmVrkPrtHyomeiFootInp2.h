@@ -24,14 +24,10 @@ public:
 
     [[nodiscard]] QString historyPath() const;
 
-public slots:
-    void cboFooter_Leave() override;
-
 protected:
     void loadNames() override;
     [[nodiscard]] bool saveNames() override;
     void saveHistory() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace Melwick

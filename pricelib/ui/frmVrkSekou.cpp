@@ -1,6 +1,7 @@
 #include "pricelib/ui/frmVrkSekou.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
@@ -40,7 +41,6 @@ namespace Melwick {
 
 namespace {
 
-constexpr qint32 HistoryMax = 50;
 constexpr int MinWidthTwips = 9300;
 constexpr int MinHeightTwips = 5000;
 constexpr int Columns = 11;
@@ -59,34 +59,6 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name)
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
-}
-
-QComboBox* historyBox(QWidget* parent, const char* name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
-void fillCombo(QComboBox* combo, const CSeqFile& list)
-{
-    const QString shown = combo->currentText();
-    combo->clear();
-    for (qint32 i = 1; i <= list.GetCount(); ++i)
-        combo->addItem(list.List(i));
-    combo->setEditText(shown);
-}
-
-void writeList(CSeqFile* list, const QComboBox* combo)
-{
-    if (!list)
-        return;
-    list->Clear();
-    for (int i = 0; i < combo->count(); ++i)
-        list->Add(combo->itemText(i));
-    (void)list->Save();
 }
 
 QString pictureOf(const QString& code)
@@ -140,7 +112,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     txtName = lineBox(this, "txtName");
     txtKikaku = lineBox(this, "txtKikaku");
     txtSaibetu = lineBox(this, "txtSaibetu");
-    cboTekiyou = historyBox(this, "cboTekiyou");
+    cboTekiyou = editor::historyBox(this, "cboTekiyou", 80);
     txtMemo = new MemoBox(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setMinimumWidth(180);
@@ -149,7 +121,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     txtAmount->setAlignment(Qt::AlignRight);
     txtSekouRyou = lineBox(this, "txtSekouRyou");
     txtSekouRyou->setMaxLength(15);
-    cboTani = historyBox(this, "cboTani");
+    cboTani = editor::historyBox(this, "cboTani", 10);
     auto valueLabel = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
@@ -170,15 +142,9 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     hook(txtName, 50);
     hook(txtKikaku, 50);
     hook(txtSaibetu, 50);
-    hook(cboTekiyou->lineEdit(), 80);
     hook(txtAmount, 0);
     hook(txtSekouRyou, 0);
-    hook(cboTani->lineEdit(), 10);
-    for (QWidget* w : {static_cast<QWidget*>(cboTekiyou->lineEdit()),
-                       static_cast<QWidget*>(cboTani->lineEdit()), static_cast<QWidget*>(txtCode)})
-        enter_->watch(w);
-    cboTani->lineEdit()->installEventFilter(this);
-    cboTekiyou->lineEdit()->installEventFilter(this);
+    enter_->watch(txtCode);
 
     auto* header = new QGridLayout;
     auto caption = [this](const QString& text) {
@@ -302,8 +268,8 @@ void frmVrkSekou::formLoad()
         taniWork_ = *Tani;
     if (h_tekiyou)
         tekiyouWork_ = *h_tekiyou;
-    fillCombo(cboTani, taniWork_);
-    fillCombo(cboTekiyou, tekiyouWork_);
+    editor::loadHistory(*cboTani, taniWork_);
+    editor::loadHistory(*cboTekiyou, tekiyouWork_);
 
     const bool edit = editable();
     for (QWidget* box : {static_cast<QWidget*>(txtName), static_cast<QWidget*>(txtKikaku),
@@ -552,16 +518,25 @@ void frmVrkSekou::prepareRowEditor(frmVrkGyo& editor) const
     editor.SanshoFlag = SanshoFlag;
 }
 
+void frmVrkSekou::handHistoriesOn()
+{
+    // The row editor lists the words of the header's boxes too, and the
+    // header's boxes take back the lists the row editor adds to.
+    (void)editor::storeHistory(*cboTani, taniWork_);
+    (void)editor::storeHistory(*cboTekiyou, tekiyouWork_);
+}
+
 void frmVrkSekou::refreshHistories()
 {
-    fillCombo(cboTani, taniWork_);
-    fillCombo(cboTekiyou, tekiyouWork_);
+    editor::loadHistory(*cboTani, taniWork_);
+    editor::loadHistory(*cboTekiyou, tekiyouWork_);
 }
 
 void frmVrkSekou::addRow(bool misc)
 {
     if (!editable())
         return;
+    handHistoriesOn();
     frmVrkGyo editor(this);
     prepareRowEditor(editor);
     const int n = int(dat.gyo.size()) + 1;
@@ -605,6 +580,7 @@ void frmVrkSekou::cmdGedit_Click()
     const int n = activeRow();
     if (n == 0)
         return;
+    handHistoriesOn();
     frmVrkGyo editor(this);
     prepareRowEditor(editor);
     editor.GyouNo = n;
@@ -783,10 +759,8 @@ void frmVrkSekou::cmdOK_Click()
     GetData(dat, true);
     if (!cmdKeisan_Click())
         return;
-    IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
-    IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
-    writeList(Tani, cboTani);
-    writeList(h_tekiyou, cboTekiyou);
+    editor::saveHistory(*cboTani, Tani);
+    editor::saveHistory(*cboTekiyou, h_tekiyou);
     RtStatus = 1;
     close();
 }
@@ -857,17 +831,6 @@ void frmVrkSekou::storePlacement()
         *widths[c - 1] = grdGyo->hasUserColWidths() ? grdGyo->colWidth(c) : 0;
     if (!Cini.isEmpty())
         k.SaveS();
-}
-
-bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && editable()) {
-        if (watched == cboTani->lineEdit())
-            IF_VRK::PushHistoryItem(cboTani, cboTani->currentText(), HistoryMax);
-        else if (watched == cboTekiyou->lineEdit())
-            IF_VRK::PushHistoryItem(cboTekiyou, cboTekiyou->currentText(), HistoryMax);
-    }
-    return FormDialog::eventFilter(watched, event);
 }
 
 // The openers the explorer's commands call.

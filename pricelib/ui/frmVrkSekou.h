@@ -10,9 +10,9 @@ class CGyo;
 class CVrkBunrui;
 class CVrkKitei;
 class Grid;
+class HistoryBox;
 class MemoBox;
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -99,7 +99,6 @@ protected:
     [[nodiscard]] int resultCode() const override { return RtStatus; }
     [[nodiscard]] bool queryUnload() override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -109,6 +108,7 @@ private:
     void updateRecalc();
     void addRow(bool misc);
     void prepareRowEditor(frmVrkGyo& editor) const;
+    void handHistoriesOn();
     void refreshHistories();
     void generateCode(bool ask);
     void cmdCodeChange_Click();
@@ -127,11 +127,11 @@ private:
     QLineEdit* txtName = nullptr;
     QLineEdit* txtKikaku = nullptr;
     QLineEdit* txtSaibetu = nullptr;
-    QComboBox* cboTekiyou = nullptr;
+    HistoryBox* cboTekiyou = nullptr;
     MemoBox* txtMemo = nullptr;
     QLineEdit* txtAmount = nullptr;
     QLineEdit* txtSekouRyou = nullptr;
-    QComboBox* cboTani = nullptr;
+    HistoryBox* cboTani = nullptr;
     QLabel* lblTanka = nullptr;
     QLabel* lblTotal = nullptr;
     Grid* grdGyo = nullptr;

@@ -1,7 +1,7 @@
 #include "pricelib/ui/frmVrkSerch.h"
 
 #include "base/core/CCodeHdr.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "platform/msg/MessageService.h"
 #include "pricelib/core/IF_VRK.h"
 #include "pricelib/ui/IF_VRK.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int HistoryMax = 50;
 const QString All = QStringLiteral("全て");
 
-void fillHistory(SearchHistoryBox* combo, const CSeqFile& list)
+void fillHistory(HistoryBox* combo, const CSeqFile& list)
 {
     QStringList items;
     for (qint32 i = 1; i <= list.GetCount(); ++i)
@@ -33,7 +33,7 @@ void fillHistory(SearchHistoryBox* combo, const CSeqFile& list)
     combo->setEditText(items.isEmpty() ? QString() : items.first());
 }
 
-void takeHistory(SearchHistoryBox* combo, CSeqFile& list)
+void takeHistory(HistoryBox* combo, CSeqFile& list)
 {
     QStringList items;
     if (!combo->storeHistory(items))
@@ -78,14 +78,14 @@ frmVrkSerch::frmVrkSerch(QWidget* parent) : FormDialog(parent)
     lblTaisho = new QLabel(QStringLiteral("コード"), this);
     lblTaisho->setObjectName(QStringLiteral("lblTaisho"));
     lblTaisho->setMinimumWidth(60);
-    cboSerchCode = new SearchHistoryBox(HistoryMax, this);
+    cboSerchCode = new HistoryBox(HistoryMax, this);
     cboSerchCode->setObjectName(QStringLiteral("cboSerchCode"));
     cboSerchCode->setFixedWidth(140);
     cboSerchCode->setWordForm([](const QString& text) { return text.toUpper(); });
-    cboSerchWord = new SearchHistoryBox(HistoryMax, this);
+    cboSerchWord = new HistoryBox(HistoryMax, this);
     cboSerchWord->setObjectName(QStringLiteral("cboSerchWord"));
     cboSerchWord->setFixedWidth(260);
-    for (SearchHistoryBox* combo : {cboSerchCode, cboSerchWord}) {
+    for (HistoryBox* combo : {cboSerchCode, cboSerchWord}) {
         combo->setPushRule([](QComboBox& box, const QString& word) {
             IF_VRK::PushHistoryItem(&box, word, HistoryMax);
         });

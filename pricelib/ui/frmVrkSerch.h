@@ -14,7 +14,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class SearchHistoryBox;
+class HistoryBox;
 
 // The explorer's search dialog "検索", as code search ("コード検索",
 // SerchType 0) or text search ("文字列検索", any other SerchType). The
@@ -71,8 +71,8 @@ private:
     QComboBox* cboTaishou = nullptr;
     QLabel* lblTaishou_ = nullptr;
     QLabel* lblTaisho = nullptr;
-    SearchHistoryBox* cboSerchCode = nullptr;
-    SearchHistoryBox* cboSerchWord = nullptr;
+    HistoryBox* cboSerchCode = nullptr;
+    HistoryBox* cboSerchWord = nullptr;
     QGroupBox* fraTaisho = nullptr;
     QGroupBox* fraKoumoku = nullptr;
     std::array<QRadioButton*, 2> optTaisho{};

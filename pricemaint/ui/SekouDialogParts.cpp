@@ -1,7 +1,7 @@
 #include "pricemaint/ui/SekouDialogParts.h"
 
 #include "base/ui/CCText.h"
-#include "design/core/VrkSekkeiCom.h"
+#include "base/ui/HistoryBox.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
@@ -10,7 +10,6 @@
 #include "pricemaint/core/SekouRows.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -53,30 +52,18 @@ QLineEdit* textBox(const char* name, QWidget* parent, int bytes, bool right)
     return box;
 }
 
-QComboBox* tekiyoCombo(const char* name, QWidget* parent)
+HistoryBox* tekiyoCombo(const char* name, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    HistoryBox* box = dialogparts::historyBox(name, parent, TekiyoMax, TekiyoBytes);
     box->setMinimumContentsLength(30);
-    auto* hook = new CCText(box);
-    hook->Hook(box->lineEdit());
     return box;
 }
 
-void tekiyoLeft(QComboBox& box)
+void saveTekiyo(HistoryBox* box)
 {
-    const QString text = VrkSekkeiCom::LeftByteSjis(box.currentText(), TekiyoBytes);
-    const QSignalBlocker quiet(&box);
-    VrkSekkeiCom::PushHistoryItem(text, box, TekiyoMax);
-    box.setEditText(text);
-}
-
-void saveTekiyo(QComboBox* box)
-{
-    if (box)
-        VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *box, TekiyoMax);
+    // A box without entries has nothing to add to the file.
+    if (box && !VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *box, TekiyoMax))
+        return;
     QString description;
     (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, kTekiyoTable, VrkDec::gTekiyoTbl,
                                   description);

@@ -7,8 +7,8 @@
 #include <array>
 #include <functional>
 
+class HistoryBox;
 class QBoxLayout;
-class QComboBox;
 class QGridLayout;
 class QDialog;
 class QPushButton;
@@ -48,14 +48,12 @@ private:
 // text on entry.
 [[nodiscard]] QLineEdit* textBox(const char* name, QWidget* parent, int bytes,
                                  bool right = false);
-// The 摘要 combo: typed text with the remarks history as its list.
-[[nodiscard]] QComboBox* tekiyoCombo(const char* name, QWidget* parent);
-
-// Cuts the combo's text to 40 bytes and puts it at the top of its list.
-void tekiyoLeft(QComboBox& box);
+// The 摘要 combo: typed text with the remarks history as its list, cut to 40
+// bytes and put at the top of the list when it is left.
+[[nodiscard]] HistoryBox* tekiyoCombo(const char* name, QWidget* parent);
 // Saves the remarks history, after taking the combo's list into it when one
 // is given.
-void saveTekiyo(QComboBox* box);
+void saveTekiyo(HistoryBox* box);
 
 // The unit-price field after the user left it: whole yen with separators,
 // or empty for text that is no number. False, after the message titled

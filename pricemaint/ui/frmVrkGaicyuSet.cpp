@@ -1,7 +1,7 @@
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
 
-#include "base/ui/CCText.h"
-#include "design/core/VrkSekkeiCom.h"
+#include "base/ui/HistoryBox.h"
+#include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTblFileIO.h"
@@ -9,7 +9,6 @@
 #include "pricemaint/ui/SekouDialogParts.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,17 +52,10 @@ frmVrkGaicyuSet::frmVrkGaicyuSet(QWidget* parent) : FormDialog(parent)
     root->addWidget(fraS);
     auto* name = new QHBoxLayout();
     name->addWidget(new QLabel(QStringLiteral("外注業者名"), this));
-    cboGyosyaMei = new QComboBox(this);
-    cboGyosyaMei->setObjectName(QStringLiteral("cboGyosyaMei"));
-    cboGyosyaMei->setEditable(true);
-    cboGyosyaMei->setInsertPolicy(QComboBox::NoInsert);
+    cboGyosyaMei = dialogparts::historyBox("cboGyosyaMei", this, kGyosyaMax, kGyosyaBytes);
     cboGyosyaMei->setMinimumContentsLength(30);
     name->addWidget(cboGyosyaMei, 1);
     root->addLayout(name);
-    auto* hook = new CCText(this);
-    hook->Hook(cboGyosyaMei->lineEdit());
-    cboGyosyaMei->installEventFilter(this);
-    cboGyosyaMei->lineEdit()->installEventFilter(this);
 
     cmdOK = sekouparts::okCancel(this, root, [this](int i) { cmdOK_Click(i); });
 }
@@ -91,14 +83,6 @@ void frmVrkGaicyuSet::formLoad()
     ui::centreOnScreen(this);
 }
 
-void frmVrkGaicyuSet::gyosyaLeft()
-{
-    const QString text = VrkSekkeiCom::LeftByteSjis(cboGyosyaMei->currentText(), kGyosyaBytes);
-    const QSignalBlocker quiet(cboGyosyaMei);
-    VrkSekkeiCom::PushHistoryItem(text, *cboGyosyaMei, kGyosyaMax);
-    cboGyosyaMei->setEditText(text);
-}
-
 bool frmVrkGaicyuSet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -107,12 +91,6 @@ bool frmVrkGaicyuSet::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut &&
-               (watched == cboGyosyaMei || watched == cboGyosyaMei->lineEdit())) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            !cboGyosyaMei->hasFocus())
-            gyosyaLeft();
     }
     return FormDialog::eventFilter(watched, event);
 }
@@ -120,7 +98,7 @@ bool frmVrkGaicyuSet::eventFilter(QObject* watched, QEvent* event)
 void frmVrkGaicyuSet::cmdOK_Click(int index)
 {
     if (index == 0) {
-        gyosyaLeft();
+        cboGyosyaMei->takeWord();
         Gyosyamei = cboGyosyaMei->currentText();
         Status = 1;
     } else {
@@ -132,10 +110,9 @@ void frmVrkGaicyuSet::cmdOK_Click(int index)
 bool frmVrkGaicyuSet::queryUnload()
 {
     // The names typed count even when the dialog is cancelled.
-    gyosyaLeft();
-    VrkSekkeiCom::TransferHistoryList(2, VrkDec::gGyosyaTbl, *cboGyosyaMei, kGyosyaMax);
     QString description;
-    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, kGyosyaTable, VrkDec::gGyosyaTbl,
-                                  description);
+    if (VrkSekkeiCom::TransferHistoryList(2, VrkDec::gGyosyaTbl, *cboGyosyaMei, kGyosyaMax))
+        (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, kGyosyaTable, VrkDec::gGyosyaTbl,
+                                      description);
     return true;
 }

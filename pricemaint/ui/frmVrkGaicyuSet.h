@@ -4,7 +4,7 @@
 
 #include <array>
 
-class QComboBox;
+class HistoryBox;
 class QPushButton;
 class QRadioButton;
 
@@ -28,7 +28,7 @@ public:
     int showModal();
 
     std::array<QRadioButton*, 2> optG{};
-    QComboBox* cboGyosyaMei = nullptr;
+    HistoryBox* cboGyosyaMei = nullptr;
     std::array<QPushButton*, 2> cmdOK{};
 
 protected:
@@ -38,6 +38,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void gyosyaLeft();
     void cmdOK_Click(int index);
 };

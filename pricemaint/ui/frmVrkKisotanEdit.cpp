@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkKisoTan.h"
 #include "design/ui/DialogParts.h"
@@ -72,8 +73,7 @@ frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
     root->addLayout(g);
     cmdOK = okCancel(this, root, [this](int i) { cmdOK_Click(i); });
 
-    for (QObject* o :
-         std::initializer_list<QObject*>{txtTanka, cboHimoku, cboTekiyo, cboTekiyo->lineEdit()})
+    for (QObject* o : std::initializer_list<QObject*>{txtTanka, cboHimoku})
         o->installEventFilter(this);
     if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
         connect(cmdKubun, &QPushButton::clicked, this, [this] {
@@ -132,17 +132,11 @@ bool frmVrkKisotanEdit::tankaLeft()
     return sekouparts::tankaLeft(*txtTanka, windowTitle());
 }
 
-void frmVrkKisotanEdit::tekiyoLeft()
-{
-    sekouparts::tekiyoLeft(*cboTekiyo);
-}
-
 bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (watched == cboHimoku || watched == cboTekiyo || watched == cboTekiyo->lineEdit())) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == cboHimoku) {
             focusNextChild();
             return true;
         }
@@ -152,9 +146,6 @@ bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
             return FormDialog::eventFilter(watched, event);
         if (watched == txtTanka)
             (void)tankaLeft();
-        else if ((watched == cboTekiyo || watched == cboTekiyo->lineEdit()) &&
-                 !cboTekiyo->hasFocus())
-            tekiyoLeft();
     }
     return FormDialog::eventFilter(watched, event);
 }
@@ -180,7 +171,7 @@ void frmVrkKisotanEdit::cmdOK_Click(int index)
         return refuse(QStringLiteral("単位を入力して下さい"), txtTani);
     if (txtTanka->text().isEmpty())
         return refuse(QStringLiteral("単価を入力して下さい"), txtTanka);
-    tekiyoLeft();
+    cboTekiyo->takeWord();
     if (kisotan) {
         CKisotan& k = kisotan->kisotan;
         const int item = cboHimoku->currentIndex();
@@ -201,9 +192,7 @@ void frmVrkKisotanEdit::cmdOK_Click(int index)
 
 bool frmVrkKisotanEdit::queryUnload()
 {
-    // Leaving the dialog leaves the combo: what was typed joins the history
-    // even when the dialog is cancelled.
-    tekiyoLeft();
+    // What was typed joins the history even when the dialog is cancelled.
     sekouparts::saveTekiyo(cboTekiyo);
     return true;
 }

@@ -8,6 +8,7 @@
 class CKisotan;
 class CVrkKisoTan;
 class MemoBox;
+class HistoryBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,7 +42,7 @@ public:
     QLineEdit* txtTani = nullptr;
     QPushButton* cmdTani = nullptr;
     QLineEdit* txtTanka = nullptr;
-    QComboBox* cboTekiyo = nullptr;
+    HistoryBox* cboTekiyo = nullptr;
     MemoBox* txtMemo = nullptr;
     std::array<QPushButton*, 2> cmdOK{};
 
@@ -54,7 +55,6 @@ protected:
 private:
     // False after the message when the typed price cannot be held.
     bool tankaLeft();
-    void tekiyoLeft();
     void cmdOK_Click(int index);
 
     SekkeiWindows windows_;

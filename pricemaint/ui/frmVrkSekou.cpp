@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekou.h"
 
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/CVrkTanka.h"
@@ -33,7 +34,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -175,9 +175,12 @@ void frmVrkSekou::buildHeader(QWidget* panel)
     connect(txtMemo, &MemoBox::textChanged, this, [this] { markModified(); });
     connect(cboTekiyo, &QComboBox::editTextChanged, this, [this] { markModified(); });
     connect(cboTekiyo, &QComboBox::activated, this, [this] { markModified(); });
-    for (QObject* o : std::initializer_list<QObject*>{txtSuryoDay, txtKSuryo, cboTekiyo,
-                                                      cboTekiyo->lineEdit(), lblKKingaku})
+    for (QObject* o : std::initializer_list<QObject*>{txtSuryoDay, txtKSuryo, lblKKingaku})
         o->installEventFilter(this);
+    // The remarks list is the program's from the moment a word joins it.
+    connect(cboTekiyo, &HistoryBox::left, this, [this] {
+        VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *cboTekiyo, sekouparts::TekiyoMax);
+    });
     if (offered(cmdKubun, windows_, SekkeiWindows::Id::ShowBunruiDlg))
         connect(cmdKubun, &QPushButton::clicked, this, [this] {
             pickBunrui(windows_, this, *lblKubun, 1);
@@ -417,6 +420,7 @@ void frmVrkSekou::takeForm()
     if (!session_.valid())
         return;
     CSekou& s = session_.shown().Sekou;
+    cboTekiyo->takeTypedWord();
     s.Name = txtMeisyo->text();
     s.kikaku = txtKikaku->text();
     s.Tekiyou = cboTekiyo->currentText();
@@ -445,15 +449,6 @@ void frmVrkSekou::showUnitPrice()
 bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (watched == cboTekiyo || watched == cboTekiyo->lineEdit())) {
-            focusNextChild();
-            return true;
-        }
-        break;
-    }
     case QEvent::MouseButtonRelease:
         if (watched == lblKKingaku) {
             showUnitPrice();
@@ -471,11 +466,6 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == txtSuryoDay) {
             txtSuryoDay->setText(VrkKiteiDec::FormatFixed(plain(txtSuryoDay->text()), 3, 10));
             modified_ = true;
-        } else if ((watched == cboTekiyo || watched == cboTekiyo->lineEdit()) &&
-                   !cboTekiyo->hasFocus()) {
-            sekouparts::tekiyoLeft(*cboTekiyo);
-            VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *cboTekiyo,
-                                              sekouparts::TekiyoMax);
         }
         break;
     }

@@ -12,7 +12,7 @@ class CVrkSekkei;
 class Grid;
 class MemoBox;
 class QAction;
-class QComboBox;
+class HistoryBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -67,7 +67,7 @@ public:
     QLabel* lblCode = nullptr;
     QLineEdit* txtMeisyo = nullptr;
     QLineEdit* txtKikaku = nullptr;
-    QComboBox* cboTekiyo = nullptr;
+    HistoryBox* cboTekiyo = nullptr;
     MemoBox* txtMemo = nullptr;
     QLineEdit* txtSaibetu = nullptr;
     QLabel* lblKubun = nullptr;

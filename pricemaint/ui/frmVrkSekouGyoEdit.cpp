@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
@@ -18,12 +19,10 @@
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,9 +62,8 @@ frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
     root->addWidget(stack, 1);
     cmdOK = sekouparts::okCancel(this, root, [this](int i) { cmdOK_Click(i); });
 
-    for (QObject* o : std::initializer_list<QObject*>{txtSuryoT, txtSuryoK, txtTankaK, txtSuryoF,
-                                                      txtTankaF, cboTekiyoK, cboTekiyoK->lineEdit(),
-                                                      cboTekiyoF, cboTekiyoF->lineEdit()})
+    for (QObject* o :
+         std::initializer_list<QObject*>{txtSuryoT, txtSuryoK, txtTankaK, txtSuryoF, txtTankaF})
         o->installEventFilter(this);
     using sekouparts::offered;
     if (offered(cmdTaniK, windows_, SekkeiWindows::Id::frmVrkTaniSel))
@@ -177,7 +175,7 @@ CGyo& frmVrkSekouGyoEdit::row()
     return blank_;
 }
 
-QComboBox* frmVrkSekouGyoEdit::tekiyoBox() const
+HistoryBox* frmVrkSekouGyoEdit::tekiyoBox() const
 {
     if (kind_ == 4)
         return cboTekiyoK;
@@ -212,7 +210,7 @@ void frmVrkSekouGyoEdit::formLoad()
     }
     lblSaibetuCaption->setVisible(kind_ != 1);
     lblSaibetuT->setVisible(kind_ != 1);
-    if (QComboBox* box = tekiyoBox()) {
+    if (HistoryBox* box = tekiyoBox()) {
         const QSignalBlocker quiet(box);
         VrkSekkeiCom::TransferHistoryList(1, VrkDec::gTekiyoTbl, *box, sekouparts::TekiyoMax);
     }
@@ -296,15 +294,7 @@ void frmVrkSekouGyoEdit::showKingaku()
 
 bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (qobject_cast<QComboBox*>(watched) || watched == cboTekiyoK->lineEdit() ||
-             watched == cboTekiyoF->lineEdit())) {
-            focusNextChild();
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return FormDialog::eventFilter(watched, event);
@@ -315,10 +305,6 @@ bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == txtTankaK || watched == txtTankaF) {
             (void)sekouparts::tankaLeft(*static_cast<QLineEdit*>(watched), windowTitle());
             showKingaku();
-        } else {
-            for (QComboBox* box : {cboTekiyoK, cboTekiyoF})
-                if ((watched == box || watched == box->lineEdit()) && !box->hasFocus())
-                    sekouparts::tekiyoLeft(*box);
         }
     }
     return FormDialog::eventFilter(watched, event);
@@ -524,9 +510,6 @@ void frmVrkSekouGyoEdit::cmdOK_Click(int index)
 
 bool frmVrkSekouGyoEdit::queryUnload()
 {
-    QComboBox* box = tekiyoBox();
-    if (box)
-        sekouparts::tekiyoLeft(*box);
-    sekouparts::saveTekiyo(box);
+    sekouparts::saveTekiyo(tekiyoBox());
     return true;
 }

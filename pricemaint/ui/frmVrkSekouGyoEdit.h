@@ -10,7 +10,7 @@
 
 class CVrkSekkei;
 class MemoBox;
-class QComboBox;
+class HistoryBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -77,7 +77,7 @@ public:
     QPushButton* cmdTaniK = nullptr;
     QLineEdit* txtTankaK = nullptr;
     QLabel* lblKingakuK = nullptr;
-    QComboBox* cboTekiyoK = nullptr;
+    HistoryBox* cboTekiyoK = nullptr;
     MemoBox* txtMemoK = nullptr;
     // Other rows (frame 2).
     QLabel* lblKubunF = nullptr;
@@ -89,7 +89,7 @@ public:
     QPushButton* cmdTaniF = nullptr;
     QLineEdit* txtTankaF = nullptr;
     QLabel* lblKingakuF = nullptr;
-    QComboBox* cboTekiyoF = nullptr;
+    HistoryBox* cboTekiyoF = nullptr;
     QPushButton* cmdSikiF = nullptr;
     QLabel* lblSikiF = nullptr;
     MemoBox* txtMemoF = nullptr;
@@ -107,7 +107,7 @@ private:
     void buildMachine(QWidget* page);
     void buildFree(QWidget* page);
     [[nodiscard]] CGyo& row();
-    [[nodiscard]] QComboBox* tekiyoBox() const;
+    [[nodiscard]] HistoryBox* tekiyoBox() const;
     void dispRow();
     void showKingaku();
     [[nodiscard]] bool checkRow();

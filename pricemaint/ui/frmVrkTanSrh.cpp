@@ -1,7 +1,7 @@
 #include "pricemaint/ui/frmVrkTanSrh.h"
 
 #include "base/core/VrkDBIO.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkTables.h"
@@ -106,15 +106,15 @@ frmVrkTanSrh::frmVrkTanSrh(QWidget* parent) : FormDialog(parent)
         chkSerch[size_t(i)]->setObjectName(QStringLiteral("chkSerch_%1").arg(i));
         connect(chkSerch[size_t(i)], &QCheckBox::toggled, this, &frmVrkTanSrh::enableConditions);
     }
-    cboSerchCode = new SearchHistoryBox(HistoryMax, this);
+    cboSerchCode = new HistoryBox(HistoryMax, this);
     cboSerchCode->setObjectName(QStringLiteral("cboSerchCode"));
     // A code joins its history only when it is searched for; leaving the box
     // only turns it into capitals.
     cboSerchCode->setWordForm([](const QString& text) { return text.toUpper(); });
     cboSerchCode->setPushesOnLeaving(false);
-    cboSerchWord = new SearchHistoryBox(HistoryMax, this);
+    cboSerchWord = new HistoryBox(HistoryMax, this);
     cboSerchWord->setObjectName(QStringLiteral("cboSerchWord"));
-    for (SearchHistoryBox* combo : {cboSerchCode, cboSerchWord}) {
+    for (HistoryBox* combo : {cboSerchCode, cboSerchWord}) {
         combo->setPushRule([](QComboBox& box, const QString& word) {
             IF_VRK::PushHistoryItem(&box, word, HistoryMax);
         });
@@ -311,7 +311,7 @@ bool frmVrkTanSrh::queryUnload()
     return true;
 }
 
-void frmVrkTanSrh::readHistory(CSeqFile& file, SearchHistoryBox* combo, bool& readable, int kind)
+void frmVrkTanSrh::readHistory(CSeqFile& file, HistoryBox* combo, bool& readable, int kind)
 {
     QString display;
     file.Filename(VrkTblFileIO::GetTblPath(kind, display));
@@ -325,7 +325,7 @@ void frmVrkTanSrh::readHistory(CSeqFile& file, SearchHistoryBox* combo, bool& re
     combo->loadHistory(items);
 }
 
-void frmVrkTanSrh::saveHistory(CSeqFile& file, SearchHistoryBox* combo, bool readable)
+void frmVrkTanSrh::saveHistory(CSeqFile& file, HistoryBox* combo, bool readable)
 {
     QStringList items;
     if (!readable || !combo->storeHistory(items))

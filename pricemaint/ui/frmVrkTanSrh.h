@@ -16,7 +16,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class SearchHistoryBox;
+class HistoryBox;
 
 // The unit-price search over the current search file: code prefix, words in
 // 名称/規格/摘要 and the three-level classification; a picked row goes to the
@@ -40,8 +40,8 @@ public:
     QLineEdit* txtTanSrhName = nullptr;
     QPushButton* cmdChange = nullptr;
     std::array<QCheckBox*, 3> chkSerch{}; // コード検索, 文字検索, 分類検索
-    SearchHistoryBox* cboSerchCode = nullptr;
-    SearchHistoryBox* cboSerchWord = nullptr;
+    HistoryBox* cboSerchCode = nullptr;
+    HistoryBox* cboSerchWord = nullptr;
     QGroupBox* fraKoumoku = nullptr;
     std::array<QCheckBox*, 3> chkKoumoku{}; // 名称, 規格, 摘要
     std::array<QListWidget*, 3> lstBunrui{};
@@ -78,8 +78,8 @@ private:
     void clearRows();
     void readSettings();
     void writeSettings();
-    void readHistory(CSeqFile& file, SearchHistoryBox* combo, bool& readable, int kind);
-    void saveHistory(CSeqFile& file, SearchHistoryBox* combo, bool readable);
+    void readHistory(CSeqFile& file, HistoryBox* combo, bool& readable, int kind);
+    void saveHistory(CSeqFile& file, HistoryBox* combo, bool readable);
 
     TanSrhRec lastPick_;
     int tanIdx_ = 0;

@@ -1,13 +1,12 @@
 #include "report/ui/HyomeiFootForm.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "report/ui/PrtDialogKeys.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,15 +52,11 @@ HyomeiFootForm::HyomeiFootForm(int count, const QString& frameCaption, QWidget* 
 
     auto* footer = new QGroupBox(QStringLiteral("帳表のフッタ（全帳表共通）"), this);
     auto* footerLayout = new QVBoxLayout(footer);
-    cboFooter = new QComboBox(footer);
+    cboFooter = new HistoryBox(HistoryMax, footer);
     cboFooter->setObjectName(QStringLiteral("cboFooter"));
-    cboFooter->setEditable(true);
-    cboFooter->setInsertPolicy(QComboBox::NoInsert);
     cboFooter->setMinimumWidth(380);
     PrtDialogKit::refuseComma(cboFooter->lineEdit());
     footerLayout->addWidget(cboFooter);
-    cboFooter->installEventFilter(this);
-    cboFooter->lineEdit()->installEventFilter(this);
 
     auto* cmdOK = PrtDialogKit::commandButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
     auto* cmdCancel =
@@ -91,15 +86,9 @@ void HyomeiFootForm::formLoad()
     loadNames();
 }
 
-bool HyomeiFootForm::eventFilter(QObject* watched, QEvent* event)
+void HyomeiFootForm::cboFooter_Leave()
 {
-    if (event->type() == QEvent::FocusOut &&
-        (watched == cboFooter || watched == cboFooter->lineEdit())) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            cboFooter_Leave();
-    }
-    return FormDialog::eventFilter(watched, event);
+    cboFooter->takeWord();
 }
 
 void HyomeiFootForm::cmdOK_Click()
@@ -110,6 +99,8 @@ void HyomeiFootForm::cmdOK_Click()
 
 void HyomeiFootForm::closeEvent(QCloseEvent* event)
 {
+    // Closing hides the box; a footer still being typed is taken first.
+    cboFooter->takeTypedWord();
     FormDialog::closeEvent(event);
     if (event->isAccepted())
         saveHistory();

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class QComboBox;
+class HistoryBox;
 class QLabel;
 class QLineEdit;
 
@@ -24,7 +24,9 @@ public:
 
 public slots:
     void cmdOK_Click();
-    virtual void cboFooter_Leave() = 0;
+    // What leaving the footer's box does: the footer is cut and joins the
+    // history by the rules the dialog gives the box.
+    void cboFooter_Leave();
 
 protected:
     // count title boxes, in a frame of that caption when it is not empty.
@@ -41,9 +43,8 @@ protected:
     void formLoad() override;
     [[nodiscard]] int resultCode() const override { return 0; }
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QList<QLabel*> lblHyomei;
     QList<QLineEdit*> txtHyomei;
-    QComboBox* cboFooter = nullptr;
+    HistoryBox* cboFooter = nullptr;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -19,6 +21,18 @@ inline void typeText(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, ch, Qt::NoModifier);
         i += n - 1;
     }
+}
+
+// Enters an editable combo box by a click into its text, as a user does,
+// and types over its text. The keys go to the combo box, which is where a
+// user's keys go: it takes the focus of its text box. The window must be the
+// active one.
+inline void typeIntoCombo(QComboBox* box, const QString& text)
+{
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    box->lineEdit()->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeText(box, text);
 }
 
 template <typename T = QWidget> T* child(const QWidget* form, const char* name)

@@ -1,6 +1,6 @@
 #include "apps/Quillet/app/JKTEditCom2.h"
 
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/HistoryList.h"
 #include "platform/ui/Pickers.h"
@@ -30,10 +30,10 @@ void AddSearchHistory(const QString& text, QComboBox* box, int maximum)
     box->setEditText(text);
 }
 
-SearchHistoryBox* SearchBox(QWidget* parent)
+HistoryBox* SearchBox(QWidget* parent)
 {
     constexpr int maximum = 50;
-    auto* box = new SearchHistoryBox(maximum, parent);
+    auto* box = new HistoryBox(maximum, parent);
     box->setWordForm([](const QString& text) { return LeftByteSjis(text, 50); });
     box->setPushRule(
         [](QComboBox& to, const QString& word) { AddSearchHistory(word, &to, maximum); });

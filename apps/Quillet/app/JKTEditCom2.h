@@ -4,7 +4,7 @@
 
 class QComboBox;
 class QWidget;
-class SearchHistoryBox;
+class HistoryBox;
 
 // Small utilities the editor program's windows share: byte cuts, the
 // history lists of the search boxes and the folder browser.
@@ -20,7 +20,7 @@ void AddSearchHistory(const QString& text, QComboBox* box, int maximum);
 
 // The 文字 box of the program's text searches: its word is cut to 50 bytes
 // and put at the top of its 50 entries by AddSearchHistory when it is left.
-[[nodiscard]] SearchHistoryBox* SearchBox(QWidget* parent);
+[[nodiscard]] HistoryBox* SearchBox(QWidget* parent);
 
 // 0 with the chosen folder (ending in "/"), 1 when cancelled.
 [[nodiscard]] int BrowseFolder(QWidget* owner, const QString& title, QString& folder);

@@ -7,7 +7,7 @@
 #include "apps/Quillet/app/frmTankaMeiSyutoku.h"
 #include "apps/Quillet/app/frmWarimasi.h"
 #include "base/ui/CCText.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JKTKosyuListUi.h"
@@ -211,7 +211,7 @@ QWidget* frmJktMain::buildClassificationPanel()
     cboMojiKB->setMinimumWidth(180);
     // The list goes back into the history held while the program runs as
     // soon as the box is left.
-    connect(cboMojiKB, &SearchHistoryBox::left, this,
+    connect(cboMojiKB, &HistoryBox::left, this,
             [this] { (void)cboMojiKB->storeHistory(context_.kosWord.Item); });
     grid->addWidget(cboMojiKB, 0, 0, 1, 3);
     const QString searchCaptions[3] = {QStringLiteral("検索"), QStringLiteral("次"),
@@ -322,7 +322,7 @@ QWidget* frmJktMain::buildTablePanel()
     cboMojiH = JKTEditCom2::SearchBox(search);
     cboMojiH->setObjectName(QStringLiteral("cboMojiH"));
     cboMojiH->setMinimumWidth(180);
-    connect(cboMojiH, &SearchHistoryBox::left, this,
+    connect(cboMojiH, &HistoryBox::left, this,
             [this] { (void)cboMojiH->storeHistory(context_.jktWord.Item); });
     grid->addWidget(cboMojiH, 0, 0, 1, 3);
     const QString searchCaptions[3] = {QStringLiteral("検索"), QStringLiteral("次"),

@@ -14,7 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class SearchHistoryBox;
+class HistoryBox;
 struct QuilletContext;
 
 // 条件単価編集: the work classification as four linked lists, the tables of
@@ -40,9 +40,9 @@ public:
     std::array<QPushButton*, 2> cmdMoveH{};
     std::array<QPushButton*, 3> cmdKB{};
     QPushButton* cmdHS = nullptr;
-    SearchHistoryBox* cboMojiKB = nullptr;
+    HistoryBox* cboMojiKB = nullptr;
     std::array<QPushButton*, 3> cmdMojiSearchKB{};
-    SearchHistoryBox* cboMojiH = nullptr;
+    HistoryBox* cboMojiH = nullptr;
     std::array<QPushButton*, 3> cmdMojiSearchH{};
     QLineEdit* txtTaiouCode = nullptr;
     QPushButton* cmdCodeSearch = nullptr;

@@ -1,7 +1,7 @@
 #include "apps/Quillet/corvan/UntenSearchBar.h"
 
 #include "apps/Quillet/app/JKTEditCom2.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"

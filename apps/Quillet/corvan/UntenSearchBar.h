@@ -6,7 +6,7 @@
 
 class Grid;
 class QPushButton;
-class SearchHistoryBox;
+class HistoryBox;
 struct TblList;
 
 // The text search of the operating-cost list, the cost-item picker and the
@@ -27,7 +27,7 @@ public:
     // 0 検索, 1 次, 2 前.
     void search(int kind);
 
-    SearchHistoryBox* cboMoji = nullptr;
+    HistoryBox* cboMoji = nullptr;
     std::array<QPushButton*, 3> cmdMojiSearch{};
 
 private:

@@ -1,6 +1,6 @@
 #include "apps/Vrk5/forms/frmVrkSearch.h"
 
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/SearchTarget.h"
 #include "job/core/CVrkSearchString.h"
 #include "job/core/VrkDec.h"
@@ -43,7 +43,7 @@ frmVrkSearch::frmVrkSearch(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(kCaption);
 
-    cboMoji = new SearchHistoryBox(HistoryMax, this);
+    cboMoji = new HistoryBox(HistoryMax, this);
     cboMoji->setObjectName(QStringLiteral("cboMoji"));
     cboMoji->setMinimumContentsLength(30);
     // The box's own rule is the design document's: equal entries go, the

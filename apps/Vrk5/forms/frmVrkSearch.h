@@ -7,7 +7,7 @@
 class CVrkSearchString;
 class QCheckBox;
 class QPushButton;
-class SearchHistoryBox;
+class HistoryBox;
 class SearchTarget;
 
 // The find dialog (文字列検索). It asks for a text and where to look, puts the
@@ -43,7 +43,7 @@ protected:
 private:
     void search(int houkou);
 
-    SearchHistoryBox* cboMoji = nullptr;
+    HistoryBox* cboMoji = nullptr;
     std::array<QCheckBox*, 2> chkT{};
     std::array<QCheckBox*, 3> chkK{};
     std::array<QPushButton*, 2> cmdSearch{};

@@ -1,8 +1,10 @@
 #include "design/ui/window/frmVrkSekkeiEq.h"
 
+#include "base/ui/HistoryBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/SekkeiSheetEdit.h"
 #include "design/core/VrkSekkeiCom.h"
+#include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkSubFromVrk4.h"
@@ -13,12 +15,10 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,13 +140,8 @@ frmVrkSekkeiEq::frmVrkSekkeiEq(RowFormulaRecord& record, QWidget* parent)
     head->addWidget(lblMeisyo, 1);
     lblNo->setMinimumWidth(lblNo->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     edit->addLayout(head, 1, 0, 1, 2);
-    cboSiki = new QComboBox(fraEdit);
-    cboSiki->setObjectName(QStringLiteral("cboSiki"));
-    cboSiki->setEditable(true);
-    cboSiki->setInsertPolicy(QComboBox::NoInsert);
+    cboSiki = dialogparts::historyBox("cboSiki", fraEdit, HistoryMax, kSikiBytes);
     cboSiki->setMinimumContentsLength(48);
-    cboSiki->installEventFilter(this);
-    cboSiki->lineEdit()->installEventFilter(this);
     lblSuuti = boxLabel("lblSuuti", fraEdit);
     lblKekka = boxLabel("lblKekka", fraEdit);
     lblKekka->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -228,37 +223,10 @@ bool frmVrkSekkeiEq::queryUnload()
 {
     // The history is kept whichever way the dialog closes.
     TblList& list = VrkDec::gSikiTbl;
-    VrkSekkeiCom::TransferHistoryList(2, list, *cboSiki, HistoryMax);
     QString description;
-    (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 5, list, description);
+    if (VrkSekkeiCom::TransferHistoryList(2, list, *cboSiki, HistoryMax))
+        (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 5, list, description);
     return true;
-}
-
-bool frmVrkSekkeiEq::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cboSiki || watched == cboSiki->lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-                !cboSiki->hasFocus())
-                cboSikiLeave();
-        }
-    }
-    return FormDialog::eventFilter(watched, event);
-}
-
-void frmVrkSekkeiEq::cboSikiLeave()
-{
-    const QString text = VrkSekkeiCom::LeftByteSjis(cboSiki->currentText(), kSikiBytes);
-    const QSignalBlocker quiet(cboSiki);
-    VrkSekkeiCom::PushHistoryItem(text, *cboSiki, HistoryMax);
-    cboSiki->setEditText(text);
 }
 
 bool frmVrkSekkeiEq::evaluate()
@@ -275,7 +243,7 @@ bool frmVrkSekkeiEq::evaluate()
 
 void frmVrkSekkeiEq::cmdKeisan_Click()
 {
-    cboSikiLeave();
+    cboSiki->takeWord();
     if (evaluate()) {
         lblSuuti->setText(record_.Suuti);
         lblKekka->setText(record_.Kekka);
@@ -292,7 +260,7 @@ void frmVrkSekkeiEq::cmdOk_Click(int index)
         close();
         return;
     }
-    cboSikiLeave();
+    cboSiki->takeWord();
     const QString formula = cboSiki->currentText();
     if (!formula.isEmpty() && kind_ == 1) {
         const RowFormulaRow row = record_.row(record_.GyoNo);
@@ -334,10 +302,7 @@ void frmVrkSekkeiEq::cmdRirekiCls_Click()
     if (MsgBox(QStringLiteral("計算式の履歴をすべて消去します"), vbExclamation | vbOKCancel,
                windowTitle()) != vbOK)
         return;
-    const QString text = cboSiki->currentText();
-    const QSignalBlocker quiet(cboSiki);
-    cboSiki->clear();
-    cboSiki->setEditText(text);
+    cboSiki->clearHistory();
 }
 
 void frmVrkSekkeiEq::cmdHlp_Click()

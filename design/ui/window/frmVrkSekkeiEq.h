@@ -5,7 +5,7 @@
 #include <array>
 
 class Grid;
-class QComboBox;
+class HistoryBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -41,7 +41,7 @@ public:
     std::array<QRadioButton*, 2> optKbn{};
     QLabel* lblNo = nullptr;
     QLabel* lblMeisyo = nullptr;
-    QComboBox* cboSiki = nullptr;
+    HistoryBox* cboSiki = nullptr;
     QLabel* lblSuuti = nullptr;
     QLabel* lblKekka = nullptr;
     QPushButton* cmdKeisan = nullptr;
@@ -54,10 +54,8 @@ protected:
     void formLoad() override;
     bool queryUnload() override;
     [[nodiscard]] int resultCode() const override { return Status; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void cboSikiLeave();
     // Evaluates the combo's formula on the record; true when it succeeded.
     bool evaluate();
     void cmdKeisan_Click();

@@ -1,6 +1,7 @@
 #include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
@@ -49,12 +50,9 @@ QLabel* valueLabel(const char* name, QWidget* parent, bool right = false)
     return label;
 }
 
-QComboBox* tekiyoCombo(const char* name, QWidget* parent)
+HistoryBox* tekiyoCombo(const char* name, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    HistoryBox* box = dialogparts::historyBox(name, parent, kTekiyoMax, kTekiyoBytes);
     box->setMinimumContentsLength(30);
     return box;
 }
@@ -132,12 +130,6 @@ frmVrkSekkeiGyoEdit::frmVrkSekkeiGyoEdit(QWidget* parent, SekkeiWindows windows)
             hook->MaxLength(bytes);
         hook->SelectText(true);
         box->installEventFilter(this);
-    }
-    for (QComboBox* box : {cboTekiyoT, cboTekiyoS, cboTekiyoF}) {
-        auto* hook = new CCText(this);
-        hook->Hook(box->lineEdit());
-        box->installEventFilter(this);
-        box->lineEdit()->installEventFilter(this);
     }
     cboHimoku->installEventFilter(this);
 }
@@ -310,7 +302,7 @@ const CVrkTankaGyo& frmVrkSekkeiGyoEdit::workRow() const
     return const_cast<frmVrkSekkeiGyoEdit*>(this)->row();
 }
 
-QComboBox* frmVrkSekkeiGyoEdit::tekiyoBox() const
+HistoryBox* frmVrkSekkeiGyoEdit::tekiyoBox() const
 {
     switch (gyotype_) {
     case 1:
@@ -355,7 +347,7 @@ void frmVrkSekkeiGyoEdit::formLoad()
     setWindowTitle(caption);
     lblSaibetuCaption->setVisible(gyotype_ == 2);
     lblSaibetuT->setVisible(gyotype_ == 2);
-    if (QComboBox* box = tekiyoBox()) {
+    if (HistoryBox* box = tekiyoBox()) {
         const QSignalBlocker quiet(box);
         VrkSekkeiCom::TransferHistoryList(1, VrkDec::gTekiyoTbl, *box, kTekiyoMax);
     }
@@ -459,21 +451,12 @@ void frmVrkSekkeiGyoEdit::tankaLeft()
     showKingaku();
 }
 
-void frmVrkSekkeiGyoEdit::tekiyoLeft(QComboBox* box)
-{
-    const QString text = VrkSekkeiCom::LeftByteSjis(box->currentText(), kTekiyoBytes);
-    const QSignalBlocker quiet(box);
-    VrkSekkeiCom::PushHistoryItem(text, *box, kTekiyoMax);
-    box->setEditText(text);
-}
-
 bool frmVrkSekkeiGyoEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (qobject_cast<QComboBox*>(watched) ||
-                qobject_cast<QComboBox*>(static_cast<QWidget*>(watched)->parentWidget())) {
+            if (watched == cboHimoku) {
                 focusNextChild();
                 return true;
             }
@@ -488,10 +471,6 @@ bool frmVrkSekkeiGyoEdit::eventFilter(QObject* watched, QEvent* event)
             suryoLeft(static_cast<QLineEdit*>(watched));
         else if (watched == txtTankaF)
             tankaLeft();
-        else
-            for (QComboBox* box : {cboTekiyoT, cboTekiyoS, cboTekiyoF})
-                if ((watched == box || watched == box->lineEdit()) && !box->hasFocus())
-                    tekiyoLeft(box);
     }
     return FormDialog::eventFilter(watched, event);
 }
@@ -689,8 +668,11 @@ void frmVrkSekkeiGyoEdit::cmdOK_Click(int index)
 
 bool frmVrkSekkeiGyoEdit::queryUnload()
 {
-    if (QComboBox* box = tekiyoBox())
-        VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *box, kTekiyoMax);
+    // A box without entries has nothing to add to the file; a row without a
+    // box writes the list as it is.
+    HistoryBox* box = tekiyoBox();
+    if (box && !VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *box, kTekiyoMax))
+        return true;
     QString description;
     (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeWrite, 4, VrkDec::gTekiyoTbl, description);
     return true;

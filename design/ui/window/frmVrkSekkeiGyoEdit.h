@@ -7,6 +7,7 @@
 #include <array>
 
 class CVrkSekkei;
+class HistoryBox;
 class MemoBox;
 class QComboBox;
 class QLabel;
@@ -52,7 +53,7 @@ public:
     QLabel* lblTaniT = nullptr;
     QLabel* lblTankaT = nullptr;
     QLabel* lblKingakuT = nullptr;
-    QComboBox* cboTekiyoT = nullptr;
+    HistoryBox* cboTekiyoT = nullptr;
     MemoBox* txtMemoT = nullptr;
     QLabel* lblSaibetuCaption = nullptr;
     QLabel* lblSaibetuT = nullptr;
@@ -63,7 +64,7 @@ public:
     QLabel* lblTaniS = nullptr;
     QLabel* lblTankaS = nullptr;
     QLabel* lblKingakuS = nullptr;
-    QComboBox* cboTekiyoS = nullptr;
+    HistoryBox* cboTekiyoS = nullptr;
     QPushButton* cmdSikiS = nullptr;
     QLabel* lblSikiS = nullptr;
     MemoBox* txtMemoS = nullptr;
@@ -78,7 +79,7 @@ public:
     QPushButton* cmdTaniF = nullptr;
     QLineEdit* txtTankaF = nullptr;
     QLabel* lblKingakuF = nullptr;
-    QComboBox* cboTekiyoF = nullptr;
+    HistoryBox* cboTekiyoF = nullptr;
     QPushButton* cmdSikiF = nullptr;
     QLabel* lblSikiF = nullptr;
     MemoBox* txtMemoF = nullptr;
@@ -97,12 +98,11 @@ private:
     void buildFree(QWidget* page);
     [[nodiscard]] CVrkTankaS& side();
     [[nodiscard]] CVrkTankaGyo& row();
-    [[nodiscard]] QComboBox* tekiyoBox() const;
+    [[nodiscard]] HistoryBox* tekiyoBox() const;
     void DispGyoEdit();
     void showKingaku();
     void suryoLeft(QLineEdit* box);
     void tankaLeft();
-    void tekiyoLeft(QComboBox* box);
     [[nodiscard]] bool CheckGyoEdit();
     void SetGyoEdit();
     void cmdCode_Click();

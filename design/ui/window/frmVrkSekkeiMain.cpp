@@ -2,9 +2,11 @@
 
 #include "base/core/FieldBytes.h"
 #include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/VrkSekkeiCom.h"
+#include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/TreeSizeDelegate.h"
@@ -39,6 +41,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("設計書作成");
 constexpr int kHistoryMax = 100;
+constexpr int kTekiyoBytes = 40;
+constexpr int kGyosyaBytes = 50;
 constexpr int kMinPaneWidth = 1000; // twips
 constexpr int kDefaultTreeWidth = 2895;
 constexpr int kGridCols = 21;
@@ -516,10 +520,7 @@ void frmVrkSekkeiMain::buildPanels()
     cmdTani = button(QStringLiteral("選択"), "cmdTani", picTankaHyo);
     txtSuryoDay = numberBox("txtSuryoDay", picTankaHyo, kSuryoDayChars);
     txtSuryoDay->setMaximumWidth(txtSuryoDay->minimumWidth());
-    cboTekiyo = new QComboBox(picTankaHyo);
-    cboTekiyo->setObjectName(QStringLiteral("cboTekiyo"));
-    cboTekiyo->setEditable(true);
-    cboTekiyo->setInsertPolicy(QComboBox::NoInsert);
+    cboTekiyo = dialogparts::historyBox("cboTekiyo", picTankaHyo, kHistoryMax, kTekiyoBytes);
     txtMemo = new MemoBox(picTankaHyo);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setMaxBytes(FieldBytes::Free);
@@ -534,10 +535,7 @@ void frmVrkSekkeiMain::buildPanels()
     lblGaicyu = new QLabel(picTankaHyo);
     lblGaicyu->setObjectName(QStringLiteral("lblGaicyu"));
     lblGyosyaMei = caption(QStringLiteral("業者"), picTankaHyo);
-    cboGyosyaMei = new QComboBox(picTankaHyo);
-    cboGyosyaMei->setObjectName(QStringLiteral("cboGyosyaMei"));
-    cboGyosyaMei->setEditable(true);
-    cboGyosyaMei->setInsertPolicy(QComboBox::NoInsert);
+    cboGyosyaMei = dialogparts::historyBox("cboGyosyaMei", picTankaHyo, kHistoryMax, kGyosyaBytes);
     txtSuryo = numberBox("txtSuryo", picTankaHyo, kNumberChars);
     lblTanka = valueLabel("lblTanka", picTankaHyo);
     txtTanka = numberBox("txtTanka", picTankaHyo, kNumberChars);
@@ -862,17 +860,13 @@ void frmVrkSekkeiMain::readLayout()
 
 void frmVrkSekkeiMain::writeLayout()
 {
-    {
-        TblList& list = VrkDec::gTekiyoTbl;
-        VrkSekkeiCom::TransferHistoryList(2, list, *cboTekiyo, kHistoryMax);
-        QString description;
-        (void)VrkTblFileIO::TblListIO(4, 4, list, description);
-    }
-    if (VrkDec::gVariantMode == 1) {
-        VrkSekkeiCom::TransferHistoryList(2, VrkDec::gGyosyaTbl, *cboGyosyaMei, kHistoryMax);
-        QString description;
+    // A box without entries has nothing to add to its file.
+    QString description;
+    if (VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *cboTekiyo, kHistoryMax))
+        (void)VrkTblFileIO::TblListIO(4, 4, VrkDec::gTekiyoTbl, description);
+    if (VrkDec::gVariantMode == 1 &&
+        VrkSekkeiCom::TransferHistoryList(2, VrkDec::gGyosyaTbl, *cboGyosyaMei, kHistoryMax))
         (void)VrkTblFileIO::TblListIO(4, 8, VrkDec::gGyosyaTbl, description);
-    }
     qint32 mode = state_.sekkei.RecalcGetMode;
     VrkIniFileIO::RecalcImportMode(VrkIniFileIO::ModeWrite, mode);
     qint32 tankaSet = state_.TankaSetteihouhou;
@@ -1296,6 +1290,9 @@ void frmVrkSekkeiMain::mnuFilePrinter_Click()
 
 bool frmVrkSekkeiMain::queryUnload()
 {
+    // A word still being typed is stored as leaving its box stores it.
+    cboTekiyo->takeTypedWord();
+    cboGyosyaMei->takeTypedWord();
     if (state_.flgDataChanged) {
         const int answer = MsgBox(QStringLiteral("データをファイルに保存しますか"),
                                   vbQuestion | vbYesNoCancel, windowTitle());

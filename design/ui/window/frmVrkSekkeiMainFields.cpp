@@ -2,6 +2,7 @@
 // edits them: Enter, leaving a field, the derived amounts and the histories.
 
 #include "base/ui/CCText.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/SekkeiSheetFields.h"
 #include "design/core/VrkSekkeiCom.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int kHistoryMax = 100;
-constexpr int kTekiyoBytes = 40;
-constexpr int kGyosyaBytes = 50;
 
 bool isEnter(const QEvent* event)
 {
@@ -52,10 +51,10 @@ void frmVrkSekkeiMain::setupFieldEditing()
     for (QWidget* box : std::initializer_list<QWidget*>{txtMeisyo, txtKikaku, txtTani, txtSuryo,
                                                         txtKSuryo, txtSuryoDay, txtTanka, txtMemo})
         box->installEventFilter(this);
-    for (QComboBox* combo : {cboTekiyo, cboGyosyaMei}) {
-        combo->installEventFilter(this);
-        combo->lineEdit()->installEventFilter(this);
-    }
+    // The 摘要 list is the program's from the moment a word joins it.
+    connect(cboTekiyo, &HistoryBox::left, this, [this] {
+        VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *cboTekiyo, kHistoryMax);
+    });
     for (QLineEdit* box : {txtTani, txtSuryo, txtKSuryo, txtSuryoDay, txtTanka})
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
 
@@ -74,27 +73,15 @@ void frmVrkSekkeiMain::setupFieldEditing()
 
 bool frmVrkSekkeiMain::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool inTekiyo = watched == cboTekiyo || watched == cboTekiyo->lineEdit();
-    const bool inGyosya = watched == cboGyosyaMei || watched == cboGyosyaMei->lineEdit();
+    // メモ and the history boxes move on by themselves.
     if (isEnter(event)) {
-        // メモ moves on by itself, and takes Ctrl+Enter as a new line.
-        if (inTekiyo || inGyosya) {
-            focusNextChild();
-            return true;
-        }
         for (QLineEdit* box :
              {txtMeisyo, txtKikaku, txtTani, txtSuryo, txtKSuryo, txtSuryoDay, txtTanka})
             if (watched == box)
                 return true;
     }
-    if (isLeaving(event)) {
-        if (inTekiyo)
-            fieldLeft(cboTekiyo);
-        else if (inGyosya)
-            fieldLeft(cboGyosyaMei);
-        else
-            fieldLeft(watched);
-    }
+    if (isLeaving(event))
+        fieldLeft(watched);
     return FormDialog::eventFilter(watched, event);
 }
 
@@ -126,17 +113,6 @@ void frmVrkSekkeiMain::fieldLeft(QObject* field)
         setTankaLabel(lblTanka, price);
         flgChain_ = chain;
         setTankaLabel(lblKingaku, sheetfields::kingaku(txtSuryo->text(), price));
-    } else if (field == cboTekiyo) {
-        const QString text = VrkSekkeiCom::LeftByteSjis(cboTekiyo->currentText(), kTekiyoBytes);
-        if (text != cboTekiyo->currentText())
-            cboTekiyo->setEditText(text);
-        VrkSekkeiCom::PushHistoryItem(text, *cboTekiyo, kHistoryMax);
-        VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *cboTekiyo, kHistoryMax);
-    } else if (field == cboGyosyaMei) {
-        const QString text = VrkSekkeiCom::LeftByteSjis(cboGyosyaMei->currentText(), kGyosyaBytes);
-        if (text != cboGyosyaMei->currentText())
-            cboGyosyaMei->setEditText(text);
-        VrkSekkeiCom::PushHistoryItem(text, *cboGyosyaMei, kHistoryMax);
     }
 }
 

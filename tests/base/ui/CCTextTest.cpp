@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -342,4 +343,33 @@ TEST_F(CCTextTest, BoxGoesBeforeOrWithItsHook)
     text.Hook(boxes[1]);
     type(boxes[1], "4");
     EXPECT_TRUE(text.GetModify());
+}
+
+// An editable combo box takes the focus and the keys of its text box; the
+// hook of that box still limits, moves on and colours.
+TEST_F(CCTextTest, TheTextBoxOfAComboBoxIsHookedLikeAnyOther)
+{
+    auto* combo = new QComboBox(&form);
+    combo->setEditable(true);
+    form.layout()->addWidget(combo);
+    combo->show();
+    CCText hook;
+    hook.Hook(combo->lineEdit());
+    hook.MaxLength(4);
+    hook.BackColor(Qt::yellow);
+    combo->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(combo->hasFocus());
+    EXPECT_EQ(combo->lineEdit()->palette().color(QPalette::Base), QColor(Qt::yellow));
+    for (const QChar c : QStringLiteral("袋abc"))
+        QTest::sendKeyEvent(QTest::Click, combo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("袋ab"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_FALSE(combo->hasFocus()) << "Enter moves on";
+
+    // Its colours come from the combo box again once it is left: a combo box
+    // locked later shows its lock.
+    QPalette grey = combo->palette();
+    grey.setColor(QPalette::Base, Qt::gray);
+    combo->setPalette(grey);
+    EXPECT_EQ(combo->lineEdit()->palette().color(QPalette::Base), QColor(Qt::gray));
 }

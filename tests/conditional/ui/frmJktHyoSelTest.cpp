@@ -3,7 +3,7 @@
 #include "CraftedDatabase.h"
 #include "JktUiFixture.h"
 #include "OnScreen.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkTables.h"

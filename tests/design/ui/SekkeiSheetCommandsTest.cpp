@@ -1,6 +1,7 @@
 #include "FormTesting.h"
 #include "ModalScript.h"
 #include "SekkeiWindowFixture.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/ui/window/frmVrkSekkeiEq.h"

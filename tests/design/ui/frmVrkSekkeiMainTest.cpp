@@ -1,5 +1,6 @@
 #include "FormTesting.h"
 #include "SekkeiWindowFixture.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/SekkeiNumber.h"
 #include "job/core/VrkIniFileIO.h"

@@ -1,6 +1,7 @@
 #include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkKisoTan.h"
 #include "job/core/VrkDec.h"
@@ -87,8 +88,11 @@ TEST_F(PriceDialogsTest, BasicPriceIsWholeYenAndCancelKeepsItButNotTheRemarks)
         dialog.txtTanka->setText(QStringLiteral("20500.75"));
         leave(dialog.txtTanka);
         EXPECT_EQ(dialog.txtTanka->text(), u"20,500");
-        dialog.cboTekiyo->setEditText(QStringLiteral("取り消す摘要"));
-        dialog.cmdOK[1]->click();
+        // Typed into the box, and the dialog cancelled by a click.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        formtesting::typeIntoCombo(dialog.cboTekiyo, QStringLiteral("取り消す摘要"));
+        QTest::mouseClick(dialog.cmdOK[1], Qt::LeftButton);
         EXPECT_EQ(dialog.Status, 2);
     }
     EXPECT_EQ(k.kisotan.tanka, u"18000");
@@ -172,10 +176,15 @@ TEST_F(PriceDialogsTest, SubcontractorNamesAreCutKeptOnceAndSavedEvenOnCancel)
         frmVrkGaicyuSet dialog;
         dialog.Gaicyu = 1;
         dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         EXPECT_TRUE(dialog.optG[1]->isChecked());
         EXPECT_TRUE(dialog.cboGyosyaMei->currentText().isEmpty());
-        dialog.cboGyosyaMei->setEditText(QString(30, QChar(u'長')));
-        leave(dialog.cboGyosyaMei->lineEdit());
+        // Typed into the box and left by Tab, as a user does.
+        dialog.cboGyosyaMei->setFocus(Qt::MouseFocusReason);
+        formtesting::typeText(dialog.cboGyosyaMei, QString(30, QChar(u'長')));
+        QTest::keyClick(dialog.cboGyosyaMei, Qt::Key_Tab);
+        EXPECT_FALSE(dialog.cboGyosyaMei->hasFocus());
         EXPECT_EQ(dialog.cboGyosyaMei->currentText(), QString(25, QChar(u'長')));
         dialog.optG[0]->click();
         dialog.cmdOK[1]->click();

@@ -4,7 +4,7 @@
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"

@@ -13,7 +13,7 @@
 #include "apps/Quillet/app/frmTankaMeiSyutoku.h"
 #include "apps/Quillet/app/frmWarimasi.h"
 #include "base/core/VrkDBIO.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/SuchisikiDlg.h"

@@ -13,7 +13,7 @@
 #include "apps/Quillet/corvan/frmHDatInpSonryo.h"
 #include "apps/Quillet/corvan/frmHimokuDatSel.h"
 #include "apps/Quillet/corvan/frmUntenInp.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
 #include "tests/job/core/StoredWindowSize.h"

@@ -10,7 +10,7 @@
 #include "apps/Quillet/app/frmJKTChangeCode.h"
 #include "apps/Quillet/corvan/UntenSearchBar.h"
 #include "apps/Quillet/corvan/frmSonryInp.h"
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 #include "conditional/core/CorvanSub.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/Grid.h"
@@ -277,7 +277,7 @@ TEST_F(Sonryo, TheSearchWordJoinsTheHistoryWrittenOnClosing)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    SearchHistoryBox* box = window.search->cboMoji;
+    HistoryBox* box = window.search->cboMoji;
     QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
     ASSERT_TRUE(box->hasFocus());
     formtesting::typeText(box, QStringLiteral("ダンプ"));

@@ -1,12 +1,11 @@
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 
+#include "base/ui/CCText.h"
 #include "platform/text/HistoryList.h"
-#include "platform/ui/GridTextValidator.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -28,8 +27,8 @@ void pushRemovingEqualEntries(QComboBox& box, const QString& word, int maximum)
 
 } // namespace
 
-SearchHistoryBox::SearchHistoryBox(int maximum, QWidget* parent)
-    : QComboBox(parent), maximum_(maximum)
+HistoryBox::HistoryBox(int maximum, QWidget* parent)
+    : QComboBox(parent), maximum_(maximum), hook_(new CCText(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -37,22 +36,25 @@ SearchHistoryBox::SearchHistoryBox(int maximum, QWidget* parent)
     // history, and leaving the box would take that word instead of the one
     // typed.
     setCompleter(nullptr);
-    setValidator(new GridTextValidator(GridCellType::edit(), this));
+    hook_->Hook(lineEdit());
     pushRule_ = [this](QComboBox& box, const QString& word) {
         pushRemovingEqualEntries(box, word, maximum_);
     };
 }
 
-void SearchHistoryBox::loadHistory(const QStringList& history)
+void HistoryBox::loadHistory(const QStringList& history)
 {
     const QString shown = currentText();
     const QSignalBlocker blocker(this);
     clear();
     addItems(text::transferHistory(history, maximum_));
+    // An editable box chooses its first entry as soon as it has one.
+    setCurrentIndex(-1);
     setEditText(shown);
+    cleared_ = false;
 }
 
-QStringList SearchHistoryBox::entries() const
+QStringList HistoryBox::entries() const
 {
     QStringList items;
     for (int i = 0; i < count() && i < maximum_; ++i)
@@ -60,17 +62,25 @@ QStringList SearchHistoryBox::entries() const
     return items;
 }
 
-bool SearchHistoryBox::storeHistory(QStringList& history)
+bool HistoryBox::storeHistory(QStringList& history)
 {
-    if (hasFocus())
-        takeWord();
-    if (count() == 0)
+    takeTypedWord();
+    if (count() == 0 && !cleared_)
         return false;
     history = entries();
     return true;
 }
 
-void SearchHistoryBox::takeWord()
+void HistoryBox::clearHistory()
+{
+    const QString shown = currentText();
+    const QSignalBlocker blocker(this);
+    clear();
+    setEditText(shown);
+    cleared_ = true;
+}
+
+void HistoryBox::takeWord()
 {
     if (wordForm_) {
         const QString formed = wordForm_(currentText());
@@ -81,24 +91,19 @@ void SearchHistoryBox::takeWord()
         pushWord();
 }
 
-void SearchHistoryBox::pushWord()
+void HistoryBox::takeTypedWord()
+{
+    if (hasFocus())
+        takeWord();
+}
+
+void HistoryBox::pushWord()
 {
     if (pushRule_)
         pushRule_(*this, currentText());
 }
 
-void SearchHistoryBox::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        event->accept();
-        focusNextChild();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
-}
-
-void SearchHistoryBox::focusOutEvent(QFocusEvent* event)
+void HistoryBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
     // The box's own list opening (which then takes the focus itself), another

@@ -6,16 +6,20 @@
 #include <functional>
 #include <utility>
 
-// The box of a search word with the history of the words searched before,
-// newest first: Enter moves on to the next control as Tab does, and the word
-// goes to the top of the list when the user leaves the box. The box takes no
-// character that code page 932 cannot hold, since its history is written in
-// that code page.
+class CCText;
+
+// A combo box whose list is the history of the words typed into it before,
+// newest first (search words, units, remarks, formulas, footers): the word
+// goes to the top of the list when the user leaves the box, and Enter moves
+// on to the next control as Tab does. The box's text has the text-box hook of
+// every form (byte limit, character filter, Enter, selection on entry), so it
+// takes no character that code page 932 cannot hold, the code page its
+// history is written in.
 //
 // An editable combo box takes the focus and the keys itself; its line edit
 // never sees them through an event filter. So the box handles them as the
 // combo box it is.
-class SearchHistoryBox : public QComboBox
+class HistoryBox : public QComboBox
 {
     Q_OBJECT
 
@@ -28,7 +32,7 @@ public:
     // turned into capitals) before it is pushed.
     using WordForm = std::function<QString(const QString& text)>;
 
-    explicit SearchHistoryBox(int maximum, QWidget* parent = nullptr);
+    explicit HistoryBox(int maximum, QWidget* parent = nullptr);
 
     [[nodiscard]] int maximum() const { return maximum_; }
     void setPushRule(PushRule rule) { pushRule_ = std::move(rule); }
@@ -36,21 +40,30 @@ public:
     // A box whose word joins the history only when a search runs still takes
     // its form on leaving.
     void setPushesOnLeaving(bool pushes) { pushesOnLeaving_ = pushes; }
+    // The hook of the box's text: its byte limit, character filter, selection
+    // on entry, and Enter (a move on unless the hook's EnterKey is off).
+    [[nodiscard]] CCText& textHook() const { return *hook_; }
 
     // The list becomes the history's first entries, at most the maximum; the
-    // word shown stays.
+    // word shown stays, and no entry is chosen.
     void loadHistory(const QStringList& history);
     // The list's entries, at most the maximum.
     [[nodiscard]] QStringList entries() const;
     // Puts the entries into the history, after the word still being typed has
     // been taken as if the box were left. A box without entries leaves the
     // history as it is and gives false: it can only have lost its words (a
-    // history that could not be read), and writing it would empty the file.
+    // history that could not be read), and writing it would empty the file;
+    // unless the user emptied it (clearHistory).
     [[nodiscard]] bool storeHistory(QStringList& history);
+    // The user's own emptying of the history; the word shown stays.
+    void clearHistory();
 
     // What leaving the box does: the word takes its form and, unless the box
     // pushes only on searching, goes to the top of the list.
     void takeWord();
+    // takeWord for a word still being typed (the box has the focus), when the
+    // window acts on it without the box being left.
+    void takeTypedWord();
     // Puts the word shown at the top of the list by the box's rule.
     void pushWord();
 
@@ -59,12 +72,13 @@ signals:
     void left();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int maximum_;
+    CCText* hook_;
     PushRule pushRule_;
     WordForm wordForm_;
     bool pushesOnLeaving_ = true;
+    bool cleared_ = false;
 };

@@ -1,4 +1,4 @@
-#include "base/ui/SearchHistoryBox.h"
+#include "base/ui/HistoryBox.h"
 
 #include "FormTesting.h"
 
@@ -21,14 +21,14 @@ QStringList itemsOf(const QComboBox& box)
 
 // A search box between two text boxes on a shown, active form, so that keys
 // and focus go where they go for a user.
-class SearchHistoryBoxTest : public ::testing::Test
+class HistoryBoxTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         auto* layout = new QVBoxLayout(&form);
         before = new QLineEdit(&form);
-        box = new SearchHistoryBox(5, &form);
+        box = new HistoryBox(5, &form);
         after = new QLineEdit(&form);
         layout->addWidget(before);
         layout->addWidget(box);
@@ -42,13 +42,13 @@ protected:
 
     QWidget form;
     QLineEdit* before = nullptr;
-    SearchHistoryBox* box = nullptr;
+    HistoryBox* box = nullptr;
     QLineEdit* after = nullptr;
 };
 
 } // namespace
 
-TEST_F(SearchHistoryBoxTest, EnterMovesOnAndTheWordGoesToTheTop)
+TEST_F(HistoryBoxTest, EnterMovesOnAndTheWordGoesToTheTop)
 {
     box->loadHistory({"ローラ", "ダンプ", "バックホウ"});
     formtesting::typeText(box, QStringLiteral("ダンプ"));
@@ -66,7 +66,7 @@ TEST_F(SearchHistoryBoxTest, EnterMovesOnAndTheWordGoesToTheTop)
     EXPECT_TRUE(after->hasFocus()) << "the keypad's Enter too";
 }
 
-TEST_F(SearchHistoryBoxTest, LeavingByClickOrTabKeepsTheMaximum)
+TEST_F(HistoryBoxTest, LeavingByClickOrTabKeepsTheMaximum)
 {
     box->loadHistory({"1", "2", "3", "4", "5", "6"});
     EXPECT_EQ(box->count(), 5) << "a history longer than the maximum is cut";
@@ -88,7 +88,7 @@ TEST_F(SearchHistoryBoxTest, LeavingByClickOrTabKeepsTheMaximum)
     EXPECT_EQ(box->count(), 5) << "an empty word joins nothing";
 }
 
-TEST_F(SearchHistoryBoxTest, OpeningTheListIsNoLeaving)
+TEST_F(HistoryBoxTest, OpeningTheListIsNoLeaving)
 {
     box->loadHistory({"ローラ"});
     formtesting::typeText(box, QStringLiteral("ダンプ"));
@@ -97,7 +97,7 @@ TEST_F(SearchHistoryBoxTest, OpeningTheListIsNoLeaving)
     EXPECT_EQ(itemsOf(*box), QStringList{"ローラ"});
 }
 
-TEST_F(SearchHistoryBoxTest, StoringTakesTheWordBeingTypedAndNeverEmptiesAHistory)
+TEST_F(HistoryBoxTest, StoringTakesTheWordBeingTypedAndNeverEmptiesAHistory)
 {
     QStringList history{"ローラ", "ダンプ"};
     EXPECT_FALSE(box->storeHistory(history)) << "the box never had the history's words";
@@ -110,7 +110,41 @@ TEST_F(SearchHistoryBoxTest, StoringTakesTheWordBeingTypedAndNeverEmptiesAHistor
         << "the window closed while the word was still being typed";
 }
 
-TEST_F(SearchHistoryBoxTest, WordFormAndPushOnSearchOnly)
+TEST_F(HistoryBoxTest, AHistoryTheUserClearedIsStoredEmpty)
+{
+    QStringList history{"#1_K*2", "#2_K"};
+    box->loadHistory(history);
+    box->setEditText(QStringLiteral("#3_K"));
+    box->clearHistory();
+    EXPECT_EQ(box->count(), 0);
+    EXPECT_EQ(box->currentText(), QStringLiteral("#3_K")) << "the word shown stays";
+    box->setEditText(QString());
+    ASSERT_TRUE(box->storeHistory(history));
+    EXPECT_TRUE(history.isEmpty());
+
+    box->loadHistory({});
+    history = {"#1_K*2"};
+    EXPECT_FALSE(box->storeHistory(history)) << "a history loaded again is no longer cleared";
+}
+
+TEST_F(HistoryBoxTest, TheTextHookLimitsAndSelectsWhatIsTyped)
+{
+    box->textHook().MaxLength(6);
+    box->textHook().SelectText(true);
+    box->setEditText(QStringLiteral("ダンプ"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("ダンプ")) << "entered by a click";
+    formtesting::typeText(box, QStringLiteral("ローラー"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("ローラ")) << "six bytes";
+
+    box->textHook().EnterKey(false);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(box->hasFocus()) << "Enter left to the window";
+}
+
+TEST_F(HistoryBoxTest, WordFormAndPushOnSearchOnly)
 {
     box->setWordForm([](const QString& text) { return text.toUpper(); });
     box->setPushesOnLeaving(false);
@@ -122,7 +156,7 @@ TEST_F(SearchHistoryBoxTest, WordFormAndPushOnSearchOnly)
     EXPECT_EQ(itemsOf(*box), QStringList{"S001"});
 }
 
-TEST_F(SearchHistoryBoxTest, TakesOnlyWhatCodePage932Holds)
+TEST_F(HistoryBoxTest, TakesOnlyWhatCodePage932Holds)
 {
     formtesting::typeText(box, QStringLiteral("a\U0001F600b〜"));
     EXPECT_EQ(box->currentText(), QStringLiteral("ab～"));
