@@ -36,6 +36,14 @@ qint32 SekkeiBuildSource::pricedConstruction(const QString& code,
 {
     const QString& rate = corrections.rate;
     const qint32 table = corrections.wageRatio ? 1 : 0;
+    // The prices a build reads stay as they are while it runs, so a code met
+    // again under the same surcharge is priced as it was the first time; the
+    // plan's limit check and the row itself each ask for it.
+    const QString key = code + u'\t' + rate + u'\t' + QString::number(table);
+    if (const auto known = priced_.constFind(key); known != priced_.cend()) {
+        price = *known;
+        return 0;
+    }
     // A code that neither the job nor the folder holds is the build's own
     // "not found", as the table names it.
     if (CVrkSekkei::CheckSekoutan_inCollection(job_.SekouTanGen, code, rate, table) < 0) {
@@ -56,6 +64,7 @@ qint32 SekkeiBuildSource::pricedConstruction(const QString& code,
         return status;
     }
     price = priced->Sekou;
+    priced_.insert(key, price);
     return 0;
 }
 

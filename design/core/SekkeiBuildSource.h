@@ -3,6 +3,7 @@
 #include "conditional/core/JktBuild.h"
 #include "design/core/CVrkSekkei.h"
 
+#include <QHash>
 #include <QString>
 
 // The prices a build from a conditional unit-price table takes, with its
@@ -40,4 +41,6 @@ private:
     // The job the prices are calculated in: a copy of the document's side 0
     // or 1 held as side 0, or an empty one.
     CVrkSekkei job_;
+    // Construction prices priced so far, by code, surcharge rate and table.
+    QHash<QString, CSekou> priced_;
 };
