@@ -38,10 +38,24 @@ QRect insideOf(const QWidget* window)
     return handle ? handle->geometry() : window->geometry();
 }
 
+// A window manager's frame is a title bar and thin borders. While it is
+// still wrapping a window, the frame read back may be the distance to a
+// frame window already sized to the window's new size around a native window
+// still at its old one (hundreds of pixels to the right and below): that is
+// no frame, and the window is taken as not framed yet.
+QMargins plausibleFrame(const QMargins& margins)
+{
+    constexpr int widest = 96;
+    const auto side = [](int width) { return width >= 0 && width <= widest; };
+    const bool framed = side(margins.left()) && side(margins.top()) && side(margins.right()) &&
+                        side(margins.bottom());
+    return framed ? margins : QMargins();
+}
+
 QMargins frameMarginsOf(const QWidget* window)
 {
     const QWindow* handle = window->windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
+    return handle ? plausibleFrame(handle->frameMargins()) : QMargins();
 }
 
 // The frame another window of the program was given: the window manager
@@ -53,7 +67,7 @@ QMargins frameOfOthers(const QWidget* window)
         const QWindow* handle = other->windowHandle();
         if (other == window || !handle || !handle->isVisible() || !isNormal(other->windowState()))
             continue;
-        const QMargins frame = handle->frameMargins();
+        const QMargins frame = plausibleFrame(handle->frameMargins());
         if (!frame.isNull())
             return frame;
     }
@@ -201,6 +215,7 @@ private:
         centredAt_ = pos;
         centredAlong_ = along;
         centredFrame_ = frame;
+        centredSize_ = window_->size();
     }
 
     void follow()
@@ -235,9 +250,11 @@ private:
         // Centred before the window manager framed it, with a frame guessed
         // wrong: centred again with its own once it stands where it was put
         // (news of an earlier place may come after the frame).
+        // A window whose size was taken as it appeared is centred again at
+        // its new size the same way.
         if (guessed_ && !now.isNull() && place_.topLeft() == centredAt_) {
             guessed_ = false;
-            if (now != centredFrame_)
+            if (now != centredFrame_ || window_->size() != centredSize_)
                 centreNow(centredAlong_, true);
         }
     }
@@ -269,6 +286,7 @@ private:
     QPoint centredAt_;
     Qt::Orientations centredAlong_;
     QMargins centredFrame_;
+    QSize centredSize_;
     bool guessed_ = false;
 };
 
