@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -33,6 +34,15 @@ inline void typeIntoCombo(QComboBox* box, const QString& text)
     box->lineEdit()->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, text);
+}
+
+// The texts of a combo box's list, top first.
+inline QStringList itemsOf(const QComboBox& box)
+{
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
 }
 
 template <typename T = QWidget> T* child(const QWidget* form, const char* name)

@@ -11,13 +11,7 @@
 
 namespace {
 
-QStringList itemsOf(const QComboBox& box)
-{
-    QStringList items;
-    for (int i = 0; i < box.count(); ++i)
-        items << box.itemText(i);
-    return items;
-}
+using formtesting::itemsOf;
 
 // A search box between two text boxes on a shown, active form, so that keys
 // and focus go where they go for a user.

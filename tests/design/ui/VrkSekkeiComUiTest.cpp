@@ -1,5 +1,7 @@
 #include "design/ui/VrkSekkeiComUi.h"
 
+#include "FormTesting.h"
+
 #include "job/core/VrkTables.h"
 
 #include <QComboBox>
@@ -9,13 +11,7 @@
 
 namespace {
 
-QStringList itemsOf(const QComboBox& box)
-{
-    QStringList out;
-    for (int i = 0; i < box.count(); ++i)
-        out << box.itemText(i);
-    return out;
-}
+using formtesting::itemsOf;
 
 QStringList itemsOf(const QListWidget& list)
 {

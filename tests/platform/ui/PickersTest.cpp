@@ -65,10 +65,8 @@ TEST(Pickers, TheFileDialogShowsEachDescriptionWithItsPatternsOnce)
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_TRUE(files);
         matched = files->nameFilters();
-        if (auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-            for (int i = 0; i < types->count(); ++i)
-                shown << types->itemText(i);
-        }
+        if (auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            shown = formtesting::itemsOf(*types);
         dialog->reject();
     });
     ui::QtPickers pickers;

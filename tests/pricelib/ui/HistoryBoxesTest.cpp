@@ -31,14 +31,6 @@ namespace libraryhistory {
 
 using namespace formtesting;
 
-QStringList itemsOf(const QComboBox& box)
-{
-    QStringList items;
-    for (int i = 0; i < box.count(); ++i)
-        items << box.itemText(i);
-    return items;
-}
-
 QStringList linesOf(const CSeqFile& list)
 {
     QStringList lines;

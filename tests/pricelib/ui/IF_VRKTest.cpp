@@ -1,5 +1,7 @@
 #include "pricelib/ui/IF_VRK.h"
 
+#include "FormTesting.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -7,13 +9,7 @@
 
 namespace {
 
-QStringList itemsOf(const QComboBox& combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo.count(); ++i)
-        items << combo.itemText(i);
-    return items;
-}
+using formtesting::itemsOf;
 
 TEST(IF_VRK, PushHistoryItemMovesAListedTextUpAndSelectsIt)
 {

@@ -87,13 +87,7 @@ protected:
         formtesting::typeText(box, text);
     }
 
-    static QStringList items(QWidget* dlg)
-    {
-        QStringList list;
-        for (int i = 0; i < moji(dlg)->count(); ++i)
-            list.append(moji(dlg)->itemText(i));
-        return list;
-    }
+    static QStringList items(QWidget* dlg) { return formtesting::itemsOf(*moji(dlg)); }
 
     TestFolders folders;
     ScriptedMessages messages;
