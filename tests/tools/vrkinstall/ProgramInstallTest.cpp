@@ -1,5 +1,6 @@
 #include "tools/vrkinstall/ProgramInstall.h"
 
+#include "FailingDisk.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "apps/Vrk5/app/VrkMainStart.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -393,6 +396,79 @@ TEST_F(ProgramInstallTest, AKilledInstallLeavesEveryFileWholeAndTheNextRunFinish
         EXPECT_TRUE(run().setBeside.isEmpty());
     }
     EXPECT_GE(killed, 4) << "a whole run took " << whole << " ms";
+}
+
+// A disk that fails under one folder of the working folder, for each kind of
+// file the install writes there: the failure names the file, every file
+// stays as it was with nothing half written beside it, and the next run on a
+// sound disk finishes the work.
+TEST_F(ProgramInstallTest, AFailedWriteIsReportedLeavesEveryFileAndTheNextRunFinishes)
+{
+    struct Case
+    {
+        const char* folder;
+        FailingDisk::Call call;
+        qint64 bytesAllowed;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"lib", FailingDisk::Call::Write, 0, "lib/libdesign.so"},
+        {"lib", FailingDisk::Call::Write, 5, "lib/libdesign.so"},
+        {"Sekotan", FailingDisk::Call::Write, 100, "Sekotan/Tan.std.new"},
+        {"Sekotan", FailingDisk::Call::Sync, 0, "Sekotan/Tan.std.new"},
+        {"Fmt", FailingDisk::Call::Write, 0, "Fmt/新様式.Fmt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        QDir(folder()).removeRecursively();
+        write(image("lib/libdesign.so"), "library 1");
+        makePrices(image("Sekotan/Tan.std"), {{"A1", "100"}, {"A2", "200"}});
+        QFile::remove(image("Fmt/新様式.Fmt"));
+        run();
+        change(folder("Sekotan/Tan.std"),
+               QStringLiteral("UPDATE D_施工単価H SET 単価 = '150' WHERE コード = 'A1'"));
+        const QMap<QString, QByteArray> before = contents(folder());
+
+        write(image("lib/libdesign.so"), randomBytes(1 << 16));
+        makePrices(image("Sekotan/Tan.std"), {{"A1", "110"}, {"A2", "200"}});
+        makePrices(image("Fmt/新様式.Fmt"), {{"F", "1"}});
+        install::Outcome failed;
+        {
+            const FailingDisk disk(folder(c.folder), ENOSPC, c.bytesAllowed, c.call);
+            failed = install::installImage(image(), folder(), kPassword);
+            EXPECT_GT(disk.failures(), 0);
+        }
+        EXPECT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.error.contains(folder(c.named))) << qPrintable(failed.error);
+        EXPECT_TRUE(failed.error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))) ||
+                    failed.error.contains(QStringLiteral("No space")))
+            << qPrintable(failed.error);
+        QMap<QString, QByteArray> after = contents(folder());
+        after.remove(QStringLiteral(".install.lock"));
+        // Files written before the failing one are the new version whole;
+        // nothing else stands beside them.
+        const QLatin1String beside(install::kShippedBeside);
+        for (auto file = after.cbegin(); file != after.cend(); ++file) {
+            const QString& name = file.key();
+            const QString shipped =
+                image() + u'/' + (name.endsWith(beside) ? name.chopped(beside.size()) : name);
+            const bool whole = file.value() == before.value(name) ||
+                               file.value() == bytesOf(shipped) ||
+                               name == QLatin1String(install::kShippedRecord);
+            EXPECT_TRUE(whole) << qPrintable(name) << " is cut";
+            EXPECT_TRUE(before.contains(name) || QFileInfo::exists(shipped))
+                << qPrintable(name) << " is left beside";
+        }
+        EXPECT_EQ(after.value(QStringLiteral("Sekotan/Tan.std")),
+                  before.value(QStringLiteral("Sekotan/Tan.std")));
+
+        run();
+        EXPECT_EQ(bytesOf(folder("lib/libdesign.so")), bytesOf(image("lib/libdesign.so")));
+        EXPECT_EQ(bytesOf(folder("Sekotan/Tan.std.new")), bytesOf(image("Sekotan/Tan.std")));
+        EXPECT_EQ(bytesOf(folder("Fmt/新様式.Fmt")), bytesOf(image("Fmt/新様式.Fmt")));
+        EXPECT_EQ(bytesOf(folder("Sekotan/Tan.std")),
+                  before.value(QStringLiteral("Sekotan/Tan.std")));
+    }
 }
 
 // The build's own image: which of its files are the user's, and a working
