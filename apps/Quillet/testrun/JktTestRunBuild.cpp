@@ -50,18 +50,12 @@ public:
         return rc;
     }
 
-    // The corrections are the build's, the same for every call.
+    // Priced by the inner source, which remembers what it priced; the base
+    // class would price from the stored record instead.
     qint32 pricedConstruction(const QString& code, const JktBuild::Corrections& corrections,
                               CSekou& price, QString& message) override
     {
-        if (const auto found = priced_.constFind(code); found != priced_.cend()) {
-            price = *found;
-            return 0;
-        }
-        const qint32 rc = inner_.pricedConstruction(code, corrections, price, message);
-        if (rc == 0)
-            priced_.insert(code, price);
-        return rc;
+        return inner_.pricedConstruction(code, corrections, price, message);
     }
 
     qint32 operationTitle(const QString& code, CorvanSub::KihonUntenTitleRec& title) override
@@ -96,7 +90,6 @@ private:
     JktBuild::PriceSource& inner_;
     QHash<QString, CKisotan> basic_;
     QHash<QString, CSekou> construction_;
-    QHash<QString, CSekou> priced_;
     QHash<QString, double> ratios_;
 };
 
