@@ -27,10 +27,11 @@ Result<double> CheckedStoredNumber(QStringView text)
 
 Result<Currency> CheckedStoredPrice(QStringView text)
 {
-    const Result<double> value = CheckedStoredNumber(text);
-    if (!value)
-        return value.error();
-    return CCur(value.value());
+    if (text.trimmed().isEmpty())
+        return Currency();
+    // Read by the same rules as CheckedStoredNumber, but from the decimal
+    // digits straight to Currency, never through a double.
+    return CCur(text);
 }
 
 } // namespace vb

@@ -22,8 +22,8 @@ namespace vb {
 [[nodiscard]] Result<double> CheckedStoredNumber(QStringView text);
 
 // A stored price as Currency, for a reader that prices it: as
-// CheckedStoredNumber, and a figure beyond what Currency holds is an
-// overflow too.
+// CheckedStoredNumber, read from its decimal digits, and a figure beyond what
+// Currency holds is an overflow too.
 [[nodiscard]] Result<Currency> CheckedStoredPrice(QStringView text);
 
 } // namespace vb

@@ -57,8 +57,9 @@ TEST(StoredNumber, CheckedReaderRefusesWhatIsNoNumberButNotEmpty)
     }
 }
 
-// A price read as Currency: as the checked reader, and a figure past what
-// Currency holds is too large, never a price of 0.
+// A price read as Currency: as the checked reader, to the last of the digits
+// Currency keeps, and a figure past what Currency holds is too large, never a
+// price of 0.
 TEST(StoredNumber, CheckedPriceRefusesWhatCurrencyCannotHold)
 {
     const struct
@@ -72,6 +73,8 @@ TEST(StoredNumber, CheckedPriceRefusesWhatCurrencyCannotHold)
         {"-1,200", vb::Error::None, -12000000},
         {"+153", vb::Error::None, 1530000},
         {"", vb::Error::None, 0},
+        // More digits than a double keeps: read exactly.
+        {"12,345,678,901,234.5678", vb::Error::None, 123456789012345678},
         {"24400円", vb::Error::TypeMismatch, 0},
         {"1e15", vb::Error::Overflow, 0},
         {"1e400", vb::Error::Overflow, 0},
