@@ -49,6 +49,10 @@ protected:
             return false;
         QPushButton* button = pressed_;
         pressed_ = nullptr;
+        // A button left from a key that stopped before the window (taken by
+        // the button or a filter) is not where this key started.
+        if (button != QApplication::focusWidget())
+            return false;
         if (!button->isEnabled() || !button->isVisible())
             return false;
         button->click();

@@ -136,8 +136,9 @@ public:
     // width, so that every window's lists open with their codes, 区分 and
     // names whole and nothing pushed out of reach. Rows scrolled into view
     // later widen the columns they need, measured alone. A column is never
-    // narrowed, but for a path column at the first fit; the current cell
-    // stays in view.
+    // narrowed, but at the first fit: a path column, and, in a grid that
+    // cannot grow, a column giving the room its cells leave empty to texts
+    // cut short. The current cell stays in view.
     void setFitsToContent(bool on);
     [[nodiscard]] bool fitsToContent() const { return m_fitsToContent; }
     // A column of file or folder paths: drawn elided in the middle, so that a

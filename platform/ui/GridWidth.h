@@ -33,8 +33,11 @@ struct GridRows
 
 // Sizes the shown columns to what they hold in the rows in view, for a
 // window that opens on its list: a column narrower than its header or its
-// cells is widened, none is narrowed, a width the user set is kept, and the
-// grid's outer width showing all columns stays within maxWidth pixels.
+// cells is widened, a width the user set is kept, and the grid's outer width
+// showing all columns stays within maxWidth pixels. No column is narrowed,
+// but in a grid that cannot grow, where the first fit takes from a column
+// the room its cells leave empty, down to its cells, for columns whose texts
+// are cut.
 //
 // A cell is measured as it is drawn: a picture by its picture, a check box
 // by its box, a button by its caption, a text in the cell's own font. A text

@@ -81,6 +81,10 @@ TEST_F(FocusedButtonKeysTest, EnterElsewhereAndAButtonsOwnEnterRuleAreLeftAlone)
     QTest::keyClick(buttons[2], Qt::Key_Return);
     EXPECT_EQ(clicks[2], 0);
     EXPECT_FALSE(buttons[2]->hasFocus()) << "its window's rule moved the focus on";
+    // The key the button's own rule took leaves nothing behind for a key
+    // that starts at the window.
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(clicks[2], 0);
 
     buttons[1]->setFocus();
     buttons[1]->setEnabled(false);
