@@ -678,12 +678,18 @@ int main(int argc, char* argv[])
     // Unless folders are named, a window runs on a copy of the build's image
     // and a system root of its own, both gone at the end: what it writes
     // reaches neither the image nor the user's own folders.
+    // Without the temporary folder the system root would fall back on the
+    // user's own: nothing runs then.
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/formhost-XXXXXX"));
+    const bool ownFolders =
+        qEnvironmentVariableIsSet("VRK_PROGDIR") && qEnvironmentVariableIsSet("VRK_WINDIR");
+    if (!ownFolders && !scratch.isValid()) {
+        std::fprintf(stderr, "formhost: %s\n", scratch.errorString().toUtf8().constData());
+        return 1;
+    }
     if (!qEnvironmentVariableIsSet("VRK_PROGDIR")) {
         const QString copy = scratch.filePath(QStringLiteral("program"));
-        const QString error =
-            scratch.isValid() ? install::makeRunCopy(QStringLiteral(VRK_BUILD_PROGRAM_DIR), copy)
-                              : scratch.errorString();
+        const QString error = install::makeRunCopy(QStringLiteral(VRK_BUILD_PROGRAM_DIR), copy);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "formhost: %s\n", error.toUtf8().constData());
             return 1;

@@ -386,7 +386,6 @@ QString makeRunCopy(const QString& imageFolder, const QString& folder)
 QStringList retargetClientFolders(const QString& systemRoot, const QString& imageFolder,
                                   const QString& folder, QString& error)
 {
-    error.clear();
     // The image as the programs were told it, and as it is on disk.
     QStringList images{QDir::cleanPath(QDir(imageFolder).absolutePath())};
     const QString canonical = QFileInfo(imageFolder).canonicalFilePath();
@@ -395,6 +394,7 @@ QStringList retargetClientFolders(const QString& systemRoot, const QString& imag
     const QString target = QDir::cleanPath(QDir(folder).absolutePath());
 
     QStringList changed;
+    QStringList failures;
     for (const QString& client : {QStringLiteral("Vrk5cli"), QStringLiteral("Vrk5Ecli")}) {
         const QString clientFolder = paths::locateFixedName(systemRoot, client);
         for (const QString& name : {QStringLiteral("vrk5cli.ini"), QStringLiteral("TanFol.inf")}) {
@@ -418,17 +418,18 @@ QStringList retargetClientFolders(const QString& systemRoot, const QString& imag
                 continue;
             const std::optional<QByteArray> bytes = text::toCp932Strict(turned);
             if (!bytes || (sameName(name, u"TanFol.inf") && target.contains(u'"'))) {
-                error = QStringLiteral("%1 cannot name %2").arg(path, target);
+                failures.append(QStringLiteral("%1 cannot name %2").arg(path, target));
                 continue;
             }
             const io::WriteResult written = io::replaceFile(path, *bytes);
             if (!written.ok()) {
-                error = QStringLiteral("cannot write %1: %2").arg(path, written.detail);
+                failures.append(QStringLiteral("cannot write %1: %2").arg(path, written.detail));
                 continue;
             }
             changed.append(path);
         }
     }
+    error = failures.join(u'\n');
     return changed;
 }
 

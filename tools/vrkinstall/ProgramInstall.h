@@ -69,7 +69,8 @@ struct Outcome
 // (the current job, the set-unit-price table): in the client folders under
 // the system root, those names are turned into the same places in the working
 // folder, so the programs no longer write into the image. Returns the files
-// changed; error tells a file that could not be written.
+// changed; error tells, a line each, every file that could not be written
+// (empty when none).
 [[nodiscard]] QStringList retargetClientFolders(const QString& systemRoot, const QString& image,
                                                 const QString& folder, QString& error);
 

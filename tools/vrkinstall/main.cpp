@@ -60,8 +60,12 @@ int main(int argc, char* argv[])
     for (const QString& changed :
          install::retargetClientFolders(paths::systemRoot(), image, folder, error))
         report(QStringLiteral("%1: the folders of %2 now name %3").arg(changed, image, folder));
-    if (!error.isEmpty())
+    // A client folder still naming the image would have the programs write
+    // into it: they are not started then.
+    if (!error.isEmpty()) {
         report(error);
+        return 1;
+    }
 
     std::printf("%s\n", QFile::encodeName(folder).constData());
     return 0;

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -325,6 +326,29 @@ TEST_F(ProgramInstallTest, ClientFoldersNamingTheImageNameTheWorkingFolder)
     EXPECT_TRUE(install::retargetClientFolders(root.path(), image, folder(), error).isEmpty());
 }
 
+// A working folder the client files cannot name (no code page 932 form):
+// every such file is told, a line each, and none is written.
+TEST_F(ProgramInstallTest, ClientFilesThatCannotNameTheWorkingFolderAreEachToldAndKept)
+{
+    QTemporaryDir root;
+    const QString client = root.filePath(QStringLiteral("Vrk5cli"));
+    ProgramState::writeText(client + QStringLiteral("/vrk5cli.ini"),
+                            QStringLiteral("[工事設定]\nBackUpDir=%1\n").arg(image()));
+    ProgramState::writeText(
+        client + QStringLiteral("/TanFol.inf"),
+        QStringLiteral("1,1,\"標準単価\",\"%1/Corvan\",\"\",\"\"\n").arg(image()));
+    const QMap<QString, QByteArray> before = contents(client);
+
+    QString error;
+    const QString unnamable = workDir_.filePath(QStringLiteral("作業\U0001F4C1"));
+    EXPECT_TRUE(install::retargetClientFolders(root.path(), image(), unnamable, error).isEmpty());
+    const QStringList lines = error.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << qPrintable(error);
+    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("vrk5cli.ini"))) << qPrintable(lines.at(0));
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("TanFol.inf"))) << qPrintable(lines.at(1));
+    EXPECT_EQ(contents(client), before);
+}
+
 // Killed at any moment, the install leaves each file whole: the version before
 // or the new one, never a part; the next run finishes the work.
 TEST_F(ProgramInstallTest, AKilledInstallLeavesEveryFileWholeAndTheNextRunFinishes)
@@ -376,13 +400,19 @@ TEST_F(ProgramInstallTest, AKilledInstallLeavesEveryFileWholeAndTheNextRunFinish
         }
         tool.waitForFinished();
 
+        // A whole new version may also stand under the name the system's
+        // file replacement gives it for the moment between writing it out
+        // and renaming it over the old one ("Hys.dat.aTxIZd").
+        static const QRegularExpression renaming(QStringLiteral(R"(^(.+)\.[A-Za-z0-9]{6}$)"));
         for (const auto& [name, bytes] : contents(folder()).asKeyValueRange()) {
             if (QFileInfo(name).fileName().startsWith(u'.'))
                 continue;
             const QLatin1String beside(install::kShippedBeside);
+            const QRegularExpressionMatch renamed = renaming.match(name);
             const bool whole =
                 bytes == old.value(name) || bytes == shipped.value(name) ||
-                (name.endsWith(beside) && bytes == shipped.value(name.chopped(beside.size())));
+                (name.endsWith(beside) && bytes == shipped.value(name.chopped(beside.size()))) ||
+                (renamed.hasMatch() && bytes == shipped.value(renamed.captured(1)));
             EXPECT_TRUE(whole) << qPrintable(name) << " is cut after " << delay << " ms";
         }
         EXPECT_EQ(bytesOf(folder("Sekotan/Tan.std")), old.value(QStringLiteral("Sekotan/Tan.std")));
