@@ -2,7 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/vb/VbNumber.h"
-#include "pricelib/core/CKisotan.h"
 #include "pricelib/core/KbPriceBook.h"
 
 #include <QHash>
@@ -340,9 +339,8 @@ KbImportResult kbImport(const KbImportRequest& request, const KbProgress& progre
         tekiyo.append(item.itemCode);
         tekiyo.truncate(trimmed(QStringView(tekiyo)).size());
         // Nothing of the file is taken when one of its prices is no number.
-        if (!kb::priceIsNumber(item.price))
-            return fail(CKisotan::priceUnusable(QStringLiteral("建設物価ﾌｧｲﾙ"), code.code,
-                                                vb::Error::TypeMismatch));
+        if (const QString refusal = kb::priceRefusal(item.price, code.code); !refusal.isEmpty())
+            return fail(refusal);
         kb::priceText(item.price, price);
         if (known) {
             update->bind(1, code.code);

@@ -1,6 +1,7 @@
 #include "pricelib/core/KbPriceBook.h"
 
 #include "platform/text/Cp932.h"
+#include "pricelib/core/CKisotan.h"
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
@@ -376,11 +377,12 @@ QString spelledNumber(QByteArrayView price)
 
 } // namespace
 
-bool priceIsNumber(QByteArrayView price)
+QString priceRefusal(QByteArrayView price, const QString& code)
 {
-    if (allDigits(price) || price.trimmed().isEmpty())
-        return true;
-    return vb::CheckedStoredNumber(spelledNumber(price)).ok();
+    if (allDigits(price) || price.trimmed().isEmpty() ||
+        vb::CheckedStoredNumber(spelledNumber(price)).ok())
+        return {};
+    return CKisotan::priceUnusable(QStringLiteral("建設物価ﾌｧｲﾙ"), code, vb::Error::TypeMismatch);
 }
 
 void priceText(QByteArrayView price, QString& out)

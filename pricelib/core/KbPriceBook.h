@@ -95,10 +95,12 @@ void readItem(QByteArrayView line, Item& item);
 [[nodiscard]] QString priceText(QByteArrayView price);
 // The same into `out`, written over as readItem writes an item.
 void priceText(QByteArrayView price, QString& out);
-// False for a price field that is no number ("0000012A450"): read as the
-// original read it, it would give a price the book does not have. A field
-// of blanks, or none (a line cut before it), is an empty price, 0.
-[[nodiscard]] bool priceIsNumber(QByteArrayView price);
+// Why the item of code cannot be taken when its price field is no number
+// ("0000012A450": read as the original read it, it would give a price the
+// book does not have); "" when it is one. A field of blanks, or none (a line
+// cut before it), is an empty price, 0. Every import of the book asks this
+// before it takes an item's price.
+[[nodiscard]] QString priceRefusal(QByteArrayView price, const QString& code);
 
 // Records as the publisher writes them, for the tools that make price-book
 // files (the sample file, test and benchmark files). The header of an

@@ -6,7 +6,6 @@
 #include "platform/paths/Paths.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "pricelib/core/CKisotan.h"
 #include "pricelib/core/KbImport.h"
 #include "pricelib/core/KbPriceBook.h"
 #include "pricemaint/core/TanSrhFiles.h"
@@ -104,10 +103,9 @@ struct Filler
             insert->bind(6, units.value(item.unitCode));
             // Nothing of the file is taken when one of its prices is no
             // number.
-            if (!kb::priceIsNumber(item.price)) {
+            if (QString refusal = kb::priceRefusal(item.price, code); !refusal.isEmpty()) {
                 result.failedLine = lineNo;
-                return {-1, CKisotan::priceUnusable(QStringLiteral("建設物価ﾌｧｲﾙ"), code,
-                                                    vb::Error::TypeMismatch)};
+                return {-1, std::move(refusal)};
             }
             insert->bind(7, kb::priceText(item.price));
             insert->bind(8, QStringLiteral("ex) 建物") + itemCode);
