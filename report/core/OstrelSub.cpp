@@ -452,6 +452,13 @@ db::Error writeHyoSet2(db::Database& database, const FmtHyoSet2& s)
 
 } // namespace
 
+QString FileFailureText(const QString& what, const QString& path, int number,
+                        const QString& reason)
+{
+    return what + u'\n' + path + QStringLiteral("\n(ｴﾗｰ番号 = ") + QString::number(number) +
+           u')' + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason);
+}
+
 int SaveFormatFrom(const QString& folder, const QString& name, FmtRecord& fmt)
 {
     fmt.WriteFailed = false;
@@ -460,9 +467,8 @@ int SaveFormatFrom(const QString& folder, const QString& name, FmtRecord& fmt)
     // its text), as a format that cannot be read is reported.
     auto failed = [&](const db::Error& error) {
         fmt.WriteFailed = true;
-        MsgBox(QStringLiteral("ﾃﾞｰﾀの書込みに失敗しました\n") + path +
-                   QStringLiteral("\n(ｴﾗｰ番号 = ") + QString::number(error.number) + u')' +
-                   (error.text.isEmpty() ? QString() : QStringLiteral("\n\n") + error.text),
+        MsgBox(FileFailureText(QStringLiteral("ﾃﾞｰﾀの書込みに失敗しました"), path, error.number,
+                               error.text),
                vbCritical, QStringLiteral("ﾃﾞｰﾀ保存"));
         return error.number;
     };

@@ -139,6 +139,12 @@ namespace OstrelSub {
 [[nodiscard]] int LoadFormatInto(const QString& folder, const QString& name, FmtRecord& fmt,
                                  QString* reason = nullptr);
 
+// The text that tells a format file that could not be read or written: what
+// failed, the file, the error number and, when known, the reason in the
+// engine's or the system's words.
+[[nodiscard]] QString FileFailureText(const QString& what, const QString& path, int number,
+                                      const QString& reason);
+
 // Writes gFmt into folder/name.Fmt, all eight tables in one transaction: a
 // failure leaves the file as it was, raises WriteFailed and shows
 // "ﾃﾞｰﾀの書込みに失敗しました" with the file, the error number (61 for a

@@ -6,6 +6,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
+#include "report/core/OstrelSub.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -103,10 +104,9 @@ void frmGyoumuSel::edit(int mode)
         QString reason;
         if (const int e = session_.loadEditedFormat(&reason)) {
             // Editing what was half read would save it over the file.
-            MsgBox(QStringLiteral("書式を読めません") + u'\n' +
-                       session_.formatFile(session_.editedName) + QStringLiteral("\n(ｴﾗｰ番号 = ") +
-                       QString::number(e) + u')' +
-                       (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
+            MsgBox(OstrelSub::FileFailureText(QStringLiteral("書式を読めません"),
+                                              session_.formatFile(session_.editedName), e,
+                                              reason),
                    vbCritical, kTitle);
             if (session_.isFreshCopy())
                 (void)session_.deleteFormat(session_.editedName);
