@@ -1,8 +1,10 @@
 #include "conditional/ui/JktUiKit.h"
 
+#include "base/ui/HistoryBox.h"
 #include "conditional/core/JktDb.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/db/Error.h"
+#include "platform/text/ByteText.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QLabel>
@@ -18,6 +20,16 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+HistoryBox* searchBox(QWidget* parent, const QString& name)
+{
+    constexpr int maximum = 50;
+    constexpr int bytes = 50;
+    auto* box = new HistoryBox(maximum, parent);
+    box->setObjectName(name);
+    box->setWordForm([](const QString& text) { return text::fitToBytes(text, bytes); });
+    return box;
 }
 
 QLabel* valueLabel(QWidget* parent, const QString& name, int minimumWidth, bool right)

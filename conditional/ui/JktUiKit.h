@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 
+class HistoryBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,6 +14,11 @@ namespace JktUiKit {
 
 // A named push button that Enter never presses by default.
 [[nodiscard]] QPushButton* button(QWidget* parent, const QString& caption, const QString& name);
+
+// A 文字 box of the table searches, named: its word is cut to 50 bytes of
+// code page 932 when it is left and goes to the top of its 50 entries,
+// duplicates removed.
+[[nodiscard]] HistoryBox* searchBox(QWidget* parent, const QString& name);
 
 // A sunken panel showing a value, at least minimumWidth wide; figures are
 // right-aligned.

@@ -7,7 +7,6 @@
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
-#include "platform/text/ByteText.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -26,8 +25,6 @@
 
 namespace {
 
-constexpr int HistoryMax = 50;
-constexpr int HistoryBytes = 50;
 // [Quillet] MAINWindowSize: the table editor's main window opens the
 // selector where it stands.
 constexpr int PlacementKind = 1;
@@ -48,13 +45,9 @@ QPushButton* compact(QPushButton* b)
     return b;
 }
 
-// A 文字 box: its word is cut to 50 bytes when it is left and goes to the
-// top of its history.
 HistoryBox* historyCombo(QWidget* parent, const QString& name)
 {
-    auto* c = new HistoryBox(HistoryMax, parent);
-    c->setObjectName(name);
-    c->setWordForm([](const QString& text) { return text::fitToBytes(text, HistoryBytes); });
+    auto* c = JktUiKit::searchBox(parent, name);
     c->setMinimumContentsLength(16);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;

@@ -3,12 +3,10 @@
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/VrkSekkeiCom.h"
-#include "design/ui/VrkSekkeiComUi.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace dialogparts {
 
@@ -43,19 +41,14 @@ HistoryBox* historyBox(const char* name, QWidget* parent, int maximum, int bytes
 {
     auto* box = new HistoryBox(maximum, parent);
     box->setObjectName(QString::fromLatin1(name));
-    setHistoryRules(*box, maximum, bytes);
+    setHistoryRules(*box, bytes);
     return box;
 }
 
-void setHistoryRules(HistoryBox& box, int maximum, int bytes)
+void setHistoryRules(HistoryBox& box, int bytes)
 {
     box.setWordForm(
         [bytes](const QString& text) { return VrkSekkeiCom::LeftByteSjis(text, bytes); });
-    box.setPushRule([maximum](QComboBox& to, const QString& word) {
-        // The list reordered is no change the user made to the text.
-        const QSignalBlocker quiet(&to);
-        VrkSekkeiCom::PushHistoryItem(word, to, maximum);
-    });
 }
 
 } // namespace dialogparts

@@ -20,9 +20,9 @@ namespace dialogparts {
 // A combo box with a history of at most maximum entries (remarks,
 // subcontractors, formulas, footers): a word left in it is cut to bytes of
 // code page 932 (VrkSekkeiCom.LeftByteSjis) and put at the top of the list by
-// VrkSekkeiCom.PushHistoryItem.
+// the box's own rule, which is VrkSekkeiCom.PushHistoryItem's.
 [[nodiscard]] HistoryBox* historyBox(const char* name, QWidget* parent, int maximum, int bytes);
 // Gives a history box made elsewhere the rules of historyBox.
-void setHistoryRules(HistoryBox& box, int maximum, int bytes);
+void setHistoryRules(HistoryBox& box, int bytes);
 
 } // namespace dialogparts

@@ -23,7 +23,7 @@ frmVrkPrtHyomeiFootInp::frmVrkPrtHyomeiFootInp(QWidget* parent)
     const char* const captions[] = {"設計内訳書", "一位単価", "施工単価", "共通単価", "基礎単価"};
     for (int i = 0; i < 5; ++i)
         lblHyomei[i]->setText(QString::fromUtf8(captions[i]));
-    dialogparts::setHistoryRules(*cboFooter, HistoryMax, FooterMaxBytes);
+    dialogparts::setHistoryRules(*cboFooter, FooterMaxBytes);
     // Enter does nothing in the footer's box, as in the title boxes.
     cboFooter->textHook().EnterKey(false);
 }

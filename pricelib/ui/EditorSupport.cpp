@@ -114,11 +114,16 @@ HistoryBox* historyBox(QWidget* parent, const char* name, int bytes)
 {
     auto* box = new HistoryBox(HistoryMax, parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setPushRule(
-        [](QComboBox& to, const QString& word) { IF_VRK::PushHistoryItem(&to, word, HistoryMax); });
+    setHistoryRule(*box);
     box->textHook().MaxLength(bytes);
     box->textHook().SelectText(true);
     return box;
+}
+
+void setHistoryRule(HistoryBox& box)
+{
+    box.setPushRule(
+        [](QComboBox& to, const QString& word) { IF_VRK::PushHistoryItem(&to, word, HistoryMax); });
 }
 
 void loadHistory(HistoryBox& box, const CSeqFile& list)

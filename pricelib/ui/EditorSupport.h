@@ -53,6 +53,9 @@ protected:
 // its text limited to bytes of code page 932 (0: no limit) and selected on
 // entry.
 [[nodiscard]] HistoryBox* historyBox(QWidget* parent, const char* name, int bytes);
+// The library's rule for putting a word at the top of a history box:
+// IF_VRK.PushHistoryItem, at most 50 entries.
+void setHistoryRule(HistoryBox& box);
 // The box's list becomes the line list's lines, at most 50.
 void loadHistory(HistoryBox& box, const CSeqFile& list);
 // The line list becomes the box's entries (the word being typed taken

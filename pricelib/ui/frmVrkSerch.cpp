@@ -4,7 +4,7 @@
 #include "base/ui/HistoryBox.h"
 #include "platform/msg/MessageService.h"
 #include "pricelib/core/IF_VRK.h"
-#include "pricelib/ui/IF_VRK.h"
+#include "pricelib/ui/EditorSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,25 +23,11 @@ namespace {
 constexpr int HistoryMax = 50;
 const QString All = QStringLiteral("全て");
 
+// The box opens with the newest word of its history.
 void fillHistory(HistoryBox* combo, const CSeqFile& list)
 {
-    QStringList items;
-    for (qint32 i = 1; i <= list.GetCount(); ++i)
-        items << list.List(i);
-    combo->setEditText(QString());
-    combo->loadHistory(items);
-    combo->setEditText(items.isEmpty() ? QString() : items.first());
-}
-
-void takeHistory(HistoryBox* combo, CSeqFile& list)
-{
-    QStringList items;
-    if (!combo->storeHistory(items))
-        return;
-    list.Clear();
-    for (const QString& item : items)
-        list.Add(item);
-    (void)list.Save();
+    Melwick::editor::loadHistory(*combo, list);
+    combo->setEditText(list.GetCount() > 0 ? list.List(1) : QString());
 }
 
 bool typedCharacter(const QKeyEvent& key)
@@ -85,11 +71,8 @@ frmVrkSerch::frmVrkSerch(QWidget* parent) : FormDialog(parent)
     cboSerchWord = new HistoryBox(HistoryMax, this);
     cboSerchWord->setObjectName(QStringLiteral("cboSerchWord"));
     cboSerchWord->setFixedWidth(260);
-    for (HistoryBox* combo : {cboSerchCode, cboSerchWord}) {
-        combo->setPushRule([](QComboBox& box, const QString& word) {
-            IF_VRK::PushHistoryItem(&box, word, HistoryMax);
-        });
-    }
+    Melwick::editor::setHistoryRule(*cboSerchCode);
+    Melwick::editor::setHistoryRule(*cboSerchWord);
 
     fraTaisho = new QGroupBox(QStringLiteral("対象"), this);
     fraTaisho->setObjectName(QStringLiteral("fraTaisho"));
@@ -275,7 +258,7 @@ void frmVrkSerch::cmdOK_Click()
             return;
         }
         Word = text;
-        takeHistory(cboSerchWord, WordT);
+        Melwick::editor::saveHistory(*cboSerchWord, &WordT);
         Taisho = optTaisho[0]->isChecked() ? 1 : 2;
         koumoku = 0;
         for (int i = 0; i < 3; ++i) {
@@ -296,7 +279,7 @@ void frmVrkSerch::cmdOK_Click()
             return;
         }
         Word = code;
-        takeHistory(cboSerchCode, CodeT);
+        Melwick::editor::saveHistory(*cboSerchCode, &CodeT);
         Taisho = IF_VRK::GetCodeKind(code);
         koumoku = 0;
     }

@@ -11,14 +11,13 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
-#include "pricelib/ui/IF_VRK.h"
+#include "pricelib/ui/EditorSupport.h"
 #include "pricemaint/core/TanSrhQuery.h"
 #include "pricemaint/ui/frmVrkTanSrhImpKB.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 #include "pricemaint/ui/frmVrkTanSrhTan.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -115,9 +114,7 @@ frmVrkTanSrh::frmVrkTanSrh(QWidget* parent) : FormDialog(parent)
     cboSerchWord = new HistoryBox(HistoryMax, this);
     cboSerchWord->setObjectName(QStringLiteral("cboSerchWord"));
     for (HistoryBox* combo : {cboSerchCode, cboSerchWord}) {
-        combo->setPushRule([](QComboBox& box, const QString& word) {
-            IF_VRK::PushHistoryItem(&box, word, HistoryMax);
-        });
+        Melwick::editor::setHistoryRule(*combo);
         combo->setMaxVisibleItems(20);
         combo->setMinimumWidth(260);
     }
@@ -319,21 +316,7 @@ void frmVrkTanSrh::readHistory(CSeqFile& file, HistoryBox* combo, bool& readable
     // A missing history is an empty one; one that cannot be read is left
     // alone rather than overwritten by what this dialog collects.
     readable = error.ok() || error.number == 53;
-    QStringList items;
-    for (qint32 i = 1; i <= file.GetCount(); ++i)
-        items << file.List(i);
-    combo->loadHistory(items);
-}
-
-void frmVrkTanSrh::saveHistory(CSeqFile& file, HistoryBox* combo, bool readable)
-{
-    QStringList items;
-    if (!readable || !combo->storeHistory(items))
-        return;
-    file.Clear();
-    for (const QString& item : items)
-        file.Add(item);
-    (void)file.Save();
+    Melwick::editor::loadHistory(*combo, file);
 }
 
 void frmVrkTanSrh::enableConditions()
@@ -468,13 +451,13 @@ void frmVrkTanSrh::cmdSerch_Click()
     c.byCode = chkSerch[0]->isChecked() && !cboSerchCode->currentText().isEmpty();
     if (c.byCode) {
         cboSerchCode->pushWord();
-        saveHistory(codeHistory_, cboSerchCode, codeHistoryReadable_);
+        Melwick::editor::saveHistory(*cboSerchCode, codeHistoryReadable_ ? &codeHistory_ : nullptr);
         c.codeText = cboSerchCode->currentText();
     }
     c.byWord = chkSerch[1]->isChecked() && !cboSerchWord->currentText().isEmpty();
     if (c.byWord) {
         cboSerchWord->pushWord();
-        saveHistory(wordHistory_, cboSerchWord, wordHistoryReadable_);
+        Melwick::editor::saveHistory(*cboSerchWord, wordHistoryReadable_ ? &wordHistory_ : nullptr);
         c.inMeisyo = chkKoumoku[0]->isChecked();
         c.inKikaku = chkKoumoku[1]->isChecked();
         c.inTekiyo = chkKoumoku[2]->isChecked();

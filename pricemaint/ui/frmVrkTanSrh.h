@@ -79,7 +79,6 @@ private:
     void readSettings();
     void writeSettings();
     void readHistory(CSeqFile& file, HistoryBox* combo, bool& readable, int kind);
-    void saveHistory(CSeqFile& file, HistoryBox* combo, bool readable);
 
     TanSrhRec lastPick_;
     int tanIdx_ = 0;

@@ -1,6 +1,5 @@
 #include "apps/Quillet/app/JKTEditCom2.h"
 
-#include "base/ui/HistoryBox.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/HistoryList.h"
 #include "platform/ui/Pickers.h"
@@ -28,16 +27,6 @@ void AddSearchHistory(const QString& text, QComboBox* box, int maximum)
     box->addItems(items);
     box->setCurrentIndex(0);
     box->setEditText(text);
-}
-
-HistoryBox* SearchBox(QWidget* parent)
-{
-    constexpr int maximum = 50;
-    auto* box = new HistoryBox(maximum, parent);
-    box->setWordForm([](const QString& text) { return LeftByteSjis(text, 50); });
-    box->setPushRule(
-        [](QComboBox& to, const QString& word) { AddSearchHistory(word, &to, maximum); });
-    return box;
 }
 
 int BrowseFolder(QWidget* owner, const QString& title, QString& folder)

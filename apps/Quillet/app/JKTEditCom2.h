@@ -4,7 +4,6 @@
 
 class QComboBox;
 class QWidget;
-class HistoryBox;
 
 // Small utilities the editor program's windows share: byte cuts, the
 // history lists of the search boxes and the folder browser.
@@ -16,11 +15,8 @@ namespace JKTEditCom2 {
 
 // Puts the text at the top of the box's list (once) and selects it; the
 // oldest entry goes when the list is full. An empty text changes nothing.
+// A search box (JktUiKit::searchBox) keeps its history by the same rule.
 void AddSearchHistory(const QString& text, QComboBox* box, int maximum);
-
-// The 文字 box of the program's text searches: its word is cut to 50 bytes
-// and put at the top of its 50 entries by AddSearchHistory when it is left.
-[[nodiscard]] HistoryBox* SearchBox(QWidget* parent);
 
 // 0 with the chosen folder (ending in "/"), 1 when cancelled.
 [[nodiscard]] int BrowseFolder(QWidget* owner, const QString& title, QString& folder);

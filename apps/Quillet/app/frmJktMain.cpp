@@ -1,6 +1,5 @@
 #include "apps/Quillet/app/frmJktMain.h"
 
-#include "apps/Quillet/app/JKTEditCom2.h"
 #include "apps/Quillet/app/QuilletContext.h"
 #include "apps/Quillet/app/QuilletWindows.h"
 #include "apps/Quillet/app/frmJktKBMeisyoInput.h"
@@ -11,6 +10,7 @@
 #include "conditional/core/CorvanSub.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JKTKosyuListUi.h"
+#include "conditional/ui/JktUiKit.h"
 #include "conditional/ui/frmJktHyoSel.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkTblFileIO.h"
@@ -206,8 +206,7 @@ QWidget* frmJktMain::buildClassificationPanel()
 
     auto* search = new QGroupBox(QStringLiteral("文字"), pic);
     auto* grid = new QGridLayout(search);
-    cboMojiKB = JKTEditCom2::SearchBox(search);
-    cboMojiKB->setObjectName(QStringLiteral("cboMojiKB"));
+    cboMojiKB = JktUiKit::searchBox(search, QStringLiteral("cboMojiKB"));
     cboMojiKB->setMinimumWidth(180);
     // The list goes back into the history held while the program runs as
     // soon as the box is left.
@@ -319,8 +318,7 @@ QWidget* frmJktMain::buildTablePanel()
 
     auto* search = new QGroupBox(QStringLiteral("文字"), panel);
     auto* grid = new QGridLayout(search);
-    cboMojiH = JKTEditCom2::SearchBox(search);
-    cboMojiH->setObjectName(QStringLiteral("cboMojiH"));
+    cboMojiH = JktUiKit::searchBox(search, QStringLiteral("cboMojiH"));
     cboMojiH->setMinimumWidth(180);
     connect(cboMojiH, &HistoryBox::left, this,
             [this] { (void)cboMojiH->storeHistory(context_.jktWord.Item); });

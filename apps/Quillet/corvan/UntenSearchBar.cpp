@@ -1,7 +1,7 @@
 #include "apps/Quillet/corvan/UntenSearchBar.h"
 
-#include "apps/Quillet/app/JKTEditCom2.h"
 #include "base/ui/HistoryBox.h"
+#include "conditional/ui/JktUiKit.h"
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
@@ -29,8 +29,7 @@ UntenSearchBar::UntenSearchBar(Grid* grid, TblList& history, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("文字"), this));
-    cboMoji = JKTEditCom2::SearchBox(this);
-    cboMoji->setObjectName(QStringLiteral("cboMoji"));
+    cboMoji = JktUiKit::searchBox(this, QStringLiteral("cboMoji"));
     cboMoji->setMinimumWidth(200);
     row->addWidget(cboMoji, 1);
     const QString captions[3] = {QStringLiteral("検索"), QStringLiteral("次"),
