@@ -452,11 +452,10 @@ db::Error writeHyoSet2(db::Database& database, const FmtHyoSet2& s)
 
 } // namespace
 
-QString FileFailureText(const QString& what, const QString& path, int number,
-                        const QString& reason)
+QString FileFailureText(const QString& what, const QString& path, int number, const QString& reason)
 {
-    return what + u'\n' + path + QStringLiteral("\n(ｴﾗｰ番号 = ") + QString::number(number) +
-           u')' + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason);
+    return what + u'\n' + path + QStringLiteral("\n(ｴﾗｰ番号 = ") + QString::number(number) + u')' +
+           (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason);
 }
 
 int SaveFormatFrom(const QString& folder, const QString& name, FmtRecord& fmt)

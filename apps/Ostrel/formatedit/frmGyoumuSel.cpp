@@ -105,8 +105,7 @@ void frmGyoumuSel::edit(int mode)
         if (const int e = session_.loadEditedFormat(&reason)) {
             // Editing what was half read would save it over the file.
             MsgBox(OstrelSub::FileFailureText(QStringLiteral("書式を読めません"),
-                                              session_.formatFile(session_.editedName), e,
-                                              reason),
+                                              session_.formatFile(session_.editedName), e, reason),
                    vbCritical, kTitle);
             if (session_.isFreshCopy())
                 (void)session_.deleteFormat(session_.editedName);
