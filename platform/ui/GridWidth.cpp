@@ -34,10 +34,7 @@ class CellMeasure
 public:
     explicit CellMeasure(const Grid& grid)
         : m_grid(grid), m_model(*grid.gridModel()), m_font(grid.font()), m_metrics(m_font),
-          // No character is wider than this (a full-width character from a
-          // fallback font is about as wide as a line is high): a text too
-          // short to pass a width already found is not measured.
-          m_widestChar(std::max({1, m_metrics.maxWidth(), m_metrics.height()}))
+          m_widestChar(widestChar(m_metrics))
     {}
 
     // The cell's pixels, or no more than atLeast when it cannot need more.
@@ -62,19 +59,30 @@ public:
                    2 * m_grid.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &m_grid);
         default: {
             const QString text = m_model.text(col, row);
+            const QFontMetrics& inFont = metrics(m_model.font(col, row));
             if (text.size() * m_widestChar <= atLeast)
                 return 0;
-            return textPixels(metrics(m_model.font(col, row)), text);
+            return textPixels(inFont, text);
         }
         }
     }
 
 private:
+    // No character is wider than this in the font (a full-width character
+    // from a fallback font is about as wide as a line is high): a text too
+    // short to pass a width already found is not measured.
+    static int widestChar(const QFontMetrics& metrics)
+    {
+        return std::max({1, metrics.maxWidth(), metrics.height()});
+    }
+
+    // The metrics of the font a cell is drawn in, with its widest character.
     const QFontMetrics& metrics(const QFont& font)
     {
         if (font != m_font) {
             m_font = font;
             m_metrics = QFontMetrics(font);
+            m_widestChar = widestChar(m_metrics);
         }
         return m_metrics;
     }

@@ -73,6 +73,23 @@ TEST(GridWidth, ColumnsWidenToTheirHeadersAndTextsButNeverNarrow)
     EXPECT_GE(ui::contentColWidth(*grid, 1), grid->pixelsToColWidth(needed(*grid, kubun)));
 }
 
+// A few characters in a cell's own larger font (a font sample) can need more
+// than the column holds though as many in the grid's font would fit.
+TEST(GridWidth, ACellIsMeasuredInItsOwnFont)
+{
+    const QString sample = QStringLiteral("あアaA");
+    auto grid = gridOf({12}, {{sample}});
+    QFont large = grid->font();
+    large.setPointSizeF(large.pointSizeF() * 4);
+    grid->setCellFont(GridRange::cell(1, 1), large);
+    const int inLarge = QFontMetrics(large).horizontalAdvance(sample);
+    ASSERT_GT(inLarge + grid->cellPadding(), grid->columnWidth(0)) << "the sample is cut at first";
+
+    ui::fitColumnsToContent(*grid, 10000);
+
+    EXPECT_GE(grid->columnWidth(0), inLarge + grid->cellPadding());
+}
+
 TEST(GridWidth, HiddenColumnsStayHidden)
 {
     auto grid = gridOf(
