@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -43,13 +44,6 @@ bool passesLimitFlag(char16_t c, int flag)
     default:
         return true;
     }
-}
-
-// Focus that leaves for a pop-up menu or another program's window comes back
-// to the same box; the original's focus events did not fire for it either.
-bool isPassingFocus(Qt::FocusReason reason)
-{
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
 // What a combo box receives for its text box; mouse events and menus go to the
@@ -105,9 +99,7 @@ void CCText::UnHook()
         edit->setAcceptDrops(boxAcceptedDrops_);
     hooked_ = nullptr;
     paletteSaved_ = false;
-    focusPassedAway_ = false;
-    clickEntering_ = false;
-    swallowingClick_ = false;
+    entry_.reset();
 }
 
 QLineEdit* CCText::box() const
@@ -150,29 +142,21 @@ bool CCText::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // The focus that comes back after a pop-up or another window is the
-        // same stay in the box; the first focus of a window that opens is an
-        // entry like any other.
-        const bool returning = isPassingFocus(reason) && focusPassedAway_;
-        focusPassedAway_ = false;
-        if (!returning)
-            focusGained(*edit, reason == Qt::MouseFocusReason);
+        const auto& focus = *static_cast<QFocusEvent*>(event);
+        if (entry_.focusIn(focus))
+            focusGained(*edit, focus);
         return false;
     }
     case QEvent::FocusOut:
-        clickEntering_ = false;
-        if (isPassingFocus(static_cast<QFocusEvent*>(event)->reason()))
-            focusPassedAway_ = true;
-        else
+        if (entry_.focusOut(*static_cast<QFocusEvent*>(event)))
             focusLost(*edit);
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        return enteringClick(static_cast<QMouseEvent*>(event));
+        return entry_.swallows(*static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
-        clickEntering_ = false;
+        entry_.keyPressed();
         return keyPressed(*edit, static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod:
         return inputMethod(*edit, static_cast<QInputMethodEvent*>(event));
@@ -183,7 +167,7 @@ bool CCText::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void CCText::focusGained(QLineEdit& edit, bool byMouse)
+void CCText::focusGained(QLineEdit& edit, const QFocusEvent& event)
 {
     if (edit.isReadOnly())
         return;
@@ -197,25 +181,8 @@ void CCText::focusGained(QLineEdit& edit, bool byMouse)
         edit.setText(mValue_);
     if (selectText_) {
         edit.selectAll();
-        // The press that gave the focus comes to the box after this, and
-        // would put the cursor where it was pressed.
-        clickEntering_ = byMouse;
+        entry_.selectedOnEntry(event);
     }
-}
-
-bool CCText::enteringClick(const QMouseEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        swallowingClick_ = clickEntering_ && event->button() == Qt::LeftButton;
-        clickEntering_ = false;
-        return swallowingClick_;
-    }
-    if (!swallowingClick_)
-        return false;
-    // The rest of that click, a drag included, leaves the selection whole.
-    if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton)
-        swallowingClick_ = false;
-    return true;
 }
 
 void CCText::focusLost(QLineEdit& edit)

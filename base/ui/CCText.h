@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ui/BoxEntry.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPalette>
@@ -7,10 +9,10 @@
 #include <QString>
 
 class QContextMenuEvent;
+class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
-class QMouseEvent;
 
 // Attaches to one text box of a form and gives it the behaviour every input
 // form shares: its own colours while it has the focus, a length limit in
@@ -84,9 +86,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void focusGained(QLineEdit& edit, bool byMouse);
+    void focusGained(QLineEdit& edit, const QFocusEvent& event);
     void focusLost(QLineEdit& edit);
-    [[nodiscard]] bool enteringClick(const QMouseEvent* event);
     bool keyPressed(QLineEdit& edit, QKeyEvent* event);
     bool inputMethod(QLineEdit& edit, QInputMethodEvent* event);
     bool contextMenu(QLineEdit& edit, QContextMenuEvent* event);
@@ -107,12 +108,7 @@ private:
     bool boxAcceptedDrops_ = false;
     QPalette savedPalette_;
     bool paletteSaved_ = false;
-    // The focus left for a pop-up or another window and will come back.
-    bool focusPassedAway_ = false;
-    // A click gave the focus and selected the text; its press and release
-    // have yet to come.
-    bool clickEntering_ = false;
-    bool swallowingClick_ = false;
+    BoxEntry entry_;
 
     int maxLength_ = 0;
     QColor backColor_ = Qt::white;

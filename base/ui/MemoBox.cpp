@@ -6,8 +6,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextCursor>
-#include <QTimer>
 
 namespace {
 
@@ -84,18 +84,36 @@ QString MemoBox::acceptable(QStringView input) const
 void MemoBox::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
-    // Focus back from a pop-up menu or another program's window is no entry.
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    if (!entry_.focusIn(*event))
         return;
     selectAll();
-    // The press that gave the focus places the cursor after this.
-    if (reason == Qt::MouseFocusReason)
-        QTimer::singleShot(0, this, [this] { selectAll(); });
+    entry_.selectedOnEntry(*event);
+}
+
+void MemoBox::focusOutEvent(QFocusEvent* event)
+{
+    entry_.focusOut(*event);
+    QPlainTextEdit::focusOutEvent(event);
+}
+
+bool MemoBox::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        if (entry_.swallows(*static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void MemoBox::keyPressEvent(QKeyEvent* event)
 {
+    entry_.keyPressed();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (!(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
             focusNextChild();

@@ -1,20 +1,22 @@
 #pragma once
 
 #include "base/core/FieldBytes.h"
+#include "base/ui/BoxEntry.h"
 
 #include <QPlainTextEdit>
 #include <QString>
 
+class QEvent;
 class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
 
 // A memo of several lines with a vertical scroll bar, as the forms have it:
-// the whole text is selected on entry, Enter and Tab move to the next
-// control as in every box of a form, and Ctrl+Enter or Shift+Enter begins a
-// new line. Like every text box it takes only what code page 932 holds, and
-// at most the bytes its field stores.
+// the whole text is selected on entry as in every text box, however the memo
+// is entered, Enter and Tab move to the next control as in every box of a
+// form, and Ctrl+Enter or Shift+Enter begins a new line. Like every text box it takes only what
+// code page 932 holds, and at most the bytes its field stores.
 //
 // Memos are stored with the line breaks of whatever wrote them: CR LF from
 // the original editors, LF from a paste or a copy of another program. The box
@@ -36,6 +38,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -45,6 +49,7 @@ private:
     [[nodiscard]] QString acceptable(QStringView input) const;
     [[nodiscard]] qsizetype storedBytes(QStringView plain) const;
 
+    BoxEntry entry_;
     QString stored_;
     QString lineEnd_ = QStringLiteral("\r\n");
     int maxBytes_ = FieldBytes::Free;

@@ -1,14 +1,20 @@
 #include "base/ui/MemoBox.h"
 
+#include "base/ui/CCText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -41,6 +47,22 @@ protected:
 
     void toEnd() { QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier); }
 
+    // Where the memo's viewport shows a cursor at the position.
+    QPoint at(int position) const
+    {
+        QTextCursor cursor(memo->document());
+        cursor.setPosition(position);
+        return memo->cursorRect(cursor).center();
+    }
+
+    // A move of the hand with the left button held.
+    void drag(QPoint to)
+    {
+        QMouseEvent move(QEvent::MouseMove, to, memo->viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo->viewport(), &move);
+    }
+
     QWidget form;
     QLineEdit* before = nullptr;
     MemoBox* memo = nullptr;
@@ -51,16 +73,90 @@ protected:
 
 TEST_F(MemoBoxTest, EnteringSelectsTheWholeMemoHoweverItIsEntered)
 {
+    const QString stored = QStringLiteral("一行目\r\n二行目");
+    const QString whole = QStringLiteral("一行目\u2029二行目");
+    memo->setText(stored);
+    CCText enterMovesOn;
+    enterMovesOn.Hook(before);
+    const auto byKey = [this](QLineEdit* from, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        return [this, from, key, modifiers] {
+            from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(from, key, modifiers);
+            return memo;
+        };
+    };
+    std::unique_ptr<QWidget> opened;
+    const struct
+    {
+        const char* how;
+        std::function<MemoBox*()> enter;
+    } cases[] = {
+        {"Tab", byKey(before, Qt::Key_Tab)},
+        {"Shift+Tab", byKey(after, Qt::Key_Backtab, Qt::ShiftModifier)},
+        {"Enter", byKey(before, Qt::Key_Return)},
+        {"a click",
+         [&] {
+             before->setFocus(Qt::TabFocusReason);
+             QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, at(1));
+             QApplication::processEvents();
+             return memo;
+         }},
+        {"a press, a drag and a release",
+         [&] {
+             before->setFocus(Qt::TabFocusReason);
+             // As a user drags: the event loop runs between the press and
+             // the moves.
+             QTest::mousePress(memo->viewport(), Qt::LeftButton, {}, at(1));
+             QApplication::processEvents();
+             drag(at(5));
+             QTest::mouseRelease(memo->viewport(), Qt::LeftButton, {}, at(5));
+             QApplication::processEvents();
+             return memo;
+         }},
+        {"the window opening on it",
+         [&] {
+             opened = std::make_unique<QWidget>();
+             auto* layout = new QVBoxLayout(opened.get());
+             auto* openedOn = new MemoBox(opened.get());
+             openedOn->setText(stored);
+             layout->addWidget(openedOn);
+             layout->addWidget(new QLineEdit(opened.get()));
+             opened->show();
+             opened->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(opened.get()));
+             return openedOn;
+         }},
+    };
+    for (const auto& c : cases) {
+        MemoBox* const entered = c.enter();
+        ASSERT_EQ(QApplication::focusWidget(), entered) << c.how;
+        EXPECT_EQ(entered->textCursor().selectedText(), whole) << c.how;
+    }
+}
+
+TEST_F(MemoBoxTest, ASecondClickPlacesTheCursorAndAReturnToTheWindowKeepsIt)
+{
     memo->setText(QStringLiteral("一行目\r\n二行目"));
     before->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(before, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), memo);
-    EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("一行目\u2029二行目"));
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, at(1));
+    QApplication::processEvents();
+    ASSERT_EQ(memo->textCursor().selectedText().size(), 7);
 
-    before->setFocus(Qt::TabFocusReason);
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::qWait(0);
-    EXPECT_EQ(memo->textCursor().selectedText().size(), 7);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, at(5));
+    QApplication::processEvents();
+    EXPECT_FALSE(memo->textCursor().hasSelection());
+    EXPECT_EQ(memo->textCursor().position(), 5);
+
+    // The user looked at another window and came back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_FALSE(memo->textCursor().hasSelection());
+    EXPECT_EQ(memo->textCursor().position(), 5);
 }
 
 TEST_F(MemoBoxTest, EnterMovesOnAndCtrlOrShiftEnterBeginsALine)
