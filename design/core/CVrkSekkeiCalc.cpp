@@ -13,6 +13,7 @@
 #include "pricelib/core/RowFormulaCore.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 using namespace sekkeinum;
@@ -640,19 +641,16 @@ int recalcSheet(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
 
 // What a recalculation that first re-reads every price from the unit-price
 // folders (houhou 1) may change, kept so that a failed one leaves the job as
-// it was: the re-read prices are taken all or not at all, never some sheets
-// and job prices from the folders and the rest as before without a word.
-// The lists share their data until written, so keeping them costs nothing.
+// it was: the job's prices, and for a whole side its folders and amounts.
 class KeptForImport
 {
 public:
     KeptForImport(CVrkSekkei& doc, int sekkei, int houhou, bool wholeSide)
-        : doc_(doc), sekkei_(sekkei), active_(houhou == 1), wholeSide_(wholeSide)
+        : doc_(doc), sekkei_(sekkei), wholeSide_(wholeSide)
     {
-        if (!active_)
+        if (houhou != 1)
             return;
-        basics_ = SekkeiWalk::kiso(doc, sekkei);
-        constructions_ = SekkeiWalk::sekou(doc, sekkei);
+        prices_.emplace(doc, sekkei);
         if (wholeSide_) {
             folders_ = doc.fol;
             const std::array<QString*, 5> fields = amounts();
@@ -663,17 +661,15 @@ public:
 
     void restore(SekkeiPriceSources& sources)
     {
-        if (!active_)
+        if (!prices_)
             return;
-        SekkeiWalk::kiso(doc_, sekkei_) = basics_;
-        SekkeiWalk::sekou(doc_, sekkei_) = constructions_;
+        prices_->restore(sources);
         if (wholeSide_) {
             doc_.fol = folders_;
             const std::array<QString*, 5> fields = amounts();
             for (std::size_t i = 0; i < fields.size(); ++i)
                 *fields[i] = keptAmounts_[i];
         }
-        sources.forgetIndexes();
     }
 
 private:
@@ -688,10 +684,8 @@ private:
 
     CVrkSekkei& doc_;
     const int sekkei_;
-    const bool active_;
     const bool wholeSide_;
-    QList<CVrkKisoTan> basics_;
-    QList<CVrkSekouTan> constructions_;
+    std::optional<KeptJobPrices> prices_;
     QList<CVrkFol> folders_;
     std::array<QString, 5> keptAmounts_;
 };

@@ -279,10 +279,7 @@ int CVrkSekkei::GetSomeTanka_fromTankaDB(int sekkei, int houhou, const CSekou& s
     // rows fetched before one that failed is put back, so that a failed
     // import leaves the job's prices as they were (with houhou 1 it would
     // otherwise have repriced the job's copies of them).
-    QList<CVrkKisoTan>& basics = SekkeiWalk::kiso(*this, sekkei);
-    QList<CVrkSekouTan>& constructions = SekkeiWalk::sekou(*this, sekkei);
-    const QList<CVrkKisoTan> basicsBefore = basics;
-    const QList<CVrkSekouTan> constructionsBefore = constructions;
+    KeptJobPrices kept(*this, sekkei);
     Importer importer(*this, sekkei, houhou);
     int last = 0;
     QString lastMessage;
@@ -304,9 +301,7 @@ int CVrkSekkei::GetSomeTanka_fromTankaDB(int sekkei, int houhou, const CSekou& s
         }
     }
     if (last != 0) {
-        basics = basicsBefore;
-        constructions = constructionsBefore;
-        scope.sources().forgetIndexes();
+        kept.restore(scope.sources());
         errmsg_ = lastMessage;
     }
     return last;

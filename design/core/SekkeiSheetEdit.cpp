@@ -104,14 +104,10 @@ int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou, const Q
     const SourcesScope sources(document);
     // A sheet that cannot be made takes nothing into the job: with houhou 1
     // the fetches would otherwise have repriced copies other sheets use.
-    const QList<CVrkKisoTan> basics[2] = {document.KisoTanGen, document.KisoTanHen};
-    const QList<CVrkSekouTan> constructions[2] = {document.SekouTanGen, document.SekouTanHen};
+    KeptJobPrices kept[2] = {{document, 0}, {document, 1}};
     const auto failed = [&](int status) {
-        document.KisoTanGen = basics[0];
-        document.KisoTanHen = basics[1];
-        document.SekouTanGen = constructions[0];
-        document.SekouTanHen = constructions[1];
-        sources.sources().forgetIndexes();
+        for (KeptJobPrices& side : kept)
+            side.restore(sources.sources());
         return status;
     };
     document.KaisoFukasa_Start = 1;

@@ -164,6 +164,34 @@ private:
     std::unique_ptr<SekkeiPriceSources> own_;
 };
 
+// The job's copies of the unit prices of one side, kept so that a fetch or
+// recalculation that fails puts them back as they were: prices are taken all
+// or not at all, never some from the folders and the rest as before without
+// a word. The lists share their data until written, so keeping them costs
+// one copy of what the work then writes.
+class KeptJobPrices
+{
+public:
+    KeptJobPrices(CVrkSekkei& doc, int sekkei)
+        : doc_(doc), sekkei_(sekkei), basics_(SekkeiWalk::kiso(doc, sekkei)),
+          constructions_(SekkeiWalk::sekou(doc, sekkei))
+    {}
+
+    // Puts the lists back; the sources' indexes into them go with them.
+    void restore(SekkeiPriceSources& sources)
+    {
+        SekkeiWalk::kiso(doc_, sekkei_) = basics_;
+        SekkeiWalk::sekou(doc_, sekkei_) = constructions_;
+        sources.forgetIndexes();
+    }
+
+private:
+    CVrkSekkei& doc_;
+    const int sekkei_;
+    const QList<CVrkKisoTan> basics_;
+    const QList<CVrkSekouTan> constructions_;
+};
+
 namespace sekkeiwalk {
 
 // The rule by which a job construction unit price matches a requested labour
