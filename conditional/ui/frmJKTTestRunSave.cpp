@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/StoredNumber.h"
 #include "pricelib/core/CVrkBunrui.h"
@@ -60,7 +61,7 @@ frmJKTTestRunSave::frmJKTTestRunSave(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmJKTTestRunSave"));
     setWindowTitle(QStringLiteral("施工単価作成"));
     setWindowIcon(QIcon(QStringLiteral(":/conditional/JktDialog.svg")));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* fraPath = new QGroupBox(QStringLiteral("出力先フォルダ"), this);
     lblPath = new QLabel(fraPath);

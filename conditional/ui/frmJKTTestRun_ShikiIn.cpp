@@ -4,6 +4,7 @@
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JktUiKit.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 
@@ -19,7 +20,7 @@ frmJKTTestRun_ShikiIn::frmJKTTestRun_ShikiIn(QWidget* parent) : FormDialog(paren
 {
     setObjectName(QStringLiteral("frmJKTTestRun_ShikiIn"));
     setWindowTitle(QStringLiteral("データ入力"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     lblMsg = new QLabel(QStringLiteral("計算式を入力してください"), this);
     lblMsg->setStyleSheet(QStringLiteral("color: blue;"));
     lblJoken = new QLabel(this);

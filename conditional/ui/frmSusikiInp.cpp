@@ -8,6 +8,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -45,8 +46,7 @@ frmSusikiInp::frmSusikiInp(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmSusikiInp"));
     setWindowTitle(QStringLiteral("数値式表入力"));
     setWindowIcon(QIcon(QStringLiteral(":/conditional/JktDialog.svg")));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMaximizeButtonHint);
+    ui::setWindowChrome(this, {.controlBox = false, .maxButton = true, .sizable = true});
     setSizeGripEnabled(true);
 
     lblTitle = new QLabel(this);

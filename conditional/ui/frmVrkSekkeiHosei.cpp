@@ -3,6 +3,7 @@
 #include "base/ui/CCText.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/DecimalRound.h"
 #include "platform/vb/VbFormat.h"
@@ -46,7 +47,7 @@ frmVrkSekkeiHosei::frmVrkSekkeiHosei(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmVrkSekkeiHosei"));
     setWindowTitle(QStringLiteral("労務費割増・機械損料補正"));
     setWindowIcon(QIcon(QStringLiteral(":/conditional/JktDialog.svg")));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     txtRoumuWari = numberBox(this, QStringLiteral("txtRoumuWari"), 3, this);
     auto* rateRow = new QHBoxLayout;

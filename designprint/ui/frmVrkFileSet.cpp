@@ -3,6 +3,7 @@
 #include "base/ui/CCText.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Pickers.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QFileInfo>
@@ -23,7 +24,7 @@ frmVrkFileSet::frmVrkFileSet(QWidget* parent, Kind kind) : FormDialog(parent), k
     setObjectName(QStringLiteral("frmVrkFileSet"));
     setWindowTitle(QStringLiteral("ファイル設定"));
     // No control box: the dialog closes through its buttons.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     lbl_ = new QLabel(QStringLiteral("ファイル名"), this);
     lbl_->setObjectName(QStringLiteral("lbl_0"));

@@ -17,6 +17,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "report/ui/frmVrkFmtSel.h"
 #include "report/ui/frmVrkPrtOption.h"
@@ -108,8 +109,7 @@ frmVrkPrtSekkei::frmVrkPrtSekkei(QWidget* parent, SekkeiWindows windows)
 {
     setObjectName(QStringLiteral("frmVrkPrtSekkei"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                   Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {});
     buildControls();
 }
 

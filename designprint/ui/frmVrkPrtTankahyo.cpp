@@ -11,6 +11,7 @@
 #include "designprint/ui/frmVrkFileSet.h"
 #include "designprint/ui/frmVrkFileSetExcel.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "report/ui/frmVrkPrtOption.h"
 
@@ -29,8 +30,7 @@ frmVrkPrtTankahyo::frmVrkPrtTankahyo(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkPrtTankahyo"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                   Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {});
 
     auto* top = PrtDialogKit::commandBar(
         this, [this] { close(); },

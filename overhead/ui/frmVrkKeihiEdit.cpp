@@ -4,6 +4,7 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
@@ -67,7 +68,7 @@ frmVrkKeihiEdit::frmVrkKeihiEdit(KeihiFamily family, QWidget* parent)
                                    : QStringLiteral("frmVrkKeihiEditN"));
     setWindowTitle(traits_.isLand() ? QStringLiteral("国土交通省経費パラメータ")
                                     : QStringLiteral("農林水産省経費パラメータ"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     buildWindow();
 }
 

@@ -5,6 +5,7 @@
 #include "overhead/core/CVrkKeihiRec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/WindowChrome.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -48,7 +49,7 @@ frmVrkKeihiKeisan2::frmVrkKeihiKeisan2(KeihiFamily family, CVrkKeihi& keihi, int
     setObjectName(traits_.isLand() ? QStringLiteral("frmVrkKeihiKeisan2")
                                    : QStringLiteral("frmVrkKeihiKeisanN2"));
     setWindowTitle(Caption);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui::setWindowChrome(this, {});
     buildWindow();
 }
 

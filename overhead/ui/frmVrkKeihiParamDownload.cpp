@@ -8,6 +8,7 @@
 #include "platform/io/FileWrite.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ frmVrkKeihiParamDownload::frmVrkKeihiParamDownload(QWidget* parent)
     setObjectName(QStringLiteral("frmVrkKeihiParamDownload"));
     setWindowTitle(QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾀﾞｳﾝﾛｰﾄﾞ"));
     // The window closes only through its buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     lblMessage = new QLabel(QStringLiteral("最も新しい経費パラメータをダウンロードします。"), this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));

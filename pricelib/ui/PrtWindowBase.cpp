@@ -2,6 +2,7 @@
 
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/VrkPrtItiran.h"
 #include "pricelib/ui/frmVrkPageOptInp.h"
@@ -32,7 +33,7 @@ PrtWindowBase::PrtWindowBase(const QString& objectName, const QString& caption, 
     setObjectName(objectName);
     setWindowTitle(caption);
     // No control box: the window closes through 閉じる (or Esc).
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto button = [this](QWidget* parent, const QString& text, const QString& name, int x, int y,
                          int w) {

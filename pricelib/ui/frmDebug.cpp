@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmDebug.h"
 
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QPlainTextEdit>
@@ -9,8 +10,7 @@ frmDebug::frmDebug(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDebug"));
     setWindowTitle(QStringLiteral("デバッグ"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {.maxButton = true, .sizable = true});
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);

@@ -5,6 +5,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/PathLabel.h"
 #include "platform/ui/Pickers.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CVrkBunrui.h"
 #include "pricelib/core/Interface.h"
@@ -59,7 +60,7 @@ frmImportKB::frmImportKB(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportKB"));
     setWindowTitle(QStringLiteral("建設物価データの取込"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* fileLabel = label(this, "Label1", QStringLiteral("単価ファイル名："));
     lblFile = new ui::PathLabel(this);
@@ -431,8 +432,7 @@ frmKbOption::frmKbOption(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmKbOption"));
     setWindowTitle(QStringLiteral("ｵﾌﾟｼｮﾝ"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {});
     chkUpdFld = new QCheckBox(QStringLiteral("ｺｰﾄﾞ、金額以外のﾌｨｰﾙﾄﾞも更新対象とする。"), this);
     chkUpdFld->setObjectName(QStringLiteral("chkUpdFld"));
     lstUpdate = new QListWidget(this);

@@ -5,6 +5,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@ frmKTList::frmKTList(QWidget* parent) : FormDialog(parent)
 {
     setWindowTitle(Title);
     setObjectName(QStringLiteral("frmKTList"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPointSizeF(9.75);
     setFont(font);

@@ -1,5 +1,7 @@
 #include "pricelib/ui/frmVrkCalcurator.h"
 
+#include "platform/ui/WindowChrome.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,7 +37,7 @@ frmVrkCalcurator::frmVrkCalcurator(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmVrkCalcurator"));
     setWindowTitle(QStringLiteral("電卓"));
     // No close box: the calculator ends through 採 用 or ｷｬﾝｾﾙ.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     lblDisp = new QLabel(machine_.display(), this);
     lblDisp->setObjectName(QStringLiteral("lblDisp"));

@@ -6,6 +6,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CSekou.h"
@@ -133,7 +134,7 @@ frmVrkEq::frmVrkEq(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkEq"));
     setWindowTitle(QStringLiteral("計算式設定"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* frame = new QGroupBox(QStringLiteral("選択"), this);
     optSuryo = new QRadioButton(QStringLiteral("数量"), frame);

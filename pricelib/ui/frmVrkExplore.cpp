@@ -9,6 +9,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridWidth.h"
 #include "platform/ui/KeyedTree.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/IF_VRK.h"
@@ -118,7 +119,7 @@ frmVrkExplore::frmVrkExplore(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("単価ｴｸｽﾌﾟﾛｰﾗ"));
     setObjectName(QStringLiteral("frmVrkExplore"));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    ui::setWindowChrome(this, {.minButton = true, .maxButton = true, .sizable = true});
     buildControls();
     buildMenus();
     ui::setMinimumSizeTwips(this, 10000, 6000);

@@ -5,6 +5,7 @@
 #include "base/ui/MemoBox.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbString.h"
@@ -69,7 +70,7 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkGyo"));
     setWindowTitle(Title);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     enter_ = new editor::EnterMovesOn(this);
 
     lblGyoNo = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CSekou.h"
 #include "pricelib/core/CVrkCalc.h"
@@ -29,7 +30,7 @@ frmVrkRecalcDlg::frmVrkRecalcDlg(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmVrkRecalcDlg"));
     setWindowTitle(QStringLiteral("再計算中..."));
     // No close box: the run ends by itself or through 中断.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* message = new QLabel(QStringLiteral("ただいま施工単価を再計算しています..."), this);
     lblCode = new QLabel(this);

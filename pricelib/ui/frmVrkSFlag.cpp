@@ -2,6 +2,7 @@
 
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ frmVrkSFlag::frmVrkSFlag(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Title);
     setObjectName(QStringLiteral("frmVrkSFlag"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     const qreal dpi = ui::logicalDpiX(this);
     const auto px = [dpi](int t) { return ui::twipsToPixels(t, dpi); };
     setFixedSize(ui::twipsToPixels(QSize(6000, 3990), this));

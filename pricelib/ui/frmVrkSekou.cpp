@@ -7,6 +7,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbString.h"
@@ -84,8 +85,7 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkSekou"));
     setWindowTitle(QStringLiteral("ﾌﾟﾛﾊﾟﾃｨｰ(施工単価)"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinMaxButtonsHint);
+    ui::setWindowChrome(this, {.minButton = true, .maxButton = true, .sizable = true});
     enter_ = new editor::EnterMovesOn(this);
 
     auto* menuBar = new QMenuBar(this);

@@ -5,6 +5,7 @@
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkTblFileIO.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
@@ -32,7 +33,7 @@ frmVrkGaicyuSet::frmVrkGaicyuSet(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkGaicyuSet"));
     setWindowTitle(QStringLiteral("外注設定"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* root = new QVBoxLayout(this);
     auto* fraS = new QGroupBox(QStringLiteral("外注区分"), this);
     fraS->setObjectName(QStringLiteral("fraS"));

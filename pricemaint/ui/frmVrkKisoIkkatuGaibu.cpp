@@ -4,6 +4,7 @@
 #include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -49,7 +50,7 @@ frmVrkKisoIkkatuGaibu::frmVrkKisoIkkatuGaibu(QWidget* parent) : FormDialog(paren
     using namespace kisoikkatu;
     setObjectName(QStringLiteral("frmVrkKisoIkkatuGaibu"));
     setWindowTitle(Title);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* layout = new QVBoxLayout(this);
     auto* kinds = new QGroupBox(QStringLiteral("対象区分"), this);

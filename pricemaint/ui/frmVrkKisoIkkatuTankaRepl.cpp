@@ -8,6 +8,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridCellType.h"
 #include "platform/ui/GridRange.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricemaint/ui/TanSrh.h"
 #include "pricemaint/ui/frmVrkKisoIkkatuGaibu.h"
@@ -36,8 +37,7 @@ frmVrkKisoIkkatuTankaRepl::frmVrkKisoIkkatuTankaRepl(QWidget* parent) : FormDial
 {
     setObjectName(QStringLiteral("frmVrkKisoIkkatuTankaRepl"));
     setWindowTitle(Caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    ui::setWindowChrome(this, {.maxButton = true, .sizable = true});
     search = [](const TanSrhRec& source, TanSrhRec& found, QWidget* parent) {
         return TanSrh::SearchTanka(source, found,
                                    VrkDec::gProgPath + QStringLiteral("/Kbimport.inf"),

@@ -7,6 +7,7 @@
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CHimoku.h"
 #include "pricemaint/core/SekouRows.h"
@@ -45,7 +46,7 @@ frmVrkKisotanEdit::frmVrkKisotanEdit(QWidget* parent, SekkeiWindows windows)
     using namespace sekouparts;
     setObjectName(QStringLiteral("frmVrkKisotanEdit"));
     setWindowTitle(QStringLiteral("基礎単価の編集"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* root = new QVBoxLayout(this);
     auto* g = new QGridLayout();
     lblCode = valueLabel("lblCode", this);

@@ -14,6 +14,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/RowFormulaCore.h"
 #include "pricemaint/core/SekouRows.h"
@@ -47,7 +48,7 @@ frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
 {
     setObjectName(QStringLiteral("frmVrkSekouGyoEdit"));
     setWindowTitle(QStringLiteral("行編集"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* root = new QVBoxLayout(this);
     stack = new QStackedWidget(this);
     stack->setObjectName(QStringLiteral("stack"));

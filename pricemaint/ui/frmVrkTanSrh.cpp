@@ -10,6 +10,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/ui/EditorSupport.h"
 #include "pricemaint/core/TanSrhQuery.h"
@@ -80,8 +81,7 @@ frmVrkTanSrh::frmVrkTanSrh(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkTanSrh"));
     setWindowTitle(Title);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {.maxButton = true, .sizable = true});
     setSizeGripEnabled(true);
 
     auto* menu = new QMenuBar(this);

@@ -1,5 +1,7 @@
 #include "report/ui/PrinterSetupDialog.h"
 
+#include "platform/ui/WindowChrome.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -34,8 +36,7 @@ PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, QWidget* parent)
 {
     setObjectName(QStringLiteral("PrinterSetupDialog"));
     setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀ設定"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {});
 
     auto* printerBox = new QGroupBox(QStringLiteral("プリンタ"), this);
     cboPrinter = new QComboBox(printerBox);

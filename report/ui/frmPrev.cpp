@@ -3,6 +3,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Pickers.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 #include "report/gui/CLayer.h"
@@ -78,8 +79,7 @@ frmPrev::frmPrev(CLayer* layer, QWidget* parent) : QDialog(parent), layer_(layer
 {
     setObjectName(QStringLiteral("frmPrev"));
     setWindowTitle(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    ui::setWindowChrome(this, {.maxButton = true, .sizable = true});
     setMinimumSize(400, 300);
 
     picBar = new QWidget(this);

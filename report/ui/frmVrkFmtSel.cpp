@@ -2,6 +2,7 @@
 
 #include "platform/ini/ProfileUty.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "report/core/OstrelSub.h"
 
@@ -32,7 +33,7 @@ frmVrkFmtSel::frmVrkFmtSel(const QString& fmtIni, const QString& fmtFolder, QWid
 {
     setObjectName(QStringLiteral("frmVrkFmtSel"));
     setWindowTitle(QStringLiteral("帳表様式選択"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* label = new QLabel(QStringLiteral("様式を選択して下さい"), this);
     label->setStyleSheet(QStringLiteral("color: blue;"));

@@ -5,6 +5,7 @@
 #include "apps/Ostrel/formatedit/frmSyosikiSel.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "report/core/OstrelSub.h"
 
@@ -38,8 +39,7 @@ frmGyoumuSel::frmGyoumuSel(FormatEditorSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmGyoumuSel"));
     setWindowTitle(QStringLiteral("帳表様式設定"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {});
 
     auto* label = new QLabel(QStringLiteral("現在使用している様式"), this);
     txtCurrent = new QLineEdit(session.settings.currentFormat, this);

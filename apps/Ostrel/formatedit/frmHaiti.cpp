@@ -2,6 +2,7 @@
 
 #include "apps/Ostrel/formatedit/CUI.h"
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QGridLayout>
@@ -18,7 +19,7 @@ frmHaiti::frmHaiti(FormatEditorSession& session, OstrelEdit::Placement& placemen
 {
     setObjectName(QStringLiteral("frmHaiti"));
     setWindowTitle(QStringLiteral("配置設定"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     setModal(true);
 
     auto* cui = new CUI(this);

@@ -4,6 +4,7 @@
 #include "apps/Ostrel/formatedit/LayoutPainter.h"
 #include "apps/Ostrel/formatedit/frmPropertySet.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QButtonGroup>
@@ -23,7 +24,7 @@ frmHeadFoot::frmHeadFoot(FmtHeadFoot& record, frmPropertySet& properties, const 
     : QDialog(parent), record_(record), properties_(properties)
 {
     setWindowTitle(texts.caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     setModal(true);
     auto* cui = new CUI(this);
 

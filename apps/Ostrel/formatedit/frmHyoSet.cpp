@@ -6,6 +6,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QButtonGroup>
@@ -68,7 +69,7 @@ frmHyoSet::frmHyoSet(FmtRecord& fmt, frmPropertySet& properties, QWidget* parent
 {
     setObjectName(QStringLiteral("frmHyoSet"));
     setWindowTitle(QStringLiteral("単価表本体の詳細設定"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     setModal(true);
     chooseColor = [](QWidget* owner, QColor initial) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(initial, owner);

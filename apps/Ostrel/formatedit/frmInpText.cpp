@@ -4,6 +4,7 @@
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -17,7 +18,7 @@ frmInpText::frmInpText(FormatEditorSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmInpText"));
     setWindowTitle(session.inputCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     txtText = new QLineEdit(session.inputText, this);
     txtText->setObjectName(QStringLiteral("txtText"));

@@ -3,6 +3,7 @@
 #include "apps/Ostrel/formatedit/CUI.h"
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ frmPitchInp::frmPitchInp(FormatEditorSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPitchInp"));
     setWindowTitle(QStringLiteral("方眼間隔"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     setModal(true);
 
     txtPitch = new QLineEdit(QString::number(session.settings.gridPitch), this);

@@ -3,6 +3,7 @@
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
 #include "apps/Ostrel/formatedit/LayoutPainter.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QCheckBox>
@@ -41,7 +42,7 @@ frmPropertySet::frmPropertySet(FormatEditorSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPropertySet"));
     setWindowTitle(QStringLiteral("ﾌﾟﾛﾊﾟﾃｨ設定"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     setModal(true);
     chooseColor = [](QWidget* owner, QColor initial) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(initial, owner);

@@ -5,6 +5,7 @@
 #include "apps/Ostrel/formatedit/frmInpText.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ frmSyosikiSel::frmSyosikiSel(FormatEditorSession& session, QWidget* parent)
     : QDialog(parent), session_(session)
 {
     setObjectName(QStringLiteral("frmSyosikiSel"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     const ModeTexts& texts = kModes[std::clamp(session.pickerMode, 0, 3)];
     setWindowTitle(QString::fromUtf16(texts.caption));
 

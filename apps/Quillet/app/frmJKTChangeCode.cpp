@@ -5,6 +5,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -35,7 +36,7 @@ frmJKTChangeCode::frmJKTChangeCode(int taisyo, const QString& oldcode, QWidget* 
     : QDialog(parent), taisyo_(taisyo == 2 ? 2 : 1)
 {
     setWindowTitle(QStringLiteral("コード変更"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     txtOldCode = new QLineEdit(oldcode.toUpper(), this);
     txtNewCode = new QLineEdit(oldcode.toUpper(), this);
     const int limit = taisyo_ == 1 ? 15 : 10;

@@ -3,6 +3,7 @@
 #include "base/ui/CCText.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/TextCompare.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -30,7 +31,7 @@ frmJktKBMeisyoInput::frmJktKBMeisyoInput(const JktMainController::NameRequest& r
     setWindowTitle(kLevelNames[level - 1] +
                    (request.exetype == 0 ? QStringLiteral(" 新規作成") : QStringLiteral(" 名称変更")));
     // No control box: the dialog ends through its buttons or Esc.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     auto* grid = new QGridLayout;
     const QString parents[3] = {request.d, request.t, request.s};

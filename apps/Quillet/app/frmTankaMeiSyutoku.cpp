@@ -2,6 +2,7 @@
 
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ frmTankaMeiSyutoku::frmTankaMeiSyutoku(TankaMeiSyutoku::Folders folders, QWidget
     : QDialog(parent), folders_(std::move(folders))
 {
     setWindowTitle(QStringLiteral("単価名称一括再取得"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("単価名称一括再取得中．．．"), this));

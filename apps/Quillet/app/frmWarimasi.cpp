@@ -5,18 +5,19 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 frmWarimasi::frmWarimasi(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("割増対象賃金比"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     ss = new Grid(this);
     ss->setMaxCols(3);
     ss->setColHeaderText(1, QStringLiteral("コード"));

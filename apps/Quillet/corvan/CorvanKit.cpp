@@ -3,6 +3,7 @@
 #include "apps/Quillet/corvan/KihonUntenRules.h"
 #include "apps/Quillet/editor/EditorKit.h"
 #include "conditional/ui/JktUiKit.h"
+#include "platform/ui/WindowChrome.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -40,7 +41,7 @@ void lockBox(QLineEdit* box)
 RowFields rowFields(QDialog* dialog, QGridLayout* g, int nameWidth)
 {
     dialog->setWindowTitle(QStringLiteral("データ入力"));
-    EditorKit::noControlBox(dialog);
+    ui::setWindowChrome(dialog, {.controlBox = false});
     RowFields f;
     f.code = readOnlyField(dialog);
     f.meisyo = readOnlyField(dialog, nameWidth);

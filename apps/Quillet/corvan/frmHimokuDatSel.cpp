@@ -9,6 +9,7 @@
 #include "apps/Quillet/editor/EditorKit.h"
 #include "conditional/core/CorvanSub.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -51,8 +52,7 @@ frmHimokuDatSel::frmHimokuDatSel(QuilletContext& context, UntenRowEdit& edit, QW
     : QDialog(parent), context_(context), edit_(edit)
 {
     setWindowTitle(QStringLiteral("データ選択"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    ui::setWindowChrome(this, {.maxButton = true, .sizable = true});
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     lblGuide = new QLabel(QStringLiteral("データを選択して下さい"), this);

@@ -11,6 +11,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -59,8 +60,7 @@ frmKihonUnten::frmKihonUnten(QuilletContext& context, bool selectMode, const QSt
     : QDialog(parent), context_(context), selectMode_(selectMode)
 {
     setWindowTitle(QStringLiteral("基本運転単価表"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {.minButton = true, .maxButton = true, .sizable = true});
     context_.kisoTankaLoaded = false;
     auto* layout = new QVBoxLayout(this);
 

@@ -7,6 +7,7 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -64,7 +65,7 @@ frmSonryInp::frmSonryInp(int mode, const QString& code, QWidget* parent)
     : QDialog(parent), mode_(mode)
 {
     setWindowTitle(QStringLiteral("損料算定表入力") + modeWord(mode));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     int line = 0;

@@ -12,6 +12,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -40,8 +41,7 @@ void frmSonryo::FormShow(QWidget* parent, QuilletContext& context)
 frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent), context_(context)
 {
     setWindowTitle(QStringLiteral("損料算定表"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {.minButton = true, .maxButton = true, .sizable = true});
     auto* layout = new QVBoxLayout(this);
     menus = new QMenuBar(this);
     QMenu* option = menus->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));

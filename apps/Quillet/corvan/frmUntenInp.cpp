@@ -13,6 +13,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -73,7 +74,7 @@ frmUntenInp::frmUntenInp(QuilletContext& context, int mode,
     : QDialog(parent), context_(context), mode_(mode)
 {
     setWindowTitle(QStringLiteral("基本運転単価表入力") + modeWord(mode));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;

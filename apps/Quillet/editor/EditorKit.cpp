@@ -11,7 +11,6 @@
 #include "platform/ui/GridWidth.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,11 +23,6 @@
 #include <algorithm>
 
 namespace EditorKit {
-
-void noControlBox(QDialog* dialog)
-{
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
 
 QPushButton* button(const QString& caption, QWidget* parent)
 {

@@ -14,16 +14,12 @@ class Grid;
 class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
-class QDialog;
 class QLineEdit;
 class QPushButton;
 
 // Pieces the dialogs of the table editor share.
 namespace EditorKit {
 
-// A dialog without a control box: it ends through its buttons (and Esc,
-// which is its ｷｬﾝｾﾙ).
-void noControlBox(QDialog* dialog);
 // A push button that never becomes the dialog's default.
 [[nodiscard]] QPushButton* button(const QString& caption, QWidget* parent);
 // A text box hooked for the system's entry: byte limit, whole text selected

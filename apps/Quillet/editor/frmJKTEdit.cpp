@@ -21,6 +21,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridWidth.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
@@ -102,8 +103,7 @@ qint32 frmJKTEdit::FormShow(QWidget* parent, const QuilletWindows::JktEditReques
 frmJKTEdit::frmJKTEdit(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {.minButton = true, .maxButton = true, .sizable = true});
 
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));

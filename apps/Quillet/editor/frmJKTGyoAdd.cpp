@@ -8,6 +8,7 @@
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JKTEditComExplorer.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QEvent>
@@ -38,7 +39,7 @@ frmJKTGyoAdd::frmJKTGyoAdd(int mode, ClsTGyo& row, const ClsKohoJoken& condition
     : QDialog(parent), mode_(mode), row_(row), conditions_(conditions)
 {
     setWindowTitle(mode == 2 ? QStringLiteral("条件単価の挿入") : QStringLiteral("条件単価の追加"));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* frame = new QGroupBox(QStringLiteral("区分"), this);
     auto* options = new QVBoxLayout(frame);
     const QString captions[6] = {QStringLiteral("単価"),         QStringLiteral("単価選択"),

@@ -10,6 +10,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -69,7 +70,7 @@ frmJKTGyoEdit::frmJKTGyoEdit(int mode, int kind, ClsTGyo& row, const ClsKohoJoke
     : QDialog(parent), mode_(mode), kind_(kind), row_(row), conditions_(conditions)
 {
     setWindowTitle(kindWord(kind) + modeWord(mode));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
 
     auto* fraKind = new QGroupBox(this);

@@ -2,6 +2,7 @@
 
 #include "apps/Quillet/editor/EditorKit.h"
 #include "conditional/core/ClsJKT.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ frmJKTGyoEditS::frmJKTGyoEditS(int mode, ClsTGyo& row, const ClsKohoJoken& condi
     setWindowTitle(QStringLiteral("諸雑費 ") + (mode == 1   ? QStringLiteral("追加")
                                                 : mode == 2 ? QStringLiteral("挿入")
                                                             : QStringLiteral("修正")));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("諸雑費率"), this), 0, Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -49,7 +50,7 @@ frmJKTGyoEditUS::frmJKTGyoEditUS(int mode, ClsTGyo& row, const ClsKohoJoken& con
     : QDialog(parent), row_(row)
 {
     setWindowTitle(QStringLiteral("運転単価選択 ") + modeWord(mode));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
 
     auto* fraKind = new QGroupBox(this);

@@ -12,6 +12,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QButtonGroup>
@@ -108,7 +109,7 @@ int frmJKTHensuAdd::FormShow(QWidget* parent, int mode, ClsHGyo& variable,
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(mode == 2 ? QStringLiteral("変数の挿入") : QStringLiteral("変数の追加"));
-    EditorKit::noControlBox(&dialog);
+    ui::setWindowChrome(&dialog, {.controlBox = false});
     auto* frame = new QGroupBox(QStringLiteral("区分"), &dialog);
     auto* options = new QVBoxLayout(frame);
     const QString captions[3] = {QStringLiteral("式選択"), QStringLiteral("数値入力"),
@@ -164,7 +165,7 @@ frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable,
     : QDialog(parent), kind_(kind), variable_(variable), editor_(editor)
 {
     setWindowTitle(kindWord(kind) + modeWord(mode));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("タイトル名"), this), 0, 0);
@@ -471,7 +472,7 @@ int frmJKTHensuOpt::FormShow(QWidget* parent, QString& keisanJuni, qint32& syosu
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("ｵﾌﾟｼｮﾝ"));
-    EditorKit::noControlBox(&dialog);
+    ui::setWindowChrome(&dialog, {.controlBox = false});
     auto* layout = new QVBoxLayout(&dialog);
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("計算順位"), &dialog));

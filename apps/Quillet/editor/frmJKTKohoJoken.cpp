@@ -6,6 +6,7 @@
 #include "conditional/core/ClsJKT.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QEvent>
@@ -32,7 +33,7 @@ frmJKTKohoJoken::frmJKTKohoJoken(int mode, ClsKohoJoken& conditions, QWidget* pa
     : QDialog(parent), conditions_(conditions)
 {
     setWindowTitle(QStringLiteral("工法条件設定"));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     loading_ = true;
 
     optNone = new QRadioButton(QStringLiteral("設定しない"), this);

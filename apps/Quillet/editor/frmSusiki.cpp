@@ -8,6 +8,7 @@
 #include "conditional/ui/JktUiKit.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -49,7 +50,7 @@ frmSusiki::frmSusiki(QWidget* parent) : QDialog(parent)
     const bool modify = Suchisiki::Mode == u"2";
     setWindowTitle(QStringLiteral("数値式表") +
                    (modify ? QStringLiteral("項目変更") : QStringLiteral("新規作成")));
-    EditorKit::noControlBox(this);
+    ui::setWindowChrome(this, {.controlBox = false});
     loading_ = true;
     const Suchisiki::SusikiTable& cur = Suchisiki::Cur;
     loaded_ = cur;

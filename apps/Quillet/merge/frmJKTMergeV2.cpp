@@ -5,6 +5,7 @@
 #include "conditional/core/JktMerge.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGroupBox>
@@ -33,7 +34,7 @@ frmJKTMergeV2::frmJKTMergeV2(JktMerge& merge, QuilletContext& context, QWidget* 
 {
     setWindowTitle(kCaption);
     // No control box: the dialog closes through 閉じる only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     lblSource = new QLabel(merge.sourcePath() + QStringLiteral("  の条件単価表、数値式表を併合します"),
                            this);

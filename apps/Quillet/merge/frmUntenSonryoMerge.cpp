@@ -5,6 +5,7 @@
 #include "conditional/core/UntenSonryoMerge.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGroupBox>
@@ -44,7 +45,7 @@ frmUntenSonryoMerge::frmUntenSonryoMerge(UntenSonryoMerge& merge, int exetype,
     const Layout& layout = layoutOf(exetype_);
     setWindowTitle(QString::fromUtf8(layout.caption));
     // No control box: the dialog closes through 閉じる only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     lblSource = new QLabel(merge.sourcePath() + QStringLiteral("  ") +
                                QString::fromUtf8(layout.what),
                            this);

@@ -16,6 +16,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,7 +55,7 @@ frmJKTTestRun::frmJKTTestRun(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmJKTTestRun"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     txtMeisyo = textBox(this, QStringLiteral("txtMeisyo"), this);
     txtKikaku = textBox(this, QStringLiteral("txtKikaku"), this);

@@ -5,6 +5,7 @@
 #include "job/core/VrkKiteiDec.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/StoredNumber.h"
 #include "pricelib/core/CGyo.h"
 
@@ -45,8 +46,7 @@ frmJKTTestRunDisp::frmJKTTestRunDisp(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmJKTTestRunDisp"));
     setWindowTitle(QStringLiteral("テスト実行"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {.minButton = true, .maxButton = true, .sizable = true});
     setSizeGripEnabled(true);
     setMinimumSize(kMinWidth, kMinHeight);
 

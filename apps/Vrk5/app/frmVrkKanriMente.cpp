@@ -7,6 +7,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ frmVrkKanriMente::frmVrkKanriMente(QWidget* parent)
 {
     setWindowTitle(kCaption);
     // No close box: the dialog closes through "閉じる" only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
 
     ss = new Grid(this);
     ss->setObjectName(QStringLiteral("ss"));

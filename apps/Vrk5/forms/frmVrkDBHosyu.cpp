@@ -7,6 +7,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Pickers.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
@@ -66,7 +67,7 @@ frmVrkDBHosyu::frmVrkDBHosyu(QWidget* parent) : FormDialog(parent)
     top->addLayout(buttons);
     // A fixed frame without control box: a title and no buttons on it; Esc and
     // ｷｬﾝｾﾙ close the dialog.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdRef, &QPushButton::clicked, this, &frmVrkDBHosyu::cmdRef_Click);

@@ -9,6 +9,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/StoredNumber.h"
 
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ frmVrkSekkeiTankaRepl::frmVrkSekkeiTankaRepl(QWidget* parent) : FormDialog(paren
 {
     setObjectName(QStringLiteral("frmVrkSekkeiTankaRepl"));
     setWindowTitle(QStringLiteral("使用単価入れ替え"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false, .sizable = true});
     setMinimumSize(676, 363);
 
     lblHouhou = new QLabel(this);

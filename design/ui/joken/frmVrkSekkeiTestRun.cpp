@@ -9,6 +9,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/StoredNumber.h"
 
 #include <QGridLayout>
@@ -58,7 +59,7 @@ frmVrkSekkeiTestRun::frmVrkSekkeiTestRun(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkSekkeiTestRun"));
     setWindowTitle(QStringLiteral("一位単価表示"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false, .sizable = true});
     setMinimumSize(531, 455);
 
     lblMeisyo = valueLabel(this, QStringLiteral("lblMeisyo"));

@@ -10,6 +10,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridWidth.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 
@@ -89,7 +90,7 @@ frmVrkKeihiKeisan0::frmVrkKeihiKeisan0(KeihiFamily family, const QString& kojiFo
     setObjectName(traits_.isLand() ? QStringLiteral("frmVrkKeihiKeisan0")
                                    : QStringLiteral("frmVrkKeihiKeisanN0"));
     setWindowTitle(Caption);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui::setWindowChrome(this, {});
     buildWindow();
 }
 

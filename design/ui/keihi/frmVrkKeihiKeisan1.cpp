@@ -9,6 +9,7 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 
@@ -94,7 +95,7 @@ frmVrkKeihiKeisan1::frmVrkKeihiKeisan1(KeihiFamily family, CVrkKeihi& keihi, int
     setObjectName(traits_.isLand() ? QStringLiteral("frmVrkKeihiKeisan1")
                                    : QStringLiteral("frmVrkKeihiKeisanN1"));
     setWindowTitle(Caption);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui::setWindowChrome(this, {});
     buildWindow();
 }
 

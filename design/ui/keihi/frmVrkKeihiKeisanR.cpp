@@ -7,6 +7,7 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/vb/VbFormat.h"
 
 #include <QEvent>
@@ -65,7 +66,7 @@ frmVrkKeihiKeisanR::frmVrkKeihiKeisanR(KeihiFamily family, CVrkKeihi& keihi,
     setObjectName(traits_.isLand() ? QStringLiteral("frmVrkKeihiKeisanR")
                                    : QStringLiteral("frmVrkKeihiKeisanNR"));
     setWindowTitle(Caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     buildWindow();
 }
 

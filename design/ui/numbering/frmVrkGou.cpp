@@ -9,6 +9,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -42,8 +43,7 @@ frmVrkGou::frmVrkGou(QWidget* parent, ParamAccess access, ManualOpener manual)
     setObjectName(QStringLiteral("frmVrkGou"));
     setWindowTitle(kCaption);
     // The dialog ends through its buttons only.
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                   ~Qt::WindowCloseButtonHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
 
     auto* fraJun = new QGroupBox(QStringLiteral("付与の順序"), this);

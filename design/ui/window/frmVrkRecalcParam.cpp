@@ -1,6 +1,7 @@
 #include "design/ui/window/frmVrkRecalcParam.h"
 
 #include "design/ui/SekkeiWindows.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGroupBox>
@@ -15,7 +16,7 @@ frmVrkRecalcParam::frmVrkRecalcParam(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmVrkRecalcParam"));
     setWindowTitle(QStringLiteral("再計算"));
     // Fixed, without a control box: the dialog ends by its buttons only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* layout = new QVBoxLayout(this);
     lblGuide = new QLabel(this);
     lblGuide->setObjectName(QStringLiteral("lblGuide"));

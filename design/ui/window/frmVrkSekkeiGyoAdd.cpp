@@ -1,5 +1,6 @@
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
 
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGroupBox>
@@ -16,7 +17,7 @@ constexpr std::array<qint32, 5> kKinds = {1, 2, 3, 4, 1001};
 frmVrkSekkeiGyoAdd::frmVrkSekkeiGyoAdd(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkSekkeiGyoAdd"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* root = new QVBoxLayout(this);
     fraKbn = new QGroupBox(QStringLiteral("区分"), this);
     fraKbn->setObjectName(QStringLiteral("fraKbn"));

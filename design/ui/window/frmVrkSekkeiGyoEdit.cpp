@@ -16,6 +16,7 @@
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/core/CHimoku.h"
@@ -89,7 +90,7 @@ frmVrkSekkeiGyoEdit::frmVrkSekkeiGyoEdit(QWidget* parent, SekkeiWindows windows)
     : FormDialog(parent), windows_(std::move(windows))
 {
     setObjectName(QStringLiteral("frmVrkSekkeiGyoEdit"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* root = new QVBoxLayout(this);
     stack = new QStackedWidget(this);
     stack->setObjectName(QStringLiteral("stack"));

@@ -18,6 +18,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QActionGroup>
@@ -125,7 +126,7 @@ frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
 {
     setWindowTitle(kCaption);
     setObjectName(QStringLiteral("frmVrkSekkeiMain"));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    ui::setWindowChrome(this, {.minButton = true, .maxButton = true, .sizable = true});
     tvw_ = new CVRKTvw(this);
     buildPanels();
     buildMenus();

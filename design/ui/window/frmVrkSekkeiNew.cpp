@@ -1,6 +1,7 @@
 #include "design/ui/window/frmVrkSekkeiNew.h"
 
 #include "design/ui/SekkeiWindows.h"
+#include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QFrame>
@@ -13,7 +14,7 @@ frmVrkSekkeiNew::frmVrkSekkeiNew(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmVrkSekkeiNew"));
     setWindowTitle(QStringLiteral("単価の新規作成"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setWindowChrome(this, {.controlBox = false});
     auto* root = new QVBoxLayout(this);
     auto* tree = new QGridLayout();
     const QStringList captions = {QStringLiteral("工事分類"), QStringLiteral("工   種"),

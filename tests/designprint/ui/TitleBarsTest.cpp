@@ -1,6 +1,8 @@
+#include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "TitleBar.h"
+#include "designprint/ui/frmVrkFileSet.h"
 #include "designprint/ui/frmVrkPageOptInp.h"
 #include "designprint/ui/frmVrkPrtCyosyo.h"
 #include "designprint/ui/frmVrkPrtHyoInpParam.h"
@@ -17,9 +19,10 @@ namespace {
 using titlebar::shown;
 using titlebar::WhileOpen;
 
-// The print windows and their option dialogs hold no control box, no
-// minimise or maximise button and keep their size. A print window closes
-// through 閉じる (its Esc is an output); a dialog through ｷｬﾝｾﾙ and Esc.
+// The print windows, their option dialogs and the output-file dialog hold no
+// control box, no minimise or maximise button and keep their size. A print
+// window closes through 閉じる (its Esc is an output); a dialog through ｷｬﾝｾﾙ
+// and Esc.
 TEST(TitleBars, EachWindowHoldsTheTitleBarAndBorderItWasDesignedWith)
 {
     const ProgramState state;
@@ -31,6 +34,12 @@ TEST(TitleBars, EachWindowHoldsTheTitleBarAndBorderItWasDesignedWith)
         form.sekkei = &doc;
         form.show();
         whileOpen(&form);
+    };
+    const auto fileSet = [](const WhileOpen& whileOpen) {
+        formtesting::whenModal(whileOpen);
+        frmVrkFileSet form;
+        form.exetype = 1;
+        form.showModal();
     };
     const ui::WindowChrome fixedWithoutControlBox{.controlBox = false};
     titlebar::expectEachAsDesigned({
@@ -45,6 +54,8 @@ TEST(TitleBars, EachWindowHoldsTheTitleBarAndBorderItWasDesignedWith)
         {"frmVrkPrtHyomeiFootInp", shown<frmVrkPrtHyomeiFootInp>, fixedWithoutControlBox, nullptr},
         {"frmVrkPageOptInp", shown<frmVrkPageOptInp>, fixedWithoutControlBox, "cmdCancel"},
         {"frmVrkPageOptInp", shown<frmVrkPageOptInp>, fixedWithoutControlBox, nullptr},
+        {"frmVrkFileSet", fileSet, fixedWithoutControlBox, "cmdOK_1"},
+        {"frmVrkFileSet", fileSet, fixedWithoutControlBox, nullptr},
     });
     EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
 }

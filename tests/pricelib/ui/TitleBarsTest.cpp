@@ -3,6 +3,9 @@
 #include "ScriptedMessages.h"
 #include "TitleBar.h"
 #include "platform/db/Database.h"
+#include "pricelib/ui/frmDebug.h"
+#include "pricelib/ui/frmImportKB.h"
+#include "pricelib/ui/frmVrkCalcurator.h"
 #include "pricelib/ui/frmVrkExploreMg.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
 
@@ -10,11 +13,15 @@
 
 namespace {
 
+using titlebar::shown;
 using titlebar::WhileOpen;
 
-// The cost-item view is a fixed dialog without control box that closes
-// through OK or Esc; the merge window has no control box but a border the
-// user may drag, and closes through キャンセル or Esc.
+// The cost-item view, the calculator and the price-book import are fixed
+// dialogs without control box, the import's options a fixed dialog with one;
+// the merge window has no control box but a border the user may drag; the
+// debug dump has a close box, a maximise button and a border the user may
+// drag. Each closes through its own button, and Esc where Esc closes it (the
+// calculator's Esc clears its entry).
 TEST(TitleBars, EachWindowHoldsTheTitleBarAndBorderItWasDesignedWith)
 {
     const ScriptedMessages messages;
@@ -41,6 +48,11 @@ TEST(TitleBars, EachWindowHoldsTheTitleBarAndBorderItWasDesignedWith)
         {"frmVrkHimokuView", himokuView, fixedWithoutControlBox, nullptr},
         {"frmVrkExploreMg", merge, sizableWithoutControlBox, "cmdCancel"},
         {"frmVrkExploreMg", merge, sizableWithoutControlBox, nullptr},
+        {"frmVrkCalcurator", shown<Melwick::frmVrkCalcurator>, fixedWithoutControlBox, "cmdCancel"},
+        {"frmImportKB", shown<frmImportKB>, fixedWithoutControlBox, "cmdCancel"},
+        {"frmKbOption", shown<frmKbOption>, ui::WindowChrome{}, "cmdEnd"},
+        {"frmDebug", shown<frmDebug>, ui::WindowChrome{.maxButton = true, .sizable = true},
+         nullptr},
     });
 }
 

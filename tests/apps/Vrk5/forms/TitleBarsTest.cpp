@@ -2,6 +2,7 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "TitleBar.h"
+#include "apps/Vrk5/forms/frmVrkDBHosyu.h"
 #include "apps/Vrk5/forms/frmVrkDBMerge.h"
 #include "apps/Vrk5/forms/frmVrkTankaConvert.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 using titlebar::WhileOpen;
 
-// The unit-price merge and copy dialogs hold no control box and keep their
-// size; each closes through ｷｬﾝｾﾙ and Esc.
+// The unit-price merge and copy dialogs and the database maintenance dialog
+// hold no control box and keep their size; each closes through ｷｬﾝｾﾙ and Esc.
 TEST(TitleBars, EachWindowHoldsTheTitleBarAndBorderItWasDesignedWith)
 {
     const ProgramState state;
@@ -28,12 +29,21 @@ TEST(TitleBars, EachWindowHoldsTheTitleBarAndBorderItWasDesignedWith)
         form.exetype = 12;
         form.showModal();
     };
+    const auto maintenance = [&state](const WhileOpen& whileOpen) {
+        formtesting::whenModal(whileOpen);
+        frmVrkDBHosyu form;
+        form.exetype = 1;
+        form.InitFol = state.folders().workDir();
+        form.showModal();
+    };
     const ui::WindowChrome fixedWithoutControlBox{.controlBox = false};
     titlebar::expectEachAsDesigned({
         {"frmVrkDBMerge", merge, fixedWithoutControlBox, "cmdCancel"},
         {"frmVrkDBMerge", merge, fixedWithoutControlBox, nullptr},
         {"frmVrkTankaConvert", copy, fixedWithoutControlBox, "cmdCancel"},
         {"frmVrkTankaConvert", copy, fixedWithoutControlBox, nullptr},
+        {"frmVrkDBHosyu", maintenance, fixedWithoutControlBox, "cmdCancel"},
+        {"frmVrkDBHosyu", maintenance, fixedWithoutControlBox, nullptr},
     });
 }
 
