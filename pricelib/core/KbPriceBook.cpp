@@ -1,10 +1,10 @@
 #include "pricelib/core/KbPriceBook.h"
 
 #include "platform/text/Cp932.h"
-#include "pricelib/core/CKisotan.h"
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
+#include "pricelib/core/CKisotan.h"
 
 #include <algorithm>
 #include <array>
