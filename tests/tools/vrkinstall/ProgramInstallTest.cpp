@@ -749,22 +749,45 @@ TEST_F(BuildImageTest, TheUsersFilesOfTheImageAreTheOnesTheProgramsWrite)
         EXPECT_FALSE(bytesOf(image + u'/' + QLatin1String(program)).contains(libraries)) << program;
 }
 
-TEST_F(BuildImageTest, AWorkingFolderMadeFromTheImageHasItsSampleJobsPointedAtIt)
+// The build's image as another build of the same sources would make it in
+// another folder: its files without the programs, which these tests do not
+// start, and its sample jobs made there anew.
+QString imageBuiltIn(const QString& where)
 {
-    // The image without its programs, which this test does not start.
-    QTemporaryDir copy;
-    const QString image = copy.filePath(QStringLiteral("program"));
     const QString built = QStringLiteral(VRK_PROGRAM_FOLDER);
     for (QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QFileInfo file(it.next());
         const QString name = QDir(built).relativeFilePath(file.filePath());
-        if (name.startsWith(QLatin1String("lib/")) || file.isExecutable())
+        if (name.startsWith(QLatin1String("lib/")) || file.isExecutable() ||
+            name.endsWith(QLatin1String(".qe5")) || name.endsWith(QLatin1String("VrkKoji.lst")))
             continue;
-        QDir().mkpath(QFileInfo(image + u'/' + name).absolutePath());
-        ASSERT_TRUE(QFile::copy(file.filePath(), image + u'/' + name));
+        QDir().mkpath(QFileInfo(where + u'/' + name).absolutePath());
+        if (!QFile::copy(file.filePath(), where + u'/' + name))
+            return {};
     }
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral(VRKSAMPLEJOBS_PATH), {where, where + QStringLiteral("/Sample")});
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return {};
+    return where;
+}
+
+// One version ships the same sample jobs wherever it is built. A working
+// folder made from an image built in one place has its sample jobs pointed
+// at it by the first start; an image of the same sources built in another
+// place then brings nothing new, and the jobs stay pointed at the folder.
+TEST_F(BuildImageTest, ImagesBuiltInTwoFoldersShipTheSameSampleJobs)
+{
+    QTemporaryDir builds;
+    const QString first = imageBuiltIn(builds.filePath(QStringLiteral("one/build/program")));
+    const QString second =
+        imageBuiltIn(builds.filePath(QStringLiteral("two/elsewhere/build/program")));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
     const QString folder = state.programDir();
-    const install::Outcome outcome = install::installImage(image, folder, kPassword);
+    install::Outcome outcome = install::installImage(first, folder, kPassword);
     ASSERT_TRUE(outcome.ok()) << qPrintable(outcome.error);
 
     VrkMain::StartOptions options;
@@ -772,15 +795,25 @@ TEST_F(BuildImageTest, AWorkingFolderMadeFromTheImageHasItsSampleJobsPointedAtIt
         return 0;
     };
     ASSERT_EQ(VrkMain::Main(options), 0);
-    for (const char* name : {"sample1", "sample2"}) {
-        CVrkKojiTitle title;
-        title.KojiFol = folder + QStringLiteral("/Sample");
-        title.KojiHozonmei = QString::fromLatin1(name);
-        ASSERT_EQ(title.ReadTitle(), 0) << qPrintable(title.msg);
-        EXPECT_EQ(title.corvanfol, folder + QStringLiteral("/Corvan"));
-        EXPECT_EQ(title.sekotanfol, folder + QStringLiteral("/Sekotan"));
-        EXPECT_EQ(title.kisotanfol, folder + QStringLiteral("/Kisotan"));
-    }
+    const auto expectPointedAtTheFolder = [&folder] {
+        for (const char* name : {"sample1", "sample2"}) {
+            CVrkKojiTitle title;
+            title.KojiFol = folder + QStringLiteral("/Sample");
+            title.KojiHozonmei = QString::fromLatin1(name);
+            ASSERT_EQ(title.ReadTitle(), 0) << qPrintable(title.msg);
+            EXPECT_EQ(title.corvanfol, folder + QStringLiteral("/Corvan"));
+            EXPECT_EQ(title.sekotanfol, folder + QStringLiteral("/Sekotan"));
+            EXPECT_EQ(title.kisotanfol, folder + QStringLiteral("/Kisotan"));
+        }
+    };
+    expectPointedAtTheFolder();
+
+    outcome = install::installImage(second, folder, kPassword);
+    ASSERT_TRUE(outcome.ok()) << qPrintable(outcome.error);
+    EXPECT_TRUE(outcome.setBeside.isEmpty()) << qPrintable(outcome.setBeside.join(u' '));
+    EXPECT_TRUE(outcome.added.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Sample/sample1.qe5.new")));
+    expectPointedAtTheFolder();
     EXPECT_EQ(messages.count(), 0);
 }
 
