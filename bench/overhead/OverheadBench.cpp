@@ -13,6 +13,7 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/Cp932.h"
+#include "tests/support/ShippedSampleJob.h"
 
 #include <QApplication>
 #include <QFile>
@@ -196,7 +197,8 @@ KeihiInput inputOf(const CVrkKeihiRec& rec, const KeihiParam& param)
             input.KosyuNo = i + 1;
     }
     for (int i = 0; i < param.ChiikiCnt(); ++i) {
-        if (QStringLiteral("%1").arg(param.Chiiki[i].No, 2, 10, QLatin1Char('0')) == rec.ChiikiBasyo)
+        if (QStringLiteral("%1").arg(param.Chiiki[i].No, 2, 10, QLatin1Char('0')) ==
+            rec.ChiikiBasyo)
             input.ChiikiNo = i + 1;
     }
     input.Cyokko = rec.Cyokko;
@@ -229,9 +231,10 @@ void runReverse(benchmark::State& state, const VrkKeihiGyakusan::Request& reques
 void BM_ReverseSample2(benchmark::State& state)
 {
     QTemporaryDir folder;
-    if (!QFile::copy(ProgramFolder + QStringLiteral("/Sample/sample2.qe5"),
-                     folder.filePath(QStringLiteral("sample2.qe5"))))
-        qFatal("sample2.qe5 missing: build ship_samples first");
+    if (const QString error =
+            copyShippedSampleJob(ProgramFolder, QStringLiteral("sample2"), folder.path());
+        !error.isEmpty())
+        qFatal("%s", qPrintable(error));
     CVrkKeihi keihi;
     keihi.KojiFol = folder.path();
     keihi.KojiHozonmei = QStringLiteral("sample2");
@@ -241,7 +244,8 @@ void BM_ReverseSample2(benchmark::State& state)
     request.param = shippedParam();
     request.input = inputOf(keihi.Gen(), request.param);
     request.kakaku = keihi.Gen().kojikakaku;
-    request.target = vb::Currency::fromInteger(keihi.Gen().kojikakaku.raw() / 10'000 * 11 / 10).value();
+    request.target =
+        vb::Currency::fromInteger(keihi.Gen().kojikakaku.raw() / 10'000 * 11 / 10).value();
     request.kojiFol = folder.path();
     request.hozonmei = QStringLiteral("sample2");
     runReverse(state, request);
@@ -264,8 +268,11 @@ void BM_ReverseGenerated(benchmark::State& state)
     {
         auto database = db::Database::open(folder.filePath(job + QStringLiteral(".qe5")),
                                            QStringLiteral(";pwd=dozoruz"));
-        if (!database || !database->execute(QStringLiteral(
-                             "INSERT INTO タイトル (工事名, 経費計算タイプ) VALUES ('生成', 0)")).ok())
+        if (!database ||
+            !database
+                 ->execute(QStringLiteral(
+                     "INSERT INTO タイトル (工事名, 経費計算タイプ) VALUES ('生成', 0)"))
+                 .ok())
             qFatal("title row");
     }
     CVrkSekkei doc = designbench::makeCalcDocument(int(state.range(0)));

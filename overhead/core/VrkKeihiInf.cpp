@@ -133,8 +133,8 @@ public:
     void hosei(const QString& section, const QString& key, KeihiRituTbl& tbl) const
     {
         QStringList values;
-        const int n = std::min(ProfileUty::SplitComma(document_.value(section, key), values),
-                               KeihiHoseiMax);
+        const int n =
+            std::min(ProfileUty::SplitComma(document_.value(section, key), values), KeihiHoseiMax);
         for (int i = 0; i < n; ++i)
             tbl.Hosei[size_t(i)] = leadingCurrency(values[i]);
         tbl.HoseiCnt = n;
@@ -265,9 +265,8 @@ QString hoseiText(const KeihiRituTbl& tbl, int atLeast)
 
 QString rowText(const KeihiRituGyo& row, bool withFlag)
 {
-    QStringList values = {currencyText(row.LowRitu), coefficientText(row.A),
-                          coefficientText(row.B), currencyText(row.HighRitu),
-                          vb::CStr(row.TaisyoNo)};
+    QStringList values = {currencyText(row.LowRitu), coefficientText(row.A), coefficientText(row.B),
+                          currencyText(row.HighRitu), vb::CStr(row.TaisyoNo)};
     if (withFlag)
         values.append(flagText(row.HoseiUse));
     return QStringLiteral(",, ") + values.join(QStringLiteral(", "));
@@ -306,6 +305,12 @@ private:
     QString failed_;
 };
 
+QString tooLarge()
+{
+    return QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限%1MB）")
+        .arg(KeihiInfSizeLimit / (1024 * 1024));
+}
+
 void writeFailed(const QString& fileName, const QString& reason)
 {
     MsgBox(QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが保存できません") + QStringLiteral("\r\n") +
@@ -326,8 +331,7 @@ QString LoadKeihiInfFile(ini::Document& document, const QString& fileName)
 {
     const QFileInfo file(fileName);
     if (file.isFile() && file.size() > KeihiInfSizeLimit)
-        return QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限%1MB）")
-            .arg(KeihiInfSizeLimit / (1024 * 1024));
+        return tooLarge();
     if (!document.load(fileName))
         return QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙを読み込めません");
     return {};
@@ -474,6 +478,12 @@ bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily fami
     if (!file.ok()) {
         writeFailed(fileName,
                     file.failed() + QStringLiteral(" に書き込めない文字が含まれています"));
+        return false;
+    }
+    // A file its readers would refuse could be neither read nor saved over
+    // again.
+    if (document.byteSize() > KeihiInfSizeLimit) {
+        writeFailed(fileName, tooLarge());
         return false;
     }
     if (!document.save(fileName)) {

@@ -46,7 +46,8 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
 // Rebuild the bracket captions and write the record to the family's file.
 // The file is replaced whole, once the new one is complete; DATE and every
 // key the record does not write stay as they were. A failure is reported
-// with a message, and the file is then left as it was.
+// with a message, and the file is then left as it was; a file that would
+// come out larger than KeihiInfSizeLimit is such a failure.
 bool WriteKeihiInf(KeihiParam& param);
 bool WriteKeihiNInf(KeihiParam& param);
 bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family);

@@ -673,6 +673,110 @@ Error checkDefinitions(sqlite3* handle, const QString& path)
     return {};
 }
 
+// Whether a table's definition holds a CHECK: the word outside every text,
+// quoted name and comment, where nothing but a constraint may stand.
+bool declaresCheck(QStringView sql)
+{
+    const auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80;
+    };
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            ++i;
+            while (i < n) {
+                if (sql[i] == close) {
+                    // A doubled quote stands for itself inside its text.
+                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(sql[i]))
+                ++i;
+            if (sql.sliced(start, i - start).compare(u"CHECK", Qt::CaseInsensitive) == 0)
+                return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+Error carriesConstraint(const QString& path, const QString& table, const QString& what)
+{
+    return detail::makeError(
+        UnrecognizedFormat,
+        QStringLiteral("データベース '%1' のテーブル '%2' には%3があるため使用できません。")
+            .arg(path, table, what));
+}
+
+// No table of the system's databases carries a CHECK, a foreign key, a
+// column the engine computes or the strict typing of its values: the
+// program writes its tables by its own rules, and a table from outside that
+// held them to more would make those writes fail later, in the engine's
+// words and naming no file. Such a table is refused by name.
+Error checkConstraints(sqlite3* handle, const QString& path)
+{
+    auto tables = prepareRaw(
+        handle, QStringLiteral("SELECT l.name, l.strict, s.sql FROM pragma_table_list AS l "
+                               "JOIN main.sqlite_schema AS s ON s.name = l.name AND "
+                               "s.type = 'table' WHERE l.schema = 'main' AND l.type = 'table' "
+                               "AND l.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY s.rowid"));
+    if (!tables)
+        return tables.error();
+    auto keys =
+        prepareRaw(handle, QStringLiteral("SELECT 1 FROM pragma_foreign_key_list(?1, 'main')"));
+    if (!keys)
+        return keys.error();
+    auto generated = prepareRaw(handle, QStringLiteral("SELECT name FROM pragma_table_xinfo(?1, "
+                                                       "'main') WHERE hidden IN (2, 3)"));
+    if (!generated)
+        return generated.error();
+    for (;;) {
+        auto row = step(handle, tables->get());
+        if (!row)
+            return row.error();
+        if (!*row)
+            return {};
+        const QString table = columnText(tables->get(), 0);
+        if (sqlite3_column_int(tables->get(), 1) != 0)
+            return carriesConstraint(path, table, QStringLiteral("値の型の制約（STRICT）"));
+        if (declaresCheck(columnText(tables->get(), 2)))
+            return carriesConstraint(path, table, QStringLiteral("チェック制約（CHECK）"));
+        sqlite3_reset(keys->get());
+        bindText(keys->get(), 1, table);
+        auto key = step(handle, keys->get());
+        if (!key)
+            return key.error();
+        if (*key)
+            return carriesConstraint(path, table, QStringLiteral("外部キー制約"));
+        sqlite3_reset(generated->get());
+        bindText(generated->get(), 1, table);
+        auto computed = step(handle, generated->get());
+        if (!computed)
+            return computed.error();
+        if (*computed)
+            return carriesConstraint(
+                path, table, QStringLiteral("生成列 '%1'").arg(columnText(generated->get(), 0)));
+    }
+}
+
 // What a file's table is to a reader: the names of its columns, folded as
 // the engine compares them (none when it is no table of the file), and
 // whether it is kept WITHOUT ROWID.
@@ -973,6 +1077,8 @@ Result<Database> Database::openUntrusted(const QString& path, const QString& con
         return error;
     if (Error error = checkDefinitions(handle, path); !error.ok())
         return error;
+    if (Error error = checkConstraints(handle, path); !error.ok())
+        return error;
     // Before the integrity check, which would load a crafted value whole.
     if (Error error = checkContents(handle, path, reads); !error.ok())
         return error;
@@ -1113,8 +1219,7 @@ Error Database::compact(const QString& path, const QString& connect)
     return error;
 }
 
-Error Database::copy(const QString& sourcePath, const QString& targetPath,
-                     const QString& connect)
+Error Database::copy(const QString& sourcePath, const QString& targetPath, const QString& connect)
 {
     const QString password = passwordOf(connect);
     auto source = openChecked(sourcePath, password, true);

@@ -79,7 +79,10 @@ public:
     // file and the object), when a definition of a table or an index (a
     // CHECK, a default, a generated column, an index's expression or WHERE)
     // calls a function that is neither the engine's nor ours or that such a
-    // file may not call (naming the file and the table), when it does not
+    // file may not call (naming the file and the table), when a table
+    // carries what no database of the system declares and the program's own
+    // writes would trip on (a CHECK, a foreign key, a generated column,
+    // STRICT; naming the file and the table), when it does not
     // hold what the reader reads (see Reads), and when it fails the
     // integrity check. The same check before a copy keeps such files out of
     // the user's folders.

@@ -280,16 +280,22 @@ bool Document::setValue(const QString& section, const QString& key, const QStrin
     return true;
 }
 
-bool Document::save(const QString& fileName) const
+qsizetype Document::byteSize() const
 {
-    QByteArray out;
     qsizetype size = 0;
     for (const Block& block : blocks_) {
-        size += block.header.bytes.size() + block.header.end.size();
+        if (block.hasHeader)
+            size += block.header.bytes.size() + block.header.end.size();
         for (const Line& line : block.lines)
             size += line.bytes.size() + line.end.size();
     }
-    out.reserve(size);
+    return size;
+}
+
+bool Document::save(const QString& fileName) const
+{
+    QByteArray out;
+    out.reserve(byteSize());
     for (const Block& block : blocks_) {
         if (block.hasHeader)
             out += block.header.bytes + block.header.end;

@@ -61,6 +61,8 @@ public:
     // Writes the document beside the file under a temporary name and renames
     // it over the file; false, with the file as it was, when that fails.
     [[nodiscard]] bool save(const QString& fileName) const;
+    // The bytes save() writes.
+    [[nodiscard]] qsizetype byteSize() const;
 
 private:
     // One line as read, with its parse kept: bytes without the line end, the

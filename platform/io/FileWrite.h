@@ -25,12 +25,26 @@ struct [[nodiscard]] WriteResult
     [[nodiscard]] QString message() const;
 };
 
+// What a write does with a symbolic link where the file should be.
+enum class Link {
+    // The file the link names is replaced and the link stays, as a file is
+    // saved that its user keeps elsewhere.
+    Follow,
+    // The link itself is replaced by the file; whatever it named stays as it
+    // was.
+    Replace,
+};
+
 // Replaces a file by bytes that come in pieces (a download, a PDF being
-// drawn) without holding them all in memory. The pieces go beside the file
-// under a temporary name; commit() forces them to the disk, checks every
-// step, and only then renames them over the file. Until then, and on any
-// failure, the old file, or the absence of one, stays as it was; a write that
-// is not committed is discarded when the object goes.
+// drawn) without holding them all in memory. The pieces go into a file of
+// their own beside the file, without a name where the file system allows
+// it; commit() forces them to the disk, checks every step, and only then
+// names them (hidden, as TemporaryBeside names its files) and renames them
+// over the file. Until then, and on any failure, the old file, or the
+// absence of one, stays as it was, and it keeps its permissions; a write
+// that is not committed is discarded when the object goes. What a writer
+// killed meanwhile leaves beside the file goes at the next write into the
+// folder.
 //
 //     io::FileWrite file(path);
 //     io::WriteResult result = file.open();
@@ -45,13 +59,14 @@ struct [[nodiscard]] WriteResult
 class FileWrite
 {
 public:
-    explicit FileWrite(const QString& path);
+    explicit FileWrite(const QString& path, Link link = Link::Follow);
     ~FileWrite();
     FileWrite(const FileWrite&) = delete;
     FileWrite& operator=(const FileWrite&) = delete;
 
     // Makes the temporary file beside the target: 76 when the folder is
-    // missing, 75 when it refuses.
+    // missing, 75 when it refuses, when a folder stands in the file's place
+    // or when the file there may not be written.
     [[nodiscard]] WriteResult open();
     // Appends bytes, all of them or a failure (61, 57).
     [[nodiscard]] WriteResult write(QByteArrayView bytes);
@@ -74,6 +89,7 @@ private:
 };
 
 // Replaces the file by bytes in one step, as FileWrite does.
-[[nodiscard]] WriteResult replaceFile(const QString& path, QByteArrayView bytes);
+[[nodiscard]] WriteResult replaceFile(const QString& path, QByteArrayView bytes,
+                                      Link link = Link::Follow);
 
 } // namespace io

@@ -57,6 +57,11 @@ QString temporaryPathFor(const QFileInfo& target)
                                          QLatin1Char('0'));
 }
 
+QByteArray selfPath(int handle)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(handle);
+}
+
 void removeWithJournal(const QString& path)
 {
     QFile::remove(path + QStringLiteral("-journal"));
@@ -126,6 +131,57 @@ bool TemporaryBeside::create()
         handle_ = handle;
         path_ = candidate;
         return true;
+    }
+    error_ = QStringLiteral("一時ファイルの名前が見つかりません");
+    return false;
+}
+
+bool TemporaryBeside::createUnnamed()
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(target_).absolutePath());
+    const int handle = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (handle < 0) {
+        // A file system without unnamed files says so; a kernel that does
+        // not know them at all takes the flag for a folder's.
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            return create();
+        error_ = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // The file gets its name through the process's own view of its open
+    // files; without one it could never be named, so it is made named. The
+    // mark is taken now, so that once named no other program of the folder
+    // takes it for a leftover before it is renamed.
+    if (::access(selfPath(handle).constData(), F_OK) != 0 || takeMark(handle) == Mark::InUse) {
+        ::close(handle);
+        return create();
+    }
+    handle_ = handle;
+    return true;
+}
+
+bool TemporaryBeside::name()
+{
+    if (!path_.isEmpty())
+        return true;
+    if (handle_ < 0) {
+        error_ = QStringLiteral("一時ファイルがありません");
+        return false;
+    }
+    const QByteArray self = selfPath(handle_);
+    const QFileInfo target(target_);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = temporaryPathFor(target);
+        const QByteArray name = QFile::encodeName(candidate);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            path_ = candidate;
+            return true;
+        }
+        if (errno != EEXIST) {
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
     }
     error_ = QStringLiteral("一時ファイルの名前が見つかりません");
     return false;

@@ -26,7 +26,20 @@ public:
     // Makes the file; false, with the reason in errorString(), when the
     // folder refuses it.
     [[nodiscard]] bool create();
+    // Makes the file without a name in the folder where the file system
+    // allows one, so that a writer killed while filling it leaves nothing
+    // behind; elsewhere as create() does. The file is written through
+    // handle(), and name() gives it its hidden name once it is complete.
+    [[nodiscard]] bool createUnnamed();
+    // Gives a file made by createUnnamed() a name of the pattern, under which
+    // it is renamed over the target; nothing to do for a named one. Until it
+    // is renamed a kill leaves it there, a leftover for removeLeftovers.
+    [[nodiscard]] bool name();
+
+    // Empty while the file has no name.
     [[nodiscard]] QString path() const { return path_; }
+    // The file, open for reading and writing; the object keeps it.
+    [[nodiscard]] int handle() const { return handle_; }
     [[nodiscard]] QString errorString() const { return error_; }
 
 private:

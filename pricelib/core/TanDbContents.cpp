@@ -318,7 +318,17 @@ db::Reads jkdFile()
     // prices, their classification, the numeric formula tables, the basic
     // operations, the machine losses and the wage ratios are all read from
     // them.
-    return jkdTables();
+    db::Reads reads = jkdTables();
+    // No reader takes these counts, but a conditional table is saved with
+    // them, so a copy without them could never have one saved into it.
+    for (db::ReadTable& table : reads) {
+        const char16_t* written = table.name == u"条件単価表明細"   ? u"単価数"
+                                  : table.name == u"条件単価表変数" ? u"式選択数"
+                                                                    : nullptr;
+        if (written)
+            table.columns.append({QString::fromUtf16(written), fieldBytes(written)});
+    }
+    return reads;
 }
 
 db::Reads classificationTables(const QString& prefix, const QString& keyColumn)

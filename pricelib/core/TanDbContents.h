@@ -30,7 +30,8 @@ namespace TanDbContents {
 
 // Everything the program reads of each database, for a copy of the whole
 // file into a folder of the user's: the tables its readers need must be
-// there (D_基礎単価; D_施工単価H and D_施工単価G; every table of Tan.jkd);
+// there (D_基礎単価; D_施工単価H and D_施工単価G; every table of Tan.jkd,
+// with the columns a saved conditional table writes besides those read);
 // the management tables and those of the old data version, which older
 // files lack, are held to their columns where they are.
 [[nodiscard]] db::Reads kisotanFile();

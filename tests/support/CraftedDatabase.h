@@ -62,6 +62,31 @@ inline QString dropColumn(db::Database& database, const QString& table, const QS
         .text;
 }
 
+// A CHECK of the engine's own functions added to the table's definition,
+// which the rows it holds pass and a row the program writes later may not.
+// The connection that crafts it still holds the old definition and should
+// be closed.
+inline QString addCheck(db::Database& database, const QString& table, const QString& condition)
+{
+    auto schema = database.prepare(
+        QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1"));
+    if (!schema)
+        return schema.error().text;
+    schema->bind(1, table);
+    if (!schema->next())
+        return QStringLiteral("no table ") + table;
+    QString sql = schema->text(0);
+    schema = db::Error{};
+    sql.insert(sql.lastIndexOf(u')'), QStringLiteral(", CHECK (%1)").arg(condition));
+    db::Error error = database.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+    if (error.ok())
+        error = database.execute(
+            QStringLiteral("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2"),
+            {sql, table});
+    const db::Error off = database.execute(QStringLiteral("PRAGMA writable_schema = OFF"));
+    return error.ok() ? off.text : error.text;
+}
+
 // Every row's value of the column becomes the character repeated, made by
 // the engine so that no test holds a huge value in memory itself.
 inline QString fillColumn(db::Database& database, const QString& table, const QString& column,

@@ -2,6 +2,7 @@
 #include "ScriptedMessages.h"
 #include "design/core/CVrkSekkei.h"
 #include "job/core/CVrkKiteiIO.h"
+#include "job/core/CVrkKojiTitle.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "platform/db/Database.h"
@@ -134,6 +135,16 @@ TEST_F(SampleJobsTest, RecalculationChangesNoStoredAmount)
     for (const QString& name : Jobs) {
         const QString path = copies + u'/' + name + QStringLiteral(".qe5");
         ASSERT_TRUE(QFile::copy(job(name), path));
+        // Pointed at the build's unit-price folders, as an installation's
+        // first start points them at its own.
+        CVrkKojiTitle title;
+        title.KojiFol = copies;
+        title.KojiHozonmei = name;
+        ASSERT_EQ(title.ReadTitle(), 0) << title.msg.toStdString();
+        title.corvanfol = ProgramFolder + QStringLiteral("/Corvan");
+        title.sekotanfol = ProgramFolder + QStringLiteral("/Sekotan");
+        title.kisotanfol = ProgramFolder + QStringLiteral("/Kisotan");
+        ASSERT_EQ(title.WriteTitle(), 0) << title.msg.toStdString();
         CVrkSekkei doc = read(name, copies);
         const QStringList before = dump(path);
         const CVrkKeihiRec gen = doc.Keihi.Gen();
@@ -161,9 +172,11 @@ TEST_F(SampleJobsTest, JobsHoldBothSidesEverySheetKindAndNestedPrices)
     for (const QString& name : Jobs) {
         const CVrkSekkei doc = read(name);
         EXPECT_EQ(doc.sekkeitaisyo, 1);
-        EXPECT_EQ(doc.Title.corvanfol, ProgramFolder + QStringLiteral("/Corvan"));
-        EXPECT_EQ(doc.Title.sekotanfol, ProgramFolder + QStringLiteral("/Sekotan"));
-        EXPECT_EQ(doc.Title.kisotanfol, ProgramFolder + QStringLiteral("/Kisotan"));
+        // No folder of the build's: an installation's first start points
+        // them at its own.
+        EXPECT_EQ(doc.Title.corvanfol, QStringLiteral("<PROGRAM>/Corvan"));
+        EXPECT_EQ(doc.Title.sekotanfol, QStringLiteral("<PROGRAM>/Sekotan"));
+        EXPECT_EQ(doc.Title.kisotanfol, QStringLiteral("<PROGRAM>/Kisotan"));
         EXPECT_GT(doc.Keihi.Gen().Cyokko, vb::Currency());
         EXPECT_NE(doc.Keihi.Hen().Cyokko, doc.Keihi.Gen().Cyokko);
 
@@ -207,7 +220,8 @@ TEST_F(SampleJobsTest, OverheadComputedAndThePriceAgrees)
         EXPECT_EQ(doc.Title.Kakaku, doc.Keihi.Gen().kojikakaku) << name.toStdString();
         EXPECT_EQ(doc.Title.Zei, doc.Keihi.Gen().Zei) << name.toStdString();
         EXPECT_EQ(doc.Title.kojihi, doc.Keihi.Gen().KojihiKei) << name.toStdString();
-        auto price = list.prepare(QStringLiteral("SELECT 工事価格 FROM 工事一覧 WHERE 保存名 = ?1"));
+        auto price =
+            list.prepare(QStringLiteral("SELECT 工事価格 FROM 工事一覧 WHERE 保存名 = ?1"));
         ASSERT_TRUE(price);
         price->bind(1, name);
         ASSERT_TRUE(price->next());

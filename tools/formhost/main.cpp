@@ -719,6 +719,9 @@ int main(int argc, char* argv[])
     VrkDec::InitPaths();
     VrkDec::gMasterFlag = 1;
     (void)VrkTblFileIO::ReadAllTables();
+    // The sample jobs name the installation's unit-price folders only once
+    // the program's first start has pointed them there.
+    (void)VrkMain::FixSampleJobs();
 
     const QString result = found->second.open(args);
     std::printf("%s\n", result.toUtf8().constData());

@@ -13,9 +13,12 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unistd.h>
 
 namespace install {
 namespace {
@@ -77,7 +80,8 @@ std::optional<std::filesystem::file_time_type> modified(const QString& path)
 }
 
 // Writes beside the target and renames over it, so a kill leaves the old file
-// or the new one, never a part.
+// or the new one, never a part. A link in the target's place is replaced,
+// never written through.
 QString copyFile(const QString& source, const QString& target)
 {
     if (!paths::ensureFolder(QFileInfo(target).absolutePath()))
@@ -85,7 +89,7 @@ QString copyFile(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read %1: %2").arg(source, in.errorString());
-    io::FileWrite out(target);
+    io::FileWrite out(target, io::Link::Replace);
     io::WriteResult result = out.open();
     while (result.ok()) {
         const QByteArray piece = in.read(1 << 20);
@@ -125,7 +129,7 @@ QString copyProgramFile(const ImageFile& file, const QString& target)
 bool programFileCurrent(const ImageFile& file, const QString& target)
 {
     const QFileInfo installed(target);
-    if (!installed.isFile() || installed.size() != file.info.size())
+    if (installed.isSymLink() || !installed.isFile() || installed.size() != file.info.size())
         return false;
     const auto ours = modified(target);
     return ours && ours == modified(file.info.absoluteFilePath());
@@ -248,9 +252,41 @@ QString writeRecord(const QString& path, const Record& record)
     QByteArray bytes;
     for (auto entry = record.cbegin(); entry != record.cend(); ++entry)
         bytes += entry.value() + "  " + entry.key().toUtf8() + '\n';
-    const io::WriteResult written = io::replaceFile(path, bytes);
+    const io::WriteResult written = io::replaceFile(path, bytes, io::Link::Replace);
     return written.ok() ? QString()
                         : QStringLiteral("cannot write %1: %2").arg(path, written.detail);
+}
+
+// The first symbolic link on the way from the folder to the path, the path
+// itself included; empty when there is none.
+QString linkOnTheWay(const QString& folder, const QString& path)
+{
+    QString walked = folder;
+    for (const QString& part : QDir(folder).relativeFilePath(path).split(u'/')) {
+        walked += u'/' + part;
+        if (QFileInfo(walked).isSymLink())
+            return walked;
+    }
+    return {};
+}
+
+// A link named as shown, with what it names.
+QString linkText(const QString& link, const QString& shown)
+{
+    return QStringLiteral("%1 is a link to %2").arg(shown, QFileInfo(link).symLinkTarget());
+}
+
+// Why the install cannot lock the folder, when another install does not
+// hold it: mostly that the user may not write there.
+QString lockFailure(const QString& folder, QLockFile::LockError error)
+{
+    if (error == QLockFile::LockFailedError)
+        return QStringLiteral("another install into %1 is still running").arg(folder);
+    const QByteArray name = QFile::encodeName(folder);
+    const QString reason = ::access(name.constData(), W_OK) != 0
+                               ? QString::fromLocal8Bit(std::strerror(errno))
+                               : QStringLiteral("its lock file cannot be made");
+    return QStringLiteral("cannot write into the working folder %1: %2").arg(folder, reason);
 }
 
 QString relativeTo(const QString& folder, const QString& path)
@@ -286,8 +322,12 @@ bool isProgramFile(const QString& relativePath, bool executable)
 }
 
 Outcome installImage(const QString& imageFolder, const QString& workingFolder,
-                     const QString& password)
+                     const QString& password, const std::function<void(const QString&)>& tell)
 {
+    const auto told = [&tell](const QString& line) {
+        if (tell)
+            tell(line);
+    };
     Outcome outcome;
     const QString image = QDir(imageFolder).absolutePath();
     const QString folder = QDir(workingFolder).absolutePath();
@@ -306,7 +346,7 @@ Outcome installImage(const QString& imageFolder, const QString& workingFolder,
     }
     QLockFile lock(folder + QStringLiteral("/.install.lock"));
     if (!lock.tryLock(60000)) {
-        outcome.error = QStringLiteral("another install into %1 is still running").arg(folder);
+        outcome.error = lockFailure(folder, lock.error());
         return outcome;
     }
 
@@ -314,13 +354,24 @@ Outcome installImage(const QString& imageFolder, const QString& workingFolder,
     const Record shipped = readRecord(recordPath);
     outcome.made = !QFileInfo::exists(recordPath) &&
                    QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (outcome.made)
+        told(QStringLiteral("made the working program folder %1").arg(folder));
     Record record;
 
     QList<ImageFile> files;
     collect(image, QString(), files);
     for (const ImageFile& file : files) {
         const QString target = locate(folder, file.relative);
+        const QString link = linkOnTheWay(folder, target);
+        const bool linkInPlace = !link.isEmpty() && link == target;
         if (isProgramFile(file.relative, file.info.isExecutable())) {
+            // A program file's own link is replaced by the file; a linked
+            // folder on its way would take it outside the folder.
+            if (!link.isEmpty() && !linkInPlace) {
+                outcome.error = linkText(link, link) +
+                                QStringLiteral(": the programs are not installed through it");
+                return outcome;
+            }
             if (programFileCurrent(file, target))
                 continue;
             outcome.error = copyProgramFile(file, target);
@@ -337,6 +388,32 @@ Outcome installImage(const QString& imageFolder, const QString& workingFolder,
         }
         record.insert(file.relative, *now);
         const QByteArray before = shipped.value(file.relative);
+        const QString place = relativeTo(folder, target);
+        if (!link.isEmpty() && !linkInPlace) {
+            // What the user keeps elsewhere is the user's alone; a new
+            // version is only named.
+            if (before != *now && digestOf(target, password) != now) {
+                outcome.behindLinks.append(place);
+                told(QStringLiteral("%1 is not installed: %2, which the install does not write "
+                                    "through")
+                         .arg(place, linkText(link, relativeTo(folder, link))));
+            }
+            continue;
+        }
+        const QString beside = target + QLatin1String(kShippedBeside);
+        if (linkInPlace && !QFileInfo::exists(target)) {
+            // A link naming nothing: the file is not made where it points.
+            if (before == *now)
+                continue;
+            outcome.error = copyFile(file.info.absoluteFilePath(), beside);
+            if (!outcome.ok())
+                return outcome;
+            outcome.setBeside.append(place);
+            told(QStringLiteral("%1, which is not there; the link is kept, the shipped file is "
+                                "%2%3")
+                     .arg(linkText(target, place), place, QLatin1String(kShippedBeside)));
+            continue;
+        }
         if (!QFileInfo::exists(target)) {
             // A file shipped before and missing now was removed by the user.
             if (!before.isEmpty())
@@ -344,17 +421,20 @@ Outcome installImage(const QString& imageFolder, const QString& workingFolder,
             outcome.error = copyFile(file.info.absoluteFilePath(), target);
             if (!outcome.ok())
                 return outcome;
-            if (!outcome.made)
-                outcome.added.append(relativeTo(folder, target));
+            if (!outcome.made) {
+                outcome.added.append(place);
+                told(QStringLiteral("%1: new in this version, installed").arg(place));
+            }
             continue;
         }
         if (before == *now || digestOf(target, password) == now)
             continue;
-        const QString beside = target + QLatin1String(kShippedBeside);
         outcome.error = copyFile(file.info.absoluteFilePath(), beside);
         if (!outcome.ok())
             return outcome;
-        outcome.setBeside.append(relativeTo(folder, target));
+        outcome.setBeside.append(place);
+        told(QStringLiteral("%1: the shipped file changed; yours is kept, the new one is %1%2")
+                 .arg(place, QLatin1String(kShippedBeside)));
     }
     if (record != shipped)
         outcome.error = writeRecord(recordPath, record);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The working program folder the programs run on, made and kept up to date
 // from the program image the build assembles. The image is never run on: what
 // the programs write there a rebuild would make again. So the working folder
@@ -46,8 +48,12 @@ struct Outcome
     // The user's files new in this image, installed (paths inside the folder).
     QStringList added;
     // The user's files whose shipped content changed while the user's copy
-    // differs from it: the shipped one is set beside each.
+    // differs from it, or that are a link naming nothing: the shipped one is
+    // set beside each.
     QStringList setBeside;
+    // The user's files of a new version that lie in a folder the user linked
+    // elsewhere: nothing is written through the link.
+    QStringList behindLinks;
 
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
@@ -57,8 +63,19 @@ struct Outcome
 // file whole, old or new; the next run finishes the work. password opens the
 // shipped databases, whose content (not their bytes, which a rebuild changes)
 // decides whether a new version was shipped.
+//
+// A symbolic link in the folder is the user's, and nothing is ever written
+// through it: a program file's link is replaced by the file, a link on the
+// way to a program file stops the install, and a user's file behind a link
+// is left as it is (one naming nothing gets the shipped file beside it).
+//
+// tell gets a line, in English for the build's log, for each thing done that
+// the user is to know of, as soon as it is done: before the record that
+// keeps it from being told again is written, so a kill in between tells it
+// again at the next run rather than never.
 [[nodiscard]] Outcome installImage(const QString& image, const QString& folder,
-                                   const QString& password);
+                                   const QString& password,
+                                   const std::function<void(const QString&)>& tell = {});
 
 // A copy of the image for a run that must leave both the image and the user's
 // folders alone (screenshots, trying a window): the user's files are copied,

@@ -15,8 +15,8 @@
 // Makes or updates the working program folder (by default VRK_PROGDIR, else
 // "program" under the system root) from the program image the build
 // assembled, and prints the folder on standard output for the caller that
-// starts the programs on it. What it did goes to standard error, a line for
-// each shipped file set beside the user's own.
+// starts the programs on it. What it did goes to standard error as it is
+// done, a line for each shipped file set beside the user's own.
 namespace {
 
 void report(const QString& text)
@@ -43,14 +43,7 @@ int main(int argc, char* argv[])
     QString password;
     VrkIniFileIO::DBPassword(VrkIniFileIO::ModeRead, password);
 
-    const install::Outcome outcome = install::installImage(image, folder, password);
-    if (outcome.made)
-        report(QStringLiteral("made the working program folder %1").arg(folder));
-    for (const QString& added : outcome.added)
-        report(QStringLiteral("%1: new in this version, installed").arg(added));
-    for (const QString& beside : outcome.setBeside)
-        report(QStringLiteral("%1: the shipped file changed; yours is kept, the new one is %1%2")
-                   .arg(beside, QLatin1String(install::kShippedBeside)));
+    const install::Outcome outcome = install::installImage(image, folder, password, report);
     if (!outcome.ok()) {
         report(outcome.error);
         return 1;

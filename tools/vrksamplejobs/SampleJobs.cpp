@@ -908,6 +908,23 @@ void roadImprovement(Job& job)
     job.computeOverhead(QStringLiteral("04"), QStringLiteral("02"));
 }
 
+// The jobs are made on the unit-price folders of the program folder they are
+// built in, which is no folder of an installation: the first start of one
+// points them at its own. They ship naming the folders under a mark instead,
+// so that one version ships the same jobs wherever it is built.
+void shipWithoutBuildFolders(const QString& folder, const QString& saveName)
+{
+    const QString mark = QStringLiteral("<PROGRAM>/");
+    CVrkKojiTitle title;
+    title.KojiFol = folder;
+    title.KojiHozonmei = saveName;
+    check(title.ReadTitle(), saveName, title.msg);
+    title.corvanfol = mark + QStringLiteral("Corvan");
+    title.sekotanfol = mark + QStringLiteral("Sekotan");
+    title.kisotanfol = mark + QStringLiteral("Kisotan");
+    check(title.WriteTitle(), saveName, title.msg);
+}
+
 void loadDefaults(const QString& programFolder)
 {
     // The defaults a new installation starts with: those of the shipped
@@ -944,6 +961,8 @@ QString build(const QString& programFolder, const QString& folder)
             throw Failure{QStringLiteral("工事一覧の設定に失敗しました")};
         riverRevetment(river);
         roadImprovement(road);
+        for (const Job* job : {&river, &road})
+            shipWithoutBuildFolders(folder, job->doc.Title.KojiHozonmei);
     } catch (const Failure& failure) {
         return failure.what;
     }

@@ -14,8 +14,10 @@ namespace samplejobs {
 
 // Builds both jobs and the job list into folder (which must exist and hold
 // none of them), reading the templates, the default unit-price folders and
-// the shipped defaults from programFolder. The jobs' unit-price folders are
-// those of programFolder. Empty on success, else what failed.
+// the shipped defaults from programFolder. The jobs are priced from the
+// unit-price folders of programFolder but name them as "<PROGRAM>/Corvan",
+// "<PROGRAM>/Sekotan" and "<PROGRAM>/Kisotan": an installation's first start
+// points them at its own. Empty on success, else what failed.
 [[nodiscard]] QString build(const QString& programFolder, const QString& folder);
 
 } // namespace samplejobs

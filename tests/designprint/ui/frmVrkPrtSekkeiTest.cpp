@@ -5,6 +5,7 @@
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "ShippedSampleJob.h"
 #include "design/ui/window/SekkeiMainController.h"
 #include "designprint/core/VrkPrtSub.h"
 #include "designprint/ui/VrkIniFileIOforPrt.h"
@@ -17,6 +18,7 @@
 #include "tests/designprint/core/PrintFixtures.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
@@ -29,7 +31,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -61,13 +62,13 @@ protected:
     void SetUp() override
     {
         printfixtures::tableNames();
-        ASSERT_TRUE(printfixtures::installFormat(ShippedFormats::upright(), QStringLiteral("標準")));
+        ASSERT_TRUE(
+            printfixtures::installFormat(ShippedFormats::upright(), QStringLiteral("標準")));
         jobFolder = state.programDir() + QStringLiteral("/jobs");
         QDir().mkpath(jobFolder);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VRK_PROGRAM_FOLDER "/Sample/sample1.qe5"),
-                                jobFolder + QStringLiteral("/sample1.qe5")));
-        QFile::setPermissions(jobFolder + QStringLiteral("/sample1.qe5"),
-                              QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_EQ(copyShippedSampleJob(QStringLiteral(VRK_PROGRAM_FOLDER),
+                                       QStringLiteral("sample1"), jobFolder),
+                  QString());
     }
 
     ProgramState state;
@@ -79,7 +80,8 @@ TEST_F(PrtSekkeiWindow, ListsTheJobAndRefillsTheUnitPricesOnASideChange)
 {
     frmVrkPrtSekkei form;
     QString message;
-    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0)
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message),
+              0)
         << qPrintable(message);
     form.sekkei.Sekkeikubun = 0;
     form.show();
@@ -96,14 +98,17 @@ TEST_F(PrtSekkeiWindow, ListsTheJobAndRefillsTheUnitPricesOnASideChange)
     EXPECT_GT(form.list(frmVrkPrtSekkei::Ichii)->count(), 10);
     EXPECT_TRUE(form.keys(frmVrkPrtSekkei::Ichii).first().endsWith(u'_'));
     ASSERT_GT(kiso->count(), 0);
-    EXPECT_EQ(child<QLabel>(&form, "lblCount_4")->text(), QStringLiteral("%1 件").arg(kiso->count()));
+    EXPECT_EQ(child<QLabel>(&form, "lblCount_4")->text(),
+              QStringLiteral("%1 件").arg(kiso->count()));
     // Basic unit prices by code: the 15-byte code column, then the name.
     const QStringList basic = entries(kiso);
     QStringList sorted = basic;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(basic, sorted);
-    EXPECT_EQ(basic.first().mid(15).trimmed(), form.printCopy().KisoTanGen.value(
-        form.keys(frmVrkPrtSekkei::Kiso).first().toInt() - 1).kisotan.Name.trimmed());
+    EXPECT_EQ(basic.first().mid(15).trimmed(),
+              form.printCopy()
+                  .KisoTanGen.value(form.keys(frmVrkPrtSekkei::Kiso).first().toInt() - 1)
+                  .kisotan.Name.trimmed());
 
     uchiwake->item(1)->setSelected(true);
     sekou->selectAll();
@@ -127,7 +132,8 @@ TEST_F(PrtSekkeiWindow, AsksForATargetAndRefusesACoverOnlyWorkbook)
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("設計書印刷"));
     child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
     click(&form, "cmdExcel");
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("表紙は印刷対象外です。印刷対象を選択してください"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("表紙は印刷対象外です。印刷対象を選択してください"));
     EXPECT_EQ(messages.count(), 2);
     for (const char* name : {"cmdSoukatu", "cmdHikaku", "cmdCyosyo"})
         EXPECT_TRUE(child<QPushButton>(&form, name)->isEnabled()) << name;
@@ -174,7 +180,8 @@ TEST_F(PrtSekkeiWindow, NumbersPrintAtOnceAndAreSavedOnlyWhenAsked)
     });
     frmVrkPrtSekkei form(nullptr, windows);
     QString message;
-    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0);
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message),
+              0);
     form.sekkei.Sekkeikubun = 0;
     form.show();
     ASSERT_FALSE(form.printCopy().SekouTanGen.isEmpty());
@@ -191,7 +198,9 @@ TEST_F(PrtSekkeiWindow, NumbersPrintAtOnceAndAreSavedOnlyWhenAsked)
     EXPECT_TRUE(sekou->selectedItems().isEmpty());
     ASSERT_EQ(kiso->selectedItems().size(), 1);
     EXPECT_TRUE(kiso->item(1)->isSelected());
-    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("単価番号が変更されました。（印刷対象を再選択してください）\n\nデータをファイルに保存しますか")));
+    EXPECT_TRUE(messages.lastPrompt().startsWith(
+        QStringLiteral("単価番号が変更されました。（印刷対象を再選択してください）\n\nデータをファ"
+                       "イルに保存しますか")));
     EXPECT_EQ(bytesOf(job), before);
     EXPECT_EQ(form.printCopy().SekouTanGen.first().gou, QStringLiteral("99"));
 
@@ -208,7 +217,8 @@ TEST_F(PrtSekkeiWindow, PreviewsTheChosenPagesAndKeepsTheOptions)
 {
     frmVrkPrtSekkei form;
     QString message;
-    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0);
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message),
+              0);
     form.show();
     child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
     for (int i = 0; i < frmVrkPrtSekkei::ListCount; ++i) {
@@ -329,7 +339,8 @@ TEST_F(PrtSekkeiWindow, CsvClosesItsProgressBarBeforeTheClosingMessage)
     ui::ScriptedPickers pickers;
     frmVrkPrtSekkei form;
     QString message;
-    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message), 0);
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message),
+              0);
     form.show();
     child<QCheckBox>(&form, "chkHyoshi")->setChecked(true);
     // Looks at the form as each message comes up, then lets the script answer.
@@ -344,7 +355,9 @@ TEST_F(PrtSekkeiWindow, CsvClosesItsProgressBarBeforeTheClosingMessage)
         }
     } watch;
     bool barWithMessage = true;
-    watch.look = [&] { barWithMessage = !form.findChildren<QProgressDialog*>().isEmpty(); };
+    watch.look = [&] {
+        barWithMessage = !form.findChildren<QProgressDialog*>().isEmpty();
+    };
     const msg::ScopedMessageService watching(&watch);
     // The cover alone, then the cover with every table of the 設計内訳書.
     for (bool tables : {false, true}) {
@@ -409,7 +422,8 @@ TEST(FileSetDialogs, AskBeforeReplacingAFileAndAddTheExtension)
         messages.answer(vbNo);
         click(dialog, "cmdOK_0");
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("指定されたファイルは既に存在します\n上書きしますか？"));
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("指定されたファイルは既に存在します\n上書きしますか？"));
         messages.answer(vbYes);
         click(dialog, "cmdOK_0");
     });

@@ -93,8 +93,8 @@ TEST_F(KojiBackupTest, RestoreRefusesWhatIsNoJobOrWouldReplaceAJobInUse)
 // restore or every later opening of the job, a trigger would delete the
 // title at its first save, a view in the title's place would fail every
 // save, a huge value would be taken whole at each opening, a table without
-// its rowid or a definition calling an unknown function would fail the job
-// in the engine's English.
+// its rowid, a definition calling an unknown function or a CHECK the
+// program's writes may not pass would fail the job in the engine's English.
 TEST_F(KojiBackupTest, RestoreRefusesACraftedBackupBeforeCopyingAnything)
 {
     const struct
@@ -138,6 +138,11 @@ TEST_F(KojiBackupTest, RestoreRefusesACraftedBackupBeforeCopyingAnything)
         {"index calling an unknown function",
          [](db::Database& d) { return addUnknownFunctionIndex(d, "タイトル", "工事名"); },
          "' のテーブル 'タイトル' は関数 'zz_evil' を使っているため使用できません。"},
+        // Made of the engine's own functions: the next save of a longer
+        // 工事名 would fail in the engine's English.
+        {"CHECK on 工事名",
+         [](db::Database& d) { return addCheck(d, "タイトル", "length(工事名) < 20"); },
+         "' のテーブル 'タイトル' にはチェック制約（CHECK）があるため使用できません。"},
     };
     makeJob(jobs, "JOB", "here");
     const QByteArray before = TestFolders::readFile(jobs + "/JOB.qe5");

@@ -38,7 +38,10 @@ class VrkKeihiInfTest : public ::testing::Test
 protected:
     QString landPath() const { return folders.programDir() + QStringLiteral("/keihi.inf"); }
     QString agriPath() const { return folders.programDir() + QStringLiteral("/keihiN.inf"); }
-    void writeLand() const { ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes())); }
+    void writeLand() const
+    {
+        ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes()));
+    }
 
     TestFolders folders;
     ScriptedMessages messages;
@@ -192,7 +195,8 @@ TEST(VrkKeihiMidasiTest, CaptionsFromTheBounds)
     } cases[] = {
         {3'000, 10'000'000, {"3000円以下", "3000円を超え1000万円以下", "1000万円を超えるもの"}},
         {10'000, 100'000'000, {"1万円以下", "1万円を超え1億円以下", "1億円を超えるもの"}},
-        {15'000'000, 150'000'000,
+        {15'000'000,
+         150'000'000,
          {"1500万円以下", "1500万円を超え1.5億円以下", "1.5億円を超えるもの"}},
         {9'999, 3'000'000'000, {"9999円以下", "9999円を超え30億円以下", "30億円を超えるもの"}},
     };
@@ -213,8 +217,9 @@ TEST_F(VrkKeihiInfTest, WriteThenReadRoundTrip)
     QString text = QString::fromUtf8(keihitest::LandFile);
     text.replace(QStringLiteral("補正値=2, 0, 0, 0"),
                  QStringLiteral("補正値=2, 1.25, 0.5, 0, 0.75\r\nメモ=残る"));
-    text.replace(QStringLiteral("[地域区分]\r\ncnt=2\r\n01=大都市\r\n02=地方部"),
-                 QStringLiteral("[地域区分]\r\ncnt=5\r\n01=大都市\r\n02=地方部\r\n03=a\r\n04=b\r\n05=c"));
+    text.replace(
+        QStringLiteral("[地域区分]\r\ncnt=2\r\n01=大都市\r\n02=地方部"),
+        QStringLiteral("[地域区分]\r\ncnt=5\r\n01=大都市\r\n02=地方部\r\n03=a\r\n04=b\r\n05=c"));
     ASSERT_TRUE(keihitest::writeFile(landPath(), text::toCp932(text)));
     KeihiParam p;
     ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
@@ -279,7 +284,8 @@ TEST_F(VrkKeihiInfTest, AgricultureFileWrittenFreshHasNoSnowOrImageUp)
     ASSERT_TRUE(VrkKeihi::WriteKeihiNInf(p));
     const QString file = agriPath();
     EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(ini::readValue(file, QStringLiteral("現場管理費"), QStringLiteral("補正値2")).isEmpty());
+    EXPECT_TRUE(
+        ini::readValue(file, QStringLiteral("現場管理費"), QStringLiteral("補正値2")).isEmpty());
     EXPECT_TRUE(ini::readSection(file, QStringLiteral("イメージアップ経費")).isEmpty());
     KeihiParam back;
     ASSERT_TRUE(VrkKeihi::ReadKeihiNInf(back));
@@ -314,8 +320,8 @@ TEST_F(VrkKeihiInfTest, AWriteFailureIsReportedAndLeavesTheFile)
     messages.clear();
     QFile::setPermissions(folders.programDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool written = VrkKeihi::WriteKeihiInf(p);
-    QFile::setPermissions(folders.programDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(folders.programDir(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(written);
     EXPECT_TRUE(
         messages.lastPrompt().contains(QStringLiteral("フォルダに書き込む権限がありません")));
@@ -362,6 +368,62 @@ TEST_F(VrkKeihiInfTest, AFileTooLargeOrUnreadableIsRefusedNamingIt)
     ASSERT_TRUE(QDir(folders.programDir()).rmdir(QStringLiteral("keihiN.inf")));
     EXPECT_FALSE(VrkKeihi::ReadKeihiNInf(p));
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]"));
+}
+
+// A file its own readers would refuse is never written. Up to the limit the
+// file is written and reads back; one bracket row past it the write is
+// refused before anything is written, naming the limit, and the file stays.
+TEST_F(VrkKeihiInfTest, AWriteStopsAtTheSizeItsReadersTake)
+{
+    writeLand();
+    const QByteArray land = TestFolders::readFile(landPath());
+    KeihiParam p;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
+    const KeihiTaisyoKbn bracket = p.Taisyo[0];
+    const auto withBrackets = [&](int count) {
+        KeihiParam q = p;
+        q.Taisyo = QList<KeihiTaisyoKbn>(count, bracket);
+        return q;
+    };
+    // The most bracket rows whose file is written, each try on the file as
+    // it was.
+    int fits = 2;
+    int past = 40'000;
+    while (past - fits > 1) {
+        const int middle = (fits + past) / 2;
+        ASSERT_TRUE(keihitest::writeFile(landPath(), land));
+        KeihiParam q = withBrackets(middle);
+        if (VrkKeihi::WriteKeihiInf(q))
+            fits = middle;
+        else
+            past = middle;
+    }
+    ASSERT_TRUE(keihitest::writeFile(landPath(), land));
+    KeihiParam atLimit = withBrackets(fits);
+    ASSERT_TRUE(VrkKeihi::WriteKeihiInf(atLimit));
+    const qint64 room = VrkKeihi::KeihiInfSizeLimit - QFileInfo(landPath()).size();
+    ASSERT_GE(room, 0);
+    atLimit.Version += QString(room, u'x');
+    ASSERT_TRUE(keihitest::writeFile(landPath(), land));
+    messages.clear();
+    ASSERT_TRUE(VrkKeihi::WriteKeihiInf(atLimit));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(QFileInfo(landPath()).size(), VrkKeihi::KeihiInfSizeLimit);
+    KeihiParam back;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(back));
+    EXPECT_EQ(back.TaisyoCnt(), fits);
+
+    const QByteArray written = TestFolders::readFile(landPath());
+    KeihiParam pastLimit = atLimit;
+    pastLimit.Taisyo.append(bracket);
+    EXPECT_FALSE(VrkKeihi::WriteKeihiInf(pastLimit));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが保存できません\r\n") +
+                  QDir::toNativeSeparators(landPath()) +
+                  QStringLiteral("\r\n経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが大きすぎます（上限1MB）"));
+    EXPECT_TRUE(TestFolders::readFile(landPath()) == written);
+    EXPECT_EQ(QDir(folders.programDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("keihi.inf")});
 }
 
 TEST_F(VrkKeihiInfTest, KosyuListOfAFile)

@@ -206,9 +206,9 @@ TEST_F(UntrustedDatabaseTest, RefusesATableWithoutTheRowidItsReaderNeeds)
 // A definition that calls a function no program has is refused by its table
 // before anything is read, wherever the definition stands: the engine would
 // trip on it at the first reading or writing that works it out (an index, a
-// default, a generated column), or silently drop it (a CHECK). Definitions
-// that call the engine's functions or ours, or that take a double-quoted
-// text for a text as older files may, are taken.
+// default, a generated column), or silently drop it (a CHECK). Defaults and
+// indexes that call the engine's functions or ours, or that take a
+// double-quoted text for a text as older files may, are taken.
 TEST_F(UntrustedDatabaseTest, RefusesADefinitionCallingAFunctionNoProgramHas)
 {
     const struct
@@ -248,8 +248,8 @@ TEST_F(UntrustedDatabaseTest, RefusesADefinitionCallingAFunctionNoProgramHas)
     {
         db::Database database = writable(path);
         ASSERT_TRUE(database
-                        .executeScript("CREATE TABLE x (a TEXT CHECK (a <> 'zz'), "
-                                       "b TEXT DEFAULT (lower('A')), c AS (abs(a)));"
+                        .executeScript("CREATE TABLE x (a TEXT DEFAULT 'zz', "
+                                       "b TEXT DEFAULT (lower('A')));"
                                        "CREATE INDEX xv ON x (val(a)) WHERE vbcontains(a, 'q');"
                                        "PRAGMA writable_schema = ON;"
                                        "UPDATE sqlite_schema SET sql = replace(sql, '''zz''', "
@@ -259,6 +259,53 @@ TEST_F(UntrustedDatabaseTest, RefusesADefinitionCallingAFunctionNoProgramHas)
     }
     const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
     EXPECT_TRUE(opened.ok()) << opened.error().text.toStdString();
+}
+
+// The program writes its tables by its own rules, and no table of its files
+// holds rows to more: a CHECK (made of the engine's own functions), a
+// foreign key, a generated column or STRICT typing would make its writes
+// fail later, in the engine's words and naming no file. Such a table is
+// refused by name; the word CHECK in a name, a text or a comment is none.
+TEST_F(UntrustedDatabaseTest, RefusesATableHoldingItsRowsToMoreThanTheSystemDoes)
+{
+    const struct
+    {
+        const char* name;
+        const char* definition;
+        const char* carried; // empty: taken
+    } cases[] = {
+        {"a column's CHECK", "CREATE TABLE x (a TEXT CHECK (length(a) < 5))",
+         "チェック制約（CHECK）"},
+        {"a table's CHECK", "CREATE TABLE x (a TEXT, CONSTRAINT c check(a IS NOT 'q'))",
+         "チェック制約（CHECK）"},
+        {"a foreign key",
+         "CREATE TABLE p (k TEXT PRIMARY KEY); CREATE TABLE x (a TEXT REFERENCES p (k))",
+         "外部キー制約"},
+        {"a generated column", "CREATE TABLE x (a TEXT, b TEXT AS (upper(a)))", "生成列 'b'"},
+        {"STRICT typing", "CREATE TABLE x (a TEXT) STRICT", "値の型の制約（STRICT）"},
+        {"the word elsewhere",
+         "CREATE TABLE x (\"check\" TEXT, [CHECK2] TEXT, `check3` TEXT DEFAULT 'CHECK', -- CHECK\n"
+         "b /* CHECK (b) */ TEXT, checked TEXT)",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeDownload(QStringLiteral("constraint%1.jkd").arg(&c - cases));
+        {
+            db::Database database = writable(path);
+            ASSERT_TRUE(database.executeScript(c.definition).ok());
+        }
+        const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", kReads);
+        if (!*c.carried) {
+            EXPECT_TRUE(opened.ok()) << opened.error().text.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().number, db::UnrecognizedFormat);
+        EXPECT_EQ(opened.error().text, "データベース '" + path + "' のテーブル 'x' には" +
+                                           QString::fromUtf8(c.carried) +
+                                           "があるため使用できません。");
+    }
 }
 
 // A value is held to the bytes its field takes in code page 932: one byte an

@@ -4,10 +4,21 @@
 #include "TestFolders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
-#include <cerrno>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +27,37 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// Set in a child process: its next rename is where it is killed.
+std::atomic<bool> killAtRename = false;
+
+// Runs the work in a child process and reaps it; true when it was killed.
+template <typename Work> bool killedChild(Work work, int delayMicroseconds = -1)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    if (child < 0)
+        return false;
+    if (delayMicroseconds >= 0) {
+        ::usleep(useconds_t(delayMicroseconds));
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 } // namespace
+
+// Every rename of this test program, the file writer's included, comes here.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (killAtRename)
+        ::raise(SIGKILL);
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 TEST(FileWrite, ReplacesTheFileWhole)
 {
@@ -160,4 +201,106 @@ TEST(FileWrite, FirstFailureOfAPieceIsKeptToTheCommit)
         EXPECT_EQ(TestFolders::readFile(path), "old contents");
         EXPECT_EQ(filesIn(folders.workDir()), QStringList{"tankakanri.inf"});
     }
+}
+
+// A writer killed with its new file complete and named, the moment before
+// it renames it over the old one, leaves the old file and the new one
+// hidden beside it under the pattern of the folder's leftovers: the next
+// write into the folder removes it, and a user's file of a like name stays.
+TEST(FileWrite, AWriterKilledBeforeItsRenameLeavesWhatTheNextWriteRemoves)
+{
+    TestFolders folders;
+    const QString path = folders.writeFile("Vrk.ini", "old");
+    folders.writeFile("Vrk.ini.a1B2c3", "the user's");
+    ASSERT_TRUE(killedChild([&] {
+        killAtRename = true;
+        (void)io::replaceFile(path, "new");
+    }));
+    EXPECT_EQ(TestFolders::readFile(path), "old");
+    QStringList left = filesIn(folders.workDir());
+    left.removeOne("Vrk.ini");
+    left.removeOne("Vrk.ini.a1B2c3");
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(^\.Vrk\.ini\.[0-9a-f]{8}\.tmp$)").match(left[0]).hasMatch())
+        << left[0].toStdString();
+    EXPECT_EQ(TestFolders::readFile(folders.workDir() + '/' + left[0]), "new");
+
+    ASSERT_TRUE(io::replaceFile(folders.workDir() + "/Fmt.ini", "[x]").ok());
+    EXPECT_EQ(filesIn(folders.workDir()), (QStringList{"Fmt.ini", "Vrk.ini", "Vrk.ini.a1B2c3"}));
+}
+
+// Killed at any moment of a run of writes, small and larger, a writer
+// leaves the file whole, old or new, and nothing beside it but hidden
+// leftovers of the pattern, which the next write into the folder removes.
+TEST(FileWrite, AWriterKilledAtAnyMomentLeavesTheFileWholeAndNothingForGood)
+{
+    TestFolders folders;
+    const QByteArray small(100, 's');
+    const QByteArray larger(4096, 'l');
+    const QString path = folders.writeFile("keihi.inf", small);
+    static const QRegularExpression leftover(R"(^\.keihi\.inf\.[0-9a-f]{8}\.tmp$)");
+    QRandomGenerator random(80);
+    int killed = 0;
+    for (int round = 0; round < 150; ++round) {
+        killed += killedChild(
+            [&] {
+                for (int i = 0;; ++i)
+                    (void)io::replaceFile(path, i % 2 ? larger : small);
+            },
+            random.bounded(3000));
+        const QByteArray now = TestFolders::readFile(path);
+        EXPECT_TRUE(now == small || now == larger) << "cut to " << now.size() << " bytes";
+        for (const QString& name : filesIn(folders.workDir())) {
+            EXPECT_TRUE(name == "keihi.inf" || leftover.match(name).hasMatch())
+                << name.toStdString() << " left after round " << round;
+        }
+    }
+    EXPECT_GE(killed, 100);
+    ASSERT_TRUE(io::replaceFile(path, small).ok());
+    EXPECT_EQ(filesIn(folders.workDir()), QStringList{"keihi.inf"});
+}
+
+// A link where the file should be is followed by the programs' writes, so a
+// file the user keeps elsewhere is saved where it is; a write told to
+// replace links puts the file in the link's place and never writes through
+// it, whether the link names a file or nothing.
+TEST(FileWrite, ALinkIsFollowedOrReplacedAsTheWriterAsks)
+{
+    TestFolders folders;
+    const QString work = folders.workDir();
+    const QString mine = folders.writeFile("elsewhere/mine.pdf", "the user's");
+    const QString missing = work + "/elsewhere/none.pdf";
+    ASSERT_TRUE(QDir().mkpath(work + "/folder"));
+    const QString link = work + "/folder/Vrk5.pdf";
+
+    ASSERT_TRUE(QFile::link(mine, link));
+    ASSERT_TRUE(io::replaceFile(link, "followed").ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(TestFolders::readFile(mine), "followed");
+
+    for (const QString& named : {mine, missing}) {
+        SCOPED_TRACE(named.toStdString());
+        const QByteArray before = TestFolders::readFile(mine);
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(named, link));
+        ASSERT_TRUE(io::replaceFile(link, "replaced", io::Link::Replace).ok());
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(TestFolders::readFile(link), "replaced");
+        EXPECT_EQ(TestFolders::readFile(mine), before);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_EQ(filesIn(work + "/folder"), QStringList{"Vrk5.pdf"});
+    }
+}
+
+// The new file keeps what the old one allowed.
+TEST(FileWrite, TheReplacedFileKeepsItsPermissions)
+{
+    TestFolders folders;
+    const QString path = folders.writeFile("Password.tb", "old");
+    const QFileDevice::Permissions kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                          QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, kept));
+    ASSERT_TRUE(io::replaceFile(path, "new").ok());
+    EXPECT_EQ(QFile::permissions(path), kept);
 }

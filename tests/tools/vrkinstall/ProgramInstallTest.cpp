@@ -23,8 +23,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -400,19 +405,15 @@ TEST_F(ProgramInstallTest, AKilledInstallLeavesEveryFileWholeAndTheNextRunFinish
         }
         tool.waitForFinished();
 
-        // A whole new version may also stand under the name the system's
-        // file replacement gives it for the moment between writing it out
-        // and renaming it over the old one ("Hys.dat.aTxIZd").
-        static const QRegularExpression renaming(QStringLiteral(R"(^(.+)\.[A-Za-z0-9]{6}$)"));
+        // Only hidden files, which the next write into their folder removes,
+        // stand beside the files.
         for (const auto& [name, bytes] : contents(folder()).asKeyValueRange()) {
             if (QFileInfo(name).fileName().startsWith(u'.'))
                 continue;
             const QLatin1String beside(install::kShippedBeside);
-            const QRegularExpressionMatch renamed = renaming.match(name);
             const bool whole =
                 bytes == old.value(name) || bytes == shipped.value(name) ||
-                (name.endsWith(beside) && bytes == shipped.value(name.chopped(beside.size()))) ||
-                (renamed.hasMatch() && bytes == shipped.value(renamed.captured(1)));
+                (name.endsWith(beside) && bytes == shipped.value(name.chopped(beside.size())));
             EXPECT_TRUE(whole) << qPrintable(name) << " is cut after " << delay << " ms";
         }
         EXPECT_EQ(bytesOf(folder("Sekotan/Tan.std")), old.value(QStringLiteral("Sekotan/Tan.std")));
@@ -501,6 +502,217 @@ TEST_F(ProgramInstallTest, AFailedWriteIsReportedLeavesEveryFileAndTheNextRunFin
     }
 }
 
+// A link the user put in the working folder is the user's: what it names
+// outside the folder comes out of an install as it went in. A program file's
+// own link is replaced by the file; a linked folder on the way to program
+// files stops the install, naming the link; a user's file behind a link is
+// left as it is, and one whose link names nothing gets the shipped file
+// beside it; a new file of a user's folder linked elsewhere is only named.
+TEST_F(ProgramInstallTest, NothingIsWrittenThroughALinkInTheFolder)
+{
+    enum class Expect { Replaced, Beside, Refused, Named };
+    const struct
+    {
+        const char* name;
+        const char* link;
+        bool folder;
+        bool dangling;
+        Expect expect;
+    } cases[] = {
+        {"the manual", "Vrk5.pdf", false, false, Expect::Replaced},
+        {"a library", "lib/libdesign.so", false, false, Expect::Replaced},
+        {"a user's file", "Sekotan/Tan.std", false, false, Expect::Beside},
+        {"a link naming nothing", "Fmt/新様式.Fmt", false, true, Expect::Beside},
+        {"the libraries' folder", "lib", true, false, Expect::Refused},
+        {"the jobs' folder", "Sample", true, false, Expect::Named},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        write(image("Vrk5.pdf"), "manual 1");
+        write(image("lib/libdesign.so"), "library 1");
+        makePrices(image("Sekotan/Tan.std"), {{"A1", "100"}});
+        QFile::remove(image("Fmt/新様式.Fmt"));
+        QFile::remove(image("Sample/sample3.qe5"));
+        run();
+
+        QTemporaryDir outside;
+        const QString linked = folder(c.link);
+        const QString named = outside.filePath(QStringLiteral("named"));
+        if (c.folder) {
+            copyTree(linked, named);
+            ASSERT_TRUE(QDir(linked).removeRecursively());
+        } else if (!c.dangling) {
+            ASSERT_TRUE(QFile::copy(linked, named));
+            if (c.expect == Expect::Beside)
+                change(named, QStringLiteral("UPDATE D_施工単価H SET 単価 = '150'"));
+            else
+                write(named, "the user's own");
+        }
+        QFile::remove(linked);
+        QDir().mkpath(QFileInfo(linked).absolutePath());
+        ASSERT_TRUE(QFile::link(named, linked));
+
+        write(image("Vrk5.pdf"), "manual 2");
+        write(image("lib/libdesign.so"), "library 2");
+        makePrices(image("Sekotan/Tan.std"), {{"A1", "110"}});
+        makePrices(image("Fmt/新様式.Fmt"), {{"F", "1"}});
+        makeJob(image("Sample/sample3.qe5"), QStringLiteral("R7-0103"));
+        const QMap<QString, QByteArray> before = contents(outside.path());
+
+        QStringList lines;
+        const install::Outcome outcome = install::installImage(
+            image(), folder(), kPassword, [&lines](const QString& line) { lines.append(line); });
+        EXPECT_EQ(contents(outside.path()), before);
+        EXPECT_FALSE(QFileInfo::exists(named) && c.dangling);
+        const QString place = QString::fromUtf8(c.link);
+        switch (c.expect) {
+        case Expect::Replaced:
+            EXPECT_TRUE(outcome.ok()) << qPrintable(outcome.error);
+            EXPECT_FALSE(QFileInfo(linked).isSymLink());
+            EXPECT_EQ(bytesOf(linked), bytesOf(image(c.link)));
+            break;
+        case Expect::Beside:
+            EXPECT_TRUE(outcome.ok()) << qPrintable(outcome.error);
+            EXPECT_TRUE(QFileInfo(linked).isSymLink());
+            EXPECT_EQ(bytesOf(linked + QLatin1String(install::kShippedBeside)),
+                      bytesOf(image(c.link)));
+            EXPECT_TRUE(outcome.setBeside.contains(place));
+            EXPECT_EQ(lines.filter(place).size(), 1) << qPrintable(lines.join(u'\n'));
+            EXPECT_TRUE(lines.filter(place).value(0).startsWith(place));
+            break;
+        case Expect::Refused:
+            EXPECT_FALSE(outcome.ok());
+            EXPECT_TRUE(outcome.error.contains(linked)) << qPrintable(outcome.error);
+            EXPECT_TRUE(QFileInfo(linked).isSymLink());
+            break;
+        case Expect::Named:
+            EXPECT_TRUE(outcome.ok()) << qPrintable(outcome.error);
+            EXPECT_TRUE(QFileInfo(linked).isSymLink());
+            EXPECT_EQ(outcome.behindLinks, QStringList{QStringLiteral("Sample/sample3.qe5")});
+            EXPECT_EQ(lines.filter(place).size(), 1) << qPrintable(lines.join(u'\n'));
+            EXPECT_TRUE(lines.filter(place).value(0).contains(named));
+            break;
+        }
+        if (outcome.ok()) {
+            // Each is told once.
+            const install::Outcome again = run();
+            expectNothingDone(again);
+            EXPECT_TRUE(again.behindLinks.isEmpty());
+        }
+    }
+}
+
+// A working folder the user may not write is told as such, with the folder,
+// rather than as one another install holds. The super-user writes anywhere,
+// so then the install runs as a user without rights to the folder.
+TEST_F(ProgramInstallTest, AFolderThatMayNotBeWrittenIsToldWithTheReason)
+{
+    run();
+    const bool root = ::geteuid() == 0;
+    for (const QString& path : {imageDir_.path(), workDir_.path()})
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther |
+                                                    QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                    QFileDevice::ExeGroup));
+    const QFileDevice::Permissions writable = QFile::permissions(folder());
+    if (!root) {
+        ASSERT_TRUE(QFile::setPermissions(
+            folder(), writable & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser)));
+    }
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        const QByteArray error = install::installImage(image(), folder(), kPassword).error.toUtf8();
+        (void)!::write(channel[1], error.constData(), size_t(error.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray told;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QFile::setPermissions(folder(), writable);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the install could not run";
+    const QString error = QString::fromUtf8(told);
+    EXPECT_TRUE(error.contains(folder())) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << qPrintable(error);
+    EXPECT_FALSE(error.contains(QStringLiteral("another install"))) << qPrintable(error);
+}
+
+// The line that names a shipped file set beside the user's goes out before
+// the record that keeps it from being named again: an install stopped while
+// the line is on its way names the file again at the next run.
+TEST_F(ProgramInstallTest, AFileSetBesideIsNamedAgainUntilItsLineHasGoneOut)
+{
+    run();
+    change(folder("Sekotan/Tan.std"), QStringLiteral("UPDATE D_施工単価H SET 単価 = '150'"));
+    makePrices(image("Sekotan/Tan.std"), {{"A1", "110"}});
+    const QString record = folder() + u'/' + QLatin1String(install::kShippedRecord);
+    const QByteArray recorded = bytesOf(record);
+    QTemporaryDir root;
+    QTemporaryDir runtime;
+    const QByteArray systemRoot = QFile::encodeName(root.path());
+    const QByteArray runtimeFolder = QFile::encodeName(runtime.path());
+
+    // The tool's error output is a pipe kept full: the tool stops at the
+    // first line it shows.
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    (void)::fcntl(output[1], F_SETPIPE_SZ, 4096);
+    ASSERT_EQ(::fcntl(output[1], F_SETFL, O_NONBLOCK), 0);
+    while (::write(output[1], "x", 1) == 1) {
+    }
+    ASSERT_EQ(::fcntl(output[1], F_SETFL, 0), 0);
+    const QByteArray tool = VRKINSTALL_PATH;
+    const QByteArray from = QFile::encodeName(image());
+    const QByteArray into = QFile::encodeName(folder());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(output[1], STDERR_FILENO);
+        const int nothing = ::open("/dev/null", O_WRONLY);
+        ::dup2(nothing, STDOUT_FILENO);
+        ::setenv("VRK_WINDIR", systemRoot.constData(), 1);
+        ::setenv("XDG_RUNTIME_DIR", runtimeFolder.constData(), 1);
+        ::execl(tool.constData(), tool.constData(), from.constData(), into.constData(), nullptr);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    const QString beside = folder("Sekotan/Tan.std.new");
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(beside) && waited.elapsed() < 60000)
+        QThread::msleep(10);
+    const bool set = QFileInfo::exists(beside);
+    // The tool would have written the record by now had it meant to before
+    // showing the line.
+    QThread::msleep(500);
+    const QByteArray meanwhile = bytesOf(record);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(output[0]);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(meanwhile, recorded) << "the record was written before the line went out";
+
+    QProcess again;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VRK_WINDIR"), root.path());
+    again.setProcessEnvironment(environment);
+    again.start(QStringLiteral(VRKINSTALL_PATH), {image(), folder()});
+    ASSERT_TRUE(again.waitForFinished());
+    EXPECT_EQ(again.exitCode(), 0);
+    const QString lines = QString::fromLocal8Bit(again.readAllStandardError());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Sekotan/Tan.std: the shipped file changed")))
+        << qPrintable(lines);
+    EXPECT_EQ(bytesOf(beside), bytesOf(image("Sekotan/Tan.std")));
+}
+
 // The build's own image: which of its files are the user's, and a working
 // folder made from it whose sample jobs the first start points at it.
 class BuildImageTest : public ::testing::Test
@@ -537,22 +749,45 @@ TEST_F(BuildImageTest, TheUsersFilesOfTheImageAreTheOnesTheProgramsWrite)
         EXPECT_FALSE(bytesOf(image + u'/' + QLatin1String(program)).contains(libraries)) << program;
 }
 
-TEST_F(BuildImageTest, AWorkingFolderMadeFromTheImageHasItsSampleJobsPointedAtIt)
+// The build's image as another build of the same sources would make it in
+// another folder: its files without the programs, which these tests do not
+// start, and its sample jobs made there anew.
+QString imageBuiltIn(const QString& where)
 {
-    // The image without its programs, which this test does not start.
-    QTemporaryDir copy;
-    const QString image = copy.filePath(QStringLiteral("program"));
     const QString built = QStringLiteral(VRK_PROGRAM_FOLDER);
     for (QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QFileInfo file(it.next());
         const QString name = QDir(built).relativeFilePath(file.filePath());
-        if (name.startsWith(QLatin1String("lib/")) || file.isExecutable())
+        if (name.startsWith(QLatin1String("lib/")) || file.isExecutable() ||
+            name.endsWith(QLatin1String(".qe5")) || name.endsWith(QLatin1String("VrkKoji.lst")))
             continue;
-        QDir().mkpath(QFileInfo(image + u'/' + name).absolutePath());
-        ASSERT_TRUE(QFile::copy(file.filePath(), image + u'/' + name));
+        QDir().mkpath(QFileInfo(where + u'/' + name).absolutePath());
+        if (!QFile::copy(file.filePath(), where + u'/' + name))
+            return {};
     }
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral(VRKSAMPLEJOBS_PATH), {where, where + QStringLiteral("/Sample")});
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return {};
+    return where;
+}
+
+// One version ships the same sample jobs wherever it is built. A working
+// folder made from an image built in one place has its sample jobs pointed
+// at it by the first start; an image of the same sources built in another
+// place then brings nothing new, and the jobs stay pointed at the folder.
+TEST_F(BuildImageTest, ImagesBuiltInTwoFoldersShipTheSameSampleJobs)
+{
+    QTemporaryDir builds;
+    const QString first = imageBuiltIn(builds.filePath(QStringLiteral("one/build/program")));
+    const QString second =
+        imageBuiltIn(builds.filePath(QStringLiteral("two/elsewhere/build/program")));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
     const QString folder = state.programDir();
-    const install::Outcome outcome = install::installImage(image, folder, kPassword);
+    install::Outcome outcome = install::installImage(first, folder, kPassword);
     ASSERT_TRUE(outcome.ok()) << qPrintable(outcome.error);
 
     VrkMain::StartOptions options;
@@ -560,15 +795,25 @@ TEST_F(BuildImageTest, AWorkingFolderMadeFromTheImageHasItsSampleJobsPointedAtIt
         return 0;
     };
     ASSERT_EQ(VrkMain::Main(options), 0);
-    for (const char* name : {"sample1", "sample2"}) {
-        CVrkKojiTitle title;
-        title.KojiFol = folder + QStringLiteral("/Sample");
-        title.KojiHozonmei = QString::fromLatin1(name);
-        ASSERT_EQ(title.ReadTitle(), 0) << qPrintable(title.msg);
-        EXPECT_EQ(title.corvanfol, folder + QStringLiteral("/Corvan"));
-        EXPECT_EQ(title.sekotanfol, folder + QStringLiteral("/Sekotan"));
-        EXPECT_EQ(title.kisotanfol, folder + QStringLiteral("/Kisotan"));
-    }
+    const auto expectPointedAtTheFolder = [&folder] {
+        for (const char* name : {"sample1", "sample2"}) {
+            CVrkKojiTitle title;
+            title.KojiFol = folder + QStringLiteral("/Sample");
+            title.KojiHozonmei = QString::fromLatin1(name);
+            ASSERT_EQ(title.ReadTitle(), 0) << qPrintable(title.msg);
+            EXPECT_EQ(title.corvanfol, folder + QStringLiteral("/Corvan"));
+            EXPECT_EQ(title.sekotanfol, folder + QStringLiteral("/Sekotan"));
+            EXPECT_EQ(title.kisotanfol, folder + QStringLiteral("/Kisotan"));
+        }
+    };
+    expectPointedAtTheFolder();
+
+    outcome = install::installImage(second, folder, kPassword);
+    ASSERT_TRUE(outcome.ok()) << qPrintable(outcome.error);
+    EXPECT_TRUE(outcome.setBeside.isEmpty()) << qPrintable(outcome.setBeside.join(u' '));
+    EXPECT_TRUE(outcome.added.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Sample/sample1.qe5.new")));
+    expectPointedAtTheFolder();
     EXPECT_EQ(messages.count(), 0);
 }
 

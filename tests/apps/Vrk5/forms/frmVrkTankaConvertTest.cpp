@@ -165,8 +165,9 @@ TEST_F(TankaConvertTest, ACopyReplacesTheDestinationOrLeavesItWhole)
 // view would hang the first reading of the copy, a trigger would run at its
 // first write, a huge value would be taken whole, a missing table, a table
 // without the rowid its reader needs or a definition calling an unknown
-// function would fail every later reading. The user's file at the
-// destination stays byte for byte as it was.
+// function would fail every later reading, and a missing column that the
+// program writes back or a CHECK it may not pass every later save. The
+// user's file at the destination stays byte for byte as it was.
 TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
 {
     const QString work = state.folders().workDir();
@@ -216,6 +217,19 @@ TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
         {"unknown function", 12, "Tan.std", "unitprice/Tan.std.sql",
          [](db::Database& d) { return addUnknownFunctionIndex(d, "D_施工単価G", "名称"); },
          "' のテーブル 'D_施工単価G' は関数 'zz_evil' を使っているため使用できません。"},
+        // No reader takes them, but every conditional table saved into the
+        // copy writes them.
+        {"no 単価数", 11, "Tan.jkd", "conditional/Tan.jkd.sql",
+         [](db::Database& d) { return dropColumn(d, "条件単価表明細", "単価数"); },
+         "' のテーブル '条件単価表明細' にフィールド '単価数' がありません。"},
+        {"no 式選択数", 11, "Tan.jkd", "conditional/Tan.jkd.sql",
+         [](db::Database& d) { return dropColumn(d, "条件単価表変数", "式選択数"); },
+         "' のテーブル '条件単価表変数' にフィールド '式選択数' がありません。"},
+        // The engine's own functions, which the library's later writes of
+        // a longer code would trip on.
+        {"CHECK on コード", 12, "Tan.std", "unitprice/Tan.std.sql",
+         [](db::Database& d) { return addCheck(d, "D_施工単価H", "length(\"コード\") < 8"); },
+         "' のテーブル 'D_施工単価H' にはチェック制約（CHECK）があるため使用できません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

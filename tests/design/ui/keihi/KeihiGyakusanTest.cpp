@@ -1,20 +1,20 @@
+#include "FormTesting.h"
+#include "ScriptedMessages.h"
+#include "ShippedSampleJob.h"
+#include "SourceTree.h"
+#include "TestFolders.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/ui/keihi/VrkKeihiGyakusan.h"
 #include "design/ui/keihi/frmVrkKeihiKeisan0.h"
 #include "design/ui/keihi/frmVrkKeihiKeisan1.h"
 #include "design/ui/keihi/frmVrkKeihiKeisanR.h"
+#include "job/core/CVrkKiteiIO.h"
+#include "job/core/CVrkKojiTitle.h"
+#include "job/core/VrkDec.h"
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
-
-#include "FormTesting.h"
-#include "ScriptedMessages.h"
-#include "SourceTree.h"
-#include "TestFolders.h"
-#include "job/core/CVrkKiteiIO.h"
-#include "job/core/CVrkKojiTitle.h"
-#include "job/core/VrkDec.h"
 #include "platform/db/Database.h"
 #include "platform/vb/VbFormat.h"
 #include "tests/job/core/JobFixture.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-using vb::Currency;
 using formtesting::child;
+using vb::Currency;
 
 const QString ProgramFolder = QStringLiteral(VRK_PROGRAM_FOLDER);
 const QString Job = QStringLiteral("sample2");
@@ -74,13 +74,12 @@ class KeihiGyakusanTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const QString& name : {Job + QStringLiteral(".qe5"), QStringLiteral("VrkKoji.lst")}) {
-            ASSERT_TRUE(QFile::copy(ProgramFolder + QStringLiteral("/Sample/") + name,
-                                    folders.workDir() + u'/' + name))
-                << name.toStdString() << ": build ship_samples first";
-            QFile::setPermissions(folders.workDir() + u'/' + name,
-                                  QFile::ReadOwner | QFile::WriteOwner);
-        }
+        ASSERT_EQ(copyShippedSampleJob(ProgramFolder, Job, folders.workDir()), QString());
+        const QString list = QStringLiteral("VrkKoji.lst");
+        ASSERT_TRUE(QFile::copy(ProgramFolder + QStringLiteral("/Sample/") + list,
+                                folders.workDir() + u'/' + list));
+        QFile::setPermissions(folders.workDir() + u'/' + list,
+                              QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(QFile::copy(shippedData(QStringLiteral("program/keihi.inf")),
                                 folders.programDir() + QStringLiteral("/keihi.inf")));
         // The defaults of a fresh installation, which the sample was made
@@ -173,8 +172,7 @@ TEST_F(KeihiGyakusanTest, RescalesTheDocumentToTheTargetAndAdoptsTheOriginalSide
 
     VrkKeihiGyakusan::Calculation calculation;
     QString message;
-    ASSERT_EQ(VrkKeihiGyakusan::Calculate(r, calculation, message),
-              VrkKeihiGyakusan::Status::Done)
+    ASSERT_EQ(VrkKeihiGyakusan::Calculate(r, calculation, message), VrkKeihiGyakusan::Status::Done)
         << message.toStdString();
     // The document reaches the chosen cost up to the unit prices' rounding,
     // and the price shown is that of the cost reached.
@@ -191,7 +189,8 @@ TEST_F(KeihiGyakusanTest, RescalesTheDocumentToTheTargetAndAdoptsTheOriginalSide
     // Nothing is written before adoption.
     EXPECT_EQ(stored().Gen().kojikakaku, yen(30'919'000));
 
-    ASSERT_TRUE(VrkKeihiGyakusan::Adopt(KeihiFamily::Land, 0, calculation, keihi, QStringLiteral("工事費逆計算")))
+    ASSERT_TRUE(VrkKeihiGyakusan::Adopt(KeihiFamily::Land, 0, calculation, keihi,
+                                        QStringLiteral("工事費逆計算")))
         << messages.lastPrompt().toStdString();
     const CVrkKeihi after = stored();
     EXPECT_EQ(after.Gen().Cyokko, calculation.cyokko);
@@ -203,8 +202,9 @@ TEST_F(KeihiGyakusanTest, RescalesTheDocumentToTheTargetAndAdoptsTheOriginalSide
     EXPECT_EQ(keihi.Gen(), after.Gen());
     EXPECT_EQ(title().Kakaku, calculation.kakaku);
     EXPECT_EQ(title().kojihi, after.Gen().KojihiKei);
-    EXPECT_EQ(jobfixture::scalar(folders.workDir() + QStringLiteral("/VrkKoji.lst"),
-                                 QStringLiteral("SELECT 工事価格 FROM 工事一覧 WHERE 保存名 = 'sample2'")),
+    EXPECT_EQ(jobfixture::scalar(
+                  folders.workDir() + QStringLiteral("/VrkKoji.lst"),
+                  QStringLiteral("SELECT 工事価格 FROM 工事一覧 WHERE 保存名 = 'sample2'")),
               calculation.kakaku.raw());
     EXPECT_EQ(VrkDec::gKekkaTyoku[0], calculation.cyokko);
     EXPECT_TRUE(VrkDec::gKekkaTyoku[1].isZero());
@@ -226,11 +226,11 @@ TEST_F(KeihiGyakusanTest, AdoptingTheChangedSideKeepsTheTitleOnTheOriginalPrice)
     VrkKeihiGyakusan::Request r = request(1, 25'000'000);
     VrkKeihiGyakusan::Calculation calculation;
     QString message;
-    ASSERT_EQ(VrkKeihiGyakusan::Calculate(r, calculation, message),
-              VrkKeihiGyakusan::Status::Done)
+    ASSERT_EQ(VrkKeihiGyakusan::Calculate(r, calculation, message), VrkKeihiGyakusan::Status::Done)
         << message.toStdString();
     EXPECT_EQ(VrkKeihi::NumberOf(calculation.document->cyokkoHen), calculation.cyokko);
-    ASSERT_TRUE(VrkKeihiGyakusan::Adopt(KeihiFamily::Land, 1, calculation, keihi, QStringLiteral("工事費逆計算")));
+    ASSERT_TRUE(VrkKeihiGyakusan::Adopt(KeihiFamily::Land, 1, calculation, keihi,
+                                        QStringLiteral("工事費逆計算")));
     const CVrkKeihi after = stored();
     EXPECT_EQ(after.Hen().kojikakaku, calculation.kakaku);
     EXPECT_EQ(after.Gen(), genBefore);
@@ -243,15 +243,16 @@ TEST_F(KeihiGyakusanTest, AFailedWriteLeavesTheJobAndTheSetAsTheyWere)
     VrkKeihiGyakusan::Request r = request(0, 33'000'000);
     VrkKeihiGyakusan::Calculation calculation;
     QString message;
-    ASSERT_EQ(VrkKeihiGyakusan::Calculate(r, calculation, message),
-              VrkKeihiGyakusan::Status::Done);
+    ASSERT_EQ(VrkKeihiGyakusan::Calculate(r, calculation, message), VrkKeihiGyakusan::Status::Done);
     // A title that cannot be written back: its job name is longer than its
     // field takes. The document and the overhead would be written first.
-    jobfixture::exec(jobPath(), QStringLiteral("UPDATE タイトル SET 工事名 = '%1'")
-                                    .arg(QString(60, QChar(u'長'))));
+    jobfixture::exec(
+        jobPath(),
+        QStringLiteral("UPDATE タイトル SET 工事名 = '%1'").arg(QString(60, QChar(u'長'))));
     const QStringList before = dump(jobPath());
     const CVrkKeihi setBefore = keihi;
-    EXPECT_FALSE(VrkKeihiGyakusan::Adopt(KeihiFamily::Land, 0, calculation, keihi, QStringLiteral("工事費逆計算")));
+    EXPECT_FALSE(VrkKeihiGyakusan::Adopt(KeihiFamily::Land, 0, calculation, keihi,
+                                         QStringLiteral("工事費逆計算")));
     EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("工事タイトルが保存できません")));
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("工事費逆計算"));
     EXPECT_EQ(dump(jobPath()), before);
@@ -272,8 +273,8 @@ TEST_F(KeihiGyakusanTest, RefusalsAndUnreadableDocuments)
         const char16_t* message;
     };
     const Case cases[] = {
-        {"start below 10,000", [](auto& q) { q.target = yen(9'000); }, VrkKeihiGyakusan::Status::Refused,
-         u"計算できません"},
+        {"start below 10,000", [](auto& q) { q.target = yen(9'000); },
+         VrkKeihiGyakusan::Status::Refused, u"計算できません"},
         {"no current price", [](auto& q) { q.kakaku = {}; }, VrkKeihiGyakusan::Status::Refused,
          u"計算できません"},
         {"no such job", [](auto& q) { q.hozonmei = QStringLiteral("none"); },
