@@ -5,6 +5,7 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/db/Database.h"
 #include "platform/vb/DecimalRound.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 
@@ -165,11 +166,14 @@ bool CheckRituCell(QString& cell)
 {
     if (cell.isEmpty() || cell == u"○")
         return true;
-    if (!vb::IsNumeric(cell)) {
+    // Read whole, as IsNumeric judged it and as the build reads it: "1,5"
+    // is 15, where its leading number would be 1.
+    const vb::Result<double> read = vb::CheckedStoredNumber(cell);
+    if (!read) {
         cell.clear();
         return false;
     }
-    const double rate = vb::Val(cell);
+    const double rate = read.value();
     if (rate < 0)
         cell = QStringLiteral("0");
     else if (rate > 100)

@@ -8,7 +8,6 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/db/Database.h"
 #include "platform/vb/StoredNumber.h"
-#include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
@@ -713,17 +712,26 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
     for (qsizetype k = 0; k < plan.rows.size(); ++k) {
         const PlanRow& built = plan.rows[k];
         const auto row = table.TankaGyo(built.source);
-        if (row->Kubun == JktRowKind::Syozappi || row->SyozappiRitu.isEmpty())
+        if (row->Kubun == JktRowKind::Syozappi || vb::Trim(row->SyozappiRitu).isEmpty())
             continue;
         // Choice rows name the chosen code, which the built row carries.
         const bool named = !built.code.isEmpty() && uses.value(vb::Trim(built.code)) == 1;
         const QString reference =
             named ? QLatin1Char('$') + built.code : QLatin1Char('#') + QString::number(k + 1);
-        if (row->SyozappiRitu == u"○")
+        if (row->SyozappiRitu == u"○") {
             common << reference + QStringLiteral("_K");
-        else if (vb::IsNumeric(row->SyozappiRitu))
-            own << reference + QStringLiteral("_K*") +
-                       PlainNumber(vb::Val(row->SyozappiRitu) / 100);
+            continue;
+        }
+        // Read whole ("1,5" is 15, not its leading 1); a rate that is no
+        // number would leave the row out of the sundries without a word.
+        const vb::Result<double> ritu = vb::CheckedStoredNumber(row->SyozappiRitu);
+        if (!ritu) {
+            outcome.row = built.source;
+            outcome.result = -1;
+            outcome.message = RowMessage(QStringLiteral("諸雑費率が数値ではありません"), *row);
+            return -1;
+        }
+        own << reference + QStringLiteral("_K*") + PlainNumber(ritu.value() / 100);
     }
     const QString o = own.join(u'+');
     const QString c = common.join(u'+');

@@ -69,9 +69,12 @@ int frmJKTTestRun_ShikiIn::FormShow(QWidget* owner, const ClsHGyo& variable, QSt
 
 QString frmJKTTestRun_ShikiIn::formatValue(const ClsHGyo& variable, const QString& text)
 {
-    if (!vb::IsNumeric(text))
+    // Read whole, as IsNumeric judged it: "1,000" is 1000, where its leading
+    // number would be 1.
+    const vb::Result<double> read = vb::CDbl(text);
+    if (!read)
         return text;
-    double value = vb::Val(text);
+    double value = read.value();
     JKTEditCom::RoundSyosu(value, variable.SyosuKeta, variable.marume);
     return JKTEditCom::FormatSyosu(value, variable.SyosuKeta);
 }

@@ -106,7 +106,8 @@ void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int tar
 // "当初設計" / "変更・予算" for side 0 / 1 ("実行予算" / "客出見積" in the budget
 // variant); "" for any other side.
 [[nodiscard]] QString SekkeiKubunName(int sekkei);
-// "（労務費割増  15％    賃金比表使用）" and the like; "" without a rate.
+// "（労務費割増  15％    賃金比表使用）" and the like; "" without a rate or
+// with a rate of 0.
 [[nodiscard]] QString RWariCaption(const QString& rwari, const QString& rwariHyo);
 [[nodiscard]] QString GaicyuCaption(qint32 gaicyu);
 // 1 basic code, 2 construction code, 3 a 諸雑費 row, 4 any other row.

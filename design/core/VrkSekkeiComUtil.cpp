@@ -6,6 +6,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/ByteText.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/Currency.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/core/CKisotan.h"
 
@@ -27,6 +28,10 @@ QString SekkeiKubunName(int sekkei)
 QString RWariCaption(const QString& rwari, const QString& rwariHyo)
 {
     if (rwari.isEmpty())
+        return QString();
+    // A rate of 0 prices as no surcharge (p × (1 + α·0/100) is p), so none is
+    // named. A rate that is no number still shows, as stored.
+    if (const vb::Result<vb::Currency> rate = vb::CCur(rwari); rate && rate.value().raw() == 0)
         return QString();
     const bool table = sekkeinum::num(rwariHyo) == 1;
     return QStringLiteral("（労務費割増  ") + rwari + QStringLiteral("％    ") +

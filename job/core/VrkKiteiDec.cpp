@@ -169,6 +169,14 @@ QString FormatNum(double value)
     return text;
 }
 
+QString FormatNum(vb::Currency value)
+{
+    QString text = vb::Format(value, u"#,##0.####");
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 QString FormatFixed(const QString& value, int decimals, int /*width*/)
 {
     if (decimals < 0 || !vb::IsNumeric(value))

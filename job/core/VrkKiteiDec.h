@@ -41,6 +41,8 @@ namespace VrkKiteiDec {
 // Thousands separators and every significant decimal: 1234.5 "1,234.5",
 // 1234 "1,234".
 [[nodiscard]] QString FormatNum(double value);
+// The same from the digits of a Currency, exact whatever its magnitude.
+[[nodiscard]] QString FormatNum(vb::Currency value);
 // Thousands separators and decimals cut (not rounded) to `decimals`. A text
 // that is no number, or negative decimals, give an empty text. `width` is the
 // characters the field was laid out for; a longer number is still given

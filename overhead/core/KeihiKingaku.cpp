@@ -1,8 +1,8 @@
 #include "overhead/core/KeihiKingaku.h"
 
 #include "overhead/core/CVrkKeihiRec.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
-#include "platform/vb/VbNumber.h"
 
 namespace VrkKeihi {
 namespace {
@@ -79,7 +79,7 @@ const Currency Hundred = Currency::fromInteger(100).value();
 
 } // namespace
 
-Currency NumberOf(const QString& text)
+vb::Result<Currency> CheckedNumberOf(const QString& text)
 {
     QString plain;
     plain.reserve(text.size());
@@ -87,12 +87,12 @@ Currency NumberOf(const QString& text)
         if (c != u',' && c != u' ')
             plain.append(c);
     }
-    if (plain.isEmpty())
-        return {};
-    if (const vb::Result<Currency> exact = Currency::fromString(plain))
-        return exact.value();
-    const vb::Result<Currency> leading = Currency::fromDouble(vb::Val(plain));
-    return leading ? leading.value() : Currency();
+    return vb::CheckedStoredPrice(plain);
+}
+
+Currency NumberOf(const QString& text)
+{
+    return CheckedNumberOf(text).valueOr(Currency());
 }
 
 QString AmountText(Currency amount)
@@ -152,8 +152,9 @@ void Keisan_Set(KeihiKingaku& k)
 
 bool LeaveKin(KeihiKingaku& k, int i)
 {
-    const Currency value = kin(k, i);
-    if (value > Limit || value.isNegative())
+    const vb::Result<Currency> typed = CheckedNumberOf(k.Kin[size_t(i)]);
+    const Currency value = typed.value();
+    if (!typed || value > Limit || value.isNegative())
         return false;
     const PartOf part = partOfBox(k, i);
     if (part.per >= 0) {
@@ -179,8 +180,9 @@ bool LeaveKin(KeihiKingaku& k, int i)
 
 bool LeavePer(KeihiKingaku& k, int i)
 {
-    const Currency value = rate(k, i);
-    if (value > Hundred || value < Currency::fromRaw(-Hundred.raw())) {
+    const vb::Result<Currency> typed = CheckedNumberOf(k.Per[size_t(i)]);
+    const Currency value = typed.value();
+    if (!typed || value > Hundred || value < Currency::fromRaw(-Hundred.raw())) {
         k.Per[size_t(i)].clear();
         return false;
     }

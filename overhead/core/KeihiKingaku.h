@@ -39,8 +39,12 @@ struct KeihiKingaku
 
 namespace VrkKeihi {
 
-// A number typed or shown in a box: thousands separators and blanks ignored,
-// empty text 0; text that is no number counts by its leading number.
+// A number typed into a box: thousands separators and blanks ignored, read
+// as a stored figure is read; empty text is 0, text that is no number is a
+// type mismatch and a figure beyond Currency's range an overflow.
+[[nodiscard]] vb::Result<vb::Currency> CheckedNumberOf(const QString& text);
+// The same for a text the windows made themselves or have checked: what the
+// checked reading refuses is 0, so a box's text is checked where it is left.
 [[nodiscard]] vb::Currency NumberOf(const QString& text);
 // An amount as the overhead windows show it: "#,##0", right-aligned in 13
 // characters.
@@ -52,12 +56,12 @@ namespace VrkKeihi {
 // Recomputes the parts given by rate and every total.
 void Keisan_Set(KeihiKingaku& k);
 
-// Leaving amount box i: false, with nothing changed, when its number is above
-// 1e10 or below 0. A rate-driven part whose amount was typed by hand loses
-// its rate, and its label shows the effective one.
+// Leaving amount box i: false, with nothing changed, when its text is no
+// number or its number is above 1e10 or below 0. A rate-driven part whose amount was typed by hand
+// loses its rate, and its label shows the effective one.
 [[nodiscard]] bool LeaveKin(KeihiKingaku& k, int i);
-// Leaving rate box i: false, with the box emptied, when its number is beyond
-// ±100; the caller shows "<text>は不正な値です".
+// Leaving rate box i: false, with the box emptied, when its text is no
+// number or its number is beyond ±100; the caller shows "<text>は不正な値です".
 [[nodiscard]] bool LeavePer(KeihiKingaku& k, int i);
 
 // The amounts into the record, with the totals, tax at zeiritu percent and

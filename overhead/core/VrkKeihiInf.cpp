@@ -4,6 +4,7 @@
 #include "platform/ini/ProfileUty.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
@@ -45,44 +46,6 @@ void fault(const QString& item)
 QString rowKey(int row)
 {
     return QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
-}
-
-// The number a field starts with, as exact decimal text where it is plain
-// decimal; text that does not start with a number is 0.
-Currency leadingCurrency(const QString& field)
-{
-    const qsizetype n = field.size();
-    qsizetype i = 0;
-    if (i < n && (field[i] == u'+' || field[i] == u'-'))
-        ++i;
-    bool digits = false;
-    while (i < n && field[i].unicode() >= u'0' && field[i].unicode() <= u'9') {
-        ++i;
-        digits = true;
-    }
-    if (i < n && field[i] == u'.') {
-        ++i;
-        while (i < n && field[i].unicode() >= u'0' && field[i].unicode() <= u'9') {
-            ++i;
-            digits = true;
-        }
-    }
-    if (digits && i < n && (field[i] == u'E' || field[i] == u'e')) {
-        qsizetype j = i + 1;
-        if (j < n && (field[j] == u'+' || field[j] == u'-'))
-            ++j;
-        const qsizetype first = j;
-        while (j < n && field[j].unicode() >= u'0' && field[j].unicode() <= u'9')
-            ++j;
-        if (j > first)
-            i = j;
-    }
-    if (digits) {
-        if (const vb::Result<Currency> c = Currency::fromString(QStringView(field).first(i)))
-            return c.value();
-    }
-    const vb::Result<Currency> c = Currency::fromDouble(vb::Val(field));
-    return c ? c.value() : Currency();
 }
 
 qint32 leadingLong(const QString& field)
@@ -129,6 +92,28 @@ public:
     }
     int count(const QString& section) const { return leadingLong(fields(section, KeyCnt)[0]); }
 
+    // A rate, coefficient, bound or amount of the file, read whole as a
+    // stored figure is read; an empty field is 0. One that is no number, or
+    // beyond what its field holds, is remembered by its section (the first
+    // such), and the reading then refuses the file: taken by its leading
+    // digits, or as 0, it would price every later overhead without a word.
+    Currency figure(const QString& field, const QString& section) const
+    {
+        const vb::Result<Currency> value = vb::CheckedStoredPrice(field);
+        if (!value)
+            unreadable(section);
+        return value.valueOr(Currency());
+    }
+    double coefficient(const QString& field, const QString& section) const
+    {
+        const vb::Result<double> value = vb::CheckedStoredNumber(field);
+        if (!value)
+            unreadable(section);
+        return value.valueOr(0);
+    }
+    // The section of the first figure that could not be read; empty when none.
+    [[nodiscard]] const QString& unreadableItem() const { return unreadable_; }
+
     // A 補正値 key fills as many positions as it has values.
     void hosei(const QString& section, const QString& key, KeihiRituTbl& tbl) const
     {
@@ -136,7 +121,7 @@ public:
         const int n =
             std::min(ProfileUty::SplitComma(document_.value(section, key), values), KeihiHoseiMax);
         for (int i = 0; i < n; ++i)
-            tbl.Hosei[size_t(i)] = leadingCurrency(values[i]);
+            tbl.Hosei[size_t(i)] = figure(values[i], section);
         tbl.HoseiCnt = n;
     }
 
@@ -197,10 +182,10 @@ public:
             if (!row(section, i, item, f, 8))
                 return false;
             KeihiRituGyo gyo;
-            gyo.LowRitu = leadingCurrency(f[2]);
-            gyo.A = vb::Val(f[3]);
-            gyo.B = vb::Val(f[4]);
-            gyo.HighRitu = leadingCurrency(f[5]);
+            gyo.LowRitu = figure(f[2], section);
+            gyo.A = coefficient(f[3], section);
+            gyo.B = coefficient(f[4], section);
+            gyo.HighRitu = figure(f[5], section);
             gyo.TaisyoNo = leadingLong(f[6]);
             gyo.HoseiUse = withFlag && flagOf(f[7]);
             tbl.Gyo.append(gyo);
@@ -209,9 +194,16 @@ public:
     }
 
 private:
+    void unreadable(const QString& section) const
+    {
+        if (unreadable_.isEmpty())
+            unreadable_ = QLatin1Char('[') + section + QLatin1Char(']');
+    }
+
     QString fileName_;
     ini::Document document_;
     QString unloaded_;
+    mutable QString unreadable_;
 };
 
 // What of a file read whole the computation could not use; empty when
@@ -366,8 +358,8 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
             return false;
         KeihiTaisyoKbn bracket;
         bracket.Midasi = {f[0], f[1], f[2]};
-        bracket.Kagen = leadingCurrency(f[3]);
-        bracket.Jogen = leadingCurrency(f[4]);
+        bracket.Kagen = file.figure(f[3], SecTaisyo);
+        bracket.Jogen = file.figure(f[4], SecTaisyo);
         param.Taisyo.append(bracket);
     }
 
@@ -384,12 +376,16 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
     file.hosei(SecIppan, KeyHosei, param.Tbl(KeihiTblIppan));
     if (land) {
         const QStringList rate = file.fields(SecImage, QStringLiteral("イメージアップ費率"), 2);
-        param.ImageA = leadingCurrency(rate[0]);
-        param.ImageB = leadingCurrency(rate[1]);
+        param.ImageA = file.figure(rate[0], SecImage);
+        param.ImageB = file.figure(rate[1], SecImage);
         const QStringList ratio = file.fields(SecImage, QStringLiteral("比率"), 2);
-        param.ImageMax = leadingCurrency(ratio[0]);
-        param.ImageFix = leadingCurrency(ratio[1]);
+        param.ImageMax = file.figure(ratio[0], SecImage);
+        param.ImageFix = file.figure(ratio[1], SecImage);
         file.hosei(SecImage, KeyHosei, param.Tbl(KeihiTblImage));
+    }
+    if (!file.unreadableItem().isEmpty()) {
+        fault(file.unreadableItem());
+        return false;
     }
     if (const QString item = inconsistency(param); !item.isEmpty()) {
         fault(item);
@@ -411,11 +407,6 @@ QString CoefficientText(double value)
 QString FlagText(bool value)
 {
     return flagText(value);
-}
-
-Currency RateOf(const QString& field)
-{
-    return leadingCurrency(field);
 }
 
 qint32 WholeOf(const QString& field)

@@ -37,8 +37,11 @@ inline constexpr qint64 KeihiInfSizeLimit = 1024 * 1024;
 // stops the reading with a message naming the section
 // ("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> [工種]") and gives false, the record holding
 // what was read so far. A file whose rows name a bracket it does not
-// have, whose rate tables have fewer rows than work classes, or that has more
-// regions than correction positions is reported the same way once read.
+// have, whose rate tables have fewer rows than work classes, that has more
+// regions than correction positions, or one of whose rates, coefficients,
+// bounds or image-up figures is no number or beyond its range (read whole,
+// never by its leading digits; an empty one is 0) is reported the same way
+// once read.
 bool ReadKeihiInf(KeihiParam& param);
 bool ReadKeihiNInf(KeihiParam& param);
 bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family);
@@ -57,13 +60,12 @@ bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily fami
 // it cannot be loaded).
 int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName);
 
-// A rate, a coefficient or a flag as the file writes it, and a field of the
-// file read back by the same rules (the leading number; "True"/"False" or a
-// number for a flag).
+// A rate, a coefficient or a flag as the file writes it, and a bracket
+// number or flag read back by the file's rules (the leading number;
+// "True"/"False" or a number for a flag).
 [[nodiscard]] QString RateText(vb::Currency rate);
 [[nodiscard]] QString CoefficientText(double value);
 [[nodiscard]] QString FlagText(bool value);
-[[nodiscard]] vb::Currency RateOf(const QString& field);
 [[nodiscard]] qint32 WholeOf(const QString& field);
 [[nodiscard]] bool FlagOf(const QString& field);
 

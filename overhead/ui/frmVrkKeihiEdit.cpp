@@ -6,11 +6,12 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
-#include "platform/vb/VbNumber.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +51,13 @@ constexpr int AgricultureHoseiKinds = 3;
 const char16_t* const MaebaraiRows[] = {
     u"0≦前払金支出割合(%)≦5", u"5＜前払金支出割合(%)≦15", u"15＜前払金支出割合(%)≦25",
     u"25＜前払金支出割合(%)≦35"};
+
+// Why a figure is refused, after the name of its box or cell.
+QString figureRefusal(vb::Error why)
+{
+    return why == vb::Error::Overflow ? QStringLiteral("が大きすぎます")
+                                      : QStringLiteral("が数値ではありません");
+}
 
 QLineEdit* box(QWidget* parent, const char* name, int chars)
 {
@@ -179,8 +188,10 @@ void frmVrkKeihiEdit::buildWindow()
     image->addWidget(txtImgFix, 1, 5);
     image->addWidget(new QLabel(QStringLiteral("とする"), fraImage), 1, 6);
     image->setColumnStretch(7, 1);
-    for (QLineEdit* edit : {txta, txtb, txtImgMax, txtImgFix})
+    for (QLineEdit* edit : {txta, txtb, txtImgMax, txtImgFix}) {
         connect(edit, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
+        edit->installEventFilter(this);
+    }
     fraImage->setVisible(traits_.imageUp);
 
     auto* rituHead = new QHBoxLayout;
@@ -289,19 +300,31 @@ void frmVrkKeihiEdit::ssRitu_Change(int col, int row)
         return;
     KeihiRituGyo& gyo = param_.Tbl(table).Gyo[row - 1];
     const QString text = ssRitu->text(col, row);
+    // A cell takes digits, a point and a leading minus, so "-" or "." alone
+    // can be left in it, and fifteen digits are past a rate's range: each is
+    // named and the cell given back what it held.
+    const auto refused = [&](vb::Error why, const QString& stored) {
+        refuseCell(*ssRitu, col, row, param_.Kosyu[row - 1].Name, why, stored);
+    };
     switch (col) {
     case 2:
-        gyo.LowRitu = VrkKeihi::RateOf(text);
+    case 5: {
+        Currency& rate = col == 2 ? gyo.LowRitu : gyo.HighRitu;
+        const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(text);
+        if (!read)
+            return refused(read.error(), VrkKeihi::RateText(rate));
+        rate = read.value();
         break;
+    }
     case 3:
-        gyo.A = vb::Val(text);
+    case 4: {
+        double& coefficient = col == 3 ? gyo.A : gyo.B;
+        const vb::Result<double> read = vb::CheckedStoredNumber(text);
+        if (!read)
+            return refused(read.error(), VrkKeihi::CoefficientText(coefficient));
+        coefficient = read.value();
         break;
-    case 4:
-        gyo.B = vb::Val(text);
-        break;
-    case 5:
-        gyo.HighRitu = VrkKeihi::RateOf(text);
-        break;
+    }
     case TaisyoCol:
         gyo.TaisyoNo = VrkKeihi::WholeOf(text);
         break;
@@ -369,20 +392,83 @@ void frmVrkKeihiEdit::ssHoseiti_Change(int col, int row)
     if (table == 0 || col != 2 || row < 1 || row > ssHoseiti->maxRows())
         return;
     KeihiRituTbl& tbl = param_.Tbl(table);
-    tbl.Hosei[size_t(row - 1)] = VrkKeihi::RateOf(ssHoseiti->text(col, row));
+    const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(ssHoseiti->text(col, row));
+    if (!read) {
+        refuseCell(*ssHoseiti, col, row, ssHoseiti->text(1, row), read.error(),
+                   VrkKeihi::RateText(tbl.Hosei[size_t(row - 1)]));
+        return;
+    }
+    tbl.Hosei[size_t(row - 1)] = read.value();
     // A position the file did not carry is written from now on.
     tbl.HoseiCnt = std::max(tbl.HoseiCnt, row);
     dirty_ = true;
+}
+
+void frmVrkKeihiEdit::refuseCell(Grid& grid, int col, int row, const QString& rowName,
+                                 vb::Error why, const QString& stored)
+{
+    MsgBox(rowName + QStringLiteral("の") + grid.colHeaderText(col) + figureRefusal(why),
+           vbCritical, windowTitle());
+    const Grid::LoadingGuard loading(grid);
+    grid.setText(col, row, stored);
+}
+
+QString frmVrkKeihiEdit::imageBoxName(const QLineEdit* box) const
+{
+    if (box == txta)
+        return QStringLiteral("ｉ＝ の係数");
+    if (box == txtb)
+        return QStringLiteral("Ｐi ^ の指数");
+    if (box == txtImgMax)
+        return QStringLiteral("円を超えた場合の金額");
+    return QStringLiteral("超えた場合の率");
+}
+
+bool frmVrkKeihiEdit::imageValue(QLineEdit* box, Currency& value)
+{
+    const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(box->text());
+    if (read) {
+        value = read.value();
+        return true;
+    }
+    // Taken as 0, the figure would be written to the file and every later
+    // overhead of these rules would use it.
+    refocusing_ = true;
+    MsgBox(fraImage->title() + QStringLiteral("の") + imageBoxName(box) +
+               figureRefusal(read.error()),
+           vbCritical, windowTitle());
+    QTimer::singleShot(0, box, [this, box] {
+        box->setFocus();
+        box->selectAll();
+        refocusing_ = false;
+    });
+    return false;
+}
+
+bool frmVrkKeihiEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && !refocusing_ && isLoaded()) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only a box left within the window is checked, not one whose window
+        // the user leaves for another.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            for (QLineEdit* box : {txta, txtb, txtImgMax, txtImgFix}) {
+                Currency unused;
+                if (watched == box)
+                    (void)imageValue(box, unused);
+            }
+        }
+    }
+    return FormDialog::eventFilter(watched, event);
 }
 
 bool frmVrkKeihiEdit::queryUnload()
 {
     if (!dirty_)
         return true;
-    param_.ImageA = VrkKeihi::NumberOf(txta->text());
-    param_.ImageB = VrkKeihi::NumberOf(txtb->text());
-    param_.ImageMax = VrkKeihi::NumberOf(txtImgMax->text());
-    param_.ImageFix = VrkKeihi::NumberOf(txtImgFix->text());
+    // A box just refused is being shown again; its message was given.
+    if (refocusing_)
+        return false;
     const int answer =
         MsgBox(QStringLiteral("経費パラメータの編集を終了します   \n保存してよろしいですか？"),
                vbYesNoCancel | vbQuestion, QStringLiteral("確認"));
@@ -390,6 +476,19 @@ bool frmVrkKeihiEdit::queryUnload()
         return false;
     if (answer == vbNo)
         return true;
+    // The agriculture rules hide the boxes but write back what they hold.
+    KeihiParam saving = param_;
+    const std::pair<QLineEdit*, Currency KeihiParam::*> images[] = {
+        {txta, &KeihiParam::ImageA},
+        {txtb, &KeihiParam::ImageB},
+        {txtImgMax, &KeihiParam::ImageMax},
+        {txtImgFix, &KeihiParam::ImageFix},
+    };
+    for (const auto& [box, field] : images) {
+        if (!imageValue(box, saving.*field))
+            return false;
+    }
+    param_ = saving;
     // The writer reports a failure; the window then stays with the edits.
     if (!VrkKeihi::WriteKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family))
         return false;

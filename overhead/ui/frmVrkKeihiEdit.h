@@ -3,6 +3,7 @@
 #include "base/ui/FormDialog.h"
 #include "overhead/core/KeihiParam.h"
 #include "overhead/ui/KeihiFamilyTraits.h"
+#include "platform/vb/VbResult.h"
 
 class Grid;
 class QComboBox;
@@ -31,6 +32,7 @@ public:
 protected:
     void formLoad() override;
     bool queryUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     [[nodiscard]] int resultCode() const override { return saved_ ? 1 : 0; }
 
 private:
@@ -44,6 +46,15 @@ private:
     [[nodiscard]] int hoseiTable() const;
     // The rows of the chosen rate table the grid shows.
     [[nodiscard]] int rituRows() const;
+    // An image-up box's figure; false, after the message naming the box and
+    // with the focus back in it, when it is no number or beyond Currency's
+    // range.
+    [[nodiscard]] bool imageValue(QLineEdit* box, vb::Currency& value);
+    [[nodiscard]] QString imageBoxName(const QLineEdit* box) const;
+    // A cell's figure that is no number or beyond its range: named by its
+    // row and column, and the cell given back the stored figure.
+    void refuseCell(Grid& grid, int col, int row, const QString& rowName, vb::Error why,
+                    const QString& stored);
 
     const KeihiFamilyTraits& traits_;
     KeihiParam param_;
@@ -51,6 +62,7 @@ private:
     bool showingRef_ = false;
     bool dirty_ = false;
     bool saved_ = false;
+    bool refocusing_ = false;
 
     QPushButton* cmdEnd = nullptr;
     QComboBox* cboRituKbn = nullptr;

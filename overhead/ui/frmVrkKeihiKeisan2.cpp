@@ -226,6 +226,11 @@ void frmVrkKeihiKeisan2::leaveKin(int i)
     if (!VrkKeihi::LeaveKin(k_, i)) {
         ui::beep();
         refocusing_ = true;
+        // A figure out of bounds is refused by the beep alone, as it always
+        // was; one that cannot be read at all is named.
+        if (!VrkKeihi::CheckedNumberOf(box->text()))
+            MsgBox(box->text().trimmed() + QStringLiteral("は不正な値です"), vbCritical,
+                   QStringLiteral("金額入力"));
         QTimer::singleShot(0, box, [this, box] {
             box->setFocus();
             box->selectAll();

@@ -3,7 +3,6 @@
 #include "platform/text/Cp932.h"
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
-#include "platform/vb/VbNumber.h"
 #include "pricelib/core/CKisotan.h"
 
 #include <algorithm>
@@ -388,9 +387,11 @@ QString priceRefusal(QByteArrayView price, const QString& code)
 void priceText(QByteArrayView price, QString& out)
 {
     if (!allDigits(price)) {
-        // Anything else reads as the original did.
+        // Anything else is spelled as the original spelled it and read as
+        // priceRefusal read it, whole: its leading digits would drop what
+        // follows a separator.
         const QString last2 = QString::fromLatin1(price).right(2);
-        const double value = vb::Val(spelledNumber(price));
+        const double value = vb::StoredNumber(spelledNumber(price));
         out = vb::Format(value,
                          last2 != u"00" ? QStringView(u"#,##0.0##") : QStringView(u"#,##0"));
         return;

@@ -4,7 +4,6 @@
 #include "base/ui/HistoryBox.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StoredNumber.h"
-#include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/ui/IF_VRK.h"
@@ -33,7 +32,7 @@ constexpr int HistoryMax = 50;
 
 double numberOf(const QString& shown)
 {
-    return vb::Val(withoutSeparators(shown));
+    return vb::StoredNumber(withoutSeparators(shown));
 }
 
 QString plainNumber(const QString& shown)

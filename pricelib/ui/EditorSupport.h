@@ -12,8 +12,9 @@ class QWidget;
 // control and the look of a locked box.
 namespace Melwick::editor {
 
-// The value a box shows, its thousands separators ignored; empty or
-// non-numeric text is 0.
+// The value a box shows, read as a stored figure is read (a sign after it
+// or parentheses around it, full-width digits), never by its leading digits;
+// empty or non-numeric text is 0.
 [[nodiscard]] double numberOf(const QString& shown);
 // The same as exact decimal text ("" for 0 is never returned: "0").
 [[nodiscard]] QString plainNumber(const QString& shown);

@@ -1,8 +1,8 @@
 #include "pricemaint/core/TanSrhAdopt.h"
 
+#include "job/core/VrkKiteiDec.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StoredNumber.h"
-#include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 
 namespace {
@@ -18,17 +18,9 @@ Wide floorDiv(Wide a, Wide b)
     return q;
 }
 
-bool notNumber(const QString& price)
+bool isBlank(const QString& price)
 {
-    return vb::CheckedStoredNumber(price).error() == vb::Error::TypeMismatch;
-}
-
-QString formatted(vb::Currency value)
-{
-    QString text = vb::Format(value, u"#,##0.####");
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
+    return price.trimmed().isEmpty();
 }
 
 } // namespace
@@ -40,21 +32,17 @@ Adopted adopt(const QString& current, const QString& previous, int option, int u
     Adopted out;
     out.price = current;
     const bool both = option != Current;
-    if (notNumber(current) || (both && notNumber(previous))) {
-        out.notNumber =
-            notNumber(current) ? Adopted::NotNumber::Current : Adopted::NotNumber::Previous;
-        out.price.clear();
-        return out;
-    }
-    if (!both || !vb::IsNumeric(current) || !vb::IsNumeric(previous))
-        return out;
-    const vb::Result<vb::Currency> a = vb::Currency::fromString(current);
-    const vb::Result<vb::Currency> b = vb::Currency::fromString(previous);
+    const vb::Result<vb::Currency> a = vb::CheckedStoredPrice(current);
+    const vb::Result<vb::Currency> b =
+        both ? vb::CheckedStoredPrice(previous) : vb::Result<vb::Currency>(vb::Currency());
     if (!a || !b) {
+        out.refused = !a ? Adopted::Refused::Current : Adopted::Refused::Previous;
+        out.why = !a ? a.error() : b.error();
         out.price.clear();
-        out.outOfRange = true;
         return out;
     }
+    if (!both || isBlank(current) || isBlank(previous))
+        return out;
     if (option == Smaller || option == Larger) {
         const bool takePrevious = option == Smaller ? b.value() < a.value() : b.value() > a.value();
         if (takePrevious) {
@@ -78,7 +66,7 @@ Adopted adopt(const QString& current, const QString& previous, int option, int u
         out.outOfRange = true;
         return out;
     }
-    out.price = formatted(vb::Currency::fromRaw(qint64(raw)));
+    out.price = VrkKiteiDec::FormatNum(vb::Currency::fromRaw(qint64(raw)));
     return out;
 }
 
@@ -100,7 +88,7 @@ QString wholeYen(const QString& text, bool* outOfRange)
             *outOfRange = true;
         return text;
     }
-    return formatted(vb::Currency::fromRaw(qint64(raw)));
+    return VrkKiteiDec::FormatNum(vb::Currency::fromRaw(qint64(raw)));
 }
 
 } // namespace TanSrhAdopt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/VbResult.h"
+
 #include <QString>
 
 // The price the adoption dialog settles on from the price just found
@@ -18,14 +20,19 @@ struct Adopted
     // The previous record goes out with the price (smaller or larger chose
     // it).
     bool fromPrevious = false;
-    // A price, or the mean, lies beyond the fixed-point range.
+    // The mean, rounded to its unit, lies beyond the fixed-point range.
     bool outOfRange = false;
-    // A price the option takes is no number ("見積", "24400円"): taken as it
-    // stands it would price what adopts it at 0. The price is empty then.
-    enum class NotNumber { None, Current, Previous } notNumber = NotNumber::None;
+    // A price the option takes that the stored-price reader refuses, and
+    // why: no number ("見積", "24400円", TypeMismatch) or beyond the
+    // fixed-point range (Overflow). Taken as it stands it would price what
+    // adopts it at 0. The price is empty then.
+    enum class Refused { None, Current, Previous } refused = Refused::None;
+    vb::Error why = vb::Error::None;
 };
 
-// The current text when Current is chosen or a price is empty. The mean is
+// Each price the option takes is read as a stored price is read ("¥14500",
+// "(24400)", "16800-" and full-width digits are prices). The current text
+// when Current is chosen or a price is empty. The mean is
 // exact: (current + previous) / 2 rounded to 10^unit yen by the mode,
 // 切り上げ adding 0.9 of the unit before cutting (a remainder below a tenth
 // of the unit is not raised). Smaller and larger take the previous text only

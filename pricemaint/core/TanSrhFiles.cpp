@@ -6,8 +6,8 @@
 #include "platform/paths/Paths.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
-#include "platform/vb/VbNumber.h"
 #include "pricelib/core/TanDbContents.h"
 #include "pricemaint/core/TanSrhQuery.h"
 
@@ -229,9 +229,13 @@ SearchResult search(const QString& path, const QString& password, const TanSrhQu
 
 QString displayPrice(const QString& price)
 {
-    if (!vb::IsNumeric(price))
+    // Read as every reader of a stored price reads it: "¥14500", "１，０００"
+    // and "(24400)" are prices and "16800-" is -16,800. What the reader
+    // refuses stands as it is, for the adoption to name.
+    const vb::Result<vb::Currency> value = vb::CheckedStoredPrice(price);
+    if (!value || price.trimmed().isEmpty())
         return price;
-    return VrkKiteiDec::FormatNum(vb::Val(QString(price).remove(u',')));
+    return VrkKiteiDec::FormatNum(value.value());
 }
 
 } // namespace TanSrhFiles

@@ -72,8 +72,9 @@ struct SearchResult
 [[nodiscard]] SearchResult search(const QString& path, const QString& password,
                                   const TanSrhQuery& query);
 
-// A price as the result grid shows it: a number with thousands separators
-// and its significant decimals, any other text as it stands.
+// A price as the result grid shows it: a price the stored-price reader
+// takes, with thousands separators and its significant decimals; any other
+// text (no number, beyond Currency's range, blank) as it stands.
 [[nodiscard]] QString displayPrice(const QString& price);
 
 } // namespace TanSrhFiles

@@ -297,11 +297,10 @@ void frmVrkTanSrhSel::cmdOK_Click()
         txtS[Tanka]->setFocus();
         return;
     }
-    if (price.notNumber != TanSrhAdopt::Adopted::NotNumber::None) {
-        const bool current = price.notNumber == TanSrhAdopt::Adopted::NotNumber::Current;
+    if (price.refused != TanSrhAdopt::Adopted::Refused::None) {
+        const bool current = price.refused == TanSrhAdopt::Adopted::Refused::Current;
         MsgBox(CKisotan::priceUnusable(QStringLiteral("検索単価"),
-                                       (current ? txtS : txtZ)[Code]->text(),
-                                       vb::Error::TypeMismatch),
+                                       (current ? txtS : txtZ)[Code]->text(), price.why),
                vbCritical, Title);
         txtS[Tanka]->setFocus();
         return;

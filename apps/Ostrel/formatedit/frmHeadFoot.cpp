@@ -3,6 +3,7 @@
 #include "apps/Ostrel/formatedit/CUI.h"
 #include "apps/Ostrel/formatedit/LayoutPainter.h"
 #include "apps/Ostrel/formatedit/frmPropertySet.h"
+#include "base/ui/CCText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/vb/VbNumber.h"
@@ -33,14 +34,20 @@ frmHeadFoot::frmHeadFoot(FmtHeadFoot& record, frmPropertySet& properties, const 
     txtName->setReadOnly(true);
     txtName->setMinimumWidth(txtName->fontMetrics().horizontalAdvance(texts.placeholder) + 16);
 
-    txtHeight = new QLineEdit(heightText(QString::number(double(record.HHeight))), this);
+    shownHeight_ = heightText(QString::number(double(record.HHeight)));
+    txtHeight = new QLineEdit(shownHeight_, this);
     txtHeight->setObjectName(QStringLiteral("txtHeight"));
-    txtHeight->setMaxLength(4);
     txtHeight->setAlignment(Qt::AlignRight);
-    txtHeight->setFixedWidth(txtHeight->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
-                             12);
+    // Four characters are typed, but the box shows the whole figure it
+    // formats ("9999" leaves it as "9999.0"), and a stored one longer than
+    // that: a limit on the box itself would cut both, and OK would store
+    // what was left.
+    auto* typing = new CCText(txtHeight);
+    typing->Hook(txtHeight);
+    typing->MaxLength(4);
+    const QString widest = shownHeight_.size() > 6 ? shownHeight_ : QStringLiteral("-999.0");
+    txtHeight->setFixedWidth(txtHeight->fontMetrics().horizontalAdvance(widest) + 16);
     cui->watch(txtHeight);
-    cui->moveOnEnter(txtHeight);
     connect(txtHeight, &QLineEdit::editingFinished, this,
             [this] { txtHeight->setText(heightText(txtHeight->text())); });
 
@@ -59,7 +66,10 @@ frmHeadFoot::frmHeadFoot(FmtHeadFoot& record, frmPropertySet& properties, const 
         // print option.
         optPos[i]->setVisible(placeShown);
     }
-    optPos[std::clamp(int(record.HPos), 0, 2)]->setChecked(true);
+    // A stored place that no option names is shown by none and comes back
+    // as stored unless one is chosen.
+    if (record.HPos >= 0 && record.HPos <= 2)
+        optPos[record.HPos]->setChecked(true);
     if (!placeShown) {
         for (const QString& note : {QStringLiteral("印刷ｵﾌﾟｼｮﾝにより設定"),
                                     QStringLiteral("（ﾃｽﾄﾌﾟﾚﾋﾞｭｰは右の右端固定です）")}) {
@@ -153,7 +163,10 @@ void frmHeadFoot::chooseFont()
 
 void frmHeadFoot::accept()
 {
-    record_.HHeight = float(vb::Val(txtHeight->text()));
+    // Shown with one decimal, a stored height with more comes back as it
+    // was unless the box was changed.
+    if (txtHeight->text() != shownHeight_)
+        record_.HHeight = float(vb::Val(txtHeight->text()));
     for (int i = 0; i < 3; ++i) {
         if (optPos[i]->isChecked())
             record_.HPos = i;

@@ -46,6 +46,8 @@ private:
     bool bold_ = false;
     bool italic_ = false;
     qint32 color_ = 0;
+    // The height box's text as the stored height showed in it.
+    QString shownHeight_;
     QLineEdit* txtName = nullptr;
     QLineEdit* txtHeight = nullptr;
     QRadioButton* optPos[3] = {};

@@ -11,6 +11,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
@@ -49,24 +50,26 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
     return button;
 }
 
-// Empty text, or a number outside [low, high], is no valid setting.
+// Empty text, text that is no number ("1..5" passes the boxes' filter) or
+// a number outside [low, high] is no valid setting; the settings are stored
+// from texts that passed.
 bool inRange(const QString& text, double low, double high)
 {
     if (vb::Trim(text).isEmpty())
         return false;
-    const double value = vb::Val(text);
-    return value >= low && value <= high;
+    const vb::Result<double> value = vb::CheckedStoredNumber(text);
+    return value && value.value() >= low && value.value() <= high;
 }
 
 int wholePart(const QString& text)
 {
-    return static_cast<int>(std::floor(vb::Val(text)));
+    return static_cast<int>(std::floor(vb::StoredNumber(text)));
 }
 
 // The system's whole-number conversion: halves go to the even neighbour.
 int roundedWhole(const QString& text)
 {
-    return vb::CLng(vb::Val(text)).valueOr(0);
+    return vb::CLng(vb::StoredNumber(text)).valueOr(0);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ QLineEdit* frmVrkKeihiKeisan1::addField(const char* name, Kind kind, bool enterM
     hooks_.push_back(hook);
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, &frmVrkKeihiKeisan1::inputChanged);
-    fields_.push_back({box, kind});
+    fields_.push_back({box, kind, {}});
     const int chars = kind == Kind::Amount ? 15 : 7;
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(chars, u'9')) + 12);
     return box;
@@ -167,9 +167,10 @@ void frmVrkKeihiKeisan1::buildWindow()
     auto* kyotuBox = new QGroupBox(QStringLiteral("共通仮設費計算"), this);
     auto* kyotu = new QGridLayout(kyotuBox);
     int row = 0;
-    const auto input = [](QGridLayout* grid, int r, const QString& caption, QWidget* field) {
+    const auto input = [this](QGridLayout* grid, int r, const QString& caption, QWidget* field) {
         grid->addWidget(new QLabel(caption), r, 0);
         grid->addWidget(field, r, 1);
+        setCaption(qobject_cast<QLineEdit*>(field), caption);
     };
     txtCyokko = addField("txtCyokko", Kind::Amount);
     input(kyotu, row++, QStringLiteral("直接工事費"), txtCyokko);
@@ -236,6 +237,7 @@ void frmVrkKeihiKeisan1::buildWindow()
         input(genba, row++, QStringLiteral("積雪寒冷地域"), cboSekisetu);
         txtToukiritu = addField("txtToukiritu", Kind::Winter);
         lblToukiritu = new QLabel(QStringLiteral("冬期率"), genbaBox);
+        setCaption(txtToukiritu, lblToukiritu->text());
         lblToukiritu->setObjectName(QStringLiteral("lblToukiritu"));
         genba->addWidget(lblToukiritu, row, 0);
         genba->addWidget(txtToukiritu, row++, 1);
@@ -277,6 +279,7 @@ void frmVrkKeihiKeisan1::buildWindow()
     ippan->addWidget(chkHosyo, row++, 0);
     txtHosyoRitu = addField("txtHosyoRitu", Kind::Rate);
     lblHosyoRitu = new QLabel(QStringLiteral("契約保証率 (％)"), ippanBox);
+    setCaption(txtHosyoRitu, lblHosyoRitu->text());
     ippan->addWidget(lblHosyoRitu, row, 0);
     ippan->addWidget(txtHosyoRitu, row++, 1);
     r = 0;
@@ -401,13 +404,46 @@ void frmVrkKeihiKeisan1::showRecord()
     lblHosyoRitu->setVisible(rec.Hosyo);
 }
 
+void frmVrkKeihiKeisan1::setCaption(const QLineEdit* box, const QString& caption)
+{
+    for (Field& field : fields_) {
+        if (field.box == box)
+            field.caption = QString(caption).remove(QStringLiteral(" (％)"));
+    }
+}
+
+bool frmVrkKeihiKeisan1::figuresReadable()
+{
+    for (const Field& field : fields_) {
+        const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(field.box->text());
+        if (read)
+            continue;
+        // Taken as 0, the figure would compute, and 採用 store, an overhead
+        // the user never asked for.
+        MsgBox(field.caption + (read.error() == vb::Error::Overflow
+                                    ? QStringLiteral("が大きすぎます")
+                                    : QStringLiteral("が数値ではありません")),
+               vbCritical, Caption);
+        if (field.box->isVisible() && field.box->isEnabled()) {
+            field.box->setFocus();
+            field.box->selectAll();
+        }
+        return false;
+    }
+    return true;
+}
+
 void frmVrkKeihiKeisan1::formatField(const Field& field)
 {
     QLineEdit* box = field.box;
     const QString text = box->text().trimmed();
     if (text.isEmpty())
         return;
-    const Currency value = VrkKeihi::NumberOf(text);
+    // A figure that cannot be read stays as typed, for 計算 to name.
+    const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(text);
+    if (!read)
+        return;
+    const Currency value = read.value();
     switch (field.kind) {
     case Kind::Amount:
         box->setText(VrkKeihi::AmountText(value));
@@ -498,6 +534,8 @@ KeihiInput frmVrkKeihiKeisan1::makeInput() const
 
 void frmVrkKeihiKeisan1::cmdKeisan_Click()
 {
+    if (!figuresReadable())
+        return;
     if (VrkKeihi::NumberOf(txtCyokko->text()) <= Currency()) {
         MsgBox(QStringLiteral("直接工事費が不正です ０より大きい値を入力して下さい"), vbInformation,
                QStringLiteral("ｴﾗｰ"));

@@ -64,9 +64,15 @@ private:
     {
         QLineEdit* box;
         Kind kind;
+        // The caption beside the box, which a refusal names.
+        QString caption;
     };
 
     QLineEdit* addField(const char* name, Kind kind, bool enterMoves = true);
+    void setCaption(const QLineEdit* box, const QString& caption);
+    // The first box whose figure is no number or beyond Currency's range is
+    // named and takes the focus; false then.
+    [[nodiscard]] bool figuresReadable();
     void buildWindow();
     void fillLists();
     void showRecord();

@@ -162,8 +162,12 @@ bool frmVrkKeihiKeisanR::eventFilter(QObject* watched, QEvent* event)
 bool frmVrkKeihiKeisanR::leaveTarget()
 {
     const QString text = txtMokuKakaku->text().trimmed();
-    const Currency value = VrkKeihi::NumberOf(text);
-    if (value >= Currency::fromInteger(TargetLimit).value()) {
+    const vb::Result<Currency> typed = VrkKeihi::CheckedNumberOf(text);
+    // Text that is no number stays as typed, and 計算 refuses it.
+    if (typed.error() == vb::Error::TypeMismatch)
+        return true;
+    const Currency value = typed.value();
+    if (!typed || value >= Currency::fromInteger(TargetLimit).value()) {
         refocusing_ = true;
         MsgBox(QStringLiteral("入力値が大きすぎます"), vbCritical, SearchTitle);
         txtMokuKakaku->setFocus();
@@ -178,12 +182,14 @@ void frmVrkKeihiKeisanR::cmdCal_Click()
 {
     if (txtMokuKakaku->hasFocus() && !leaveTarget())
         return;
-    const Currency target = VrkKeihi::NumberOf(txtMokuKakaku->text());
-    if (target >= Currency::fromInteger(TargetLimit).value()) {
+    const vb::Result<Currency> typed = VrkKeihi::CheckedNumberOf(txtMokuKakaku->text());
+    const Currency target = typed.value();
+    if (typed.error() == vb::Error::Overflow ||
+        target >= Currency::fromInteger(TargetLimit).value()) {
         MsgBox(QStringLiteral("入力値が大きすぎます"), vbCritical, SearchTitle);
         return;
     }
-    if (target.raw() <= 0) {
+    if (!typed || target.raw() <= 0) {
         MsgBox(QStringLiteral("目標の工事価格が不正です ０より大きい値を入力して下さい"),
                vbInformation, SearchTitle);
         return;

@@ -53,8 +53,14 @@ TEST(JKTEditComFunctions, FormatSyosuAndRateCells)
         const char16_t* in;
         bool accepted;
         const char16_t* out;
-    } cells[] = {{u"150", true, u"100"}, {u"-3", true, u"0"}, {u"12.5", true, u"12.5"},
-                 {u"○", true, u"○"},     {u"", true, u""},    {u"abc", false, u""}};
+    } cells[] = {{u"150", true, u"100"},
+                 {u"-3", true, u"0"},
+                 {u"12.5", true, u"12.5"},
+                 {u"○", true, u"○"},
+                 {u"", true, u""},
+                 {u"abc", false, u""},
+                 // Read whole, not by its leading 1.
+                 {u"1,500", true, u"100"}};
     for (const auto& c : cells) {
         QString cell = QString::fromUtf16(c.in);
         EXPECT_EQ(JKTEditCom::CheckRituCell(cell), c.accepted) << cell.toStdString();

@@ -350,6 +350,29 @@ TEST_F(Build, SundriesNameTheBuiltPositionOfACodelessRow)
                                "エラーが発生した単価 =  行 ");
 }
 
+// A row's own sundries rate is read whole, as the row editor checked it; one
+// that is no number stops the build naming the row instead of leaving the
+// row out of the sundries.
+TEST_F(Build, ARowsSundriesRateIsReadWholeOrNamed)
+{
+    FakeSource source;
+    source.basic = {{"T1", "02"}};
+    ClsJKT table;
+    table.AddTanka(row(1, "T1", "1", "1,5"));
+    table.AddTanka(row(4, "", "100"));
+    Plan plan;
+    Outcome outcome;
+    ASSERT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), 0)
+        << outcome.message.toStdString();
+    EXPECT_EQ(plan.rows[1].siki, "<K>\\4($T1_K*0.15)|");
+
+    table.TankaGyo(1)->SyozappiRitu = QStringLiteral("１０％");
+    EXPECT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), -1);
+    EXPECT_EQ(outcome.row, 1);
+    EXPECT_EQ(outcome.message,
+              "諸雑費率が数値ではありません\r\n\r\nエラーが発生した単価 = T1 行 T1");
+}
+
 TEST_F(Build, OperationLinesTakeTheirOwnChoicesEntries)
 {
     FakeSource source;

@@ -247,6 +247,14 @@ TEST_F(DataInput, TypedLettersAreSmallAndNumbersFollowTheVariable)
     });
     EXPECT_EQ(frmJKTTestRun_ShikiIn::FormShow(nullptr, variable, text), 2);
     EXPECT_EQ(text, "1.23");
+
+    // A number is read whole, separators and all, not by its leading digits.
+    whenShown<frmJKTTestRun_ShikiIn>([](frmJKTTestRun_ShikiIn& d) {
+        d.txtShiki->setText("1,234.567");
+        d.cmdOK[0]->click();
+    });
+    EXPECT_EQ(frmJKTTestRun_ShikiIn::FormShow(nullptr, variable, text), 1);
+    EXPECT_EQ(text, "1234.56");
 }
 
 TEST_F(DataInput, TheBoxTakesFiftyBytes)

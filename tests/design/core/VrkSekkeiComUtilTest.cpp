@@ -70,6 +70,12 @@ TEST(VrkSekkeiComUtilTest, CaptionsOfSidesSurchargesAndSubcontracts)
     EXPECT_EQ(VrkSekkeiCom::RWariCaption(QStringLiteral("15"), QStringLiteral("0")),
               u"（労務費割増  15％    賃金比表非使用）");
     EXPECT_EQ(VrkSekkeiCom::RWariCaption(QString(), QStringLiteral("1")), QString());
+    for (const char* zero : {"0", "0.0", "00", ".0"})
+        EXPECT_EQ(VrkSekkeiCom::RWariCaption(QString::fromLatin1(zero), QStringLiteral("1")),
+                  QString())
+            << zero;
+    EXPECT_EQ(VrkSekkeiCom::RWariCaption(QStringLiteral("0.5"), QStringLiteral("0")),
+              u"（労務費割増  0.5％    賃金比表非使用）");
     EXPECT_EQ(VrkSekkeiCom::GaicyuCaption(1), u"（外注）");
     EXPECT_EQ(VrkSekkeiCom::GaicyuCaption(0), QString());
 }

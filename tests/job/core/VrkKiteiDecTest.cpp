@@ -157,6 +157,12 @@ TEST(VrkKiteiDec, Formatting)
     EXPECT_EQ(FormatNum(1234.5), QStringLiteral("1,234.5"));
     EXPECT_EQ(FormatNum(1234), QStringLiteral("1,234"));
     EXPECT_EQ(FormatNum(-0.5), QStringLiteral("-0.5"));
+    // From Currency, every digit of the range is kept, where a double keeps
+    // fifteen.
+    EXPECT_EQ(FormatNum(vb::Currency::max()), QStringLiteral("922,337,203,685,477.5807"));
+    EXPECT_EQ(FormatNum(vb::Currency::fromRaw(-168000000)), QStringLiteral("-16,800"));
+    EXPECT_EQ(FormatNum(vb::Currency::fromRaw(12345000)), QStringLiteral("1,234.5"));
+    EXPECT_EQ(FormatNum(vb::Currency()), QStringLiteral("0"));
 
     struct Case
     {

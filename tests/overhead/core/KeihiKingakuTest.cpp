@@ -87,7 +87,9 @@ TEST(KeihiKingaku, RefusedEntries)
 {
     KeihiKingaku k = VrkKeihi::KingakuFromRecord(sample(), true);
     const KeihiKingaku before = k;
-    for (const char* text : {"10000000001", "-1"}) {
+    // Text that is no number, or a figure past Currency's range, is refused,
+    // never taken by its leading digits or as 0.
+    for (const char* text : {"10000000001", "-1", "abc", "5-3", "99999999999999999999"}) {
         KeihiKingaku typed = before;
         typed.Kin[3] = QString::fromLatin1(text);
         EXPECT_FALSE(VrkKeihi::LeaveKin(typed, 3)) << text;
@@ -96,14 +98,43 @@ TEST(KeihiKingaku, RefusedEntries)
     k.Kin[3] = QStringLiteral("10000000000");
     EXPECT_TRUE(VrkKeihi::LeaveKin(k, 3));
 
+    for (const char* text : {"100.01", "1-2", "x"}) {
+        k = before;
+        k.Per[1] = QString::fromLatin1(text);
+        EXPECT_FALSE(VrkKeihi::LeavePer(k, 1)) << text;
+        EXPECT_TRUE(k.Per[1].isEmpty()) << text;
+    }
     k = before;
-    k.Per[1] = QStringLiteral("100.01");
-    EXPECT_FALSE(VrkKeihi::LeavePer(k, 1));
-    EXPECT_TRUE(k.Per[1].isEmpty());
     // Negative rates down to -100 give negative parts.
     k.Per[1] = QStringLiteral("-100");
     EXPECT_TRUE(VrkKeihi::LeavePer(k, 1));
     EXPECT_EQ(whole(k.Kin[5]), -10'000'000);
+}
+
+TEST(KeihiKingaku, ATypedFigureIsReadWholeOrRefused)
+{
+    using vb::Error;
+    const struct
+    {
+        const char* text;
+        qint64 raw;
+        Error error;
+    } cases[] = {
+        {"", 0, Error::None},
+        {"  ", 0, Error::None},
+        {"1,234,567", 12'345'670'000, Error::None},
+        {" 12.5 ", 125'000, Error::None},
+        {"-3", -30'000, Error::None},
+        {"abc", 0, Error::TypeMismatch},
+        {"12abc", 0, Error::TypeMismatch},
+        {"99999999999999999999", 0, Error::Overflow},
+    };
+    for (const auto& c : cases) {
+        const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(QString::fromLatin1(c.text));
+        EXPECT_EQ(read.error(), c.error) << c.text;
+        EXPECT_EQ(read.value().raw(), c.raw) << c.text;
+        EXPECT_EQ(VrkKeihi::NumberOf(QString::fromLatin1(c.text)).raw(), c.raw) << c.text;
+    }
 }
 
 TEST(KeihiKingaku, ThousandsAdjustmentComesOutOfGeneralManagement)

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -299,6 +300,107 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorWritesTheWholeFileOnYesAndNothingOn
     EXPECT_EQ(param.Tbl(KeihiTblIppan).Hosei[3], amount(u"1.01"));
     EXPECT_EQ(param.Taisyo[0].Midasi[1], QStringLiteral("600万円を超え10億円以下"));
     EXPECT_EQ(param.Kosyu[1].Name, QStringLiteral("トンネル工事"));
+}
+
+// An image-up figure that is no number or beyond Currency's range is named
+// where its box is left, and 閉じる with はい saves nothing while one is left;
+// mended, it is saved.
+TEST_F(KeihiParamWindowsTest, ParameterEditorRefusesAnImageUpFigureItCannotHold)
+{
+    const struct
+    {
+        const char* box;
+        const char* typed;
+        const char* message;
+        const char* mended;
+        Currency KeihiParam::*field;
+    } cases[] = {
+        {"txta", "abc", "イメージアップ経費率のｉ＝ の係数が数値ではありません", "7.5",
+         &KeihiParam::ImageA},
+        {"txtb", "1-2", "イメージアップ経費率のＰi ^ の指数が数値ではありません", "-0.5",
+         &KeihiParam::ImageB},
+        {"txtImgMax", "99999999999999999999",
+         "イメージアップ経費率の円を超えた場合の金額が大きすぎます", "2,000,000,000",
+         &KeihiParam::ImageMax},
+        {"txtImgFix", "99999999999999999999", "イメージアップ経費率の超えた場合の率が大きすぎます",
+         "0.95", &KeihiParam::ImageFix},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const QByteArray before = landFile();
+        frmVrkKeihiEdit form(KeihiFamily::Land);
+        showActive(form);
+        auto* box = child<QLineEdit>(&form, c.box);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        formtesting::typeText(box, QString::fromUtf8(c.typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("国土交通省経費パラメータ"));
+        QApplication::processEvents();
+        EXPECT_TRUE(box->hasFocus());
+
+        messages.answer(vbYes);
+        child<QPushButton>(&form, "cmdEnd")->click();
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(landFile(), before);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->hasFocus());
+
+        box->selectAll();
+        formtesting::typeText(box, QString::fromUtf8(c.mended));
+        messages.answer(vbYes);
+        child<QPushButton>(&form, "cmdEnd")->click();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(stored().*c.field, amount(QString::fromUtf8(c.mended).toStdU16String().c_str()));
+        ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes()));
+    }
+}
+
+// A rate, coefficient or correction cell left holding no number ("-" or "."
+// pass its filter) or a rate past Currency's range is named by its row and
+// column and given back its figure, never stored as 0.
+TEST_F(KeihiParamWindowsTest, ParameterEditorRefusesACellFigureItCannotHold)
+{
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    showActive(form);
+    auto* ritu = child<Grid>(&form, "ssRitu");
+    const struct
+    {
+        int col;
+        const char* typed;
+        const char* message;
+        const char* kept;
+    } cases[] = {
+        {2, "-", "河川工事の下限率(%)が数値ではありません", "39"},
+        {3, ".", "河川工事のAが数値ではありません", "258.5811"},
+        {4, "-", "河川工事のbが数値ではありません", "-0.1200176"},
+        {5, "999999999999999", "河川工事の上限率(%)が大きすぎます", "21.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.col);
+        typeInto(ritu, c.col, 1, QString::fromLatin1(c.typed));
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_EQ(ritu->text(c.col, 1), QString::fromLatin1(c.kept));
+    }
+    child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(2);
+    auto* hosei = child<Grid>(&form, "ssHoseiti");
+    typeInto(hosei, 2, 1, QStringLiteral("-"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("0≦前払金支出割合(%)≦5の補正値が数値ではありません"));
+    EXPECT_EQ(hosei->text(2, 1), QStringLiteral("1.05"));
+
+    typeInto(ritu, 2, 2, QStringLiteral("36"));
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    const KeihiParam param = stored();
+    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[1].LowRitu, amount(u"36"));
+    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].LowRitu, amount(u"39"));
+    EXPECT_DOUBLE_EQ(param.Tbl(KeihiTblGenba).Gyo[0].A, 258.5811);
+    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].HighRitu, amount(u"21.5"));
+    EXPECT_EQ(param.Tbl(KeihiTblIppan).Hosei[0], amount(u"1.05"));
 }
 
 TEST_F(KeihiParamWindowsTest, AgricultureEditorOffersItsKindsAndKeepsWhatItDoesNotShow)

@@ -54,6 +54,14 @@ TEST(CalcHimokuTest, RuleByFlag)
         {items({"0", "600", "400", "", ""}), 1, "", "5", "10", {"0", "300", "200", "0", "0"}},
         // A referred quantity of 0 scales as if it were 1.
         {items({"", "600", "", "", ""}), 1, "", "2", "0", {"0", "1200", "0", "0", "0"}},
+        // Amounts and quantities are read whole, as stored figures are read,
+        // not by their leading digits.
+        {items({"", "(600)", "1,200", "", ""}),
+         1,
+         "",
+         "1.5E+1",
+         "10",
+         {"0", "-900", "1800", "0", "0"}},
     };
     for (const auto& c : cases) {
         CHimokuSet set = c.before;

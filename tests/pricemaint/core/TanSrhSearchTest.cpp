@@ -153,6 +153,10 @@ TEST_F(TanSrhSearchTest, RowsCarryEveryFieldAndShowNumericPricesFormatted)
     EXPECT_EQ(TanSrhFiles::displayPrice("見積"), "見積");
     EXPECT_EQ(TanSrhFiles::displayPrice("1,234.50"), "1,234.5");
     EXPECT_EQ(TanSrhFiles::displayPrice("12345"), "12,345");
+    EXPECT_EQ(TanSrhFiles::displayPrice("16800-"), "-16,800");
+    EXPECT_EQ(TanSrhFiles::displayPrice("922337203685477.5807"), "922,337,203,685,477.5807");
+    EXPECT_EQ(TanSrhFiles::displayPrice("922337203685478"), "922337203685478");
+    EXPECT_EQ(TanSrhFiles::displayPrice(""), "");
 }
 
 TEST_F(TanSrhSearchTest, RowsComeInCodeNameSpecOrderWithoutRegardToCase)

@@ -457,6 +457,82 @@ TEST_F(TanSrhDialogsTest, APriceThatIsNoNumberIsNamedAndNotAdopted)
     EXPECT_NE(mean.CloseMode, 1);
 }
 
+// A search file's price is read as every stored price is read: listed by its
+// value and adopted as listed, through the entry the design window calls.
+// What the reader refuses is listed as it stands and named with its code at
+// 選択実行, which adopts nothing.
+TEST_F(TanSrhDialogsTest, ASearchFilePriceIsListedAndAdoptedAsTheStoredPriceReaderReadsIt)
+{
+    const struct
+    {
+        const char* stored;
+        const char* listed;
+        const char* refusal;
+    } prices[] = {
+        {"¥14500", "14,500", nullptr},
+        {"１，０００", "1,000", nullptr},
+        {"(24400)", "-24,400", nullptr},
+        {"１２３", "123", nullptr},
+        {"16800-", "-16,800", nullptr},
+        {"見積", "見積", "検索単価の単価が数値ではありません"},
+        {"99999999999999999999", "99999999999999999999", "検索単価の単価が大きすぎます"},
+    };
+    QList<Row> rows;
+    for (size_t i = 0; i < std::size(prices); ++i)
+        rows << Row{QStringLiteral("110100000%1").arg(i + 1),
+                    "1101",
+                    "01",
+                    "ポルトランドセメント",
+                    "普通",
+                    "t",
+                    QString::fromUtf8(prices[i].stored),
+                    ""};
+    QFile::remove(kts("東京"));
+    searchfixture::makeSearchFile(kts("東京"), rows);
+    useTokyo();
+
+    for (size_t i = 0; i < std::size(prices); ++i) {
+        const auto& p = prices[i];
+        SCOPED_TRACE(p.stored);
+        const QString code = rows[qsizetype(i)][0];
+        QStringList listed;
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* form = qobject_cast<frmVrkTanSrh*>(d);
+            ASSERT_NE(form, nullptr);
+            search(*form, "セメント");
+            listed = column(*form->ssS, 7);
+            form->ssS->setActiveCell(3, int(i) + 1);
+            form->cmdSel->click();
+            if (form->isVisible())
+                form->cmdCancel->click();
+        });
+        script.then([&](QDialog* d) {
+            auto* sel = qobject_cast<frmVrkTanSrhSel*>(d);
+            ASSERT_NE(sel, nullptr);
+            EXPECT_EQ(sel->txtS[frmVrkTanSrhSel::Tanka]->text(), QString::fromUtf8(p.listed));
+            sel->cmdOK->click();
+            if (sel->isVisible())
+                sel->cmdCancel->click();
+        });
+        TanSrhRec result;
+        const bool adopted = TanSrh::SearchTanka(
+            {"S1", "セメント", "", "t", "10,000", "", "01", ""}, result, "", "");
+        ASSERT_EQ(listed.size(), qsizetype(std::size(prices)));
+        EXPECT_EQ(listed[qsizetype(i)], QString::fromUtf8(p.listed));
+        if (p.refusal) {
+            EXPECT_FALSE(adopted);
+            EXPECT_EQ(messages.lastPrompt(),
+                      QString::fromUtf8(p.refusal) + "\r\n\r\n単価コード = " + code);
+            EXPECT_TRUE(result.tanka.isEmpty());
+        } else {
+            EXPECT_TRUE(adopted);
+            EXPECT_EQ(result.Code, code);
+            EXPECT_EQ(result.tanka, QString::fromUtf8(p.listed));
+        }
+    }
+}
+
 class TanSrhImportDialogTest : public TanSrhDialogsTest
 {
 protected:

@@ -14,8 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using formtesting::child;
 using formtesting::click;
@@ -255,6 +258,101 @@ TEST_F(EditorDialogs, HeaderAndFooterWriteOnlyOnOkAndTheFooterKeepsItsPlace)
     click(&dialog, "cmdOK");
     EXPECT_EQ(footer.HPos, 2);
     EXPECT_EQ(footer.HTitleMei, QStringLiteral("××××会社（表名・フッタで入力）"));
+}
+
+// The height box takes four typed characters but shows, and OK stores, the
+// whole figure it formats, in the header and footer dialogs alike; a stored
+// height the user does not type over comes back as it was.
+TEST_F(EditorDialogs, TheHeightBoxShowsAndStoresTheWholeFigure)
+{
+    frmPropertySet properties(session);
+    const auto open = [&](FmtHeadFoot& record, bool footer) -> std::unique_ptr<QDialog> {
+        if (footer)
+            return std::make_unique<frmFooter>(record, properties);
+        return std::make_unique<frmHeader>(record, properties);
+    };
+    for (const bool footer : {false, true}) {
+        SCOPED_TRACE(footer ? "footer" : "header");
+        FmtHeadFoot record;
+        record.HHeight = 1234.5f;
+        {
+            auto dialog = open(record, footer);
+            dialog->show();
+            EXPECT_EQ(child<QLineEdit>(dialog.get(), "txtHeight")->text(), "1234.5");
+            click(dialog.get(), "cmdOK");
+        }
+        EXPECT_FLOAT_EQ(record.HHeight, 1234.5f);
+
+        record.HHeight = 2.34f;
+        {
+            auto dialog = open(record, footer);
+            dialog->show();
+            auto* height = child<QLineEdit>(dialog.get(), "txtHeight");
+            EXPECT_EQ(height->text(), "2.3");
+            EXPECT_GE(height->width(), height->fontMetrics().horizontalAdvance("-999.0"));
+            click(dialog.get(), "cmdOK");
+        }
+        EXPECT_FLOAT_EQ(record.HHeight, 2.34f);
+
+        const struct
+        {
+            const char* typed;
+            const char* shown;
+            float stored;
+        } cases[] = {{"123", "123.0", 123}, {"12345", "1234.0", 1234}, {"9.96", "10.0", 10}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            auto dialog = open(record, footer);
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            auto* height = child<QLineEdit>(dialog.get(), "txtHeight");
+            height->setFocus(Qt::TabFocusReason);
+            height->selectAll();
+            formtesting::typeText(height, QString::fromLatin1(c.typed));
+            QTest::keyClick(height, Qt::Key_Tab);
+            EXPECT_EQ(height->text(), QString::fromLatin1(c.shown));
+            click(dialog.get(), "cmdOK");
+            EXPECT_FLOAT_EQ(record.HHeight, c.stored);
+        }
+    }
+}
+
+// A stored place that no option names comes back as stored after an
+// untouched OK: the footer cannot show its options at all, the header shows
+// none chosen and stores the one the user chooses.
+TEST_F(EditorDialogs, AStoredPlaceNoOptionNamesComesBackAsStored)
+{
+    frmPropertySet properties(session);
+    for (const qint32 stored : {5, -1}) {
+        SCOPED_TRACE(stored);
+        FmtHeadFoot footer;
+        footer.HPos = stored;
+        {
+            frmFooter dialog(footer, properties);
+            dialog.show();
+            click(&dialog, "cmdOK");
+        }
+        EXPECT_EQ(footer.HPos, stored);
+
+        FmtHeadFoot header;
+        header.HPos = stored;
+        {
+            frmHeader dialog(header, properties);
+            dialog.show();
+            for (const char* name : {"optPos0", "optPos1", "optPos2"})
+                EXPECT_FALSE(child<QRadioButton>(&dialog, name)->isChecked()) << name;
+            click(&dialog, "cmdOK");
+        }
+        EXPECT_EQ(header.HPos, stored);
+        {
+            frmHeader dialog(header, properties);
+            dialog.show();
+            child<QRadioButton>(&dialog, "optPos1")->click();
+            click(&dialog, "cmdOK");
+        }
+        EXPECT_EQ(header.HPos, 1);
+    }
 }
 
 } // namespace

@@ -185,10 +185,16 @@ TEST_F(KiteiInpTest, InvalidSettingsAreRefusedOnTheirTab)
         const char* focus;
     };
     const Case cases[] = {
-        {"txtKisotanFol", "", 0, "cboTitle"},   {"txtNengou", "", 1, "txtNengou"},
-        {"txtsketa", "4", 1, "txtsketa"},       {"txttketa", "", 1, "txttketa"},
-        {"txtkketa", "", 1, "txtkketa"},        {"txtkketa", "9", 1, "txtkketa"},
+        {"txtKisotanFol", "", 0, "cboTitle"},
+        {"txtNengou", "", 1, "txtNengou"},
+        {"txtsketa", "4", 1, "txtsketa"},
+        {"txttketa", "", 1, "txttketa"},
+        {"txtkketa", "", 1, "txtkketa"},
+        {"txtkketa", "9", 1, "txtkketa"},
         {"txtZeiritu", "101", 1, "txtZeiritu"},
+        // Digits and points pass the box, but no number is no rate of 0.
+        {"txtZeiritu", "1..5", 1, "txtZeiritu"},
+        {"txtsketa", ".", 1, "txtsketa"},
     };
     for (const Case& c : cases) {
         open();

@@ -5,6 +5,7 @@
 #include "ProgramFont.h"
 #include "TitleBar.h"
 #include "base/ui/MemoBox.h"
+#include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design/ui/joken/JokenTanka.h"
 #include "design/ui/joken/frmVrkSekkeiTankaRepl.h"
 #include "design/ui/joken/frmVrkSekkeiTestRun.h"
@@ -185,6 +186,8 @@ TEST_F(JokenDialog, TheDisplayShowsASurchargeOnlyWhereOneApplies)
         {"", "1", QString()},
         {"10", "1", QStringLiteral("（労務費割増  10％    賃金比表使用）")},
         {"5", "0", QStringLiteral("（労務費割増  5％    賃金比表非使用）")},
+        {"0", "1", QString()},
+        {"0", "0", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rate) + "/" + c.table);
@@ -205,6 +208,34 @@ TEST_F(JokenDialog, TheDisplayShowsASurchargeOnlyWhereOneApplies)
         EXPECT_TRUE(script.done());
         EXPECT_EQ(shown, (QStringList{c.caption, c.caption}));
     }
+}
+
+// 割増率 typed 0 in 労務割増損料補正 is stored as typed and prices as no
+// surcharge: the display names none.
+TEST_F(JokenDialog, ARateTypedAsZeroShowsNoSurcharge)
+{
+    setIni({QStringLiteral("10"), QStringLiteral("1"), QString(), QString()});
+    auto dialog = open(sheet_);
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* hosei = as<frmVrkSekkeiHosei>(d);
+            ASSERT_NE(hosei, nullptr);
+            hosei->txtRoumuWari->setFocus(Qt::TabFocusReason);
+            hosei->txtRoumuWari->selectAll();
+            formtesting::typeText(hosei->txtRoumuWari, QStringLiteral("0"));
+            hosei->cmdOK[0]->click();
+        });
+        dialog->cmdHosei->click();
+    }
+    ASSERT_EQ(ini()[0], QStringLiteral("0"));
+    QString shown = QStringLiteral("unseen");
+    ModalScript script;
+    script.then(display(&frmVrkSekkeiTestRun::cmdBack,
+                        [&](frmVrkSekkeiTestRun& f) { shown = f.lblRWari->text(); }));
+    dialog->cmdTestRun_Click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(shown, QString());
 }
 
 // The condition input holds no control box and keeps its designed size; it

@@ -165,6 +165,35 @@ TEST_F(KeihiWindowsTest, InputWindowRefusals)
     EXPECT_FALSE(form.adopted());
 }
 
+// A figure the boxes take ("1-2", "1.2.3" pass their filter) but that is no
+// number, or one beyond Currency's range, stays as typed and 計算 names its
+// box: taken as 0 it would compute an overhead the user never asked for.
+TEST_F(KeihiWindowsTest, InputWindowNamesAFigureItCannotRead)
+{
+    const struct
+    {
+        const char* box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"txtShikyuhin", "1-2", "支給品費が数値ではありません"},
+        {"txtKoujo", "99999999999999999999", "直工費からの控除額が大きすぎます"},
+        {"txtMaebarai", "1.2.3", "前払金支出割合が数値ではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+        showActive(form);
+        type(form, c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(child<QLineEdit>(form, c.box)->text(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(child<QPushButton>(form, "cmdKeisan"), Qt::LeftButton);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(child<QPushButton>(form, "cmdSaiyo")->isEnabled());
+        EXPECT_TRUE(child<QLineEdit>(form, c.box)->hasFocus());
+        form.close();
+    }
+}
+
 TEST_F(KeihiWindowsTest, CorrectionWindowAdoptsTypedAmounts)
 {
     keihi.Gen().KyotuRitu = yen(1'000'000);
@@ -176,6 +205,16 @@ TEST_F(KeihiWindowsTest, CorrectionWindowAdoptsTypedAmounts)
     EXPECT_EQ(child<QLineEdit>(form, "txtKin0")->text(), QStringLiteral("   11,400,000"));
     type(form, "txtPer1", QStringLiteral("150"));
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("150は不正な値です"));
+    // A rate that is no number is no rate of 0, and an amount past Currency's
+    // range no amount of 0: the rate is refused, the amount taken back.
+    type(form, "txtPer1", QStringLiteral("1-2"));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("1-2は不正な値です"));
+    for (const char* typed : {"abc", "99999999999999999999"}) {
+        type(form, "txtKin3", QString::fromLatin1(typed));
+        EXPECT_EQ(messages.lastPrompt(), QString::fromLatin1(typed) + "は不正な値です");
+        EXPECT_TRUE(child<QLineEdit>(form, "txtKin3")->hasFocus());
+    }
+    type(form, "txtKin3", QStringLiteral("10000000"));
     messages.answer(vbOK);
     QTest::mouseClick(child<QPushButton>(form, "cmdEnd"), Qt::LeftButton);
     EXPECT_TRUE(form.adopted());
