@@ -749,7 +749,7 @@ void frmJKTEdit::defaultWidths()
 void frmJKTEdit::openingWidths()
 {
     for (Grid* grid : {ssT, ssH})
-        ui::fitColumnsOnScreen(*grid);
+        ui::fitColumnsInView(*grid);
 }
 
 void frmJKTEdit::cmdClose_Click()
