@@ -31,8 +31,9 @@ int textPixels(const QFontMetrics& metrics, const QString& text)
 
 // The pixels that show whole the largest value a cell of this type takes:
 // a numeric cell's range as it is shown, or as many digits as an edit
-// cell's limit holds; 0 for a cell without a limit. Every digit counts as
-// the font's widest, for the value is not known.
+// cell's limit holds, with the thousands separators a window may show them
+// with once typed; 0 for a cell without a limit. Every digit counts as the
+// font's widest, for the value is not known.
 int fieldPixels(const GridCellType& type, const QFontMetrics& metrics)
 {
     QChar widest = u'0';
@@ -57,7 +58,15 @@ int fieldPixels(const GridCellType& type, const QFontMetrics& metrics)
     int digits = type.maxBytes;
     if (type.maxChars > 0)
         digits = digits > 0 ? std::min(digits, type.maxChars) : type.maxChars;
-    return digits > 0 ? textPixels(metrics, QString(digits, widest)) : 0;
+    if (digits <= 0)
+        return 0;
+    QString grouped;
+    for (int i = digits; i > 0; --i) {
+        grouped += widest;
+        if (i > 1 && (i - 1) % 3 == 0)
+            grouped += u',';
+    }
+    return textPixels(metrics, grouped);
 }
 
 // What a cell's content takes, drawn as the grid's delegate draws it.
