@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -151,7 +152,8 @@ void Grid::setMaxCols(int cols)
     m_model->setMaxCols(cols);
     m_hiddenCols.resize(maxCols());
     m_userCols.resize(maxCols());
-    m_pathCols.resize(maxCols());
+    m_colKinds.resize(maxCols());
+    m_colWishes.resize(maxCols());
     for (int c = old + 1; c <= maxCols(); ++c)
         applyColWidth(c);
 }
@@ -398,17 +400,28 @@ void Grid::setFitsToContent(bool on)
         m_fitDue = false;
 }
 
-void Grid::setColHoldsPaths(int col, bool on)
+void Grid::setColKind(int col, ColKind kind)
 {
     if (col < 1 || col > maxCols())
         return;
-    m_pathCols[col - 1] = on;
+    m_colKinds[col - 1] = kind;
     viewport()->update();
 }
 
-bool Grid::colHoldsPaths(int col) const
+Grid::ColKind Grid::colKind(int col) const
 {
-    return col >= 1 && col <= maxCols() && m_pathCols[col - 1];
+    return col >= 1 && col <= maxCols() ? m_colKinds[col - 1] : ColKind::Whole;
+}
+
+int Grid::colWish(int col) const
+{
+    return col >= 1 && col <= maxCols() ? m_colWishes[col - 1] : 0;
+}
+
+void Grid::setColWish(int col, int pixels)
+{
+    if (col >= 1 && col <= maxCols())
+        m_colWishes[col - 1] = pixels;
 }
 
 void Grid::onRowsInserted(int first, int last)
@@ -419,6 +432,7 @@ void Grid::onRowsInserted(int first, int last)
         return;
     m_fitDue = true;
     m_fitted = false;
+    m_colWishes.fill(0);
     // The fit waits for the event loop: a window sets some texts of a list
     // it fills after the rows and after the guards of the fill (the choices
     // its combo cells start on, a row's totals), all before it returns.
@@ -448,7 +462,7 @@ void Grid::fitIfDue()
     m_fitDue = false;
     if (m_fitsToContent && maxRows() > 0) {
         const QScopedValueRollback widening(m_widening, true);
-        ui::fitColumnsOnScreen(*this);
+        ui::fitColumnsInView(*this);
         const ui::GridRows measured = ui::rowsInView(*this);
         m_measuredFirst = measured.first;
         m_measuredLast = measured.last;
@@ -482,7 +496,7 @@ void Grid::fitRowsComingIntoView()
         m_measuredLast = std::max(m_measuredLast, view.last);
     }
     const QScopedValueRollback widening(m_widening, true);
-    if (ui::widenColumnsForRows(*this, ui::widestGridAllowed(*this), fresh)) {
+    if (ui::widenColumnsForRows(*this, width(), fresh)) {
         keepCurrentInView();
         emit columnsFitted();
     }
@@ -502,6 +516,16 @@ void Grid::keepCurrentInView()
         return;
     updateGeometries();
     scrollTo(current);
+}
+
+void Grid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && m_fitsToContent && !m_widening) {
+        const QScopedValueRollback widening(m_widening, true);
+        if (ui::narrowTextsToShow(*this, index.column() + 1))
+            updateGeometries();
+    }
+    QTableView::scrollTo(index, hint);
 }
 
 bool Grid::isColHidden(int col) const
@@ -995,6 +1019,12 @@ void Grid::showEvent(QShowEvent* event)
 void Grid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    if (m_fitted && !m_widening && m_fitsToContent && m_redrawOff == 0 && m_loading == 0 &&
+        event->size().width() != event->oldSize().width()) {
+        const QScopedValueRollback widening(m_widening, true);
+        if (ui::shareRoomAmongTexts(*this))
+            emit columnsFitted();
+    }
     // A grid made higher shows rows no fit has measured.
     fitRowsComingIntoView();
 }

@@ -34,6 +34,19 @@ public:
         ExtendedSelect // several rows may be selected; nothing is edited
     };
     enum class EnterAction { None, Down, Right, Next };
+    // What a column holds, for the fit of the columns to their content
+    // (setFitsToContent). Codes, 区分, 単位 and figures show whole and are
+    // given their width first; texts (名称, 規格, 摘要) share at one width
+    // what room those leave in the grid, drawn elided and whole in a
+    // tooltip, and widen again as the grid widens; paths give way before
+    // any other and are elided in the middle, so that a path cut short keeps
+    // its start and its file. A figure the user types (単価) is as wide as
+    // the largest value its cells take (their byte limit in digits, or a
+    // numeric cell's range), so that a long price scrolled into view later
+    // shows whole too. In a grid that names no column a text, the columns
+    // with the longest texts give way as far as the widths the program gave
+    // them.
+    enum class ColKind { Whole, Figure, Text, Path };
     // Click kinds of cellRightClicked.
     enum RightClickKind { RightButtonDown = 1, RightButtonUp = 2, RightDoubleClick = 3 };
 
@@ -69,6 +82,10 @@ public:
     ~Grid() override;
 
     using QTableView::edit;
+    // A column beyond the right edge comes into view by the texts before it
+    // giving way, where that is enough, rather than by scrolling the codes
+    // and names at the left out of view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     [[nodiscard]] GridModel* gridModel() const { return m_model; }
 
@@ -131,21 +148,24 @@ public:
     // Whether the grid fits its columns to what they hold (on unless turned
     // off): whenever its rows are filled from none, once it shows them, each
     // column that is not the user's widens to show whole its header and the
-    // cells of the rows in view (ui::fitColumnsOnScreen): within the screen
-    // where the window can grow to show it, else within the grid's own
-    // width, so that every window's lists open with their codes, 区分 and
-    // names whole and nothing pushed out of reach. Rows scrolled into view
-    // later widen the columns they need, measured alone. A column is never
-    // narrowed, but at the first fit: a path column, and, in a grid that
-    // cannot grow, a column giving the room its cells leave empty to texts
-    // cut short. The current cell stays in view.
+    // cells of the rows in view, within the grid's own width
+    // (ui::fitColumnsInView), as its ColKind says, so that every window's
+    // lists open with their codes, 区分 and figures whole and in view. Rows
+    // scrolled into view later widen the columns they need, measured alone;
+    // the texts give way for them. As the grid is made wider or narrower,
+    // its texts take or give the difference. At the first fit a code or
+    // figure column gives the room its cells leave empty to texts cut short.
+    // The current cell stays in view, texts before it giving way where that
+    // keeps the codes and names at the left from being scrolled away.
     void setFitsToContent(bool on);
     [[nodiscard]] bool fitsToContent() const { return m_fitsToContent; }
-    // A column of file or folder paths: drawn elided in the middle, so that a
-    // path cut short keeps its start and its file, and the first place a fit
-    // takes width from, so that the columns beside it stay in view.
-    void setColHoldsPaths(int col, bool on = true);
-    [[nodiscard]] bool colHoldsPaths(int col) const;
+    void setColKind(int col, ColKind kind);
+    [[nodiscard]] ColKind colKind(int col) const;
+    // What the fit found a column of texts or paths to ask for, in pixels,
+    // since its list was filled (0 before): a text narrowed to share its
+    // room widens back to it as the grid grows.
+    [[nodiscard]] int colWish(int col) const;
+    void setColWish(int col, int pixels);
     [[nodiscard]] bool isColHidden(int col) const;
     void setColHidden(int col, bool hidden);
     [[nodiscard]] double rowHeightPoints(int row) const;
@@ -263,7 +283,8 @@ private:
     QModelIndex m_redirect;
     QList<bool> m_hiddenCols;
     QList<bool> m_userCols;
-    QList<bool> m_pathCols;
+    QList<ColKind> m_colKinds;
+    QList<int> m_colWishes;
     OperationMode m_mode = OperationMode::Normal;
     EnterAction m_enterAction = EnterAction::None;
     double m_defaultRowHeight = 12.0;

@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTextDocument>
+#include <QToolTip>
 
 GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -166,8 +169,33 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* itemModel,
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (m_grid->colHoldsPaths(index.column() + 1))
+    if (m_grid->colKind(index.column() + 1) == Grid::ColKind::Path)
         option->textElideMode = Qt::ElideMiddle;
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                             const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
+        const GridCellType::Kind kind = model()->cellType(col, row).kind;
+        const QString text = model()->text(col, row);
+        const QFontMetrics metrics(model()->font(col, row));
+        int widest = 0;
+        for (const QStringView line : QStringView(text).split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+        // A text the cell shows elided is shown whole here, and as the plain
+        // text it is: a stored name may hold "<b>" or "&amp;".
+        if (kind != GridCellType::CheckBox && kind != GridCellType::Button &&
+            kind != GridCellType::Picture && widest > option.rect.width() - m_grid->cellPadding()) {
+            QToolTip::showText(event->globalPos(),
+                               Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap),
+                               view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)

@@ -23,6 +23,10 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
+    // A cell whose text is cut shows it whole in a tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
     // The rectangle of the drop-down arrow drawn in a list cell.
     [[nodiscard]] static QRect comboArrowRect(const QRect& cell);
 

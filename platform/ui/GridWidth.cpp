@@ -2,6 +2,7 @@
 
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/GridTextValidator.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -26,6 +27,46 @@ int textPixels(const QFontMetrics& metrics, const QString& text)
     for (const QStringView line : QStringView(text).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line.toString()) + 1);
     return widest;
+}
+
+// The pixels that show whole the largest value a cell of this type takes:
+// a numeric cell's range as it is shown, or as many digits as an edit
+// cell's limit holds, with the thousands separators a window may show them
+// with once typed; 0 for a cell without a limit. Every digit counts as the
+// font's widest, for the value is not known.
+int fieldPixels(const GridCellType& type, const QFontMetrics& metrics)
+{
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    const auto asWidest = [widest](QString text) {
+        for (QChar& c : text) {
+            if (c.isDigit())
+                c = widest;
+        }
+        return text;
+    };
+    if (type.kind == GridCellType::Numeric) {
+        return std::max(
+            textPixels(metrics, asWidest(GridTextValidator::formatNumber(type, type.maximum))),
+            textPixels(metrics, asWidest(GridTextValidator::formatNumber(type, type.minimum))));
+    }
+    if (type.kind != GridCellType::Edit)
+        return 0;
+    int digits = type.maxBytes;
+    if (type.maxChars > 0)
+        digits = digits > 0 ? std::min(digits, type.maxChars) : type.maxChars;
+    if (digits <= 0)
+        return 0;
+    QString grouped;
+    for (int i = digits; i > 0; --i) {
+        grouped += widest;
+        if (i > 1 && (i - 1) % 3 == 0)
+            grouped += u',';
+    }
+    return textPixels(metrics, grouped);
 }
 
 // What a cell's content takes, drawn as the grid's delegate draws it.
@@ -67,6 +108,18 @@ public:
         }
     }
 
+    // What the largest value the cell's type takes needs, for a column of
+    // figures the user types.
+    int field(int col, int row)
+    {
+        const GridCellType& type = m_model.cellType(col, row);
+        if (&type != m_fieldType) {
+            m_fieldType = &type;
+            m_fieldPixels = fieldPixels(type, metrics(m_model.font(col, row)));
+        }
+        return m_fieldPixels;
+    }
+
 private:
     // No character is wider than this in the font (a full-width character
     // from a fallback font is about as wide as a line is high): a text too
@@ -92,6 +145,8 @@ private:
     QFont m_font;
     QFontMetrics m_metrics;
     int m_widestChar;
+    const GridCellType* m_fieldType = nullptr;
+    int m_fieldPixels = 0;
 };
 
 // What the measured rows ask of each column, in pixels without the cell's
@@ -138,6 +193,8 @@ Needs measure(const Grid& grid, const std::vector<GridRows>& rows, bool beyondOw
                     if (!grid.isColumnHidden(col - 1)) {
                         int& widest = needs.cells[size_t(col - 1)];
                         widest = std::max(widest, cell.pixels(col, row, widest));
+                        if (grid.colKind(col) == Grid::ColKind::Figure)
+                            widest = std::max(widest, cell.field(col, row));
                     }
                     ++col;
                     continue;
@@ -173,7 +230,10 @@ int widthBesideColumns(const Grid& grid)
                grid.verticalScrollBar()->sizeHint().width() + bar;
     const bool scrolls = grid.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
                          rows->length() > grid.viewport()->height();
-    return 2 * grid.frameWidth() + (rows->isHidden() ? 0 : rows->width()) + (scrolls ? bar : 0);
+    // Row headers take their width when the view lays itself out, which may
+    // come after the fit.
+    const int headers = rows->isHidden() ? 0 : std::max(rows->width(), rows->sizeHint().width());
+    return 2 * grid.frameWidth() + headers + (scrolls ? bar : 0);
 }
 
 // The one width that the widest columns share when the columns' wishes add
@@ -265,20 +325,55 @@ std::vector<int> giveBack(const std::vector<int>& own, const std::vector<int>& f
     return pixels;
 }
 
-// Sizes the shown columns to the needs measured. opening: the list's first
-// fit, in which path columns may give back width for the others.
-bool fit(Grid& grid, int maxWidth, const Needs& needs, bool opening)
+// The least a text or path column is narrowed to: its header, or two
+// characters where the header is shorter.
+int textFloor(const Grid& grid, int col, const Needs& needs)
 {
+    return std::max(needs.headers[size_t(col - 1)] + grid.cellPadding(), grid.colWidthToPixels(2));
+}
+
+bool namesTexts(const Grid& grid)
+{
+    for (int col = 1; col <= grid.maxCols(); ++col) {
+        if (grid.colKind(col) == Grid::ColKind::Text && !grid.isColHidden(col) &&
+            !grid.isUserColWidth(col))
+            return true;
+    }
+    return false;
+}
+
+int sum(const std::vector<int>& pixels)
+{
+    int total = 0;
+    for (const int p : pixels)
+        total += p;
+    return total;
+}
+
+// Why the columns are fitted: a list's first fit, rows scrolled into view
+// and measured alone, or the grid made wider or narrower, which measures
+// nothing and moves only texts and paths.
+enum class Pass { Opening, Rows, Resize };
+
+// Sizes the shown columns to the needs measured, within maxWidth.
+bool fit(Grid& grid, int maxWidth, const Needs& needs, Pass pass)
+{
+    // Columns a width is given to first (codes and figures, widths the user
+    // set), those that give way in a grid that names no text, texts, and
+    // paths.
+    enum Group { Whole, Longest, Text, Path };
     struct Column
     {
         int col;
         int own;
         int wish;
         int floor;
-        bool path;
+        Group group;
     };
     const int padding = grid.cellPadding();
     const bool grows = gridMayGrow(grid);
+    const bool named = namesTexts(grid);
+    const bool opening = pass == Pass::Opening;
     const auto spanned = [&needs](int col) {
         return std::any_of(needs.spans.begin(), needs.spans.end(),
                            [col](const Needs::Span& s) { return s.first <= col && col <= s.last; });
@@ -288,21 +383,34 @@ bool fit(Grid& grid, int maxWidth, const Needs& needs, bool opening)
         if (grid.isColHidden(col) || grid.colWidth(col) <= 0)
             continue;
         const int own = grid.colWidthToPixels(grid.colWidth(col));
-        // A width the user set is kept, though it still takes its room.
-        const bool user = grid.isUserColWidth(col);
-        const bool path = !user && grid.colHoldsPaths(col);
         const int content = needs.cells[size_t(col - 1)] + padding;
-        const int wish = user ? own : std::max(own, content);
-        // At the first fit a path column may give back all but its header,
-        // and in a grid that cannot grow a column may give back what its
-        // cells leave empty, to a column whose texts are cut. Rows scrolled
-        // to later were not all measured: they take nothing back.
-        int floor = own;
-        if (opening && path)
-            floor = std::min(own, needs.headers[size_t(col - 1)] + padding);
-        else if (opening && !grows && !user && !spanned(col))
-            floor = std::min(own, content);
-        shown.push_back({col, own, wish, floor, path});
+        // A width the user set is kept, though it still takes its room.
+        if (grid.isUserColWidth(col)) {
+            shown.push_back({col, own, own, own, Whole});
+            continue;
+        }
+        const Grid::ColKind kind = grid.colKind(col);
+        if (kind == Grid::ColKind::Text || kind == Grid::ColKind::Path) {
+            // What a text asks for is kept from fit to fit: one narrowed to
+            // share its room widens back to it as the grid grows.
+            const int known = grid.colWish(col) > 0 ? grid.colWish(col) : own;
+            const int wish =
+                pass == Pass::Resize ? known : std::max(opening ? own : known, content);
+            grid.setColWish(col, wish);
+            const int floor = std::min(own, textFloor(grid, col, needs));
+            shown.push_back({col, own, wish, floor, kind == Grid::ColKind::Text ? Text : Path});
+            continue;
+        }
+        const int wish = std::max(own, content);
+        Group group = named || kind == Grid::ColKind::Figure ? Whole : Longest;
+        // At the first fit a code or figure column may give the room its
+        // cells leave empty to a text cut short (in a grid that names none,
+        // only where the grid cannot grow). Rows scrolled to later were not
+        // all measured: they take nothing back.
+        int floor = group == Whole ? wish : own;
+        if (opening && !spanned(col) && (group == Whole || !grows))
+            floor = std::min(group == Whole ? wish : own, content);
+        shown.push_back({col, own, wish, floor, group});
     }
     if (shown.empty())
         return false;
@@ -319,42 +427,60 @@ bool fit(Grid& grid, int maxWidth, const Needs& needs, bool opening)
                 widens = &c;
         }
         const int need = span.pixels + padding;
-        if (widens && need > have)
+        if (widens && need > have) {
             widens->wish += need - have;
+            if (widens->group == Whole)
+                widens->floor = widens->wish;
+        }
     }
 
     const int room = maxWidth - widthBesideColumns(grid);
-    std::vector<int> owns[2];
-    std::vector<int> floors[2];
-    std::vector<int> wishes[2];
-    int pathFloors = 0;
+    std::vector<int> owns[4];
+    std::vector<int> floors[4];
+    std::vector<int> wishes[4];
     for (const Column& c : shown) {
-        owns[c.path].push_back(c.own);
-        floors[c.path].push_back(c.floor);
-        wishes[c.path].push_back(c.wish);
-        if (c.path)
-            pathFloors += c.floor;
+        owns[c.group].push_back(c.own);
+        floors[c.group].push_back(c.floor);
+        wishes[c.group].push_back(c.wish);
     }
-    // A grid already wider than the room it may grow to still gets its short
-    // columns widened: a code or a 区分 cut short is never worth the pixels
-    // saved. One that cannot grow widens only into the room it has.
-    const std::vector<int> others =
-        opening && !grows
-            ? giveBack(owns[0], floors[0], wishes[0], room - pathFloors)
-            : share(floors[0], wishes[0], room - pathFloors, grows ? maxWidth / 4 : 0);
-    int othersTotal = 0;
-    for (const int pixels : others)
-        othersTotal += pixels;
+    std::vector<int> widths[4];
+    widths[Whole] = wishes[Whole];
+    const int left = room - sum(wishes[Whole]) - sum(floors[Path]);
+    if (named) {
+        widths[Text] = share(floors[Text], wishes[Text], left, 0);
+        // Texts still cut take what the codes and figures leave empty, and
+        // give back what they do not need.
+        if (opening && sum(widths[Text]) < sum(wishes[Text])) {
+            const int spare = sum(wishes[Whole]) - sum(floors[Whole]);
+            widths[Text] = share(floors[Text], wishes[Text], left + spare, 0);
+            int back = std::max(0, left + spare - sum(widths[Text]));
+            for (size_t i = 0; i < widths[Whole].size(); ++i) {
+                const int given = std::clamp(back, 0, wishes[Whole][i] - floors[Whole][i]);
+                widths[Whole][i] = floors[Whole][i] + given;
+                back -= given;
+            }
+        }
+    } else {
+        // A grid already wider than the room it has still gets its short
+        // columns widened: a code or a 区分 cut short is never worth the
+        // pixels saved. One that cannot grow widens only into the room it
+        // has.
+        widths[Longest] =
+            opening && !grows
+                ? giveBack(owns[Longest], floors[Longest], wishes[Longest], left)
+                : share(floors[Longest], wishes[Longest], left, grows ? maxWidth / 4 : 0);
+    }
+    const int othersTotal = sum(widths[Whole]) + sum(widths[Longest]) + sum(widths[Text]);
     // Paths take what the grid's own width leaves beside the other columns:
     // their folders and files stay readable at both ends, elided in the
     // middle, while the columns after them stay in view.
     const int ownRoom = grows && grid.isVisible() ? grid.width() - widthBesideColumns(grid) : room;
-    const std::vector<int> paths = share(floors[1], wishes[1], ownRoom - othersTotal, 0);
+    widths[Path] = share(floors[Path], wishes[Path], ownRoom - othersTotal, 0);
 
     bool changed = false;
-    size_t next[2] = {0, 0};
+    size_t next[4] = {0, 0, 0, 0};
     for (const Column& c : shown) {
-        const int pixels = (c.path ? paths : others)[next[c.path]++];
+        const int pixels = widths[c.group][next[c.group]++];
         if (pixels != c.own) {
             grid.setColWidth(c.col, grid.pixelsToColWidth(pixels));
             changed = true;
@@ -410,14 +536,58 @@ double contentColWidth(const Grid& grid, int col)
 
 void fitColumnsToContent(Grid& grid, int maxWidth)
 {
-    // Where the grid cannot grow, a column may give back what its cells
-    // leave empty: that is measured too.
-    (void)fit(grid, maxWidth, measure(grid, {rowsInView(grid)}, gridMayGrow(grid)), true);
+    // Where a column may give back what its cells leave empty, that is
+    // measured too.
+    const bool givesBack = namesTexts(grid) || !gridMayGrow(grid);
+    (void)fit(grid, maxWidth, measure(grid, {rowsInView(grid)}, !givesBack), Pass::Opening);
 }
 
 bool widenColumnsForRows(Grid& grid, int maxWidth, const std::vector<GridRows>& rows)
 {
-    return fit(grid, maxWidth, measure(grid, rows, true), false);
+    return fit(grid, maxWidth, measure(grid, rows, true), Pass::Rows);
+}
+
+bool shareRoomAmongTexts(Grid& grid)
+{
+    bool gives = false;
+    for (int col = 1; col <= grid.maxCols() && !gives; ++col) {
+        const Grid::ColKind kind = grid.colKind(col);
+        gives = (kind == Grid::ColKind::Text || kind == Grid::ColKind::Path) &&
+                !grid.isColHidden(col) && !grid.isUserColWidth(col);
+    }
+    return gives && fit(grid, grid.width(), measure(grid, {}, false), Pass::Resize);
+}
+
+bool narrowTextsToShow(Grid& grid, int col)
+{
+    if (col < 1 || col > grid.maxCols() || grid.isColumnHidden(col - 1) ||
+        grid.horizontalScrollBar()->value() != 0)
+        return false;
+    const int left = grid.columnViewportPosition(col - 1);
+    const int excess = left + grid.columnWidth(col - 1) - grid.viewport()->width();
+    if (left < 0 || excess <= 0)
+        return false;
+    const Needs needs = measure(grid, {}, false);
+    std::vector<int> texts;
+    std::vector<int> floors;
+    std::vector<int> widths;
+    for (int c = 1; c < col; ++c) {
+        const Grid::ColKind kind = grid.colKind(c);
+        if ((kind != Grid::ColKind::Text && kind != Grid::ColKind::Path) || grid.isColHidden(c) ||
+            grid.colWidth(c) <= 0 || grid.isUserColWidth(c))
+            continue;
+        texts.push_back(c);
+        widths.push_back(grid.columnWidth(c - 1));
+        floors.push_back(std::min(widths.back(), textFloor(grid, c, needs)));
+    }
+    if (sum(widths) - sum(floors) < excess)
+        return false;
+    const std::vector<int> narrowed = share(floors, widths, sum(widths) - excess, 0);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (narrowed[i] != widths[i])
+            grid.setColWidth(texts[i], grid.pixelsToColWidth(narrowed[i]));
+    }
+    return true;
 }
 
 bool gridMayGrow(const Grid& grid)
@@ -441,16 +611,9 @@ int widestGridOnScreen(const QWidget* window, const Grid& grid)
     return screen->availableGeometry().width() - frame - around;
 }
 
-int widestGridAllowed(const Grid& grid)
+void fitColumnsInView(Grid& grid)
 {
-    // A grid already wider than its screen leaves still has its own width.
-    return gridMayGrow(grid) ? std::max(grid.width(), widestGridOnScreen(grid.window(), grid))
-                             : grid.width();
-}
-
-void fitColumnsOnScreen(Grid& grid)
-{
-    fitColumnsToContent(grid, widestGridAllowed(grid));
+    fitColumnsToContent(grid, grid.width());
 }
 
 } // namespace ui

@@ -32,30 +32,48 @@ struct GridRows
 [[nodiscard]] double contentColWidth(const Grid& grid, int col);
 
 // Sizes the shown columns to what they hold in the rows in view, for a
-// window that opens on its list: a column narrower than its header or its
-// cells is widened, a width the user set is kept, and the grid's outer width
-// showing all columns stays within maxWidth pixels. No column is narrowed,
-// but in a grid that cannot grow, where the first fit takes from a column
-// the room its cells leave empty, down to its cells, for columns whose texts
-// are cut.
+// window that opens on its list, within maxWidth pixels of the grid's outer
+// width, as each column's Grid::ColKind says: a width the user set is kept;
+// codes and figures are widened to their header and cells first (a figure
+// the user types to the largest value its cells take); texts share what
+// room they leave at one width, the widest giving way first, down to their
+// headers, and take what a code or figure column leaves empty beside its
+// cells; paths share what the grid's own width leaves beside all these,
+// down to their headers. Codes and figures that need more than maxWidth
+// still get it, and the grid scrolls.
 //
 // A cell is measured as it is drawn: a picture by its picture, a check box
 // by its box, a button by its caption, a text in the cell's own font. A text
 // that spans several columns counts against their sum, and against none of
-// them alone. When everything cannot fit, the columns holding the longest
+// them alone.
+//
+// In a grid that names no column a text, the columns holding the longest
 // texts give way, sharing what is left at one width, so that the short
-// codes and names beside them still show whole; in a grid that may grow
-// beyond its own width (see gridMayGrow) they keep at least a quarter of
-// maxWidth. Path columns (Grid::setColHoldsPaths) give way before any
-// other: they share what the grid's own width leaves beside the others, down
-// to their headers, and show the rest elided in the middle.
+// codes and names beside them still show whole; no column is narrowed then,
+// but in a grid that cannot grow, where a column gives the room its cells
+// leave empty to columns whose texts are cut.
 void fitColumnsToContent(Grid& grid, int maxWidth);
 
+// fitColumnsToContent within the grid's own width: the window's size, which
+// is the screen's for a window that opens maximised.
+void fitColumnsInView(Grid& grid);
+
 // The same fit for rows that came into view after the list was fitted,
-// measuring those rows alone: a column is widened where one of them needs
-// it, and none is narrowed, path columns included. True when a column
-// changed.
+// measuring those rows alone: a code or figure column is widened where one
+// of them needs it, texts take what room is left, and paths what the
+// grid's own width leaves. True when a column changed.
 bool widenColumnsForRows(Grid& grid, int maxWidth, const std::vector<GridRows>& rows);
+
+// For a grid made wider or narrower after its fit: its texts and paths share
+// the room its other columns leave again, each up to what it asked for at
+// the fits. Nothing is measured. True when a column changed.
+bool shareRoomAmongTexts(Grid& grid);
+
+// Where the column lies beyond the grid's right edge, narrows the texts and
+// paths before it, down to their headers, the widest first, so that it
+// shows with the columns at the left still in view; true when that was
+// enough and done, false (nothing changed) when it would not be.
+bool narrowTextsToShow(Grid& grid, int col);
 
 // Whether the grid's columns may take more than the grid's own width, for a
 // window the user can widen to see them. Not so for a grid whose width is
@@ -67,12 +85,5 @@ bool widenColumnsForRows(Grid& grid, int maxWidth, const std::vector<GridRows>& 
 // on its screen: the available width of the screen less the window's frame
 // and, once the window shows, the part of the window that is not the grid.
 [[nodiscard]] int widestGridOnScreen(const QWidget* window, const Grid& grid);
-
-// The widest the grid's columns may make it: its own width, or where it may
-// grow, widestGridOnScreen if that is wider.
-[[nodiscard]] int widestGridAllowed(const Grid& grid);
-
-// fitColumnsToContent within widestGridAllowed.
-void fitColumnsOnScreen(Grid& grid);
 
 } // namespace ui

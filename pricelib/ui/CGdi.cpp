@@ -20,8 +20,7 @@ const QColor PriceColour(0, 0, 255);
 CGdi::CGdi(Grid* grid, const ExploreController& controller, QIcon normal, QIcon used)
     : GridDelegate(grid), controller_(controller), normal_(std::move(normal)),
       used_(std::move(used))
-{
-}
+{}
 
 QString CGdi::displayText(const ExploreController& controller, int col, const QString& value)
 {
@@ -38,7 +37,7 @@ QString CGdi::displayText(const ExploreController& controller, int col, const QS
     if (!number.ok() || number.value().raw() == 0)
         return value;
     return vb::CStr(number.value()).contains(u'.') ? controller.kit->FormatS(value)
-                                            : controller.kit->FormatK(value);
+                                                   : controller.kit->FormatK(value);
 }
 
 void CGdi::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -84,6 +83,10 @@ void CGdi::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (selected)
         ink = option.palette.highlightedText().color();
     painter->setPen(ink);
-    painter->drawText(cell.adjusted(2, 0, -2, 0), int(align), text);
+    // A name or 規格 that gives way to the figures ends in "…" (whole in
+    // the cell's tooltip), never in a character cut in half.
+    const QRect room = cell.adjusted(2, 0, -2, 0);
+    painter->drawText(room, int(align),
+                      painter->fontMetrics().elidedText(text, Qt::ElideRight, room.width()));
     painter->restore();
 }

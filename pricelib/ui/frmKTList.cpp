@@ -17,7 +17,12 @@
 namespace {
 
 const QString Title = QStringLiteral("単価一括入力");
+constexpr int NameCol = 3;
+constexpr int KikakuCol = 4;
 constexpr int PriceCol = 6;
+constexpr int TekiyoCol = 7;
+// The bytes D_基礎単価's 単価 holds.
+constexpr int PriceBytes = 20;
 
 } // namespace
 
@@ -30,7 +35,9 @@ frmKTList::frmKTList(QWidget* parent) : FormDialog(parent)
     font.setPointSizeF(9.75);
     setFont(font);
     const qreal dpi = ui::logicalDpiX(this);
-    const auto px = [dpi](int t) { return ui::twipsToPixels(t, dpi); };
+    const auto px = [dpi](int t) {
+        return ui::twipsToPixels(t, dpi);
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +74,12 @@ frmKTList::frmKTList(QWidget* parent) : FormDialog(parent)
         ssKT->setColHeaderText(col, headings[col - 1]);
         ssKT->setColWidth(col, widths[col - 1]);
     }
+    // The price is the one column typed into: it holds the longest price
+    // the field stores, whichever rows show, and the texts give way for it.
+    ssKT->setCellType(GridRange::column(PriceCol), GridCellType::edit(PriceBytes));
+    ssKT->setColKind(PriceCol, Grid::ColKind::Figure);
+    for (const int col : {NameCol, KikakuCol, TekiyoCol})
+        ssKT->setColKind(col, Grid::ColKind::Text);
     connect(ssKT, &Grid::changed, this, &frmKTList::ssKT_Change);
     connect(cboBunrui, &QComboBox::currentIndexChanged, this, &frmKTList::cboBunrui_Click);
     setFixedSize(px(11625), px(4530) + menuBar->sizeHint().height());
@@ -149,7 +162,8 @@ bool frmKTList::queryUnload()
     ssKT->setEditMode(false);
     if (!data_.changed() || !db0)
         return true;
-    switch (MsgBox(QStringLiteral("更新してよろしいですか"), vbExclamation | vbYesNoCancel, Title)) {
+    switch (
+        MsgBox(QStringLiteral("更新してよろしいですか"), vbExclamation | vbYesNoCancel, Title)) {
     case vbYes: {
         QString msg;
         int rc = 0;

@@ -163,7 +163,9 @@ void frmVrkExplore::buildControls()
     client_ = new QWidget(this);
     layout->addWidget(client_);
 
-    const auto twips = [this](int t) { return ui::twipsToPixels(t, ui::logicalDpiX(this)); };
+    const auto twips = [this](int t) {
+        return ui::twipsToPixels(t, ui::logicalDpiX(this));
+    };
     const auto makeButton = [&](QWidget* parent, const QString& name, const QString& text,
                                 QRect place) {
         auto* b = new QPushButton(text, parent);
@@ -183,8 +185,8 @@ void frmVrkExplore::buildControls()
 
     topPanel_ = new QWidget(client_);
     topPanel_->setGeometry(twips(120), 0, twips(6855), twips(1095));
-    QPushButton* close =
-        makeButton(topPanel_, QStringLiteral("cmdOK"), QStringLiteral("閉じる"), {120, 120, 855, 375});
+    QPushButton* close = makeButton(topPanel_, QStringLiteral("cmdOK"), QStringLiteral("閉じる"),
+                                    {120, 120, 855, 375});
     connect(close, &QPushButton::clicked, this, &frmVrkExplore::closeExplorer);
     editLabel_ = blueLabel(topPanel_, QStringLiteral("編集"), {1560, 240});
     controls_[ExploreController::CmdEditMenu].append(editLabel_);
@@ -192,8 +194,9 @@ void frmVrkExplore::buildControls()
         topPanel_, QStringLiteral("cmdNew"), QStringLiteral("新規作成"), {2040, 120, 1100, 375}));
     controls_[ExploreController::CmdModify].append(makeButton(
         topPanel_, QStringLiteral("cmdEdit"), QStringLiteral("修正"), {3240, 120, 1100, 375}));
-    controls_[ExploreController::CmdCopyEdit].append(makeButton(
-        topPanel_, QStringLiteral("cmdCopy"), QStringLiteral("複写後修正"), {4440, 120, 1100, 375}));
+    controls_[ExploreController::CmdCopyEdit].append(
+        makeButton(topPanel_, QStringLiteral("cmdCopy"), QStringLiteral("複写後修正"),
+                   {4440, 120, 1100, 375}));
     blueLabel(topPanel_, QStringLiteral("検索"), {1560, 720});
     QPushButton* codeSearch = makeButton(topPanel_, QStringLiteral("cmdSearch0"),
                                          QStringLiteral("コード検索"), {2040, 600, 1100, 375});
@@ -222,12 +225,14 @@ void frmVrkExplore::buildControls()
                                   {60, 60, 1335, 375});
     connect(sel, &QPushButton::clicked, this, &frmVrkExplore::Select);
     controls_[ExploreController::CmdSel].append(sel);
-    controls_[ExploreController::CmdBulkEntry].append(makeButton(
-        selPanel_, QStringLiteral("cmdKTList"), QStringLiteral("単価一括入力"), {60, 60, 1335, 375}));
+    controls_[ExploreController::CmdBulkEntry].append(
+        makeButton(selPanel_, QStringLiteral("cmdKTList"), QStringLiteral("単価一括入力"),
+                   {60, 60, 1335, 375}));
     printPanel_ = new QWidget(client_);
     printPanel_->resize(twips(1455), twips(495));
-    controls_[ExploreController::CmdPrintList].append(makeButton(
-        printPanel_, QStringLiteral("cmdPrint"), QStringLiteral("一覧表印刷"), {60, 60, 1335, 375}));
+    controls_[ExploreController::CmdPrintList].append(
+        makeButton(printPanel_, QStringLiteral("cmdPrint"), QStringLiteral("一覧表印刷"),
+                   {60, 60, 1335, 375}));
 
     tree_ = new ui::KeyedTree(client_);
     tree_->setObjectName(QStringLiteral("tvw"));
@@ -259,14 +264,13 @@ void frmVrkExplore::buildControls()
                 if (kind == Grid::RightButtonUp)
                     gridMenu(globalPos);
             });
-    connect(grid_, &Grid::keyDown, this,
-            [this](int key, Qt::KeyboardModifiers, bool* cancel) {
-                if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                    controller.FlagSw[GCIFFLAGS_SELECTDLG]) {
-                    *cancel = true;
-                    Select();
-                }
-            });
+    connect(grid_, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers, bool* cancel) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            controller.FlagSw[GCIFFLAGS_SELECTDLG]) {
+            *cancel = true;
+            Select();
+        }
+    });
 
     splitterImage_ = new QFrame(client_);
     splitterImage_->setCursor(Qt::SplitHCursor);
@@ -313,7 +317,8 @@ void frmVrkExplore::buildMenus()
     add(editMenu_, QStringLiteral("mnuDelete"), QStringLiteral("削除(&D)"), C::CmdDelete);
     bulkSeparator_ = editMenu_->addSeparator();
     controls_[C::CmdBulkEntry].append(bulkSeparator_);
-    add(editMenu_, QStringLiteral("mnuKTList"), QStringLiteral("単価一括入力(&I)"), C::CmdBulkEntry);
+    add(editMenu_, QStringLiteral("mnuKTList"), QStringLiteral("単価一括入力(&I)"),
+        C::CmdBulkEntry);
 
     QMenu* view = menuBar_->addMenu(QStringLiteral("表示(&F)"));
     QMenu* use = view->addMenu(QStringLiteral("使用ﾌﾗｸﾞ表示"));
@@ -353,8 +358,8 @@ void frmVrkExplore::buildMenus()
     auto* treePopup = new QMenu(this);
     treePopup->setObjectName(QStringLiteral("mnuTree"));
     treeNew_ = add(treePopup, QStringLiteral("mnuTreeNew"), QStringLiteral("新規作成(&N)"), -1);
-    treeProperty_ = add(treePopup, QStringLiteral("mnuTreeProperty"),
-                        QStringLiteral("ﾌﾟﾛﾊﾟﾃｨｰ(P)"), C::CmdTreeProperty);
+    treeProperty_ = add(treePopup, QStringLiteral("mnuTreeProperty"), QStringLiteral("ﾌﾟﾛﾊﾟﾃｨｰ(P)"),
+                        C::CmdTreeProperty);
     auto* gridPopup = new QMenu(this);
     gridPopup->setObjectName(QStringLiteral("mnuGrid"));
     gridDelete_ = add(gridPopup, QStringLiteral("mnuGridDelete"), QStringLiteral("削除(&D)"), -1);
@@ -422,10 +427,10 @@ void frmVrkExplore::buildTree()
     tree_->clearNodes();
     for (const ExploreController::TreeNode& node : controller.initialTree()) {
         const bool root = node.parentKey.isEmpty();
-        QTreeWidgetItem* item = tree_->addNode(
-            node.parentKey, ui::KeyedTree::Relation::Child, node.key, node.text,
-            root ? QStringLiteral("Find") : QStringLiteral("CloseG"),
-            root ? QStringLiteral("Find") : QStringLiteral("OpenG"));
+        QTreeWidgetItem* item =
+            tree_->addNode(node.parentKey, ui::KeyedTree::Relation::Child, node.key, node.text,
+                           root ? QStringLiteral("Find") : QStringLiteral("CloseG"),
+                           root ? QStringLiteral("Find") : QStringLiteral("OpenG"));
         if (item)
             ui::KeyedTree::setTag(item, node.tag);
     }
@@ -490,14 +495,19 @@ void frmVrkExplore::fillGridFrom(Grid& grid, const ExploreController& controller
     for (int col = 1; col <= columns; ++col) {
         grid.setColHeaderText(col, headings[col - 1]);
         grid.setColWidth(col, widths[col - 1]);
+        // 名称, 規格 and 摘要 give way to the codes and prices.
+        const bool text = col == 4 || col == 5 || col == columns;
+        grid.setColKind(col, text ? Grid::ColKind::Text : Grid::ColKind::Whole);
     }
     const int rows = controller.ListCnt();
     grid.setMaxRows(rows);
     GridModel* model = grid.gridModel();
     for (int row = 1; row <= rows; ++row) {
         const QStringList& values = controller.ListData[size_t(row - 1)];
+        // The texts as the list draws them (prices in the library's
+        // formats), so that the columns are fitted to what shows.
         for (int col = 2; col <= columns; ++col)
-            model->setText(col, row, values.value(col));
+            model->setText(col, row, CGdi::displayText(controller, col, values.value(col)));
     }
     // The widths above are where each list starts; the grid widens a column
     // whose 区分 or 規格 is longer, as it shows the list.
@@ -591,8 +601,8 @@ void frmVrkExplore::Select()
     QTreeWidgetItem* node = tree_->selectedNode();
     int currentRow = 0;
     const ExploreController::SelectResult result =
-        controller.Select(node ? ui::KeyedTree::key(node) : QString(), node ? node->text(0) : QString(),
-                 grid_->selectedRows(), currentRow);
+        controller.Select(node ? ui::KeyedTree::key(node) : QString(),
+                          node ? node->text(0) : QString(), grid_->selectedRows(), currentRow);
     if (currentRow > 0)
         grid_->setActiveCell(2, currentRow);
     switch (result) {
@@ -682,8 +692,8 @@ void frmVrkExplore::SearchDialogRun(int index)
         if (answer.lblTaishou != u"全て")
             key = u'$' + answer.lblTaishou.left(1);
         else
-            key = answer.Taisho == 1 ? QStringLiteral("$KISOTAN_ALL")
-                                     : QStringLiteral("$SEKOU_ALL");
+            key =
+                answer.Taisho == 1 ? QStringLiteral("$KISOTAN_ALL") : QStringLiteral("$SEKOU_ALL");
     } else {
         key = u'$' + answer.Word.left(1);
     }
@@ -738,15 +748,17 @@ void frmVrkExplore::SearchNext(int index)
     const int active = grid_->activeRow();
     if (active == 0 || controller.FindText.isEmpty())
         return;
-    const int row = index == 0 ? controller.findRow(active + 1, controller.ListCnt(), controller.FindItems, controller.FindText)
-                               : controller.findRow(active - 1, 1, controller.FindItems, controller.FindText, true);
+    const int row = index == 0 ? controller.findRow(active + 1, controller.ListCnt(),
+                                                    controller.FindItems, controller.FindText)
+                               : controller.findRow(active - 1, 1, controller.FindItems,
+                                                    controller.FindText, true);
     if (row > 0) {
         selectGridRow(row);
         return;
     }
     const QString title = controller.FindType == 0   ? QStringLiteral("コード検索")
                           : controller.FindType == 1 ? QStringLiteral("文字検索")
-                                            : QStringLiteral("分類検索");
+                                                     : QStringLiteral("分類検索");
     MsgBox(QStringLiteral("検索が終了しました。"), vbInformation, title);
 }
 
@@ -773,14 +785,14 @@ void frmVrkExplore::SearchBunrui()
         dispFlags += 1 + 4;
     if (controller.TanMode >= 1 && controller.TanMode <= 3)
         dispFlags += 2;
-    const std::optional<ExploreBunruiRequest> answer =
-        bunruiDialog()(this, {controller.BunruiKind, controller.LastBunrui, controller.BunruiHead}, dispFlags);
+    const std::optional<ExploreBunruiRequest> answer = bunruiDialog()(
+        this, {controller.BunruiKind, controller.LastBunrui, controller.BunruiHead}, dispFlags);
     if (answer) {
         controller.BunruiKind = answer->BunruiKind;
         controller.LastBunrui = answer->Kubun;
         controller.BunruiHead = answer->BunruiHead;
-        const QString key =
-            controller.BunruiKind == 1 ? QStringLiteral("$SEKOU_ALL") : QStringLiteral("$KISOTAN_ALL");
+        const QString key = controller.BunruiKind == 1 ? QStringLiteral("$SEKOU_ALL")
+                                                       : QStringLiteral("$KISOTAN_ALL");
         if (QTreeWidgetItem* node = tree_->node(key)) {
             tree_->selectNode(node);
             const int row = controller.findRow(1, controller.ListCnt(), 1, controller.LastBunrui);
@@ -871,7 +883,8 @@ void frmVrkExplore::showEvent(QShowEvent* event)
     activated_ = true;
     splitterImage_->raise();
     escCloses_ = Cancel || controller.FlagSw[GCIFFLAGS_SELECTDLG];
-    if (QPushButton* sel = button(QStringLiteral("cmdSel")); sel && controller.FlagSw[GCIFFLAGS_SELECTDLG])
+    if (QPushButton* sel = button(QStringLiteral("cmdSel"));
+        sel && controller.FlagSw[GCIFFLAGS_SELECTDLG])
         sel->setDefault(true);
     useOn_->setChecked(controller.SFlagDspMode == 1);
     useOff_->setChecked(controller.SFlagDspMode != 1);
@@ -896,8 +909,12 @@ void frmVrkExplore::resizeEvent(QResizeEvent* event)
 void frmVrkExplore::layoutControls()
 {
     const qreal dpi = ui::logicalDpiX(this);
-    const auto px = [dpi](int t) { return ui::twipsToPixels(t, dpi); };
-    const auto tw = [dpi](int p) { return ui::pixelsToTwips(p, dpi); };
+    const auto px = [dpi](int t) {
+        return ui::twipsToPixels(t, dpi);
+    };
+    const auto tw = [dpi](int p) {
+        return ui::pixelsToTwips(p, dpi);
+    };
     const int width = tw(client_->width());
     const int height = tw(client_->height());
     splitter_ = std::clamp(splitter_, 1500, std::max(1500, width - 1500));
@@ -917,8 +934,12 @@ bool frmVrkExplore::eventFilter(QObject* watched, QEvent* event)
     if (watched != splitterImage_)
         return QDialog::eventFilter(watched, event);
     const qreal dpi = ui::logicalDpiX(this);
-    const auto px = [dpi](int t) { return ui::twipsToPixels(t, dpi); };
-    const auto tw = [dpi](int p) { return ui::pixelsToTwips(p, dpi); };
+    const auto px = [dpi](int t) {
+        return ui::twipsToPixels(t, dpi);
+    };
+    const auto tw = [dpi](int p) {
+        return ui::pixelsToTwips(p, dpi);
+    };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         dragging_ = true;
@@ -1092,7 +1113,8 @@ void frmVrkExplore::EditKiso(const QString& code)
     const bool edit = controller.FlagSw[GCIFFLAGS_EDIT];
     QString caption;
     if (!PropertyName.isEmpty())
-        caption = edit ? QStringLiteral("基礎単価 編集") : PropertyName + QStringLiteral("(基礎単価)");
+        caption =
+            edit ? QStringLiteral("基礎単価 編集") : PropertyName + QStringLiteral("(基礎単価)");
     Melwick::EditorOpening opening;
     opening.EditMode = 0;
     opening.EditFlag = edit ? 1 : 0;
@@ -1270,9 +1292,9 @@ void frmVrkExplore::NewSekou(const QString& letter)
         int rc = 0;
         {
             ui::BusyScope busy;
-            rc = ExploreEditing::SaveSekou(*controller.db1, result.dat, QString(),
-                                           ExploreEditing::SaveMode::New, QString(), QString(),
-                                           msg);
+            rc =
+                ExploreEditing::SaveSekou(*controller.db1, result.dat, QString(),
+                                          ExploreEditing::SaveMode::New, QString(), QString(), msg);
         }
         if (rc == 0) {
             rebuildSekouBranch();
@@ -1369,8 +1391,8 @@ void frmVrkExplore::DeleteUnitPrice()
     int rc = 0;
     {
         ui::BusyScope busy;
-        rc = ExploreEditing::FindUsed(*controller.db3, *controller.db1, *own, kind, codes,
-                                      usedCode, msg);
+        rc = ExploreEditing::FindUsed(*controller.db3, *controller.db1, *own, kind, codes, usedCode,
+                                      msg);
     }
     if (rc != 0) {
         MsgBox(msg, vbCritical, title);

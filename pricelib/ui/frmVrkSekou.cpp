@@ -191,6 +191,9 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     grdGyo->setCellType(GridRange::column(1), GridCellType::picture());
     grdGyo->setCellType(GridRange::columns(2, Columns), GridCellType::staticText());
     grdGyo->setAlignment(GridRange::columns(7, 9), Qt::AlignRight | Qt::AlignVCenter);
+    // 名称, 規格, 摘要 and 計算式 give way to the codes and figures.
+    for (const int c : {4, 5, 10, 11})
+        grdGyo->setColKind(c, Grid::ColKind::Text);
     for (const char* name : {"Note", "Close", "CloseG", "Space"})
         grdGyo->setImage(
             QString::fromLatin1(name),

@@ -102,6 +102,11 @@ frmVrkKisoIkkatuTankaRepl::frmVrkKisoIkkatuTankaRepl(QWidget* parent) : FormDial
         grid->setLocked(GridRange::all(), true);
         grid->setLocked(GridRange::column(ColNew), false);
         grid->setCellType(GridRange::column(ColNew), GridCellType::edit(PriceBytes));
+        // 新単価 holds the longest price it takes, whichever rows show; the
+        // names and 規格 give way for it and the current prices.
+        grid->setColKind(ColNew, Grid::ColKind::Figure);
+        grid->setColKind(ColName, Grid::ColKind::Text);
+        grid->setColKind(ColKikaku, Grid::ColKind::Text);
         grid->setAlignment(GridRange::columns(ColCurrent, ColNew),
                            Qt::AlignRight | Qt::AlignVCenter);
         grid->setCellFont(GridRange::columns(ColCurrent, ColNew),
@@ -229,14 +234,8 @@ void frmVrkKisoIkkatuTankaRepl::cmdSearch_Click()
     if (row < 1 || row > lines.size() || !search)
         return;
     const Line& line = lines[row - 1];
-    const TanSrhRec source{line.code,
-                           line.name,
-                           line.kikaku,
-                           line.unit,
-                           currentText(line),
-                           QString(),
-                           QString(),
-                           QString()};
+    const TanSrhRec source{line.code,         line.name, line.kikaku, line.unit,
+                           currentText(line), QString(), QString(),   QString()};
     TanSrhRec found;
     if (!search(source, found, this))
         return;

@@ -89,24 +89,27 @@ frmVrkSekou::frmVrkSekou(QWidget* parent, SekkeiWindows windows)
     ssT->setOperationMode(Grid::OperationMode::ReadOnly);
     ssT->setDefaultRowHeightPoints(15);
     const QStringList headers = {
-        QStringLiteral("＊"),     QStringLiteral("ｺｰﾄﾞ"),   QStringLiteral("区分"),
-        QStringLiteral("名称"),   QStringLiteral("規格"),   QStringLiteral("数量"),
-        QStringLiteral("単位"),   QStringLiteral("単価"),   QStringLiteral("金額"),
-        QStringLiteral("摘要"),   QStringLiteral("計算式"), QStringLiteral("メモ"),
+        QStringLiteral("＊"),     QStringLiteral("ｺｰﾄﾞ"),     QStringLiteral("区分"),
+        QStringLiteral("名称"),   QStringLiteral("規格"),     QStringLiteral("数量"),
+        QStringLiteral("単位"),   QStringLiteral("単価"),     QStringLiteral("金額"),
+        QStringLiteral("摘要"),   QStringLiteral("計算式"),   QStringLiteral("メモ"),
         QStringLiteral("細別"),   QStringLiteral("基準数量"), QStringLiteral("費目０"),
-        QStringLiteral("費目１"), QStringLiteral("費目２"), QStringLiteral("費目３"),
+        QStringLiteral("費目１"), QStringLiteral("費目２"),   QStringLiteral("費目３"),
         QStringLiteral("費目４"), QStringLiteral("属性")};
     for (int c = 1; c <= kColumns; ++c)
         ssT->setColHeaderText(c, headers[c - 1]);
     ssT->setCellType(GridRange::column(1), GridCellType::picture());
     for (const char* name : {"KisotanGyo", "SekoGyo", "FreeGyo"}) {
         const QString key = QString::fromLatin1(name);
-        ssT->setImage(key, QIcon(QStringLiteral(":/design_ui/images/") + key +
-                                 QStringLiteral(".svg"))
-                               .pixmap(16, 16));
+        ssT->setImage(key,
+                      QIcon(QStringLiteral(":/design_ui/images/") + key + QStringLiteral(".svg"))
+                          .pixmap(16, 16));
     }
     for (int c : {6, 8, 9})
         ssT->setAlignment(GridRange::column(c), Qt::AlignRight | Qt::AlignVCenter);
+    // 名称, 規格, 摘要, 計算式 and メモ give way to the codes and figures.
+    for (int c : {4, 5, 10, 11, 12})
+        ssT->setColKind(c, Grid::ColKind::Text);
     connect(ssT, &Grid::cellRightClicked, this, [this](int kind, int, int, const QPoint& at) {
         if (kind == Grid::RightButtonUp)
             mnuEditM->popup(at);
@@ -197,7 +200,7 @@ void frmVrkSekou::buildGuide()
     picGuide->setObjectName(QStringLiteral("picGuide"));
     auto* bar = new QHBoxLayout(picGuide);
     bar->setContentsMargins(0, 0, 0, 0);
-    const std::array<const char*, 9> captions = {"行追加", "行編集", "行削除", "", "",
+    const std::array<const char*, 9> captions = {"行追加", "行編集", "行削除", "",        "",
                                                  "計算式", "",       "再計算", "単価検索"};
     for (int i = 0; i < 9; ++i) {
         if (i == 6)
@@ -258,7 +261,7 @@ QMenuBar* frmVrkSekou::buildMenus()
     // The grid's context menu; it is not in the menu bar.
     mnuEditM = new QMenu(QStringLiteral("明細用のメニュー"), this);
     mnuEditM->setObjectName(QStringLiteral("mnuEditM"));
-    const std::array<const char*, 9> items = {"行追加", "行編集", "行削除", "上へ",   "下へ",
+    const std::array<const char*, 9> items = {"行追加", "行編集", "行削除", "上へ",    "下へ",
                                               "計算式", "欠番",   "再計算", "単価検索"};
     for (int i = 0; i < 9; ++i) {
         QAction* a = mnuEditM->addAction(QString::fromUtf8(items[size_t(i)]));
@@ -313,8 +316,7 @@ void frmVrkSekou::formLoad()
                                    kMinWidthTwips, kMinHeightTwips);
     {
         const QSignalBlocker quiet(cboTekiyo);
-        VrkSekkeiCom::TransferHistoryList(1, VrkDec::gTekiyoTbl, *cboTekiyo,
-                                          sekouparts::TekiyoMax);
+        VrkSekkeiCom::TransferHistoryList(1, VrkDec::gTekiyoTbl, *cboTekiyo, sekouparts::TekiyoMax);
     }
     {
         ui::BusyScope busy;
@@ -504,9 +506,8 @@ void frmVrkSekou::cmdTankaGyo_Click(int index)
     if (!checkHeader() || !session_.valid())
         return;
     const int count = ssT->maxRows();
-    const int line = count > 0 && ssT->activeRow() >= 1 && ssT->activeRow() <= count
-                         ? ssT->activeRow()
-                         : 0;
+    const int line =
+        count > 0 && ssT->activeRow() >= 1 && ssT->activeRow() <= count ? ssT->activeRow() : 0;
     const int col = ssT->activeCol();
     int next = line;
     bool done = false;
@@ -588,8 +589,8 @@ bool frmVrkSekou::addRow()
         if (code.isEmpty())
             return false;
         work.KaisoFukasa_Start = session_.currentLevel();
-        if (work.Get1Tanka_fromTankaDB(session_.side(), TankaSetteihouhou, code, RWari,
-                                       RWariHyo) != 0) {
+        if (work.Get1Tanka_fromTankaDB(session_.side(), TankaSetteihouhou, code, RWari, RWariHyo) !=
+            0) {
             VrkSekkeiCom::showCalcFailure(work, title);
             return false;
         }
@@ -735,9 +736,9 @@ bool frmVrkSekou::searchRow(int line)
     if (windows_.open(SekkeiWindows::Id::SearchTanka, this, call) != 1 || probe.Gen.gyo.isEmpty())
         return false;
     const CVrkTankaGyo& found = probe.Gen.gyo[0];
-    SekouRows::replaceBySearched(session_.shown().Sekou, line,
-                                 {found.meisyo, found.Kikaku, found.Tani, found.tanka,
-                                  found.Tekiyo});
+    SekouRows::replaceBySearched(
+        session_.shown().Sekou, line,
+        {found.meisyo, found.Kikaku, found.Tani, found.tanka, found.Tekiyo});
     return true;
 }
 
@@ -754,9 +755,8 @@ void frmVrkSekou::jumpInto()
     if (!session_.valid())
         return;
     const int count = ssT->maxRows();
-    const int line = count > 0 && ssT->activeRow() >= 1 && ssT->activeRow() <= count
-                         ? ssT->activeRow()
-                         : 0;
+    const int line =
+        count > 0 && ssT->activeRow() >= 1 && ssT->activeRow() <= count ? ssT->activeRow() : 0;
     const int col = ssT->activeCol();
     const QString code = line > 0 ? ssT->text(2, line) : QString();
     switch (VrkSubFromVrk4::GetCodeKind(code)) {
@@ -862,8 +862,8 @@ void frmVrkSekou::mnuOptColW_Click()
 bool frmVrkSekou::queryUnload()
 {
     if (modified_) {
-        const int answer =
-            MsgBox(QStringLiteral("修正を有効にしますか"), vbQuestion | vbYesNoCancel, windowTitle());
+        const int answer = MsgBox(QStringLiteral("修正を有効にしますか"),
+                                  vbQuestion | vbYesNoCancel, windowTitle());
         if (answer == vbCancel)
             return false;
         if (answer == vbYes) {

@@ -3,10 +3,15 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTreeWidget>
 
 // What a user would find cut short at the window's opening: cells of the
@@ -55,6 +60,23 @@ inline QStringList outOfView(const Grid& grid)
                                                         : grid.colHeaderText(col));
     }
     return off;
+}
+
+// The tooltip a user finds resting the pointer on the cell, as the plain
+// text it shows; empty when none shows.
+inline QString tooltipOf(Grid& grid, int col, int row)
+{
+    // A tooltip hides after a short delay: the last one must be gone.
+    QToolTip::hideText();
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    const QRect cell = grid.visualRect(grid.gridModel()->index(row - 1, col - 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid.viewport(), &help);
+    if (!QToolTip::isVisible())
+        return {};
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    return shown.toPlainText();
 }
 
 // What a column of pictures needs to show them and its header whole: its

@@ -93,6 +93,9 @@ frmKihonUnten::frmKihonUnten(QuilletContext& context, bool selectMode, const QSt
         ssList->setColWidth(c, widths[c - 1]);
     }
     ssList->setCellType(GridRange::all(), GridCellType::staticText());
+    // 名称, 規格 and 摘要 give way to the code and the unit.
+    for (const int c : {2, 3, 5})
+        ssList->setColKind(c, Grid::ColKind::Text);
     ssList->setOperationMode(Grid::OperationMode::SingleSelect);
     ssList->setDefaultRowHeightPoints(13.64);
     int gridWidth = 60;

@@ -68,6 +68,12 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
     amount.maxChars = 8;
     ssList->setCellType(GridRange::columns(4, 5), amount);
     ssList->setAlignment(GridRange::columns(4, 5), Qt::AlignRight | Qt::AlignVCenter);
+    // The two 換算値 are typed in: each holds the longest value it takes,
+    // and 機械名 and 規格 give way for them.
+    for (const int c : {2, 3})
+        ssList->setColKind(c, Grid::ColKind::Text);
+    for (const int c : {4, 5})
+        ssList->setColKind(c, Grid::ColKind::Figure);
     ssList->setOperationMode(Grid::OperationMode::SingleSelect);
     int gridWidth = 60;
     for (double w : widths)

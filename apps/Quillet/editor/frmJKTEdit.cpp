@@ -49,17 +49,18 @@ constexpr double kFormulaWidth = 15;
 // and the variable grid's eleven.
 constexpr int kStoredTankaCols = 8;
 constexpr int kStoredHensuCols = 11;
-const double kTankaWidths[19] = {8, 3, 8, 14, 14, 7, 6, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+const double kTankaWidths[19] = {8,  3,  8,  14, 14, 7,  6,  15, 15, 15,
+                                 15, 15, 15, 15, 15, 15, 15, 15, 15};
 const double kHensuWidths[11] = {8, 3, 9, 11, 6, 8, 8, 8, 9, 11, 11};
-const QString kTankaHeaders[7] = {QStringLiteral("区分"), QStringLiteral(" "),
+const QString kTankaHeaders[7] = {QStringLiteral("区分"),   QStringLiteral(" "),
                                   QStringLiteral("コード"), QStringLiteral("名称"),
-                                  QStringLiteral("規格"), QStringLiteral("単位"),
+                                  QStringLiteral("規格"),   QStringLiteral("単位"),
                                   QStringLiteral("諸雑費")};
 const QString kHensuHeaders[11] = {
-    QStringLiteral("区分"),     QStringLiteral(" "),      QStringLiteral("タイトル名"),
-    QStringLiteral("選択名/表名"), QStringLiteral("変数名"),  QStringLiteral("計算式"),
-    QStringLiteral("計算順位"), QStringLiteral("小数桁"), QStringLiteral("丸め"),
-    QStringLiteral("下限"),     QStringLiteral("上限")};
+    QStringLiteral("区分"),        QStringLiteral(" "),      QStringLiteral("タイトル名"),
+    QStringLiteral("選択名/表名"), QStringLiteral("変数名"), QStringLiteral("計算式"),
+    QStringLiteral("計算順位"),    QStringLiteral("小数桁"), QStringLiteral("丸め"),
+    QStringLiteral("下限"),        QStringLiteral("上限")};
 
 QList<double> widthsOf(const Grid& grid, int count)
 {
@@ -114,7 +115,8 @@ frmJKTEdit::frmJKTEdit(QWidget* parent) : QDialog(parent)
         option->addAction(QStringLiteral("基本運転単価表(&U)"), this, &frmJKTEdit::mnuUnten_Click);
     mnuSonryo =
         option->addAction(QStringLiteral("損料算定表(&S)"), this, &frmJKTEdit::mnuSonryo_Click);
-    mnuWidths = option->addAction(QStringLiteral("項目幅初期値(&K)"), this, &frmJKTEdit::defaultWidths);
+    mnuWidths =
+        option->addAction(QStringLiteral("項目幅初期値(&K)"), this, &frmJKTEdit::defaultWidths);
     if (!QuilletWindows::openers().kihonUnten)
         markUnavailable(mnuUnten);
     if (!QuilletWindows::openers().sonryo)
@@ -159,6 +161,10 @@ frmJKTEdit::frmJKTEdit(QWidget* parent) : QDialog(parent)
     for (int c = 1; c <= 11; ++c)
         ssH->setColHeaderText(c, kHensuHeaders[c - 1]);
     ssH->setCellType(GridRange::all(), GridCellType::staticText());
+    // 名称 and 規格 give way to the codes and the quantity formulas.
+    ssT->setMaxCols(7);
+    ssT->setColKind(4, Grid::ColKind::Text);
+    ssT->setColKind(5, Grid::ColKind::Text);
     connect(ssT, &Grid::changed, this, &frmJKTEdit::tankaChanged);
     connect(ssT, &Grid::cellDoubleClicked, this, &frmJKTEdit::tankaDoubleClicked);
     connect(ssT, &Grid::focusEntered, this, [this] {
@@ -191,8 +197,8 @@ void frmJKTEdit::buildHeader(QWidget* parent, QGridLayout* grid)
         int bytes;
     };
     const Field fields[6] = {{"対応コード", &txtTaiouCode, 20}, {"名称", &txtMeisyo, 50},
-                             {"規格", &txtKikaku, 50},        {"摘要", &txtTekiyo, 50},
-                             {"基準数量", &txtKSuryo, 10},     {"単位", &txtTani, 10}};
+                             {"規格", &txtKikaku, 50},          {"摘要", &txtTekiyo, 50},
+                             {"基準数量", &txtKSuryo, 10},      {"単位", &txtTani, 10}};
     const int rows[6] = {0, 1, 2, 3, 4, 4};
     const int cols[6] = {0, 0, 0, 0, 0, 2};
     for (int i = 0; i < 6; ++i) {
@@ -235,9 +241,12 @@ void frmJKTEdit::buildHeader(QWidget* parent, QGridLayout* grid)
 
 QWidget* frmJKTEdit::buildStrip(QWidget* parent, std::array<QPushButton*, 8>& buttons, bool tanka)
 {
-    const QString captions[8] = {QStringLiteral("追加"), QStringLiteral("挿入"),
-                                 QStringLiteral("修正"), QStringLiteral("削除"),
-                                 QStringLiteral("↑"),    QStringLiteral("↓"),
+    const QString captions[8] = {QStringLiteral("追加"),
+                                 QStringLiteral("挿入"),
+                                 QStringLiteral("修正"),
+                                 QStringLiteral("削除"),
+                                 QStringLiteral("↑"),
+                                 QStringLiteral("↓"),
                                  tanka ? QStringLiteral("ﾃｽﾄ実行＞") : QStringLiteral("ﾃｽﾄ実行 >"),
                                  QStringLiteral("単価編集")};
     auto* strip = new QWidget(parent);
@@ -273,12 +282,16 @@ qint32 frmJKTEdit::open(const QuilletWindows::JktEditRequest& request)
         h.ksuryo = kSuryo();
         return h;
     };
-    controller_.collectGrid = [this] { collectGrid(); };
+    controller_.collectGrid = [this] {
+        collectGrid();
+    };
     controller_.cellText = [this](qint32 r, qint32 c) {
         ssT->setEditMode(false);
         return ssT->text(int(c), int(r));
     };
-    controller_.lastCol = [this] { return qint32(ssT->maxCols()); };
+    controller_.lastCol = [this] {
+        return qint32(ssT->maxCols());
+    };
     controller_.showRefusal = [this](const JktEdit::Refusal& refusal) {
         using Focus = JktEdit::Refusal::Focus;
         if (refusal.focus == Focus::Meisyo) {
@@ -364,9 +377,8 @@ void frmJKTEdit::setupFormulaColumns()
     }
     ssT->setCellType(GridRange::columns(1, 6), GridCellType::staticText());
     ssT->setLocked(GridRange::columns(1, 6), true);
-    ssT->setCellType(GridRange::column(7),
-                     GridCellType::edit(0, GridCellType::Case::Unchanged,
-                                        GridCellType::Chars::Decimal));
+    ssT->setCellType(GridRange::column(7), GridCellType::edit(0, GridCellType::Case::Unchanged,
+                                                              GridCellType::Chars::Decimal));
     for (int r = 1; r <= ssT->maxRows(); ++r)
         drawTankaRow(r);
 }
@@ -512,8 +524,8 @@ void frmJKTEdit::tankaDoubleClicked(int col, int row)
         return;
     {
         const Grid::LoadingGuard loading(*ssT);
-        ssT->setText(7, row, ssT->text(7, row) == QStringLiteral("○") ? QString()
-                                                                        : QStringLiteral("○"));
+        ssT->setText(7, row,
+                     ssT->text(7, row) == QStringLiteral("○") ? QString() : QStringLiteral("○"));
     }
     ssT->setActiveCell(8, row);
     controller_.touch();
@@ -748,8 +760,11 @@ void frmJKTEdit::defaultWidths()
 
 void frmJKTEdit::openingWidths()
 {
+    // At loading the window has its size but its grids, on their tabs, have
+    // none yet: they are fitted within the window's, and again within their
+    // own once they show.
     for (Grid* grid : {ssT, ssH})
-        ui::fitColumnsOnScreen(*grid);
+        ui::fitColumnsToContent(*grid, isVisible() ? grid->width() : width());
 }
 
 void frmJKTEdit::cmdClose_Click()

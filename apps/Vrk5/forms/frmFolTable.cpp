@@ -46,7 +46,7 @@ frmFolTable::frmFolTable(QWidget* parent) : FormDialog(parent)
         ssT->setColWidth(c, widths[c - 1]);
     }
     for (int c = ColCorvan; c <= ColKisotan; ++c)
-        ssT->setColHoldsPaths(c);
+        ssT->setColKind(c, Grid::ColKind::Path);
     connect(ssT, &Grid::cellDoubleClicked, this, [this](int, int row) {
         if (row > 0)
             cmd_Click(Modify);

@@ -65,6 +65,9 @@ frmVrkSekkeisyoKosei::frmVrkSekkeisyoKosei(QWidget* parent, SekkeiWindows window
     for (int c = 1; c <= headers.size(); ++c)
         ss->setColHeaderText(c, headers[c - 1]);
     ss->setColHidden(ColOldNo, true);
+    // Folder titles and sheet names: long ones share the grid, elided.
+    for (int c = 1; c <= headers.size(); ++c)
+        ss->setColKind(c, Grid::ColKind::Text);
     layout->addWidget(ss, 1);
 
     connect(ss, &Grid::changed, this, [this](int, int) { markChanged(); });

@@ -58,8 +58,8 @@ frmVrkGouManual::frmVrkGouManual(QWidget* parent) : FormDialog(parent)
     auto* sideRow = new QHBoxLayout(fraSide);
     auto* sides = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        optSide[size_t(i)] = option(VrkSekkeiCom::SekkeiKubunName(i),
-                                    QStringLiteral("optSide%1").arg(i), fraSide);
+        optSide[size_t(i)] =
+            option(VrkSekkeiCom::SekkeiKubunName(i), QStringLiteral("optSide%1").arg(i), fraSide);
         sides->addButton(optSide[size_t(i)]);
         sideRow->addWidget(optSide[size_t(i)]);
         connect(optSide[size_t(i)], &QRadioButton::toggled, this, [this](bool on) {
@@ -104,12 +104,15 @@ frmVrkGouManual::frmVrkGouManual(QWidget* parent) : FormDialog(parent)
             grid->setColWidth(c, widths[c - 1]);
         }
         grid->setColHidden(9, true);
+        // 名称, 規格 and 号表名 give way to the codes and the orders.
+        for (const int c : {2, 3, 5})
+            grid->setColKind(c, Grid::ColKind::Text);
         // Only the label and the table name are written back.
         grid->setCellType(GridRange::columns(1, SekkeiGouManual::kColumns),
                           GridCellType::staticText());
-        grid->setCellType(GridRange::columns(SekkeiGouManual::Gou + 1,
-                                             SekkeiGouManual::GouHyomei + 1),
-                          GridCellType::edit(kLabelBytes));
+        grid->setCellType(
+            GridRange::columns(SekkeiGouManual::Gou + 1, SekkeiGouManual::GouHyomei + 1),
+            GridCellType::edit(kLabelBytes));
         if (g == SekkeiGouManual::kSheets)
             grid->setColHidden(1, true);
         grid->setEnterAction(Grid::EnterAction::Down);
@@ -232,8 +235,8 @@ bool frmVrkGouManual::queryUnload()
         status_ = 7;
         return true;
     }
-    const int answer = MsgBox(QStringLiteral("単価番号を更新しますか？"),
-                              vbExclamation | vbYesNoCancel, kCaption);
+    const int answer =
+        MsgBox(QStringLiteral("単価番号を更新しますか？"), vbExclamation | vbYesNoCancel, kCaption);
     if (answer == vbCancel)
         return false;
     if (answer == vbNo) {

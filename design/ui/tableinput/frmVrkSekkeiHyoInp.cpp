@@ -198,6 +198,9 @@ void frmVrkSekkeiHyoInp::buildWindow()
         ss->setAlignment(GridRange::column(c), Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 11; c <= GridCols; ++c)
         ss->setColHidden(c, true);
+    // The folder titles, 名称, 規格 and 摘要 give way to the figures.
+    for (int c : {1, 2, 3, 4, 5, 10})
+        ss->setColKind(c, Grid::ColKind::Text);
     layout->addWidget(ss, 1);
 
     connect(ss, &Grid::changed, this, [this](int, int) { markChanged(); });

@@ -1,4 +1,5 @@
 #include "CutTexts.h"
+#include "FieldLimits.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "design/core/CVrkSekkei.h"
@@ -172,6 +173,55 @@ TEST_F(SekkeiOpeningFitTest, ManualNumberingShowsItsCodesWholeAndLeavesNoRoomWhi
             EXPECT_GE(grid->horizontalHeader()->length(), grid->viewport()->width())
                 << kind->text().toStdString();
         }
+    }
+    EXPECT_GT(shown, 0);
+    form.close();
+}
+
+} // namespace
+
+namespace {
+
+// Sheets named and specified at the 50 bytes their fields hold: the codes,
+// the 号 the user types and the orders show whole and in view in every
+// list, and the cursor's column comes into view without scrolling 名称 away.
+TEST_F(SekkeiOpeningFitTest, ManualNumberingAtTheFieldsLimitsKeepsCodesAndNamesInView)
+{
+    CVrkSekkei doc;
+    doc.setKojiFol(jobFol);
+    doc.setKojiHozonmei(QStringLiteral("sample1"));
+    ASSERT_EQ(doc.ReadSekkei(), 0) << doc.Func_errmsg().toStdString();
+    const std::function<void(QList<CVrkFol>&)> lengthen = [&](QList<CVrkFol>& folders) {
+        for (CVrkFol& folder : folders) {
+            for (CVrkTanka& sheet : folder.tanka) {
+                sheet.meisyo = fieldlimits::name();
+                sheet.Kikaku = fieldlimits::kikaku();
+            }
+            lengthen(folder.fol);
+        }
+    };
+    lengthen(doc.fol);
+    for (CVrkSekouTan& price : doc.SekouTanGen) {
+        price.Sekou.Name = fieldlimits::name();
+        price.Sekou.kikaku = fieldlimits::kikaku();
+    }
+    frmVrkGouManual form;
+    form.sekkei = &doc;
+    form.show();
+    QApplication::processEvents();
+    int shown = 0;
+    for (QRadioButton* kind : form.optKind) {
+        kind->setChecked(true);
+        QApplication::processEvents();
+        Grid* grid = form.grd[size_t(form.visibleGrid())];
+        shown += grid->maxRows();
+        if (grid->maxRows() == 0)
+            continue;
+        grid->setActiveCell(4, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << kind->text().toStdString();
+        EXPECT_EQ(cuttexts::inGrid(*grid, {1, 6, 7, 8}), QStringList())
+            << kind->text().toStdString();
     }
     EXPECT_GT(shown, 0);
     form.close();

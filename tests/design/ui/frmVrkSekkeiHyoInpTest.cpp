@@ -1,5 +1,7 @@
 #include "design/ui/tableinput/frmVrkSekkeiHyoInp.h"
 
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "ModalScript.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -481,3 +483,62 @@ TEST_F(KoseiTest, TheStructureWindowStandsStillOverTenMaximisedClosings)
              return storedWindowSize(13);
          }});
 }
+
+namespace {
+
+// The job with its folder titles at the 40 bytes their field holds, its
+// sheets named and specified at 50 bytes with remarks at 80, and figures of
+// 12 digits and more.
+class AtTheLimitsTest : public HyoInpTest
+{
+public:
+    void SetUp() override
+    {
+        HyoInpTest::SetUp();
+        CVrkSekkei doc;
+        doc.setKojiFol(jobFol);
+        doc.setKojiHozonmei(QStringLiteral("job1"));
+        ASSERT_EQ(doc.ReadSekkei(), 0) << doc.Func_errmsg().toStdString();
+        CVrkFol& kubun = doc.fol[0];
+        kubun.Title = fieldlimits::folderTitle();
+        kubun.fol[0].Title = fieldlimits::folderTitle();
+        kubun.fol[0].fol[0].Title = fieldlimits::folderTitle();
+        for (CVrkTanka& t : kubun.fol[0].fol[0].tanka) {
+            t.meisyo = fieldlimits::name();
+            t.Kikaku = fieldlimits::kikaku();
+            t.Tekiyo = fieldlimits::remark();
+            t.Gen.Suryo = t.Hen.Suryo = QStringLiteral("1234567890.123");
+            t.Gen.tanka = t.Hen.tanka = fieldlimits::price;
+            t.Gen.kingaku = t.Hen.kingaku = QStringLiteral("152415787517146");
+        }
+        ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
+    }
+};
+
+// 表入力 opens with its figures whole and in view, the folder titles, names,
+// 規格 and remarks giving way; not even a maximised window showed 単価 and
+// 金額 beside texts this long.
+TEST_F(AtTheLimitsTest, TableInputShowsItsFiguresWholeInView)
+{
+    auto& w = open();
+    QApplication::processEvents();
+    const int row = rowOf(4, fieldlimits::name());
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(cuttexts::inGrid(*w.ss, {ColSuryo, ColTani, ColTanka, ColKingaku}), QStringList());
+    EXPECT_EQ(cuttexts::outOfView(*w.ss), QStringList());
+    EXPECT_EQ(cuttexts::tooltipOf(*w.ss, 4, row), fieldlimits::name());
+}
+
+// 設計書構成 opens with 種別 and the sheet names in view beside folder titles
+// of 40 bytes.
+TEST_F(AtTheLimitsTest, TheStructureShowsEveryColumnInView)
+{
+    frmVrkSekkeisyoKosei w(nullptr, {});
+    ASSERT_TRUE(w.Open(jobFol, QStringLiteral("job1")));
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.ss->text(1, 1), fieldlimits::folderTitle());
+    EXPECT_EQ(cuttexts::outOfView(*w.ss), QStringList());
+}
+
+} // namespace

@@ -271,8 +271,8 @@ TEST(GridWidth, PathColumnsGiveWayBeforeTheColumnsBesideThem)
         grid->setColHeaderText(col, headers[col - 1]);
         grid->setColWidth(col, col == 4 ? 5 : 30);
     }
-    grid->setColHoldsPaths(2);
-    grid->setColHoldsPaths(3);
+    grid->setColKind(2, Grid::ColKind::Path);
+    grid->setColKind(3, Grid::ColKind::Path);
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(grid);
     window.resize(600, 200);
@@ -295,6 +295,208 @@ TEST(GridWidth, PathColumnsGiveWayBeforeTheColumnsBesideThem)
     EXPECT_NEAR(grid->columnWidth(1), grid->columnWidth(2), 1) << "the paths share";
     EXPECT_GE(grid->horizontalHeader()->length() + 1, grid->viewport()->width())
         << "no room stays empty beside a cut path";
+}
+
+} // namespace
+
+namespace {
+
+// A list of construction prices as the library and the design document
+// show them, in a window of its own width: ｺｰﾄﾞ, 名称, 規格, 単位, 数量, 単価,
+// 金額, 摘要, the texts at the lengths their fields allow (名称 and 規格 50
+// bytes, 摘要 at its limit), the figures of 12 digits and more.
+struct PriceList
+{
+    static constexpr int Code = 1;
+    static constexpr int Name = 2;
+    static constexpr int Kikaku = 3;
+    static constexpr int Unit = 4;
+    static constexpr int Quantity = 5;
+    static constexpr int Price = 6;
+    static constexpr int Amount = 7;
+    static constexpr int Remark = 8;
+
+    explicit PriceList(int windowWidth, bool fixed = false)
+    {
+        grid = new Grid(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        grid->setMaxCols(8);
+        const QStringList heads{QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("名称"),
+                                QStringLiteral("規格"), QStringLiteral("単位"),
+                                QStringLiteral("数量"), QStringLiteral("単価"),
+                                QStringLiteral("金額"), QStringLiteral("摘要")};
+        const QList<double> widths{8, 16, 12, 4, 8, 8, 10, 10};
+        for (int col = 1; col <= 8; ++col) {
+            grid->setColHeaderText(col, heads[col - 1]);
+            grid->setColWidth(col, widths[col - 1]);
+        }
+        for (const int col : {Name, Kikaku, Remark})
+            grid->setColKind(col, Grid::ColKind::Text);
+        window.resize(windowWidth, 300);
+        if (fixed)
+            window.setFixedSize(window.size());
+        window.show();
+        Grid::LoadingGuard loading(*grid);
+        grid->setMaxRows(3);
+        for (int row = 1; row <= 3; ++row) {
+            grid->setText(Code, row, QStringLiteral("QA0000001%1").arg(row));
+            grid->setText(Name, row, name.left(20 + row));
+            grid->setText(Kikaku, row, kikaku);
+            grid->setText(Unit, row, QStringLiteral("ｍ３"));
+            grid->setText(Quantity, row, QStringLiteral("1,234,567,890.123"));
+            grid->setText(Price, row, QStringLiteral("123,456,789,012"));
+            grid->setText(Amount, row, QStringLiteral("152,415,787,501,905,210"));
+            grid->setText(Remark, row, remark);
+        }
+    }
+
+    [[nodiscard]] QStringList figuresCut() const
+    {
+        return cuttexts::inGrid(*grid, {Code, Unit, Quantity, Price, Amount});
+    }
+
+    const QString name = QString(25, u'名');
+    const QString kikaku = QString(25, u'規');
+    const QString remark = QString(30, u'摘');
+    QWidget window;
+    Grid* grid = nullptr;
+};
+
+// The fit gives codes and figures their whole width first, within the
+// window's own width, and the long texts share what is left at one width,
+// shown whole in a tooltip; they widen again as the window widens and give
+// way again as it narrows.
+TEST(GridWidth, CodesAndFiguresShowWholeInViewAndTheTextsShareWhatIsLeft)
+{
+    PriceList list(900);
+    QApplication::processEvents();
+    Grid& grid = *list.grid;
+    EXPECT_EQ(cuttexts::outOfView(grid), QStringList());
+    EXPECT_EQ(list.figuresCut(), QStringList());
+    EXPECT_FALSE(showsWhole(grid, PriceList::Name, list.name.left(23)));
+    EXPECT_NEAR(grid.columnWidth(PriceList::Name - 1), grid.columnWidth(PriceList::Kikaku - 1), 1)
+        << "the texts share one width";
+    EXPECT_GE(grid.horizontalHeader()->length() + 1, grid.viewport()->width())
+        << "no room stays empty beside a text cut short";
+    EXPECT_EQ(cuttexts::tooltipOf(grid, PriceList::Kikaku, 1), list.kikaku);
+    EXPECT_EQ(cuttexts::tooltipOf(grid, PriceList::Code, 1), QString()) << "a whole code has none";
+
+    list.window.resize(2400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(cuttexts::inGrid(grid, {PriceList::Name, PriceList::Kikaku, PriceList::Remark}),
+              QStringList())
+        << "the texts widen again as the window widens";
+    EXPECT_EQ(list.figuresCut(), QStringList());
+
+    list.window.resize(900, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(cuttexts::outOfView(grid), QStringList()) << "and give way again as it narrows";
+    EXPECT_EQ(list.figuresCut(), QStringList());
+}
+
+// Where the codes and figures alone need more than the window, they still
+// show whole, the texts at their headers, and the grid scrolls.
+TEST(GridWidth, CodesAndFiguresWiderThanTheWindowStillShowWhole)
+{
+    PriceList list(420);
+    QApplication::processEvents();
+    EXPECT_EQ(list.figuresCut(), QStringList());
+    EXPECT_FALSE(cuttexts::outOfView(*list.grid).isEmpty());
+    const QFontMetrics header(list.grid->horizontalHeader()->font());
+    EXPECT_LE(
+        list.grid->columnWidth(PriceList::Name - 1),
+        std::max(header.horizontalAdvance(QStringLiteral("名称")) + 1 + list.grid->cellPadding(),
+                 list.grid->colWidthToPixels(2)));
+}
+
+// Stored text is shown as the plain text it is, in the cell and whole in
+// its tooltip: markup is neither read nor dropped.
+TEST(GridWidth, ATooltipShowsAStoredTextAsPlainText)
+{
+    PriceList list(700, true);
+    const QString marked = QStringLiteral("<S>3|3 <b>太字</b> &amp; ") + QString(20, u'長');
+    list.grid->setText(PriceList::Name, 2, marked);
+    QApplication::processEvents();
+    ASSERT_FALSE(cuttexts::inGrid(*list.grid, {PriceList::Name}).isEmpty());
+    EXPECT_EQ(cuttexts::tooltipOf(*list.grid, PriceList::Name, 2), marked);
+}
+
+// A figure the user types is as wide as the largest value its cells take,
+// though the rows in view hold short ones: a long price scrolled into view
+// later shows whole, and the texts give way for it.
+TEST(GridWidth, AFigureTheUserTypesIsAsWideAsTheLargestValueItsCellsTake)
+{
+    struct Case
+    {
+        const char* what;
+        GridCellType type;
+        QString largest;
+    };
+    const Case cases[] = {
+        {"20 bytes", GridCellType::edit(20), QString(20, u'8')},
+        {"a numeric range", GridCellType::numeric(3, -999'999.999, 99'999'999'999.999, true),
+         QStringLiteral("99,999,999,999.999")},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* grid = new Grid(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        grid->setMaxCols(3);
+        for (int col = 1; col <= 3; ++col)
+            grid->setColWidth(col, 10);
+        grid->setColKind(2, Grid::ColKind::Text);
+        grid->setColKind(3, Grid::ColKind::Figure);
+        window.resize(500, 200);
+        window.setFixedSize(window.size());
+        window.show();
+        {
+            Grid::LoadingGuard loading(*grid);
+            grid->setMaxRows(300);
+            grid->setCellType(GridRange::column(3), c.type);
+            for (int row = 1; row <= 300; ++row) {
+                grid->setText(1, row, QStringLiteral("S0010%1").arg(row, 3, 10, QChar(u'0')));
+                grid->setText(2, row, QString(25, u'名'));
+                grid->setText(3, row, QStringLiteral("640"));
+            }
+            grid->setText(3, 299, c.largest);
+            grid->setActiveCell(3, 1);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(showsWhole(*grid, 3, c.largest)) << c.what;
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << c.what;
+        grid->scrollToBottom();
+        QApplication::processEvents();
+        EXPECT_EQ(cuttexts::inGrid(*grid, {1, 3}), QStringList()) << c.what;
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << c.what;
+    }
+}
+
+// A column the program widens after the fit (a value put in later) comes
+// into view by the texts before it giving way, while the code at the left
+// stays in view; where narrowing the texts would not do, the grid scrolls.
+TEST(GridWidth, GoingToAColumnBeyondTheEdgeNarrowsTheTextsBeforeIt)
+{
+    PriceList list(1100, true);
+    QApplication::processEvents();
+    Grid& grid = *list.grid;
+    ASSERT_EQ(cuttexts::outOfView(grid), QStringList());
+    const int name = grid.columnWidth(PriceList::Name - 1);
+    grid.setColWidth(PriceList::Remark, grid.colWidth(PriceList::Remark) + 12);
+    grid.setActiveCell(PriceList::Remark, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+    EXPECT_FALSE(cuttexts::outOfView(grid).contains(QStringLiteral("ｺｰﾄﾞ")));
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_LT(grid.columnWidth(PriceList::Name - 1), name);
+
+    grid.setColWidth(PriceList::Remark, 200);
+    grid.setActiveCell(PriceList::Remark, 3);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex()).left(),
+                                                 grid.visualRect(grid.currentIndex()).top()))
+        << "too wide to come into view by narrowing: scrolled to";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
@@ -348,6 +349,89 @@ TEST_F(OpeningFitTest, MergeListShowsItsCodesAndEveryColumnAndThePathBesideItsBu
         click(&window, "cmdCancel");
     });
     window.exec();
+}
+
+} // namespace
+
+namespace {
+
+using namespace formtesting;
+using Melwick::frmVrkSekou;
+
+// The shipped library with many more basic prices of letter S than the bulk
+// entry shows at once, the last of them priced at the 20 digits its field
+// holds, and names, 規格 and remarks at their fields' lengths.
+class OpeningAtTheLimitsTest : public OpeningFitTest
+{
+protected:
+    static constexpr int Added = 60;
+    const QString longest = QStringLiteral("12345678901234567890");
+
+    void SetUp() override
+    {
+        OpeningFitTest::SetUp();
+        for (int i = 1; i <= Added; ++i) {
+            ASSERT_TRUE(
+                ktd.execute(QStringLiteral("INSERT INTO D_基礎単価 (単価管理番号, コード, "
+                                           "分類, 名称, 規格, 単位, 単価, 摘要) VALUES "
+                                           "(0, ?1, '010101', ?2, ?3, 'ｍ３', ?4, ?5)"),
+                            {QStringLiteral("SZ%1").arg(i, 8, 10, QChar(u'0')), fieldlimits::name(),
+                             fieldlimits::kikaku(), i == Added ? longest : QStringLiteral("640"),
+                             fieldlimits::remark()})
+                    .ok());
+        }
+    }
+};
+
+constexpr int KTCode = 1;
+constexpr int KTKubun = 2;
+constexpr int KTUnit = 5;
+constexpr int KTPrice = 6;
+
+// 単価 is the one column the user types into: a price of 20 digits scrolled
+// into view shows whole beside the codes, and the long texts give way.
+TEST_F(OpeningAtTheLimitsTest, BulkEntryShowsALongPriceScrolledIntoViewWhole)
+{
+    frmKTList window;
+    window.db0 = &ktd;
+    window.startLetter = 0;
+    window.show();
+    QApplication::processEvents();
+    Grid* grid = window.grid();
+    ASSERT_GE(grid->maxRows(), Added);
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {KTCode, KTKubun, KTUnit, KTPrice}), QStringList());
+    grid->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_EQ(grid->text(KTPrice, grid->maxRows()), longest);
+    EXPECT_EQ(cuttexts::inGrid(*grid, {KTCode, KTKubun, KTUnit, KTPrice}), QStringList());
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::tooltipOf(*grid, 3, grid->maxRows()), fieldlimits::name());
+    window.close();
+}
+
+// Rows of a construction price at the fields' limits: 詳細(施工単価) opens at
+// its least size with its codes and figures whole and in view.
+TEST_F(OpeningAtTheLimitsTest, SekouDetailShowsItsCodesAndFiguresWholeInView)
+{
+    CSekou price = richestPrice();
+    ASSERT_GT(price.gyo.size(), 2);
+    ASSERT_TRUE(
+        std.execute(QStringLiteral("UPDATE D_施工単価G SET 名称 = ?1, 規格 = ?2, 摘要 = ?3, "
+                                   "数量 = ?4, 単価 = ?5, 総額 = ?6 "
+                                   "WHERE 単価管理番号 = 0 AND 親コード = ?7"),
+                    {fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark(),
+                     fieldlimits::quantity, fieldlimits::price, fieldlimits::amount, price.CODE})
+            .ok());
+    price = richestPrice();
+    auto window = sekouWindow(price);
+    window->show();
+    QApplication::processEvents();
+    Grid* grid = child<Grid>(window.get(), "grdGyo");
+    ASSERT_EQ(grid->text(4, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {SekouCode, SekouKubun, 6, 7, 8, 9}), QStringList());
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    window->close();
 }
 
 } // namespace

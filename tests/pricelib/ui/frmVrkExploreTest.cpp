@@ -1,7 +1,8 @@
-#include "pricelib/core/Interface.h"
 #include "pricelib/ui/frmVrkExplore.h"
 
+#include "CutTexts.h"
 #include "ExplorerFixture.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
 #include "ProgramFont.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/Interface.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,10 +126,8 @@ TEST_F(ExplorerTest, RefusalsComeInOrderAndWriteNothing)
     };
     const QString jkd = fixture.jkd();
     const Case cases[] = {
-        {&object.CIni, fixture.path("Cli/none.ini")},
-        {&object.Sini, fixture.path("Sys/none.ini")},
-        {&object.TbPathA, fixture.path("Empty")},
-        {&object.TbPathC, fixture.path("Empty")},
+        {&object.CIni, fixture.path("Cli/none.ini")}, {&object.Sini, fixture.path("Sys/none.ini")},
+        {&object.TbPathA, fixture.path("Empty")},     {&object.TbPathC, fixture.path("Empty")},
         {&object.Tinf, fixture.path("Cli/none.inf")},
     };
     for (const Case& c : cases) {
@@ -137,7 +137,8 @@ TEST_F(ExplorerTest, RefusalsComeInOrderAndWriteNothing)
         EXPECT_FALSE(explore(1, 181));
         ASSERT_EQ(messages.count(), 1);
         EXPECT_TRUE(messages.lastPrompt().endsWith("が見つかりません"));
-        EXPECT_TRUE(messages.lastPrompt().startsWith(c.missing)) << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(messages.lastPrompt().startsWith(c.missing))
+            << messages.lastPrompt().toStdString();
         *c.member = kept;
     }
     // tekiyo.tb comes after TaniMei.tb.
@@ -193,9 +194,8 @@ TEST_F(ExplorerTest, ChoosingARowHandsBackADetachedPriceAndRemembersItsCode)
     EXPECT_GE(read.winHeight, 6000);
 
     // A second call that chooses nothing keeps the first price.
-    whenShown([](frmVrkExplore& window) {
-        QTest::mouseClick(window.button("cmdOK"), Qt::LeftButton);
-    });
+    whenShown(
+        [](frmVrkExplore& window) { QTest::mouseClick(window.button("cmdOK"), Qt::LeftButton); });
     ASSERT_TRUE(explore(3, 167));
     EXPECT_EQ(object.RtStatus, GCRTVAL_CANCEL);
     EXPECT_EQ(std::get<CSekou>(object.tanka).CODE, "A1");
@@ -530,6 +530,54 @@ TEST_F(ExplorerTest, MinimumCodeDigitsDefaultToSeven)
     Interface::GetCodeKetasu(fixture.path("none.ini"), kiso, sekou);
     EXPECT_EQ(kiso, 3);
     EXPECT_EQ(sekou, 3);
+}
+
+} // namespace
+
+namespace {
+
+// Names, 規格 and 摘要 at the lengths their fields allow and prices of 12
+// digits and more: both lists open with their codes, 区分, units and
+// figures whole and in view within the explorer's own width, the texts
+// giving way, elided and whole in a tooltip.
+TEST_F(ExplorerTest, AtTheFieldsLimitsTheListsShowTheirCodesAndFiguresWholeInView)
+{
+    const ProgramFont font;
+    {
+        db::Database ktd = ExplorerFixture::open(fixture.ktd());
+        ASSERT_TRUE(ktd.execute(QStringLiteral("UPDATE D_基礎単価 SET 名称 = ?1, 規格 = ?2, "
+                                               "摘要 = ?3, 単価 = ?4"),
+                                {fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark(),
+                                 fieldlimits::price})
+                        .ok());
+        db::Database std = ExplorerFixture::open(fixture.std_());
+        ASSERT_TRUE(std.execute(QStringLiteral("UPDATE D_施工単価H SET 名称 = ?1, 規格 = ?2, "
+                                               "摘要 = ?3, 単価 = ?4, 数量 = ?5, 総額 = ?6"),
+                                {fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark(),
+                                 fieldlimits::price, fieldlimits::quantity, fieldlimits::amount})
+                        .ok());
+    }
+    struct List
+    {
+        const char* key;
+        QList<int> whole;
+        int name;
+    };
+    const List lists[] = {{"$KISOTAN_ALL", {2, 3, 6, 7}, 4}, {"$SEKOU_ALL", {2, 3, 6, 7, 8, 9}, 4}};
+    whenShown([&](frmVrkExplore& window) {
+        onscreen::waitUntilSettled(&window);
+        for (const List& list : lists) {
+            clickNode(window, QString::fromLatin1(list.key));
+            QApplication::processEvents();
+            Grid* grid = window.grid();
+            ASSERT_GT(grid->maxRows(), 0) << list.key;
+            EXPECT_EQ(cuttexts::inGrid(*grid, list.whole), QStringList()) << list.key;
+            EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << list.key;
+            EXPECT_EQ(cuttexts::tooltipOf(*grid, list.name, 1), fieldlimits::name()) << list.key;
+        }
+        window.close();
+    });
+    ASSERT_TRUE(explore(1, 0));
 }
 
 } // namespace

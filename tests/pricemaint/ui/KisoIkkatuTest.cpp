@@ -1,5 +1,7 @@
 #include "../../design/ui/ModalScript.h"
 #include "../core/KisoIkkatuFixture.h"
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
 #include "ProgramState.h"
@@ -451,6 +453,38 @@ TEST_F(KisoIkkatuTest, TheMachineLossTableIsReloadedOnlyAfterAWriteThatSucceeded
         EXPECT_EQ(ExternalUpdate(nullptr, nullptr, doc, lists, Caption), 0);
     }
     EXPECT_EQ(CorvanSub::SonryoTable().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Names and 規格 at the lengths their fields allow and a price of 12 digits:
+// the labour list opens with its codes, units and both prices whole and in
+// view, 新単価 as wide as the longest price it takes, the texts giving way.
+TEST_F(KisoIkkatuTest, AtTheFieldsLimitsTheCodesAndPricesShowWholeInView)
+{
+    for (auto& basic : doc.KisoTanGen) {
+        basic.kisotan.Name = fieldlimits::name();
+        basic.kisotan.kikaku = fieldlimits::kikaku();
+        basic.kisotan.tanka = fieldlimits::shownPrice;
+    }
+    const int status = run([&](frmVrkKisoIkkatuTankaRepl& window) {
+        QTest::mouseClick(window.optH[Roumu], Qt::LeftButton);
+        QApplication::processEvents();
+        Grid* labour = window.ssT[Roumu];
+        ASSERT_EQ(labour->maxRows(), 2);
+        ASSERT_EQ(labour->text(2, 1), fieldlimits::name());
+        EXPECT_EQ(cuttexts::outOfView(*labour), QStringList());
+        EXPECT_EQ(cuttexts::inGrid(*labour, {1, 4, 5}), QStringList());
+        type(window, 1, QStringLiteral("12345678901234"));
+        EXPECT_EQ(labour->text(6, 1).remove(u','), QStringLiteral("12345678901234"));
+        EXPECT_EQ(cuttexts::inGrid(*labour, {6}), QStringList());
+        EXPECT_EQ(cuttexts::outOfView(*labour), QStringList());
+        messages.answer(vbNo);
+        formtesting::click(&window, "cmdOK");
+    });
+    EXPECT_EQ(status, 7);
 }
 
 } // namespace

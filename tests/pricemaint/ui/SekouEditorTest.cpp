@@ -1,5 +1,7 @@
 #include "../../design/ui/ModalScript.h"
 #include "../SekouFixture.h"
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
 #include "ProgramState.h"
@@ -245,8 +247,8 @@ TEST_F(SekouEditorTest, JumpsDownTwoLevelsAndBackReturnToTheRowOfTheFirstJump)
     form->session().shown().Sekou.gyo.append(jobRow(QString(), QStringLiteral("1")));
     form->session().shown().Sekou.gyo.append(jobRow(QStringLiteral("Z9999"), QStringLiteral("1")));
     form->cmdTankaGyo_Click(7);
-    for (const Case& c : {Case{3, "指定行には単価が設定されていません"},
-                          Case{4, "工事内に基礎単価がありません"}}) {
+    for (const Case& c :
+         {Case{3, "指定行には単価が設定されていません"}, Case{4, "工事内に基礎単価がありません"}}) {
         form->ssT->setActiveCell(2, c.row);
         form->cmdJump_Click(0);
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
@@ -338,8 +340,8 @@ TEST_F(SekouEditorTest, RowCommandsRefuseWhatWouldBreakAFormulaAndRecalculateThe
 
 TEST_F(SekouEditorTest, ASearchedPriceTakesTheRowAndItsCodeReferencesTurnIntoRowNumbers)
 {
-    doc.SekouTanGen[0].Sekou.gyo.append(
-        jobRow(QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("<K>$Z0001_K|")));
+    doc.SekouTanGen[0].Sekou.gyo.append(jobRow(QString(), QStringLiteral("1"), QStringLiteral("0"),
+                                               QStringLiteral("<K>$Z0001_K|")));
     QString searchedFor;
     windows.add(SekkeiWindows::Id::SearchTanka, [&](QWidget*, SekkeiWindows::Call& call) {
         CVrkTankaGyo& row = call.tanka->Gen.gyo[0];
@@ -371,8 +373,8 @@ TEST_F(SekouEditorTest, EditingARowsCodeRenamesTheFormulasThatUseIt)
 {
     doc.KisoTanGen.append(
         jobBasic(QStringLiteral("Z0002"), QStringLiteral("02"), QStringLiteral("300")));
-    doc.SekouTanGen[0].Sekou.gyo.append(
-        jobRow(QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("<K>$Z0001_T|")));
+    doc.SekouTanGen[0].Sekou.gyo.append(jobRow(QString(), QStringLiteral("1"), QStringLiteral("0"),
+                                               QStringLiteral("<K>$Z0001_T|")));
     auto form = open(1);
     form->explore = [](int mode, const QString&, TankaObject& picked) {
         EXPECT_EQ(mode, 0);
@@ -453,8 +455,8 @@ protected:
         CGyo operating = jobRow(QStringLiteral("QA01"), QStringLiteral("1"), QStringLiteral("80"));
         operating.Name = QStringLiteral("運転");
         operating.Tani = QStringLiteral("h");
-        CGyo misc = jobRow(QString(), QStringLiteral("1"), QStringLiteral("10"),
-                           QStringLiteral("<K>\\4|"));
+        CGyo misc =
+            jobRow(QString(), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("<K>\\4|"));
         misc.Name = QStringLiteral("諸雑費");
         CGyo quantity = jobRow(QString(), QStringLiteral("3"), QStringLiteral("10"),
                                QStringLiteral("<S>#1_S|"));
@@ -504,11 +506,10 @@ TEST_F(SekouGyoEditTest, TheFrameAndItsLocksFollowTheRowsCodeAndFormula)
         bool quantity;
         bool price;
     };
-    for (const Case& c : {Case{1, "行編集－基礎単価", 0, true, false},
-                          Case{2, "行編集－施工単価", 0, true, false},
-                          Case{3, "行編集－機械損料", 1, true, true},
-                          Case{4, "行編集", 2, true, true}, Case{5, "行編集", 2, false, false},
-                          Case{6, "行編集", 2, false, true}}) {
+    for (const Case& c :
+         {Case{1, "行編集－基礎単価", 0, true, false}, Case{2, "行編集－施工単価", 0, true, false},
+          Case{3, "行編集－機械損料", 1, true, true}, Case{4, "行編集", 2, true, true},
+          Case{5, "行編集", 2, false, false}, Case{6, "行編集", 2, false, true}}) {
         auto editor = edit(c.row);
         EXPECT_EQ(editor->windowTitle(), QString::fromUtf8(c.caption)) << c.row;
         EXPECT_EQ(editor->stack->currentIndex(), c.frame) << c.row;
@@ -628,6 +629,33 @@ TEST_F(SekouGyoEditTest, CancelAfterChoosingAgainLeavesTheRow)
     EXPECT_EQ(editor->lblCodeT->text(), u"Z0002");
     editor->cmdOK[1]->click();
     EXPECT_EQ(price.Sekou.gyo[0].CODE, u"Z0001");
+}
+
+} // namespace
+
+namespace {
+
+// Rows with names, 規格 and remarks at the lengths their fields allow and
+// figures of 12 digits and more: the editor opens with its codes and
+// figures whole and in view, the texts giving way.
+TEST_F(SekouEditorTest, AtTheFieldsLimitsTheCodesAndFiguresShowWholeInView)
+{
+    for (CGyo& row : doc.SekouTanGen[0].Sekou.gyo) {
+        row.Name = fieldlimits::name();
+        row.kikaku = fieldlimits::kikaku();
+        row.Tekiyou = fieldlimits::remark();
+        row.amount = fieldlimits::quantity;
+        row.tanka = fieldlimits::shownPrice;
+        row.total = fieldlimits::amount;
+    }
+    auto form = open(1);
+    QApplication::processEvents();
+    Grid* grid = form->ssT;
+    ASSERT_GT(grid->maxRows(), 0);
+    ASSERT_EQ(grid->text(4, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {2, 3, 6, 7, 8, 9}), QStringList());
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    form->close();
 }
 
 } // namespace

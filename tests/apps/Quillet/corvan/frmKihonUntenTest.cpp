@@ -1,6 +1,8 @@
 #include "apps/Quillet/corvan/frmKihonUnten.h"
 
+#include "CutTexts.h"
 #include "FaultVfs.h"
+#include "FieldLimits.h"
 #include "ModalScript.h"
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
@@ -407,7 +409,8 @@ TEST_F(KihonUnten, TextSearchFindsNamesAndSpecificationsWithoutRegardToCase)
     window.close();
     ASSERT_FALSE(context_.untWord.Item.isEmpty());
     EXPECT_EQ(context_.untWord.Item.first(), QStringLiteral("0.8m3"));
-    EXPECT_TRUE(TestFolders::readFile(state_.clientDir() + QStringLiteral("/UntWord.tb")).contains("0.8m3"));
+    EXPECT_TRUE(TestFolders::readFile(state_.clientDir() + QStringLiteral("/UntWord.tb"))
+                    .contains("0.8m3"));
 }
 
 TEST_F(KihonUnten, ThePickerReopensOnTheLineChosenLast)
@@ -444,6 +447,29 @@ TEST_F(KihonUnten, TheOptionMenuFollowsTheDevelopmentSwitch)
     ProgramState::writeText(state_.systemIni(), QStringLiteral("[System]\n開発モード=1\n"));
     frmKihonUnten window(context_, false, {}, nullptr);
     EXPECT_TRUE(window.mnuOption->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Names, 規格 and remarks at the lengths their fields allow: the list opens
+// with its codes and units whole and every column in view, the texts
+// giving way.
+TEST_F(KihonUnten, AtTheFieldsLimitsTheCodesAndUnitsStayWholeInView)
+{
+    exec(QStringLiteral("UPDATE 基本運転タイトル SET 名称 = '%1', 規格 = '%2', 摘要 = '%3'")
+             .arg(fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark()));
+    CorvanSub::LoadKihonUntenList();
+    frmKihonUnten window(context_, false, {}, nullptr);
+    window.show();
+    QApplication::processEvents();
+    Grid* grid = window.ssList;
+    ASSERT_GT(grid->maxRows(), 0);
+    ASSERT_EQ(grid->text(2, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {1, 4}), QStringList());
+    window.close();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "apps/Quillet/corvan/frmSonryo.h"
 
+#include "CutTexts.h"
 #include "FaultVfs.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "ModalScript.h"
 #include "OnScreen.h"
@@ -309,3 +311,37 @@ TEST_F(Sonryo, AnEmptySearchBoxNeverEmptiesTheHistoryFile)
     window.cmdClose->click();
     EXPECT_EQ(TestFolders::readFile(file), words);
 }
+
+namespace {
+
+// Machine names and 規格 at the lengths their fields allow and values of
+// the eight digits a 換算値 takes: the list opens with its codes and values
+// whole and in view, and 換算値入力 brings its column into view without
+// scrolling ｺｰﾄﾞ away.
+TEST_F(Sonryo, AtTheFieldsLimitsTheCodesAndValuesStayWholeInView)
+{
+    exec(QStringLiteral("UPDATE 損料算定表 SET 機械名 = '%1', 規格 = '%2', 運転1時間換算値 = "
+                        "99999999, 供用1日換算値 = 88888888")
+             .arg(fieldlimits::name(), fieldlimits::kikaku()));
+    CorvanSub::LoadSonryoTable();
+    frmSonryo window(context_);
+    window.show();
+    QApplication::processEvents();
+    Grid* grid = window.ssList;
+    ASSERT_GT(grid->maxRows(), 0);
+    ASSERT_EQ(grid->text(2, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {1, 4, 5}), QStringList());
+
+    grid->setActiveCell(1, 2);
+    window.cmdKansan->click();
+    QApplication::processEvents();
+    ASSERT_EQ(grid->activeCol(), 4);
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {1, 4, 5}), QStringList());
+    messages_.answer(vbCancel);
+    window.cmdKansan->click();
+    window.close();
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 #include "apps/Quillet/editor/frmJKTEdit.h"
 
+#include "CutTexts.h"
 #include "EditorFixture.h"
+#include "FieldLimits.h"
 #include "ModalScript.h"
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
@@ -50,7 +52,6 @@ protected:
             texts << grid->text(col, r);
         return texts;
     }
-
 };
 
 template <class T> T* as(QDialog* d)
@@ -112,12 +113,13 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
 
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-                  EXPECT_EQ(d->windowTitle(), QStringLiteral("条件単価の追加"));
-                  EXPECT_FALSE(optionOf(d, QStringLiteral("運転単価"))->isEnabled());
-                  optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
-                  buttonOf(d, QStringLiteral("次へ＞"))->click();
-              })
+        script
+            .then([](QDialog* d) {
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("条件単価の追加"));
+                EXPECT_FALSE(optionOf(d, QStringLiteral("運転単価"))->isEnabled());
+                optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEdit>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("一式計算追加"));
@@ -131,10 +133,11 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     }
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-                  optionOf(d, QStringLiteral("諸雑費"))->setChecked(true);
-                  buttonOf(d, QStringLiteral("次へ＞"))->click();
-              })
+        script
+            .then([](QDialog* d) {
+                optionOf(d, QStringLiteral("諸雑費"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEditS>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("諸雑費 追加"));
@@ -155,10 +158,11 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     window.tabH->setCurrentIndex(1);
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-                  optionOf(d, QStringLiteral("数値入力"))->setChecked(true);
-                  buttonOf(d, QStringLiteral("次へ＞"))->click();
-              })
+        script
+            .then([](QDialog* d) {
+                optionOf(d, QStringLiteral("数値入力"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTHensuEdit>(d);
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("数値入力 追加"));
@@ -204,8 +208,8 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
     frmJKTEdit window;
     ASSERT_EQ(window.open(request(3, 2)), 0);
     window.show();
-    EXPECT_EQ(column(window.ssT, 4),
-              (QStringList{"生コンクリート", "特殊作業員", "普通作業員", "土木一般世話役", "養生費", "諸雑費"}));
+    EXPECT_EQ(column(window.ssT, 4), (QStringList{"生コンクリート", "特殊作業員", "普通作業員",
+                                                  "土木一般世話役", "養生費", "諸雑費"}));
     const qint32 gno = window.controller().table.TankaGyo(2)->GNo;
     window.ssT->setActiveCell(3, 2);
     window.cmdT_Click(4);
@@ -248,10 +252,11 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
     EXPECT_EQ(window.ssT->maxRows(), 5);
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-                  optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
-                  buttonOf(d, QStringLiteral("次へ＞"))->click();
-              })
+        script
+            .then([](QDialog* d) {
+                optionOf(d, QStringLiteral("一式計算"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
             .then([](QDialog* d) {
                 auto* edit = as<frmJKTGyoEdit>(d);
                 edit->txtMeisyo->setText(QStringLiteral("追加費"));
@@ -609,3 +614,31 @@ TEST_F(TableEditor, ACopyKeepsEveryRowValueItDoesNotShow)
         EXPECT_EQ(b.Shiki, r == 2 ? QStringLiteral("(0.5+2/dasetu)*kozo") : a.Shiki);
     }
 }
+
+namespace {
+
+// Rows named and specified at the 50 bytes their fields hold: the editor
+// opens with its codes, 単位 and quantity formulas whole and in view, 名称
+// and 規格 giving way.
+TEST_F(TableEditor, AtTheFieldsLimitsTheCodesAndFormulasStayWholeInView)
+{
+    const db::Error error = db_.execute(
+        QStringLiteral("UPDATE 条件単価表明細 SET 名称 = ?1, 規格 = ?2 WHERE 管理番号 = 1"),
+        {fieldlimits::name(), fieldlimits::kikaku()});
+    ASSERT_TRUE(error.ok()) << error.text.toStdString();
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 1)), 0);
+    window.show();
+    QApplication::processEvents();
+    Grid* grid = window.ssT;
+    QList<int> whole{1, 3, 6, 7};
+    for (int col = 8; col <= grid->maxCols(); ++col)
+        whole << col;
+    EXPECT_EQ(cuttexts::inGrid(*grid, whole), QStringList());
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    ScriptedMessages messages;
+    messages.answer(vbNo);
+    window.cmdClose_Click();
+}
+
+} // namespace
