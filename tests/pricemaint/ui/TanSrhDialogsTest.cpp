@@ -306,6 +306,37 @@ TEST_F(TanSrhDialogsTest, HistoriesKeepFiftyEntriesNewestFirst)
     EXPECT_EQ(codes.List(1), "14");
 }
 
+// The search file is remembered by name in the client ini; a name with a
+// comma, a quote or a leading blank opens again as itself.
+TEST_F(TanSrhDialogsTest, TheSearchFileComesBackByItsWholeName)
+{
+    for (const QString& name :
+         {QStringLiteral("東京,2025"), QStringLiteral("\"東京\""), QStringLiteral(" 東京")}) {
+        searchfixture::makeSearchFile(kts(name), Prices);
+        {
+            frmVrkTanSrh form;
+            form.show();
+            ModalScript script;
+            script.then([&name](QDialog* d) {
+                auto* picker = qobject_cast<frmVrkTanSrhTan*>(d);
+                ASSERT_NE(picker, nullptr);
+                const auto items = picker->lstTanMei->findItems(name, Qt::MatchExactly);
+                ASSERT_EQ(items.size(), 1);
+                picker->lstTanMei->setCurrentItem(items.first());
+                picker->cmdOK->click();
+            });
+            form.cmdChange->click();
+            ASSERT_EQ(form.txtTanSrhName->text(), name);
+            form.close();
+        }
+        frmVrkTanSrh again;
+        again.show();
+        EXPECT_EQ(again.txtTanSrhName->text(), name);
+        again.close();
+    }
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+}
+
 // Typed as a user types: Enter moves on from either box; leaving the word box
 // puts its word at the top, leaving the code box only turns it into capitals.
 TEST_F(TanSrhDialogsTest, LeavingTheBoxesByKeysTakesTheirWords)
