@@ -306,6 +306,34 @@ TEST_F(TanSrhDialogsTest, HistoriesKeepFiftyEntriesNewestFirst)
     EXPECT_EQ(codes.List(1), "14");
 }
 
+// The box opens holding 名称, a blank and 規格; a word joins the history
+// trimmed, never beside the same word without its blank.
+TEST_F(TanSrhDialogsTest, AWordJoinsTheHistoryWithoutBlanksAroundIt)
+{
+    CSeqFile history;
+    history.Filename(state.clientDir() + "/word.tb");
+    history.Add("SD295 D10");
+    history.Add("異形棒鋼");
+    ASSERT_EQ(history.Save(), 0);
+    useTokyo();
+    const TanSrhRec sources[] = {{"S1", "", "SD295 D10", "t", "", "", "01", ""},
+                                 {"S2", "異形棒鋼", "", "t", "", "", "01", ""}};
+    for (const TanSrhRec& source : sources) {
+        frmVrkTanSrh form;
+        form.source = source;
+        form.show();
+        const QString word = source.meisyo + ' ' + source.Kikaku;
+        ASSERT_EQ(form.cboSerchWord->currentText(), word);
+        form.cmdSerch->click();
+        EXPECT_EQ(form.cboSerchWord->currentText(), word) << "the search keeps its words";
+        form.close();
+    }
+    ASSERT_FALSE(history.Read().number);
+    ASSERT_EQ(history.GetCount(), 2);
+    EXPECT_EQ(history.List(1), "異形棒鋼");
+    EXPECT_EQ(history.List(2), "SD295 D10");
+}
+
 // The search file is remembered by name in the client ini; a name with a
 // comma, a quote or a leading blank opens again as itself.
 TEST_F(TanSrhDialogsTest, TheSearchFileComesBackByItsWholeName)
