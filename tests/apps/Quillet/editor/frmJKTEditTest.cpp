@@ -486,6 +486,47 @@ TEST_F(TableEditor, ConditionCountIsCutOnlyAfterTheQuestion)
     EXPECT_EQ(dialog.status(), 1);
 }
 
+// Another program's window taking the focus from 条件数 is no leaving of the
+// box: the question that deletes the named rows is asked only when the user
+// leaves the box within the dialog, not at the switch with OK waiting for the
+// Enter the user presses on coming back.
+TEST_F(TableEditor, ConditionCountIsNotLeftByAWindowSwitch)
+{
+    ClsKohoJoken koho;
+    koho.Setteiflg = 1;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        koho.AddJoken(QString::fromUtf8(name));
+    frmJKTKohoJoken dialog(2, koho);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.txtJokenCnt->setFocus(Qt::TabFocusReason);
+    dialog.txtJokenCnt->setText(QStringLiteral("3"));
+
+    ScriptedMessages messages;
+    {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("他のプログラム"));
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_FALSE(dialog.txtJokenCnt->hasFocus());
+    }
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+    EXPECT_TRUE(dialog.txtJokenCnt->hasFocus());
+    EXPECT_EQ(dialog.ssJ->maxRows(), 5);
+
+    // Enter moves on, leaving the box within the dialog: now it asks.
+    messages.answer(vbCancel);
+    QTest::keyClick(dialog.txtJokenCnt, Qt::Key_Return);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("条件数以降の条件は消去されます"));
+    EXPECT_EQ(dialog.ssJ->maxRows(), 5);
+    dialog.cmdCancel->click();
+}
+
 // With method conditions the rate is a grid of one row; the grid is as high
 // as its heading and that row, with no empty band below it.
 TEST_F(TableEditor, MiscExpenseRatesOfMethodConditionsFillTheirGrid)
