@@ -78,6 +78,30 @@ QRadioButton* optionOf(QDialog* d, const QString& caption)
     return nullptr;
 }
 
+// A 管理番号 at the largest 32-bit number leaves no next one: 新規作成 says so
+// and names the limit instead of numbering the table -2147483648, and a save
+// that numbers the table itself refuses it alike, writing nothing.
+TEST_F(TableEditor, ANewTableAfterTheLargestNumberIsRefusedNamingTheLimit)
+{
+    ASSERT_TRUE(db_.execute("UPDATE 条件単価表ヘッダ SET 管理番号 = 2147483647 WHERE 管理番号 = "
+                            "(SELECT MAX(管理番号) FROM 条件単価表ヘッダ)")
+                    .ok());
+    ScriptedMessages messages;
+    frmJKTEdit window;
+    EXPECT_EQ(window.open(request(1)), JKTEditCom::ErrNumberAtLimit);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("新しい管理番号をつけることができませんでした\r\n\r\nｴﾗｰ番号 = 6("
+                             "番号が上限の 2147483647 に達しています)"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("新規作成"));
+
+    ClsJKT table;
+    table.meisyo = QStringLiteral("新しい掘削");
+    EXPECT_EQ(JKTEditCom::WriteJkt(path_, table, true), JKTEditCom::ErrNumberAtLimit);
+    auto count = db_.prepare("SELECT COUNT(*) FROM 条件単価表ヘッダ WHERE 名称 = '新しい掘削'");
+    ASSERT_TRUE(count && count->next());
+    EXPECT_EQ(count->integer(0), 0);
+}
+
 // The user path: a new table with a 一式計算 and a 諸雑費 row and a 数値入力
 // variable, saved on 閉じる → はい.
 TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
