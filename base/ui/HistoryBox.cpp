@@ -2,6 +2,7 @@
 
 #include "base/ui/CCText.h"
 #include "platform/text/HistoryList.h"
+#include "platform/vb/VbString.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,6 +41,12 @@ HistoryBox::HistoryBox(int maximum, QWidget* parent)
     pushRule_ = [this](QComboBox& box, const QString& word) {
         pushRemovingEqualEntries(box, word, maximum_);
     };
+    // Any text the window sets is the window's; what the user types (the
+    // line edit's own modified state, set before it tells of the change) or
+    // picks from the list after it is the user's.
+    connect(lineEdit(), &QLineEdit::textChanged, this,
+            [this] { touched_ = lineEdit()->isModified(); });
+    connect(this, &QComboBox::activated, this, [this] { touched_ = true; });
 }
 
 void HistoryBox::loadHistory(const QStringList& history)
@@ -82,7 +89,11 @@ void HistoryBox::clearHistory()
 
 void HistoryBox::takeWord()
 {
-    if (wordForm_) {
+    // A text the window showed (a stored remark, a name) and the user left
+    // as it was stays as it came: the form is the rule for what the user
+    // types, and would cut a stored text longer than it behind the user's
+    // back.
+    if (wordForm_ && touched_) {
         const QString formed = wordForm_(currentText());
         if (formed != currentText())
             setEditText(formed);
@@ -99,8 +110,21 @@ void HistoryBox::takeTypedWord()
 
 void HistoryBox::pushWord()
 {
-    if (pushRule_)
-        pushRule_(*this, currentText());
+    if (!pushRule_)
+        return;
+    const QString shown = currentText();
+    const bool touched = touched_;
+    // A word joins the history trimmed, so that " 規格" is not kept beside
+    // "規格", and in the history's form whoever made it; the box goes on
+    // showing its own text.
+    QString word = vb::Trim(shown);
+    if (!touched && wordForm_)
+        word = vb::Trim(wordForm_(word));
+    pushRule_(*this, word);
+    if (currentText() != shown) {
+        setEditText(shown);
+        touched_ = touched;
+    }
 }
 
 void HistoryBox::focusOutEvent(QFocusEvent* event)

@@ -58,13 +58,16 @@ public:
     // The user's own emptying of the history; the word shown stays.
     void clearHistory();
 
-    // What leaving the box does: the word takes its form and, unless the box
-    // pushes only on searching, goes to the top of the list.
+    // What leaving the box does: the word the user typed or picked takes its
+    // form (a text the window set and the user left alone stays as it is)
+    // and, unless the box pushes only on searching, goes to the top of the
+    // list.
     void takeWord();
     // takeWord for a word still being typed (the box has the focus), when the
     // window acts on it without the box being left.
     void takeTypedWord();
-    // Puts the word shown at the top of the list by the box's rule.
+    // Puts the word shown, trimmed of blanks and in the history's form, at
+    // the top of the list by the box's rule; the box keeps showing its text.
     void pushWord();
 
 signals:
@@ -81,4 +84,7 @@ private:
     WordForm wordForm_;
     bool pushesOnLeaving_ = true;
     bool cleared_ = false;
+    // The text shown was typed or picked by the user since the window last
+    // set it.
+    bool touched_ = false;
 };

@@ -450,7 +450,12 @@ void frmJKTTestRunSave::cmdSave_Click()
         rc = save(std::move(main), std::move(untens), error);
     }
     if (rc != 0) {
-        MsgBox(QStringLiteral("保存できませんでした"), vbExclamation, windowTitle());
+        // The file is named once: a failure of the file itself names it
+        // already, one of the engine's own does not.
+        const QString file =
+            error.contains(sekouPath) ? QString() : sekouPath + QStringLiteral("\r\n");
+        MsgBox(QStringLiteral("保存できませんでした\r\n\r\n") + file + error, vbExclamation,
+               windowTitle());
         return;
     }
     MsgBox(QStringLiteral("保存しました"), vbInformation, windowTitle());

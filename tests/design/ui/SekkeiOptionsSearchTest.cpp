@@ -217,7 +217,8 @@ TEST_F(SekkeiWindowTest, KeysHistoriesAndTheTreeFollowTheFields)
     };
     for (const auto& c : cases) {
         w.cboTekiyo->setFocus();
-        w.cboTekiyo->setEditText(c.typed);
+        w.cboTekiyo->lineEdit()->selectAll();
+        formtesting::typeText(w.cboTekiyo, c.typed);
         leave(w.cboTekiyo->lineEdit());
         EXPECT_EQ(w.cboTekiyo->currentText(), c.kept);
         EXPECT_EQ(VrkDec::gTekiyoTbl.Item.value(0), c.kept);

@@ -177,9 +177,11 @@ TEST_F(RowDialogsTest, FormulaHistoryIsDedupedCutAndWrittenWhateverTheClose)
             EXPECT_EQ(eq.cboSiki->count(), 50);
             // An entry used again moves to the top.
             eq.cboSiki->setFocus();
-            eq.cboSiki->setEditText(QStringLiteral("#7_K"));
+            eq.cboSiki->lineEdit()->selectAll();
+            formtesting::typeText(eq.cboSiki, QStringLiteral("#7_K"));
             eq.cmdKeisan->click();
-            eq.cboSiki->setEditText(QString(300, u'9'));
+            eq.cboSiki->lineEdit()->selectAll();
+            formtesting::typeText(eq.cboSiki, QString(300, u'9'));
             eq.cmdKeisan->click();
             EXPECT_EQ(eq.cboSiki->currentText().size(), 255);
             eq.cmdOk[1]->click();
