@@ -9,7 +9,17 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// The boxes that show a shared list, in every window open.
+std::vector<HistoryBox*>& sharingBoxes()
+{
+    static std::vector<HistoryBox*> boxes;
+    return boxes;
+}
 
 void pushRemovingEqualEntries(QComboBox& box, const QString& word, int maximum)
 {
@@ -42,6 +52,11 @@ HistoryBox::HistoryBox(int maximum, QWidget* parent)
     };
 }
 
+HistoryBox::~HistoryBox()
+{
+    std::erase(sharingBoxes(), this);
+}
+
 void HistoryBox::loadHistory(const QStringList& history)
 {
     const QString shown = currentText();
@@ -52,6 +67,29 @@ void HistoryBox::loadHistory(const QStringList& history)
     setCurrentIndex(-1);
     setEditText(shown);
     cleared_ = false;
+}
+
+void HistoryBox::shareHistory(QStringList& history)
+{
+    loadHistory(history);
+    if (!shared_)
+        sharingBoxes().push_back(this);
+    shared_ = &history;
+}
+
+void HistoryBox::publish()
+{
+    if (!shared_)
+        return;
+    *shared_ = entries();
+    for (HistoryBox* other : sharingBoxes()) {
+        if (other != this && other->shared_ == shared_) {
+            other->loadHistory(*shared_);
+            // A list the user emptied is written empty by whichever box
+            // writes it.
+            other->cleared_ = cleared_;
+        }
+    }
 }
 
 QStringList HistoryBox::entries() const
@@ -78,6 +116,7 @@ void HistoryBox::clearHistory()
     clear();
     setEditText(shown);
     cleared_ = true;
+    publish();
 }
 
 void HistoryBox::takeWord()
@@ -99,8 +138,10 @@ void HistoryBox::takeTypedWord()
 
 void HistoryBox::pushWord()
 {
-    if (pushRule_)
-        pushRule_(*this, currentText());
+    if (!pushRule_)
+        return;
+    pushRule_(*this, currentText());
+    publish();
 }
 
 void HistoryBox::focusOutEvent(QFocusEvent* event)
