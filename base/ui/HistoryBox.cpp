@@ -10,7 +10,17 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// The boxes that show a shared list, in every window open.
+std::vector<HistoryBox*>& sharingBoxes()
+{
+    static std::vector<HistoryBox*> boxes;
+    return boxes;
+}
 
 void pushRemovingEqualEntries(QComboBox& box, const QString& word, int maximum)
 {
@@ -49,16 +59,50 @@ HistoryBox::HistoryBox(int maximum, QWidget* parent)
     connect(this, &QComboBox::activated, this, [this] { touched_ = true; });
 }
 
+HistoryBox::~HistoryBox()
+{
+    std::erase(sharingBoxes(), this);
+}
+
 void HistoryBox::loadHistory(const QStringList& history)
 {
     const QString shown = currentText();
+    // A list brought in while the user types (another box of the same list
+    // took a word) leaves the typed text the user's.
+    const bool touched = touched_;
+    const bool modified = lineEdit()->isModified();
     const QSignalBlocker blocker(this);
     clear();
     addItems(text::transferHistory(history, maximum_));
     // An editable box chooses its first entry as soon as it has one.
     setCurrentIndex(-1);
     setEditText(shown);
+    lineEdit()->setModified(modified);
+    touched_ = touched;
     cleared_ = false;
+}
+
+void HistoryBox::shareHistory(QStringList& history)
+{
+    loadHistory(history);
+    if (!shared_)
+        sharingBoxes().push_back(this);
+    shared_ = &history;
+}
+
+void HistoryBox::publish()
+{
+    if (!shared_)
+        return;
+    *shared_ = entries();
+    for (HistoryBox* other : sharingBoxes()) {
+        if (other != this && other->shared_ == shared_) {
+            other->loadHistory(*shared_);
+            // A list the user emptied is written empty by whichever box
+            // writes it.
+            other->cleared_ = cleared_;
+        }
+    }
 }
 
 QStringList HistoryBox::entries() const
@@ -85,6 +129,7 @@ void HistoryBox::clearHistory()
     clear();
     setEditText(shown);
     cleared_ = true;
+    publish();
 }
 
 void HistoryBox::takeWord()
@@ -125,6 +170,7 @@ void HistoryBox::pushWord()
         setEditText(shown);
         touched_ = touched;
     }
+    publish();
 }
 
 void HistoryBox::focusOutEvent(QFocusEvent* event)

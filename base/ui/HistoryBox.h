@@ -33,6 +33,7 @@ public:
     using WordForm = std::function<QString(const QString& text)>;
 
     explicit HistoryBox(int maximum, QWidget* parent = nullptr);
+    ~HistoryBox() override;
 
     [[nodiscard]] int maximum() const { return maximum_; }
     void setPushRule(PushRule rule) { pushRule_ = std::move(rule); }
@@ -47,6 +48,13 @@ public:
     // The list becomes the history's first entries, at most the maximum; the
     // word shown stays, and no entry is chosen.
     void loadHistory(const QStringList& history);
+    // loadHistory, and the box shows the program's one list of that history
+    // (the list its file is read into and written from) from then on: a word
+    // that joins any box showing the list joins the list at once, and every
+    // box showing it shows it as it now is. So a window that writes the list
+    // back never writes it as it was before another window added a word. The
+    // list outlives the box.
+    void shareHistory(QStringList& history);
     // The list's entries, at most the maximum.
     [[nodiscard]] QStringList entries() const;
     // Puts the entries into the history, after the word still being typed has
@@ -78,6 +86,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The box's list, after a change of its own, becomes the shared list and
+    // is shown by every other box sharing it.
+    void publish();
+
     int maximum_;
     CCText* hook_;
     PushRule pushRule_;
@@ -87,4 +99,5 @@ private:
     // The text shown was typed or picked by the user since the window last
     // set it.
     bool touched_ = false;
+    QStringList* shared_ = nullptr;
 };

@@ -286,7 +286,16 @@ void frmVrkGyo::formLoad()
         cmdBChange->setEnabled(false);
         lblKubun->setEnabled(false);
     }
-    txtAmount->setFocus();
+    // A new row starts at the first box it needs, in the order OK checks
+    // them (a 諸雑費 row comes named); a stored row at its quantity.
+    QWidget* first = txtAmount;
+    if (editable() && EditMode == 1) {
+        if (txtName->text().isEmpty())
+            first = txtName;
+        else if (txtTanka->text().isEmpty())
+            first = txtTanka;
+    }
+    first->setFocus();
 }
 
 void frmVrkGyo::showUnitPrice(const QString& tanka)

@@ -103,6 +103,7 @@ protected:
     bool queryUnload() override;
     [[nodiscard]] int resultCode() const override { return state_.RetStatus; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -123,6 +124,10 @@ private:
     void readLayout();
     void writeLayout();
     void storeCurrentSheet();
+    // A sheet just shown gets the room its 名称 and 規格 need to show whole,
+    // as far as the tree can give it down to its default width: the tree
+    // cuts its names short and shows them in a tool tip; the boxes cannot.
+    void giveNamesTheirRoom();
     void tvwTree_NodeClick(QTreeWidgetItem* node);
     void tvwTree_Popup(QTreeWidgetItem* node, const QPoint& at);
     void optS_Click(int side);

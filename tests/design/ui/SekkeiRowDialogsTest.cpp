@@ -1,5 +1,6 @@
 #include "FormTesting.h"
 #include "ModalScript.h"
+#include "PlainTexts.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "base/ui/MemoBox.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "tests/design/core/DesignFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -336,3 +338,36 @@ TEST_F(RowDialogsTest, KindDialogsOfferTheVariantsChoiceFirst)
 }
 
 } // namespace
+
+// 名称, 規格, 単位 and formulas stored with what looks like markup ("<S>3|3"
+// is a quantity formula) show in the row editor's labels as they stand,
+// never drawn as markup.
+TEST_F(RowDialogsTest, RowEditorShowsStoredTextsAsTheyStand)
+{
+    CVrkSekkei doc;
+    for (const QString& text : plaintexts::markupLike()) {
+        SCOPED_TRACE(text.toStdString());
+        CVrkTanka sheet;
+        CVrkTankaGyo basic = designfixture::row(1, QStringLiteral("T0010"), 1);
+        basic.meisyo = text;
+        basic.Kikaku = text;
+        basic.Tani = text;
+        CVrkTankaGyo construction = designfixture::row(2, QStringLiteral("A0010"), 2);
+        construction.saibetu = text;
+        CVrkTankaGyo misc = designfixture::row(3, QString(), 3);
+        misc.meisyo = text;
+        misc.siki = text;
+        CVrkTankaGyo free = designfixture::row(4, QString(), 4);
+        free.siki = text;
+        sheet.Gen.gyo = {basic, construction, misc, free};
+        for (int r = 1; r <= 4; ++r) {
+            frmVrkSekkeiGyoEdit editor(nullptr, SekkeiWindows());
+            editor.sekkei = &doc;
+            editor.tanka = &sheet;
+            editor.CurRow = r;
+            editor.show();
+            QApplication::processEvents();
+            EXPECT_EQ(plaintexts::markupLabels(editor), QStringList()) << r;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
+#include "PlainTexts.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "base/ui/MemoBox.h"
@@ -522,6 +523,26 @@ TEST_F(SekouGyoEditTest, TheFrameAndItsLocksFollowTheRowsCodeAndFormula)
         }
         editor->cmdOK[1]->click();
         EXPECT_EQ(editor->Status, 2);
+    }
+}
+
+// A row's 名称, 規格, 摘要 and メモ stored with what looks like markup show
+// in the editor's labels as they stand.
+TEST_F(SekouGyoEditTest, StoredTextsShowInItsLabelsAsTheyStand)
+{
+    for (const QString& text : plaintexts::markupLike()) {
+        SCOPED_TRACE(text.toStdString());
+        for (CGyo& g : price.Sekou.gyo) {
+            g.Name = text;
+            g.kikaku = text;
+            g.Tekiyou = text;
+            g.memo = text;
+        }
+        for (int row = 1; row <= int(price.Sekou.gyo.size()); ++row) {
+            auto editor = edit(row);
+            QApplication::processEvents();
+            EXPECT_EQ(plaintexts::markupLabels(*editor), QStringList()) << row;
+        }
     }
 }
 
