@@ -36,6 +36,9 @@ namespace {
 constexpr int Code = 2;
 constexpr int Kubun = 3;
 constexpr int Name = 4;
+constexpr int Quantity = 6;
+constexpr int Price = 8;
+constexpr int Amount = 9;
 constexpr int Remarks = 10;
 constexpr int Formula = 11;
 
@@ -296,6 +299,39 @@ TEST_F(SekkeiOpeningFitTest, TheSheetPanelKeepsItsHeaderWholeAndTheTreeGivesWay)
         }
         window->close();
     }
+}
+
+// With names and remarks at the lengths their fields take, a sheet's grid
+// shows its codes and figures whole and in view at the window's opening
+// size; the texts give way.
+TEST_F(SekkeiOpeningFitTest, AtTheFieldsLimitsTheSheetGridShowsItsCodesAndFigures)
+{
+    qint32 codes = 1;
+    VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeWrite, codes, 11);
+    lengthen(20, 25);
+    auto window = open();
+    int grids = 0;
+    for (QTreeWidgetItem* sheet : sheets(*window)) {
+        window->treeWrapper()->SelectNode(sheet);
+        settle();
+        const Grid& grid = *window->ssT;
+        if (!grid.isVisible() || grid.maxRows() == 0)
+            continue;
+        ++grids;
+        const std::string at = sheet->text(0).toStdString();
+        QStringList hidden;
+        for (const QString& column : cuttexts::outOfView(grid)) {
+            if (!QStringList{QStringLiteral("名称"), QStringLiteral("規格"), QStringLiteral("摘要"),
+                             QStringLiteral("計算式")}
+                     .contains(column))
+                hidden << column;
+        }
+        EXPECT_EQ(hidden, QStringList()) << at;
+        EXPECT_EQ(cuttexts::inGrid(grid, {Code, Kubun, Quantity, Price, Amount}), QStringList())
+            << at;
+    }
+    EXPECT_GT(grids, 5);
+    window->close();
 }
 
 // Widths only the program gave are not remembered: the next job opens
