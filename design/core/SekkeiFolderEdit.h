@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiNumber.h"
 
 #include <QList>
 #include <QString>
@@ -83,10 +84,9 @@ struct PanelRow
 // The sum of the rows' amounts, exact in the decimal text they carry.
 [[nodiscard]] QString panelTotal(const QList<PanelRow>& rows);
 
-// What a sum below shows in place of an amount that Currency cannot hold:
-// never a total that leaves a value out. The recalculation refuses such a
-// document and says where.
-inline const QString Unheld = QStringLiteral("***************");
+// A sum below that cannot be held shows Unheld; the recalculation refuses
+// such a document and says where.
+using sekkeinum::Unheld;
 
 // The folder's amount on the side as its sheets' amounts and its
 // sub-folders' add up now: what the recalculation would store for it, without

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/core/SekkeiNumber.h"
 #include "platform/vb/Currency.h"
 
 #include <QList>
@@ -61,9 +62,9 @@ inline const QString Ippan = QStringLiteral("一般管理費");
 
 // A number as the grid shows it: thousands separators allowed, empty 0.
 [[nodiscard]] double numberOf(const QString& text);
-// What the grid shows for an amount that Currency cannot hold, and for the
+// The grid shows Unheld for an amount that Currency cannot hold, and for the
 // totals of a grid whose structure is faulty.
-inline const QString Unheld = QStringLiteral("***************");
+using sekkeinum::Unheld;
 // A total as written: the floor after the four-decimal step, with
 // thousands separators; Unheld beyond Currency's range.
 [[nodiscard]] QString amountText(double value);

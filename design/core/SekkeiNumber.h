@@ -61,6 +61,10 @@ void setText(QString& field, vb::Currency value);
 void setText(QString& field, double value);
 void setFitText(QString& field, double value, int maxBytes);
 
+// What a total shows in place of an amount that Currency cannot hold: never
+// a total that leaves a value out.
+inline const QString Unheld = QStringLiteral("***************");
+
 // sum += value; false, with sum as it was, when the sum would leave the
 // range. A total never skips a value: the caller refuses the total.
 [[nodiscard]] bool add(vb::Currency& sum, vb::Currency value);
