@@ -51,7 +51,7 @@ protected:
         r.setRow(1, {QStringLiteral("S1"), QString(), vb::Currency::fromInteger(2).value(),
                      vb::Currency::fromInteger(1000).value(),
                      vb::Currency::fromInteger(2000).value()});
-        r.setRow(2, {QString(), QString(), sekkeinum::cur(suryo2), vb::Currency(),
+        r.setRow(2, {QString(), QString(), sekkeinum::cur(suryo2).value(), vb::Currency(),
                      vb::Currency()});
         r.GyoNo = 2;
         r.Meisyo = QStringLiteral("運搬費");
@@ -297,6 +297,56 @@ TEST_F(RowDialogsTest, RowEditorMemosKeepTheirBreaksAndTypedLinesEndInCrLf)
             EXPECT_EQ(editor.Status, 1) << r;
             EXPECT_EQ(sheet.Gen.gyo[r - 1].memo, c.saved) << r << c.stored.toStdString();
         }
+    }
+}
+
+// 行編集 takes no row whose amount Currency cannot hold: OK names the sheet,
+// the row and the field and stays open, and the sheet keeps its row. At the
+// edge the row is taken.
+TEST_F(RowDialogsTest, RowEditorRefusesARowWhoseAmountCannotBeHeld)
+{
+    CVrkSekkei doc;
+    CVrkTanka sheet;
+    sheet.meisyo = QStringLiteral("掘削");
+    CVrkTankaGyo row =
+        designfixture::sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("371"));
+    row.meisyo = QStringLiteral("掘削工");
+    row.Tani = QStringLiteral("m3");
+    sheet.Gen.gyo = {row};
+    const struct
+    {
+        const char* quantity;
+        const char* price;
+        bool taken;
+    } cases[] = {
+        {"9999999999999", "371", false},
+        {"1", "999999999999999", false},
+        {"922337203685478", "1", false},
+        {"922337203685477", "1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.quantity) + " x " + c.price);
+        frmVrkSekkeiGyoEdit editor(nullptr, SekkeiWindows());
+        editor.sekkei = &doc;
+        editor.tanka = &sheet;
+        editor.CurRow = 1;
+        editor.show();
+        editor.txtSuryoF->setText(QString::fromLatin1(c.quantity));
+        editor.txtTankaF->setText(QString::fromLatin1(c.price));
+        messages.clear();
+        editor.cmdOK[0]->click();
+        if (c.taken) {
+            EXPECT_EQ(editor.Status, 1);
+            EXPECT_EQ(sekkeinum::num(sheet.Gen.gyo[0].Suryo), 922337203685477.0);
+            continue;
+        }
+        EXPECT_NE(editor.Status, 1);
+        EXPECT_TRUE(messages.lastPrompt().startsWith(
+            QStringLiteral("一位単価「掘削」の 1 行目（掘削工）の")))
+            << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("が大きすぎます")));
+        EXPECT_EQ(sheet.Gen.gyo[0].Suryo, row.Suryo);
+        EXPECT_EQ(sheet.Gen.gyo[0].tanka, row.tanka);
     }
 }
 
