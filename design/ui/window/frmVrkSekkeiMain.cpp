@@ -691,6 +691,9 @@ void frmVrkSekkeiMain::buildPanels()
     for (int c = 1; c <= headers.size(); ++c)
         ssT->setColHeaderText(c, headers[c - 1]);
     ssT->setCellType(GridRange::column(1), GridCellType::picture());
+    // 名称, 規格, 摘要 and 計算式 give way to the codes and figures.
+    for (int c : {4, 5, 10, 11})
+        ssT->setColKind(c, Grid::ColKind::Text);
     const QHash<QString, QIcon> images = treeImages();
     for (auto it = images.cbegin(); it != images.cend(); ++it)
         ssT->setImage(it.key(), it.value().pixmap(16, 16));
