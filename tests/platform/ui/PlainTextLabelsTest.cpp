@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -42,5 +43,32 @@ TEST(PlainTextLabelsTest, LabelsAndToolTipsShowTextsThatLookLikeMarkupAsTheyStan
         EXPECT_EQ(tip->text(), text);
         EXPECT_FALSE(plaintexts::drawnAsMarkup(*tip));
         QToolTip::hideText();
+    }
+}
+
+// A window titled after a job, a file or a format whose name holds "[*]"
+// shows the name whole in its title bar, and so does a message box.
+TEST(PlainTextLabelsTest, WindowTitlesShowANameHoldingTheModifiedMarkAsItStands)
+{
+    for (const QString& name : {QStringLiteral("表入力-河川[*]改修"), QStringLiteral("[*]"),
+                                QStringLiteral("A[*][*]B"), QStringLiteral("[*]x[*]")}) {
+        SCOPED_TRACE(name.toStdString());
+        QDialog window;
+        window.show();
+        // Titled after it shows, as the windows that name their job do.
+        window.setWindowTitle(name);
+        QApplication::processEvents();
+        ASSERT_NE(window.windowHandle(), nullptr);
+        EXPECT_EQ(window.windowHandle()->title(), name);
+        // Titled again with the same name, it stays whole.
+        window.setWindowTitle(name);
+        QApplication::processEvents();
+        EXPECT_EQ(window.windowHandle()->title(), name);
+
+        QDialog before;
+        before.setWindowTitle(name);
+        before.show();
+        QApplication::processEvents();
+        EXPECT_EQ(before.windowHandle()->title(), name);
     }
 }
