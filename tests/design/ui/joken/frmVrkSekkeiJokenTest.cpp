@@ -18,6 +18,7 @@
 #include "tests/design/ui/ModalScript.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -312,6 +313,54 @@ TEST_F(JokenDialog, CorrectionsAreReadWholeAndARateOfZeroNeedsNoWageRatio)
         }
         EXPECT_EQ(priceState(doc_), before);
     }
+}
+
+// The quantity is read as typed figures are: full-width digits, separators
+// and a sign are the figure they show; a text that is no number, or too
+// large, is named where the box is left and at 試算 and kept for the user to
+// mend, where it was emptied without a word and asked for again as 0.
+TEST_F(JokenDialog, ATypedQuantityIsReadOrNamed)
+{
+    auto dialog = open(sheet_);
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        const char* message; // empty: taken
+    } cases[] = {
+        {"１２３", "123", ""},
+        {"1,234.5", "1,234.5", ""},
+        {"-2.25", "-2.25", ""},
+        {"abc", "abc", "数量が数値ではありません"},
+        {"1-2", "1-2", "数量が数値ではありません"},
+        {"1e999", "1e999", "数量が大きすぎます"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        dialog->txtSuryo->setText(QString::fromUtf8(c.typed));
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(dialog->txtSuryo, &left);
+        EXPECT_EQ(dialog->txtSuryo->text(), QString::fromUtf8(c.shown));
+        const QString message = QString::fromUtf8(c.message);
+        EXPECT_EQ(messages_.count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            EXPECT_EQ(messages_.lastPrompt(), message);
+            EXPECT_EQ(messages_.lastTitle(), dialog->windowTitle());
+        }
+    }
+
+    // 試算 names it too, before anything is built.
+    const QStringList before = priceState(doc_);
+    dialog->txtSuryo->setText(QStringLiteral("abc"));
+    messages_.clear();
+    EXPECT_FALSE(dialog->CheckInput());
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("数量が数値ではありません"));
+    messages_.clear();
+    dialog->cmdTestRun_Click();
+    EXPECT_EQ(messages_.count(), 1);
+    EXPECT_EQ(dialog->txtSuryo->text(), QStringLiteral("abc"));
+    EXPECT_EQ(priceState(doc_), before);
 }
 
 // The condition input holds no control box and keeps its designed size; it
