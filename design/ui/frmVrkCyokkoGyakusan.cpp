@@ -11,6 +11,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QCheckBox>
@@ -30,8 +31,6 @@ using dialogparts::button;
 
 const QString kCaption = QStringLiteral("直接工事費逆計算");
 constexpr int kTargetBytes = 15;
-
-
 
 } // namespace
 
@@ -96,9 +95,8 @@ void frmVrkCyokkoGyakusan::formLoad()
     const QString current = side == 1 ? sekkei->cyokkoHen : sekkei->cyokkoGen;
     lblCyokkoCur->setText(VrkKiteiDec::FormatNum(sekkeinum::num(current)));
     const vb::Currency remembered = VrkDec::gKekkaTyoku[size_t(side == 1 ? 1 : 0)];
-    txtCyokkoMoku->setText(remembered.isZero()
-                               ? lblCyokkoCur->text()
-                               : VrkKiteiDec::FormatNum(remembered.toDouble()));
+    txtCyokkoMoku->setText(remembered.isZero() ? lblCyokkoCur->text()
+                                               : VrkKiteiDec::FormatNum(remembered.toDouble()));
     lblCyokkoRes->clear();
 }
 
@@ -109,27 +107,47 @@ bool frmVrkCyokkoGyakusan::eventFilter(QObject* watched, QEvent* event)
     return FormDialog::eventFilter(watched, event);
 }
 
-void frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus()
+bool frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus()
 {
+    if (refusing_)
+        return false;
     QString text = txtCyokkoMoku->text();
-    text.remove(u',');
-    if (!vb::IsNumeric(text)) {
+    if (text.trimmed().isEmpty()) {
         txtCyokkoMoku->clear();
-        return;
+        return true;
     }
+    // The box lets "1/2" and "1.2.3" through; emptied without a word, such a
+    // target scaled every price of the side to 0.
+    if (const vb::Result<vb::Currency> read = vb::CheckedStoredPrice(text); !read) {
+        refusing_ = true;
+        MsgBox(QStringLiteral("目標直接工事費") + (read.error() == vb::Error::Overflow
+                                                       ? QStringLiteral("が大きすぎます")
+                                                       : QStringLiteral("が数値ではありません")),
+               vbCritical, kCaption);
+        txtCyokkoMoku->setFocus();
+        txtCyokkoMoku->selectAll();
+        refusing_ = false;
+        return false;
+    }
+    text.remove(u',');
     const double whole = sekkeinum::intCur(sekkeinum::exact(text)).toDouble();
     txtCyokkoMoku->setText(VrkKiteiDec::FormatNum(whole));
+    return true;
 }
 
 void frmVrkCyokkoGyakusan::cmdCal_Click()
 {
     if (!sekkei)
         return;
-    txtCyokkoMoku_LostFocus();
+    if (!txtCyokkoMoku_LostFocus()) {
+        lblCyokkoRes->clear();
+        work_.reset();
+        cmdEnd->setEnabled(false);
+        return;
+    }
     ui::BusyScope busy;
     auto work = std::make_unique<CVrkSekkei>();
-    const double ratio =
-        sekkeigyakusan::Ratio(lblCyokkoCur->text(), txtCyokkoMoku->text());
+    const double ratio = sekkeigyakusan::Ratio(lblCyokkoCur->text(), txtCyokkoMoku->text());
     const int status = sekkeigyakusan::Compute(*sekkei, ratio, *work);
     if (status != 0) {
         // A result the calculation could not reach is no result to adopt.
@@ -166,7 +184,8 @@ void frmVrkCyokkoGyakusan::cmdEnd_Click()
         toGen = saki.SakiGen == 1;
         toHen = saki.SakiHen == 1;
     } else {
-        if (MsgBox(QStringLiteral("データに反映しますか"), vbQuestion | vbYesNo, kCaption) != vbYes) {
+        if (MsgBox(QStringLiteral("データに反映しますか"), vbQuestion | vbYesNo, kCaption) !=
+            vbYes) {
             close();
             return;
         }

@@ -41,10 +41,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void txtCyokkoMoku_LostFocus();
+    // The target as it is shown once left; false, with the box named and
+    // given the focus again, for text that is no amount.
+    bool txtCyokkoMoku_LostFocus();
 
     std::unique_ptr<CVrkSekkei> work_;
     int status_ = 7;
+    // The refused target is being given the focus again.
+    bool refusing_ = false;
 };
 
 // The sides an adoption goes into, when the document holds both.
