@@ -615,14 +615,33 @@ QString FormulaRowLimit(double amount, const QString& name)
     return RowMessage(LimitCodeText(3), QString(), name);
 }
 
-Corrections CorrectionsOf(const std::array<QString, 4>& settings)
+bool CorrectionsOf(const std::array<QString, 4>& settings, Corrections& corrections,
+                   QString& message)
 {
-    Corrections corrections;
+    corrections = Corrections();
     corrections.rate = settings[0].trimmed();
-    corrections.wageRatio = settings[1].trimmed().toInt() == 1;
-    corrections.hosei1 = settings[2].trimmed().toDouble();
-    corrections.hosei2 = settings[3].trimmed().toDouble();
-    return corrections;
+    const QString names[] = {QString(), QStringLiteral("労務費割増の賃金比表使用"),
+                             QStringLiteral("機械損料補正の補正値１"),
+                             QStringLiteral("機械損料補正の補正値２")};
+    double read[4] = {};
+    for (int i = 1; i < 4; ++i) {
+        const vb::Result<double> value = vb::CheckedStoredNumber(settings[size_t(i)]);
+        if (!value) {
+            // Taken as 0, a correction would price every machine loss at its
+            // converted value and a flag would drop the wage ratios.
+            message =
+                names[i] +
+                (value.error() == vb::Error::TypeMismatch ? QStringLiteral("が数値ではありません")
+                                                          : QStringLiteral("が大きすぎます")) +
+                crlf2 + QStringLiteral("「労務割増損料補正」で指定し直してください");
+            return false;
+        }
+        read[i] = value.value();
+    }
+    corrections.wageRatio = read[1] == 1;
+    corrections.hosei1 = read[2];
+    corrections.hosei2 = read[3];
+    return true;
 }
 
 QString EvalCodeText(qint16 code)
@@ -771,7 +790,33 @@ qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
 
 bool UsesWageRatio(const QString& himokuCode, const QString& rate, qint32 rateTable)
 {
-    return himokuCode == u"02" && !rate.isEmpty() && rateTable == 1;
+    if (himokuCode != u"02" || rateTable != 1)
+        return false;
+    // A rate that is no number needs no ratio either: SurchargedPrice
+    // refuses it.
+    const vb::Result<vb::Currency> surcharge = SurchargeRate(rate);
+    return surcharge && !surcharge.value().isZero();
+}
+
+vb::Result<vb::Currency> SurchargeRate(const QString& rate)
+{
+    return vb::CheckedStoredPrice(rate);
+}
+
+QString SurchargeRateRefusal(const QString& himokuCode, const QString& rate, const QString& code,
+                             qint32& errorNumber)
+{
+    errorNumber = 0;
+    if (himokuCode != u"02")
+        return QString();
+    const vb::Result<vb::Currency> surcharge = SurchargeRate(rate);
+    if (surcharge)
+        return QString();
+    errorNumber = vb::errorNumber(surcharge.error());
+    return QStringLiteral("労務費割増率") +
+           (surcharge.error() == vb::Error::TypeMismatch ? QStringLiteral("が数値ではありません")
+                                                         : QStringLiteral("が大きすぎます")) +
+           crlf2 + QStringLiteral("単価コード = ") + code;
 }
 
 vb::Result<vb::Currency> SurchargedPrice(const QString& himokuCode, const QString& price,
@@ -791,14 +836,17 @@ vb::Result<vb::Currency> SurchargedPrice(const QString& himokuCode, const QStrin
             return vb::Error::Overflow;
         return vb::Currency::fromRaw(qint64(yen));
     };
-    if (himokuCode != u"02" || rate.isEmpty())
+    if (himokuCode != u"02" || vb::Trim(rate).isEmpty())
         return floorToYen(p);
     // The surcharge applies to the wage's share α of the price:
     // price × (1 + α × rate / 100), with α as the decimal it shows, brought
     // to four decimals (ties to even) and floored. Multiplying the whole
     // surcharged price by α instead would cut the wage below its unsurcharged
     // value whenever α is below 1.
-    const qint64 r = vb::CCur(rate).valueOr(vb::Currency()).raw();
+    const vb::Result<vb::Currency> surcharge = SurchargeRate(rate);
+    if (!surcharge)
+        return surcharge.error();
+    const qint64 r = surcharge.value().raw();
     jktdecimal::Decimal15 q = jktdecimal::decimalForm(ratio);
     while (q.scale > 0 && q.mantissa % 10 == 0) {
         q.mantissa /= 10;
@@ -843,6 +891,10 @@ qint32 BasicRowPrice(PriceSource& source, const QString& code, const Corrections
         price = stored ? stored.value() : Limit * 10;
         return 0;
     }
+    qint32 rateError = 0;
+    message = SurchargeRateRefusal(found.HimokuCode, corrections.rate, code, rateError);
+    if (rateError != 0)
+        return rateError;
     double ratio = 1;
     if (UsesWageRatio(found.HimokuCode, corrections.rate, corrections.wageRatio ? 1 : 0)) {
         if (const qint32 e = source.wageRatio(code, ratio); e != 0) {

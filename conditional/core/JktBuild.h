@@ -222,8 +222,13 @@ constexpr double Limit = 9999999999.9;
 // amount is beyond the limit, naming it by its name; empty within the limit.
 [[nodiscard]] QString FormulaRowLimit(double amount, const QString& name);
 // The labour surcharge and machine-loss corrections as the client ini holds
-// them: RunRoumu's two fields, then RunKikaisonryo's.
-[[nodiscard]] Corrections CorrectionsOf(const std::array<QString, 4>& settings);
+// them: RunRoumu's two fields, then RunKikaisonryo's. The wage-ratio flag and
+// the two corrections are read as stored figures; one that is no number (or
+// too large to hold) fails with a message naming it, never read as 0. The
+// rate stays text: it is refused where it surcharges a labour price, naming
+// the price.
+[[nodiscard]] bool CorrectionsOf(const std::array<QString, 4>& settings, Corrections& corrections,
+                                 QString& message);
 [[nodiscard]] QString EvalCodeText(qint16 code);
 [[nodiscard]] QString LimitCodeText(qint16 code);
 
@@ -250,10 +255,24 @@ constexpr double Limit = 9999999999.9;
 // and floored to whole yen after the four-decimal step; other prices are only
 // floored. The stored price is read by vb::CheckedStoredNumber: one that is
 // no number is a type mismatch, and one that a price cannot hold, surcharged
-// or not, an overflow; neither is ever priced as 0.
+// or not, an overflow; neither is ever priced as 0. So is a rate that is no
+// number or too large, where it surcharges: its callers name it first
+// (SurchargeRate).
+//
+// Only a labour price under a rate other than 0 with the table in use needs
+// the wage ratio of its code: a rate of 0 surcharges nothing, whatever the
+// wage's share.
 [[nodiscard]] bool UsesWageRatio(const QString& himokuCode, const QString& rate, qint32 rateTable);
 [[nodiscard]] vb::Result<vb::Currency>
 SurchargedPrice(const QString& himokuCode, const QString& price, const QString& rate, double ratio);
+// The surcharge rate in percent as a side or the client ini stores it, read
+// as a stored figure: empty is none (0).
+[[nodiscard]] vb::Result<vb::Currency> SurchargeRate(const QString& rate);
+// Why the rate cannot surcharge the labour price of the code: it is no
+// number, or too large. Empty, with errorNumber 0, where it can, and for a
+// price of another cost item, which the rate does not touch.
+[[nodiscard]] QString SurchargeRateRefusal(const QString& himokuCode, const QString& rate,
+                                           const QString& code, qint32& errorNumber);
 
 // The unit price a built row gets from the basic unit price of the code in
 // the source: its stored price, surcharged by the corrections when it is
@@ -261,8 +280,8 @@ SurchargedPrice(const QString& himokuCode, const QString& price, const QString& 
 // beyond what a price can hold comes back as it stands, for the caller's
 // limit check (code 2) to meet. 0; -1 when the code has no basic price;
 // else the error number, with why in message when the stored price or the
-// code's wage ratio is at fault (a price that is no number is 13, as a
-// ratio that is no number is).
+// code's wage ratio or the labour surcharge rate is at fault (a price that
+// is no number is 13, as a ratio or a rate that is no number is).
 [[nodiscard]] qint32 BasicRowPrice(PriceSource& source, const QString& code,
                                    const Corrections& corrections, CKisotan& found, double& price,
                                    QString& message);

@@ -3,7 +3,6 @@
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktBuild.h"
-#include "design/core/SekkeiNumber.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextCompare.h"
 #include "platform/vb/StoredNumber.h"
@@ -123,6 +122,10 @@ bool SekkeiPriceSources::basicRowPrice(const CKisotan& price, const QString& cod
         message = CKisotan::priceUnusable(where, code, stored.error());
         return false;
     }
+    qint32 rateError = 0;
+    message = JktBuild::SurchargeRateRefusal(price.HimokuCode, rwari, code, rateError);
+    if (rateError != 0)
+        return false;
     double ratio = 1;
     if (JktBuild::UsesWageRatio(price.HimokuCode, rwari, rwariHyo) &&
         !wageRatio(code, ratio, message))
@@ -248,7 +251,15 @@ bool surchargeMatches(const CVrkSekouTan& entry, const QString& rwari, qint32 rw
 {
     if (rwari.isEmpty())
         return entry.RWari.isEmpty();
-    return sekkeinum::num(entry.RWari) == sekkeinum::num(rwari) && entry.RWariHyo == rwariHyo;
+    if (entry.RWariHyo != rwariHyo)
+        return false;
+    // A rate that is no number is its own copy, whose pricing refuses it; read
+    // as 0 it would find the copy of a rate of 0 and price without a word.
+    const vb::Result<vb::Currency> own = JktBuild::SurchargeRate(entry.RWari);
+    const vb::Result<vb::Currency> asked = JktBuild::SurchargeRate(rwari);
+    if (!own || !asked)
+        return !own && !asked && entry.RWari == rwari;
+    return own.value() == asked.value();
 }
 
 int himokuIndex(const QString& himokuCode)

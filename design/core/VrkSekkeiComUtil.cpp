@@ -1,3 +1,4 @@
+#include "conditional/core/JktBuild.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/SekkeiWalk.h"
@@ -30,8 +31,10 @@ QString RWariCaption(const QString& rwari, const QString& rwariHyo)
     if (rwari.isEmpty())
         return QString();
     // A rate of 0 prices as no surcharge (p × (1 + α·0/100) is p), so none is
-    // named. A rate that is no number still shows, as stored.
-    if (const vb::Result<vb::Currency> rate = vb::CCur(rwari); rate && rate.value().raw() == 0)
+    // named; the rate is read as the pricing reads it. A rate that is no
+    // number still shows, as stored.
+    if (const vb::Result<vb::Currency> rate = JktBuild::SurchargeRate(rwari);
+        rate && rate.value().isZero())
         return QString();
     const bool table = sekkeinum::num(rwariHyo) == 1;
     return QStringLiteral("（労務費割増  ") + rwari + QStringLiteral("％    ") +

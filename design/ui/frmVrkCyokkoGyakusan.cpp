@@ -11,6 +11,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QCheckBox>
@@ -30,8 +31,6 @@ using dialogparts::button;
 
 const QString kCaption = QStringLiteral("直接工事費逆計算");
 constexpr int kTargetBytes = 15;
-
-
 
 } // namespace
 
@@ -96,9 +95,8 @@ void frmVrkCyokkoGyakusan::formLoad()
     const QString current = side == 1 ? sekkei->cyokkoHen : sekkei->cyokkoGen;
     lblCyokkoCur->setText(VrkKiteiDec::FormatNum(sekkeinum::num(current)));
     const vb::Currency remembered = VrkDec::gKekkaTyoku[size_t(side == 1 ? 1 : 0)];
-    txtCyokkoMoku->setText(remembered.isZero()
-                               ? lblCyokkoCur->text()
-                               : VrkKiteiDec::FormatNum(remembered.toDouble()));
+    txtCyokkoMoku->setText(remembered.isZero() ? lblCyokkoCur->text()
+                                               : VrkKiteiDec::FormatNum(remembered.toDouble()));
     lblCyokkoRes->clear();
 }
 
@@ -111,18 +109,27 @@ bool frmVrkCyokkoGyakusan::eventFilter(QObject* watched, QEvent* event)
 
 bool frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus()
 {
+    if (refusing_)
+        return false;
     QString text = txtCyokkoMoku->text();
-    text.remove(u',');
-    if (!vb::IsNumeric(text)) {
+    if (text.trimmed().isEmpty()) {
         txtCyokkoMoku->clear();
         return true;
     }
-    const vb::Result<vb::Currency> whole = sekkeinum::intCur(sekkeinum::exact(text));
+    // The box lets "1/2" and "1.2.3" through; emptied without a word, such a
+    // target scaled every price of the side to 0.
+    const vb::Result<vb::Currency> read = vb::CheckedStoredPrice(text);
+    vb::Result<vb::Currency> whole = vb::Error::Overflow;
+    if (read) {
+        text.remove(u',');
+        whole = sekkeinum::intCur(sekkeinum::exact(text));
+    }
     if (!whole) {
-        // Taken as 0 it would scale every price of the side to nothing.
         refusing_ = true;
-        MsgBox(sekkeinum::tooLarge(windowTitle(), QStringLiteral("目標直接工事費")), vbCritical,
-               windowTitle());
+        MsgBox(read || read.error() == vb::Error::Overflow
+                   ? sekkeinum::tooLarge(windowTitle(), QStringLiteral("目標直接工事費"))
+                   : QStringLiteral("目標直接工事費が数値ではありません"),
+               vbCritical, windowTitle());
         txtCyokkoMoku->setFocus();
         txtCyokkoMoku->selectAll();
         refusing_ = false;
@@ -134,12 +141,17 @@ bool frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus()
 
 void frmVrkCyokkoGyakusan::cmdCal_Click()
 {
-    if (!sekkei || !txtCyokkoMoku_LostFocus())
+    if (!sekkei)
         return;
+    if (!txtCyokkoMoku_LostFocus()) {
+        lblCyokkoRes->clear();
+        work_.reset();
+        cmdEnd->setEnabled(false);
+        return;
+    }
     ui::BusyScope busy;
     auto work = std::make_unique<CVrkSekkei>();
-    const double ratio =
-        sekkeigyakusan::Ratio(lblCyokkoCur->text(), txtCyokkoMoku->text());
+    const double ratio = sekkeigyakusan::Ratio(lblCyokkoCur->text(), txtCyokkoMoku->text());
     const int status = sekkeigyakusan::Compute(*sekkei, ratio, *work);
     if (status != 0) {
         // A result the calculation could not reach is no result to adopt.
@@ -176,7 +188,8 @@ void frmVrkCyokkoGyakusan::cmdEnd_Click()
         toGen = saki.SakiGen == 1;
         toHen = saki.SakiHen == 1;
     } else {
-        if (MsgBox(QStringLiteral("データに反映しますか"), vbQuestion | vbYesNo, kCaption) != vbYes) {
+        if (MsgBox(QStringLiteral("データに反映しますか"), vbQuestion | vbYesNo, kCaption) !=
+            vbYes) {
             close();
             return;
         }

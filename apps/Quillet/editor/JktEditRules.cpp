@@ -4,6 +4,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QtMath>
@@ -21,12 +22,13 @@ bool isLowerOrDigit(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-// The number a box's text reads as, as the system reads typed numbers.
+// The number a box's text reads as, as the system reads typed numbers
+// (thousands separators, a sign, full-width digits).
 bool toNumber(const QString& text, double& value)
 {
-    bool ok = false;
-    value = QString(text).remove(u',').trimmed().toDouble(&ok);
-    return ok;
+    const vb::Result<double> read = vb::CheckedStoredNumber(text);
+    value = read.valueOr(0);
+    return read.ok();
 }
 
 } // namespace
@@ -119,7 +121,8 @@ Refusal Validate(const QString& meisyo, double ksuryo, const ClsJKT& table,
     for (qint32 r = 1; r <= table.TankaCnt(); ++r) {
         for (qint32 c = 8; c <= lastCol; ++c) {
             if (VrkSubFromVrk4::HasWideChars(cell(r, c)))
-                return {QStringLiteral("全角文字を指定しないでください"), Refusal::Focus::Cell, r, c};
+                return {QStringLiteral("全角文字を指定しないでください"), Refusal::Focus::Cell, r,
+                        c};
         }
     }
     return {};

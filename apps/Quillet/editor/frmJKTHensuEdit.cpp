@@ -14,9 +14,11 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/StoredNumber.h"
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,7 +47,9 @@ QString kindWord(int kind)
 
 QString modeWord(int mode)
 {
-    return mode == 1 ? QStringLiteral("追加") : mode == 2 ? QStringLiteral("挿入") : QStringLiteral("修正");
+    return mode == 1   ? QStringLiteral("追加")
+           : mode == 2 ? QStringLiteral("挿入")
+                       : QStringLiteral("修正");
 }
 
 // Enter on an option button moves on.
@@ -160,8 +165,8 @@ int frmJKTHensuEdit::FormShow(QWidget* parent, int mode, int kind, ClsHGyo& vari
     return dialog.status();
 }
 
-frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable,
-                                 JktEditController& editor, QWidget* parent)
+frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable, JktEditController& editor,
+                                 QWidget* parent)
     : QDialog(parent), kind_(kind), variable_(variable), editor_(editor)
 {
     setWindowTitle(kindWord(kind) + modeWord(mode));
@@ -202,7 +207,8 @@ frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable,
         ssShiki->setColHeaderText(1, QStringLiteral("選択名"));
         ssShiki->setColHeaderText(2, QStringLiteral("計算式"));
         ssShiki->setCellType(GridRange::column(1), GridCellType::edit(50));
-        ssShiki->setCellType(GridRange::column(2), GridCellType::edit(0, GridCellType::Case::Lower));
+        ssShiki->setCellType(GridRange::column(2),
+                             GridCellType::edit(0, GridCellType::Case::Lower));
         ssShiki->setColWidth(1, gShikiWidths[0]);
         ssShiki->setColWidth(2, gShikiWidths[1]);
         ssShiki->setDefaultRowHeightPoints(15);
@@ -308,19 +314,48 @@ bool frmJKTHensuEdit::eventFilter(QObject* watched, QEvent* event)
         if (swallow && (key == Qt::Key_Return || key == Qt::Key_Enter))
             return true;
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == txtSyosuKeta && !txtSyosuKeta->text().isEmpty())
-            txtSyosuKeta->setText(JktEdit::ClampCount(txtSyosuKeta->text(), 0, 14));
-        else if (watched == txtShikiCnt)
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A figure box is checked when it is left within the dialog, not when
+        // the user turns to another window (OK checks it all the same).
+        const bool within =
+            !refusing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        double figure = 0;
+        if (watched == txtSyosuKeta && !txtSyosuKeta->text().isEmpty()) {
+            if (within && figureOf(txtSyosuKeta, figure))
+                txtSyosuKeta->setText(JktEdit::ClampCount(txtSyosuKeta->text(), 0, 14));
+        } else if (watched == txtShikiCnt) {
             shikiCntLeft();
-        else if ((watched == txtKagen || watched == txtJogen)) {
+        } else if (watched == txtKagen || watched == txtJogen) {
             auto* box = static_cast<QLineEdit*>(watched);
-            bool ok = false;
-            const double v = box->text().toDouble(&ok);
-            if (!box->text().isEmpty())
-                box->setText(JktEdit::RangeText(JktEdit::ClampRange(ok ? v : 0)));
+            if (within && !box->text().isEmpty() && figureOf(box, figure))
+                box->setText(JktEdit::RangeText(JktEdit::ClampRange(figure)));
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool frmJKTHensuEdit::figureOf(QLineEdit* box, double& value)
+{
+    const vb::Result<double> read = vb::CheckedStoredNumber(box->text());
+    if (read) {
+        value = read.value();
+        return true;
+    }
+    // The boxes let "-", "." and "1-2" through; taken as 0, such a bound or
+    // digit count would be stored without a word.
+    const QString name = box == txtKagen   ? QStringLiteral("入力範囲の下限")
+                         : box == txtJogen ? QStringLiteral("入力範囲の上限")
+                                           : QStringLiteral("小数桁");
+    refusing_ = true;
+    MsgBox(name + (read.error() == vb::Error::Overflow ? QStringLiteral("が大きすぎます")
+                                                       : QStringLiteral("が数値ではありません")),
+           vbCritical, windowTitle());
+    QTimer::singleShot(0, box, [this, box] {
+        box->setFocus();
+        box->selectAll();
+        refusing_ = false;
+    });
+    return false;
 }
 
 void frmJKTHensuEdit::shikiCntLeft()
@@ -421,6 +456,13 @@ void frmJKTHensuEdit::cmdOK_Click()
         refuse(QStringLiteral("数値式表を指定してください"), cmdHyoSel);
         return;
     }
+    double low = 0;
+    double high = 0;
+    double keta = 0;
+    if (txtKagen && (!figureOf(txtKagen, low) || !figureOf(txtJogen, high)))
+        return;
+    if (!txtSyosuKeta->text().isEmpty() && !figureOf(txtSyosuKeta, keta))
+        return;
 
     variable_.Kubun = kind_;
     variable_.Title = txtTitle->text();
@@ -442,8 +484,8 @@ void frmJKTHensuEdit::cmdOK_Click()
         gShikiWidths[1] = ssShiki->colWidth(2);
     }
     if (txtKagen) {
-        double low = JktEdit::ClampRange(txtKagen->text().toDouble());
-        double high = JktEdit::ClampRange(txtJogen->text().toDouble());
+        low = JktEdit::ClampRange(low);
+        high = JktEdit::ClampRange(high);
         if (low > high)
             std::swap(low, high);
         variable_.Kagen = JktEdit::RangeText(low).toDouble();

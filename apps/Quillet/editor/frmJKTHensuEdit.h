@@ -70,11 +70,17 @@ protected:
     void reject() override;
 
 private:
+    // The figure of 入力範囲 or 小数桁 as typed figures are read; false, with
+    // the box named and given the focus again, for text that is no number.
+    [[nodiscard]] bool figureOf(QLineEdit* box, double& value);
+
     int kind_;
     ClsHGyo& variable_;
     JktEditController& editor_;
     qint32 suHyoKno_ = 0;
     int status_ = 2;
+    // A refused box is being given the focus again.
+    bool refusing_ = false;
 };
 
 class frmJKTHensuOpt : public QDialog

@@ -244,7 +244,11 @@ bool frmJKTTestRun::cmdTanka_Click()
         settings = {};
     const JktTestRunBuild::Texts texts{txtMeisyo->text(), txtKikaku->text(), txtTekiyo->text(),
                                        txtMemo->text()};
-    const JktBuild::Corrections corrections = JktBuild::CorrectionsOf(settings);
+    JktBuild::Corrections corrections;
+    if (QString refused; !JktBuild::CorrectionsOf(settings, corrections, refused)) {
+        MsgBox(refused, vbCritical, kCaption);
+        return false;
+    }
     {
         const ui::BusyScope busy({ssJ});
         result_ = JktTestRunBuild::Build(

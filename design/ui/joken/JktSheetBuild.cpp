@@ -107,9 +107,10 @@ int registerSide(CVrkSekkei& document, int s, int houhou, QList<Unten>& prices, 
 
 } // namespace
 
-JktBuild::Corrections CorrectionsOf(const std::array<QString, 4>& settings)
+bool CorrectionsOf(const std::array<QString, 4>& settings, JktBuild::Corrections& corrections,
+                   QString& message)
 {
-    return JktBuild::CorrectionsOf(settings);
+    return JktBuild::CorrectionsOf(settings, corrections, message);
 }
 
 CSekou UntenSekou(const JktBuild::PlanOperation& operation)

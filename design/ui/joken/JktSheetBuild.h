@@ -42,8 +42,10 @@ struct Result
 };
 
 // The labour surcharge and machine-loss corrections as the client ini holds
-// them: RunRoumu's two fields, then RunKikaisonryo's.
-[[nodiscard]] JktBuild::Corrections CorrectionsOf(const std::array<QString, 4>& settings);
+// them: RunRoumu's two fields, then RunKikaisonryo's; false, with the
+// message to show, for a flag or correction that is no number.
+[[nodiscard]] bool CorrectionsOf(const std::array<QString, 4>& settings,
+                                 JktBuild::Corrections& corrections, QString& message);
 
 // An operation unit price of the plan as a library construction unit price
 // under its basic operation code.

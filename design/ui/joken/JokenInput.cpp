@@ -44,9 +44,14 @@ JktSheetBuild::Result JokenInput::Build(const JktBuild::Answers& answers,
     if (tanka)
         VrkSekkeiCom::CopyTanka(*tanka, fresh);
     work = fresh;
-    JktSheetBuild::Result result =
-        JktSheetBuild::Build(*sekkei, TankaSetteihouhou, *Corvan, answers,
-                             JktSheetBuild::CorrectionsOf(corrections), texts, work, notify);
+    JktBuild::Corrections read;
+    JktSheetBuild::Result result;
+    if (!JktSheetBuild::CorrectionsOf(corrections, read, result.message)) {
+        result.result = -1;
+        return result;
+    }
+    result = JktSheetBuild::Build(*sekkei, TankaSetteihouhou, *Corvan, answers, read, texts, work,
+                                  notify);
     if (result.result == 0)
         untenRows = result.untenRows;
     return result;
@@ -91,7 +96,10 @@ void JokenInput::StoreAnswers(CVrkTanka& target, const JktSheetBuild::Texts& tex
     p.flg = true;
     p.kno = Corvan->kno;
     p.RWari = corrections[0];
-    p.RWariHyo = corrections[1].trimmed().toInt();
+    // The flag as the build read it ("1.0" is the table in use there too).
+    JktBuild::Corrections read;
+    QString refused;
+    p.RWariHyo = JktSheetBuild::CorrectionsOf(corrections, read, refused) && read.wageRatio ? 1 : 0;
     p.KikaiHosei1 = corrections[2];
     p.KikaiHosei2 = corrections[3];
     p.meisyo = texts.meisyo;

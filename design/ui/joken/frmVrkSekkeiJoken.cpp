@@ -23,6 +23,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/vb/StoredNumber.h"
 #include "pricelib/core/CVrkBunrui.h"
 
 #include <QComboBox>
@@ -205,11 +206,35 @@ void frmVrkSekkeiJoken::setJKTParamToGrid()
 
 void frmVrkSekkeiJoken::suryoLeft()
 {
+    if (refusingSuryo_)
+        return;
     const QString text = txtSuryo->text().trimmed();
-    bool number = false;
-    (void)QString(text).remove(u',').toDouble(&number);
-    txtSuryo->setText(number ? VrkKiteiDec::FormatFixed(QString(text).remove(u','), 3, 15)
-                             : QString());
+    if (text.isEmpty()) {
+        txtSuryo->clear();
+        return;
+    }
+    // Read as every typed figure is ("1,500", "１２３", a sign); a text that is
+    // no number was emptied without a word and the quantity asked for as 0.
+    QString refused;
+    const vb::Result<double> read = suryoOf(text, refused);
+    if (!read) {
+        refusingSuryo_ = true;
+        MsgBox(refused, vbCritical, windowTitle());
+        txtSuryo->setFocus();
+        txtSuryo->selectAll();
+        refusingSuryo_ = false;
+        return;
+    }
+    txtSuryo->setText(VrkKiteiDec::FormatFixed(JktBuild::PlainNumber(read.value()), 3, 15));
+}
+
+vb::Result<double> frmVrkSekkeiJoken::suryoOf(const QString& text, QString& refused)
+{
+    const vb::Result<double> read = vb::CheckedStoredNumber(text);
+    if (!read)
+        refused = read.error() == vb::Error::Overflow ? QStringLiteral("数量が大きすぎます")
+                                                      : QStringLiteral("数量が数値ではありません");
+    return read;
 }
 
 JktSheetBuild::Texts frmVrkSekkeiJoken::texts() const
@@ -244,6 +269,14 @@ bool frmVrkSekkeiJoken::CheckInput()
             return false;
         }
         txtSuryo->setText(VrkKiteiDec::FormatFixed(QString(quantity.Suryo).remove(u','), 3, 15));
+    } else if (QString refused; !suryoOf(txtSuryo->text(), refused)) {
+        MsgBox(refused, vbCritical, caption);
+        txtSuryo->setFocus();
+        txtSuryo->selectAll();
+        return false;
+    } else {
+        // The sheet stores the figure as the box shows it once left.
+        suryoLeft();
     }
     if (txtMeisyo->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("名称を入力して下さい"), vbCritical, caption);

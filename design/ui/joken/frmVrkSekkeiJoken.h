@@ -84,7 +84,12 @@ private:
     void restoreRecalc();
     void finish(qint32 status);
     void suryoLeft();
+    // The typed quantity as typed figures are read; an error, with refused
+    // naming 数量, for text that is no number or too large.
+    [[nodiscard]] static vb::Result<double> suryoOf(const QString& text, QString& refused);
 
     std::unique_ptr<JktJokenGrid> grid_;
     bool closing_ = false;
+    // The refused quantity is being given the focus again.
+    bool refusingSuryo_ = false;
 };

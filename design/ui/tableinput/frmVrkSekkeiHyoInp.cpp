@@ -17,6 +17,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/StoredNumber.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -502,8 +503,22 @@ void frmVrkSekkeiHyoInp::ss_LeaveCell(int col, int row, bool* cancel)
         return;
     if (col <= 3)
         leaveLevelCell(col, row, cancel);
-    else if (col == ColSuryo || col == ColTanka || col == ColKingaku)
+    else if (col == ColSuryo || col == ColTanka || col == ColKingaku) {
+        // A figure that cannot be read was emptied without a word; it is named
+        // and the cell kept for the user to mend.
+        if (const vb::Result<double> read = vb::CheckedStoredNumber(ss->text(col, row)); !read) {
+            const QString field = col == ColSuryo   ? QStringLiteral("数量")
+                                  : col == ColTanka ? QStringLiteral("単価")
+                                                    : QStringLiteral("金額");
+            MsgBox(field + (read.error() == vb::Error::Overflow
+                                ? QStringLiteral("が大きすぎます")
+                                : QStringLiteral("が数値ではありません")),
+                   vbCritical, windowTitle());
+            *cancel = true;
+            return;
+        }
         leaveFigureCell(col, row, cancel);
+    }
 }
 
 void frmVrkSekkeiHyoInp::leaveLevelCell(int col, int row, bool* cancel)

@@ -512,6 +512,91 @@ TEST_F(Build, RowFailuresAreReportedWithTheirRow)
     }
 }
 
+// The surcharge rate a labour row is priced under is read as a stored
+// figure: one that is no number or too large is refused naming the rate and
+// the code, where it priced as no surcharge; it touches no other cost item.
+// A rate of 0 needs no wage ratio, so a code whose ratio cannot be read
+// prices unsurcharged under it.
+TEST(BuildPrice, TheSurchargeRateIsReadOrNamed)
+{
+    FakeSource source;
+    source.basic = {{"T1", "02"}, {"M1", "01"}};
+    source.prices = {{"T1", "20000"}, {"M1", "20000"}};
+    source.ratioFailsWith = 3317;
+    const QString ratio = JKTEditCom::WariRatioMessage(3317, QStringLiteral("T1"));
+    const struct
+    {
+        const char* code;
+        const char* rate;
+        bool table;
+        qint32 result;
+        double price;
+        QString message;
+    } cases[] = {
+        {"T1", "abc", false, 13, 0,
+         QStringLiteral("労務費割増率が数値ではありません\r\n\r\n単価コード = T1")},
+        {"T1", "abc", true, 13, 0,
+         QStringLiteral("労務費割増率が数値ではありません\r\n\r\n単価コード = T1")},
+        {"T1", "1e999", false, 6, 0,
+         QStringLiteral("労務費割増率が大きすぎます\r\n\r\n単価コード = T1")},
+        {"M1", "abc", false, 0, 20000, {}},
+        {"T1", "0", true, 0, 20000, {}},
+        {"T1", " 10 ", false, 0, 22000, {}},
+        {"T1", "10", true, 3317, 0, ratio},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.rate + (c.table ? " table" : ""));
+        Corrections corrections;
+        corrections.rate = QString::fromLatin1(c.rate);
+        corrections.wageRatio = c.table;
+        CKisotan found;
+        double price = -1;
+        QString message;
+        EXPECT_EQ(
+            BasicRowPrice(source, QString::fromLatin1(c.code), corrections, found, price, message),
+            c.result);
+        EXPECT_EQ(price, c.price);
+        EXPECT_EQ(message, c.message);
+    }
+    EXPECT_EQ(SurchargedPrice("02", "20000", "abc", 1).error(), vb::Error::TypeMismatch);
+}
+
+// The corrections as the client ini holds them are read as stored figures;
+// a flag or correction that is no number, or too large, is named for the
+// correction dialog to mend, never read as 0.
+TEST(BuildPrice, CorrectionsAreReadAsStoredFigures)
+{
+    Corrections c;
+    QString message;
+    ASSERT_TRUE(CorrectionsOf({" 10 ", "1.0", "0.50", "1,5"}, c, message)) << message.toStdString();
+    EXPECT_EQ(c.rate, "10");
+    EXPECT_TRUE(c.wageRatio);
+    EXPECT_EQ(c.hosei1, 0.5);
+    EXPECT_EQ(c.hosei2, 15);
+    ASSERT_TRUE(CorrectionsOf({"", "", "", ""}, c, message));
+    EXPECT_FALSE(c.wageRatio);
+    EXPECT_EQ(c.hosei1, 0);
+    ASSERT_TRUE(CorrectionsOf({"abc", "2", "", ""}, c, message));
+    EXPECT_EQ(c.rate, "abc") << "the rate is refused where it surcharges";
+    EXPECT_FALSE(c.wageRatio);
+
+    const QString again = QStringLiteral("\r\n\r\n「労務割増損料補正」で指定し直してください");
+    const struct
+    {
+        std::array<QString, 4> settings;
+        QString message;
+    } refused[] = {
+        {{"", "1abc", "", ""}, QStringLiteral("労務費割増の賃金比表使用が数値ではありません")},
+        {{"", "0", "abc", ""}, QStringLiteral("機械損料補正の補正値１が数値ではありません")},
+        {{"", "0", "", "０．５円"}, QStringLiteral("機械損料補正の補正値２が数値ではありません")},
+        {{"", "0", "1e999", ""}, QStringLiteral("機械損料補正の補正値１が大きすぎます")},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(CorrectionsOf(r.settings, c, message)) << r.message.toStdString();
+        EXPECT_EQ(message, r.message + again);
+    }
+}
+
 TEST(BuildPrice, LabourSurchargeIsOneRule)
 {
     const struct
@@ -559,6 +644,10 @@ TEST(BuildPrice, LabourSurchargeIsOneRule)
     EXPECT_TRUE(UsesWageRatio("02", "30", 1));
     EXPECT_FALSE(UsesWageRatio("02", "", 1));
     EXPECT_FALSE(UsesWageRatio("02", "30", 0));
+    EXPECT_FALSE(UsesWageRatio("01", "30", 1));
+    // A rate of 0 surcharges nothing, so no wage share is asked for.
+    EXPECT_FALSE(UsesWageRatio("02", "0", 1));
+    EXPECT_FALSE(UsesWageRatio("02", "0.00", 1));
     EXPECT_EQ(PlainNumber(0.00001), "0.00001");
     EXPECT_EQ(PlainNumber(1e20), "100000000000000000000");
     EXPECT_EQ(PlainNumber(0.05), "0.05");

@@ -8,12 +8,14 @@
 #include "pricelib/ui/frmVrkHimokuView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
-#include <QTreeWidgetItemIterator>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -32,8 +34,8 @@ QStringList himokuLines(QDialog* dialog)
     auto* list = dialog->findChild<QTreeWidget*>();
     for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = list->topLevelItem(i);
-        out.append(QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(
-            u' '));
+        out.append(
+            QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(u' '));
     }
     return out;
 }
@@ -272,6 +274,58 @@ TEST_F(SekkeiWindowTest, ReverseCalculationAdoptsTheResultShown)
     EXPECT_TRUE(window->state().flgDataChanged);
 }
 
+// The target box lets "/" and "." through: a target that is no amount, or
+// too large for one, is named where the box is left and at 計算, and nothing
+// is calculated; it was emptied (or shown as 0) without a word and 計算
+// scaled every price of the side to 0.
+TEST_F(SekkeiWindowTest, ReverseCalculationNamesATargetThatIsNoAmount)
+{
+    open();
+    select(kSheet1);
+    const struct
+    {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"1/2", "目標直接工事費が数値ではありません"},
+        {"1.2.3", "目標直接工事費が数値ではありません"},
+        {"999999999999999", "目標直接工事費が大きすぎます"},
+    };
+    QString current;
+    ModalScript script;
+    script.then([&](QDialog* d) {
+        auto* f = static_cast<frmVrkCyokkoGyakusan*>(d);
+        current = f->lblCyokkoCur->text();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            const QString typed = QString::fromLatin1(c.typed);
+            const QString message = QString::fromUtf8(c.message);
+            messages.clear();
+            f->txtCyokkoMoku->setText(typed);
+            QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(f->txtCyokkoMoku, &left);
+            EXPECT_EQ(messages.lastPrompt(), message);
+            EXPECT_EQ(f->txtCyokkoMoku->text(), typed);
+            messages.clear();
+            f->cmdCal->click();
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.lastPrompt(), message);
+            EXPECT_EQ(messages.lastTitle(), QStringLiteral("直接工事費逆計算"));
+            EXPECT_TRUE(f->lblCyokkoRes->text().isEmpty());
+            EXPECT_FALSE(f->cmdEnd->isEnabled());
+        }
+        f->txtCyokkoMoku->setText(QStringLiteral("30000"));
+        f->cmdCal->click();
+        EXPECT_FALSE(f->lblCyokkoRes->text().isEmpty());
+        EXPECT_TRUE(f->cmdEnd->isEnabled());
+        f->cmdCancel->click();
+    });
+    action(*window, "mnuOptGyaku")->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(window->state().sekkei.KisoTanGen[0].kisotan.tanka, "3000");
+    EXPECT_EQ(VrkKiteiDec::FormatNum(sekkeinum::num(window->state().sekkei.cyokkoGen)), current);
+}
+
 TEST_F(SekkeiWindowTest, ReverseCalculationCancelledChangesNothing)
 {
     open();
@@ -333,7 +387,8 @@ TEST_F(SekkeiWindowTest, ReverseCalculationDeclinedAtAdoptionClosesUnchanged)
         EXPECT_TRUE(script.done());
         EXPECT_TRUE(closed);
         EXPECT_EQ(status, 7);
-        EXPECT_EQ(messages.lastPrompt(), bothSides ? QString() : QStringLiteral("データに反映しますか"));
+        EXPECT_EQ(messages.lastPrompt(),
+                  bothSides ? QString() : QStringLiteral("データに反映しますか"));
         const CVrkSekkei& doc = window->state().sekkei;
         EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, "3000");
         EXPECT_EQ(doc.KisoTanHen[0].kisotan.tanka, "3000");

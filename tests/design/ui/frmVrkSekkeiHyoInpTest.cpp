@@ -147,6 +147,43 @@ TEST_F(HyoInpTest, ADocumentWithDetailRowsIsRefused)
               QStringLiteral("すでに明細のあるデータが存在します\r\n表入力はできません"));
 }
 
+// A figure cell holds any text: one that is no number, or too large, is
+// named where the cell is left and kept active with the text as typed, where
+// it was emptied without a word; separators and full-width digits read as
+// the figure they show.
+TEST_F(HyoInpTest, AFigureThatIsNoNumberIsNamedWhereItsCellIsLeft)
+{
+    auto& w = open();
+    const QString before = w.lblTyokuKin->text();
+    const struct
+    {
+        int col;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {ColSuryo, "abc", "数量が数値ではありません"},
+        {ColTanka, "1/2", "単価が数値ではありません"},
+        {ColKingaku, "1e999", "金額が大きすぎます"},
+        {ColSuryo, "1-2", "数量が数値ではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        type(c.col, 4, QString::fromLatin1(c.typed));
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_EQ(w.ss->text(c.col, 4), QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.ss->activeRow(), 4);
+        EXPECT_EQ(w.ss->activeCol(), c.col);
+        w.ss->setText(c.col, 4, QString());
+    }
+    w.ss->setText(ColSuryo, 4, QStringLiteral("1"));
+    messages.clear();
+    type(ColTanka, 4, QStringLiteral("1,500"));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(w.ss->text(ColKingaku, 4), QStringLiteral("1,500"));
+    EXPECT_NE(w.lblTyokuKin->text(), before);
+}
+
 TEST_F(HyoInpTest, LeavingCellsAppliesTheRules)
 {
     auto& w = open();

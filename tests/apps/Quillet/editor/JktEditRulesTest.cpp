@@ -80,7 +80,9 @@ TEST(JktEditRules, ValidationRunsItsChecksInOrder)
     ClsJKT manyUnten;
     for (int i = 0; i < 99; ++i)
         manyUnten.AddTanka(row(i % 2 ? JktRowKind::Unten : JktRowKind::UntenSentaku));
-    const auto noCells = [](qint32, qint32) { return QString(); };
+    const auto noCells = [](qint32, qint32) {
+        return QString();
+    };
     const auto wideAt23 = [](qint32 r, qint32 c) {
         return r == 2 && c >= 9 ? QStringLiteral("ａ") : QStringLiteral("a*2");
     };
@@ -167,9 +169,10 @@ TEST(JktEditRules, VariableNamesAndNumbersAsTheDialogsTakeThem)
         const char* text;
         int lo, hi;
         const char* result;
-    } counts[] = {{"1", 2, 12, "2"},  {"20", 2, 12, "12"}, {".9", 2, 12, "2"},
+    } counts[] = {{"1", 2, 12, "2"},   {"20", 2, 12, "12"}, {".9", 2, 12, "2"},
                   {"2.5", 2, 12, "2"}, {"3.5", 2, 12, "4"}, {"0", 1, 30, "1"},
-                  {"45", 1, 30, "30"}, {"", 1, 30, ""}};
+                  {"45", 1, 30, "30"}, {"", 1, 30, ""},     {"１２", 1, 30, "12"},
+                  {"1,2", 1, 30, "12"}};
     for (const auto& c : counts)
         EXPECT_EQ(JktEdit::ClampCount(c.text, c.lo, c.hi), QString::fromUtf8(c.result)) << c.text;
 

@@ -227,6 +227,68 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     EXPECT_EQ(stored.HensuGyo(1)->SyosuKeta, 3);
 }
 
+// The bounds of 入力範囲 take digits, "-" and ".", and 小数桁 digits and ".":
+// a text of those that is no number is named where the box is left and at
+// OK, which keeps the dialog open; it was stored as 0.
+TEST_F(TableEditor, AVariablesBoundOrDecimalsThatIsNoNumberIsNamed)
+{
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(1)), 0);
+    window.show();
+    window.tabH->setCurrentIndex(1);
+    ScriptedMessages messages;
+    const auto leave = [](QLineEdit* box, const char* text) {
+        box->setText(QString::fromLatin1(text));
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &left);
+    };
+    {
+        ModalScript script;
+        script
+            .then([](QDialog* d) {
+                optionOf(d, QStringLiteral("数値入力"))->setChecked(true);
+                buttonOf(d, QStringLiteral("次へ＞"))->click();
+            })
+            .then([&](QDialog* d) {
+                auto* edit = as<frmJKTHensuEdit>(d);
+                edit->txtTitle->setText(QStringLiteral("延長"));
+                edit->txtValName->setText(QStringLiteral("enchou"));
+                const struct
+                {
+                    QLineEdit* box;
+                    const char* typed;
+                    const char* message;
+                } refused[] = {
+                    {edit->txtKagen, "-", "入力範囲の下限が数値ではありません"},
+                    {edit->txtJogen, "1-2", "入力範囲の上限が数値ではありません"},
+                    {edit->txtSyosuKeta, ".", "小数桁が数値ではありません"},
+                };
+                for (const auto& r : refused) {
+                    messages.clear();
+                    leave(r.box, r.typed);
+                    EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(r.message)) << r.typed;
+                    EXPECT_EQ(r.box->text(), QString::fromLatin1(r.typed));
+                    QApplication::processEvents();
+                }
+                // OK names the first box that holds no number, and stores nothing.
+                for (const auto& r : refused) {
+                    messages.clear();
+                    edit->cmdOK->click();
+                    EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(r.message));
+                    EXPECT_TRUE(edit->isVisible());
+                    r.box->setText(QStringLiteral("2"));
+                    QApplication::processEvents();
+                }
+                leave(edit->txtJogen, "1,500");
+                EXPECT_EQ(edit->txtJogen->text(), QStringLiteral("1500.0"));
+                edit->cmdOK->click();
+            });
+        window.cmdH_Click(0);
+    }
+    EXPECT_EQ(column(window.ssH, 10), QStringList{"2.0"});
+    EXPECT_EQ(column(window.ssH, 11), QStringList{"1500.0"});
+}
+
 TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
 {
     frmJKTEdit window;

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -256,6 +257,49 @@ TEST_F(TestRun, CorrectionsReachTheNextBuild)
     EXPECT_EQ(built.gyo[1].tanka, QStringLiteral("31720"));
 }
 
+// The corrections are read whole where the build takes them from the client
+// ini: a rate that is no number stops the build at the labour price it would
+// surcharge (the operator of バックホウ運転 in row 1), and a correction that is no number before
+// anything is built, each named, where they priced as no surcharge and as
+// the converted machine loss.
+TEST_F(TestRun, CorrectionsThatAreNoNumberStopTheBuild)
+{
+    const struct
+    {
+        std::array<const char*, 4> ini;
+        QString message;
+    } cases[] = {
+        {{"abc", "0", "", ""},
+         QStringLiteral("労務費割増率が数値ではありません\r\n\r\n単価コード = T000000070")},
+        {{"10", "0", "", "abc"},
+         QStringLiteral("機械損料補正の補正値２が数値ではありません\r\n\r\n"
+                        "「労務割増損料補正」で指定し直してください")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ini[0]) + "/" + c.ini[3]);
+        std::array<QString, 4> settings;
+        for (size_t i = 0; i < 4; ++i)
+            settings[i] = QString::fromLatin1(c.ini[i]);
+        ASSERT_TRUE(VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeWrite, settings));
+        auto dialog = open(shipped(1), {QStringLiteral("1"), QStringLiteral("500")});
+        messages_.clear();
+        // A result window that opens all the same is closed as a failure.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a dialog opened: " << d->objectName().toStdString();
+                d->done(0);
+            }
+        });
+        watch.start(10);
+        EXPECT_FALSE(dialog->cmdTanka_Click());
+        ASSERT_EQ(messages_.count(), 1);
+        EXPECT_TRUE(messages_.lastPrompt().startsWith(c.message))
+            << messages_.lastPrompt().toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+    }
+}
+
 // The whole path: the result with its operation rows, the nested window of
 // one, the refused close box, then the save of the price with both
 // operation prices into Tan.std.
@@ -381,7 +425,8 @@ TEST_F(TestRun, DISABLED_ShowTheResultWindow)
     JktBuild::Answers answers;
     answers.method = 0;
     answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
-    const auto result = JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
+    const auto result =
+        JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
     frmJKTTestRunDisp window;
     window.dat = result.sekou;
     for (const auto& [row, price] : result.unten)

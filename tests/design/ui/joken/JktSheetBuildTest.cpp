@@ -66,7 +66,8 @@ TEST_F(Sheet, BothSidesGetTheirOwnOperationCodes)
     doc_.SekouTanGen = {unten(QStringLiteral("KS00000003"))};
     CVrkTanka sheet;
     sheet.sakuseikubun = 1;
-    const auto result = JktSheetBuild::Build(doc_, 0, *shipped(1), excavation(), {}, texts(), sheet);
+    const auto result =
+        JktSheetBuild::Build(doc_, 0, *shipped(1), excavation(), {}, texts(), sheet);
     ASSERT_EQ(result.result, 0) << result.message.toStdString();
     EXPECT_EQ(result.untenRows, (QList<qint32>{1, 4}));
     EXPECT_TRUE(sheet.flgHenko);
@@ -80,8 +81,7 @@ TEST_F(Sheet, BothSidesGetTheirOwnOperationCodes)
               (QStringList{"2 KS00000001|0.20|", "1 T000000030|0.06|", "1 T000000010|0.02|",
                            "2 KS00000002|0.04|", "4 |1.00|<K>50000|",
                            "3 |1.00|<K>\\4(($KS00000001_K+$T000000030_K+$T000000010_K)*0.03)|"}));
-    EXPECT_EQ(codes(doc_.SekouTanGen),
-              (QStringList{"KS00000003", "KS00000004", "KS00000005"}));
+    EXPECT_EQ(codes(doc_.SekouTanGen), (QStringList{"KS00000003", "KS00000004", "KS00000005"}));
     EXPECT_EQ(codes(doc_.SekouTanHen), (QStringList{"KS00000001", "KS00000002"}));
     // The registered price carries its rows under its own code, priced.
     const CSekou& first = doc_.SekouTanGen[1].Sekou;
@@ -142,17 +142,19 @@ TEST_F(Sheet, AFailedBuildLeavesTheDocumentAsItWas)
 // The corrections reach both sides' surcharge and the registered prices.
 TEST_F(Sheet, CorrectionsComeFromTheClientIniFields)
 {
-    const Corrections c =
-        JktSheetBuild::CorrectionsOf({QStringLiteral("15"), QStringLiteral("1"),
-                                      QStringLiteral("0.9"), QStringLiteral("")});
+    Corrections c;
+    QString refused;
+    ASSERT_TRUE(JktSheetBuild::CorrectionsOf(
+        {QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("0.9"), QStringLiteral("")}, c,
+        refused));
     EXPECT_EQ(c.rate, QStringLiteral("15"));
     EXPECT_TRUE(c.wageRatio);
     EXPECT_DOUBLE_EQ(c.hosei1, 0.9);
     EXPECT_DOUBLE_EQ(c.hosei2, 0);
 
     CVrkTanka sheet;
-    const auto result = JktSheetBuild::Build(doc_, 0, *shipped(3), {{}, {value(1, "10")}}, c,
-                                             texts(), sheet);
+    const auto result =
+        JktSheetBuild::Build(doc_, 0, *shipped(3), {{}, {value(1, "10")}}, c, texts(), sheet);
     ASSERT_EQ(result.result, 0) << result.message.toStdString();
     for (const CVrkTankaS* side : {&sheet.Gen, &sheet.Hen}) {
         EXPECT_EQ(side->RWari, QStringLiteral("15"));

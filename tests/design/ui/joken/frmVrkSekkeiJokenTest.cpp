@@ -11,16 +11,19 @@
 #include "design/ui/joken/frmVrkSekkeiTestRun.h"
 #include "design/ui/window/frmVrkSekkeiSuryoInput.h"
 #include "job/core/VrkIniFileIO.h"
+#include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
 #include "tests/design/ui/ModalScript.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -238,6 +241,128 @@ TEST_F(JokenDialog, ARateTypedAsZeroShowsNoSurcharge)
     EXPECT_EQ(shown, QString());
 }
 
+// The corrections a build takes from the client ini are read whole: a rate,
+// flag or correction that is no number (or too large) stops the build naming
+// it, where it priced as no surcharge, no wage ratio or the converted machine
+// loss. A rate of 0 surcharges nothing and so needs no wage ratio, which for
+// the operator (T000000070) of the excavation's operation prices cannot be
+// read here.
+TEST_F(JokenDialog, CorrectionsAreReadWholeAndARateOfZeroNeedsNoWageRatio)
+{
+    {
+        QString error;
+        db::Database database;
+        ASSERT_EQ(VrkDBIO::OpenDB(111, jkd(), {}, database, error), 0) << error.toStdString();
+        ASSERT_TRUE(database
+                        .execute(QStringLiteral("UPDATE 割増対象賃金比 SET 割増対象賃金比 = 'abc' "
+                                                "WHERE 単価コード = 'T000000070'"))
+                        .ok());
+    }
+    const QString rate =
+        QStringLiteral("労務費割増率が数値ではありません\r\n\r\n単価コード = T000000070");
+    const QString again = QStringLiteral("\r\n\r\n「労務割増損料補正」で指定し直してください");
+    const struct
+    {
+        std::array<const char*, 4> ini;
+        QString message; // empty: the display opens
+    } cases[] = {
+        {{"abc", "0", "", ""}, rate},
+        {{"abc", "1", "", ""}, rate},
+        {{"0", "1", "", ""}, {}},
+        {{"10", "1", "", ""},
+         QStringLiteral("条件単価データ（Tan.jkd）の割増対象賃金比が数値ではありません")},
+        {{"", "abc", "", ""},
+         QStringLiteral("労務費割増の賃金比表使用が数値ではありません") + again},
+        {{"", "0", "abc", ""},
+         QStringLiteral("機械損料補正の補正値１が数値ではありません") + again},
+        {{"", "0", "1.00", "1e999"},
+         QStringLiteral("機械損料補正の補正値２が大きすぎます") + again},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ini[0]) + "/" + c.ini[1] + "/" + c.ini[2] + "/" + c.ini[3]);
+        setIni({QString::fromLatin1(c.ini[0]), QString::fromLatin1(c.ini[1]),
+                QString::fromLatin1(c.ini[2]), QString::fromLatin1(c.ini[3])});
+        auto dialog = open(sheet_);
+        const QStringList before = priceState(doc_);
+        messages_.clear();
+        bool shown = false;
+        if (c.message.isEmpty()) {
+            ModalScript script;
+            script.then(display(&frmVrkSekkeiTestRun::cmdBack, [&](frmVrkSekkeiTestRun& f) {
+                shown = f.lblRWari->text().isEmpty();
+            }));
+            dialog->cmdTestRun_Click();
+            EXPECT_TRUE(script.done());
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(messages_.count(), 0) << messages_.lastPrompt().toStdString();
+        } else {
+            // A display that opens all the same is closed as a failure.
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << "a dialog opened: " << d->objectName().toStdString();
+                    d->done(0);
+                }
+            });
+            watch.start(10);
+            dialog->cmdTestRun_Click();
+            ASSERT_EQ(messages_.count(), 1);
+            EXPECT_EQ(messages_.shown().first().title, dialog->windowTitle());
+            EXPECT_TRUE(messages_.lastPrompt().startsWith(c.message))
+                << messages_.lastPrompt().toStdString();
+        }
+        EXPECT_EQ(priceState(doc_), before);
+    }
+}
+
+// The quantity is read as typed figures are: full-width digits, separators
+// and a sign are the figure they show; a text that is no number, or too
+// large, is named where the box is left and at 試算 and kept for the user to
+// mend, where it was emptied without a word and asked for again as 0.
+TEST_F(JokenDialog, ATypedQuantityIsReadOrNamed)
+{
+    auto dialog = open(sheet_);
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        const char* message; // empty: taken
+    } cases[] = {
+        {"１２３", "123", ""},
+        {"1,234.5", "1,234.5", ""},
+        {"-2.25", "-2.25", ""},
+        {"abc", "abc", "数量が数値ではありません"},
+        {"1-2", "1-2", "数量が数値ではありません"},
+        {"1e999", "1e999", "数量が大きすぎます"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        dialog->txtSuryo->setText(QString::fromUtf8(c.typed));
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(dialog->txtSuryo, &left);
+        EXPECT_EQ(dialog->txtSuryo->text(), QString::fromUtf8(c.shown));
+        const QString message = QString::fromUtf8(c.message);
+        EXPECT_EQ(messages_.count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            EXPECT_EQ(messages_.lastPrompt(), message);
+            EXPECT_EQ(messages_.lastTitle(), dialog->windowTitle());
+        }
+    }
+
+    // 試算 names it too, before anything is built.
+    const QStringList before = priceState(doc_);
+    dialog->txtSuryo->setText(QStringLiteral("abc"));
+    messages_.clear();
+    EXPECT_FALSE(dialog->CheckInput());
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("数量が数値ではありません"));
+    messages_.clear();
+    dialog->cmdTestRun_Click();
+    EXPECT_EQ(messages_.count(), 1);
+    EXPECT_EQ(dialog->txtSuryo->text(), QStringLiteral("abc"));
+    EXPECT_EQ(priceState(doc_), before);
+}
+
 // The condition input holds no control box and keeps its designed size; it
 // closes through ｷｬﾝｾﾙ.
 TEST_F(JokenDialog, TheConditionInputHoldsTheTitleBarAndBorderItWasDesignedWith)
@@ -418,11 +543,12 @@ TEST_F(JokenDialog, ReplacementBackUndoesAndCreateKeeps)
                 f->cmdCreate->click();
             }
         })
-        .then(display(&frmVrkSekkeiTestRun::cmdBack, [](frmVrkSekkeiTestRun& f) {
-            EXPECT_FALSE(f.cmdGaibu->isEnabled());
-            EXPECT_EQ(f.tanka->Gen.gyo[1].meisyo, QStringLiteral("特殊作業員"));
-            EXPECT_EQ(f.tanka->Gen.gyo[1].gyotype, 4);
-        }))
+        .then(display(&frmVrkSekkeiTestRun::cmdBack,
+                      [](frmVrkSekkeiTestRun& f) {
+                          EXPECT_FALSE(f.cmdGaibu->isEnabled());
+                          EXPECT_EQ(f.tanka->Gen.gyo[1].meisyo, QStringLiteral("特殊作業員"));
+                          EXPECT_EQ(f.tanka->Gen.gyo[1].gyotype, 4);
+                      }))
         .then([](QDialog* d) {
             if (auto* f = as<frmVrkSekkeiTankaRepl>(d))
                 f->cmdBack->click();
@@ -448,7 +574,8 @@ TEST_F(JokenDialog, ReplacementBackUndoesAndCreateKeeps)
     for (const CVrkTankaS* side : {&sheet_.Gen, &sheet_.Hen}) {
         EXPECT_EQ(side->gyo[1].gyotype, 4);
         EXPECT_EQ(side->gyo[1].tanka, QStringLiteral("30000"));
-        EXPECT_TRUE(side->gyo[5].siki.contains(QStringLiteral("#2_K"))) << side->gyo[5].siki.toStdString();
+        EXPECT_TRUE(side->gyo[5].siki.contains(QStringLiteral("#2_K")))
+            << side->gyo[5].siki.toStdString();
     }
 }
 
@@ -491,8 +618,8 @@ protected:
             ++selected_;
             return kno;
         };
-        d.conditionInput = [this, rows](QWidget*, CVrkSekkei& sekkei, int,
-                                        std::shared_ptr<ClsJKT>, const QString&, CVrkTanka& t) {
+        d.conditionInput = [this, rows](QWidget*, CVrkSekkei& sekkei, int, std::shared_ptr<ClsJKT>,
+                                        const QString&, CVrkTanka& t) {
             ++inputs_;
             sekkei.SekouTanGen.append(CVrkSekouTan());
             for (CVrkTankaS* side : {&t.Gen, &t.Hen}) {
@@ -545,7 +672,8 @@ TEST_F(JokenCommands, ReNewRefusesAndLeavesTheSheetAsItWas)
     sheet.JKTParam.kno = 999;
     messages_.answer(vbYes);
     EXPECT_NE(JokenTanka::ReNew(nullptr, call, dialogs), 0);
-    EXPECT_TRUE(messages_.lastPrompt().startsWith(QStringLiteral("条件単価が読み込めませんでした")));
+    EXPECT_TRUE(
+        messages_.lastPrompt().startsWith(QStringLiteral("条件単価が読み込めませんでした")));
     EXPECT_EQ(messages_.lastTitle(), title);
     EXPECT_EQ(inputs_, 0);
 
@@ -571,8 +699,8 @@ TEST_F(JokenCommands, ReNewRefusesAndLeavesTheSheetAsItWas)
     misc.siki = QStringLiteral("<K>#9_K|");
     messages_.clear();
     messages_.answer(vbYes);
-    EXPECT_NE(JokenTanka::ReNew(nullptr, call, fakes(1, {basic(QStringLiteral("T000000010")), misc})),
-              0);
+    EXPECT_NE(
+        JokenTanka::ReNew(nullptr, call, fakes(1, {basic(QStringLiteral("T000000010")), misc})), 0);
     EXPECT_EQ(messages_.count(), 2) << messages_.lastPrompt().toStdString();
     EXPECT_EQ(messages_.lastTitle(), QStringLiteral("計算式ｴﾗｰ"));
     EXPECT_EQ(sheet.meisyo, QStringLiteral("元"));
@@ -596,7 +724,8 @@ TEST_F(JokenCommands, MakeCancelledUnreadableOrFailingStoresNothing)
     EXPECT_EQ(inputs_, 0);
 
     EXPECT_NE(JokenTanka::Make(nullptr, call, fakes(999, {})), 0);
-    EXPECT_TRUE(messages_.lastPrompt().startsWith(QStringLiteral("条件単価が読み込めませんでした")));
+    EXPECT_TRUE(
+        messages_.lastPrompt().startsWith(QStringLiteral("条件単価が読み込めませんでした")));
     EXPECT_EQ(messages_.lastTitle(), QStringLiteral("単価作成"));
 
     EXPECT_NE(JokenTanka::Make(nullptr, call, fakes(1, {basic(QStringLiteral("T999999999"))})), 0);
