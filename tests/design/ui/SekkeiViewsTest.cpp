@@ -289,7 +289,8 @@ TEST_F(SekkeiWindowTest, ReverseCalculationNamesATargetThatIsNoAmount)
     } cases[] = {
         {"1/2", "目標直接工事費が数値ではありません"},
         {"1.2.3", "目標直接工事費が数値ではありません"},
-        {"999999999999999", "目標直接工事費が大きすぎます"},
+        {"999999999999999", "直接工事費逆計算の目標直接工事費が大きすぎます\r\n\r\n扱える数値は "
+                            "±922,337,203,685,477.5807 までです"},
     };
     QString current;
     ModalScript script;
