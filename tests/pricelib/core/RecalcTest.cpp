@@ -403,6 +403,8 @@ TEST(JktSubTest, MachineLossValuesAndTheirMessages)
         {"QS001", 0, 1, 1, "500", ""},
         {"QS001", 2, 1, 1, "2500", ""},
         {"QS009", 0, 1, 1, "0", "算定表データが不正です"},
+        // A loss Currency cannot hold is no loss of 0: the row keeps its price.
+        {"QS001", 0, 1e15, 1, "0", "算定表データが不正です"},
     };
     for (const Case& c : cases) {
         QString message;
@@ -411,10 +413,10 @@ TEST(JktSubTest, MachineLossValuesAndTheirMessages)
         EXPECT_EQ(v.toString(), QString::fromUtf8(c.value)) << c.code << " " << c.unit;
         EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.code << " " << c.unit;
     }
-    EXPECT_EQ(JktSub::RoundSignificant(123456, 3).toString(), QStringLiteral("123000"));
-    EXPECT_EQ(JktSub::RoundSignificant(98765, 3).toString(), QStringLiteral("98800"));
-    EXPECT_EQ(JktSub::RoundSignificant(12.345, 3).toString(), QStringLiteral("12"));
-    EXPECT_EQ(JktSub::RoundSignificant(0, 3).toString(), QStringLiteral("0"));
+    EXPECT_EQ(JktSub::RoundSignificant(123456, 3).value().toString(), QStringLiteral("123000"));
+    EXPECT_EQ(JktSub::RoundSignificant(98765, 3).value().toString(), QStringLiteral("98800"));
+    EXPECT_EQ(JktSub::RoundSignificant(12.345, 3).value().toString(), QStringLiteral("12"));
+    EXPECT_EQ(JktSub::RoundSignificant(0, 3).value().toString(), QStringLiteral("0"));
     JktSub::ClearSonryoTable();
     QString message;
     (void)JktSub::GetSonryo(QStringLiteral("QS001"), 0, 0, 0, message);

@@ -195,7 +195,7 @@ TEST_F(KeihiGyakusanTest, RescalesTheDocumentToTheTargetAndAdoptsTheOriginalSide
     const CVrkKeihi after = stored();
     EXPECT_EQ(after.Gen().Cyokko, calculation.cyokko);
     EXPECT_EQ(after.Gen().kojikakaku, calculation.kakaku);
-    EXPECT_EQ(after.Gen().Zei, VrkKeihi::TaxOf(calculation.kakaku, 10));
+    EXPECT_EQ(after.Gen().Zei, VrkKeihi::TaxOf(calculation.kakaku, 10).value());
     EXPECT_EQ(after.Gen().Genba.raw(),
               calculation.result.GenbaRitu.raw() + keihi.Gen().GenbaTumi.raw());
     EXPECT_EQ(after.Hen(), henBefore);

@@ -556,8 +556,8 @@ TEST_F(ResultWindowTest, ShownRowsAddUpWhicheverRulesComputedTheJob)
         in.IppanTumi = rec.IppanTumi;
         KeihiResult result;
         ASSERT_TRUE(VrkKeihi::CalcKeihi(family, in, result, param));
-        VrkKeihi::StoreKeihi(family, in, result, QStringLiteral("01"), QStringLiteral("01"), 0,
-                             false, 10, rec);
+        ASSERT_TRUE(VrkKeihi::StoreKeihi(family, in, result, QStringLiteral("01"),
+                                         QStringLiteral("01"), 0, false, 10, rec));
     };
     CVrkKeihi stored;
     stored.KojiFol = folders.workDir();
