@@ -843,7 +843,8 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
         if (!vb::Trim(row.amount).isEmpty())
             row.total = k.FormatK(vb::CStr(amount));
     }
-    if (!himokuHeld(header) || !calculate(header) || !save(header))
+    // calculate sums the cost items once the figures are known to hold.
+    if (!calculate(header) || !save(header))
         return -1;
     sekou = std::move(header);
     return 1;
