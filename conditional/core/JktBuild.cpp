@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace JktBuild {
 
@@ -329,9 +330,12 @@ private:
                 notify_(QStringLiteral("運転単価の損料が求まりません") + crlf2 + message + crlf2 +
                         QStringLiteral("単価は０円とします"));
         }
-        const double price = VrkKiteiDec::IntCur2(cost.toDouble()).valueOr(0);
+        // A cost past the range is past every limit; taken as 0 it would pass.
+        const auto whole = VrkKiteiDec::IntCur2(cost.toDouble());
+        const double price = whole ? whole.value() : std::numeric_limits<double>::infinity();
         if (!withinLimit(line.quantity, price))
             return 0;
+        // Within the limits the price and the amount are held.
         const auto amount = VrkKiteiDec::IntCur(line.quantity * price);
         line.unitPrice = vb::CCur(price).valueOr(vb::Currency());
         line.amount = vb::CCur(amount.valueOr(0)).valueOr(vb::Currency());

@@ -2,6 +2,7 @@
 
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbNumber.h"
+#include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
 #include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/CVrkKitei.h"
@@ -14,7 +15,8 @@ namespace {
 // as they came; a row whose amount moved gets its items moved in proportion,
 // so that the items still make up the amount (a row's items are shares of
 // it: one item for a basic price, the nested unit price's for the others).
-void followAmounts(const CSekou& before, CSekou& after)
+// False, with why in message, when the header's items cannot be summed.
+bool followAmounts(const CSekou& before, CSekou& after, QString& message)
 {
     for (qsizetype k = 0; k < after.gyo.size() && k < before.gyo.size(); ++k) {
         const double was = vb::StoredNumber(before.gyo[k].total);
@@ -33,7 +35,13 @@ void followAmounts(const CSekou& before, CSekou& after)
                 item = vb::CStr(vb::StoredNumber(item) * is / was);
         }
     }
-    after.CalcHimoku();
+    QString field;
+    vb::Error error = vb::Error::None;
+    if (after.CalcHimoku(&field, &error))
+        return true;
+    message = CKisotan::figureUnusable(QStringLiteral("施工単価データ（Tan.std）"), after.CODE,
+                                       field, error);
+    return false;
 }
 
 bool priceOne(CVrkCalc& calc, CSekou& price, QString& message)
@@ -43,7 +51,8 @@ bool priceOne(CVrkCalc& calc, CSekou& price, QString& message)
         message = calc.msg;
         return false;
     }
-    followAmounts(price, priced);
+    if (!followAmounts(price, priced, message))
+        return false;
     price = std::move(priced);
     return true;
 }

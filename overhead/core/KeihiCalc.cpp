@@ -4,7 +4,9 @@
 #include "platform/vb/DecimalRound.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -333,7 +335,8 @@ bool CalcIppan(const KeihiInput& input, KeihiResult& result, const KeihiParam& p
         rate = rateOf(row->HighRitu);
     } else {
         if (Cp <= Currency())
-            return refuse(error, QStringLiteral("工事原価が０以下のため計算できません ==> ") + item);
+            return refuse(error,
+                          QStringLiteral("工事原価が０以下のため計算できません ==> ") + item);
         if (!formulaRate(row->A * std::log10(Cp.toDouble()) + row->B, item, rate, error))
             return false;
     }
@@ -359,8 +362,7 @@ bool CalcIppan(const KeihiInput& input, KeihiResult& result, const KeihiParam& p
     return true;
 }
 
-bool CalcKakakuZei(KeihiResult& result, const KeihiParam& param, Currency ippanTumi,
-                   QString* error)
+bool CalcKakakuZei(KeihiResult& result, const KeihiParam& param, Currency ippanTumi, QString* error)
 {
     const QString item = QStringLiteral("[工事価格]");
     Currency total;
@@ -411,52 +413,75 @@ bool CalcKeihi(KeihiFamily family, const KeihiInput& input, KeihiResult& result,
     return CalcKakakuZei(result, param, input.IppanTumi, error);
 }
 
-Currency TaxOf(Currency kakaku, qint32 zeiritu)
+vb::Result<Currency> TaxOf(Currency kakaku, qint32 zeiritu)
 {
     const Wide yen = floorDiv(Wide(kakaku.raw()) * zeiritu, Wide(100) * Currency::Scale);
-    Currency tax;
-    return toCurrency(yen * Currency::Scale, tax) ? tax : Currency();
+    return vb::detail::fromWide(yen * Currency::Scale);
 }
 
-void StoreKeihi(KeihiFamily family, const KeihiInput& input, const KeihiResult& result,
-                const QString& kosyuKubun, const QString& chiikiBasyo, qint32 sekisetu,
-                bool hosyo, qint32 zeiritu, CVrkKeihiRec& rec)
+bool RecordTotals(bool land, qint32 zeiritu, CVrkKeihiRec& rec, QString* unheld)
+{
+    CVrkKeihiRec r = rec;
+    const vb::Result<Currency> zei = TaxOf(r.kojikakaku, zeiritu);
+    const vb::Result<Currency> kei = zei ? vb::Result<Currency>(r.kojikakaku) + zei.value() : zei;
+    const std::pair<Currency*, vb::Result<Currency>> totals[] = {
+        {&r.Genba, vb::Result<Currency>(r.GenbaRitu) + r.GenbaTumi},
+        {&r.Ippan, vb::Result<Currency>(r.IppanRitu) + r.IppanTumi},
+        {&r.Kyotu,
+         vb::Result<Currency>(r.KyotuTumi) + r.KyotuRitu + (land ? r.ImageRitu : Currency())},
+        {&r.Zei, zei},
+        {&r.KojihiKei, kei},
+    };
+    static const char16_t* const names[] = {u"現場管理費", u"一般管理費", u"共通仮設費", u"工事費",
+                                            u"工事費"};
+    for (size_t i = 0; i < std::size(totals); ++i) {
+        const auto& [field, total] = totals[i];
+        if (!total) {
+            if (unheld)
+                *unheld = QString::fromUtf16(names[i]);
+            return false;
+        }
+        *field = total.value();
+    }
+    rec = r;
+    return true;
+}
+
+bool StoreKeihi(KeihiFamily family, const KeihiInput& input, const KeihiResult& result,
+                const QString& kosyuKubun, const QString& chiikiBasyo, qint32 sekisetu, bool hosyo,
+                qint32 zeiritu, CVrkKeihiRec& rec, QString* error)
 {
     const bool land = family == KeihiFamily::Land;
-    rec.KosyuKubun = kosyuKubun;
-    rec.ChiikiBasyo = chiikiBasyo;
-    rec.Cyokko = input.Cyokko;
-    rec.KyotuTumi = input.KyotuTumi;
-    rec.Shikyuhin = input.Shikyuhin;
-    rec.Kikai = input.Kikai;
-    rec.Sonshitu = input.Sonshitu;
-    rec.Koujo = input.Koujo;
-    rec.GenbaKasan = input.GenbaKasan.toDouble();
-    rec.MaebaraiWari = input.MaebaraiWari.toDouble();
-    rec.HosyoRitu = input.HosyoRitu.toDouble();
-    rec.Hosyo = hosyo;
+    CVrkKeihiRec r = rec;
+    r.KosyuKubun = kosyuKubun;
+    r.ChiikiBasyo = chiikiBasyo;
+    r.Cyokko = input.Cyokko;
+    r.KyotuTumi = input.KyotuTumi;
+    r.Shikyuhin = input.Shikyuhin;
+    r.Kikai = input.Kikai;
+    r.Sonshitu = input.Sonshitu;
+    r.Koujo = input.Koujo;
+    r.GenbaKasan = input.GenbaKasan.toDouble();
+    r.MaebaraiWari = input.MaebaraiWari.toDouble();
+    r.HosyoRitu = input.HosyoRitu.toDouble();
+    r.Hosyo = hosyo;
     if (land) {
-        rec.ImageTumi = input.ImageTumi;
-        rec.Toukiritu = input.Toukiritu.toDouble();
-        rec.Sekisetu = sekisetu;
-        rec.ImageRitu = result.ImageRitu;
+        r.ImageTumi = input.ImageTumi;
+        r.Toukiritu = input.Toukiritu.toDouble();
+        r.Sekisetu = sekisetu;
+        r.ImageRitu = result.ImageRitu;
     }
-    rec.KyotuRitu = result.KyotuRitu;
-    rec.JunKojihi = result.JunKojihi;
-    rec.GenbaRitu = result.GenbaRitu;
-    rec.KOJIGENKA = result.KojiGenka;
-    rec.IppanRitu = result.IppanRitu;
-    rec.kojikakaku = result.KojiKakaku;
-    Currency sum;
-    rec.Kyotu = toCurrency(Wide(rec.KyotuTumi.raw()) + (land ? rec.ImageRitu.raw() : 0) +
-                               rec.KyotuRitu.raw(),
-                           sum)
-                    ? sum
-                    : Currency();
-    rec.Genba = toCurrency(Wide(rec.GenbaRitu.raw()) + rec.GenbaTumi.raw(), sum) ? sum : Currency();
-    rec.Ippan = toCurrency(Wide(rec.IppanRitu.raw()) + rec.IppanTumi.raw(), sum) ? sum : Currency();
-    rec.Zei = TaxOf(rec.kojikakaku, zeiritu);
-    rec.KojihiKei = toCurrency(Wide(rec.kojikakaku.raw()) + rec.Zei.raw(), sum) ? sum : Currency();
+    r.KyotuRitu = result.KyotuRitu;
+    r.JunKojihi = result.JunKojihi;
+    r.GenbaRitu = result.GenbaRitu;
+    r.KOJIGENKA = result.KojiGenka;
+    r.IppanRitu = result.IppanRitu;
+    r.kojikakaku = result.KojiKakaku;
+    QString unheld;
+    if (!RecordTotals(land, zeiritu, r, &unheld))
+        return tooLarge(error, u'[' + unheld + u']');
+    rec = r;
+    return true;
 }
 
 } // namespace VrkKeihi

@@ -38,7 +38,7 @@ struct KeihiInput
     vb::Currency Kikai;
     vb::Currency Sonshitu;
     vb::Currency Koujo;
-    vb::Currency ImageTumi; // land family
+    vb::Currency ImageTumi;  // land family
     vb::Currency GenbaKasan; // points
     // Snow grade position: 0 なし, 1 ５等級, 2 ４等級, 3 ３等級, 4 ２等級,
     // 5 １等級 (land family).
@@ -107,17 +107,28 @@ namespace VrkKeihi {
 [[nodiscard]] bool CalcKeihi(KeihiFamily family, const KeihiInput& input, KeihiResult& result,
                              const KeihiParam& param, QString* error = nullptr);
 
-// Tax on a price at a whole-percent rate, cut down to the yen.
-[[nodiscard]] vb::Currency TaxOf(vb::Currency kakaku, qint32 zeiritu);
+// Tax on a price at a whole-percent rate, cut down to the yen; Overflow when
+// Currency cannot hold it.
+[[nodiscard]] vb::Result<vb::Currency> TaxOf(vb::Currency kakaku, qint32 zeiritu);
+
+// A record's totals from its parts: 共通仮設費 = 積上分 + イメージアップ経費
+// (land family) + 率分, 現場管理費 and 一般管理費 = 率分 + 積上分, the tax on
+// 工事価格 at zeiritu percent and 工事費 = 工事価格 + tax. False, with the
+// record as it was and unheld the total's name ("工事費"), when one cannot be
+// held: a total of 0 would pass for an overhead never computed.
+[[nodiscard]] bool RecordTotals(bool land, qint32 zeiritu, CVrkKeihiRec& rec,
+                                QString* unheld = nullptr);
 
 // What the input window stores into a side's record on 採用: the inputs as
 // given (the codes of the chosen work class and region, the snow grade
 // number, the guarantee flag), the amounts of the last computation, the
 // totals and the tax at zeiritu percent. The agriculture family leaves the
 // image-up and snow fields alone. GenbaTumi, IppanTumi and the two 率使用
-// flags stay.
-void StoreKeihi(KeihiFamily family, const KeihiInput& input, const KeihiResult& result,
-                const QString& kosyuKubun, const QString& chiikiBasyo, qint32 sekisetu,
-                bool hosyo, qint32 zeiritu, CVrkKeihiRec& rec);
+// flags stay. False, with the record as it was and the text to show, when a
+// total or the tax cannot be held.
+[[nodiscard]] bool StoreKeihi(KeihiFamily family, const KeihiInput& input,
+                              const KeihiResult& result, const QString& kosyuKubun,
+                              const QString& chiikiBasyo, qint32 sekisetu, bool hosyo,
+                              qint32 zeiritu, CVrkKeihiRec& rec, QString* error = nullptr);
 
 } // namespace VrkKeihi

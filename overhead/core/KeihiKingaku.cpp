@@ -4,8 +4,6 @@
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 
-#include <tuple>
-
 namespace VrkKeihi {
 namespace {
 
@@ -112,8 +110,8 @@ KeihiKingaku KingakuFromRecord(const CVrkKeihiRec& rec, bool land)
     KeihiKingaku k;
     k.land = land;
     const std::pair<int, Currency> boxes[] = {
-        {0, rec.kojikakaku}, {1, rec.KOJIGENKA}, {2, rec.IppanRitu}, {3, rec.Cyokko},
-        {5, rec.KyotuRitu},  {6, rec.GenbaRitu}, {7, rec.JunKojihi}, {8, rec.IppanTumi},
+        {0, rec.kojikakaku}, {1, rec.KOJIGENKA},  {2, rec.IppanRitu}, {3, rec.Cyokko},
+        {5, rec.KyotuRitu},  {6, rec.GenbaRitu},  {7, rec.JunKojihi}, {8, rec.IppanTumi},
         {9, rec.GenbaTumi},  {10, rec.KyotuTumi},
     };
     for (const auto& [box, amount] : boxes)
@@ -275,22 +273,8 @@ bool KingakuToRecord(const KeihiKingaku& k, CVrkKeihiRec& rec, qint32 zeiritu, Q
     r.KyotuTumi = kin(k, 10);
     if (k.land)
         r.ImageRitu = kin(k, 11);
-    r.Zei = TaxOf(r.kojikakaku, zeiritu);
-    const std::tuple<Currency*, vb::Result<Currency>, const char16_t*> totals[] = {
-        {&r.Genba, sumOf({r.GenbaRitu, r.GenbaTumi}), u"現場管理費"},
-        {&r.Ippan, sumOf({r.IppanRitu, r.IppanTumi}), u"一般管理費"},
-        {&r.Kyotu, sumOf({r.KyotuTumi, r.KyotuRitu, k.land ? r.ImageRitu : Currency()}),
-         u"共通仮設費"},
-        {&r.KojihiKei, sumOf({r.kojikakaku, r.Zei}), u"工事費"},
-    };
-    for (const auto& [field, total, name] : totals) {
-        if (!total) {
-            if (unheld)
-                *unheld = QString::fromUtf16(name);
-            return false;
-        }
-        *field = total.value();
-    }
+    if (!RecordTotals(k.land, zeiritu, r, unheld))
+        return false;
     rec = r;
     return true;
 }

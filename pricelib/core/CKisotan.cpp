@@ -238,10 +238,15 @@ bool CKisotan::GetTanka(const QString& code)
 
 QString CKisotan::priceUnusable(const QString& where, const QString& code, vb::Error error)
 {
-    const QString what = error == vb::Error::TypeMismatch
-                             ? QStringLiteral("の単価が数値ではありません")
-                             : QStringLiteral("の単価が大きすぎます");
-    return where + what + QStringLiteral("\r\n\r\n単価コード = ") + code;
+    return figureUnusable(where, code, QStringLiteral("単価"), error);
+}
+
+QString CKisotan::figureUnusable(const QString& where, const QString& code, const QString& field,
+                                 vb::Error error)
+{
+    const QString why = error == vb::Error::TypeMismatch ? QStringLiteral("が数値ではありません")
+                                                         : QStringLiteral("が大きすぎます");
+    return where + u'の' + field + why + QStringLiteral("\r\n\r\n単価コード = ") + code;
 }
 
 bool CKisotan::ut_IsFields(db::Database* database, const QString& table, const QString& field)

@@ -90,6 +90,9 @@ public:
     // what holds the price ("基礎単価データ（Tan.ktd）").
     [[nodiscard]] static QString priceUnusable(const QString& where, const QString& code,
                                                vb::Error error);
+    // The same for any figure of a unit price: field names it ("合計金額").
+    [[nodiscard]] static QString figureUnusable(const QString& where, const QString& code,
+                                                const QString& field, vb::Error error);
 
     [[nodiscard]] static bool ut_IsFields(db::Database* database, const QString& table,
                                           const QString& field);

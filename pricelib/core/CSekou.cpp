@@ -330,8 +330,10 @@ bool CSekou::GetTanka(const QString& code)
         return false;
     }
     gyo = std::move(loaded);
+    // A price whose items cannot be summed still loads, to be put right; its
+    // header items stay empty, and every calculation of it names the item.
     if (!gyo.isEmpty())
-        CalcHimoku();
+        (void)CalcHimoku();
     return true;
 }
 
@@ -354,7 +356,13 @@ QString CSekou::rowPriceUnusable(const QString& where, qsizetype index) const
     const vb::Result<vb::Currency> stored = vb::CheckedStoredPrice(row.tanka);
     if (stored)
         return QString();
-    return CKisotan::priceUnusable(where + QStringLiteral("の明細"), CODE, stored.error()) +
+    return rowFigureUnusable(where, index, QStringLiteral("単価"), stored.error());
+}
+
+QString CSekou::rowFigureUnusable(const QString& where, qsizetype index, const QString& field,
+                                  vb::Error error) const
+{
+    return CKisotan::figureUnusable(where + QStringLiteral("の明細"), CODE, field, error) +
            QStringLiteral("\r\n\r\n行番号 = ") + QString::number(index + 1);
 }
 
@@ -364,27 +372,33 @@ void CSekou::InitHimoku()
         item.Gaku.clear();
 }
 
-void CSekou::CalcHimoku()
+bool CSekou::CalcHimoku(QString* field, vb::Error* error)
 {
-    if (gyo.isEmpty()) {
-        InitHimoku();
-        return;
-    }
-    // Summed exactly in Currency and written once; a row whose addition
-    // would overflow is skipped, as the original skipped the failing step.
-    vb::Currency sums[5];
+    InitHimoku();
+    if (gyo.isEmpty())
+        return true;
+    // Summed exactly in Currency and written once.
+    vb::Result<vb::Currency> sums[5] = {vb::Currency(), vb::Currency(), vb::Currency(),
+                                        vb::Currency(), vb::Currency()};
     for (const CGyo& row : gyo) {
         for (int k = 0; k < CHimoku::Count(); ++k) {
             const QString& text = row.Himokus[k].Gaku;
             if (text.isEmpty())
                 continue;
-            const auto sum = vb::Result<vb::Currency>(sums[k]) + vb::CCur(text);
-            if (sum)
-                sums[k] = sum.value();
+            sums[k] = sums[k] + vb::CheckedStoredPrice(text);
+            if (!sums[k]) {
+                if (field)
+                    *field =
+                        QStringLiteral("費目「") + CHimoku::Names(k) + QStringLiteral("」の金額");
+                if (error)
+                    *error = sums[k].error();
+                return false;
+            }
         }
     }
     for (int k = 0; k < CHimoku::Count(); ++k)
-        vb::AssignCStr(Himokus[k].Gaku, sums[k]);
+        vb::AssignCStr(Himokus[k].Gaku, sums[k].value());
+    return true;
 }
 
 QString CSekou::CreateCode(QString& Head, int Mode)

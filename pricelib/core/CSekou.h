@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vb/VbResult.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CHimoku.h"
 #include "pricelib/core/TanRecordset.h"
@@ -107,6 +108,10 @@ public:
     // own: a comment row, or one whose amount formula gives its price. where
     // names what holds the unit price ("施工単価データ（Tan.std）").
     [[nodiscard]] QString rowPriceUnusable(const QString& where, qsizetype index) const;
+    // Why a figure of row index (0-based) cannot be used: field names it
+    // ("金額"), error says why (no number, or too large).
+    [[nodiscard]] QString rowFigureUnusable(const QString& where, qsizetype index,
+                                            const QString& field, vb::Error error) const;
 
     [[nodiscard]] static bool ut_IsFields(db::Database* database, const QString& table,
                                           const QString& field);
@@ -114,8 +119,11 @@ public:
 
     void InitHimoku();
     // Header cost items = the sums of the rows' items; with no rows they stay
-    // "".
-    void CalcHimoku();
+    // "". False, with every header item "", field naming the item
+    // ("費目「資材」の金額") and error saying why, when a row's item is no number
+    // or a sum cannot be held: a split that left a row out would pass for the
+    // whole.
+    [[nodiscard]] bool CalcHimoku(QString* field = nullptr, vb::Error* error = nullptr);
     // Mode 0: head (blank becomes "A", the argument changed) + 10, 20, … in
     // nine digits; mode 1: the head + the number unpadded; any other
     // mode clears the head and returns "". The first code no generation uses;

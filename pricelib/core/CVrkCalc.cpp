@@ -17,13 +17,37 @@
 #include <utility>
 #include <vector>
 
+// A figure of a unit price that cannot be used: which, and why.
+struct FigureFault
+{
+    QString field;
+    vb::Error error = vb::Error::None;
+
+    explicit operator bool() const { return error != vb::Error::None; }
+};
+
 namespace {
 
 using vb::Currency;
+using Read = vb::Result<Currency>;
 
-Currency plain(const QString& text)
+// What holds the unit prices the engine names in its messages.
+const QString Where = QStringLiteral("施工単価データ（Tan.std）");
+const QString Suryo = QStringLiteral("数量");
+const QString Tanka = QStringLiteral("単価");
+const QString Kingaku = QStringLiteral("金額");
+const QString KijunSuryo = QStringLiteral("基準数量");
+const QString GoukeiKingaku = QStringLiteral("合計金額");
+
+// A stored figure read whole: empty is 0, and so is the mark of a row whose
+// unit price was not found. Text that is no number and a figure Currency
+// cannot hold are errors, never 0: priced as 0, or left out of a total, they
+// would change a price without a word.
+Read plain(const QString& text)
 {
-    return vb::CCur(QStringView(text)).valueOr(Currency());
+    if (QStringView(text).trimmed() == u"***")
+        return Currency();
+    return vb::CheckedStoredPrice(text);
 }
 
 // Cells read during one recalculation, by pattern and text. The same few
@@ -39,50 +63,52 @@ public:
     ReadMemo& operator=(const ReadMemo&) = delete;
 
     static ReadMemo* active() { return active_; }
-    QHash<QString, Currency>& cellsOf(const QString& pattern)
+    QHash<QString, Read>& cellsOf(const QString& pattern)
     {
         for (auto& [known, cells] : patterns_) {
             if (known == pattern)
                 return cells;
         }
-        patterns_.emplace_back(pattern, QHash<QString, Currency>());
+        patterns_.emplace_back(pattern, QHash<QString, Read>());
         return patterns_.back().second;
     }
 
 private:
     static thread_local ReadMemo* active_;
     ReadMemo* outer_;
-    std::vector<std::pair<QString, QHash<QString, Currency>>> patterns_;
+    std::vector<std::pair<QString, QHash<QString, Read>>> patterns_;
 };
 
 thread_local ReadMemo* ReadMemo::active_ = nullptr;
 
-Currency readFresh(const QString& text, const QString& pattern)
+Read readFresh(const QString& text, const QString& pattern)
 {
-    const auto value = vb::CCur(QStringView(text));
+    const Read value = plain(text);
     if (!value)
-        return {};
+        return value;
     return plain(vb::Format(value.value(), pattern));
 }
 
 // read() of a cell's text, kept in the active memo's table of that name.
-template <typename Read> Currency remembered(const QString& table, const QString& text, Read read)
+template <typename ReadCell>
+Read remembered(const QString& table, const QString& text, ReadCell read)
 {
     ReadMemo* memo = ReadMemo::active();
     if (!memo)
         return read();
-    QHash<QString, Currency>& cells = memo->cellsOf(table);
+    QHash<QString, Read>& cells = memo->cellsOf(table);
     const auto known = cells.constFind(text);
     if (known != cells.cend())
         return *known;
-    const Currency value = read();
+    const Read value = read();
     cells.insert(text, value);
     return value;
 }
 
 // A cell read as the number it spells after writing it with its input
-// pattern, so it carries only the decimals that pattern keeps.
-Currency readAs(const QString& text, const QString& pattern)
+// pattern, so it carries only the decimals that pattern keeps. A figure that
+// pattern rounds past Currency's range cannot be held.
+Read readAs(const QString& text, const QString& pattern)
 {
     return remembered(pattern, text, [&] { return readFresh(text, pattern); });
 }
@@ -91,21 +117,24 @@ Currency readAs(const QString& text, const QString& pattern)
 // the rounding type (FormatS: with 切り捨て 0.3226 shows 0.322), then read
 // through its input pattern. Read through the pattern alone it would round
 // half up and price 0.323 where the row shows 0.322.
-Currency quantityOf(const QString& text, const CVrkKitei& kit)
+Read quantityOf(const QString& text, const CVrkKitei& kit)
 {
     static const QString shown = QStringLiteral("shown ");
-    return remembered(shown + kit.FmtSInp, text,
-                      [&] { return readFresh(kit.FormatS(text), kit.FmtSInp); });
+    return remembered(shown + kit.FmtSInp, text, [&] {
+        // FormatS takes text that is no number for 0.
+        const Read stored = plain(text);
+        return stored ? readFresh(kit.FormatS(text), kit.FmtSInp) : stored;
+    });
 }
 
-Currency times(Currency a, Currency b)
+Read times(Currency a, Currency b)
 {
-    return (vb::Result<Currency>(a) * b).valueOr(Currency());
+    return Read(a) * b;
 }
 
-Currency wholeOf(Currency value)
+Read wholeOf(Read value)
 {
-    return vb::Int(value).valueOr(Currency());
+    return value ? vb::Int(value.value()) : value;
 }
 
 QChar headOf(const QString& code)
@@ -116,6 +145,22 @@ QChar headOf(const QString& code)
 bool between(QChar c, char from, char to)
 {
     return c.unicode() >= ushort(from) && c.unicode() <= ushort(to);
+}
+
+// A comment row: the calculation clears its figures and leaves it out of the
+// total.
+bool commentRow(const CGyo& row)
+{
+    return vb::RTrim(row.Kubun) == QLatin1String("00");
+}
+
+// A row whose figures are none of the price's until the calculation: a
+// comment row, or one whose amount formula gives its price. What cannot be
+// read of them is no figure; the total refuses one still there after the
+// formulas.
+bool holdsNoFigure(const CGyo& row)
+{
+    return commentRow(row) || row.siki.startsWith(QLatin1String("<K>"));
 }
 
 // Cost item index (0-based) of a basic unit price's 費目 "01" to "04"; その他
@@ -139,18 +184,63 @@ qint32 machineUnitKind(const QString& tani)
     return -1;
 }
 
+FigureFault faultOf(const QString& field, const Read& value)
+{
+    return value ? FigureFault() : FigureFault{field, value.error()};
+}
+
 // The amount of a row from its quantity and unit price. A product of 0
 // leaves a typed amount alone when the quantity is empty (a lump row); a
 // quantity that reads as 0 makes the amount 0.
-void applyRowAmount(CGyo& row, const CVrkKitei& kit)
+FigureFault applyRowAmount(CGyo& row, const CVrkKitei& kit)
 {
-    const Currency q = quantityOf(row.amount, kit);
-    const Currency p = readAs(row.tanka, kit.FmtTInp);
-    const Currency amount = wholeOf(times(q, p));
-    if (!amount.isZero())
-        row.total = kit.FormatK(vb::CStr(amount));
-    else if (q.isZero() && !vb::Trim(row.amount).isEmpty())
+    const Read q = quantityOf(row.amount, kit);
+    if (!q)
+        return faultOf(Suryo, q);
+    const Read p = readAs(row.tanka, kit.FmtTInp);
+    if (!p)
+        return faultOf(Tanka, p);
+    const Read amount = wholeOf(times(q.value(), p.value()));
+    if (!amount)
+        return faultOf(Kingaku, amount);
+    if (!amount.value().isZero())
+        row.total = kit.FormatK(vb::CStr(amount.value()));
+    else if (q.value().isZero() && !vb::Trim(row.amount).isEmpty())
         row.total = kit.FormatK(QStringLiteral("0"));
+    return {};
+}
+
+// A row's cost items from the construction unit price it refers to: each of
+// its items ÷ its base quantity × the row's quantity. The nested calculation
+// has read its base quantity and summed its items.
+void shareItems(const CSekou& nested, Currency q, CGyo& row, const CVrkKitei& kit)
+{
+    row.InitHimoku();
+    double b = quantityOf(nested.amount, kit).value().toDouble();
+    if (b == 0)
+        b = 1;
+    for (int j = 0; j < CHimoku::Count(); ++j)
+        row.Himokus[j].Gaku =
+            vb::CStr(plain(nested.Himokus[j].Gaku).value().toDouble() / b * q.toDouble());
+}
+
+// The row as the formulas see it; the figures of a row that holds none that
+// cannot be read are seen as 0.
+FigureFault formulaRow(const CGyo& row, const CVrkKitei& kit, RowFormulaRow& out)
+{
+    const Read q = quantityOf(row.amount, kit);
+    const Read p = readAs(row.tanka, kit.FmtTInp);
+    const Read k = readAs(row.total, kit.FmtKInp);
+    if (!holdsNoFigure(row)) {
+        for (const FigureFault fault :
+             {faultOf(Suryo, q), faultOf(Tanka, p), faultOf(Kingaku, k)}) {
+            if (fault)
+                return fault;
+        }
+    }
+    out = {row.CODE, row.Kubun, q ? q.value() : Currency(), p ? p.value() : Currency(),
+           k ? k.value() : Currency()};
+    return {};
 }
 
 // RAII for one level of nested recalculation.
@@ -218,12 +308,23 @@ bool CVrkCalc::fillRows(const CSekou& sekou)
         return false;
     }
     for (qsizetype n = 0; n < sekou.gyo.size(); ++n) {
-        const CGyo& row = sekou.gyo[n];
-        record.setRow(qint32(n + 1), {row.CODE, row.Kubun, quantityOf(row.amount, k),
-                                      readAs(row.tanka, k.FmtTInp), readAs(row.total, k.FmtKInp)});
+        RowFormulaRow row;
+        if (const FigureFault fault = formulaRow(sekou.gyo[n], k, row))
+            return refuseFigure(sekou, n, fault);
+        record.setRow(qint32(n + 1), row);
     }
-    record.Ksuryo = float(quantityOf(sekou.amount, k).toDouble());
+    const Read base = quantityOf(sekou.amount, k);
+    if (!base)
+        return refuseFigure(sekou, -1, faultOf(KijunSuryo, base));
+    record.Ksuryo = float(base.value().toDouble());
     return true;
+}
+
+bool CVrkCalc::refuseFigure(const CSekou& price, qsizetype index, const FigureFault& fault)
+{
+    msg = index < 0 ? CKisotan::figureUnusable(Where, price.CODE, fault.field, fault.error)
+                    : price.rowFigureUnusable(Where, index, fault.field, fault.error);
+    return false;
 }
 
 bool CVrkCalc::Calculation(const CSekou& Orgdata, CSekou& ResultData)
@@ -253,8 +354,11 @@ bool CVrkCalc::Calculation(const CSekou& Orgdata, CSekou& ResultData)
 bool CVrkCalc::calculate(CSekou& ResultData)
 {
     const CVrkKitei& k = kitInUse();
-    for (CGyo& row : ResultData.gyo)
-        applyRowAmount(row, k);
+    for (qsizetype r = 0; r < ResultData.gyo.size(); ++r) {
+        CGyo& row = ResultData.gyo[r];
+        if (const FigureFault fault = applyRowAmount(row, k); fault && !holdsNoFigure(row))
+            return refuseFigure(ResultData, r, fault);
+    }
 
     prepareSiki();
     if (!fillRows(ResultData))
@@ -263,12 +367,18 @@ bool CVrkCalc::calculate(CSekou& ResultData)
     inputs.reserve(ResultData.gyo.size());
     for (const CGyo& row : ResultData.gyo)
         inputs.append({row.siki, QString(), QString()});
+    // The first row a formula gave a figure that cannot be held; the formulas
+    // run on, but nothing of the calculation is kept.
+    qsizetype faultRow = -1;
+    FigureFault fault;
     (void)siki_->evaluateRows(inputs, [&](const RowFormulaOutcome& outcome) {
-        CGyo& row = ResultData.gyo[outcome.GyoNo - 1];
+        const qsizetype index = outcome.GyoNo - 1;
+        CGyo& row = ResultData.gyo[index];
         row.siki = joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
+        FigureFault found;
         if (outcome.KeiKbn == RowFormulaQuantity) {
             row.amount = k.FormatS(outcome.Kekka);
-            applyRowAmount(row, k);
+            found = applyRowAmount(row, k);
         } else {
             if (!row.CODE.isEmpty() && between(row.CODE.front(), 'A', 'Z'))
                 row.CODE.clear();
@@ -277,36 +387,65 @@ bool CVrkCalc::calculate(CSekou& ResultData)
             row.tanka = k.FormatT(outcome.Kekka);
             row.total = outcome.Kekka;
         }
-        return RowFormulaRow{row.CODE, row.Kubun, quantityOf(row.amount, k),
-                             readAs(row.tanka, k.FmtTInp), readAs(row.total, k.FmtKInp)};
+        RowFormulaRow seen{row.CODE, row.Kubun, {}, {}, {}};
+        if (!found)
+            found = formulaRow(row, k, seen);
+        if (found && faultRow < 0 && !holdsNoFigure(row)) {
+            faultRow = index;
+            fault = found;
+        }
+        return seen;
     });
+    if (faultRow >= 0)
+        return refuseFigure(ResultData, faultRow, fault);
 
-    vb::Result<Currency> sum = Currency();
-    for (CGyo& row : ResultData.gyo) {
-        if (vb::RTrim(row.Kubun) == QLatin1String("00")) {
+    Read sum = Currency();
+    for (qsizetype r = 0; r < ResultData.gyo.size(); ++r) {
+        CGyo& row = ResultData.gyo[r];
+        if (commentRow(row)) {
             row.amount.clear();
             row.tanka.clear();
             row.total.clear();
             continue;
         }
-        sum = sum + plain(row.total);
+        const Read amount = plain(row.total);
+        if (!amount)
+            return refuseFigure(ResultData, r, faultOf(Kingaku, amount));
+        sum = sum + amount;
+        if (!sum)
+            return refuseFigure(ResultData, -1, faultOf(GoukeiKingaku, sum));
         if (row.amount.isEmpty())
             row.amount = QStringLiteral("1.00");
-        const Currency price = plain(row.tanka);
-        row.tanka =
-            price == vb::Fix(price) ? k.FormatK(vb::CStr(price)) : k.FormatS(vb::CStr(price));
+        const Read price = plain(row.tanka);
+        if (!price)
+            return refuseFigure(ResultData, r, faultOf(Tanka, price));
+        row.tanka = price.value() == vb::Fix(price.value()) ? k.FormatK(vb::CStr(price.value()))
+                                                            : k.FormatS(vb::CStr(price.value()));
     }
 
-    const Currency total = sum.valueOr(Currency());
+    const Currency total = sum.value();
     ResultData.total = k.FormatK(vb::CStr(total));
-    double base = quantityOf(ResultData.amount, k).toDouble();
+    const Read stated = quantityOf(ResultData.amount, k);
+    if (!stated)
+        return refuseFigure(ResultData, -1, faultOf(KijunSuryo, stated));
+    double base = stated.value().toDouble();
     if (base == 0) {
         base = 1;
         ResultData.amount = k.FormatS(QStringLiteral("1"));
     }
+    // A base quantity below 1 raises the unit price above the total.
     ResultData.tanka = k.FormatTT(vb::CStr(total.toDouble() / base));
-    ResultData.CalcHimoku();
-    return true;
+    if (const Read unit = plain(ResultData.tanka); !unit)
+        return refuseFigure(ResultData, -1, faultOf(Tanka, unit));
+    return himokuHeld(ResultData);
+}
+
+bool CVrkCalc::himokuHeld(CSekou& price)
+{
+    FigureFault fault;
+    if (price.CalcHimoku(&fault.field, &fault.error))
+        return true;
+    return refuseFigure(price, -1, fault);
 }
 
 bool CVrkCalc::CalcGyo(const QString& strSiki, qint32 GyoNo, qint32 KeiKbn, const CSekou& Sekou,
@@ -346,7 +485,7 @@ const CKisotan* CVrkCalc::basicPrice(const QString& code)
 
 bool CVrkCalc::usablePrice(const CKisotan& price)
 {
-    const vb::Result<double> stored = vb::CheckedStoredNumber(price.tanka);
+    const Read stored = vb::CheckedStoredPrice(price.tanka);
     if (stored)
         return true;
     msg = CKisotan::priceUnusable(QStringLiteral("基礎単価データ（Tan.ktd）"), price.CODE,
@@ -441,13 +580,24 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
     IF_VRK::CopySekou(Orgdata, work);
     work.KanriNo = Orgdata.KanriNo;
     work.gyo.clear();
-    vb::Result<Currency> sum = Currency();
+    Read sum = Currency();
     if (!Orgdata.gyo.isEmpty()) {
+        // A figure of row at; one that cannot be used stops the
+        // recalculation, naming it, but in a row that holds none it is no
+        // figure.
+        const auto take = [&](qsizetype at, const Read& value, const QString& field,
+                              Currency& out) {
+            out = value ? value.value() : Currency();
+            return value || holdsNoFigure(work.gyo[at]) ||
+                   refuseFigure(work, at, faultOf(field, value));
+        };
         for (const CGyo& source : Orgdata.gyo) {
             const qsizetype at = work.gyo.size();
             CGyo& row = work.gyo.emplaceBack();
             IF_VRK::CopyGyo(source, row);
-            const Currency q = quantityOf(row.amount, k);
+            Currency q;
+            if (!take(at, quantityOf(row.amount, k), Suryo, q))
+                return false;
             const QChar c = headOf(row.CODE);
             bool takesPart = true;
             // Rows of no basic, construction or machine code keep the price
@@ -467,8 +617,9 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                     row.Tani = kiso.Tani;
                     row.memo = kiso.memo;
                     row.InitHimoku();
+                    // usablePrice has read the price.
                     row.Himokus[himokuIndex(kiso.HimokuCode)].Gaku =
-                        k.FormatK(vb::CStr(plain(kiso.tanka).toDouble() * q.toDouble()));
+                        k.FormatK(vb::CStr(plain(kiso.tanka).value().toDouble() * q.toDouble()));
                 } else {
                     row.tanka = QStringLiteral("***");
                     row.InitHimoku();
@@ -495,13 +646,7 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                     row.Tani = nested.Tani;
                     if (row.Tekiyou.isEmpty())
                         row.Tekiyou = nested.Tekiyou;
-                    row.InitHimoku();
-                    double b = quantityOf(nested.amount, k).toDouble();
-                    if (b == 0)
-                        b = 1;
-                    for (int j = 0; j < CHimoku::Count(); ++j)
-                        row.Himokus[j].Gaku =
-                            vb::CStr(plain(nested.Himokus[j].Gaku).toDouble() / b * q.toDouble());
+                    shareItems(nested, q, row, k);
                 }
             } else if (c == QLatin1Char('Q')) {
                 const qint32 unitKind = machineUnitKind(row.Tani);
@@ -515,41 +660,70 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                 }
                 if (!lossKnown && !usableRow(work, at))
                     return false;
+                Currency p;
+                Currency item;
+                if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p) ||
+                    !take(at, times(p, q), Kingaku, item))
+                    return false;
                 row.InitHimoku();
-                row.Himokus[4].Gaku = k.FormatK(vb::CStr(times(readAs(row.tanka, k.FmtTInp), q)));
+                row.Himokus[4].Gaku = k.FormatK(vb::CStr(item));
             } else if (between(c, '1', '9')) {
                 takesPart = false;
             } else if (c == QLatin1Char(' ')) {
+                Currency p;
+                Currency item;
+                if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p) ||
+                    !take(at, times(p, q), Kingaku, item))
+                    return false;
                 row.InitHimoku();
-                row.Himokus[0].Gaku = k.FormatK(vb::CStr(times(readAs(row.tanka, k.FmtTInp), q)));
+                row.Himokus[0].Gaku = k.FormatK(vb::CStr(item));
             } else if (vb::Trim(row.Kubun) != QLatin1String("00") &&
                        (!q.isZero() || !row.tanka.isEmpty())) {
-                row.tanka = vb::CStr(readAs(row.tanka, k.FmtTInp));
+                Currency p;
+                if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p))
+                    return false;
+                row.tanka = vb::CStr(p);
             } else {
                 takesPart = false;
             }
             if (!takesPart)
                 continue;
+            Currency amount;
             // A lump row (empty quantity) keeps the amount typed into it.
             if (vb::Trim(row.amount).isEmpty()) {
-                sum = sum + plain(row.total);
-                continue;
+                if (!take(at, plain(row.total), Kingaku, amount))
+                    return false;
+            } else {
+                Currency p;
+                if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p))
+                    return false;
+                const Read product = times(q, p);
+                if (!take(at, product ? plain(k.FormatK(vb::CStr(product.value()))) : product,
+                          Kingaku, amount))
+                    return false;
+                row.total = k.FormatK(vb::CStr(amount));
             }
-            const Currency amount =
-                plain(k.FormatK(vb::CStr(times(q, readAs(row.tanka, k.FmtTInp)))));
-            row.total = k.FormatK(vb::CStr(amount));
             sum = sum + amount;
+            if (!sum)
+                return refuseFigure(work, -1, faultOf(GoukeiKingaku, sum));
         }
-        const Currency base = quantityOf(Orgdata.amount, k);
+        const Read stated = quantityOf(Orgdata.amount, k);
+        if (!stated)
+            return refuseFigure(work, -1, faultOf(KijunSuryo, stated));
+        const Currency base = stated.value();
         if (!base.isZero()) {
             work.amount = k.FormatS(vb::CStr(base));
-            work.tanka = k.FormatT(vb::CStr(sum.valueOr(Currency()).toDouble() / base.toDouble()));
-            work.total = k.FormatK(vb::CStr(sum.valueOr(Currency())));
+            // A base quantity below 1 raises the unit price above the sum.
+            work.tanka = k.FormatT(vb::CStr(sum.value().toDouble() / base.toDouble()));
+            if (const Read unit = plain(work.tanka); !unit)
+                return refuseFigure(work, -1, faultOf(Tanka, unit));
+            work.total = k.FormatK(vb::CStr(sum.value()));
         } else {
             work.tanka = k.FormatT(Orgdata.amount);
             work.total.clear();
         }
-        work.CalcHimoku();
+        if (!himokuHeld(work))
+            return false;
     }
 
     if (!work.gyo.isEmpty() && !calculate(work))
@@ -590,11 +764,21 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
     if (header.gyo.isEmpty())
         return 0;
 
+    // As in recalcTop: a figure that cannot be used stops this unit price,
+    // and nothing of it is stored.
+    const auto take = [&](qsizetype at, const Read& value, const QString& field, Currency& out) {
+        out = value ? value.value() : Currency();
+        return value || holdsNoFigure(header.gyo[at]) ||
+               refuseFigure(header, at, faultOf(field, value));
+    };
     for (qsizetype r = 0; r < header.gyo.size(); ++r) {
         CGyo& row = header.gyo[r];
-        const Currency q = quantityOf(row.amount, k);
-        Currency u;
+        Currency q;
+        if (!take(r, quantityOf(row.amount, k), Suryo, q))
+            return -1;
+        Read u = Currency();
         const QChar c = headOf(row.CODE);
+        int item = -1;
         if (between(c, 'S', 'Z')) {
             if (const CKisotan* found = basicPrice(row.CODE)) {
                 const CKisotan& kiso = *found;
@@ -606,11 +790,9 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
                 row.kikaku = kiso.kikaku;
                 row.Tani = kiso.Tani;
                 u = plain(row.tanka);
-                row.InitHimoku();
-                row.Himokus[himokuIndex(kiso.HimokuCode)].Gaku = k.FormatK(vb::CStr(times(u, q)));
-            } else {
-                row.InitHimoku();
+                item = himokuIndex(kiso.HimokuCode);
             }
+            row.InitHimoku();
         } else if (between(c, 'A', 'P')) {
             CSekou nested;
             bool nestedFound = false;
@@ -626,13 +808,7 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
                 row.Tani = nested.Tani;
                 if (row.Tekiyou.isEmpty())
                     row.Tekiyou = nested.Tekiyou;
-                row.InitHimoku();
-                double b = quantityOf(nested.amount, k).toDouble();
-                if (b == 0)
-                    b = 1;
-                for (int j = 0; j < CHimoku::Count(); ++j)
-                    row.Himokus[j].Gaku =
-                        vb::CStr(plain(nested.Himokus[j].Gaku).toDouble() / b * q.toDouble());
+                shareItems(nested, q, row, k);
             } else {
                 if (!usableRow(header, r))
                     return -1;
@@ -648,20 +824,26 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
                     return -1;
                 u = readAs(row.tanka, k.FmtTInp);
             }
-            row.InitHimoku();
-            row.Himokus[4].Gaku = k.FormatK(vb::CStr(times(u, q)));
+            item = 4;
         } else {
             if (!usableRow(header, r))
                 return -1;
             u = row.CODE.isEmpty() ? plain(row.tanka) : readAs(row.tanka, k.FmtTInp);
-            row.InitHimoku();
-            row.Himokus[0].Gaku = k.FormatK(vb::CStr(times(u, q)));
+            item = 0;
         }
-        row.tanka = k.FormatT(vb::CStr(u));
+        Currency price;
+        Currency amount;
+        if (!take(r, u, Tanka, price) || !take(r, times(q, price), Kingaku, amount))
+            return -1;
+        if (item >= 0) {
+            row.InitHimoku();
+            row.Himokus[item].Gaku = k.FormatK(vb::CStr(amount));
+        }
+        row.tanka = k.FormatT(vb::CStr(price));
         if (!vb::Trim(row.amount).isEmpty())
-            row.total = k.FormatK(vb::CStr(times(q, u)));
+            row.total = k.FormatK(vb::CStr(amount));
     }
-    header.CalcHimoku();
+    // calculate sums the cost items once the figures are known to hold.
     if (!calculate(header) || !save(header))
         return -1;
     sekou = std::move(header);

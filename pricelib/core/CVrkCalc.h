@@ -14,6 +14,7 @@ class Database;
 class CSekou;
 class CVrkKitei;
 class VrkCalcSiki;
+struct FigureFault;
 
 // The library's calculation engine for construction unit prices: rows, row
 // formulas, totals and cost items in memory (Calculation, CalcGyo), and the
@@ -39,16 +40,19 @@ public:
 
     // Fills ResultData with the calculated copy of Orgdata: row amounts, row
     // formulas, total, unit price and cost items. False for a unit price of
-    // more rows than formulas can address, or with a row whose price is no
-    // number (nothing is calculated then).
+    // more rows than formulas can address, or with a figure that cannot be
+    // read or held: a row's quantity, price or amount that is no number or
+    // that Currency cannot hold, a total, unit price or cost item past its
+    // range (nothing is calculated then, and msg names the unit price, the
+    // row and the figure).
     bool Calculation(const CSekou& Orgdata, CSekou& ResultData);
     // Refreshes every row from the databases (nested construction unit prices
     // are recalculated and written first), calculates and writes the unit
     // price over the stored one, header and rows in one transaction.
-    // False when the write failed, a basic unit price it uses or a row priced
-    // by its own figure holds a price that is no number, or a nested unit
-    // price could not be recalculated: nested deeper than kit->dep, or using
-    // itself. A refused unit price is not written.
+    // False when the write failed, a basic unit price it uses or a figure of
+    // it or of a nested unit price cannot be read or held (as Calculation
+    // says), or a nested unit price could not be recalculated: nested deeper
+    // than kit->dep, or using itself. A refused unit price is not written.
     bool Recalc(const CSekou& Orgdata, CSekou& ResultData);
     // One row formula for the formula dialog; False after its error message.
     bool CalcGyo(const QString& strSiki, qint32 GyoNo, qint32 KeiKbn, const CSekou& Sekou,
@@ -74,6 +78,12 @@ private:
     // The same for row index of price where the row is priced by the figure
     // it holds.
     bool usableRow(const CSekou& price, qsizetype index);
+    // False, with why in msg: a figure of row index of price, or of the
+    // price itself when index is -1.
+    bool refuseFigure(const CSekou& price, qsizetype index, const FigureFault& fault);
+    // The header's cost items of price summed; false, with why in msg, when
+    // one cannot be held.
+    bool himokuHeld(CSekou& price);
 
     std::unique_ptr<CVrkKitei> ownKit_;
     std::unique_ptr<VrkCalcSiki> siki_;

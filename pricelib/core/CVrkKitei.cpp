@@ -24,9 +24,15 @@ constexpr std::array<double, 11> kDefaultWidths{3.13,  8.25,  5.38,  24.25, 24.1
 
 // A value that is no number reads as 0 instead of stopping the caller: the
 // formatters are fed cells such as "***" (a unit price that was not found).
-vb::Currency currencyOf(const QString& v)
+// A figure past Currency's range is an Overflow, and the formatter hands its
+// text back as it stands: formatted as 0 it would be stored as a price of 0,
+// where every checked reading of it refuses it and says where.
+vb::Result<vb::Currency> currencyOf(const QString& v)
 {
-    return vb::CCur(QStringView(v)).valueOr(vb::Currency());
+    const vb::Result<vb::Currency> c = vb::CCur(QStringView(v));
+    if (c.error() == vb::Error::TypeMismatch)
+        return vb::Currency();
+    return c;
 }
 
 // Int(c × 10^decimals + add) ÷ 10^decimals on the exact four-decimal value,
@@ -387,7 +393,10 @@ void CVrkKitei::SaveP() const
 
 QString CVrkKitei::FormatT(const QString& v) const
 {
-    const vb::Currency c = currencyOf(v);
+    const vb::Result<vb::Currency> held = currencyOf(v);
+    if (!held)
+        return v;
+    const vb::Currency c = held.value();
     if (!TketaFlag)
         return vb::Format(c, FmtK);
     switch (hstype) {
@@ -403,7 +412,10 @@ QString CVrkKitei::FormatT(const QString& v) const
 
 QString CVrkKitei::FormatK(const QString& v) const
 {
-    const vb::Currency c = currencyOf(v);
+    const vb::Result<vb::Currency> held = currencyOf(v);
+    if (!held)
+        return v;
+    const vb::Currency c = held.value();
     if (SketaFlag && hstype != 0) {
         if (hstype == 1 || hstype == 2)
             return vb::Format(cutTo(c, kketa, HsAdd), FmtK);
@@ -422,11 +434,12 @@ QString CVrkKitei::FormatS(const QString& v) const
         return v.left(v.indexOf(u'.'));
     if (!SketaFlag)
         return v;
+    const vb::Result<vb::Currency> held = currencyOf(v);
     switch (hstype) {
     case 0:
-        return vb::Format(currencyOf(v), FmtS);
+        return held ? vb::Format(held.value(), FmtS) : v;
     case 1:
-        return vb::Format(cutTo(currencyOf(v), sketa, HsAdd), FmtS);
+        return held ? vb::Format(cutTo(held.value(), sketa, HsAdd), FmtS) : v;
     case 2: {
         // Cut as text to three decimals whatever sketa says: the stored
         // quantities were made that way.
@@ -442,7 +455,10 @@ QString CVrkKitei::FormatS(const QString& v) const
 
 QString CVrkKitei::FormatTT(const QString& v) const
 {
-    const vb::Currency c = currencyOf(v);
+    const vb::Result<vb::Currency> held = currencyOf(v);
+    if (!held)
+        return v;
+    const vb::Currency c = held.value();
     const QString s = vb::CStr(c);
     qsizetype n = s.size();
     qsizetype d = 0;
@@ -467,7 +483,8 @@ QString CVrkKitei::FormatTT(const QString& v) const
 
 QString CVrkKitei::FormatTp(const QString& v) const
 {
-    return vb::Format(cutTo(currencyOf(v), 1, HsAdd), QStringLiteral("#,##0.0"));
+    const vb::Result<vb::Currency> held = currencyOf(v);
+    return held ? vb::Format(cutTo(held.value(), 1, HsAdd), QStringLiteral("#,##0.0")) : v;
 }
 
 bool CVrkKitei::DoModal(const QString& caption)

@@ -112,13 +112,13 @@ const QList<SonryoRec>& SonryoTable()
     return table();
 }
 
-vb::Currency RoundSignificant(double value, qint32 n)
+vb::Result<vb::Currency> RoundSignificant(double value, qint32 n)
 {
     if (!(value > 0))
-        return vb::CCur(value).valueOr(vb::Currency());
+        return vb::CCur(value);
     const double digits = std::floor(std::log10(value)) + 1;
     const int places = n < digits ? n - static_cast<int>(digits) : 0;
-    return vb::CCur(vb::FloorAtPlaces(value, places, 0.5)).valueOr(vb::Currency());
+    return vb::CCur(vb::FloorAtPlaces(value, places, 0.5));
 }
 
 vb::Currency GetSonryo(const QString& code, qint32 unitKind, double q, double r, QString& message)
@@ -138,10 +138,11 @@ vb::Currency GetSonryo(const QString& code, qint32 unitKind, double q, double r,
         message = QStringLiteral("単位タイプが不正です");
         return {};
     }
+    // A Long always fits.
     if (q == 0 && r == 0)
         return vb::Currency::fromInteger(unitKind == 2 ? rec.kyoyo1NichiKansan
                                                        : rec.unten1JikanKansan)
-            .valueOr(vb::Currency());
+            .value();
     if ((d != 2 && (q == 0 || r == 0)) || (d == 2 && r == 0)) {
         message = QStringLiteral("補正区分が誤っています");
         return {};
@@ -162,7 +163,14 @@ vb::Currency GetSonryo(const QString& code, qint32 unitKind, double q, double r,
     } else if (unitKind == 2) {
         value = rec.kyoyo1NichiSonryo * r;
     }
-    return value != 0 ? RoundSignificant(value, 3) : vb::Currency();
+    if (value == 0)
+        return {};
+    const vb::Result<vb::Currency> rounded = RoundSignificant(value, 3);
+    // Taken as 0 it would price the machine at nothing; the row keeps its
+    // own price, as it does for every value the table cannot give.
+    if (!rounded)
+        message = QStringLiteral("算定表データが不正です");
+    return rounded.value();
 }
 
 } // namespace JktSub

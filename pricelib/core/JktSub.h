@@ -57,7 +57,8 @@ void ClearSonryoTable();
 [[nodiscard]] vb::Currency GetSonryo(const QString& code, qint32 unitKind, double q, double r,
                                      QString& message);
 // Rounded half up to n significant digits of the integer part. A value of 0
-// or less has no digits to count and is returned as it is.
-[[nodiscard]] vb::Currency RoundSignificant(double value, qint32 n);
+// or less has no digits to count and is returned as it is. Overflow when
+// Currency cannot hold it.
+[[nodiscard]] vb::Result<vb::Currency> RoundSignificant(double value, qint32 n);
 
 } // namespace JktSub

@@ -305,6 +305,10 @@ bool frmVrkEq::cmdCalc_Click()
     QString suuti;
     QString kekka;
     if (!calc.CalcGyo(formula, GyouNo, optSuryo->isChecked() ? 0 : 1, *Sekou, suuti, kekka)) {
+        // A formula's own error has been shown; a row the formulas cannot
+        // read is named here.
+        if (!calc.msg.isEmpty())
+            MsgBox(calc.msg, vbCritical, QStringLiteral("計算式"));
         cboSiki->setFocus();
         return false;
     }

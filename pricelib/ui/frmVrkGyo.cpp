@@ -59,9 +59,14 @@ void fillCombo(HistoryBox& box, const CSeqFile* list)
         editor::loadHistory(box, *list);
 }
 
-vb::Currency currencyOf(const QString& shown)
+// An empty box is 0; text that is no number or a figure past the range is
+// an error, never 0.
+vb::Result<vb::Currency> currencyOf(const QString& shown)
 {
-    return vb::Currency::fromString(editor::plainNumber(shown)).valueOr(vb::Currency());
+    const QString plain = editor::plainNumber(shown);
+    if (vb::Trim(plain).isEmpty())
+        return vb::Currency();
+    return vb::Currency::fromString(plain);
 }
 
 } // namespace
@@ -314,8 +319,15 @@ void frmVrkGyo::computeTotal()
 {
     const CVrkKitei fallback;
     const CVrkKitei& k = kit ? *kit : fallback;
-    const auto total = vb::Result<vb::Currency>(currencyOf(txtTanka->text())) *
-                       vb::Result<vb::Currency>(currencyOf(txtAmount->text()));
+    const vb::Result<vb::Currency> price = currencyOf(txtTanka->text());
+    const vb::Result<vb::Currency> quantity = currencyOf(txtAmount->text());
+    // A stored price that cannot be read shows no amount rather than one of
+    // 0; the box's own check names it when it is left.
+    if (!price || !quantity) {
+        txtTotal->clear();
+        return;
+    }
+    const auto total = price * quantity;
     if (!total) {
         MsgBox(QStringLiteral("数が大きすぎます"), vbCritical, QStringLiteral("合計金額"));
         txtTotal->clear();

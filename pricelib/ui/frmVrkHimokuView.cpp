@@ -16,11 +16,15 @@ namespace Melwick {
 
 namespace {
 
-vb::Currency amountOf(const CHimoku& item)
+// An empty item is 0; one that is no number or past the range is an error:
+// taken as 0 it would give the other items the whole.
+vb::Result<vb::Currency> amountOf(const CHimoku& item)
 {
     QString text = item.Gaku;
     text.remove(u',');
-    return vb::Currency::fromString(text).valueOr(vb::Currency());
+    if (text.trimmed().isEmpty())
+        return vb::Currency();
+    return vb::Currency::fromString(text);
 }
 
 // amount / total in hundredths of a percent, half away from zero as "0.00"
@@ -47,7 +51,10 @@ QStringList frmVrkHimokuView::shares(const CHimokuSet& items)
     int nonZero = 0;
     int first = -1;
     for (int i = 0; i < int(items.size()); ++i) {
-        const vb::Currency amount = amountOf(items[i]);
+        const vb::Result<vb::Currency> read = amountOf(items[i]);
+        if (!read)
+            return out;
+        const vb::Currency amount = read.value();
         total = total + amount;
         if (!amount.isZero()) {
             ++nonZero;
@@ -65,7 +72,7 @@ QStringList frmVrkHimokuView::shares(const CHimokuSet& items)
     // Shares in hundredths of a percent, so that the remainder is exact.
     qint64 others = 0;
     for (int i = first + 1; i < int(items.size()); ++i) {
-        const vb::Currency amount = amountOf(items[i]);
+        const vb::Currency amount = amountOf(items[i]).value();
         if (amount.isZero())
             continue;
         const qint64 hundredths = hundredthsOfPercent(amount, total.value());
@@ -134,9 +141,8 @@ void frmVrkHimokuView::formLoad()
         line->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         total = total + amountOf(item);
     }
+    // A total that cannot be formed shows none, never 0.
     lblKei->setText(total ? vb::Format(total.value(), u"#,##0") : QString());
-    if (lblKei->text().isEmpty())
-        lblKei->setText(QStringLiteral("0"));
     ui::centreOnScreen(this);
     lvw->setMinimumHeight(lvw->sizeHintForRow(0) * 6 + lvw->header()->height() + 8);
 }

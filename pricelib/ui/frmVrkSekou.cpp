@@ -681,14 +681,23 @@ void frmVrkSekou::cmdSiki_Click()
     const CVrkKitei& k = kitRef();
     const QString value = editor::plainNumber(dialog.ResultValue);
     if (dialog.RefFlag == 1) {
-        row.tanka = k.FormatT(value);
-        row.amount = k.FormatS(QStringLiteral("1"));
+        const QString tanka = k.FormatT(value);
+        const QString amount = k.FormatS(QStringLiteral("1"));
+        // The formula's result is held, but its price rounded to the
+        // library's digits can leave the range at its very edge: the row
+        // keeps its figures rather than show an amount of 0.
         const auto total =
-            vb::Result<vb::Currency>(
-                vb::Currency::fromString(editor::plainNumber(row.tanka)).valueOr(vb::Currency())) *
-            vb::Result<vb::Currency>(
-                vb::Currency::fromString(editor::plainNumber(row.amount)).valueOr(vb::Currency()));
-        row.total = total ? k.FormatK(total.value().toString()) : QString();
+            vb::Result<vb::Currency>(vb::Currency::fromString(editor::plainNumber(tanka))) *
+            vb::Result<vb::Currency>(vb::Currency::fromString(editor::plainNumber(amount)));
+        if (!total) {
+            MsgBox(working.rowFigureUnusable(QStringLiteral("施工単価データ（Tan.std）"), n - 1,
+                                             QStringLiteral("金額"), total.error()),
+                   vbCritical, QStringLiteral("計算式"));
+            return;
+        }
+        row.tanka = tanka;
+        row.amount = amount;
+        row.total = k.FormatK(total.value().toString());
         row.Tani = QStringLiteral("式");
     } else {
         row.amount = k.FormatS(value);

@@ -68,11 +68,14 @@ frmVrkSekouGyoEdit::frmVrkSekouGyoEdit(QWidget* parent, SekkeiWindows windows)
         o->installEventFilter(this);
     using sekouparts::offered;
     if (offered(cmdTaniK, windows_, SekkeiWindows::Id::frmVrkTaniSel))
-        connect(cmdTaniK, &QPushButton::clicked, this, [this] { sekouparts::pickUnit(windows_, this, *txtTaniK); });
+        connect(cmdTaniK, &QPushButton::clicked, this,
+                [this] { sekouparts::pickUnit(windows_, this, *txtTaniK); });
     if (offered(cmdTaniF, windows_, SekkeiWindows::Id::frmVrkTaniSel))
-        connect(cmdTaniF, &QPushButton::clicked, this, [this] { sekouparts::pickUnit(windows_, this, *txtTaniF); });
+        connect(cmdTaniF, &QPushButton::clicked, this,
+                [this] { sekouparts::pickUnit(windows_, this, *txtTaniF); });
     if (offered(cmdKubunF, windows_, SekkeiWindows::Id::ShowBunruiDlg))
-        connect(cmdKubunF, &QPushButton::clicked, this, [this] { sekouparts::pickBunrui(windows_, this, *lblKubunF, 0); });
+        connect(cmdKubunF, &QPushButton::clicked, this,
+                [this] { sekouparts::pickBunrui(windows_, this, *lblKubunF, 0); });
     connect(cmdCode, &QPushButton::clicked, this, [this] { cmdCode_Click(); });
     connect(cmdSikiF, &QPushButton::clicked, this, [this] { cmdSikiF_Click(); });
 }
@@ -428,11 +431,10 @@ void frmVrkSekouGyoEdit::cmdCode_Click()
         return;
     const bool basic = kind_ == 1;
     TankaObject picked;
-    const bool chosen =
-        explore ? explore(basic ? 0 : 3, lblCodeT->text(), picked)
-                : VrkSekkeiCom::ExploreTanka(basic ? 0 : 3, 3, lblCodeT->text(),
-                                             sekkei->Title.kisotanfol, sekkei->Title.sekotanfol,
-                                             sekkei->Title.corvanfol, picked);
+    const bool chosen = explore ? explore(basic ? 0 : 3, lblCodeT->text(), picked)
+                                : VrkSekkeiCom::ExploreTanka(
+                                      basic ? 0 : 3, 3, lblCodeT->text(), sekkei->Title.kisotanfol,
+                                      sekkei->Title.sekotanfol, sekkei->Title.corvanfol, picked);
     if (!chosen)
         return;
     QString code;
@@ -444,8 +446,8 @@ void frmVrkSekouGyoEdit::cmdCode_Click()
         return;
     const int side = sekkei->Sekkeikubun == 1 ? 1 : 0;
     sekkei->KaisoFukasa_Start = CurKaisoFukasa;
-    if (sekkei->Get1Tanka_fromTankaDB(side, TankaSetteihouhou, code, work_.RWari,
-                                      work_.RWariHyo) != 0) {
+    if (sekkei->Get1Tanka_fromTankaDB(side, TankaSetteihouhou, code, work_.RWari, work_.RWariHyo) !=
+        0) {
         VrkSekkeiCom::showCalcFailure(*sekkei, windowTitle());
         return;
     }
@@ -511,8 +513,20 @@ void frmVrkSekouGyoEdit::cmdSikiF_Click()
     if (!eq.SikiSuuti.isEmpty()) {
         const double result = sekkeinum::num(record.Kekka);
         if (record.KeiKbn == RowFormulaAmount) {
-            const QString whole =
-                QString::number(qint64(VrkKiteiDec::IntCur(result).valueOr(0)));
+            // The formulas hold their result in Currency, but formed again
+            // in double one at the range's very edge can leave it: the row
+            // keeps its figures rather than become 0.
+            const vb::Result<double> held = VrkKiteiDec::IntCur(result);
+            if (!held) {
+                MsgBox(
+                    sekkeinum::tooLarge(sekkeinum::rowPlace(sekkeinum::sekouPlace(work_.Sekou.CODE,
+                                                                                  work_.Sekou.Name),
+                                                            CurRow, g.CODE, g.Name),
+                                        QStringLiteral("金額")),
+                    vbCritical, windowTitle());
+                return;
+            }
+            const QString whole = QString::number(qint64(held.value()));
             g.Tani = QStringLiteral("式");
             g.amount = QStringLiteral("1");
             g.tanka = whole;

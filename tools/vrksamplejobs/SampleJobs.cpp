@@ -446,8 +446,9 @@ public:
             QString error;
             if (!VrkKeihi::CalcKeihi(KeihiFamily::Land, in, result, param, &error))
                 throw Failure{saveName_ + QStringLiteral(": ") + error};
-            VrkKeihi::StoreKeihi(KeihiFamily::Land, in, result, kosyuKubun, chiikiBasyo, 0, false,
-                                 VrkDec::gKit.zeiritu, *rec);
+            if (!VrkKeihi::StoreKeihi(KeihiFamily::Land, in, result, kosyuKubun, chiikiBasyo, 0,
+                                      false, VrkDec::gKit.zeiritu, *rec, &error))
+                throw Failure{saveName_ + QStringLiteral(": ") + error};
         }
         check(doc.Keihi.WriteKeihi(), QStringLiteral("経費計算が更新できません"), doc.Keihi.msg);
         doc.Title.Kakaku = doc.Keihi.Gen().kojikakaku;

@@ -522,7 +522,16 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
     }
     sekou.total = text(total);
     const double unit = table.Ksuryo == 0 ? 0 : total / table.Ksuryo;
-    sekou.tanka = text(VrkKiteiDec::RoundTsumiage(unit).valueOr(0));
+    // A base quantity below 1 raises the unit price above the total, past
+    // the range where it is tiny: such a price is refused, never shown as 0.
+    const vb::Result<double> rounded = VrkKiteiDec::RoundTsumiage(unit);
+    if (!rounded) {
+        result.result = -1;
+        result.message = JktBuild::LimitCodeText(2);
+        result.unten.clear();
+        return result;
+    }
+    sekou.tanka = text(rounded.value());
     return result;
 }
 

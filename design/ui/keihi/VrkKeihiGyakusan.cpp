@@ -5,10 +5,12 @@
 #include "design/ui/keihi/VrkKeihiSave.h"
 #include "job/core/CVrkKojiTitle.h"
 #include "job/core/VrkDec.h"
+#include "job/core/VrkKiteiDec.h"
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiGyakusanSearch.h"
 #include "overhead/core/KeihiKingaku.h"
+#include "platform/msg/MessageService.h"
 
 namespace VrkKeihiGyakusan {
 
@@ -19,14 +21,6 @@ using vb::Currency;
 Currency sideCyokko(const CVrkSekkei& document, int side)
 {
     return VrkKeihi::NumberOf(side == 1 ? document.cyokkoHen : document.cyokkoGen);
-}
-
-Currency sum(std::initializer_list<Currency> amounts)
-{
-    vb::Result<Currency> total = Currency();
-    for (Currency amount : amounts)
-        total = total + amount;
-    return total ? total.value() : Currency();
 }
 
 } // namespace
@@ -127,22 +121,23 @@ Status Calculate(const Request& request, Calculation& calculation, QString& mess
     return Status::Done;
 }
 
-void StoreResult(KeihiFamily family, const KeihiResult& result, qint32 zeiritu, CVrkKeihiRec& rec)
+bool StoreResult(KeihiFamily family, const KeihiResult& result, qint32 zeiritu, CVrkKeihiRec& rec,
+                 QString* unheld)
 {
     const bool land = family == KeihiFamily::Land;
-    rec.Cyokko = result.Cyokko;
-    rec.Kyotu = result.Kyotu;
-    rec.ImageRitu = land ? result.ImageRitu : Currency();
-    rec.KyotuRitu = result.KyotuRitu;
-    rec.JunKojihi = result.JunKojihi;
-    rec.Genba = sum({result.GenbaRitu, rec.GenbaTumi});
-    rec.GenbaRitu = result.GenbaRitu;
-    rec.KOJIGENKA = result.KojiGenka;
-    rec.Ippan = sum({result.IppanRitu, rec.IppanTumi});
-    rec.IppanRitu = result.IppanRitu;
-    rec.kojikakaku = result.KojiKakaku;
-    rec.Zei = VrkKeihi::TaxOf(rec.kojikakaku, zeiritu);
-    rec.KojihiKei = sum({rec.kojikakaku, rec.Zei});
+    CVrkKeihiRec r = rec;
+    r.Cyokko = result.Cyokko;
+    r.ImageRitu = land ? result.ImageRitu : Currency();
+    r.KyotuRitu = result.KyotuRitu;
+    r.JunKojihi = result.JunKojihi;
+    r.GenbaRitu = result.GenbaRitu;
+    r.KOJIGENKA = result.KojiGenka;
+    r.IppanRitu = result.IppanRitu;
+    r.kojikakaku = result.KojiKakaku;
+    if (!VrkKeihi::RecordTotals(land, zeiritu, r, unheld))
+        return false;
+    rec = r;
+    return true;
 }
 
 bool Adopt(KeihiFamily family, int side, Calculation& calculation, CVrkKeihi& keihi,
@@ -152,8 +147,12 @@ bool Adopt(KeihiFamily family, int side, Calculation& calculation, CVrkKeihi& ke
         return false;
     // The set changes only once everything is written.
     CVrkKeihi updated = keihi;
-    StoreResult(family, calculation.result, VrkDec::gKit.zeiritu,
-                side == 1 ? updated.Hen() : updated.Gen());
+    QString unheld;
+    if (!StoreResult(family, calculation.result, VrkDec::gKit.zeiritu,
+                     side == 1 ? updated.Hen() : updated.Gen(), &unheld)) {
+        MsgBox(VrkKiteiDec::TooLarge(caption + QStringLiteral("の") + unheld), vbCritical, caption);
+        return false;
+    }
     CVrkKojiTitle title;
     if (!VrkKeihiSave::WriteKeihiTitle(updated, calculation.document.get(), caption, title))
         return false;

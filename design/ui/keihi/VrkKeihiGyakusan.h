@@ -75,8 +75,10 @@ using Progress = std::function<void(int percent)>;
 
 // The side's record of the set after an adoption: the amounts of the result,
 // the stacked amounts and every input as they were, the tax at zeiritu.
-void StoreResult(KeihiFamily family, const KeihiResult& result, qint32 zeiritu,
-                 CVrkKeihiRec& rec);
+// False, with the record as it was and unheld the total's name, when a total
+// or the tax cannot be held.
+[[nodiscard]] bool StoreResult(KeihiFamily family, const KeihiResult& result, qint32 zeiritu,
+                               CVrkKeihiRec& rec, QString* unheld = nullptr);
 
 // Adopts a calculation: the rescaled document, the set with the side's
 // record updated and the title's price, tax and total (from the 当初 record)

@@ -65,7 +65,8 @@ QLabel* resultLabel(QWidget* parent, const char* name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999,999")));
+    label->setMinimumWidth(
+        label->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999,999")));
     return label;
 }
 
@@ -84,7 +85,6 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const char* nam
     return button;
 }
 
-
 } // namespace
 
 frmVrkKeihiKeisan1::frmVrkKeihiKeisan1(KeihiFamily family, CVrkKeihi& keihi, int side,
@@ -101,8 +101,8 @@ frmVrkKeihiKeisan1::frmVrkKeihiKeisan1(KeihiFamily family, CVrkKeihi& keihi, int
 
 frmVrkKeihiKeisan1::~frmVrkKeihiKeisan1() = default;
 
-KeihiInputResult frmVrkKeihiKeisan1::FormShow(QWidget* parent, KeihiFamily family,
-                                              CVrkKeihi& keihi, int side)
+KeihiInputResult frmVrkKeihiKeisan1::FormShow(QWidget* parent, KeihiFamily family, CVrkKeihi& keihi,
+                                              int side)
 {
     frmVrkKeihiKeisan1 form(family, keihi, side, parent);
     form.exec();
@@ -191,8 +191,9 @@ void frmVrkKeihiKeisan1::buildWindow()
     auto* cmdHosoku1 = makeButton(kyotuBox, QStringLiteral("補足"), "cmdHosoku1");
     kyotu->addWidget(cmdHosoku1, row++, 0, Qt::AlignLeft);
     connect(cmdHosoku1, &QPushButton::clicked, this, [] {
-        MsgBox(QStringLiteral("積み上げ計算額に含まれる項目\n\n・運搬費\n・準備費\n・事業損失防止施設費\n"
-                              "・安全費\n・役務費\n・技術管理費\n・営繕費\n"),
+        MsgBox(QStringLiteral(
+                   "積み上げ計算額に含まれる項目\n\n・運搬費\n・準備費\n・事業損失防止施設費\n"
+                   "・安全費\n・役務費\n・技術管理費\n・営繕費\n"),
                vbInformation, QStringLiteral("補足"));
     });
     int r = 0;
@@ -320,7 +321,8 @@ void frmVrkKeihiKeisan1::buildWindow()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* button : {cmdKeisan, cmdSaiyo, cmdCancel}) {
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("ｷｬﾝｾﾙ")) + 40);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("ｷｬﾝｾﾙ")) +
+                                40);
         buttons->addWidget(button);
     }
 
@@ -342,7 +344,8 @@ void frmVrkKeihiKeisan1::formLoad()
         cboSekisetu_Click();
     }
     (void)VrkKeihi::ReadKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family);
-    lblSide->setText(side_ == 0 ? QStringLiteral("＜当初設計＞") : QStringLiteral("＜変更・予算＞"));
+    lblSide->setText(side_ == 0 ? QStringLiteral("＜当初設計＞")
+                                : QStringLiteral("＜変更・予算＞"));
     fillLists();
     showRecord();
     cmdSaiyo->setEnabled(false);
@@ -358,7 +361,8 @@ void frmVrkKeihiKeisan1::fillLists()
         const QSignalBlocker quiet(list);
         list->clear();
         for (const KeihiKbn& entry : entries)
-            list->addItem(QStringLiteral("%1 %2").arg(entry.No, 2, 10, QLatin1Char('0')).arg(entry.Name));
+            list->addItem(
+                QStringLiteral("%1 %2").arg(entry.No, 2, 10, QLatin1Char('0')).arg(entry.Name));
     };
     fill(cboChiiki, param_.Chiiki);
     fill(cboKosyu, param_.Kosyu);
@@ -391,9 +395,8 @@ void frmVrkKeihiKeisan1::showRecord()
     txtGenbaKasan->setText(vb::Format(rec.GenbaKasan, u"#0.00").rightJustified(6));
     if (cboSekisetu) {
         cboSekisetu->setCurrentIndex(positionOfGrade(rec.Sekisetu));
-        txtToukiritu->setText(cboSekisetu->currentIndex() == 0
-                                  ? QString()
-                                  : vb::Format(rec.Toukiritu, u"0.00"));
+        txtToukiritu->setText(
+            cboSekisetu->currentIndex() == 0 ? QString() : vb::Format(rec.Toukiritu, u"0.00"));
     }
     lblIppanTumi->setText(amountLabel(rec.IppanTumi));
     txtMaebarai->setText(vb::Format(rec.MaebaraiWari, u"#0.00").rightJustified(6));
@@ -520,7 +523,8 @@ KeihiInput frmVrkKeihiKeisan1::makeInput() const
         in.ImageTumi = VrkKeihi::NumberOf(txtImageTumi->text());
     in.GenbaKasan = VrkKeihi::NumberOf(txtGenbaKasan->text());
     in.MaebaraiWari = VrkKeihi::NumberOf(txtMaebarai->text());
-    in.HosyoRitu = VrkKeihi::NumberOf(vb::Format(VrkKeihi::NumberOf(txtHosyoRitu->text()), u"0.0#"));
+    in.HosyoRitu =
+        VrkKeihi::NumberOf(vb::Format(VrkKeihi::NumberOf(txtHosyoRitu->text()), u"0.0#"));
     if (cboSekisetu) {
         in.Kanrei = cboSekisetu->currentIndex();
         in.Toukiritu =
@@ -543,13 +547,18 @@ void frmVrkKeihiKeisan1::cmdKeisan_Click()
     }
     if (cboKosyu->currentIndex() < 0 || cboChiiki->currentIndex() < 0) {
         ui::beep();
-        MsgBox(QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"), vbExclamation, Caption);
+        MsgBox(QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"), vbExclamation,
+               Caption);
         return;
     }
     const KeihiInput in = makeInput();
     KeihiResult result;
     QString error;
-    if (!VrkKeihi::CalcKeihi(traits_.family, in, result, param_, &error)) {
+    // A result whose totals 採用 could not store is refused here, where it
+    // arises: stored as 0, a 工事費 would read as an overhead never computed.
+    CVrkKeihiRec trial = sideRecord();
+    if (!VrkKeihi::CalcKeihi(traits_.family, in, result, param_, &error) ||
+        !storeRecord(in, result, trial, error)) {
         MsgBox(error, vbCritical, Caption);
         return;
     }
@@ -580,21 +589,30 @@ void frmVrkKeihiKeisan1::cmdSaiyo_Click()
 {
     cboChiiki->setFocus();
     ui::beep();
-    if (MsgBox(QStringLiteral("経費ﾃﾞｰﾀを更新してよろしいですか？"), vbYesNo | vbQuestion, Caption) !=
-        vbYes)
+    if (MsgBox(QStringLiteral("経費ﾃﾞｰﾀを更新してよろしいですか？"), vbYesNo | vbQuestion,
+               Caption) != vbYes)
         return;
-    storeRecord(makeInput());
+    QString error;
+    if (!storeRecord(makeInput(), result_, sideRecord(), error)) {
+        MsgBox(error, vbCritical, Caption);
+        return;
+    }
     adopted_ = true;
     close();
 }
 
-void frmVrkKeihiKeisan1::storeRecord(const KeihiInput& input)
+CVrkKeihiRec& frmVrkKeihiKeisan1::sideRecord()
 {
-    CVrkKeihiRec& rec = side_ == 0 ? keihi_.Gen() : keihi_.Hen();
+    return side_ == 0 ? keihi_.Gen() : keihi_.Hen();
+}
+
+bool frmVrkKeihiKeisan1::storeRecord(const KeihiInput& input, const KeihiResult& result,
+                                     CVrkKeihiRec& rec, QString& error) const
+{
     const int grade = cboSekisetu ? gradeOfPosition(cboSekisetu->currentIndex()) : rec.Sekisetu;
-    VrkKeihi::StoreKeihi(traits_.family, input, result_, cboKosyu->currentText().left(2),
-                         cboChiiki->currentText().left(2), grade, chkHosyo->isChecked(),
-                         VrkDec::gKit.zeiritu, rec);
+    return VrkKeihi::StoreKeihi(traits_.family, input, result, cboKosyu->currentText().left(2),
+                                cboChiiki->currentText().left(2), grade, chkHosyo->isChecked(),
+                                VrkDec::gKit.zeiritu, rec, &error);
 }
 
 void frmVrkKeihiKeisan1::mnuGyaku_Click()
@@ -608,12 +626,17 @@ void frmVrkKeihiKeisan1::mnuGyaku_Click()
     }
     if (cboKosyu->currentIndex() < 0 || cboChiiki->currentIndex() < 0) {
         ui::beep();
-        MsgBox(QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"), vbExclamation, Caption);
+        MsgBox(QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"), vbExclamation,
+               Caption);
         return;
     }
     const KeihiInput input = makeInput();
     // The caller's record takes the figures shown, as 採用 would store them.
-    storeRecord(input);
+    QString error;
+    if (!storeRecord(input, result_, sideRecord(), error)) {
+        MsgBox(error, vbCritical, title);
+        return;
+    }
     if (!reverseWindow(this, traits_.family, keihi_, input,
                        VrkKeihi::NumberOf(lblKojiKakaku->text()), side_))
         return;

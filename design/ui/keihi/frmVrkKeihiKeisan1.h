@@ -82,7 +82,11 @@ private:
     void cmdKeisan_Click();
     void cmdSaiyo_Click();
     void mnuGyaku_Click();
-    void storeRecord(const KeihiInput& input);
+    // What 採用 stores of the result into rec; false, with the text to show,
+    // when a total or the tax cannot be held.
+    [[nodiscard]] bool storeRecord(const KeihiInput& input, const KeihiResult& result,
+                                   CVrkKeihiRec& rec, QString& error) const;
+    [[nodiscard]] CVrkKeihiRec& sideRecord();
     void inputChanged();
     [[nodiscard]] KeihiInput makeInput() const;
     void showResult();

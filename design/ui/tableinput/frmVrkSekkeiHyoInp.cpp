@@ -641,12 +641,12 @@ bool frmVrkSekkeiHyoInp::jobPrice(CVrkKojiTitle& title) const
     const vb::Result<vb::Currency> kakaku = currencyOf(lblKojiKin->text());
     if (!kakaku)
         return false;
-    const vb::Currency zei = VrkKeihi::TaxOf(kakaku.value(), VrkDec::gKit.zeiritu);
+    const vb::Result<vb::Currency> zei = VrkKeihi::TaxOf(kakaku.value(), VrkDec::gKit.zeiritu);
     const vb::Result<vb::Currency> kojihi = vb::Result<vb::Currency>(kakaku.value()) + zei;
     if (!kojihi)
         return false;
     title.Kakaku = kakaku.value();
-    title.Zei = zei;
+    title.Zei = zei.value();
     title.kojihi = kojihi.value();
     return true;
 }

@@ -659,10 +659,21 @@ void frmVrkSekkeiGyoEdit::cmdSiki_Click()
     if (!eq.SikiSuuti.isEmpty()) {
         const double result = sekkeinum::num(record.Kekka);
         if (record.KeiKbn == RowFormulaAmount) {
+            // The formulas hold their result in Currency, but formed again
+            // in double one at the range's very edge can leave it: the row
+            // keeps its figures rather than become 0.
+            const vb::Result<double> held = VrkKiteiDec::IntCur(result);
+            if (!held) {
+                const QString name = gyotype_ == 4 ? txtMeisyoF->text() : g.meisyo;
+                MsgBox(sekkeinum::tooLarge(sekkeinum::rowPlace(sekkeinum::sheetPlace(work_.meisyo),
+                                                               CurRow, g.Code, name),
+                                           QStringLiteral("金額")),
+                       vbCritical, windowTitle());
+                return;
+            }
             g.Tani = QStringLiteral("式");
             g.Suryo = QStringLiteral("1");
-            const QString whole = QString::number(
-                qint64(VrkKiteiDec::IntCur(result).valueOr(0)));
+            const QString whole = QString::number(qint64(held.value()));
             g.tanka = whole;
             g.kingaku = whole;
         } else {

@@ -405,3 +405,46 @@ TEST_F(CSekouTest, HeaderRecordWritersUseTheItemPositions)
 }
 
 } // namespace
+
+namespace {
+
+// The header's cost items are the rows' sums, each held whole up to the
+// range's edge; a sum past it, or an item that is no number, leaves every
+// header item empty and names the item, where skipping the row gave a split
+// that left it out.
+TEST(CSekouHimokuTest, SumsEachItemOrNamesTheOneItCannotHold)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+        const char* sum; // "" when refused
+        vb::Error error;
+    } cases[] = {
+        {"461168601842738", "461168601842739", "922337203685477", vb::Error::None},
+        {"461168601842739", "461168601842739", "", vb::Error::Overflow},
+        {"1,000", "abc", "", vb::Error::TypeMismatch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        CSekou s;
+        s.gyo.resize(2);
+        s.gyo[0].Himokus[1].Gaku = QString::fromLatin1(c.first);
+        s.gyo[1].Himokus[1].Gaku = QString::fromLatin1(c.second);
+        s.gyo[1].Himokus[2].Gaku = QStringLiteral("5");
+        s.Himokus[2].Gaku = QStringLiteral("stale");
+        QString field;
+        vb::Error error = vb::Error::None;
+        EXPECT_EQ(s.CalcHimoku(&field, &error), c.error == vb::Error::None);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(s.Himokus[1].Gaku, QString::fromLatin1(c.sum));
+        if (c.error == vb::Error::None) {
+            EXPECT_EQ(s.Himokus[2].Gaku, QStringLiteral("5"));
+        } else {
+            EXPECT_EQ(field, QStringLiteral("費目「資材」の金額"));
+            EXPECT_EQ(s.Himokus[2].Gaku, QString());
+        }
+    }
+}
+
+} // namespace

@@ -93,6 +93,15 @@ TEST_F(CVrkKiteiTest, FormattersFollowDigitsAndRoundingType)
         {0, false, 0, "Tp", "12.34", "12.3"},
         {0, false, 0, "Tp", "12.35", "12.4"},
         {2, false, 0, "Tp", "12.39", "12.3"},
+        // A figure past the currency's range comes back as it stands, for
+        // the reader that refuses it to name it; formatted as 0 it would be
+        // stored as a price of 0. At the edge it formats whole.
+        {2, false, 0, "K", "922337203685477", "922,337,203,685,477"},
+        {2, false, 0, "K", "922337203685478", "922337203685478"},
+        {2, false, 0, "T", "922337203685478", "922337203685478"},
+        {0, false, 0, "S", "922337203685478", "922337203685478"},
+        {2, false, 0, "TT", "922337203685478", "922337203685478"},
+        {0, false, 0, "Tp", "922337203685478", "922337203685478"},
     };
     for (const Case& c : cases) {
         CVrkKitei k;

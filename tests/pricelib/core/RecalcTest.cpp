@@ -313,6 +313,59 @@ TEST_F(RecalcTest, ARowPricedByItsOwnFigureThatIsNoNumberIsNamed)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// A row's price, its amount or the total past the currency's range stops
+// the recalculation, whether the price is recalculated itself or through a
+// price that holds it, naming it, the row where there is one and the field;
+// neither price is stored. Up to the edge the figures are taken whole.
+TEST_F(RecalcTest, AFigurePastTheCurrencysRangeIsNamedAndNothingIsStored)
+{
+    basic(QStringLiteral("T9"), QStringLiteral("461168601842739"), QStringLiteral("01"));
+    const struct
+    {
+        const char* name;
+        CGyo row;
+        const char* refusal; // field and row; "" when the figures hold
+    } cases[] = {
+        {"edge", row({}, QStringLiteral("1"), QStringLiteral("922337203685470")), ""},
+        {"free row's price", row({}, QStringLiteral("1"), QStringLiteral("922337203685478")),
+         "明細の単価|2"},
+        {"free row's amount", row({}, QStringLiteral("2"), QStringLiteral("461168601842739")),
+         "明細の金額|2"},
+        {"basic price's amount", row(QStringLiteral("T9"), QStringLiteral("2"), {}),
+         "明細の金額|2"},
+        {"total", row({}, QStringLiteral("1"), QStringLiteral("922337203685471")), "合計金額|"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString direct = QStringLiteral("A%1").arg(n);
+        const QString nesting = QStringLiteral("B%1").arg(n);
+        directAndNesting(direct, nesting,
+                         {row({}, QStringLiteral("1"), QStringLiteral("7")), c.row});
+        for (const QString& top : {direct, nesting}) {
+            SCOPED_TRACE(top.toStdString());
+            CSekou result;
+            const bool done = recalc(top, result);
+            const QStringList refusal = QString::fromUtf8(c.refusal).split(u'|');
+            if (refusal.size() < 2) {
+                ASSERT_TRUE(done) << calc.msg.toStdString();
+                EXPECT_EQ(stored(direct).total, QStringLiteral("922,337,203,685,477"));
+                continue;
+            }
+            EXPECT_FALSE(done);
+            QString named = QStringLiteral("施工単価データ（Tan.std）の") + refusal[0] +
+                            QStringLiteral("が大きすぎます\r\n\r\n単価コード = ") + direct;
+            if (!refusal[1].isEmpty())
+                named += QStringLiteral("\r\n\r\n行番号 = ") + refusal[1];
+            EXPECT_EQ(calc.msg, named);
+            EXPECT_EQ(stored(direct).total, QStringLiteral("1"));
+            EXPECT_EQ(stored(nesting).total, QStringLiteral("1"));
+        }
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(RecalcTest, NestingDeeperThanTheDepthSettingIsRefused)
 {
     kit.dep = 2;
@@ -403,6 +456,8 @@ TEST(JktSubTest, MachineLossValuesAndTheirMessages)
         {"QS001", 0, 1, 1, "500", ""},
         {"QS001", 2, 1, 1, "2500", ""},
         {"QS009", 0, 1, 1, "0", "算定表データが不正です"},
+        // A loss Currency cannot hold is no loss of 0: the row keeps its price.
+        {"QS001", 0, 1e15, 1, "0", "算定表データが不正です"},
     };
     for (const Case& c : cases) {
         QString message;
@@ -411,10 +466,10 @@ TEST(JktSubTest, MachineLossValuesAndTheirMessages)
         EXPECT_EQ(v.toString(), QString::fromUtf8(c.value)) << c.code << " " << c.unit;
         EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.code << " " << c.unit;
     }
-    EXPECT_EQ(JktSub::RoundSignificant(123456, 3).toString(), QStringLiteral("123000"));
-    EXPECT_EQ(JktSub::RoundSignificant(98765, 3).toString(), QStringLiteral("98800"));
-    EXPECT_EQ(JktSub::RoundSignificant(12.345, 3).toString(), QStringLiteral("12"));
-    EXPECT_EQ(JktSub::RoundSignificant(0, 3).toString(), QStringLiteral("0"));
+    EXPECT_EQ(JktSub::RoundSignificant(123456, 3).value().toString(), QStringLiteral("123000"));
+    EXPECT_EQ(JktSub::RoundSignificant(98765, 3).value().toString(), QStringLiteral("98800"));
+    EXPECT_EQ(JktSub::RoundSignificant(12.345, 3).value().toString(), QStringLiteral("12"));
+    EXPECT_EQ(JktSub::RoundSignificant(0, 3).value().toString(), QStringLiteral("0"));
     JktSub::ClearSonryoTable();
     QString message;
     (void)JktSub::GetSonryo(QStringLiteral("QS001"), 0, 0, 0, message);

@@ -322,6 +322,40 @@ TEST_F(RowEditorTest, FiguresPastTheRangeAreRefusedTypedOrFromTheCalculator)
     EXPECT_NE(editor.RtStatus, 1);
 }
 
+// A stored row whose price is past the range opens showing the price as
+// stored and no amount: shown as 0, it would read as a row of no cost. One
+// at the edge opens whole.
+TEST_F(RowEditorTest, AStoredPricePastTheRangeOpensAsStoredWithNoAmount)
+{
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        const char* total;
+    } cases[] = {
+        {"922337203685477", "922,337,203,685,477", "922,337,203,685,477"},
+        {"922337203685478", "922337203685478", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CGyo g;
+        g.Name = QStringLiteral("機材");
+        g.amount = QStringLiteral("1");
+        g.tanka = QString::fromLatin1(c.stored);
+        g.total = QStringLiteral("1");
+        sekou.gyo = {g};
+        frmVrkGyo editor;
+        prepare(editor, 0);
+        editor.gyou = g;
+        whenModal([&c](QDialog* d) {
+            EXPECT_EQ(child<QLineEdit>(d, "txtTanka")->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(child<QLineEdit>(d, "txtTotal")->text(), QString::fromLatin1(c.total));
+            click(d, "cmdCansel");
+        });
+        editor.exec();
+    }
+}
+
 TEST_F(RowEditorTest, OkChecksNameThenQuantityAndKeepsAnEmptyQuantityEmpty)
 {
     frmVrkGyo editor;

@@ -256,6 +256,11 @@ TEST(HimokuViewTest, SharesAddUpToAHundred)
         {{"", "19,971", "29", "", ""}, {"", "99.85 %", "0.15 %", "", ""}},
         {{"19,770", "115", "115", "", ""}, {"98.84 %", "0.58 %", "0.58 %", "", ""}},
         {{"-29", "20,029", "", "", ""}, {"-0.15 %", "100.15 %", "", "", ""}},
+        // An item that cannot be read gives no shares: taken as 0 it would
+        // give the others the whole.
+        {{"abc", "600", "400", "", ""}, {"", "", "", "", ""}},
+        {{"922337203685478", "600", "400", "", ""}, {"", "", "", "", ""}},
+        {{"922337203685477", "1", "", "", ""}, {"", "", "", "", ""}},
     };
     for (const auto& c : cases) {
         CHimokuSet items = makeHimokus();
@@ -280,6 +285,27 @@ TEST(HimokuViewTest, ListsEveryItemAndTheTotal)
         click(w, "cmdOK");
     });
     view.exec();
+}
+
+// Items whose total Currency cannot hold show no total, never 0; at the
+// range's edge the total shows whole.
+TEST(HimokuViewTest, ATotalPastTheRangeShowsNoneAndOneAtTheEdgeShowsWhole)
+{
+    const struct
+    {
+        const char* second;
+        const char* total;
+    } cases[] = {{"461168601842738", "922,337,203,685,477"}, {"461168601842739", ""}};
+    for (const auto& c : cases) {
+        frmVrkHimokuView view;
+        view.Himokus[1].Gaku = QStringLiteral("461,168,601,842,739");
+        view.Himokus[2].Gaku = QString::fromLatin1(c.second);
+        whenModal([&c](QDialog* w) {
+            EXPECT_EQ(child<QLabel>(w, "lblKei")->text(), QString::fromLatin1(c.total));
+            click(w, "cmdOK");
+        });
+        view.exec();
+    }
 }
 
 } // namespace

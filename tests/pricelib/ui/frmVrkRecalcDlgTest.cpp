@@ -76,8 +76,10 @@ protected:
         dialog.db0 = &ktd;
         dialog.db1 = &std;
         dialog.kit = &kit;
-        QObject::connect(&dialog, &frmVrkRecalcDlg::priceDone, &dialog,
-                         [&](int i) { if (onPrice) onPrice(dialog, i); });
+        QObject::connect(&dialog, &frmVrkRecalcDlg::priceDone, &dialog, [&](int i) {
+            if (onPrice)
+                onPrice(dialog, i);
+        });
         dialog.exec();
         done = dialog.doneCount();
         return !dialog.failed();
@@ -167,6 +169,51 @@ TEST_F(RecalcDlgTest, EngineFailureStopsWithCodeAndReasonAndKeepsEarlierPrices)
     EXPECT_EQ(total(QStringLiteral("A1")), QStringLiteral("2,000"));
     EXPECT_EQ(total(QStringLiteral("A2")), QStringLiteral("1"));
     EXPECT_EQ(total(QStringLiteral("A3")), QStringLiteral("1"));
+}
+
+// A basic price at the edge of Currency's range prices one unit whole; twice
+// that cannot be held, and the bulk recalculation names the price, the row
+// and the amount instead of storing 0, and leaves that price as it was.
+TEST_F(RecalcDlgTest, AnAmountPastTheCurrencysRangeStopsWithTheCodeAndRow)
+{
+    QStringList item(11);
+    item[2] = QStringLiteral("T9");
+    item[6] = QStringLiteral("kg");
+    item[7] = QStringLiteral("922337203685477");
+    item[10] = QStringLiteral("02");
+    QString error;
+    ASSERT_EQ(VrkSqlFunc::AddKisotanRec(ktd, 0, item, error), 0) << error.toStdString();
+    construction(QStringLiteral("A1"), 0, QStringLiteral("T1"));
+    // One unit: the edge itself.
+    CSekou s;
+    s.CODE = QStringLiteral("A2");
+    s.amount = QStringLiteral("1");
+    s.tanka = QStringLiteral("1");
+    s.total = QStringLiteral("1");
+    CGyo g;
+    g.CODE = QStringLiteral("T9");
+    g.amount = QStringLiteral("1");
+    g.tanka = QStringLiteral("1");
+    s.gyo = {g};
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(std, s, VrkSqlFunc::SekouWrite::Insert, msg), 0);
+    construction(QStringLiteral("A3"), 0, QStringLiteral("T9"));
+    construction(QStringLiteral("A4"), 0, QStringLiteral("T1"));
+
+    EXPECT_FALSE(run());
+    EXPECT_EQ(done, 2);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("再計算ｴﾗｰ"));
+    const QString prompt = messages.lastPrompt();
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("再計算に失敗しました"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("の明細の金額が大きすぎます")))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("単価コード = A3"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("行番号 = 1"))) << prompt.toStdString();
+    EXPECT_EQ(total(QStringLiteral("A1")), QStringLiteral("2,000"));
+    EXPECT_EQ(total(QStringLiteral("A2")), QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(total(QStringLiteral("A3")), QStringLiteral("1"));
+    EXPECT_EQ(total(QStringLiteral("A4")), QStringLiteral("1"));
 }
 
 TEST_F(RecalcDlgTest, EmptyTableClosesAtOnceWithoutMessage)

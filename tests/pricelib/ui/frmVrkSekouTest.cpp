@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace formtesting;
@@ -386,6 +389,94 @@ TEST_F(SekouWindowTest, ARowPriceThatIsNoNumberIsNamedByCalculationAndRecalc)
         ASSERT_TRUE(written.GetTanka(QStringLiteral("A0010")));
         EXPECT_EQ(written.gyo[2].tanka, QString::fromUtf8(price));
         EXPECT_EQ(written.total, s.total);
+        w.RtStatus = 1;
+        w.close();
+    }
+}
+
+// Currency holds up to 922,337,203,685,477.5807: a row price, a row amount or
+// a total past it is refused by 計算 and by 再計算, naming the unit price,
+// the row where there is one and the field; neither the window nor the
+// stored price changes. At the edge itself the figure is taken whole.
+TEST_F(SekouWindowTest, AFigurePastTheCurrencysRangeIsNamedByCalculationAndRecalc)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> rows; // quantity, price
+        const char* refusal;                                   // "" when the figure holds
+    };
+    const QString head = QStringLiteral("施工単価データ（Tan.std）の");
+    const QString code = QStringLiteral("\r\n\r\n単価コード = A0010");
+    const Case cases[] = {
+        {"edge", {{"1", "922337203685477"}}, ""},
+        {"edge in two rows", {{"1", "461168601842738"}, {"1", "461168601842739"}}, ""},
+        {"price", {{"1", "922337203685478"}}, "明細の単価が大きすぎます|1"},
+        {"amount", {{"2", "461168601842739"}}, "明細の金額が大きすぎます|1"},
+        {"total", {{"1", "461168601842739"}, {"1", "461168601842739"}}, "合計金額が大きすぎます|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSekou s;
+        s.CODE = QStringLiteral("A0010");
+        s.Name = QStringLiteral("大型工事");
+        s.amount = QStringLiteral("1");
+        s.Tani = QStringLiteral("式");
+        for (const auto& [quantity, price] : c.rows) {
+            s.gyo.append(row({}, QStringLiteral("機材"), QString::fromLatin1(quantity),
+                             QString::fromLatin1(price)));
+            s.gyo.last().total = QStringLiteral("1");
+        }
+        s.total = QStringLiteral("1");
+        s.tanka = QStringLiteral("1");
+        CSekou existing;
+        existing.setDb(&std);
+        const bool known = existing.QueryCode(s.CODE) == 0;
+        QString msg;
+        ASSERT_EQ(VrkSqlFunc::WriteSekou(std, s,
+                                         known ? VrkSqlFunc::SekouWrite::Replace
+                                               : VrkSqlFunc::SekouWrite::Insert,
+                                         msg),
+                  0)
+            << msg.toStdString();
+        s.setDb(&std);
+        frmVrkSekou w;
+        prepare(w, s);
+        show(w);
+        const QString before = total(w);
+        const QStringList refusal = QString::fromUtf8(c.refusal).split(u'|');
+        QString named;
+        if (refusal.size() == 2) {
+            named = head + refusal[0] + code;
+            if (!refusal[1].isEmpty())
+                named += QStringLiteral("\r\n\r\n行番号 = ") + refusal[1];
+        }
+        const int shown = messages.count();
+
+        click(&w, "cmdKeisan");
+        if (named.isEmpty()) {
+            EXPECT_EQ(messages.count(), shown);
+            EXPECT_EQ(total(w), QStringLiteral("922,337,203,685,477"));
+        } else {
+            EXPECT_EQ(messages.lastTitle(), QStringLiteral("計算"));
+            EXPECT_EQ(messages.lastPrompt(), named);
+            EXPECT_EQ(total(w), before);
+        }
+
+        messages.answer(vbOK);
+        click(&w, "cmdSaiKeisan");
+        CSekou written;
+        written.setDb(&std);
+        ASSERT_TRUE(written.GetTanka(QStringLiteral("A0010")));
+        if (named.isEmpty()) {
+            EXPECT_EQ(total(w), QStringLiteral("922,337,203,685,477"));
+            EXPECT_EQ(written.total, QStringLiteral("922,337,203,685,477"));
+        } else {
+            EXPECT_EQ(messages.lastTitle(), QStringLiteral("再計算"));
+            EXPECT_EQ(messages.lastPrompt(), named);
+            EXPECT_EQ(total(w), before);
+            EXPECT_EQ(written.total, s.total);
+        }
         w.RtStatus = 1;
         w.close();
     }

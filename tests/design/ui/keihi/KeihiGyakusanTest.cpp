@@ -195,7 +195,7 @@ TEST_F(KeihiGyakusanTest, RescalesTheDocumentToTheTargetAndAdoptsTheOriginalSide
     const CVrkKeihi after = stored();
     EXPECT_EQ(after.Gen().Cyokko, calculation.cyokko);
     EXPECT_EQ(after.Gen().kojikakaku, calculation.kakaku);
-    EXPECT_EQ(after.Gen().Zei, VrkKeihi::TaxOf(calculation.kakaku, 10));
+    EXPECT_EQ(after.Gen().Zei, VrkKeihi::TaxOf(calculation.kakaku, 10).value());
     EXPECT_EQ(after.Gen().Genba.raw(),
               calculation.result.GenbaRitu.raw() + keihi.Gen().GenbaTumi.raw());
     EXPECT_EQ(after.Hen(), henBefore);
@@ -258,6 +258,35 @@ TEST_F(KeihiGyakusanTest, AFailedWriteLeavesTheJobAndTheSetAsTheyWere)
     EXPECT_EQ(dump(jobPath()), before);
     EXPECT_EQ(keihi.Gen(), setBefore.Gen());
     EXPECT_TRUE(VrkDec::gKekkaTyoku[0].isZero());
+}
+
+// A price whose 工事費 (price plus tax) Currency cannot hold is refused at
+// adoption, naming the total, and nothing is written: stored as 0, the
+// 工事費 would read as an overhead never computed.
+TEST_F(KeihiGyakusanTest, APriceWhoseTotalWithTaxCannotBeHeldIsNotAdopted)
+{
+    VrkKeihiGyakusan::Request r = request(0, 33'000'000);
+    VrkKeihiGyakusan::Calculation calculation;
+    QString message;
+    ASSERT_EQ(VrkKeihiGyakusan::Calculate(r, calculation, message), VrkKeihiGyakusan::Status::Done);
+    // 838,488,366,986,799 plus its 10 % tax is one yen past the range.
+    calculation.result.KojiKakaku = yen(838'488'366'986'799);
+    calculation.kakaku = calculation.result.KojiKakaku;
+    const QStringList before = dump(jobPath());
+    const CVrkKeihi setBefore = keihi;
+    EXPECT_FALSE(VrkKeihiGyakusan::Adopt(KeihiFamily::Land, 0, calculation, keihi,
+                                         QStringLiteral("工事費逆計算")));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("工事費逆計算の工事費が大きすぎます\r\n\r\n"
+                             "扱える数値は ±922,337,203,685,477.5807 までです"));
+    EXPECT_EQ(dump(jobPath()), before);
+    EXPECT_EQ(keihi.Gen(), setBefore.Gen());
+
+    // One yen less, and the sum is the range's last whole yen.
+    calculation.result.KojiKakaku = yen(838'488'366'986'798);
+    CVrkKeihiRec rec = keihi.Gen();
+    ASSERT_TRUE(VrkKeihiGyakusan::StoreResult(KeihiFamily::Land, calculation.result, 10, rec));
+    EXPECT_EQ(rec.KojihiKei, yen(922'337'203'685'477));
 }
 
 TEST_F(KeihiGyakusanTest, RefusalsAndUnreadableDocuments)

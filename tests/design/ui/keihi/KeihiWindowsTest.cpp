@@ -194,6 +194,39 @@ TEST_F(KeihiWindowsTest, InputWindowNamesAFigureItCannotRead)
     }
 }
 
+// 工事費 is 工事価格 plus its tax: a price Currency holds whose 工事費 it
+// cannot is refused by 計算, naming the total, so that 採用 never stores a
+// 工事費 of 0; a direct cost a little lower computes and stores the whole sum.
+TEST_F(KeihiWindowsTest, InputWindowRefusesAPriceWhoseTotalWithTaxCannotBeHeld)
+{
+    // 600 trillion prices 838,406,154,360,000 plus 83,840,615,436,000 tax.
+    keihi.Gen().Cyokko = yen(600'000'000'000'000);
+    {
+        frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+        showActive(form);
+        QTest::mouseClick(child<QPushButton>(form, "cmdKeisan"), Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(child<QLabel>(form, "lblKojiKakaku")->text(),
+                  QStringLiteral("838,406,154,360,000"));
+        messages.answer(vbYes);
+        QTest::mouseClick(child<QPushButton>(form, "cmdSaiyo"), Qt::LeftButton);
+        EXPECT_TRUE(form.adopted());
+        EXPECT_EQ(keihi.Gen().KojihiKei, yen(922'246'769'796'000));
+    }
+    // 601 trillion prices 839.8 trillion, whose 工事費 is past the range.
+    keihi.Gen().Cyokko = yen(601'000'000'000'000);
+    const CVrkKeihiRec before = keihi.Gen();
+    frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+    showActive(form);
+    QTest::mouseClick(child<QPushButton>(form, "cmdKeisan"), Qt::LeftButton);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("金額が大きすぎるため計算できません ==> [工事費]"));
+    EXPECT_FALSE(child<QPushButton>(form, "cmdSaiyo")->isEnabled());
+    form.close();
+    EXPECT_FALSE(form.adopted());
+    EXPECT_EQ(keihi.Gen(), before);
+}
+
 TEST_F(KeihiWindowsTest, CorrectionWindowAdoptsTypedAmounts)
 {
     keihi.Gen().KyotuRitu = yen(1'000'000);
@@ -556,8 +589,8 @@ TEST_F(ResultWindowTest, ShownRowsAddUpWhicheverRulesComputedTheJob)
         in.IppanTumi = rec.IppanTumi;
         KeihiResult result;
         ASSERT_TRUE(VrkKeihi::CalcKeihi(family, in, result, param));
-        VrkKeihi::StoreKeihi(family, in, result, QStringLiteral("01"), QStringLiteral("01"), 0,
-                             false, 10, rec);
+        ASSERT_TRUE(VrkKeihi::StoreKeihi(family, in, result, QStringLiteral("01"),
+                                         QStringLiteral("01"), 0, false, 10, rec));
     };
     CVrkKeihi stored;
     stored.KojiFol = folders.workDir();
