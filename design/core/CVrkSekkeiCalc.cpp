@@ -88,8 +88,7 @@ class ItemScaler
 public:
     ItemScaler(const QString& quantity, const QString& base)
         : divisor_(num(base)), quantity_(exact(quantity)), quantityValue_(num(quantity))
-    {
-    }
+    {}
 
     // field = the item scaled, as text; a field that holds that text already
     // stays as it is.
@@ -402,7 +401,11 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
     if (!builtUpPrice(sum, base, price, errmsg, owner))
         return -1;
     setText(result.tanka, price);
-    result.CalcHimoku();
+    QString item;
+    if (!result.CalcHimoku(&item)) {
+        errmsg = tooLarge(owner, item);
+        return -1;
+    }
     return 0;
 }
 

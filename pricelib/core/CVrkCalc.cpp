@@ -232,7 +232,7 @@ FigureFault formulaRow(const CGyo& row, const CVrkKitei& kit, RowFormulaRow& out
     const Read p = readAs(row.tanka, kit.FmtTInp);
     const Read k = readAs(row.total, kit.FmtKInp);
     if (!holdsNoFigure(row)) {
-        for (const FigureFault fault :
+        for (const FigureFault& fault :
              {faultOf(Suryo, q), faultOf(Tanka, p), faultOf(Kingaku, k)}) {
             if (fault)
                 return fault;
