@@ -33,6 +33,7 @@ public:
     using WordForm = std::function<QString(const QString& text)>;
 
     explicit HistoryBox(int maximum, QWidget* parent = nullptr);
+    ~HistoryBox() override;
 
     [[nodiscard]] int maximum() const { return maximum_; }
     void setPushRule(PushRule rule) { pushRule_ = std::move(rule); }
@@ -47,6 +48,13 @@ public:
     // The list becomes the history's first entries, at most the maximum; the
     // word shown stays, and no entry is chosen.
     void loadHistory(const QStringList& history);
+    // loadHistory, and the box shows the program's one list of that history
+    // (the list its file is read into and written from) from then on: a word
+    // that joins any box showing the list joins the list at once, and every
+    // box showing it shows it as it now is. So a window that writes the list
+    // back never writes it as it was before another window added a word. The
+    // list outlives the box.
+    void shareHistory(QStringList& history);
     // The list's entries, at most the maximum.
     [[nodiscard]] QStringList entries() const;
     // Puts the entries into the history, after the word still being typed has
@@ -58,13 +66,16 @@ public:
     // The user's own emptying of the history; the word shown stays.
     void clearHistory();
 
-    // What leaving the box does: the word takes its form and, unless the box
-    // pushes only on searching, goes to the top of the list.
+    // What leaving the box does: the word the user typed or picked takes its
+    // form (a text the window set and the user left alone stays as it is)
+    // and, unless the box pushes only on searching, goes to the top of the
+    // list.
     void takeWord();
     // takeWord for a word still being typed (the box has the focus), when the
     // window acts on it without the box being left.
     void takeTypedWord();
-    // Puts the word shown at the top of the list by the box's rule.
+    // Puts the word shown, trimmed of blanks and in the history's form, at
+    // the top of the list by the box's rule; the box keeps showing its text.
     void pushWord();
 
 signals:
@@ -75,10 +86,18 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The box's list, after a change of its own, becomes the shared list and
+    // is shown by every other box sharing it.
+    void publish();
+
     int maximum_;
     CCText* hook_;
     PushRule pushRule_;
     WordForm wordForm_;
     bool pushesOnLeaving_ = true;
     bool cleared_ = false;
+    // The text shown was typed or picked by the user since the window last
+    // set it.
+    bool touched_ = false;
+    QStringList* shared_ = nullptr;
 };

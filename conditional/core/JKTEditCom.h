@@ -74,6 +74,9 @@ void InitJktCom();
 // than there are conditions.
 constexpr qint32 ErrNoCurrentRecord = 3021;
 constexpr qint32 ErrSubscriptOutOfRange = 9;
+// A number column (管理番号, ツリー表示順) already holding the largest number
+// of its 32-bit field: no next number can be given (the overflow).
+constexpr qint32 ErrNumberAtLimit = 6;
 // A stored premium-wage ratio that is no number (the type mismatch).
 constexpr qint32 WariRatioNotNumeric = 13;
 // A stored premium-wage ratio outside 0 to 1, numbered as the database
@@ -145,7 +148,8 @@ struct JktListRec
 [[nodiscard]] qint32 FindJktByName(db::Database& database, qint32& kno, const QString& name,
                                    const QString& spec);
 [[nodiscard]] qint32 FindSusikiByTitle(db::Database& database, qint32& kno, const QString& title);
-// The largest value of the column + 1, 1 for none. Table and column are the
+// The largest value of the column + 1, 1 for none; ErrNumberAtLimit, with
+// number left as it was, when the largest is 2147483647. Table and column are the
 // caller's constants; each statement takes the number inside its own
 // transaction, so a writer that wants it for a new row should rather allocate
 // it in its own write (WriteJkt's allocateNo, WriteSusiki).

@@ -1,6 +1,9 @@
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktDb.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+
+#include <limits>
 
 namespace JKTEditCom {
 
@@ -38,6 +41,24 @@ qint32 firstNumber(db::Database& database, const QString& sql, const QVariantLis
     q->bindAll(values);
     number = q->next() ? qint32(q->integer(0)) : none;
     return q->error().number;
+}
+
+// The number after the largest one the statement reads, 1 for none. After
+// the largest a 32-bit number holds there is none: it would wrap to a
+// negative number, so it is refused with ErrNumberAtLimit and number is left
+// as it was.
+qint32 numberAfterLargest(db::Statement& q, qint32& number)
+{
+    if (!q.next() || q.isNull(0)) {
+        if (q.error().ok())
+            number = 1;
+        return q.error().number;
+    }
+    const qint64 largest = q.integer(0);
+    if (largest >= std::numeric_limits<qint32>::max())
+        return ErrNumberAtLimit;
+    number = qint32(largest) + 1;
+    return 0;
 }
 
 } // namespace
@@ -120,8 +141,7 @@ qint32 GetNextNo(db::Database& database, const QString& table, const QString& co
         QStringLiteral("SELECT MAX(%1) FROM %2").arg(db::quoteName(column), db::quoteName(table)));
     if (!q)
         return q.error().number;
-    number = q->next() && !q->isNull(0) ? qint32(q->integer(0)) + 1 : 1;
-    return q->error().number;
+    return numberAfterLargest(*q, number);
 }
 
 qint32 GetNextNo(const QString& path, const QString& table, const QString& column, qint32& number)
@@ -167,8 +187,7 @@ qint32 GetNextNoInBunrui(db::Database& database, const QString& table, const QSt
     if (!q)
         return q.error().number;
     q->bindAll(values);
-    number = q->next() && !q->isNull(0) ? qint32(q->integer(0)) + 1 : 1;
-    return q->error().number;
+    return numberAfterLargest(*q, number);
 }
 
 qint32 SetTreeDispNo(const QString& path, const QString& table, qint32 a, qint32 b)

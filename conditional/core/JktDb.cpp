@@ -44,6 +44,8 @@ QString errorText(qint32 number)
         return QStringLiteral("インデックスが有効範囲にありません。");
     case 13:
         return QStringLiteral("型が一致しません。");
+    case 6:
+        return QStringLiteral("番号が上限の 2147483647 に達しています");
     case db::DiskFull:
         return io::WriteResult{db::DiskFull, {}}.message();
     default:

@@ -3,6 +3,7 @@
 #include "base/core/CCodeHdr.h"
 #include "base/core/VrkDBIO.h"
 #include "base/ui/CCText.h"
+#include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktLibraryPrice.h"
 #include "conditional/ui/JKTEditComExplorer.h"
 #include "conditional/ui/JktUiKit.h"
@@ -10,11 +11,13 @@
 #include "job/core/VrkKiteiDec.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
+#include "platform/paths/Paths.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/StoredNumber.h"
 #include "pricelib/core/CVrkBunrui.h"
+#include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/IF_VRK.h"
 #include "pricelib/core/Interface.h"
@@ -315,13 +318,19 @@ bool frmJKTTestRunSave::checkCode()
     return true;
 }
 
-bool frmJKTTestRunSave::libraryPrices(CSekou& main, QList<CSekou>& untens, QString& error) const
+CVrkKitei frmJKTTestRunSave::libraryKit() const
 {
     QString ini = libraryIni;
     if (ini.isEmpty())
         VrkIniFileIO::GetIniFileName(2, ini);
     CVrkKitei kit;
     kit.readAsExplorer(ini);
+    return kit;
+}
+
+bool frmJKTTestRunSave::libraryPrices(CSekou& main, QList<CSekou>& untens, QString& error) const
+{
+    const CVrkKitei kit = libraryKit();
     QList<JktLibraryPrice::Unten> tables;
     for (int i = 0; i < untens.size(); ++i)
         tables.append({unten_.at(i).row, untens.at(i)});
@@ -332,7 +341,7 @@ bool frmJKTTestRunSave::libraryPrices(CSekou& main, QList<CSekou>& untens, QStri
     return true;
 }
 
-QString frmJKTTestRunSave::notes(const CSekou& main) const
+QString frmJKTTestRunSave::notes(const CSekou& main, const QString& recalculated) const
 {
     QStringList out;
     if (vb::StoredNumber(main.tanka) != vb::StoredNumber(main_.tanka)) {
@@ -360,10 +369,26 @@ QString frmJKTTestRunSave::notes(const CSekou& main) const
                    QStringLiteral("）で計算した単価です。単価ライブラリは割増を保持しないため、"
                                   "再計算すると割増のない労務単価で計算されます");
     }
+    // A basic price stored with a fraction is whole yen here, floored as the
+    // design document prices it, while the library's 再計算 brings it to its
+    // unit-price digits by its own rounding: 2,600.5 is 2,600 here and 2,601
+    // there. Both rules stand; the user is told what 再計算 will make of it.
+    if (!recalculated.isEmpty() && vb::StoredNumber(recalculated) != vb::StoredNumber(main.tanka)) {
+        const QString figures = VrkKiteiDec::FormatNum(vb::StoredNumber(recalculated)) +
+                                QStringLiteral(" になります（保存する単価 ") +
+                                VrkKiteiDec::FormatNum(vb::StoredNumber(main.tanka)) +
+                                QStringLiteral("）");
+        if (surcharged)
+            out.last() += QStringLiteral("。再計算すると単価は ") + figures;
+        else
+            out << QStringLiteral("単価ライブラリの再計算では基礎単価を単価ライブラリの桁数に"
+                                  "丸めて計算するため、再計算すると単価は ") +
+                       figures;
+    }
     return out.join(QStringLiteral("\r\n\r\n"));
 }
 
-int frmJKTTestRunSave::save(CSekou main, QList<CSekou> untens, QString& error)
+void frmJKTTestRunSave::numberPrices(CSekou& main, QList<CSekou>& untens) const
 {
     const QString code = txtCode->text();
     for (int i = 1; i <= unten_.size(); ++i) {
@@ -381,6 +406,48 @@ int frmJKTTestRunSave::save(CSekou main, QList<CSekou> untens, QString& error)
     }
     main.CODE = code;
     main.Kubun = kubun_;
+}
+
+QString frmJKTTestRunSave::recalculatedPrice(CSekou main, QList<CSekou> untens) const
+{
+    numberPrices(main, untens);
+    QString error;
+    // The databases outlive the record classes that read through them.
+    db::Database database;
+    db::Database basic;
+    CSekou library;
+    if (openSekou(sekouPath, database, library, error) != 0)
+        return {};
+    const QString ktd = kisotanPath.isEmpty() ? paths::locateFixedName(JKTEditCom::CurKisotanFol,
+                                                                       QStringLiteral("Tan.ktd"))
+                                              : kisotanPath;
+    if (VrkDBIO::OpenDB(113, ktd, QString(), basic, error) != 0)
+        return {};
+    auto transaction = database.transaction();
+    if (!transaction)
+        return {};
+    int rc = VrkSqlFunc::WriteSekou(database, main, VrkSqlFunc::SekouWrite::Insert, error);
+    for (qsizetype i = 0; rc == 0 && i < untens.size(); ++i)
+        rc = VrkSqlFunc::WriteSekou(database, untens[i], VrkSqlFunc::SekouWrite::Insert, error);
+    QString price;
+    if (rc == 0) {
+        const CVrkKitei kit = libraryKit();
+        CVrkCalc calc;
+        calc.kit = &kit;
+        calc.db1 = &basic;
+        calc.db2 = &database;
+        CSekou result;
+        if (calc.Recalc(main, result))
+            price = result.tanka;
+    }
+    // Nothing of the trial stays: not the prices, not what 再計算 wrote.
+    (void)transaction->rollback();
+    return price;
+}
+
+int frmJKTTestRunSave::save(CSekou main, QList<CSekou> untens, QString& error)
+{
+    numberPrices(main, untens);
 
     // The database outlives the record class that reads through it.
     db::Database database;
@@ -440,7 +507,7 @@ void frmJKTTestRunSave::cmdSave_Click()
         return;
     }
     QString prompt = QStringLiteral("施工単価を作成して、ファイルに保存しますか");
-    if (const QString said = notes(main); !said.isEmpty())
+    if (const QString said = notes(main, recalculatedPrice(main, untens)); !said.isEmpty())
         prompt += QStringLiteral("\r\n\r\n") + said;
     if (MsgBox(prompt, vbOKCancel + vbQuestion, windowTitle()) != vbOK)
         return;
@@ -450,7 +517,12 @@ void frmJKTTestRunSave::cmdSave_Click()
         rc = save(std::move(main), std::move(untens), error);
     }
     if (rc != 0) {
-        MsgBox(QStringLiteral("保存できませんでした"), vbExclamation, windowTitle());
+        // The file is named once: a failure of the file itself names it
+        // already, one of the engine's own does not.
+        const QString file =
+            error.contains(sekouPath) ? QString() : sekouPath + QStringLiteral("\r\n");
+        MsgBox(QStringLiteral("保存できませんでした\r\n\r\n") + file + error, vbExclamation,
+               windowTitle());
         return;
     }
     MsgBox(QStringLiteral("保存しました"), vbInformation, windowTitle());

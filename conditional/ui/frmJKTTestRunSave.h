@@ -8,6 +8,7 @@
 
 class CCodeHdr;
 class CVrkBunrui;
+class CVrkKitei;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -82,15 +83,27 @@ private:
     // 0 free, 1 the main code taken, 2 an operation code taken (code set),
     // else the error number.
     [[nodiscard]] int findTaken(const QString& code, QString& taken, QString& error) const;
+    // The codes the prices are written under: the code typed, and each
+    // operation price's code from it, with the main price's rows and
+    // formulas pointing at them.
+    void numberPrices(CSekou& main, QList<CSekou>& untens) const;
     // Writes the priced copies under the code typed.
     [[nodiscard]] int save(CSekou main, QList<CSekou> untens, QString& error);
+    // The library's digit settings, as its explorer reads them.
+    [[nodiscard]] CVrkKitei libraryKit() const;
     // The prices as the library's calculation gives them (main, and the
     // operation prices in order); false with the message when it refuses.
     [[nodiscard]] bool libraryPrices(CSekou& main, QList<CSekou>& untens, QString& error) const;
+    // The unit price the library's 再計算 gives main once saved: the prices
+    // are written and recalculated inside a transaction that is rolled back.
+    // Empty when that cannot be told (the files cannot be opened, the trial
+    // fails).
+    [[nodiscard]] QString recalculatedPrice(CSekou main, QList<CSekou> untens) const;
     // What the user should know before saving: the price the library's digits
-    // give (main) where it differs from the shown one, and a surcharge the
-    // library will not keep. Empty when there is nothing to say.
-    [[nodiscard]] QString notes(const CSekou& main) const;
+    // give (main) where it differs from the shown one, a surcharge the
+    // library will not keep, and the price its 再計算 (recalculated) will
+    // give where it differs. Empty when there is nothing to say.
+    [[nodiscard]] QString notes(const CSekou& main, const QString& recalculated) const;
 
     CSekou main_;
     QList<Unten> unten_;

@@ -40,20 +40,11 @@ QString& amountOf(CVrkFol& folder, int sekkei)
     return sekkei == 0 ? folder.kingakuGen : folder.kingakuHen;
 }
 
-// A quantity rounded by the defaults. A value beyond Currency's range comes
-// out as the rounding of 0, as the original's four-decimal step made it.
-QString roundedSuryo(double value)
-{
-    const auto rounded = VrkKiteiDec::RoundSuryoStr(value);
-    if (rounded)
-        return rounded.value();
-    return VrkKiteiDec::RoundSuryoStr(0).valueOr(QStringLiteral("0"));
-}
-
-QString productText(QStringView a, QStringView b)
-{
-    return text(intCurProduct(a, b));
-}
+const QString Kingaku = QStringLiteral("金額");
+const QString Suryo = QStringLiteral("数量");
+const QString Tanka = QStringLiteral("単価");
+const QString Gokei = QStringLiteral("合計金額");
+const QString HimokuGaku = QStringLiteral("費目別金額");
 
 // amount = the text of value. A row's amount is mostly the amount of its one
 // cost item: a cost item holding that text already is shared, no new text made.
@@ -74,15 +65,19 @@ void setAmount(QString& amount, vb::Currency value, const CHimokuSet& items)
 }
 
 // The amounts of the cost items all emptied but the one at index, which
-// becomes the text of value.
-void setOnlyItem(CHimokuSet& items, int index, vb::Currency value)
+// becomes the text of value; false, with the items as they were, when the
+// value cannot be held.
+[[nodiscard]] bool setOnlyItem(CHimokuSet& items, int index, vb::Result<vb::Currency> value)
 {
+    if (!value)
+        return false;
     for (int j = 0; j < CHimoku::Count(); ++j) {
         if (j == index)
-            setText(items[j].Gaku, value);
+            setText(items[j].Gaku, value.value());
         else
             items[j].Gaku.clear();
     }
+    return true;
 }
 
 // Amounts scaled by quantity / base quantity, as the plain text of at most
@@ -143,9 +138,11 @@ bool isComment(const QString& kubun)
 // Every formula of the rows in order, each row's values refreshed for the
 // rows after it; the amount of a quantity formula's row is recomputed at
 // once, so the sum and later rows see the new quantity's amount. False when
-// a formula failed.
+// a formula failed (the evaluator has said why) or, with why in errmsg, when
+// a figure of a row cannot be held: the formulas read every row as Currency.
 template <typename Row, typename Values, typename Apply>
-bool evaluateFormulas(QList<Row>& rows, const QString& baseQuantity, Values valuesOf, Apply apply)
+bool evaluateFormulas(QList<Row>& rows, const QString& baseQuantity, QString& errmsg,
+                      const QString& owner, Values valuesOf, Apply apply)
 {
     RowFormulaRecord record;
     if (!record.setRowCount(qint32(rows.size())))
@@ -160,17 +157,40 @@ bool evaluateFormulas(QList<Row>& rows, const QString& baseQuantity, Values valu
     }
     if (!anyFormula)
         return true;
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        record.setRow(qint32(i + 1), valuesOf.row(rows[i]));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        RowFormulaRow values;
+        if (const QString field = valuesOf.row(rows[i], values); !field.isEmpty()) {
+            const auto& [code, name, siki] = valuesOf.context(rows[i]);
+            errmsg = tooLarge(rowPlace(owner, i + 1, code, name), field);
+            return false;
+        }
+        record.setRow(qint32(i + 1), values);
+    }
     record.Ksuryo = float(num(baseQuantity));
     CVrkCal cal(record);
+    // The store cannot stop the sheet; the first figure that cannot be held
+    // fails it once the formulas are through, and nothing is kept.
+    QString failure;
     const RowFormulaSheetResult result =
         cal.CalcRows(inputs, [&](const RowFormulaOutcome& outcome) {
             Row& row = rows[outcome.GyoNo - 1];
-            apply(row, outcome);
-            return valuesOf.row(row);
+            RowFormulaRow values;
+            QString field = apply(row, outcome);
+            if (field.isEmpty())
+                field = valuesOf.row(row, values);
+            if (!field.isEmpty() && failure.isEmpty()) {
+                const auto& [code, name, siki] = valuesOf.context(row);
+                failure = tooLarge(rowPlace(owner, outcome.GyoNo, code, name), field);
+            }
+            return values;
         });
-    return result.completed;
+    if (!result.completed)
+        return false;
+    if (!failure.isEmpty()) {
+        errmsg = failure;
+        return false;
+    }
+    return true;
 }
 
 // Where the figures of a row stand: the sheet rows and the library rows of a
@@ -200,52 +220,90 @@ template <typename Row> struct RowValues
     {
         return {row.*F::Code, row.*F::Name, row.siki};
     }
-    RowFormulaRow row(const Row& row) const
+    // The row as the formulas read it; the field that Currency cannot hold,
+    // or empty.
+    QString row(const Row& row, RowFormulaRow& values) const
     {
-        return {row.*F::Code, row.Kubun, cur(row.*F::Quantity), cur(row.tanka),
-                cur(row.*F::Amount)};
+        const vb::Result<vb::Currency> quantity = cur(row.*F::Quantity);
+        const vb::Result<vb::Currency> price = cur(row.tanka);
+        const vb::Result<vb::Currency> amount = cur(row.*F::Amount);
+        values = {row.*F::Code, row.Kubun, quantity.value(), price.value(), amount.value()};
+        return !quantity ? Suryo : !price ? Tanka : !amount ? Kingaku : QString();
     }
 };
 
 // Every row's amount from its quantity and price, then every formula: an
 // amount formula makes a lump row of unit "式", a quantity formula gives the
-// row its rounded quantity and the amount of it. False when a formula failed.
-template <typename Row> bool calculateRows(QList<Row>& rows, const QString& baseQuantity)
+// row its rounded quantity and the amount of it. False when a formula failed,
+// or with why in errmsg when an amount cannot be held; owner names the sheet
+// or unit price in that message.
+template <typename Row>
+bool calculateRows(QList<Row>& rows, const QString& baseQuantity, QString& errmsg,
+                   const QString& owner)
 {
     using F = RowFields<Row>;
-    for (Row& row : rows)
-        setAmount(row.*F::Amount, intCurProduct(row.*F::Quantity, row.tanka), row.Himokus);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        const vb::Result<vb::Currency> amount = intCurProduct(row.*F::Quantity, row.tanka);
+        if (!amount) {
+            errmsg = tooLarge(rowPlace(owner, i + 1, row.*F::Code, row.*F::Name), Kingaku);
+            return false;
+        }
+        setAmount(row.*F::Amount, amount.value(), row.Himokus);
+    }
     return evaluateFormulas(
-        rows, baseQuantity, RowValues<Row>(), [](Row& row, const RowFormulaOutcome& outcome) {
+        rows, baseQuantity, errmsg, owner, RowValues<Row>(),
+        [](Row& row, const RowFormulaOutcome& outcome) {
+            row.siki = joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
             if (outcome.KeiKbn == RowFormulaAmount) {
                 row.Tani = QStringLiteral("式");
                 row.*F::Quantity = QStringLiteral("1");
-                row.tanka = text(intCur(exact(outcome.Kekka)));
+                const vb::Result<vb::Currency> whole = intCur(exact(outcome.Kekka));
+                if (!whole)
+                    return Kingaku;
+                row.tanka = text(whole.value());
                 row.*F::Amount = row.tanka;
-            } else {
-                row.*F::Quantity = roundedSuryo(num(outcome.Kekka));
-                row.*F::Amount = productText(row.*F::Quantity, row.tanka);
+                return QString();
             }
-            row.siki = joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
+            const vb::Result<QString> quantity = VrkKiteiDec::RoundSuryoStr(num(outcome.Kekka));
+            if (!quantity)
+                return Suryo;
+            row.*F::Quantity = quantity.value();
+            const vb::Result<vb::Currency> amount = intCurProduct(row.*F::Quantity, row.tanka);
+            if (!amount)
+                return Kingaku;
+            row.*F::Amount = text(amount.value());
+            return QString();
         });
 }
 
 // The sum of the rows' amounts; comment rows ("00") are left out and lose
-// their quantity, price and amount.
-template <typename Row> vb::Currency sumRows(QList<Row>& rows)
+// their quantity, price and amount. False, with why in errmsg, when the sum
+// cannot be held.
+template <typename Row>
+bool sumRows(QList<Row>& rows, vb::Currency& sum, QString& errmsg, const QString& owner)
 {
     using F = RowFields<Row>;
-    vb::Currency sum;
-    for (Row& row : rows) {
+    sum = {};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
         if (isComment(row.Kubun)) {
             (row.*F::Quantity).clear();
             row.tanka.clear();
             (row.*F::Amount).clear();
-        } else {
-            add(sum, cur(row.*F::Amount));
+            continue;
+        }
+        const vb::Result<vb::Currency> amount = cur(row.*F::Amount);
+        if (!amount) {
+            errmsg = tooLarge(rowPlace(owner, i + 1, row.*F::Code, row.*F::Name), Kingaku);
+            return false;
+        }
+        if (!add(sum, amount.value())) {
+            errmsg = tooLarge(owner, Gokei);
+            return false;
         }
     }
-    return sum;
+    return true;
 }
 
 // The base quantity to divide by: 1 when it reads as 0, and the stored base
@@ -255,14 +313,22 @@ double divisorOf(const QString& baseQuantity, QString& storedBase)
     const double base = num(baseQuantity);
     if (base != 0)
         return base;
-    storedBase = roundedSuryo(1);
+    storedBase = VrkKiteiDec::RoundSuryoStr(1).valueOr(QStringLiteral("1"));
     return 1;
 }
 
-// The built-up unit price of a sum over a base quantity.
-double builtUpPrice(vb::Currency sum, double base)
+// The built-up unit price of a sum over a base quantity; false, with why in
+// errmsg, when it cannot be held (a base quantity below 1 raises it).
+bool builtUpPrice(vb::Currency sum, double base, double& price, QString& errmsg,
+                  const QString& owner)
 {
-    return VrkKiteiDec::RoundTsumiage(sum.toDouble() / base).valueOr(0);
+    const vb::Result<double> rounded = VrkKiteiDec::RoundTsumiage(sum.toDouble() / base);
+    if (!rounded || !cur(text(rounded.value()))) {
+        errmsg = tooLarge(owner, Tanka);
+        return false;
+    }
+    price = rounded.value();
+    return true;
 }
 
 } // namespace
@@ -270,9 +336,10 @@ double builtUpPrice(vb::Currency sum, double base)
 namespace {
 
 // The calculation of a sheet side in place (CalcSekkeiTanka without the
-// copy). baseQuantity and quantity are the side's before the calculation.
+// copy). baseQuantity and quantity are the side's before the calculation;
+// owner names the sheet in a message.
 int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
-                  const QString& quantity)
+                  const QString& quantity, const QString& owner)
 {
     if (s.gyo.isEmpty()) {
         s.tanka = QStringLiteral("0");
@@ -287,15 +354,26 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
         return -1;
     }
 
-    if (!calculateRows(s.gyo, baseQuantity))
+    vb::Currency sum;
+    if (!calculateRows(s.gyo, baseQuantity, errmsg, owner) || !sumRows(s.gyo, sum, errmsg, owner))
         return -1;
-    const vb::Currency sum = sumRows(s.gyo);
     setText(s.Kkingaku, sum);
     const double base = divisorOf(baseQuantity, s.Ksuryo);
-    setText(s.tanka, builtUpPrice(sum, base));
+    double price = 0;
+    if (!builtUpPrice(sum, base, price, errmsg, owner))
+        return -1;
+    setText(s.tanka, price);
     s.Ktanka = s.tanka;
-    setText(s.kingaku, intCurProduct(quantity, s.tanka));
-    s.CalcHimoku();
+    const vb::Result<vb::Currency> amount = intCurProduct(quantity, s.tanka);
+    if (!amount) {
+        errmsg = tooLarge(owner, Kingaku);
+        return -1;
+    }
+    setText(s.kingaku, amount.value());
+    if (!s.CalcHimoku()) {
+        errmsg = tooLarge(owner, HimokuGaku);
+        return -1;
+    }
     return 0;
 }
 
@@ -313,12 +391,17 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
         return -1;
     }
 
-    if (!calculateRows(result.gyo, baseQuantity))
+    const QString owner = sekouPlace(result.CODE, result.Name);
+    vb::Currency sum;
+    if (!calculateRows(result.gyo, baseQuantity, errmsg, owner) ||
+        !sumRows(result.gyo, sum, errmsg, owner))
         return -1;
-    const vb::Currency sum = sumRows(result.gyo);
     setText(result.total, sum);
     const double base = divisorOf(baseQuantity, result.amount);
-    setText(result.tanka, builtUpPrice(sum, base));
+    double price = 0;
+    if (!builtUpPrice(sum, base, price, errmsg, owner))
+        return -1;
+    setText(result.tanka, price);
     result.CalcHimoku();
     return 0;
 }
@@ -332,7 +415,8 @@ int CVrkSekkei::CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka&
     if (!validSide(sekkei))
         return 0;
     const CVrkTankaS& source = sideOf(orgdata, sekkei);
-    return calcSheetSide(errmsg_, sideOf(result, sekkei), source.Ksuryo, source.Suryo);
+    return calcSheetSide(errmsg_, sideOf(result, sekkei), source.Ksuryo, source.Suryo,
+                         sheetPlace(orgdata.meisyo));
 }
 
 int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
@@ -399,8 +483,12 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             row.siki.clear();
             row.saibetu.clear();
             row.AmountKj.clear();
-            setOnlyItem(row.Himokus, himokuIndex(price.HimokuCode),
-                        intCurProduct(row.tanka, row.amount));
+            if (!setOnlyItem(row.Himokus, himokuIndex(price.HimokuCode),
+                             intCurProduct(row.tanka, row.amount))) {
+                errmsg = tooLarge(
+                    rowPlace(sekouPlace(work.CODE, work.Name), r + 1, row.CODE, row.Name), Kingaku);
+                return -1;
+            }
         } else if (kind == 2) {
             const qsizetype at =
                 sources.sekouIndex(sekkei, constructions, row.CODE, target.RWari, target.RWariHyo);
@@ -434,7 +522,12 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
                 errmsg = why;
                 return -1;
             }
-            setOnlyItem(row.Himokus, kind == 4 ? 4 : 0, intCurProduct(row.amount, row.tanka));
+            if (!setOnlyItem(row.Himokus, kind == 4 ? 4 : 0,
+                             intCurProduct(row.amount, row.tanka))) {
+                errmsg = tooLarge(
+                    rowPlace(sekouPlace(work.CODE, work.Name), r + 1, row.CODE, row.Name), Kingaku);
+                return -1;
+            }
         }
     }
     // The working copy is calculated in place and then becomes the unit
@@ -495,7 +588,9 @@ int recalcWithoutRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
     QString& errmsg = SekkeiWalk::errmsg(doc);
     errmsg.clear();
     CVrkTankaS& s = sideOf(sheet, sekkei);
+    const QString owner = sheetPlace(sheet.meisyo);
     QString price = s.tanka;
+    const CKisotan* market = nullptr;
     if (!sheet.ShijoTankaCode.isEmpty() && houhou == 1) {
         SourcesScope scope(doc);
         QString message;
@@ -517,16 +612,32 @@ int recalcWithoutRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
                                              found->CODE, stored.error());
             return -1;
         }
-        sheet.meisyo = found->Name;
-        sheet.Kikaku = found->kikaku;
-        sheet.Tani = found->Tani;
-        takeRemarks(sheet.Tekiyo, sheet.memo, found->Tekiyou, found->memo, doc.RecalcGetMode);
-        price = text(intCur(exact(found->tanka)));
+        const vb::Result<vb::Currency> whole = intCur(exact(found->tanka));
+        if (!whole) {
+            errmsg = tooLarge(owner, Tanka);
+            return -1;
+        }
+        price = text(whole.value());
+        market = found;
+    }
+    // Both amounts are formed before anything changes: a sheet whose amount
+    // cannot be held stays as it was.
+    const vb::Result<vb::Currency> amount = intCurProduct(price, s.Suryo);
+    const vb::Result<vb::Currency> total = intCurProduct(price, s.Ksuryo);
+    if (!amount || !total) {
+        errmsg = tooLarge(owner, !amount ? Kingaku : Gokei);
+        return -1;
+    }
+    if (market) {
+        sheet.meisyo = market->Name;
+        sheet.Kikaku = market->kikaku;
+        sheet.Tani = market->Tani;
+        takeRemarks(sheet.Tekiyo, sheet.memo, market->Tekiyou, market->memo, doc.RecalcGetMode);
         s.tanka = price;
         s.Ktanka = price;
     }
-    s.kingaku = productText(price, s.Suryo);
-    s.Kkingaku = productText(price, s.Ksuryo);
+    s.kingaku = text(amount.value());
+    s.Kkingaku = text(total.value());
     s.InitHimokuGaku();
     s.Himokus[0].Gaku = s.kingaku;
     return 0;
@@ -557,7 +668,13 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
     SekkeiPriceSources& sources = scope.sources();
     QList<CVrkKisoTan>& basics = SekkeiWalk::kiso(doc, sekkei);
     QList<CVrkSekouTan>& constructions = SekkeiWalk::sekou(doc, sekkei);
-    for (CVrkTankaGyo& row : s.gyo) {
+    const QString owner = sheetPlace(sheet.meisyo);
+    for (qsizetype r = 0; r < s.gyo.size(); ++r) {
+        CVrkTankaGyo& row = s.gyo[r];
+        const auto amountRefused = [&] {
+            errmsg = tooLarge(rowPlace(owner, r + 1, row.Code, row.meisyo), Kingaku);
+            return -1;
+        };
         switch (row.gyotype) {
         case 1: {
             const qsizetype at = sources.kisoIndex(sekkei, basics, row.Code);
@@ -579,8 +696,9 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             row.saibetu.clear();
             row.Ksuryo.clear();
             row.HimokuCode = price.HimokuCode;
-            setOnlyItem(row.Himokus, himokuIndex(price.HimokuCode),
-                        intCurProduct(row.tanka, row.Suryo));
+            if (!setOnlyItem(row.Himokus, himokuIndex(price.HimokuCode),
+                             intCurProduct(row.tanka, row.Suryo)))
+                return amountRefused();
             break;
         }
         case 2: {
@@ -613,11 +731,13 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
             break;
         }
         case 3:
-            setOnlyItem(row.Himokus, 0, intCurProduct(row.tanka, row.Suryo));
+            if (!setOnlyItem(row.Himokus, 0, intCurProduct(row.tanka, row.Suryo)))
+                return amountRefused();
             break;
         case 4:
-            setOnlyItem(row.Himokus, himokuIndex(row.HimokuCode),
-                        intCurProduct(row.tanka, row.Suryo));
+            if (!setOnlyItem(row.Himokus, himokuIndex(row.HimokuCode),
+                             intCurProduct(row.tanka, row.Suryo)))
+                return amountRefused();
             break;
         default:
             break;
@@ -626,7 +746,7 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
 
     const QString baseQuantity = s.Ksuryo;
     const QString quantity = s.Suryo;
-    if (calcSheetSide(errmsg, s, baseQuantity, quantity) != 0)
+    if (calcSheetSide(errmsg, s, baseQuantity, quantity, owner) != 0)
         return -1;
     sideOf(sheet, sekkei) = std::move(s);
     return 0;
@@ -712,8 +832,16 @@ namespace {
 int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::Currency& amount)
 {
     QString& stored = amountOf(folder, sekkei);
+    QString& errmsg = SekkeiWalk::errmsg(doc);
+    const auto refused = [&] {
+        errmsg = tooLarge(folderPlace(folder.Title), Kingaku);
+        return -1;
+    };
     if (folder.Kubun < 1 || folder.Kubun > 4) {
-        amount = cur(stored);
+        const vb::Result<vb::Currency> own = cur(stored);
+        if (!own)
+            return refused();
+        amount = own.value();
         return 0;
     }
     vb::Currency sum;
@@ -723,7 +851,16 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
         status = recalcSheet(doc, sekkei, houhou, sheet);
         if (status != 0)
             break;
-        add(sum, cur(sideOf(sheet, sekkei).kingaku));
+        const vb::Result<vb::Currency> part = cur(sideOf(sheet, sekkei).kingaku);
+        if (!part) {
+            errmsg = tooLarge(sheetPlace(sheet.meisyo), Kingaku);
+            status = -1;
+            break;
+        }
+        if (!add(sum, part.value())) {
+            status = refused();
+            break;
+        }
     }
     if (status == 0) {
         for (CVrkFol& sub : folder.fol) {
@@ -731,7 +868,10 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
             status = recalcFolder(doc, sub, sekkei, houhou, part);
             if (status != 0)
                 break;
-            add(sum, part);
+            if (!add(sum, part)) {
+                status = refused();
+                break;
+            }
         }
     }
     if (status != 0) {
@@ -786,7 +926,14 @@ int CVrkSekkei::ReCalc(int sekkei, int houhou)
         status = recalcFolder(*this, top, sekkei, houhou, amount);
         if (status != 0)
             break;
-        add(sums[top.Kubun], amount);
+        if (!add(sums[top.Kubun], amount)) {
+            static const QString classes[] = {
+                QString(), QStringLiteral("直接工事費"), QStringLiteral("共通仮設費"),
+                QStringLiteral("現場管理費"), QStringLiteral("一般管理費")};
+            errmsg_ = tooLarge(QStringLiteral("設計書"), classes[top.Kubun]);
+            status = -1;
+            break;
+        }
     }
     QString cyokko, kyotu, genba, ippan, image;
     if (status == 0) {

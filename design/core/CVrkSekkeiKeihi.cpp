@@ -7,10 +7,17 @@
 
 namespace {
 
+// The side's amounts are the texts the recalculation made of Currency sums
+// (it refuses a sum that cannot be held), or empty after a failed one, or
+// the texts GetKeihi made of the record's Currency: each is held.
+vb::Currency cur(const QString& amount)
+{
+    return sekkeinum::cur(amount).value();
+}
+
 void handOver(CVrkKeihiRec& rec, const QString& cyokko, const QString& kyotu, const QString& image,
               const QString& genba, const QString& ippan)
 {
-    using sekkeinum::cur;
     rec.Cyokko = cur(cyokko);
     rec.Kyotu = {};
     rec.KyotuTumi = cur(kyotu);

@@ -45,7 +45,7 @@ double scaledTotal(const QList<CVrkTankaGyo>& rows, int item, const QString& qua
 
 } // namespace
 
-void CVrkTankaS::CalcHimoku()
+bool CVrkTankaS::CalcHimoku()
 {
     // Every item is written below; the rows alone are read.
     const double base = num(Ksuryo);
@@ -53,14 +53,22 @@ void CVrkTankaS::CalcHimoku()
     vb::Currency running;
     for (int i = 0; i < CHimoku::Count(); ++i) {
         // Without a base quantity the ratio is 0.
-        items[i] = base == 0 ? vb::Currency() : intCur(scaledTotal(gyo, i, Suryo, base));
-        add(running, items[i]);
+        if (base == 0)
+            continue;
+        const vb::Result<vb::Currency> item = intCur(scaledTotal(gyo, i, Suryo, base));
+        if (!item || !add(running, item.value()))
+            return false;
+        items[i] = item.value();
     }
     // The rounding difference, either way, lands on その他 so that the items
     // add up to the side's amount.
-    const auto difference = vb::Result<vb::Currency>(cur(kingaku)) - running;
-    if (difference)
-        add(items[0], difference.value());
+    const vb::Result<vb::Currency> amount = cur(kingaku);
+    if (!amount)
+        return false;
+    const auto difference = vb::Result<vb::Currency>(amount.value()) - running;
+    if (!difference || !add(items[0], difference.value()))
+        return false;
     for (int i = 0; i < CHimoku::Count(); ++i)
         setText(Himokus[i].Gaku, items[i]);
+    return true;
 }

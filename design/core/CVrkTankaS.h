@@ -34,6 +34,7 @@ public:
     void InitHimokuGaku();
     // The five cost items from the rows' items scaled by quantity / base
     // quantity, each cut to whole yen; the rounding difference to kingaku
-    // goes to その他, so the items always add up to the side's amount.
-    void CalcHimoku();
+    // goes to その他, so the items always add up to the side's amount. False,
+    // with the items as they were, when an item cannot be held.
+    [[nodiscard]] bool CalcHimoku();
 };

@@ -215,41 +215,126 @@ QList<PanelRow> panelRows(const CVrkFol& folder, int side)
 QString panelTotal(const QList<PanelRow>& rows)
 {
     vb::Currency sum;
-    for (const PanelRow& row : rows)
-        sekkeinum::add(sum, sekkeinum::cur(row.kingaku));
+    for (const PanelRow& row : rows) {
+        const vb::Result<vb::Currency> amount = sekkeinum::cur(row.kingaku);
+        if (!amount || !sekkeinum::add(sum, amount.value()))
+            return Unheld;
+    }
     return sekkeinum::text(sum);
 }
 
 namespace {
 
-vb::Currency sumOf(const CVrkFol& folder, int side)
+// A sheet's amount on the side, or the amount given in its place.
+struct Override
 {
-    if (folder.Kubun < 1 || folder.Kubun > 4)
-        return sekkeinum::cur(side == 1 ? folder.kingakuHen : folder.kingakuGen);
-    vb::Currency sum;
-    for (const CVrkTanka& sheet : folder.tanka)
-        sekkeinum::add(sum, sekkeinum::cur(side == 1 ? sheet.Hen.kingaku : sheet.Gen.kingaku));
-    for (const CVrkFol& sub : folder.fol)
-        sekkeinum::add(sum, sumOf(sub, side));
-    return sum;
+    const CVrkTanka* sheet = nullptr;
+    const QString* amount = nullptr;
+};
+
+// A folder's sum on the side; false, with the title of the folder that
+// cannot hold it (the innermost), when a sum or a stored amount cannot be
+// held.
+bool sumOf(const CVrkFol& folder, int side, const Override& replaced, vb::Currency& sum,
+           QString& unheld)
+{
+    sum = {};
+    const auto refuse = [&] {
+        unheld = folder.Title;
+        return false;
+    };
+    if (folder.Kubun < 1 || folder.Kubun > 4) {
+        const vb::Result<vb::Currency> own =
+            sekkeinum::cur(side == 1 ? folder.kingakuHen : folder.kingakuGen);
+        if (!own)
+            return refuse();
+        sum = own.value();
+        return true;
+    }
+    for (const CVrkTanka& sheet : folder.tanka) {
+        const QString& amount = &sheet == replaced.sheet
+                                    ? *replaced.amount
+                                    : (side == 1 ? sheet.Hen.kingaku : sheet.Gen.kingaku);
+        const vb::Result<vb::Currency> part = sekkeinum::cur(amount);
+        if (!part || !sekkeinum::add(sum, part.value()))
+            return refuse();
+    }
+    for (const CVrkFol& sub : folder.fol) {
+        vb::Currency part;
+        if (!sumOf(sub, side, replaced, part, unheld))
+            return false;
+        if (!sekkeinum::add(sum, part))
+            return refuse();
+    }
+    return true;
+}
+
+const QString& className(int kubun)
+{
+    static const QString names[] = {QString(), QStringLiteral("直接工事費"),
+                                    QStringLiteral("共通仮設費"), QStringLiteral("現場管理費"),
+                                    QStringLiteral("一般管理費")};
+    return names[kubun];
+}
+
+// The document's class sums on the side; the message naming the folder or
+// the class total that cannot be held, or empty.
+QString classSums(const CVrkSekkei& doc, int side, const Override& replaced,
+                  vb::Currency (&sums)[5])
+{
+    for (const CVrkFol& top : doc.fol) {
+        if (top.Kubun < 1 || top.Kubun > 4)
+            continue;
+        vb::Currency part;
+        QString unheld;
+        if (!sumOf(top, side, replaced, part, unheld))
+            return sekkeinum::tooLarge(sekkeinum::folderPlace(unheld), QStringLiteral("金額"));
+        if (!sekkeinum::add(sums[top.Kubun], part))
+            return sekkeinum::tooLarge(QStringLiteral("設計書"), className(top.Kubun));
+    }
+    return QString();
 }
 
 } // namespace
 
 QString folderSum(const CVrkFol& folder, int side)
 {
-    return sekkeinum::text(sumOf(folder, side));
+    vb::Currency sum;
+    QString unheld;
+    if (!sumOf(folder, side, {}, sum, unheld))
+        return Unheld;
+    return sekkeinum::text(sum);
 }
 
 Totals documentTotals(const CVrkSekkei& doc, int side)
 {
-    vb::Currency sums[5];
-    for (const CVrkFol& top : doc.fol) {
-        if (top.Kubun >= 1 && top.Kubun <= 4)
-            sekkeinum::add(sums[top.Kubun], sumOf(top, side));
+    Totals totals;
+    QString* fields[5] = {nullptr, &totals.cyokko, &totals.kyotu, &totals.genba, &totals.ippan};
+    for (int kubun = 1; kubun <= 4; ++kubun) {
+        vb::Currency sum;
+        bool held = true;
+        for (const CVrkFol& top : doc.fol) {
+            if (top.Kubun != kubun)
+                continue;
+            vb::Currency part;
+            QString unheld;
+            if (!sumOf(top, side, {}, part, unheld) || !sekkeinum::add(sum, part)) {
+                held = false;
+                break;
+            }
+        }
+        *fields[kubun] = held ? sekkeinum::text(sum) : Unheld;
     }
-    return {sekkeinum::text(sums[1]), sekkeinum::text(sums[2]), sekkeinum::text(sums[3]),
-            sekkeinum::text(sums[4])};
+    return totals;
+}
+
+QString sheetAmountRefusal(const CVrkSekkei& doc, int side, const CVrkTanka& sheet,
+                           const QString& amount)
+{
+    if (!sekkeinum::cur(amount))
+        return sekkeinum::tooLarge(sekkeinum::sheetPlace(sheet.meisyo), QStringLiteral("金額"));
+    vb::Currency sums[5];
+    return classSums(doc, side, {&sheet, &amount}, sums);
 }
 
 } // namespace sekkeifolder

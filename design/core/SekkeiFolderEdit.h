@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiNumber.h"
 
 #include <QList>
 #include <QString>
@@ -83,6 +84,10 @@ struct PanelRow
 // The sum of the rows' amounts, exact in the decimal text they carry.
 [[nodiscard]] QString panelTotal(const QList<PanelRow>& rows);
 
+// A sum below that cannot be held shows Unheld; the recalculation refuses
+// such a document and says where.
+using sekkeinum::Unheld;
+
 // The folder's amount on the side as its sheets' amounts and its
 // sub-folders' add up now: what the recalculation would store for it, without
 // recalculating a sheet. Editing a sheet, adding, copying or deleting one
@@ -102,5 +107,11 @@ struct Totals
     QString ippan;
 };
 [[nodiscard]] Totals documentTotals(const CVrkSekkei& doc, int side);
+
+// Why amount cannot become the side's amount of sheet: it, a folder's sum
+// above it or the document's total of its cost class could not be held (the
+// message names the sheet, the folder or the total). Empty when it can.
+[[nodiscard]] QString sheetAmountRefusal(const CVrkSekkei& doc, int side, const CVrkTanka& sheet,
+                                         const QString& amount);
 
 } // namespace sekkeifolder

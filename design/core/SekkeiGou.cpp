@@ -43,8 +43,12 @@ bool Is1Siki(const CVrkTanka& sheet)
     if (sheet.Tani != QStringLiteral("式"))
         return false;
     const QString& text = sheet.Gen.Suryo.isEmpty() ? sheet.Hen.Suryo : sheet.Gen.Suryo;
-    // Currency holds the quantity exactly, so 1.5 is a tie and goes to 2.
-    const auto whole = vb::CLng(sekkeinum::cur(text));
+    // Currency holds the quantity exactly, so 1.5 is a tie and goes to 2. A
+    // quantity beyond Currency's range is not 1 either.
+    const vb::Result<vb::Currency> quantity = sekkeinum::cur(text);
+    if (!quantity)
+        return false;
+    const auto whole = vb::CLng(quantity.value());
     return whole && whole.value() == 1;
 }
 

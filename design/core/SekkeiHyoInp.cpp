@@ -1,6 +1,9 @@
 #include "design/core/SekkeiHyoInp.h"
 
+#include "design/core/SekkeiNumber.h"
 #include "job/core/VrkKiteiDec.h"
+
+#include <cmath>
 
 namespace SekkeiHyoInp {
 
@@ -23,6 +26,11 @@ void writeGroup(Row& row, double sum)
     row.cell(ColSuryo) = VrkKiteiDec::RoundSuryoStr(1).value();
     row.cell(ColTani) = Siki;
     row.cell(ColKingaku) = amountText(sum);
+}
+
+bool held(double value)
+{
+    return VrkKiteiDec::IntCur(value).ok();
 }
 
 // 区分 and 編集フラグ of a level row: the fixed folders by their trimmed title
@@ -187,7 +195,7 @@ double numberOf(const QString& text)
 QString amountText(double value)
 {
     const auto whole = VrkKiteiDec::IntCur(value);
-    return VrkKiteiDec::FormatNum(whole ? whole.value() : 0.0);
+    return whole ? VrkKiteiDec::FormatNum(whole.value()) : Unheld;
 }
 
 Totals CalcGokei(Table& rows)
@@ -196,14 +204,44 @@ Totals CalcGokei(Table& rows)
     std::vector<int> levels(n);
     for (std::size_t i = 0; i < n; ++i)
         levels[i] = levelOf(rows[i]);
+    // Rows whose amount cannot be held: every group above them is unheld
+    // too, never a sum without them.
+    std::vector<char> unheld(n, 0);
+    Totals totals;
+    const auto refuse = [&](std::size_t i, const QString& where) {
+        unheld[i] = 1;
+        if (totals.unheld.isEmpty())
+            totals.unheld = sekkeinum::tooLarge(where, QStringLiteral("金額"));
+    };
+    const auto addRow = [&](std::size_t group, std::size_t j, double& sum) {
+        if (unheld[j] || !held(numberOf(rows[j].cell(ColKingaku)))) {
+            if (!unheld[group]) {
+                unheld[group] = 1;
+                if (totals.unheld.isEmpty())
+                    totals.unheld = sekkeinum::tooLarge(
+                        levels[j] == 0 ? sekkeinum::sheetPlace(rows[j].cell(4))
+                                       : sekkeinum::folderPlace(rows[j].cell(levels[j])),
+                        QStringLiteral("金額"));
+            }
+            return;
+        }
+        sum += numberOf(rows[j].cell(ColKingaku));
+    };
+    const auto write = [&](std::size_t i, double sum) {
+        if (!unheld[i] && !held(sum))
+            refuse(i, sekkeinum::folderPlace(rows[i].cell(levels[i])));
+        writeGroup(rows[i], sum);
+        if (unheld[i])
+            rows[i].cell(ColKingaku) = Unheld;
+    };
 
     for (std::size_t i = 0; i < n; ++i) {
         if (levels[i] != 3)
             continue;
         double sum = 0;
         for (std::size_t j = i + 1; j < n && levels[j] == 0; ++j)
-            sum += numberOf(rows[j].cell(ColKingaku));
-        writeGroup(rows[i], sum);
+            addRow(i, j, sum);
+        write(i, sum);
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (levels[i] != 2)
@@ -213,34 +251,50 @@ Totals CalcGokei(Table& rows)
         for (std::size_t j = i + 1; j < n && levels[j] != 1 && levels[j] != 2; ++j) {
             if (levels[j] == 3) {
                 underLevel3 = true;
-                sum += numberOf(rows[j].cell(ColKingaku));
+                addRow(i, j, sum);
             } else if (levels[j] == 0 && !underLevel3) {
-                sum += numberOf(rows[j].cell(ColKingaku));
+                addRow(i, j, sum);
             }
         }
-        writeGroup(rows[i], sum);
+        write(i, sum);
     }
-    Totals totals;
     bool overhead = false;
+    bool kojiHeld = true;
+    bool tyokuHeld = true;
     for (std::size_t i = 0; i < n; ++i) {
         if (levels[i] != 1)
             continue;
         double sum = 0;
         for (std::size_t j = i + 1; j < n && levels[j] != 1; ++j) {
             if (levels[j] == 2)
-                sum += numberOf(rows[j].cell(ColKingaku));
+                addRow(i, j, sum);
         }
-        writeGroup(rows[i], sum);
-        const double written = numberOf(rows[i].cell(ColKingaku));
+        write(i, sum);
         overhead = overhead || rows[i].cell(1) == Kyotu;
+        if (unheld[i]) {
+            kojiHeld = false;
+            tyokuHeld = tyokuHeld && overhead;
+            continue;
+        }
+        const double written = numberOf(rows[i].cell(ColKingaku));
         totals.koji += written;
         if (!overhead)
             totals.tyoku += written;
     }
-    const auto koji = VrkKiteiDec::IntCur(totals.koji);
-    const auto tyoku = VrkKiteiDec::IntCur(totals.tyoku);
-    totals.koji = koji ? koji.value() : 0.0;
-    totals.tyoku = tyoku ? tyoku.value() : 0.0;
+    if (tyokuHeld && !held(totals.tyoku)) {
+        tyokuHeld = false;
+        if (totals.unheld.isEmpty())
+            totals.unheld =
+                sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("直接工事費"));
+    }
+    if (kojiHeld && !held(totals.koji)) {
+        kojiHeld = false;
+        if (totals.unheld.isEmpty())
+            totals.unheld =
+                sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("工事価格"));
+    }
+    totals.tyoku = tyokuHeld ? VrkKiteiDec::IntCur(totals.tyoku).value() : std::nan("");
+    totals.koji = kojiHeld ? VrkKiteiDec::IntCur(totals.koji).value() : std::nan("");
     return totals;
 }
 
@@ -402,13 +456,12 @@ void SetKeihiRows(Table& rows, const KeihiRitu& ritu)
                     {group(groups[0]), rate(RituImage, ritu.image), rate(RituKyotu, ritu.kyotu)});
 }
 
-vb::Currency currencyOf(const QString& text)
+vb::Result<vb::Currency> currencyOf(const QString& text)
 {
-    const auto value = vb::Currency::fromDouble(numberOf(text));
-    return value ? value.value() : vb::Currency();
+    return vb::Currency::fromDouble(numberOf(text));
 }
 
-vb::Currency KyotuTumiage(const Table& rows)
+vb::Result<vb::Currency> KyotuTumiage(const Table& rows)
 {
     const int kyotu = findRow(rows, 1, Kyotu);
     const int genba = findRow(rows, 1, Genba);
@@ -416,9 +469,9 @@ vb::Currency KyotuTumiage(const Table& rows)
     for (int r = kyotu + 1; kyotu > 0 && r < genba; ++r) {
         const Row& row = rows[std::size_t(r - 1)];
         if (levelOf(row) == 0 && !row.cell(4).contains(QStringLiteral("率分")))
-            sum = sum + vb::Result<vb::Currency>(currencyOf(row.cell(ColKingaku)));
+            sum = sum + currencyOf(row.cell(ColKingaku));
     }
-    return sum ? sum.value() : vb::Currency();
+    return sum;
 }
 
 QList<QStringList> PrintLines(const Table& rows, const QString& tyokuText, const QString& kojiText)

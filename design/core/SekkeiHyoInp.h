@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/core/SekkeiNumber.h"
 #include "platform/vb/Currency.h"
 
 #include <QList>
@@ -61,17 +62,26 @@ inline const QString Ippan = QStringLiteral("一般管理費");
 
 // A number as the grid shows it: thousands separators allowed, empty 0.
 [[nodiscard]] double numberOf(const QString& text);
+// The grid shows Unheld for an amount that Currency cannot hold, and for the
+// totals of a grid whose structure is faulty.
+using sekkeinum::Unheld;
 // A total as written: the floor after the four-decimal step, with
-// thousands separators.
+// thousands separators; Unheld beyond Currency's range.
 [[nodiscard]] QString amountText(double value);
 
 struct Totals
 {
+    // NaN when the total cannot be held (amountText shows Unheld).
     double tyoku = 0; // 直接工事費計: the groups above the 共通仮設費 row
     double koji = 0;  // 工事価格: every group
+    // Why a total cannot be held, naming the first sheet row, group or
+    // document total that cannot; empty when every total is held.
+    QString unheld;
 };
 // Writes 数量 1, 単位 "式" and the group total into every level row, deepest
-// level first, and returns the two document totals.
+// level first, and returns the two document totals. A group that cannot be
+// held, or holds a row that cannot, shows Unheld, and so does every group
+// above it: no total leaves a value out.
 Totals CalcGokei(Table& rows);
 
 // One row of 1位の単価ヘッダ as the table-input editor writes it.
@@ -150,10 +160,11 @@ void SetKeihiRows(Table& rows, const KeihiRitu& ritu);
 
 // The currency sum of column 9 over the sheet rows strictly between the
 // 共通仮設費 and 現場管理費 rows whose 名称 holds no "率分": the built-up
-// common temporary cost handed to the overhead window.
-[[nodiscard]] vb::Currency KyotuTumiage(const Table& rows);
-// A cell's number as currency; text beyond its range counts as 0.
-[[nodiscard]] vb::Currency currencyOf(const QString& text);
+// common temporary cost handed to the overhead window. Overflow when it
+// cannot be held.
+[[nodiscard]] vb::Result<vb::Currency> KyotuTumiage(const Table& rows);
+// A cell's number as currency; Overflow beyond its range.
+[[nodiscard]] vb::Result<vb::Currency> currencyOf(const QString& text);
 
 // Ten texts per printed line: the grid with a 直接工事費 line before the
 // 共通仮設費 row (after the last row when there is none) and a closing

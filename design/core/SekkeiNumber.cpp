@@ -1,5 +1,6 @@
 #include "design/core/SekkeiNumber.h"
 
+#include "job/core/VrkKiteiDec.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
@@ -13,7 +14,9 @@
 namespace sekkeinum {
 namespace {
 
-constexpr int MaxDigits = 18;
+// Currency's own figures have up to 19 significant digits (its edge,
+// 922337203685477.5807, among them): each is read exactly.
+constexpr int MaxDigits = 19;
 constexpr __int128 Int128Max = ~(__int128(1) << 127);
 
 __int128 power10(int n)
@@ -96,9 +99,10 @@ bool parsePlain(QStringView s, Exact& out)
         return true;
     }
     if (scale < 0) {
-        // Whole numbers beyond 10^38 are far outside every range here.
-        if (scale < -20)
-            return false;
+        if (scale < -19) {
+            out = {negative ? -Int128Max : Int128Max, 0, true};
+            return true;
+        }
         mantissa *= power10(-scale);
         scale = 0;
     }
@@ -116,6 +120,8 @@ Exact exact(QStringView text)
     if (parsePlain(text, value))
         return value;
     const auto number = vb::CDbl(text);
+    if (number.error() == vb::Error::Overflow)
+        return {vb::Trim(text).startsWith(u'-') ? -Int128Max : Int128Max, 0, true};
     if (!number || !std::isfinite(number.value()))
         return {};
     return exact(number.value());
@@ -131,7 +137,14 @@ Exact exact(double value)
 
 double num(QStringView text)
 {
-    return toDouble(exact(text));
+    const Exact value = exact(text);
+    if (value.huge) {
+        // The magnitude the text spells, as far as a double holds it.
+        const auto number = vb::CDbl(text);
+        if (number && std::isfinite(number.value()))
+            return number.value();
+    }
+    return toDouble(value);
 }
 
 double toDouble(const Exact& value)
@@ -158,48 +171,55 @@ double toDouble(const Exact& value)
     return ok ? result : 0;
 }
 
-vb::Currency cur(QStringView text)
-{
-    const Exact value = exact(text);
-    __int128 raw = 0;
-    if (value.scale <= 4) {
-        const __int128 factor = power10(4 - value.scale);
-        if (value.mantissa > Int128Max / factor || value.mantissa < -Int128Max / factor)
-            return {};
-        raw = value.mantissa * factor;
-    } else if (value.scale - 4 > 38) {
-        return {};
-    } else {
-        raw = vb::detail::divideHalfEven(value.mantissa, power10(value.scale - 4));
-    }
-    if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
-        return {};
-    return vb::Currency::fromRaw(qint64(raw));
-}
+namespace {
 
-vb::Currency intCur(const Exact& value)
+// The raw Currency of a value brought to four decimals (ties to even);
+// false when it lies beyond 10^38 or Currency's range.
+bool toRaw(const Exact& value, __int128& raw)
 {
-    __int128 raw = 0;
     if (value.scale <= 4) {
         const __int128 factor = power10(4 - value.scale);
         if (value.mantissa > Int128Max / factor || value.mantissa < -Int128Max / factor)
-            return {};
+            return false;
         raw = value.mantissa * factor;
     } else if (value.scale - 4 > 38) {
+        // Far below a ten-thousandth.
         raw = 0;
     } else {
         raw = vb::detail::divideHalfEven(value.mantissa, power10(value.scale - 4));
     }
-    __int128 whole = raw / vb::Currency::Scale;
-    if (raw % vb::Currency::Scale < 0)
-        --whole;
-    raw = whole * vb::Currency::Scale;
+    return true;
+}
+
+vb::Result<vb::Currency> fromRaw(__int128 raw)
+{
     if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
-        return {};
+        return vb::Error::Overflow;
     return vb::Currency::fromRaw(qint64(raw));
 }
 
-vb::Currency intCur(double value)
+} // namespace
+
+vb::Result<vb::Currency> cur(QStringView text)
+{
+    __int128 raw = 0;
+    if (!toRaw(exact(text), raw))
+        return vb::Error::Overflow;
+    return fromRaw(raw);
+}
+
+vb::Result<vb::Currency> intCur(const Exact& value)
+{
+    __int128 raw = 0;
+    if (!toRaw(value, raw))
+        return vb::Error::Overflow;
+    __int128 whole = raw / vb::Currency::Scale;
+    if (raw % vb::Currency::Scale < 0)
+        --whole;
+    return fromRaw(whole * vb::Currency::Scale);
+}
+
+vb::Result<vb::Currency> intCur(double value)
 {
     return intCur(exact(value));
 }
@@ -207,13 +227,14 @@ vb::Currency intCur(double value)
 bool multiply(const Exact& a, const Exact& b, Exact& product)
 {
     __int128 m = 0;
-    if (__builtin_mul_overflow(a.mantissa, b.mantissa, &m))
+    if (((a.huge || b.huge) && a.mantissa != 0 && b.mantissa != 0) ||
+        __builtin_mul_overflow(a.mantissa, b.mantissa, &m))
         return false;
     product = {m, a.scale + b.scale};
     return true;
 }
 
-vb::Currency intCurProduct(QStringView a, QStringView b)
+vb::Result<vb::Currency> intCurProduct(QStringView a, QStringView b)
 {
     const Exact x = exact(a);
     const Exact y = exact(b);
@@ -297,11 +318,43 @@ void setFitText(QString& field, double value, int maxBytes)
         field = text;
 }
 
-void add(vb::Currency& sum, vb::Currency value)
+bool add(vb::Currency& sum, vb::Currency value)
 {
     const auto result = vb::Result<vb::Currency>(sum) + value;
-    if (result)
-        sum = result.value();
+    if (!result)
+        return false;
+    sum = result.value();
+    return true;
+}
+
+QString tooLarge(const QString& where, const QString& field)
+{
+    return VrkKiteiDec::TooLarge(where + QStringLiteral("の") + field);
+}
+
+QString sheetPlace(const QString& meisyo)
+{
+    return QStringLiteral("一位単価「") + meisyo + QStringLiteral("」");
+}
+
+QString rowPlace(const QString& owner, qsizetype row, const QString& code, const QString& name)
+{
+    QString place = owner + QStringLiteral("の ") + QString::number(row) + QStringLiteral(" 行目");
+    const QString what = vb::Trim(vb::Trim(code) + u' ' + vb::Trim(name));
+    if (!what.isEmpty())
+        place += QStringLiteral("（") + what + QStringLiteral("）");
+    return place;
+}
+
+QString folderPlace(const QString& title)
+{
+    return QStringLiteral("工種「") + title + QStringLiteral("」");
+}
+
+QString sekouPlace(const QString& code, const QString& name)
+{
+    return QStringLiteral("施工単価「") + vb::Trim(vb::Trim(code) + u' ' + vb::Trim(name)) +
+           QStringLiteral("」");
 }
 
 } // namespace sekkeinum

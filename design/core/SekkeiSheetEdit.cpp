@@ -301,10 +301,11 @@ QString ComposeSikiSuuti(int kind, const QString& formula, const QString& suuti)
     return (kind == 1 ? QStringLiteral("<K>") : QStringLiteral("<S>")) + formula + u'|' + suuti;
 }
 
-bool FillSikiRecord(RowFormulaRecord& record, const CVrkTankaS& side, int row)
+QString FillSikiRecord(RowFormulaRecord& record, const CVrkTankaS& side, int row,
+                       const QString& meisyo)
 {
     if (!record.setRowCount(qint32(side.gyo.size())))
-        return false;
+        return RowFormulaRecord::tooManyRowsMessage();
     record.Ksuryo = float(sekkeinum::num(side.Ksuryo));
     record.GyoNo = row;
     const CVrkTankaGyo* current = row >= 1 && row <= side.gyo.size() ? &side.gyo[row - 1] : nullptr;
@@ -312,16 +313,26 @@ bool FillSikiRecord(RowFormulaRecord& record, const CVrkTankaS& side, int row)
     record.Meisyo = current ? current->meisyo : QString();
     for (qsizetype i = 0; i < side.gyo.size(); ++i) {
         const CVrkTankaGyo& g = side.gyo[i];
+        const vb::Result<vb::Currency> figures[] = {
+            sekkeinum::cur(g.Suryo), sekkeinum::cur(g.tanka), sekkeinum::cur(g.kingaku)};
+        static const QString fields[] = {QStringLiteral("数量"), QStringLiteral("単価"),
+                                         QStringLiteral("金額")};
+        for (int f = 0; f < 3; ++f) {
+            if (!figures[f])
+                return sekkeinum::tooLarge(
+                    sekkeinum::rowPlace(sekkeinum::sheetPlace(meisyo), i + 1, g.Code, g.meisyo),
+                    fields[f]);
+        }
         RowFormulaRow r;
         r.GyoCode = g.Code;
         r.GyoBunrui = g.Kubun;
-        r.GyoSuryo = sekkeinum::cur(g.Suryo);
-        r.GyoTanka = sekkeinum::cur(g.tanka);
-        r.GyoKingaku = sekkeinum::cur(g.kingaku);
+        r.GyoSuryo = figures[0].value();
+        r.GyoTanka = figures[1].value();
+        r.GyoKingaku = figures[2].value();
         record.setRow(qint32(i + 1), r);
     }
     record.CalOK = true;
-    return true;
+    return QString();
 }
 
 } // namespace SekkeiSheetEdit

@@ -99,7 +99,10 @@ struct SikiParts
 
 // The formula record of row (1-based) of the side: base quantity, every row's
 // code, classification and figures, the row's code and name, the success
-// flag set. False when the side has more rows than a record holds.
-[[nodiscard]] bool FillSikiRecord(RowFormulaRecord& record, const CVrkTankaS& side, int row);
+// flag set. Why it cannot be filled, or empty: the side has more rows than a
+// record holds, or a row's figure is beyond Currency (the message names the
+// row of the sheet called meisyo and the field).
+[[nodiscard]] QString FillSikiRecord(RowFormulaRecord& record, const CVrkTankaS& side, int row,
+                                     const QString& meisyo);
 
 } // namespace SekkeiSheetEdit

@@ -5,14 +5,17 @@
 
 namespace sheetfields {
 
-QString kingaku(const QString& suryo, const QString& tanka)
+vb::Result<QString> kingaku(const QString& suryo, const QString& tanka)
 {
     if (suryo.isEmpty() || tanka.isEmpty())
         return QString();
-    return VrkKiteiDec::FormatNum(sekkeinum::intCurProduct(suryo, tanka).toDouble());
+    const vb::Result<vb::Currency> amount = sekkeinum::intCurProduct(suryo, tanka);
+    if (!amount)
+        return amount.error();
+    return VrkKiteiDec::FormatNum(amount.value().toDouble());
 }
 
-QString kijunTanka(const QString& kkingaku, const QString& ksuryo)
+vb::Result<QString> kijunTanka(const QString& kkingaku, const QString& ksuryo)
 {
     if (kkingaku.isEmpty() || ksuryo.isEmpty())
         return QString();
@@ -21,7 +24,11 @@ QString kijunTanka(const QString& kkingaku, const QString& ksuryo)
         return VrkKiteiDec::FormatNum(0);
     const vb::Result<double> price =
         VrkKiteiDec::RoundTsumiage(sekkeinum::num(kkingaku) / quantity);
-    return price ? VrkKiteiDec::FormatNum(price.value()) : QString();
+    if (!price)
+        return price.error();
+    if (!sekkeinum::cur(sekkeinum::text(price.value())))
+        return vb::Error::Overflow;
+    return VrkKiteiDec::FormatNum(price.value());
 }
 
 QString leaveNumber(const QString& text, int decimals, int width)

@@ -95,7 +95,9 @@ void CopyTanCollections(const CVrkSekkei& source, CVrkSekkei& target, int source
 void CopyFolSide(const CVrkFol& source, CVrkFol& target, int sourceSide, int targetSide);
 // Multiplies the prices of the document's current side (Sekkeikubun) by the
 // factor, cut to whole yen, and recalculates that side from the job's copies.
-// The recalculation's status; its message is in the document's Func_errmsg.
+// The recalculation's status, or -1 when a scaled price cannot be held (the
+// document is then half scaled: callers scale a copy); the message is in the
+// document's Func_errmsg.
 [[nodiscard]] int ScaleAllTanka(CVrkSekkei& document, double factor);
 // 設計対象 and 設計区分 of the stored document. 0; -1 "設計書データがありません";
 // -2 "工事データファイルが開けません" with the file and why; or the error

@@ -1,6 +1,7 @@
 #include "base/core/VrkDBIO.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiWalk.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "job/core/KojiDbNames.h"
 #include "job/core/VrkSubFromVrk4.h"
@@ -85,44 +86,60 @@ void copySekouList(const QList<CVrkSekouTan>& source, QList<CVrkSekouTan>& targe
         CopySekouTan(item, target.emplaceBack());
 }
 
-// floor(price x factor) in whole yen, as text. A price that is no number
-// stays as it is, for the recalculation that follows to name it: scaled as 0
-// it would no longer show that anything was wrong.
-QString scaled(const QString& price, double factor)
+// Prices scaled by one factor; the first that cannot be held is named, and
+// the scaling stops short of the recalculation.
+struct Scaling
 {
-    if (!vb::CheckedStoredPrice(price))
-        return price;
-    const sekkeinum::Exact p = sekkeinum::exact(price);
-    const sekkeinum::Exact f = sekkeinum::exact(factor);
-    sekkeinum::Exact product;
-    if (sekkeinum::multiply(p, f, product))
-        return sekkeinum::text(sekkeinum::intCur(product));
-    return sekkeinum::text(sekkeinum::intCur(sekkeinum::toDouble(p) * factor));
-}
+    double factor = 1;
+    QString refusal;
+
+    // price = floor(price x factor) in whole yen, as text. A price that is
+    // no number stays as it is, for the recalculation that follows to name
+    // it: scaled as 0 it would no longer show that anything was wrong.
+    void scale(QString& price, const QString& where)
+    {
+        if (!refusal.isEmpty() || !vb::CheckedStoredPrice(price))
+            return;
+        const sekkeinum::Exact p = sekkeinum::exact(price);
+        const sekkeinum::Exact f = sekkeinum::exact(factor);
+        sekkeinum::Exact product;
+        const vb::Result<vb::Currency> whole =
+            sekkeinum::multiply(p, f, product) ? sekkeinum::intCur(product)
+                                               : sekkeinum::intCur(sekkeinum::toDouble(p) * factor);
+        if (!whole) {
+            refusal = sekkeinum::tooLarge(where, QStringLiteral("単価"));
+            return;
+        }
+        price = sekkeinum::text(whole.value());
+    }
+};
 
 bool isAmountFormula(const QString& siki)
 {
     return siki.startsWith(QLatin1String("<K>"));
 }
 
-void scaleFolder(CVrkFol& folder, int side, double factor)
+void scaleFolder(CVrkFol& folder, int side, Scaling& scaling)
 {
     for (CVrkFol& sub : folder.fol)
-        scaleFolder(sub, side, factor);
+        scaleFolder(sub, side, scaling);
     for (CVrkTanka& sheet : folder.tanka) {
         CVrkTankaS& s = sideOf(sheet, side);
+        const QString owner = sekkeinum::sheetPlace(sheet.meisyo);
         switch (sheet.sakuseikubun) {
         case 1:
         case 2:
         case 3:
-            for (CVrkTankaGyo& row : s.gyo) {
+            for (qsizetype r = 0; r < s.gyo.size(); ++r) {
+                CVrkTankaGyo& row = s.gyo[r];
                 if (row.gyotype == 4 && !isAmountFormula(row.siki))
-                    row.tanka = scaled(row.tanka, factor);
+                    scaling.scale(row.tanka,
+                                  sekkeinum::rowPlace(owner, r + 1, row.Code, row.meisyo));
             }
             break;
         case 4:
         case 5:
-            s.tanka = scaled(s.tanka, factor);
+            scaling.scale(s.tanka, owner);
             s.Ktanka = s.tanka;
             break;
         default:
@@ -317,19 +334,27 @@ int ScaleAllTanka(CVrkSekkei& document, double factor)
     const int side = document.Sekkeikubun;
     if (side != 0 && side != 1)
         return 0;
+    Scaling scaling{factor, {}};
     for (CVrkKisoTan& kiso : kisoOf(document, side))
-        kiso.kisotan.tanka = scaled(kiso.kisotan.tanka, factor);
+        scaling.scale(kiso.kisotan.tanka, QStringLiteral("工事内の基礎単価「") + kiso.kisotan.CODE +
+                                              QStringLiteral("」"));
     for (CVrkSekouTan& sekou : sekouOf(document, side)) {
-        for (CGyo& row : sekou.Sekou.gyo) {
+        const QString owner = sekkeinum::sekouPlace(sekou.Sekou.CODE, sekou.Sekou.Name);
+        for (qsizetype r = 0; r < sekou.Sekou.gyo.size(); ++r) {
+            CGyo& row = sekou.Sekou.gyo[r];
             const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
             if (kind == 1 || kind == 2)
                 continue;
             if (kind == 4 || !isAmountFormula(row.siki))
-                row.tanka = scaled(row.tanka, factor);
+                scaling.scale(row.tanka, sekkeinum::rowPlace(owner, r + 1, row.CODE, row.Name));
         }
     }
     for (CVrkFol& folder : document.fol)
-        scaleFolder(folder, side, factor);
+        scaleFolder(folder, side, scaling);
+    if (!scaling.refusal.isEmpty()) {
+        SekkeiWalk::errmsg(document) = scaling.refusal;
+        return -1;
+    }
     return document.ReCalc(side, 0);
 }
 

@@ -88,7 +88,7 @@ void TransferHistoryList(int mode, TblList& list, QListWidget& control, int maxi
 bool TransferHistoryList(int mode, TblList& list, HistoryBox& control, int maximum)
 {
     if (mode == 1) {
-        control.loadHistory(text::transferHistory(list.Item, maximum));
+        control.shareHistory(list.Item);
         return true;
     }
     QStringList entries;

@@ -22,8 +22,11 @@ void PushHistoryItem(const QString& text, QListWidget& control, int maximum);
 // Any other mode does nothing.
 void TransferHistoryList(int mode, TblList& list, QComboBox& control, int maximum);
 void TransferHistoryList(int mode, TblList& list, QListWidget& control, int maximum);
-// The same for a history box: mode 1 leaves the word it shows; mode 2 takes
-// the word still being typed first, and leaves the list as it is, giving
+// The same for a history box: mode 1 leaves the word it shows, and the box
+// shows the program's list itself from then on, so that a word another
+// window adds to it meanwhile is neither missing from the box nor lost when
+// the box writes the list back (the list outlives the box); mode 2 takes the
+// word still being typed first, and leaves the list as it is, giving
 // false, when the box holds no entries (unless the user cleared them): a
 // list the box could only have lost is not to be written.
 bool TransferHistoryList(int mode, TblList& list, HistoryBox& control, int maximum);

@@ -104,28 +104,38 @@ void frmVrkCyokkoGyakusan::formLoad()
 
 bool frmVrkCyokkoGyakusan::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtCyokkoMoku && event->type() == QEvent::FocusOut)
-        txtCyokkoMoku_LostFocus();
+    if (watched == txtCyokkoMoku && event->type() == QEvent::FocusOut && !refusing_)
+        (void)txtCyokkoMoku_LostFocus();
     return FormDialog::eventFilter(watched, event);
 }
 
-void frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus()
+bool frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus()
 {
     QString text = txtCyokkoMoku->text();
     text.remove(u',');
     if (!vb::IsNumeric(text)) {
         txtCyokkoMoku->clear();
-        return;
+        return true;
     }
-    const double whole = sekkeinum::intCur(sekkeinum::exact(text)).toDouble();
-    txtCyokkoMoku->setText(VrkKiteiDec::FormatNum(whole));
+    const vb::Result<vb::Currency> whole = sekkeinum::intCur(sekkeinum::exact(text));
+    if (!whole) {
+        // Taken as 0 it would scale every price of the side to nothing.
+        refusing_ = true;
+        MsgBox(sekkeinum::tooLarge(windowTitle(), QStringLiteral("目標直接工事費")), vbCritical,
+               windowTitle());
+        txtCyokkoMoku->setFocus();
+        txtCyokkoMoku->selectAll();
+        refusing_ = false;
+        return false;
+    }
+    txtCyokkoMoku->setText(VrkKiteiDec::FormatNum(whole.value().toDouble()));
+    return true;
 }
 
 void frmVrkCyokkoGyakusan::cmdCal_Click()
 {
-    if (!sekkei)
+    if (!sekkei || !txtCyokkoMoku_LostFocus())
         return;
-    txtCyokkoMoku_LostFocus();
     ui::BusyScope busy;
     auto work = std::make_unique<CVrkSekkei>();
     const double ratio =

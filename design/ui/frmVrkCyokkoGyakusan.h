@@ -41,10 +41,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void txtCyokkoMoku_LostFocus();
+    // False when the target cannot be held: the message is shown and the
+    // box keeps the focus.
+    bool txtCyokkoMoku_LostFocus();
 
     std::unique_ptr<CVrkSekkei> work_;
     int status_ = 7;
+    // The target's refusal is up: the focus leaving for it is no leaving.
+    bool refusing_ = false;
 };
 
 // The sides an adoption goes into, when the document holds both.

@@ -127,22 +127,22 @@ lxw_error writeSheet(lxw_worksheet* ws, const Sheet& sheet, FormatCache& formats
     if (p.centerVertically)
         worksheet_center_vertically(ws);
     // Each margin goes with its text; an empty header or footer is left out
-    // of the file rather than written empty.
+    // of the file rather than written empty. A page set-up the sheet cannot
+    // take (a header or footer past the 255 characters a sheet holds, from a
+    // hand-edited table name or footer) is left out on its own, as each
+    // page set-up assignment's failure always was: the workbook is written
+    // all the same.
     if (!p.header.isEmpty()) {
         lxw_header_footer_options header{};
         header.margin = p.marginHeader;
         const QByteArray text = p.header.toUtf8();
-        if (const lxw_error e = worksheet_set_header_opt(ws, text.constData(), &header);
-            e != LXW_NO_ERROR)
-            return e;
+        (void)worksheet_set_header_opt(ws, text.constData(), &header);
     }
     if (!p.footer.isEmpty()) {
         lxw_header_footer_options footer{};
         footer.margin = p.marginFooter;
         const QByteArray text = p.footer.toUtf8();
-        if (const lxw_error e = worksheet_set_footer_opt(ws, text.constData(), &footer);
-            e != LXW_NO_ERROR)
-            return e;
+        (void)worksheet_set_footer_opt(ws, text.constData(), &footer);
     }
     return LXW_NO_ERROR;
 }

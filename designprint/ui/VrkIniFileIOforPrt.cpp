@@ -61,13 +61,10 @@ bool access(int mode, const ProfileUty::ProfileKey& key, const std::vector<Field
         if (const auto* number = std::get_if<qint32*>(&field)) {
             parts.append(QString::number(**number));
         } else {
-            const QString& text = *std::get<QString*>(field);
-            if (text.contains(u','))
-                return false;
-            parts.append(text);
+            parts.append(*std::get<QString*>(field));
         }
     }
-    return ProfileUty::PutIniValue(key, parts.join(u','));
+    return ProfileUty::PutIniFields(key, parts);
 }
 
 } // namespace

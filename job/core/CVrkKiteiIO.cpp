@@ -5,6 +5,7 @@
 #include "job/core/VrkKiteiDec.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/ini/ProfileUty.h"
+#include "platform/ini/SplitFields.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/vb/VbNumber.h"
@@ -12,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -70,23 +72,53 @@ public:
         return vb::CDbl(value).valueOr(0) != 0;
     }
 
-    bool put(const QString& key, const QString& value)
+    // Texts may hold a comma, a quote or blanks at their ends: each is
+    // written as a field that reads back whole, by write().
+    void put(const QString& key, const QStringList& fields)
     {
-        const bool done = ProfileUty::PutIniValue({file_, section_, key}, value);
-        ok_ = ok_ && done;
+        pending_.append({key, ini::joinFields(fields)});
+    }
+    void put(const QString& key, const QString& text) { put(key, QStringList{text}); }
+    void put(const QString& key, qint32 value) { put(key, QString::number(value)); }
+    void put(const QString& key, bool value)
+    {
+        put(key, value ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+    // Units are listed as they always were, a comma and a blank between them.
+    void putUnits(const QString& key, const QStringList& units)
+    {
+        QStringList fields;
+        for (const QString& unit : units)
+            fields.append(ini::quoteField(unit));
+        pending_.append({key, fields.join(QStringLiteral(", "))});
+    }
+    // Whether every value put reads back whole through the reader's buffer.
+    [[nodiscard]] bool fits() const
+    {
+        return std::all_of(pending_.begin(), pending_.end(),
+                           [](const Pending& p) { return ProfileUty::ValueFits(p.value); });
+    }
+    // Writes the values put, key by key; nothing when one of them would be
+    // cut by the reader, so that no record is stored half.
+    [[nodiscard]] bool write() const
+    {
+        if (!fits())
+            return false;
+        bool done = true;
+        for (const Pending& p : pending_)
+            done = ProfileUty::PutIniValue({file_, section_, p.key}, p.value) && done;
         return done;
     }
-    bool put(const QString& key, qint32 value) { return put(key, QString::number(value)); }
-    bool put(const QString& key, bool value)
-    {
-        return put(key, value ? QStringLiteral("True") : QStringLiteral("False"));
-    }
-    [[nodiscard]] bool ok() const { return ok_; }
 
 private:
+    struct Pending
+    {
+        QString key;
+        QString value;
+    };
     QString file_;
     QString section_;
-    bool ok_ = true;
+    QList<Pending> pending_;
 };
 
 void readKitei(const QString& client)
@@ -163,8 +195,11 @@ bool saveKitei(const QString& client)
     two.put(QStringLiteral("単価丸め"), kit.TketaFlag);
     two.put(QStringLiteral("積上げ単価フラグ"), kit.TumiageFlag);
     two.put(QStringLiteral("Templete"), kit.TempleteName);
-    two.put(QStringLiteral("金なし数量非表示単位"), kit.HideTani.join(QStringLiteral(", ")));
-    return one.ok() && two.ok();
+    two.putUnits(QStringLiteral("金なし数量非表示単位"), kit.HideTani);
+    if (!one.fits() || !two.fits())
+        return false;
+    const bool first = one.write();
+    return two.write() && first;
 }
 
 QString hyoudaiKey(int i)
@@ -194,7 +229,7 @@ bool saveHyomei(const QString& client)
     for (int i = 0; i < 5; ++i)
         profile.put(hyoudaiKey(i), VrkDec::gHyomeiFoot.Hyoudai[i]);
     profile.put(QStringLiteral("フッタ"), VrkDec::gHyomeiFoot.Footer);
-    return profile.ok();
+    return profile.write();
 }
 
 void readPageOpt(const QString& client)
@@ -214,11 +249,11 @@ bool savePageOpt(const QString& client)
 {
     const PageOptRec& rec = VrkDec::gPageOpt;
     Profile profile(client, kPage);
-    profile.put(QStringLiteral("スタイル"), rec.IPageStyle1 + u',' + rec.IPageStyle2);
-    profile.put(QStringLiteral("位置"), QString::number(rec.IPagePoint) + u',' +
-                                            vb::CStr(VrkKiteiDec::ValNum(rec.IPagePoint_V)) + u',' +
-                                            QString::number(rec.IPagePoint_H));
-    return profile.ok();
+    profile.put(QStringLiteral("スタイル"), QStringList{rec.IPageStyle1, rec.IPageStyle2});
+    profile.put(QStringLiteral("位置"), QStringList{QString::number(rec.IPagePoint),
+                                                    vb::CStr(VrkKiteiDec::ValNum(rec.IPagePoint_V)),
+                                                    QString::number(rec.IPagePoint_H)});
+    return profile.write();
 }
 
 void readKeihi(const QString& system)
@@ -233,7 +268,7 @@ bool saveKeihi(const QString& system)
     Profile profile(system, kKeihi);
     profile.put(QStringLiteral("共通仮設費"), VrkDec::gKeihiRitu.Kyotu);
     profile.put(QStringLiteral("現場管理費"), VrkDec::gKeihiRitu.Genba);
-    return profile.ok();
+    return profile.write();
 }
 
 void badSection()

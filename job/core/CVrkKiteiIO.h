@@ -29,9 +29,11 @@ public:
     // Loads the record of the section; missing files, sections and keys give
     // the defaults. An unknown section shows a message and does nothing.
     void Read();
-    // Writes the record of the section. False when a key could not be written
-    // (the keys before it are written) or the record cannot be stored: more
-    // than MaxHideTani hidden units. An unknown section shows a message.
+    // Writes the record of the section, each text so that it reads back
+    // whole. False when a key could not be written (the keys before it are
+    // written) or the record cannot be stored, with nothing written: more
+    // than MaxHideTani hidden units, or a value longer than the reader's
+    // 255-byte buffer takes. An unknown section shows a message.
     bool save();
 
 private:

@@ -50,6 +50,14 @@ bool write(IniFile file, const QString& section, const QString& key, const QStri
     return ProfileUty::PutIniValue(keyOf(file, section, key), value);
 }
 
+// Texts, a folder or a save name among them, may hold a comma, a quote or
+// blanks at their ends; each is written as a field that reads back whole.
+bool writeFields(IniFile file, const QString& section, const QString& key,
+                 const QStringList& fields)
+{
+    return ProfileUty::PutIniFields(keyOf(file, section, key), fields);
+}
+
 // The leading number of a field, rounded with ties to even; nothing when it
 // does not fit 32 bits.
 std::optional<qint32> wholeNumber(const QString& field)
@@ -70,7 +78,7 @@ bool textKey(int mode, IniFile file, const QString& section, const QString& key,
         return true;
     }
     if (mode == ModeWrite && !readOnly)
-        return write(file, section, key, value);
+        return writeFields(file, section, key, {value});
     return false;
 }
 
@@ -225,8 +233,13 @@ bool CurrentKoji(int mode, QString& folder, QString& hozonmei)
         return true;
     }
     if (mode == ModeWrite)
-        return write(IniFile::Client, kClient, key, folder + u',' + hozonmei);
+        return writeFields(IniFile::Client, kClient, key, {folder, hozonmei});
     return false;
+}
+
+bool CurrentKojiFits(const QString& folder, const QString& hozonmei)
+{
+    return ProfileUty::FieldsFit({folder, hozonmei});
 }
 
 bool TankaSetMode(int mode, qint32& value)
@@ -369,9 +382,9 @@ bool RunPrograms(int mode, std::array<QString, 4>& settings)
     if (mode != ModeWrite)
         return false;
     const bool firstDone =
-        write(IniFile::Client, kQuillet, roumu, settings[0] + u',' + settings[1]);
+        writeFields(IniFile::Client, kQuillet, roumu, {settings[0], settings[1]});
     const bool secondDone =
-        write(IniFile::Client, kQuillet, kikai, settings[2] + u',' + settings[3]);
+        writeFields(IniFile::Client, kQuillet, kikai, {settings[2], settings[3]});
     return firstDone && secondDone;
 }
 

@@ -9,7 +9,9 @@
 // other code spells a section or key of them. Every accessor takes the mode
 // first: 3 reads into the value and returns true, 4 writes the value and
 // returns whether the write succeeded; any other mode (and 4 on a read-only
-// key) does nothing and returns false. Where a key has a default, a value that
+// key) does nothing and returns false. Texts are written so that they read
+// back whole, a comma, a quote or blanks at their ends included; a write that
+// its reader's 255-byte buffer would cut is refused. Where a key has a default, a value that
 // is empty once trimmed reads as that default. Whole numbers are read as the
 // leading number of the first field, rounded to an integer with ties to even;
 // a number beyond 32 bits leaves the caller's variable as it was. Folders read
@@ -45,8 +47,10 @@ bool DBPassword(int mode, QString& value);
 bool SavedPassword(int mode, QString& value);
 bool PasswordUse(int mode, qint32& value); // default 0
 // The job folder falls back to the Sample folder when the stored one is empty
-// or is no directory; the save name may be empty.
+// or is no directory; the save name may be empty. CurrentKojiFits tells
+// whether a folder and save name can be written.
 bool CurrentKoji(int mode, QString& folder, QString& hozonmei);
+[[nodiscard]] bool CurrentKojiFits(const QString& folder, const QString& hozonmei);
 
 // vrk5cli.ini [設計書]
 bool TankaSetMode(int mode, qint32& value);     // default 0

@@ -203,4 +203,10 @@ QString FormatFixed(double value, int decimals, int width)
     return FormatFixed(vb::CStr(value), decimals, width);
 }
 
+QString TooLarge(const QString& what)
+{
+    return what + QStringLiteral("が大きすぎます\r\n\r\n"
+                                 "扱える数値は ±922,337,203,685,477.5807 までです");
+}
+
 } // namespace VrkKiteiDec

@@ -51,4 +51,8 @@ namespace VrkKiteiDec {
 [[nodiscard]] QString FormatFixed(double value, int decimals, int width);
 [[nodiscard]] QString FormatFixed(const QString& value, int decimals, int width);
 
+// The message that refuses a figure Currency cannot hold: what names it
+// ("一位単価「掘削」の金額") and the range follows.
+[[nodiscard]] QString TooLarge(const QString& what);
+
 } // namespace VrkKiteiDec

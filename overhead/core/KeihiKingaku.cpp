@@ -4,25 +4,32 @@
 #include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 
+#include <tuple>
+
 namespace VrkKeihi {
 namespace {
 
 using vb::Currency;
 
-Currency sumOf(std::initializer_list<Currency> parts)
+// A sum that Currency cannot hold is an Overflow, never a total without the
+// part that did not fit.
+vb::Result<Currency> sumOf(std::initializer_list<Currency> parts)
 {
     vb::Result<Currency> total = Currency();
     for (const Currency part : parts)
         total = total + part;
-    return total ? total.value() : Currency();
+    return total;
 }
 
-// amount × rate ÷ 100, to four decimals.
-Currency partOf(Currency amount, Currency rate)
+// amount × rate ÷ 100, to four decimals, each step rounded as Currency
+// rounds it. The product is held wide: a part that can be held is never
+// refused because amount × rate alone could not be (rate 100 % of a large
+// base).
+vb::Result<Currency> partOf(Currency amount, Currency rate)
 {
-    const vb::Result<Currency> part =
-        vb::Result<Currency>(amount) * rate / Currency::fromInteger(100).value();
-    return part ? part.value() : Currency();
+    const __int128 product = vb::detail::divideHalfEven(
+        static_cast<__int128>(amount.raw()) * rate.raw(), Currency::Scale);
+    return vb::detail::fromWide(vb::detail::divideHalfEven(product, 100));
 }
 
 Currency kin(const KeihiKingaku& k, int i)
@@ -113,26 +120,72 @@ KeihiKingaku KingakuFromRecord(const CVrkKeihiRec& rec, bool land)
         k.Kin[size_t(box)] = AmountText(amount);
     if (land)
         k.Kin[11] = AmountText(rec.ImageRitu);
-    Keisan_Set(k);
+    // The record's own figures are shown as they are when their sums cannot
+    // be held; the window refuses them at 採用.
+    (void)Keisan_Set(k);
     return k;
 }
 
-void Keisan_Set(KeihiKingaku& k)
+bool Keisan_Set(KeihiKingaku& k, int* unheldBox)
 {
-    const Currency direct = kin(k, 3);
-    if (k.land) {
-        k.Remembered[11] = hasRate(k, 3) ? setKin(k, 11, partOf(direct, rate(k, 3))) : kin(k, 11);
+    // Worked on a copy: a recomputation that cannot be held changes nothing.
+    KeihiKingaku t = k;
+    int ignored = -1;
+    int& unheld = unheldBox ? *unheldBox : ignored;
+    unheld = -1;
+    // Box i = amount, and what it now holds; false when amount cannot be held.
+    const auto put = [&](int i, const vb::Result<Currency>& amount, Currency& held) {
+        if (!amount) {
+            unheld = i;
+            return false;
+        }
+        held = setKin(t, i, amount.value());
+        return true;
+    };
+    const Currency direct = kin(t, 3);
+    if (t.land) {
+        if (hasRate(t, 3)) {
+            if (!put(11, partOf(direct, rate(t, 3)), t.Remembered[11]))
+                return false;
+        } else {
+            t.Remembered[11] = kin(t, 11);
+        }
     }
-    k.Remembered[5] = hasRate(k, 1) ? setKin(k, 5, partOf(direct, rate(k, 1))) : kin(k, 5);
-    const Currency image = k.land ? kin(k, 11) : Currency();
-    const Currency jun = setKin(k, 7, sumOf({direct, kin(k, 5), kin(k, 10), image}));
-    k.Remembered[6] = hasRate(k, 2) ? setKin(k, 6, partOf(jun, rate(k, 2))) : kin(k, 6);
-    const Currency indirect = setKin(k, 4, sumOf({kin(k, 5), kin(k, 6), kin(k, 9), kin(k, 10), image}));
-    const Currency genka = setKin(k, 1, sumOf({direct, indirect}));
-    k.Remembered[2] = hasRate(k, 0) ? setKin(k, 2, partOf(genka, rate(k, 0))) : kin(k, 2);
-    const Currency tumi = kin(k, 8);
-    Currency price = sumOf({genka, kin(k, 2), tumi});
-    if (k.Tyosei) {
+    if (hasRate(t, 1)) {
+        if (!put(5, partOf(direct, rate(t, 1)), t.Remembered[5]))
+            return false;
+    } else {
+        t.Remembered[5] = kin(t, 5);
+    }
+    const Currency image = t.land ? kin(t, 11) : Currency();
+    Currency jun;
+    if (!put(7, sumOf({direct, kin(t, 5), kin(t, 10), image}), jun))
+        return false;
+    if (hasRate(t, 2)) {
+        if (!put(6, partOf(jun, rate(t, 2)), t.Remembered[6]))
+            return false;
+    } else {
+        t.Remembered[6] = kin(t, 6);
+    }
+    Currency indirect;
+    Currency genka;
+    if (!put(4, sumOf({kin(t, 5), kin(t, 6), kin(t, 9), kin(t, 10), image}), indirect) ||
+        !put(1, sumOf({direct, indirect}), genka))
+        return false;
+    if (hasRate(t, 0)) {
+        if (!put(2, partOf(genka, rate(t, 0)), t.Remembered[2]))
+            return false;
+    } else {
+        t.Remembered[2] = kin(t, 2);
+    }
+    const Currency tumi = kin(t, 8);
+    const vb::Result<Currency> sum = sumOf({genka, kin(t, 2), tumi});
+    if (!sum) {
+        unheld = 0;
+        return false;
+    }
+    Currency price = sum.value();
+    if (t.Tyosei) {
         // Whole thousands; the cut comes out of 一般管理費, which must not go
         // below zero.
         const qint64 thousand = 1000 * Currency::Scale;
@@ -140,20 +193,35 @@ void Keisan_Set(KeihiKingaku& k)
         if (price.raw() < 0 && price.raw() % thousand != 0)
             raw -= thousand;
         price = Currency::fromRaw(raw);
-        Currency ippan = sumOf({price, Currency::fromRaw(-genka.raw()), Currency::fromRaw(-tumi.raw())});
-        if (ippan.isNegative()) {
-            price = Currency::fromRaw(price.raw() + thousand);
-            ippan = Currency::fromRaw(ippan.raw() + thousand);
+        vb::Result<Currency> ippan =
+            vb::Result<Currency>(price) - genka - vb::Result<Currency>(tumi);
+        if (ippan && ippan.value().isNegative()) {
+            const Currency more = Currency::fromRaw(thousand);
+            const vb::Result<Currency> raised = vb::Result<Currency>(price) + more;
+            if (!raised) {
+                unheld = 0;
+                return false;
+            }
+            price = raised.value();
+            ippan = ippan + more;
         }
-        setKin(k, 2, ippan);
+        Currency held;
+        if (!put(2, ippan, held))
+            return false;
     }
-    setKin(k, 0, price);
+    Currency held;
+    if (!put(0, price, held))
+        return false;
+    k = std::move(t);
+    return true;
 }
 
-bool LeaveKin(KeihiKingaku& k, int i)
+bool LeaveKin(KeihiKingaku& k, int i, int* unheld)
 {
+    if (unheld)
+        *unheld = -1;
     const vb::Result<Currency> typed = CheckedNumberOf(k.Kin[size_t(i)]);
-    const Currency value = typed.value();
+    const Currency value = typed.valueOr(Currency());
     if (!typed || value > Limit || value.isNegative())
         return false;
     const PartOf part = partOfBox(k, i);
@@ -174,43 +242,66 @@ bool LeaveKin(KeihiKingaku& k, int i)
     }
     if (!k.Kin[size_t(i)].trimmed().isEmpty())
         k.Kin[size_t(i)] = AmountText(value);
-    Keisan_Set(k);
-    return true;
+    return Keisan_Set(k, unheld);
 }
 
-bool LeavePer(KeihiKingaku& k, int i)
+bool LeavePer(KeihiKingaku& k, int i, int* unheld)
 {
+    if (unheld)
+        *unheld = -1;
     const vb::Result<Currency> typed = CheckedNumberOf(k.Per[size_t(i)]);
-    const Currency value = typed.value();
+    const Currency value = typed.valueOr(Currency());
     if (!typed || value > Hundred || value < Currency::fromRaw(-Hundred.raw())) {
         k.Per[size_t(i)].clear();
         return false;
     }
     if (hasRate(k, i))
         k.KinPer[size_t(i)].clear();
-    Keisan_Set(k);
+    return Keisan_Set(k, unheld);
+}
+
+bool KingakuToRecord(const KeihiKingaku& k, CVrkKeihiRec& rec, qint32 zeiritu, QString* unheld)
+{
+    CVrkKeihiRec r = rec;
+    r.kojikakaku = kin(k, 0);
+    r.KOJIGENKA = kin(k, 1);
+    r.IppanRitu = kin(k, 2);
+    r.Cyokko = kin(k, 3);
+    r.KyotuRitu = kin(k, 5);
+    r.GenbaRitu = kin(k, 6);
+    r.JunKojihi = kin(k, 7);
+    r.IppanTumi = kin(k, 8);
+    r.GenbaTumi = kin(k, 9);
+    r.KyotuTumi = kin(k, 10);
+    if (k.land)
+        r.ImageRitu = kin(k, 11);
+    r.Zei = TaxOf(r.kojikakaku, zeiritu);
+    const std::tuple<Currency*, vb::Result<Currency>, const char16_t*> totals[] = {
+        {&r.Genba, sumOf({r.GenbaRitu, r.GenbaTumi}), u"現場管理費"},
+        {&r.Ippan, sumOf({r.IppanRitu, r.IppanTumi}), u"一般管理費"},
+        {&r.Kyotu, sumOf({r.KyotuTumi, r.KyotuRitu, k.land ? r.ImageRitu : Currency()}),
+         u"共通仮設費"},
+        {&r.KojihiKei, sumOf({r.kojikakaku, r.Zei}), u"工事費"},
+    };
+    for (const auto& [field, total, name] : totals) {
+        if (!total) {
+            if (unheld)
+                *unheld = QString::fromUtf16(name);
+            return false;
+        }
+        *field = total.value();
+    }
+    rec = r;
     return true;
 }
 
-void KingakuToRecord(const KeihiKingaku& k, CVrkKeihiRec& rec, qint32 zeiritu)
+QString BoxName(int i)
 {
-    rec.kojikakaku = kin(k, 0);
-    rec.KOJIGENKA = kin(k, 1);
-    rec.IppanRitu = kin(k, 2);
-    rec.Cyokko = kin(k, 3);
-    rec.KyotuRitu = kin(k, 5);
-    rec.GenbaRitu = kin(k, 6);
-    rec.JunKojihi = kin(k, 7);
-    rec.IppanTumi = kin(k, 8);
-    rec.GenbaTumi = kin(k, 9);
-    rec.KyotuTumi = kin(k, 10);
-    if (k.land)
-        rec.ImageRitu = kin(k, 11);
-    rec.Genba = sumOf({rec.GenbaRitu, rec.GenbaTumi});
-    rec.Ippan = sumOf({rec.IppanRitu, rec.IppanTumi});
-    rec.Kyotu = sumOf({rec.KyotuTumi, rec.KyotuRitu, k.land ? rec.ImageRitu : Currency()});
-    rec.Zei = TaxOf(rec.kojikakaku, zeiritu);
-    rec.KojihiKei = sumOf({rec.kojikakaku, rec.Zei});
+    static const char16_t* const names[KeihiKingaku::KinCount] = {
+        u"工事価格",       u"工事原価",       u"一般管理費",     u"直接工事費",
+        u"間接工事費",     u"共通仮設費",     u"現場管理費",     u"純工事費",
+        u"一般管理費積上", u"現場管理費積上", u"共通仮設費積上", u"ｲﾒｰｼﾞｱｯﾌﾟ経費"};
+    return i >= 0 && i < KeihiKingaku::KinCount ? QString::fromUtf16(names[i]) : QString();
 }
 
 } // namespace VrkKeihi

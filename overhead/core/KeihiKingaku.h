@@ -53,19 +53,29 @@ namespace VrkKeihi {
 // The boxes filled from a record; the sums recomputed.
 [[nodiscard]] KeihiKingaku KingakuFromRecord(const CVrkKeihiRec& rec, bool land);
 
-// Recomputes the parts given by rate and every total.
-void Keisan_Set(KeihiKingaku& k);
+// Recomputes the parts given by rate and every total. False, with every box
+// as it was and unheld the box whose amount Currency could not hold, when one
+// cannot be: a total never leaves a part out.
+[[nodiscard]] bool Keisan_Set(KeihiKingaku& k, int* unheld = nullptr);
 
 // Leaving amount box i: false, with nothing changed, when its text is no
-// number or its number is above 1e10 or below 0. A rate-driven part whose amount was typed by hand
-// loses its rate, and its label shows the effective one.
-[[nodiscard]] bool LeaveKin(KeihiKingaku& k, int i);
-// Leaving rate box i: false, with the box emptied, when its text is no
-// number or its number is beyond ±100; the caller shows "<text>は不正な値です".
-[[nodiscard]] bool LeavePer(KeihiKingaku& k, int i);
+// number or its number is above 1e10 or below 0 (unheld -1), or when the
+// recomputation cannot be held (unheld the box, Keisan_Set; the amount typed
+// stays in k). A rate-driven part whose amount was typed by hand loses its
+// rate, and its label shows the effective one.
+[[nodiscard]] bool LeaveKin(KeihiKingaku& k, int i, int* unheld = nullptr);
+// Leaving rate box i: false, with the box emptied, when its text is no number
+// or its number is beyond ±100 (unheld -1; the caller shows
+// "<text>は不正な値です"), or when the recomputation cannot be held (unheld the
+// box).
+[[nodiscard]] bool LeavePer(KeihiKingaku& k, int i, int* unheld = nullptr);
 
 // The amounts into the record, with the totals, tax at zeiritu percent and
-// the total with tax; every other field stays.
-void KingakuToRecord(const KeihiKingaku& k, CVrkKeihiRec& rec, qint32 zeiritu);
+// the total with tax; every other field stays. False, with the record as it
+// was and unheld the total's name, when a total cannot be held.
+[[nodiscard]] bool KingakuToRecord(const KeihiKingaku& k, CVrkKeihiRec& rec, qint32 zeiritu,
+                                   QString* unheld = nullptr);
+// The item of amount box i (工事価格, 工事原価, …) as a message names it.
+[[nodiscard]] QString BoxName(int i);
 
 } // namespace VrkKeihi

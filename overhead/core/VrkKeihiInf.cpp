@@ -2,6 +2,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/ini/ProfileUty.h"
+#include "platform/ini/SplitFields.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/vb/StoredNumber.h"
@@ -279,8 +280,10 @@ public:
     void list(const QString& section, const QList<KeihiKbn>& entries)
     {
         put(section, KeyCnt, vb::CStr(entries.size()));
+        // A name is read as the first comma field of its key: one in quotes
+        // or with blanks at its ends is written so that it reads back whole.
         for (int i = 0; i < entries.size(); ++i)
-            put(section, rowKey(i + 1), entries[i].Name);
+            put(section, rowKey(i + 1), ini::quoteField(entries[i].Name));
     }
     void rows(const QString& section, const KeihiRituTbl& tbl, bool withFlag)
     {

@@ -1,6 +1,7 @@
 #include "overhead/ui/frmVrkKeihiKeisan2.h"
 
 #include "job/core/VrkDec.h"
+#include "job/core/VrkKiteiDec.h"
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "platform/msg/MessageService.h"
@@ -219,25 +220,44 @@ void frmVrkKeihiKeisan2::showBoxes()
     }
 }
 
+void frmVrkKeihiKeisan2::refocus(QLineEdit* box)
+{
+    refocusing_ = true;
+    QTimer::singleShot(0, box, [this, box] {
+        box->setFocus();
+        box->selectAll();
+        refocusing_ = false;
+    });
+}
+
+void frmVrkKeihiKeisan2::showUnheld(const QString& item)
+{
+    MsgBox(VrkKiteiDec::TooLarge(Caption + QStringLiteral("の") + item), vbCritical, Caption);
+}
+
 void frmVrkKeihiKeisan2::leaveKin(int i)
 {
     QLineEdit* box = txtKin[size_t(i)];
-    k_.Kin[size_t(i)] = box->text();
-    if (!VrkKeihi::LeaveKin(k_, i)) {
-        ui::beep();
-        refocusing_ = true;
-        // A figure out of bounds is refused by the beep alone, as it always
-        // was; one that cannot be read at all is named.
-        if (!VrkKeihi::CheckedNumberOf(box->text()))
-            MsgBox(box->text().trimmed() + QStringLiteral("は不正な値です"), vbCritical,
-                   QStringLiteral("金額入力"));
-        QTimer::singleShot(0, box, [this, box] {
-            box->setFocus();
-            box->selectAll();
-            refocusing_ = false;
-        });
+    // Only an accepted figure reaches the boxes' state: 採用 stores that
+    // state, never a figure that was refused.
+    KeihiKingaku tried = k_;
+    tried.Kin[size_t(i)] = box->text();
+    int unheld = -1;
+    if (!VrkKeihi::LeaveKin(tried, i, &unheld)) {
+        if (unheld >= 0) {
+            showUnheld(VrkKeihi::BoxName(unheld));
+        } else {
+            ui::beep();
+            // A figure out of bounds is refused by the beep alone, as it
+            // always was; one that cannot be read at all is named.
+            if (!VrkKeihi::CheckedNumberOf(box->text()))
+                MsgBox(box->text().trimmed() + QStringLiteral("は不正な値です"), vbCritical,
+                       QStringLiteral("金額入力"));
+        }
+        refocus(box);
         return;
     }
+    k_ = std::move(tried);
     showBoxes();
 }
 
@@ -245,17 +265,20 @@ void frmVrkKeihiKeisan2::leavePer(int i)
 {
     QLineEdit* box = txtPer[size_t(i)];
     const QString typed = box->text();
-    k_.Per[size_t(i)] = typed.trimmed();
-    if (!VrkKeihi::LeavePer(k_, i)) {
-        MsgBox(typed + QStringLiteral("は不正な値です"), vbCritical, QStringLiteral("率入力"));
+    KeihiKingaku tried = k_;
+    tried.Per[size_t(i)] = typed.trimmed();
+    int unheld = -1;
+    if (!VrkKeihi::LeavePer(tried, i, &unheld)) {
+        if (unheld < 0)
+            MsgBox(typed + QStringLiteral("は不正な値です"), vbCritical, QStringLiteral("率入力"));
+        else
+            showUnheld(VrkKeihi::BoxName(unheld));
         box->clear();
-        refocusing_ = true;
-        QTimer::singleShot(0, box, [this, box] {
-            box->setFocus();
-            refocusing_ = false;
-        });
+        k_.Per[size_t(i)].clear();
+        refocus(box);
         return;
     }
+    k_ = std::move(tried);
     showBoxes();
 }
 
@@ -308,17 +331,42 @@ bool frmVrkKeihiKeisan2::eventFilter(QObject* watched, QEvent* event)
 void frmVrkKeihiKeisan2::optTyosei_Click()
 {
     k_.Tyosei = optTyosei[0]->isChecked();
-    VrkKeihi::Keisan_Set(k_);
+    int unheld = -1;
+    if (!VrkKeihi::Keisan_Set(k_, &unheld) && isLoaded())
+        showUnheld(VrkKeihi::BoxName(unheld));
     showBoxes();
 }
 
 void frmVrkKeihiKeisan2::cmdEnd_Click()
 {
+    // A box whose figure was refused still shows it: what would be stored is
+    // not what the window shows.
+    for (int i = 0; i < KeihiKingaku::KinCount; ++i) {
+        QLineEdit* box = txtKin[size_t(i)];
+        if (box && box->text().trimmed() != k_.Kin[size_t(i)].trimmed()) {
+            ui::beep();
+            refocus(box);
+            return;
+        }
+    }
+    // The sums of the figures shown, before anything is asked or stored.
+    int unheld = -1;
+    KeihiKingaku shown = k_;
+    if (!VrkKeihi::Keisan_Set(shown, &unheld)) {
+        showUnheld(VrkKeihi::BoxName(unheld));
+        return;
+    }
+    CVrkKeihiRec& rec = side_ == 0 ? keihi_.Gen() : keihi_.Hen();
+    CVrkKeihiRec adopted = rec;
+    QString total;
+    if (!VrkKeihi::KingakuToRecord(k_, adopted, VrkDec::gKit.zeiritu, &total)) {
+        showUnheld(total);
+        return;
+    }
     if (MsgBox(QStringLiteral("経費データとして採用しますか\n（既存の経費データは消去されます）"),
                vbOKCancel | vbQuestion, Caption) != vbOK)
         return;
-    CVrkKeihiRec& rec = side_ == 0 ? keihi_.Gen() : keihi_.Hen();
-    VrkKeihi::KingakuToRecord(k_, rec, VrkDec::gKit.zeiritu);
+    rec = adopted;
     adopted_ = true;
     close();
 }

@@ -39,6 +39,10 @@ private:
     void showBoxes();
     void leaveKin(int i);
     void leavePer(int i);
+    // The box takes the focus back once the focus change under way is done.
+    void refocus(QLineEdit* box);
+    // The message that refuses a figure of item that cannot be held.
+    void showUnheld(const QString& item);
     void optTyosei_Click();
     void cmdEnd_Click();
     void cmdCalc_Click();

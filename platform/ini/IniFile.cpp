@@ -118,6 +118,14 @@ QByteArray storedKey(const QByteArray& line)
 
 } // namespace
 
+QString storedValue(const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    const bool blankEnds = isBlank(value.front()) || isBlank(value.back());
+    return blankEnds || withoutQuotes(value).size() != value.size() ? u'"' + value + u'"' : value;
+}
+
 bool Document::load(const QString& fileName)
 {
     blocks_.clear();
@@ -229,7 +237,7 @@ bool Document::setValue(const QString& section, const QString& key, const QStrin
         return false;
     const std::optional<QByteArray> sectionBytes = text::toCp932Strict(section);
     const std::optional<QByteArray> keyBytes = text::toCp932Strict(key);
-    const std::optional<QByteArray> valueBytes = text::toCp932Strict(value);
+    const std::optional<QByteArray> valueBytes = text::toCp932Strict(storedValue(value));
     if (!sectionBytes || !keyBytes || !valueBytes)
         return false;
 

@@ -24,13 +24,20 @@ inline constexpr int kValueBufferSize = 255;
 [[nodiscard]] QString readValue(const QString& fileName, const QString& section, const QString& key,
                                 int bufferSize = kValueBufferSize);
 
-// Writes key=value, creating the file, the section (appended at the end of the
-// file) or the key (appended at the end of its section, before the blank lines
-// that close it); every other line stays byte for byte. The file is replaced
-// only once the new one is complete. Returns false, and leaves the file as it
-// was, when the value cannot be held by code page 932, a name is empty or
-// would break the line structure (a line break, a control character, "=" in
-// the key), the file cannot be read, or the write fails.
+// The text written after "=" for a value: the value itself, or, when the
+// reader would lose the blanks at its ends or a pair of quotes around it, the
+// value in one more pair of double quotes, which the reader drops. So
+// readValue gives back every value writeValue wrote, within the buffer.
+[[nodiscard]] QString storedValue(const QString& value);
+
+// Writes key=value (the value as storedValue gives it), creating the file, the
+// section (appended at the end of the file) or the key (appended at the end of
+// its section, before the blank lines that close it); every other line stays
+// byte for byte. The file is replaced only once the new one is complete.
+// Returns false, and leaves the file as it was, when the value cannot be held
+// by code page 932, a name is empty or would break the line structure (a line
+// break, a control character, "=" in the key), the file cannot be read, or the
+// write fails.
 [[nodiscard]] bool writeValue(const QString& fileName, const QString& section, const QString& key,
                               const QString& value);
 

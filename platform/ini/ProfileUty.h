@@ -25,8 +25,22 @@ int GetIniValues(const ProfileKey& key, QStringList& values, QString* whole = nu
 // file's code page.
 bool PutIniValue(const ProfileKey& key, const QString& value);
 
+// Writes the fields as one value, joined by commas, each field that holds a
+// comma or a quote or begins or ends with a blank in double quotes, so that
+// GetIniValues gives back every field whole. A text key is written as its one
+// field. False, writing nothing, when the value would not fit the buffer
+// GetIniValues reads it through, or PutIniValue fails.
+bool PutIniFields(const ProfileKey& key, const QStringList& fields);
+// Whether PutIniFields can write the fields whole: the value it writes fits
+// the 255-byte buffer of every reader.
+[[nodiscard]] bool FieldsFit(const QStringList& fields);
+// Whether a value written by PutIniValue reads back whole through that buffer.
+[[nodiscard]] bool ValueFits(const QString& value);
+
 // Splits text at "," into values from index 0 upward, each field trimmed of
-// blanks, and returns the field count. An empty text is one empty field. A
+// blanks, and returns the field count. A field written in double quotes (as
+// PutIniFields writes one) is the text between them, "" standing for a quote,
+// commas and blanks inside kept. An empty text is one empty field. A
 // text ending in "," counts one more, empty field that is not stored: an
 // element already at that index stays as it was (as with every index beyond
 // the count), and the list is only lengthened by an empty element so that

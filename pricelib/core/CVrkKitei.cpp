@@ -1,6 +1,7 @@
 #include "pricelib/core/CVrkKitei.h"
 
 #include "platform/ini/CIni.h"
+#include "platform/ini/SplitFields.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
@@ -91,6 +92,15 @@ public:
         ini_.setKey(key);
         ini_.setBuffer(value);
         ini_.SaveBuffer();
+    }
+    // A text the main program reads as the first comma field of its key (the
+    // era, the template) or one of several: written as a field in quotes where
+    // a comma, a quote or a blank at its ends needs them, and read back so.
+    QString readText(const QString& key) { return ini::unquoteField(read(key)); }
+    void writeText(const QString& key, const QString& text) { write(key, ini::quoteField(text)); }
+    void writeFields(const QString& key, const QStringList& fields)
+    {
+        write(key, ini::joinFields(fields));
     }
 
 private:
@@ -211,7 +221,7 @@ bool CVrkKitei::Read()
         return false;
     const CVrkKitei fresh;
     SectionIo io(Filename, kSection2);
-    nengou = io.read(QStringLiteral("年号"));
+    nengou = io.readText(QStringLiteral("年号"));
     sketa = longOr(io.read(QStringLiteral("数量桁")), fresh.sketa);
     tketa = longOr(io.read(QStringLiteral("単価桁")), fresh.tketa);
     kketa = longOr(io.read(QStringLiteral("金額桁")), fresh.kketa);
@@ -220,10 +230,9 @@ bool CVrkKitei::Read()
     zeiritu = singleOr(io.read(QStringLiteral("税率")), fresh.zeiritu);
     SketaFlag = boolOr(io.read(QStringLiteral("数量丸め")), fresh.SketaFlag);
     TketaFlag = boolOr(io.read(QStringLiteral("単価丸め")), fresh.TketaFlag);
-    TempleteName = io.read(QStringLiteral("Templete"));
+    TempleteName = io.readText(QStringLiteral("Templete"));
     units_.clear();
-    for (const QString& unit : io.read(QStringLiteral("金なし数量非表示単位")).split(u','))
-        units_.append(vb::Trim(unit));
+    (void)ini::splitFields(io.read(QStringLiteral("金なし数量非表示単位")), u',', units_);
     return true;
 }
 
@@ -232,7 +241,7 @@ void CVrkKitei::Save() const
     if (!fileExists())
         return;
     SectionIo io(Filename, kSection2);
-    io.write(QStringLiteral("年号"), nengou);
+    io.writeText(QStringLiteral("年号"), nengou);
     io.write(QStringLiteral("数量桁"), vb::CStr(sketa));
     io.write(QStringLiteral("単価桁"), vb::CStr(tketa));
     io.write(QStringLiteral("金額桁"), vb::CStr(kketa));
@@ -241,8 +250,11 @@ void CVrkKitei::Save() const
     io.write(QStringLiteral("税率"), vb::CStrSingle(zeiritu));
     io.write(QStringLiteral("数量丸め"), boolText(SketaFlag));
     io.write(QStringLiteral("単価丸め"), boolText(TketaFlag));
-    io.write(QStringLiteral("Templete"), TempleteName);
-    io.write(QStringLiteral("金なし数量非表示単位"), units_.join(QStringLiteral(", ")));
+    io.writeText(QStringLiteral("Templete"), TempleteName);
+    QStringList units;
+    for (const QString& unit : units_)
+        units.append(ini::quoteField(unit));
+    io.write(QStringLiteral("金なし数量非表示単位"), units.join(QStringLiteral(", ")));
 }
 
 bool CVrkKitei::ReadT()
@@ -256,12 +268,12 @@ bool CVrkKitei::ReadT()
     winTop = longOr(window.value(2), 0);
     winWidth = longOr(window.value(3), 0);
     winHeight = longOr(window.value(4), 0);
-    DefCodeK = io.read(QStringLiteral("基礎単価コード"));
-    DefCodeS = io.read(QStringLiteral("施工単価コード"));
-    DefCodeC = io.read(QStringLiteral("市場単価コード"));
+    DefCodeK = io.readText(QStringLiteral("基礎単価コード"));
+    DefCodeS = io.readText(QStringLiteral("施工単価コード"));
+    DefCodeC = io.readText(QStringLiteral("市場単価コード"));
     if (DefCodeC.isEmpty())
         DefCodeC = QStringLiteral("Z");
-    SFlagDspMode = io.read(QStringLiteral("条件単価使用フラグ表示"));
+    SFlagDspMode = io.readText(QStringLiteral("条件単価使用フラグ表示"));
     if (SFlagDspMode.isEmpty())
         SFlagDspMode = QStringLiteral("0");
     SectionIo defaults(Filename, kSection2);
@@ -280,10 +292,10 @@ void CVrkKitei::SaveT() const
              QStringList{vb::CStr(winState), vb::CStr(winLeft), vb::CStr(winTop),
                          vb::CStr(winWidth), vb::CStr(winHeight)}
                  .join(u','));
-    io.write(QStringLiteral("基礎単価コード"), DefCodeK);
-    io.write(QStringLiteral("施工単価コード"), DefCodeS);
-    io.write(QStringLiteral("市場単価コード"), DefCodeC);
-    io.write(QStringLiteral("条件単価使用フラグ表示"), SFlagDspMode);
+    io.writeText(QStringLiteral("基礎単価コード"), DefCodeK);
+    io.writeText(QStringLiteral("施工単価コード"), DefCodeS);
+    io.writeText(QStringLiteral("市場単価コード"), DefCodeC);
+    io.writeText(QStringLiteral("条件単価使用フラグ表示"), SFlagDspMode);
 }
 
 bool CVrkKitei::ReadS()
@@ -324,13 +336,13 @@ void CVrkKitei::ReadI()
     if (!fileExists())
         return;
     SectionIo io(Filename, kSectionExplorer);
-    IHyoudai = io.read(QStringLiteral("一覧表表題"));
+    IHyoudai = io.readText(QStringLiteral("一覧表表題"));
     if (IHyoudai.isEmpty())
         IHyoudai = QStringLiteral("単価一覧表");
-    SHyoudai = io.read(QStringLiteral("詳細表題"));
+    SHyoudai = io.readText(QStringLiteral("詳細表題"));
     if (SHyoudai.isEmpty())
         SHyoudai = QStringLiteral("施工単価");
-    IFooter = io.read(QStringLiteral("一覧表フッタ"));
+    IFooter = io.readText(QStringLiteral("一覧表フッタ"));
 }
 
 void CVrkKitei::SaveI() const
@@ -338,9 +350,9 @@ void CVrkKitei::SaveI() const
     if (!fileExists())
         return;
     SectionIo io(Filename, kSectionExplorer);
-    io.write(QStringLiteral("一覧表表題"), IHyoudai);
-    io.write(QStringLiteral("詳細表題"), SHyoudai);
-    io.write(QStringLiteral("一覧表フッタ"), IFooter);
+    io.writeText(QStringLiteral("一覧表表題"), IHyoudai);
+    io.writeText(QStringLiteral("詳細表題"), SHyoudai);
+    io.writeText(QStringLiteral("一覧表フッタ"), IFooter);
 }
 
 void CVrkKitei::ReadP()
@@ -367,7 +379,7 @@ void CVrkKitei::SaveP() const
     if (!fileExists())
         return;
     SectionIo io(Filename, kSectionExplorer);
-    io.write(QStringLiteral("頁付与スタイル"), IPageStyle1 + u',' + IPageStyle2);
+    io.writeFields(QStringLiteral("頁付与スタイル"), {IPageStyle1, IPageStyle2});
     io.write(QStringLiteral("頁付与位置"), vb::CStr(IPagePoint) + u',' +
                                                vb::CStrSingle(IPagePoint_V) + u',' +
                                                vb::CStr(IPagePoint_H));

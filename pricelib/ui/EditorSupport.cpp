@@ -55,11 +55,23 @@ UnitPriceInput unitPriceInput(const QString& shown)
     QString text = withoutSeparators(shown);
     if (text.isEmpty())
         text = QStringLiteral("0");
-    if (vb::CheckedStoredNumber(text).error() == vb::Error::TypeMismatch) {
+    const vb::Error error = vb::CheckedStoredPrice(text).error();
+    if (error == vb::Error::TypeMismatch) {
         out.refusal = QStringLiteral("単価は数値で入力して下さい");
         out.text = shown;
         return out;
     }
+    // Fifteen digits reach past what Currency holds (922,337,203,685,477),
+    // and 電卓 gives large figures with an exponent: formatted or cut, such a
+    // price would be stored as 0 or as a few yen.
+    if (error == vb::Error::Overflow) {
+        out.refusal = QStringLiteral("数が大きすぎます");
+        out.text = shown;
+        return out;
+    }
+    // An exponent is no place to cut: the figure is written out first.
+    if (text.contains(u'E', Qt::CaseInsensitive))
+        text = vb::Currency::fromString(text).value().toString();
     constexpr qsizetype limit = 15;
     if (text.size() > limit) {
         const qsizetype point = text.indexOf(u'.');
@@ -75,6 +87,13 @@ UnitPriceInput unitPriceInput(const QString& shown)
     }
     out.text = text;
     return out;
+}
+
+QString quantityRefusal(const QString& shown)
+{
+    if (vb::CheckedStoredPrice(withoutSeparators(shown)).error() == vb::Error::Overflow)
+        return QStringLiteral("数が大きすぎます");
+    return QString();
 }
 
 void EnterMovesOn::watch(QWidget* control)

@@ -29,13 +29,19 @@ struct UnitPriceInput
     // Why the box cannot be left, titled "単価"; empty when it can. A text
     // that is no number (typed, or a stored one the box shows as it stands)
     // would become a price of 0; a whole-number part (sign included) longer
-    // than 15 characters would be divided by ten or more by the cut.
+    // than 15 characters would be divided by ten or more by the cut; a
+    // price past Currency's range would become 0.
     QString refusal;
     QString text;
 };
 // Empty text becomes "0"; a text longer than 15 characters loses what lies
-// beyond them, which may only be decimals.
+// beyond them, which may only be decimals. A price beyond Currency's range is
+// refused: every formatter would make it 0. A typed price and one adopted from
+// 電卓 go through here alike.
 [[nodiscard]] UnitPriceInput unitPriceInput(const QString& shown);
+// "数が大きすぎます" for a quantity beyond Currency's range, which every
+// amount would take as 0; empty otherwise.
+[[nodiscard]] QString quantityRefusal(const QString& shown);
 
 // Enter (and Return) on the watched controls moves the focus to the next
 // control; the key itself goes no further.

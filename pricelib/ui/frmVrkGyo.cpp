@@ -286,7 +286,16 @@ void frmVrkGyo::formLoad()
         cmdBChange->setEnabled(false);
         lblKubun->setEnabled(false);
     }
-    txtAmount->setFocus();
+    // A new row starts at the first box it needs, in the order OK checks
+    // them (a 諸雑費 row comes named); a stored row at its quantity.
+    QWidget* first = txtAmount;
+    if (editable() && EditMode == 1) {
+        if (txtName->text().isEmpty())
+            first = txtName;
+        else if (txtTanka->text().isEmpty())
+            first = txtTanka;
+    }
+    first->setFocus();
 }
 
 void frmVrkGyo::showUnitPrice(const QString& tanka)
@@ -404,10 +413,17 @@ bool frmVrkGyo::leaveUnitPrice()
     return true;
 }
 
-void frmVrkGyo::leaveQuantity()
+bool frmVrkGyo::leaveQuantity()
 {
     if (!editable() || editor::isLocked(txtAmount))
-        return;
+        return true;
+    if (const QString refusal = editor::quantityRefusal(txtAmount->text()); !refusal.isEmpty()) {
+        refusing_ = true;
+        MsgBox(refusal, vbCritical, QStringLiteral("数量"));
+        txtAmount->setFocus();
+        refusing_ = false;
+        return false;
+    }
     // An empty quantity stays empty, so that OK asks for one.
     if (!vb::Trim(txtAmount->text()).isEmpty()) {
         const CVrkKitei fallback;
@@ -415,6 +431,7 @@ void frmVrkGyo::leaveQuantity()
     }
     computeTotal();
     followTotal();
+    return true;
 }
 
 bool frmVrkGyo::eventFilter(QObject* watched, QEvent* event)
@@ -431,8 +448,7 @@ bool frmVrkGyo::eventFilter(QObject* watched, QEvent* event)
             if (leaveUnitPrice() && !toCalc)
                 cmdCalc->setEnabled(false);
         } else if (watched == txtAmount) {
-            leaveQuantity();
-            if (!toCalc)
+            if (leaveQuantity() && !toCalc)
                 cmdCalc->setEnabled(false);
         } else if (watched == cmdCalc) {
             cmdCalc->setEnabled(false);
@@ -562,11 +578,20 @@ void frmVrkGyo::cmdCalc_Click()
         const CVrkKitei fallback;
         const CVrkKitei& k = kit ? *kit : fallback;
         const QString value = editor::plainNumber(calculator.result);
+        // The calculator's figure is held to the rule of a typed one; a
+        // refused figure leaves the box as it was.
         if (target == QLatin1String("T")) {
-            txtTanka->setText(k.FormatT(value));
+            const editor::UnitPriceInput input = editor::unitPriceInput(value);
+            if (!input.refusal.isEmpty())
+                MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
+            else
+                txtTanka->setText(k.FormatT(input.text));
             txtTanka->setFocus();
         } else if (target == QLatin1String("S")) {
-            txtAmount->setText(k.FormatS(value));
+            if (const QString refusal = editor::quantityRefusal(value); !refusal.isEmpty())
+                MsgBox(refusal, vbCritical, QStringLiteral("数量"));
+            else
+                txtAmount->setText(k.FormatS(value));
             txtAmount->setFocus();
         }
         computeTotal();
@@ -650,9 +675,8 @@ void frmVrkGyo::cmdHimoku_Click()
 void frmVrkGyo::cmdOK_Click()
 {
     // A box left by a click on OK has not been taken yet.
-    if (!leaveUnitPrice())
+    if (!leaveUnitPrice() || !leaveQuantity())
         return;
-    leaveQuantity();
     auto refuse = [](QWidget* box, const QString& message) {
         MsgBox(message, vbCritical, Title);
         box->setFocus();

@@ -97,7 +97,8 @@ private:
     void computeTotal();
     void followTotal();
     [[nodiscard]] bool leaveUnitPrice();
-    void leaveQuantity();
+    // False after a quantity beyond Currency's range was refused.
+    bool leaveQuantity();
     void cmdCodeRef_Click();
     void cmdBChange_Click();
     void cmdCalc_Click();

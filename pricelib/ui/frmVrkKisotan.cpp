@@ -306,8 +306,16 @@ void frmVrkKisotan::cmdCalc_Click()
     ui::placeOffCentre(&calculator, 1.2);
     calculator.exec();
     if (calculator.RtStatus == 1) {
-        txtTanka->setText(kitRef().FormatT(editor::plainNumber(calculator.result)));
-        changed_ = true;
+        // The calculator's figure is held to the rule of a typed one; a
+        // refused figure leaves the price as it was.
+        const editor::UnitPriceInput input =
+            editor::unitPriceInput(editor::plainNumber(calculator.result));
+        if (!input.refusal.isEmpty()) {
+            MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
+        } else {
+            txtTanka->setText(kitRef().FormatT(input.text));
+            changed_ = true;
+        }
     }
     cmdCalc->setEnabled(false);
 }

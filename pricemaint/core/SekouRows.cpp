@@ -161,13 +161,16 @@ QString quantity(const QString& typed)
     return VrkKiteiDec::FormatFixed(plain(typed), 3, 15);
 }
 
-QString amount(const QString& quantity, const QString& price)
+vb::Result<QString> amount(const QString& quantity, const QString& price)
 {
     if (quantity.trimmed().isEmpty() || price.trimmed().isEmpty() || notNumber(quantity) ||
         notNumber(price))
         return QString();
-    const vb::Currency product = sekkeinum::intCurProduct(plain(quantity), plain(price));
-    return VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(product));
+    const vb::Result<vb::Currency> product =
+        sekkeinum::intCurProduct(plain(quantity), plain(price));
+    if (!product)
+        return product.error();
+    return VrkKiteiDec::FormatNum(VrkKiteiDec::ValNum(product.value()));
 }
 
 QString money(const QString& stored)
@@ -177,10 +180,10 @@ QString money(const QString& stored)
     return VrkKiteiDec::FormatNum(sekkeinum::num(stored));
 }
 
-bool fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row)
+QString fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row)
 {
     if (!record.setRowCount(qint32(sekou.gyo.size())))
-        return false;
+        return RowFormulaRecord::tooManyRowsMessage();
     record.Ksuryo = float(sekkeinum::num(plain(sekou.amount)));
     record.GyoNo = row;
     const CGyo* current = row >= 1 && row <= sekou.gyo.size() ? &sekou.gyo[row - 1] : nullptr;
@@ -190,16 +193,28 @@ bool fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row)
     record.Kekka.clear();
     for (qsizetype i = 0; i < sekou.gyo.size(); ++i) {
         const CGyo& g = sekou.gyo[i];
+        const vb::Result<vb::Currency> figures[] = {sekkeinum::cur(plain(g.amount)),
+                                                    sekkeinum::cur(plain(g.tanka)),
+                                                    sekkeinum::cur(plain(g.total))};
+        static const QString fields[] = {QStringLiteral("数量"), QStringLiteral("単価"),
+                                         QStringLiteral("金額")};
+        for (int f = 0; f < 3; ++f) {
+            if (!figures[f])
+                return sekkeinum::tooLarge(
+                    sekkeinum::rowPlace(sekkeinum::sekouPlace(sekou.CODE, sekou.Name), i + 1,
+                                        g.CODE, g.Name),
+                    fields[f]);
+        }
         RowFormulaRow r;
         r.GyoCode = g.CODE;
         r.GyoBunrui = g.Kubun;
-        r.GyoSuryo = sekkeinum::cur(plain(g.amount));
-        r.GyoTanka = sekkeinum::cur(plain(g.tanka));
-        r.GyoKingaku = sekkeinum::cur(plain(g.total));
+        r.GyoSuryo = figures[0].value();
+        r.GyoTanka = figures[1].value();
+        r.GyoKingaku = figures[2].value();
         record.setRow(qint32(i + 1), r);
     }
     record.CalOK = true;
-    return true;
+    return QString();
 }
 
 } // namespace SekouRows

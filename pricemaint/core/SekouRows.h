@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/VbResult.h"
+
 #include <QList>
 #include <QString>
 
@@ -65,8 +67,8 @@ enum class PriceEntry { Whole, NotNumber, TooLarge };
 // "" for text that is no number.
 [[nodiscard]] QString quantity(const QString& typed);
 // The amount of quantity x unit price in whole yen with separators; "" when
-// either is empty or no number.
-[[nodiscard]] QString amount(const QString& quantity, const QString& price);
+// either is empty or no number; Overflow when Currency cannot hold it.
+[[nodiscard]] vb::Result<QString> amount(const QString& quantity, const QString& price);
 // A stored price or amount as the editors show it: with thousands
 // separators; "" for ""; a text that is no number as it stands, so that it is
 // neither shown nor written back as 0.
@@ -74,7 +76,8 @@ enum class PriceEntry { Whole, NotNumber, TooLarge };
 
 // Fills the formula record for row (1-based) of the price: its base
 // quantity, every row's code, classification and figures, the row's code and
-// name. False when the price has more rows than a record holds.
-[[nodiscard]] bool fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row);
+// name. Why it cannot, or empty: the price has more rows than a record holds,
+// or a row's figure is beyond Currency (named with its row and field).
+[[nodiscard]] QString fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row);
 
 } // namespace SekouRows

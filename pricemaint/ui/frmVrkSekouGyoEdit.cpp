@@ -277,35 +277,57 @@ void frmVrkSekouGyoEdit::dispRow()
     }
 }
 
-void frmVrkSekouGyoEdit::showKingaku()
+bool frmVrkSekouGyoEdit::showKingaku()
 {
+    QLabel* label = lblKingakuF;
+    vb::Result<QString> amount = QString();
     switch (kind_) {
     case 1:
     case 2:
-        lblKingakuT->setText(SekouRows::amount(txtSuryoT->text(), lblTankaT->text()));
+        label = lblKingakuT;
+        amount = SekouRows::amount(txtSuryoT->text(), lblTankaT->text());
         break;
     case 4:
-        lblKingakuK->setText(SekouRows::amount(txtSuryoK->text(), txtTankaK->text()));
+        label = lblKingakuK;
+        amount = SekouRows::amount(txtSuryoK->text(), txtTankaK->text());
         break;
     default:
-        lblKingakuF->setText(SekouRows::amount(txtSuryoF->text(), txtTankaF->text()));
+        amount = SekouRows::amount(txtSuryoF->text(), txtTankaF->text());
         break;
     }
+    label->setText(amount.valueOr(QString()));
+    return amount.ok();
+}
+
+bool frmVrkSekouGyoEdit::refuseAmount(QWidget* box)
+{
+    const CGyo& g = row();
+    refusing_ = true;
+    MsgBox(sekkeinum::tooLarge(
+               sekkeinum::rowPlace(sekkeinum::sekouPlace(work_.Sekou.CODE, work_.Sekou.Name),
+                                   CurRow, g.CODE, g.Name),
+               QStringLiteral("金額")),
+           vbCritical, windowTitle());
+    box->setFocus();
+    refusing_ = false;
+    return false;
 }
 
 bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && !refusing_) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return FormDialog::eventFilter(watched, event);
         if (watched == txtSuryoT || watched == txtSuryoK || watched == txtSuryoF) {
             auto* box = static_cast<QLineEdit*>(watched);
             box->setText(SekouRows::quantity(box->text()));
-            showKingaku();
+            if (!showKingaku())
+                (void)refuseAmount(box);
         } else if (watched == txtTankaK || watched == txtTankaF) {
-            (void)sekouparts::tankaLeft(*static_cast<QLineEdit*>(watched), windowTitle());
-            showKingaku();
+            if (sekouparts::tankaLeft(*static_cast<QLineEdit*>(watched), windowTitle()) &&
+                !showKingaku())
+                (void)refuseAmount(static_cast<QWidget*>(watched));
         }
     }
     return FormDialog::eventFilter(watched, event);
@@ -333,6 +355,8 @@ bool frmVrkSekouGyoEdit::checkRow()
         txtSuryoT->setText(SekouRows::quantity(txtSuryoT->text()));
         if (txtSuryoT->text().isEmpty())
             return refuse(suryo, txtSuryoT);
+        if (!showKingaku())
+            return refuseAmount(txtSuryoT);
         return true;
     case 4:
         txtSuryoK->setText(SekouRows::quantity(txtSuryoK->text()));
@@ -344,6 +368,8 @@ bool frmVrkSekouGyoEdit::checkRow()
             return refuse(tani, txtTaniK);
         if (txtTankaK->text().isEmpty())
             return refuse(price, txtTankaK);
+        if (!showKingaku())
+            return refuseAmount(txtSuryoK);
         return true;
     default:
         if (txtSuryoF->isEnabled())
@@ -358,6 +384,8 @@ bool frmVrkSekouGyoEdit::checkRow()
             return refuse(tani, txtTaniF);
         if (txtTankaF->text().isEmpty())
             return refuse(price, txtTankaF);
+        if (!showKingaku())
+            return refuseAmount(txtSuryoF->isEnabled() ? txtSuryoF : txtTankaF);
         return true;
     }
 }
@@ -430,7 +458,7 @@ void frmVrkSekouGyoEdit::cmdCode_Click()
         lblTankaT->setText(SekouRows::money(price.tanka));
         lblTekiyoT->setText(price.Tekiyou);
         lblMemoT->setText(price.memo);
-        showKingaku();
+        (void)showKingaku();
     };
     if (basic) {
         const QList<CVrkKisoTan>& list = side == 1 ? sekkei->KisoTanHen : sekkei->KisoTanGen;
@@ -468,8 +496,11 @@ void frmVrkSekouGyoEdit::cmdSikiF_Click()
         return;
     takeRow();
     RowFormulaRecord& record = gSikiCal;
-    if (!SekouRows::fillSikiRecord(record, work_.Sekou, CurRow))
+    if (const QString refusal = SekouRows::fillSikiRecord(record, work_.Sekou, CurRow);
+        !refusal.isEmpty()) {
+        MsgBox(refusal, vbCritical, windowTitle());
         return;
+    }
     frmVrkSekkeiEq eq(record, this);
     eq.exetype = 0;
     eq.SikiSuuti = row().siki;

@@ -109,7 +109,10 @@ private:
     [[nodiscard]] CGyo& row();
     [[nodiscard]] HistoryBox* tekiyoBox() const;
     void dispRow();
-    void showKingaku();
+    // False, with the amount label emptied, when the amount cannot be held.
+    bool showKingaku();
+    // The refusal of an amount that cannot be held; the box keeps the focus.
+    bool refuseAmount(QWidget* box);
     [[nodiscard]] bool checkRow();
     void takeRow();
     void cmdCode_Click();
@@ -120,4 +123,6 @@ private:
     CVrkSekouTan work_;
     CGyo blank_;
     int kind_ = -1;
+    // A refusal's message is up: the focus leaving for it is no leaving.
+    bool refusing_ = false;
 };

@@ -296,8 +296,8 @@ void frmVrkTanSrh::writeSettings()
         conditions << QString::number(
             list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1);
     (void)ProfileUty::PutIniValue(iniKey(QStringLiteral("検索条件")), conditions.join(u','));
-    (void)ProfileUty::PutIniValue(iniKey(QStringLiteral("curKtName")),
-                                  txtTanSrhName->text() + QStringLiteral(".kts"));
+    (void)ProfileUty::PutIniFields(iniKey(QStringLiteral("curKtName")),
+                                   {txtTanSrhName->text() + QStringLiteral(".kts")});
     QString description;
     (void)VrkTblFileIO::TblListIO(VrkTblFileIO::ModeRead, WordHistoryKind, VrkDec::gWordTbl,
                                   description);

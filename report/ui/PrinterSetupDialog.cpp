@@ -1,6 +1,7 @@
 #include "report/ui/PrinterSetupDialog.h"
 
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -90,6 +91,9 @@ PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, QWidget* parent)
 
     fillPapers(cboPrinter->isEnabled() ? cboPrinter->currentText() : QString());
     connect(cboPrinter, &QComboBox::currentTextChanged, this, &PrinterSetupDialog::fillPapers);
+    // Centred on the screen, frame and all, as every print dialog is; Qt's
+    // own placement centres the inside over the parent.
+    ui::centreOnScreen(this);
 }
 
 void PrinterSetupDialog::fillPapers(const QString& printerName)

@@ -88,7 +88,7 @@ void frmVrkFmtSel::cmdOK_Click()
     if (MsgBox(QStringLiteral("｢") + name + QStringLiteral("」を選択様式としてよろしいですか？"),
                vbOKCancel | vbQuestion, QStringLiteral("様式選択")) != vbOK)
         return;
-    if (!ProfileUty::PutIniValue(fmtKey(fmtIni_), name)) {
+    if (!ProfileUty::PutIniFields(fmtKey(fmtIni_), {name})) {
         MsgBox(QStringLiteral("設定の書込みに失敗しました") + u'\n' + fmtIni_, vbCritical,
                QStringLiteral("様式選択"));
         return;

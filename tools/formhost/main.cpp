@@ -564,6 +564,15 @@ const std::map<QString, Window>& windows()
               Melwick::frmVrkPrtItiran::printList(request, nullptr);
               return QStringLiteral("codes=%1").arg(request.codes.size());
           }}},
+        {QStringLiteral("frmVrkSekkeiMain"),
+         {"<job folder> <save name>  (the main window's opener, with the design windows)",
+          [](const QStringList& args) {
+              frmVrkMainWindows::Call call;
+              call.kojiFol = args.value(0);
+              call.hozonmei = args.value(1);
+              return QString::number(frmVrkMainWindows::available().open(
+                  frmVrkMainWindows::Id::frmVrkSekkeiMain, nullptr, call));
+          }}},
         {QStringLiteral("frmVrkSekkeiHyoInp"),
          {"<job folder> <save name>  (the main window's opener, with the design windows)",
           [](const QStringList& args) {

@@ -1,6 +1,8 @@
 #include "tools/vrkinstall/ProgramInstall.h"
 
 #include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/SplitFields.h"
 #include "platform/io/FileWrite.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Cp932.h"
@@ -463,6 +465,72 @@ QString makeRunCopy(const QString& imageFolder, const QString& folder)
     return {};
 }
 
+namespace {
+
+// The folder a field names, moved from the image to the working folder: only
+// a whole folder or a path below it, never a name that merely begins alike.
+bool retargetField(QString& field, const QStringList& images, const QString& target)
+{
+    for (const QString& image : images) {
+        if (field == image || (field.startsWith(image) && field.at(image.size()) == u'/')) {
+            field = target + field.sliced(image.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+// A table of quoted, listed fields: each folder is replaced where it stands.
+std::optional<QString> retargetTable(const QString& text, const QStringList& images,
+                                     const QString& target)
+{
+    QString turned = text;
+    for (const QString& image : images) {
+        const QRegularExpression folderName(QStringLiteral("(?<=^|[\",])%1(?=[/\",\\r\\n]|$)")
+                                                .arg(QRegularExpression::escape(image)),
+                                            QRegularExpression::MultilineOption);
+        turned.replace(folderName, target);
+    }
+    return turned;
+}
+
+// An ini file's values are read field by field, split at commas: a line that
+// names the image is written again field by field, as its reader takes it
+// (one pair of quotes around the whole value dropped, then the fields), so
+// that a working folder holding a comma, a quote or a blank reads back whole.
+// Nothing when a value would come out longer than its reader's buffer.
+std::optional<QString> retargetIni(const QString& text, const QStringList& images,
+                                   const QString& target)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || line.startsWith(u';') || line.startsWith(u'['))
+            continue;
+        const bool cr = line.endsWith(u'\r');
+        QString value = line.sliced(equals + 1, line.size() - equals - 1 - (cr ? 1 : 0)).trimmed();
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+            value.back() == value.front())
+            value = value.sliced(1, value.size() - 2);
+        QStringList fields;
+        (void)ini::splitFields(value, u',', fields);
+        bool changed = false;
+        for (QString& field : fields)
+            changed = retargetField(field, images, target) || changed;
+        if (!changed)
+            continue;
+        const QString joined = ini::joinFields(fields);
+        const std::optional<QByteArray> bytes = text::toCp932Strict(joined);
+        if (!bytes || bytes->size() > ini::kValueBufferSize - 1)
+            return std::nullopt;
+        line = line.first(equals + 1) + ini::storedValue(joined) +
+               (cr ? QStringLiteral("\r") : QString());
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 QStringList retargetClientFolders(const QString& systemRoot, const QString& imageFolder,
                                   const QString& folder, QString& error)
 {
@@ -484,16 +552,14 @@ QStringList retargetClientFolders(const QString& systemRoot, const QString& imag
                 continue;
             const QString text = text::fromCp932(file.readAll());
             file.close();
-            QString turned = text;
-            // Only a whole folder: the value of a key, a quoted or listed
-            // field, or the start of a path below it.
-            for (const QString& image : images) {
-                const QRegularExpression folderName(
-                    QStringLiteral("(?<=^|[=\",])%1(?=[/\",\\r\\n]|$)")
-                        .arg(QRegularExpression::escape(image)),
-                    QRegularExpression::MultilineOption);
-                turned.replace(folderName, target);
+            const std::optional<QString> retargeted = sameName(name, u"TanFol.inf")
+                                                          ? retargetTable(text, images, target)
+                                                          : retargetIni(text, images, target);
+            if (!retargeted) {
+                failures.append(QStringLiteral("%1 cannot name %2").arg(path, target));
+                continue;
             }
+            const QString& turned = *retargeted;
             if (turned == text)
                 continue;
             const std::optional<QByteArray> bytes = text::toCp932Strict(turned);

@@ -7,6 +7,7 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/ProfileUty.h"
+#include "platform/ini/SplitFields.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Beep.h"
@@ -85,9 +86,11 @@ QString boolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// A format or font name may hold a comma, a quote or blanks at its ends; each
+// field is written so that it reads back whole.
 QString joined(std::initializer_list<QString> parts)
 {
-    return QStringList(parts).join(u',');
+    return ini::joinFields(QStringList(parts));
 }
 
 } // namespace
@@ -179,25 +182,25 @@ bool WriteSettings(const EditorSettings& s)
         return false;
     const QRect& r = s.windowRect;
     const bool set =
-        document.setValue(kSyosiki, kSyosikiMei, s.currentFormat) &&
+        document.setValue(kSyosiki, kSyosikiMei, joined({s.currentFormat})) &&
         document.setValue(kForm, kSetLTWH,
                           joined({vb::CStr(r.left()), vb::CStr(r.top()), vb::CStr(r.width()),
                                   vb::CStr(r.height())})) &&
         document.setValue(kHensyu, kGrid, joined({boolText(s.gridShown), vb::CStr(s.gridPitch)})) &&
-        document.setValue(kHensyu, kText,
-                          joined({s.textName, vb::CStrSingle(s.textSize), boolText(s.textBold),
-                                  boolText(s.textItalic), vb::CStr(s.textColor),
-                                  vb::CStr(s.textAlign)})) &&
-        document.setValue(kHensyu, kGr,
-                          joined({vb::CStr(s.drawColor), vb::CStr(s.fillColor),
-                                  vb::CStr(s.fillStyle), vb::CStr(s.drawWidth),
-                                  vb::CStr(s.drawStyle)}));
+        document.setValue(
+            kHensyu, kText,
+            joined({s.textName, vb::CStrSingle(s.textSize), boolText(s.textBold),
+                    boolText(s.textItalic), vb::CStr(s.textColor), vb::CStr(s.textAlign)})) &&
+        document.setValue(
+            kHensyu, kGr,
+            joined({vb::CStr(s.drawColor), vb::CStr(s.fillColor), vb::CStr(s.fillStyle),
+                    vb::CStr(s.drawWidth), vb::CStr(s.drawStyle)}));
     return set && document.save(s.settingsFile);
 }
 
 bool WriteCurrentFormat(const EditorSettings& s)
 {
-    return ProfileUty::PutIniValue({s.settingsFile, kSyosiki, kSyosikiMei}, s.currentFormat);
+    return ProfileUty::PutIniFields({s.settingsFile, kSyosiki, kSyosikiMei}, {s.currentFormat});
 }
 
 int Main(const QStringList& arguments)

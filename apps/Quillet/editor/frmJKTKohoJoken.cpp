@@ -10,6 +10,7 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -125,7 +126,12 @@ bool frmJKTKohoJoken::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && watched == txtJokenCnt) {
-        jokenCntLeft();
+        // Another program's window or the box's own menu taking the focus is
+        // no leaving: asked then, the question would wait with OK as its
+        // default for the user's next Enter, which deletes the named rows.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            jokenCntLeft();
     }
     return QDialog::eventFilter(watched, event);
 }

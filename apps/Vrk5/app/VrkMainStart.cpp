@@ -11,6 +11,9 @@
 #include "job/core/VrkMain.h"
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/ProfileUty.h"
+#include "platform/ini/SplitFields.h"
 #include "platform/io/FileWrite.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
@@ -60,6 +63,31 @@ int runMainWindow()
     return QApplication::exec();
 }
 
+// The client ini's lines with the program folder in place of the mark that
+// opens a field of a value. A folder may hold a comma, a quote or blanks at
+// its ends, so each such value is written again field by field, as the
+// settings' own writer writes it.
+QString seedIniText(const QString& text, const QString& programFolder)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || !line.contains(kProgramMark))
+            continue;
+        const bool cr = line.endsWith(u'\r');
+        QStringList fields;
+        (void)ProfileUty::SplitComma(
+            vb::Trim(line.sliced(equals + 1, line.size() - equals - 1 - (cr ? 1 : 0))), fields);
+        for (QString& field : fields) {
+            if (field.startsWith(kProgramMark))
+                field = programFolder + field.sliced(kProgramMark.size());
+        }
+        line = line.first(equals + 1) + ini::storedValue(ini::joinFields(fields)) +
+               (cr ? QStringLiteral("\r") : QString());
+    }
+    return lines.join(u'\n');
+}
+
 // The seed's copy of a file, with the program folder in place of its mark in
 // the two files that name folders; nothing when it cannot be written as code
 // page 932 without loss, or would break a quoted field.
@@ -75,7 +103,10 @@ std::optional<QByteArray> seedBytes(const QString& name, const QByteArray& bytes
         return bytes;
     if (tanFol && programFolder.contains(u'"'))
         return std::nullopt;
-    text.replace(kProgramMark, programFolder);
+    if (clientIni)
+        text = seedIniText(text, programFolder);
+    else
+        text.replace(kProgramMark, programFolder);
     return text::toCp932Strict(text);
 }
 

@@ -711,9 +711,15 @@ void frmVrkMain::writeCurrentJob()
     QString hozonmei = VrkDec::gKojiHozonmei;
     // The job stays current for this session; only the next start would
     // open another one, so the user is told and nothing else is undone.
-    if (!VrkIniFileIO::CurrentKoji(VrkIniFileIO::ModeWrite, folder, hozonmei))
-        MsgBox(QStringLiteral("処理対象工事を設定ファイルに書き込めません"), vbExclamation,
-               windowTitle());
+    if (VrkIniFileIO::CurrentKoji(VrkIniFileIO::ModeWrite, folder, hozonmei))
+        return;
+    QString file;
+    VrkIniFileIO::GetIniFileName(2, file);
+    const QString why = VrkIniFileIO::CurrentKojiFits(folder, hozonmei)
+                            ? file
+                            : QStringLiteral("工事フォルダとデータ名が長すぎます");
+    MsgBox(QStringLiteral("処理対象工事を設定ファイルに書き込めません\n\n") + why, vbExclamation,
+           windowTitle());
 }
 
 void frmVrkMain::openKankyoMenu()

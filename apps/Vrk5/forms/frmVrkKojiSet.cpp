@@ -51,6 +51,20 @@ const QString kPasswordRefused = QStringLiteral("パスワードが一致しま�
 const QString kInUse = QStringLiteral("指定工事は他で使用中です");
 const QString kPasswordCaption = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ設定");
 
+// The read failure's text followed by what the reader said: the job file and
+// the reason, as the main window names a current job it cannot read.
+QString readFailed(const QString& why)
+{
+    return why.isEmpty() ? kReadFailed : kReadFailed + QStringLiteral("\n\n") + why;
+}
+
+// Why a save name of the list names no job file, as the job's reader says it.
+QString nameFailed(const QString& name)
+{
+    return QStringLiteral("工事データファイルが開けません\n") +
+           paths::fileNameError(name, KojiDbNames::KojiExt.toString());
+}
+
 enum Col {
     ColHozonmei = 1,
     ColMituNo,
@@ -111,7 +125,7 @@ public:
             held_ = true;
             return true;
         }
-        MsgBox(status == -1 ? kInUse : kReadFailed, vbCritical, caption);
+        MsgBox(status == -1 ? kInUse : readFailed(title_.msg), vbCritical, caption);
         return false;
     }
     // The job is gone or the flag was cleared by the operation itself.
@@ -380,7 +394,7 @@ bool frmVrkKojiSet::readJob(int row, const QString& caption, bool checkPassword,
     // A name in the list that could not name a job file (a damaged list)
     // never reaches the file system.
     if (VrkSubFol::kojiFilePath(kojiFol_, name).isEmpty()) {
-        MsgBox(kReadFailed, vbCritical, caption);
+        MsgBox(readFailed(nameFailed(name)), vbCritical, caption);
         return false;
     }
     title.KojiFol = kojiFol_;
@@ -388,7 +402,7 @@ bool frmVrkKojiSet::readJob(int row, const QString& caption, bool checkPassword,
     title.ReadChkMode = 5;
     title.ReadPassword = VrkDec::gLoginPassword;
     if (title.ReadTitle() != 0) {
-        MsgBox(kReadFailed, vbCritical, caption);
+        MsgBox(readFailed(title.msg), vbCritical, caption);
         return false;
     }
     if (checkPassword && loginInUse() && VrkDec::gMasterFlag != 1 && (title.ReadChkStatus & 1)) {
@@ -455,7 +469,7 @@ void frmVrkKojiSet::cmdNew()
         title.KojiFol = kojiFol_;
         title.KojiHozonmei = name;
         if (title.ReadTitle() != 0) {
-            MsgBox(kReadFailed, vbCritical, QStringLiteral("工事新規登録"));
+            MsgBox(readFailed(title.msg), vbCritical, QStringLiteral("工事新規登録"));
             return;
         }
         list_->gyo.append(listRecord(title));
@@ -481,7 +495,7 @@ void frmVrkKojiSet::cmdModify(int row)
             title.KojiFol = kojiFol_;
             title.KojiHozonmei = name;
             if (title.ReadTitle() != 0) {
-                MsgBox(kReadFailed, vbCritical, caption);
+                MsgBox(readFailed(title.msg), vbCritical, caption);
                 return;
             }
             list_->gyo[row - 1] = listRecord(title);
@@ -502,7 +516,7 @@ void frmVrkKojiSet::cmdCopyModify(int row)
         title.KojiFol = kojiFol_;
         title.KojiHozonmei = name;
         if (title.ReadTitle() != 0) {
-            MsgBox(kReadFailed, vbCritical, caption);
+            MsgBox(readFailed(title.msg), vbCritical, caption);
             return;
         }
         list_->gyo.append(listRecord(title));
@@ -549,8 +563,12 @@ void frmVrkKojiSet::cmdTanto_Click()
     title.KojiFol = kojiFol_;
     title.KojiHozonmei = name;
     title.ReadChkMode = 4;
-    if (VrkSubFol::kojiFilePath(kojiFol_, name).isEmpty() || title.ReadTitle() != 0) {
-        MsgBox(kReadFailed, vbCritical, kPasswordCaption);
+    if (VrkSubFol::kojiFilePath(kojiFol_, name).isEmpty()) {
+        MsgBox(readFailed(nameFailed(name)), vbCritical, kPasswordCaption);
+        return;
+    }
+    if (title.ReadTitle() != 0) {
+        MsgBox(readFailed(title.msg), vbCritical, kPasswordCaption);
         return;
     }
     if (title.ReadChkStatus & 256) {
@@ -677,6 +695,7 @@ void frmVrkKojiSet::mnuMituKojiPrt_Click()
     // Every title is read before anything is shown, so a job that cannot be
     // read stops the list instead of printing it incomplete.
     QList<CVrkKojiTitle> titles;
+    QString why;
     {
         ui::BusyScope busy;
         for (const CVrkKojiListRec& rec : list_->gyo) {
@@ -684,8 +703,9 @@ void frmVrkKojiSet::mnuMituKojiPrt_Click()
             title.KojiFol = kojiFol_;
             title.KojiHozonmei = rec.Hozonmei;
             title.ReadChkMode = 0;
-            if (VrkSubFol::kojiFilePath(kojiFol_, rec.Hozonmei).isEmpty() ||
-                title.ReadTitle() != 0) {
+            const bool named = !VrkSubFol::kojiFilePath(kojiFol_, rec.Hozonmei).isEmpty();
+            if (!named || title.ReadTitle() != 0) {
+                why = named ? title.msg : nameFailed(rec.Hozonmei);
                 titles.clear();
                 break;
             }
@@ -693,7 +713,9 @@ void frmVrkKojiSet::mnuMituKojiPrt_Click()
         }
     }
     if (titles.isEmpty() && !list_->gyo.isEmpty()) {
-        MsgBox(QStringLiteral("印刷ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行してみて下さい"),
+        MsgBox(QStringLiteral(
+                   "印刷ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行してみて下さい") +
+                   (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
                vbCritical, QStringLiteral("見積工事一覧表"));
         return;
     }

@@ -7,6 +7,7 @@
 #include "job/core/CVrkKojiTitle.h"
 #include "job/core/KojiDbNames.h"
 #include "job/core/VrkDec.h"
+#include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkKiteiDec.h"
 #include "job/core/VrkSubFol.h"
 #include "job/core/VrkTblFileIO.h"
@@ -543,7 +544,12 @@ bool frmVrkSyosai::save()
         return false;
     }
     if (creates) {
-        const QString why = VrkSubFol::saveNameError(kojiFol_, name);
+        QString why = VrkSubFol::saveNameError(kojiFol_, name);
+        // The current job is remembered as folder and save name in the client
+        // ini, whose reader takes 254 bytes; a job it could not hold whole
+        // would open as another one, or none, at the next start.
+        if (why.isEmpty() && !VrkIniFileIO::CurrentKojiFits(kojiFol_, name))
+            why = QStringLiteral("工事フォルダとデータ名が長すぎます\nデータ名を短くして下さい");
         if (!why.isEmpty()) {
             refuse(why, -1, txtDataMei);
             return false;

@@ -1,5 +1,6 @@
 #include "design/ui/tableinput/frmVrkSekkeiHyoInp.h"
 
+#include "design/core/SekkeiNumber.h"
 #include "design/core/SekkeiSheetEdit.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/tableinput/HyoGridCommands.h"
@@ -28,13 +29,13 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 using namespace SekkeiHyoInp;
 
 namespace {
 
 const QString kCaption = QStringLiteral("設計書作成（表入力）");
-const QString kAsterisks = QStringLiteral("***************");
 // The hidden column that carries the stored sheet a row came from.
 constexpr int ColSource = 14;
 constexpr int GridCols = 14;
@@ -206,7 +207,9 @@ void frmVrkSekkeiHyoInp::buildWindow()
     connect(ss, &Grid::changed, this, [this](int, int) { markChanged(); });
     connect(ss, &Grid::leaveCell, this,
             [this](int col, int row, int, int, bool* cancel) { ss_LeaveCell(col, row, cancel); });
-    connect(ss, &Grid::editModeChanged, this, [this](int col, int, bool editing, bool made) {
+    connect(ss, &Grid::editModeChanged, this, [this](int col, int row, bool editing, bool made) {
+        if (editing)
+            editStart_ = {col, row, ss->text(col, row)};
         if (!editing && made &&
             (col <= 3 || col == ColSuryo || col == ColTanka || col == ColKingaku))
             DispKingaku();
@@ -461,8 +464,8 @@ void frmVrkSekkeiHyoInp::DispKingaku()
 {
     Table rows = table();
     if (CheckHyo(rows) != 0) {
-        lblTyokuKin->setText(kAsterisks);
-        lblKojiKin->setText(kAsterisks);
+        lblTyokuKin->setText(Unheld);
+        lblKojiKin->setText(Unheld);
         return;
     }
     const Totals totals = CalcGokei(rows);
@@ -500,7 +503,7 @@ void frmVrkSekkeiHyoInp::ss_LeaveCell(int col, int row, bool* cancel)
     if (col <= 3)
         leaveLevelCell(col, row, cancel);
     else if (col == ColSuryo || col == ColTanka || col == ColKingaku)
-        leaveFigureCell(col, row);
+        leaveFigureCell(col, row, cancel);
 }
 
 void frmVrkSekkeiHyoInp::leaveLevelCell(int col, int row, bool* cancel)
@@ -533,7 +536,7 @@ void frmVrkSekkeiHyoInp::leaveLevelCell(int col, int row, bool* cancel)
     applyRowLook(row);
 }
 
-void frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row)
+void frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row, bool* cancel)
 {
     // Amounts are computed from the figures as they are shown after the
     // cut to three decimals, so 数量 × 単価 agrees with what is stored.
@@ -543,29 +546,94 @@ void frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row)
     const double q = numberOf(suryo);
     const double p = numberOf(tanka);
     const QString product = amountText(q * p);
-    bool changed = false;
-    auto put = [&](int c, const QString& text) {
-        if (ss->text(c, row) == text)
-            return;
-        ss->setText(c, row, text);
-        changed = true;
-    };
+    Row changedRow = rowAt(row);
     if (col == ColSuryo) {
-        put(ColSuryo, suryo);
+        changedRow.cell(ColSuryo) = suryo;
         if (p != 0)
-            put(ColKingaku, product);
+            changedRow.cell(ColKingaku) = product;
     } else if (col == ColTanka) {
-        put(ColTanka, tanka);
+        changedRow.cell(ColTanka) = tanka;
         if (p != 0 && q != 0)
-            put(ColKingaku, product);
+            changedRow.cell(ColKingaku) = product;
     } else {
-        put(ColKingaku, kingaku);
+        changedRow.cell(ColKingaku) = kingaku;
         if (numberOf(product) != numberOf(kingaku))
-            put(ColTanka, QString());
+            changedRow.cell(ColTanka) = QString();
+    }
+    if (const QString refusal = entryRefusal(row, changedRow); !refusal.isEmpty()) {
+        // The cell shows again what it held before the edit, and nothing
+        // derived from the figure stays.
+        MsgBox(refusal, vbCritical, windowTitle());
+        const bool edited = editStart_.col == col && editStart_.row == row;
+        ss->setText(col, row, edited ? editStart_.text : QString());
+        *cancel = true;
+        DispKingaku();
+        return;
+    }
+    bool changed = false;
+    for (int c : {ColSuryo, ColTanka, ColKingaku}) {
+        if (ss->text(c, row) == changedRow.cell(c))
+            continue;
+        ss->setText(c, row, changedRow.cell(c));
+        changed = true;
     }
     if (changed)
         markChanged();
     DispKingaku();
+}
+
+QString frmVrkSekkeiHyoInp::entryRefusal(int row, const Row& changedRow) const
+{
+    const QString place = sekkeinum::sheetPlace(changedRow.cell(4));
+    const std::pair<int, const char16_t*> figures[] = {
+        {ColSuryo, u"数量"}, {ColTanka, u"単価"}, {ColKingaku, u"金額"}};
+    for (const auto& [c, field] : figures) {
+        const QString& text = changedRow.cell(c);
+        if (text == Unheld || !currencyOf(text))
+            return sekkeinum::tooLarge(place, QString::fromUtf16(field));
+    }
+    Table trial = table();
+    trial[std::size_t(row - 1)] = changedRow;
+    // A grid whose structure is faulty has no totals yet to check.
+    if (CheckHyo(trial) != 0)
+        return QString();
+    return CalcGokei(trial).unheld;
+}
+
+bool frmVrkSekkeiHyoInp::totalsHeld(const QString& title) const
+{
+    Table rows = table();
+    if (const int fault = CheckHyo(rows); fault != 0) {
+        MsgBox(QStringLiteral("データに誤りがあります"), vbCritical, title);
+        return false;
+    }
+    if (const QString unheld = CalcGokei(rows).unheld; !unheld.isEmpty()) {
+        MsgBox(unheld, vbCritical, title);
+        return false;
+    }
+    // The job's 工事費 adds the tax to 工事価格.
+    CVrkKojiTitle price;
+    if (!jobPrice(price)) {
+        MsgBox(sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("工事費")), vbCritical,
+               title);
+        return false;
+    }
+    return true;
+}
+
+bool frmVrkSekkeiHyoInp::jobPrice(CVrkKojiTitle& title) const
+{
+    const vb::Result<vb::Currency> kakaku = currencyOf(lblKojiKin->text());
+    if (!kakaku)
+        return false;
+    const vb::Currency zei = VrkKeihi::TaxOf(kakaku.value(), VrkDec::gKit.zeiritu);
+    const vb::Result<vb::Currency> kojihi = vb::Result<vb::Currency>(kakaku.value()) + zei;
+    if (!kojihi)
+        return false;
+    title.Kakaku = kakaku.value();
+    title.Zei = zei;
+    title.kojihi = kojihi.value();
+    return true;
 }
 
 // ---------------------------------------------------------------- row commands
@@ -753,6 +821,15 @@ void frmVrkSekkeiHyoInp::cmdSijoTan_Click()
                                       QStringLiteral("市場単価が計算できません"));
         return;
     }
+    Row priced = rowAt(row);
+    priced.cell(4) = work.meisyo;
+    priced.cell(ColSuryo) = work.Gen.Suryo;
+    priced.cell(ColTanka) = work.Gen.tanka;
+    priced.cell(ColKingaku) = work.Gen.kingaku;
+    if (const QString refusal = entryRefusal(row, priced); !refusal.isEmpty()) {
+        MsgBox(refusal, vbCritical, QStringLiteral("市場単価"));
+        return;
+    }
     if (isFilled(ss->text(4, row)) || isFilled(ss->text(ColKingaku, row))) {
         if (MsgBox(QStringLiteral("既存単価を上書きします"), vbExclamation | vbOKCancel,
                    QStringLiteral("市場単価")) != vbOK) {
@@ -838,6 +915,10 @@ bool frmVrkSekkeiHyoInp::save()
         showFault(fault);
         return false;
     }
+    // 工事価格 goes into the job's title: a total that cannot be held is no
+    // price of 0.
+    if (!totalsHeld(windowTitle()))
+        return false;
     Folders folders = GetHyoFromGrid(rows, side_ == 1);
     QString description;
     if (!store_->WriteHyoData(folders, taisyo_, side_, description)) {
@@ -874,13 +955,9 @@ void frmVrkSekkeiHyoInp::WriteKojiKakaku()
     title.KojiHozonmei = hozonmei_;
     title.ReadChkMode = 0;
     int status = title.ReadTitle();
-    if (status == 0) {
-        title.Kakaku = currencyOf(lblKojiKin->text());
-        title.Zei = VrkKeihi::TaxOf(title.Kakaku, VrkDec::gKit.zeiritu);
-        const auto sum = vb::Result<vb::Currency>(title.Kakaku) + title.Zei;
-        title.kojihi = sum ? sum.value() : vb::Currency();
+    // save() has checked that the price with its tax is held.
+    if (status == 0 && jobPrice(title))
         status = title.WriteTitle();
-    }
     if (status != 0) {
         MsgBox(QStringLiteral("工事タイトルが保存できません\r\n") + title.msg, vbCritical,
                windowTitle());
@@ -936,11 +1013,17 @@ void frmVrkSekkeiHyoInp::cmdKeihiKeisan_Click()
 {
     (void)keihi_.ReadKeihi();
     std::array<int, 3> fixedRows{};
-    if (!findFixedRows(fixedRows))
+    if (!findFixedRows(fixedRows) || !totalsHeld(QStringLiteral("経費計算")))
         return;
+    const vb::Result<vb::Currency> tumi = KyotuTumiage(table());
+    if (!tumi) {
+        MsgBox(sekkeinum::tooLarge(sekkeinum::folderPlace(Kyotu), QStringLiteral("積上げ金額")),
+               vbCritical, QStringLiteral("経費計算"));
+        return;
+    }
     CVrkKeihiRec& rec = side_ == 1 ? keihi_.Hen() : keihi_.Gen();
-    rec.Cyokko = currencyOf(lblTyokuKin->text());
-    rec.KyotuTumi = KyotuTumiage(table());
+    rec.Cyokko = currencyOf(lblTyokuKin->text()).value();
+    rec.KyotuTumi = tumi.value();
     SekkeiWindows::Call call;
     call.keihi = &keihi_;
     call.index = side_;
@@ -954,26 +1037,37 @@ void frmVrkSekkeiHyoInp::cmdKinUdt_Click()
 {
     (void)keihi_.ReadKeihi();
     std::array<int, 3> fixedRows{};
-    if (!findFixedRows(fixedRows))
+    if (!findFixedRows(fixedRows) || !totalsHeld(QStringLiteral("金額修正")))
         return;
+    // Every amount is held once the totals are (a group's amount is a sum
+    // of them); a difference of two may not be.
     const Table t = table();
     auto amountAt = [&](int col, const QString& text) {
         const int r = findRow(t, col, text);
-        return r == 0 ? vb::Currency() : currencyOf(t[std::size_t(r - 1)].cell(ColKingaku));
-    };
-    auto minus = [](vb::Currency a, vb::Currency b) {
-        const auto d = vb::Result<vb::Currency>(a) - b;
-        return d ? d.value() : vb::Currency();
+        return r == 0 ? vb::Currency() : currencyOf(t[std::size_t(r - 1)].cell(ColKingaku)).value();
     };
     CVrkKeihiRec& rec = side_ == 1 ? keihi_.Hen() : keihi_.Gen();
-    rec.Cyokko = currencyOf(lblTyokuKin->text());
-    rec.ImageRitu = amountAt(4, RituImage);
-    rec.KyotuRitu = amountAt(4, RituKyotu);
-    rec.GenbaRitu = amountAt(4, RituGenba);
-    rec.IppanRitu = amountAt(4, RituIppan);
-    rec.KyotuTumi = minus(minus(amountAt(1, Kyotu), rec.ImageRitu), rec.KyotuRitu);
-    rec.GenbaTumi = minus(amountAt(1, Genba), rec.GenbaRitu);
-    rec.IppanTumi = minus(amountAt(1, Ippan), rec.IppanRitu);
+    CVrkKeihiRec handed = rec;
+    handed.Cyokko = currencyOf(lblTyokuKin->text()).value();
+    handed.ImageRitu = amountAt(4, RituImage);
+    handed.KyotuRitu = amountAt(4, RituKyotu);
+    handed.GenbaRitu = amountAt(4, RituGenba);
+    handed.IppanRitu = amountAt(4, RituIppan);
+    const std::tuple<vb::Currency*, vb::Result<vb::Currency>, QString> tumi[] = {
+        {&handed.KyotuTumi,
+         vb::Result<vb::Currency>(amountAt(1, Kyotu)) - handed.ImageRitu - handed.KyotuRitu, Kyotu},
+        {&handed.GenbaTumi, vb::Result<vb::Currency>(amountAt(1, Genba)) - handed.GenbaRitu, Genba},
+        {&handed.IppanTumi, vb::Result<vb::Currency>(amountAt(1, Ippan)) - handed.IppanRitu, Ippan},
+    };
+    for (const auto& [field, amount, title] : tumi) {
+        if (!amount) {
+            MsgBox(sekkeinum::tooLarge(sekkeinum::folderPlace(title), QStringLiteral("積上げ金額")),
+                   vbCritical, QStringLiteral("金額修正"));
+            return;
+        }
+        *field = amount.value();
+    }
+    rec = handed;
     SekkeiWindows::Call call;
     call.keihi = &keihi_;
     call.index = side_;
@@ -1014,11 +1108,9 @@ void frmVrkSekkeiHyoInp::cmdPrt_Click()
 
 void frmVrkSekkeiHyoInp::mnuPrtHyosi_Click()
 {
-    CVrkKojiTitle& title = sekkei_.Title;
-    title.Kakaku = currencyOf(lblKojiKin->text());
-    title.Zei = VrkKeihi::TaxOf(title.Kakaku, VrkDec::gKit.zeiritu);
-    const auto sum = vb::Result<vb::Currency>(title.Kakaku) + title.Zei;
-    title.kojihi = sum ? sum.value() : vb::Currency();
+    if (!totalsHeld(QStringLiteral("表紙印刷")))
+        return;
+    (void)jobPrice(sekkei_.Title);
     SekkeiWindows::Call call;
     call.sekkei = &sekkei_;
     windows_.open(SekkeiWindows::Id::PrintSekkeisyoCover, this, call);

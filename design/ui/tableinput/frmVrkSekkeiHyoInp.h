@@ -114,7 +114,17 @@ private:
 
     void ss_LeaveCell(int col, int row, bool* cancel);
     void leaveLevelCell(int col, int row, bool* cancel);
-    void leaveFigureCell(int col, int row);
+    void leaveFigureCell(int col, int row, bool* cancel);
+    // Why the row cannot take these figures: one of them, or a total of the
+    // grid with them, cannot be held (named). Empty when it can.
+    [[nodiscard]] QString entryRefusal(int row, const SekkeiHyoInp::Row& changedRow) const;
+    // False, with the message shown under title, when the grid's totals
+    // cannot be given: a faulty structure, a total that cannot be held, or a
+    // 工事費 (工事価格 with its tax) that cannot.
+    [[nodiscard]] bool totalsHeld(const QString& title) const;
+    // 工事価格 of the grid, its tax and 工事費 into the title; false, with
+    // the title as it was, when one cannot be held.
+    [[nodiscard]] bool jobPrice(CVrkKojiTitle& title) const;
     void cmdAdd_Click();
     void cmdIns_Click();
     void cmdDel_Click();
@@ -149,4 +159,11 @@ private:
     bool saved_ = false;
     bool loading_ = false;
     QRect normalRect_;
+    // The cell being edited and what it held when the edit began.
+    struct EditStart
+    {
+        int col = 0;
+        int row = 0;
+        QString text;
+    } editStart_;
 };

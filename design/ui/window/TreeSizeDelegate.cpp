@@ -1,7 +1,10 @@
 #include "design/ui/window/TreeSizeDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QStyle>
+#include <QToolTip>
 #include <QWidget>
 
 namespace {
@@ -31,4 +34,17 @@ QSize TreeSizeDelegate::sizeHint(const QStyleOptionViewItem& option,
         sizes_.clear();
     sizes_.insert(std::move(key), size);
     return size;
+}
+
+bool TreeSizeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const bool cut = event && event->type() == QEvent::ToolTip && view && index.isValid() &&
+                     !index.data(Qt::ToolTipRole).isValid() &&
+                     sizeHint(option, index).width() > option.rect.width();
+    if (!cut)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(),
+                       option.rect);
+    return true;
 }

@@ -5,11 +5,13 @@
 #include <QSize>
 #include <QStyledItemDelegate>
 
-// The item delegate of the document trees. Their one column is as wide as
-// their widest name, so the tree measures up to a thousand of its rows after
-// every change to it, and laying out a name's text is most of that work. A
-// name of the same text, font, picture and style always measures the same:
-// its size is kept and given again instead of being laid out anew.
+// The item delegate of the document trees. A tree is fitted to its widest
+// name (its column, or its pane), so it measures up to a thousand of its rows
+// after every change to it, and laying out a name's text is most of that
+// work. A name of the same text, font, picture and style always measures the
+// same: its size is kept and given again instead of being laid out anew.
+//
+// A name the tree cuts short at its edge shows whole in a tool tip.
 class TreeSizeDelegate final : public QStyledItemDelegate
 {
 public:
@@ -17,6 +19,8 @@ public:
 
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
     struct Key

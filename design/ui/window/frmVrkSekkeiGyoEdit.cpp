@@ -420,36 +420,64 @@ void frmVrkSekkeiGyoEdit::DispGyoEdit()
     }
 }
 
-void frmVrkSekkeiGyoEdit::showKingaku()
+bool frmVrkSekkeiGyoEdit::showKingaku()
 {
-    const auto amount = [](const QString& suryo, const QString& price) {
-        if (suryo.isEmpty() || price.isEmpty())
-            return QString();
-        return VrkKiteiDec::FormatNum(
-            sekkeinum::intCurProduct(plainNumber(suryo), plainNumber(price)).toDouble());
-    };
-    if (gyotype_ == 1 || gyotype_ == 2)
-        lblKingakuT->setText(amount(txtSuryoT->text(), lblTankaT->text()));
-    else if (gyotype_ == 4)
-        lblKingakuF->setText(amount(txtSuryoF->text(), txtTankaF->text()));
+    QLabel* label = gyotype_ == 1 || gyotype_ == 2 ? lblKingakuT
+                    : gyotype_ == 4                ? lblKingakuF
+                                                   : nullptr;
+    if (!label)
+        return true;
+    const QString suryo = label == lblKingakuT ? txtSuryoT->text() : txtSuryoF->text();
+    const QString price = label == lblKingakuT ? lblTankaT->text() : txtTankaF->text();
+    if (suryo.isEmpty() || price.isEmpty()) {
+        label->clear();
+        return true;
+    }
+    const vb::Result<vb::Currency> amount =
+        sekkeinum::intCurProduct(plainNumber(suryo), plainNumber(price));
+    label->setText(amount ? VrkKiteiDec::FormatNum(amount.value().toDouble()) : QString());
+    return amount.ok();
 }
 
-void frmVrkSekkeiGyoEdit::suryoLeft(QLineEdit* box)
+bool frmVrkSekkeiGyoEdit::refuseFigure(QLineEdit* box, const QString& field)
+{
+    const CVrkTankaGyo& g = row();
+    const QString name = gyotype_ == 4 ? txtMeisyoF->text() : g.meisyo;
+    refusing_ = true;
+    MsgBox(
+        sekkeinum::tooLarge(
+            sekkeinum::rowPlace(sekkeinum::sheetPlace(work_.meisyo), CurRow, g.Code, name), field),
+        vbCritical, windowTitle());
+    box->setFocus();
+    box->selectAll();
+    refusing_ = false;
+    return false;
+}
+
+bool frmVrkSekkeiGyoEdit::suryoLeft(QLineEdit* box)
 {
     box->setText(fixed3(box->text()));
-    showKingaku();
+    if (!sekkeinum::cur(plainNumber(box->text())))
+        return refuseFigure(box, QStringLiteral("数量"));
+    if (!showKingaku())
+        return refuseFigure(box, QStringLiteral("金額"));
+    return true;
 }
 
-void frmVrkSekkeiGyoEdit::tankaLeft()
+bool frmVrkSekkeiGyoEdit::tankaLeft()
 {
     const QString plain = plainNumber(txtTankaF->text());
     if (vb::IsNumeric(plain)) {
-        const double whole = VrkKiteiDec::IntCur2(sekkeinum::num(plain)).valueOr(0);
-        txtTankaF->setText(VrkKiteiDec::FormatNum(whole));
+        const vb::Result<double> whole = VrkKiteiDec::IntCur2(sekkeinum::num(plain));
+        if (!whole)
+            return refuseFigure(txtTankaF, QStringLiteral("単価"));
+        txtTankaF->setText(VrkKiteiDec::FormatNum(whole.value()));
     } else {
         txtTankaF->clear();
     }
-    showKingaku();
+    if (!showKingaku())
+        return refuseFigure(txtTankaF, QStringLiteral("金額"));
+    return true;
 }
 
 bool frmVrkSekkeiGyoEdit::eventFilter(QObject* watched, QEvent* event)
@@ -468,10 +496,12 @@ bool frmVrkSekkeiGyoEdit::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return FormDialog::eventFilter(watched, event);
+        if (refusing_)
+            return FormDialog::eventFilter(watched, event);
         if (watched == txtSuryoT || watched == txtSuryoF)
-            suryoLeft(static_cast<QLineEdit*>(watched));
+            (void)suryoLeft(static_cast<QLineEdit*>(watched));
         else if (watched == txtTankaF)
-            tankaLeft();
+            (void)tankaLeft();
     }
     return FormDialog::eventFilter(watched, event);
 }
@@ -486,15 +516,20 @@ bool frmVrkSekkeiGyoEdit::CheckGyoEdit()
     switch (gyotype_) {
     case 1:
     case 2:
-        suryoLeft(txtSuryoT);
+        if (!suryoLeft(txtSuryoT))
+            return false;
         if (txtSuryoT->text().isEmpty())
             return refuse(QStringLiteral("数量を入力して下さい"), txtSuryoT);
         return true;
     case 4:
-        if (txtSuryoF->isEnabled())
-            suryoLeft(txtSuryoF);
-        if (txtTankaF->isEnabled())
-            tankaLeft();
+        if (txtSuryoF->isEnabled() && !suryoLeft(txtSuryoF))
+            return false;
+        if (txtTankaF->isEnabled() && !tankaLeft())
+            return false;
+        // A box that is locked by a formula still gives the amount.
+        if (!showKingaku())
+            return refuseFigure(txtTankaF->isEnabled() ? txtTankaF : txtSuryoF,
+                                QStringLiteral("金額"));
         if (txtMeisyoF->text().isEmpty())
             return refuse(QStringLiteral("名称を入力して下さい"), txtMeisyoF);
         if (txtSuryoF->text().isEmpty())
@@ -608,8 +643,12 @@ void frmVrkSekkeiGyoEdit::cmdSiki_Click()
         return;
     SetGyoEdit();
     RowFormulaRecord& record = gSikiCal;
-    if (!SekkeiSheetEdit::FillSikiRecord(record, side(), CurRow))
+    if (const QString refusal =
+            SekkeiSheetEdit::FillSikiRecord(record, side(), CurRow, work_.meisyo);
+        !refusal.isEmpty()) {
+        MsgBox(refusal, vbCritical, windowTitle());
         return;
+    }
     frmVrkSekkeiEq eq(record, this);
     eq.exetype = gyotype_ == 3 ? 2 : 0;
     eq.SikiSuuti = row().siki;

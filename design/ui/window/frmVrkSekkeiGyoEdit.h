@@ -100,9 +100,12 @@ private:
     [[nodiscard]] CVrkTankaGyo& row();
     [[nodiscard]] HistoryBox* tekiyoBox() const;
     void DispGyoEdit();
-    void showKingaku();
-    void suryoLeft(QLineEdit* box);
-    void tankaLeft();
+    // False, with the amount label emptied, when the amount cannot be held.
+    bool showKingaku();
+    // False after the figure was refused: the box keeps the focus.
+    bool suryoLeft(QLineEdit* box);
+    bool tankaLeft();
+    bool refuseFigure(QLineEdit* box, const QString& field);
     [[nodiscard]] bool CheckGyoEdit();
     void SetGyoEdit();
     void cmdCode_Click();
@@ -115,4 +118,7 @@ private:
     CVrkTanka work_;
     int gyotype_ = 0;
     CVrkTankaGyo blank_;
+    // A refused figure's message is up: the focus leaving for it is no
+    // leaving.
+    bool refusing_ = false;
 };

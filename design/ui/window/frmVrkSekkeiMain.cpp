@@ -24,6 +24,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,6 +39,8 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 const QString kCaption = QStringLiteral("設計書作成");
@@ -45,6 +48,8 @@ constexpr int kHistoryMax = 100;
 constexpr int kTekiyoBytes = 40;
 constexpr int kGyosyaBytes = 50;
 constexpr int kMinPaneWidth = 1000; // twips
+constexpr int kLeastWidth = 11200;  // twips
+constexpr int kLeastHeight = 6165;  // twips
 constexpr int kDefaultTreeWidth = 2895;
 constexpr int kGridCols = 21;
 
@@ -82,14 +87,34 @@ QLabel* caption(const QString& text, QWidget* parent)
     return label;
 }
 
+// A figure the panel shows in a label: never narrower than the figure it
+// holds, so that no amount shows cut and no caption is drawn over it; a
+// larger one widens the panel, and the tree gives way.
+class FigureLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return QLabel::minimumSizeHint().expandedTo(QSize(kFigureWidth, 0));
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return QLabel::sizeHint().expandedTo(minimumSizeHint());
+    }
+
+private:
+    static constexpr int kFigureWidth = 110;
+};
+
 QLabel* valueLabel(const char* name, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new FigureLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(110);
     return label;
 }
 
@@ -119,6 +144,42 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
     return b;
 }
 
+// A button that may narrow to its caption where the window is narrow, so
+// that the window's least width is no more than its captions need.
+void narrowsToCaption(QPushButton* b)
+{
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
+}
+
+// The pane right of the tree is never narrower than the wider of its two
+// panels needs, whichever of them shows, or neither yet: the tree, widening
+// to its names at opening while no panel shows, would otherwise take the
+// room a sheet's header needs, and a pane narrower than its header draws its
+// captions over its boxes.
+class PanelPane final : public QWidget
+{
+public:
+    PanelPane(int leastWidth, QWidget* parent) : QWidget(parent), leastWidth_(leastWidth) {}
+
+    void setPanels(std::initializer_list<QWidget*> panels) { panels_.assign(panels); }
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        QSize least = QWidget::minimumSizeHint().expandedTo(QSize(leastWidth_, 0));
+        for (const QWidget* panel : panels_)
+            least = least.expandedTo(panel->minimumSizeHint());
+        return least;
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return QWidget::sizeHint().expandedTo(minimumSizeHint());
+    }
+
+private:
+    int leastWidth_;
+    std::vector<QWidget*> panels_;
+};
+
 } // namespace
 
 frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
@@ -130,7 +191,7 @@ frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
     tvw_ = new CVRKTvw(this);
     buildPanels();
     buildMenus();
-    ui::setMinimumSizeTwips(this, 11200, 6165);
+    ui::setMinimumSizeTwips(this, kLeastWidth, kLeastHeight);
     ui::resizeTwips(this, 16500, 9600);
 
     state_.storePanel = [this] {
@@ -475,6 +536,8 @@ void frmVrkSekkeiMain::buildPanels()
          std::initializer_list<QWidget*>{cmdOpt0, fraS, cmdTanka[3], cmdTanka[5], lblSakuseiKubun})
         cmdRow->addWidget(w);
     cmdRow->addStretch();
+    for (QPushButton* b : picCmd->findChildren<QPushButton*>())
+        narrowsToCaption(b);
     root->addWidget(picCmd);
     for (QPushButton* b :
          {cmdTanka[0], cmdTanka[1], cmdTanka[2], cmdTanka[3], cmdTanka[5], cmdOpt0})
@@ -489,10 +552,10 @@ void frmVrkSekkeiMain::buildPanels()
     tvwTree = new ui::KeyedTree(splitter);
     tvwTree->setObjectName(QStringLiteral("tvwTree"));
     tvwTree->setHeaderHidden(true);
-    // Long names scroll sideways instead of being cut off.
-    tvwTree->setTextElideMode(Qt::ElideNone);
-    tvwTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tvwTree->header()->setStretchLastSection(false);
+    // The tree gives way to the sheet panel: a name longer than its pane
+    // leaves is cut short with "…" and shown whole in a tool tip.
+    tvwTree->setTextElideMode(Qt::ElideRight);
+    tvwTree->header()->setSectionResizeMode(QHeaderView::Stretch);
     tvwTree->setItemDelegate(new TreeSizeDelegate(tvwTree));
     // Every node is one line with a picture of the same size: the rows are
     // measured once, not one by one at every layout.
@@ -503,8 +566,7 @@ void frmVrkSekkeiMain::buildPanels()
     connect(tvwTree, &ui::KeyedTree::popupRequested, this,
             [this](QTreeWidgetItem* node, const QPoint& at) { tvwTree_Popup(node, at); });
 
-    auto* right = new QWidget(splitter);
-    right->setMinimumWidth(ui::twipsToPixels(kMinPaneWidth, ui::logicalDpiX(this)));
+    auto* right = new PanelPane(ui::twipsToPixels(kMinPaneWidth, ui::logicalDpiX(this)), splitter);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -517,10 +579,13 @@ void frmVrkSekkeiMain::buildPanels()
     txtMeisyo = textBox("txtMeisyo", picTankaHyo);
     txtKikaku = textBox("txtKikaku", picTankaHyo);
     txtTani = textBox("txtTani", picTankaHyo);
-    txtTani->setMaximumWidth(90);
+    // Wide enough for the longest unit it takes, ten bytes of full-width
+    // characters.
+    txtTani->setMinimumWidth(txtTani->fontMetrics().horizontalAdvance(QString(5, u'Ｗ')) + 16);
+    txtTani->setMaximumWidth(std::max(90, txtTani->minimumWidth()));
     cmdTani = button(QStringLiteral("選択"), "cmdTani", picTankaHyo);
+    narrowsToCaption(cmdTani);
     txtSuryoDay = numberBox("txtSuryoDay", picTankaHyo, kSuryoDayChars);
-    txtSuryoDay->setMaximumWidth(txtSuryoDay->minimumWidth());
     cboTekiyo = dialogparts::historyBox("cboTekiyo", picTankaHyo, kHistoryMax, kTekiyoBytes);
     txtMemo = new MemoBox(picTankaHyo);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
@@ -555,9 +620,6 @@ void frmVrkSekkeiMain::buildPanels()
     auto* tani = new QHBoxLayout();
     tani->addWidget(txtTani);
     tani->addWidget(cmdTani);
-    tani->addSpacing(12);
-    tani->addWidget(commonCaptions[5]);
-    tani->addWidget(txtSuryoDay);
     tani->addStretch();
     fields->addWidget(commonCaptions[0], 0, 0);
     fields->addWidget(txtMeisyo, 0, 1);
@@ -588,6 +650,10 @@ void frmVrkSekkeiMain::buildPanels()
     fields->addWidget(lblKKingaku, 1, 7);
     fields->addWidget(lblShijoTankaCodeCaption, 2, 2);
     fields->addWidget(lblShijoTankaCode, 2, 3, 1, 2);
+    // 日当り施工量 stands with the figures, not beside the unit: the names'
+    // column then needs no more room than the unit with its button.
+    fields->addWidget(commonCaptions[5], 2, 6);
+    fields->addWidget(txtSuryoDay, 2, 7);
     auto* marks = new QHBoxLayout();
     marks->addWidget(lblRWari);
     marks->addWidget(lblGaicyu);
@@ -595,10 +661,14 @@ void frmVrkSekkeiMain::buildPanels()
     fields->addLayout(marks, 3, 2, 1, 6);
     fields->addWidget(lblGyosyaMei, 4, 2);
     fields->addWidget(cboGyosyaMei, 4, 3, 1, 3);
-    fields->setColumnStretch(1, 3);
-    fields->setColumnStretch(3, 1);
-    fields->setColumnStretch(5, 1);
-    fields->setColumnStretch(7, 1);
+    // Until a sheet shows, the panel is as a sheet with rows has it: the
+    // fields of the other kinds take no room the tree could have.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblShijoTankaCodeCaption, lblShijoTankaCode, txtTanka})
+        w->hide();
+    // Room beyond what the header needs goes to the names: the figures'
+    // boxes are as wide as their largest figures already.
+    fields->setColumnStretch(1, 1);
     panel->addLayout(fields);
 
     ssT = new Grid(picTankaHyo);
@@ -621,6 +691,9 @@ void frmVrkSekkeiMain::buildPanels()
     for (int c = 1; c <= headers.size(); ++c)
         ssT->setColHeaderText(c, headers[c - 1]);
     ssT->setCellType(GridRange::column(1), GridCellType::picture());
+    // 名称, 規格, 摘要 and 計算式 give way to the codes and figures.
+    for (int c : {4, 5, 10, 11})
+        ssT->setColKind(c, Grid::ColKind::Text);
     const QHash<QString, QIcon> images = treeImages();
     for (auto it = images.cbegin(); it != images.cend(); ++it)
         ssT->setImage(it.key(), it.value().pixmap(16, 16));
@@ -650,6 +723,7 @@ void frmVrkSekkeiMain::buildPanels()
 
     buildFolderPanel(right);
     rightLayout->addWidget(picFol);
+    right->setPanels({picTankaHyo, picFol});
     picTankaHyo->hide();
     picFol->hide();
 
@@ -933,8 +1007,45 @@ void frmVrkSekkeiMain::tvwTree_NodeClick(QTreeWidgetItem* node)
     if (const CVrkTanka* sheet = state_.CurTanka()) {
         DispTanka(*ssT, *sheet, side);
         SetSideEnabled(side);
+        giveNamesTheirRoom();
     } else if (const CVrkFol* folder = state_.CurFol()) {
         DispFol(*ssF, *folder, side);
+    }
+}
+
+void frmVrkSekkeiMain::giveNamesTheirRoom()
+{
+    // A width the user dragged the tree to is kept.
+    if (tvwTree->hasUserPaneWidth() || splitter->count() != 2)
+        return;
+    QWidget* pane = splitter->widget(1);
+    // The tree keeps the width it has by default, so that it still shows
+    // where each sheet stands and how its names begin.
+    const int treeKeeps = std::max(tvwTree->minimumWidth(),
+                                   ui::twipsToPixels(kDefaultTreeWidth, ui::logicalDpiX(this)));
+    // The room beyond the header's least goes to the names' column, but the
+    // other columns may take some of it first: the boxes are measured as
+    // laid out, until they show whole or the tree has given what it can.
+    for (int pass = 0; pass < 3; ++pass) {
+        pane->layout()->activate();
+        picTankaHyo->layout()->activate();
+        int shortBy = 0;
+        for (const QLineEdit* box : {txtMeisyo, txtKikaku}) {
+            // The text, the box's frame and margins (what its size hint adds
+            // to its seventeen characters) and the caret.
+            const QFontMetrics metrics = box->fontMetrics();
+            const int x = metrics.horizontalAdvance(u'x');
+            const int needs =
+                metrics.horizontalAdvance(box->text()) + box->sizeHint().width() - 16 * x;
+            shortBy = std::max(shortBy, needs - box->width());
+        }
+        QList<int> sizes = splitter->sizes();
+        const int give = std::min(shortBy, sizes[0] - treeKeeps);
+        if (give <= 0)
+            return;
+        sizes[0] -= give;
+        sizes[1] += give;
+        splitter->setSizes(sizes);
     }
 }
 
@@ -1040,6 +1151,9 @@ void frmVrkSekkeiMain::DispTanka(Grid& grid, const CVrkTanka& sheet, int side)
     DispSakuseiKubun(sheet.sakuseikubun);
     txtMeisyo->setText(sheet.meisyo);
     txtKikaku->setText(sheet.Kikaku);
+    // A name longer than its box shows how it begins.
+    txtMeisyo->setCursorPosition(0);
+    txtKikaku->setCursorPosition(0);
     txtTani->setText(sheet.Tani);
     txtSuryoDay->setText(fixed3(sheet.SuryoDay));
     cboTekiyo->setEditText(sheet.Tekiyo);
@@ -1287,6 +1401,21 @@ void frmVrkSekkeiMain::mnuFilePrinter_Click()
     SekkeiWindows::Call call;
     windows_.open(SekkeiWindows::Id::ShowPrinterSetup, this, call);
     SetCmdEnabled(true);
+}
+
+bool frmVrkSekkeiMain::event(QEvent* event)
+{
+    const bool handled = FormDialog::event(event);
+    // The window is never narrower than its command strip and its panes
+    // need, the sheet panel's header as wide as it is for the sheet shown: a
+    // window narrowed below that would draw captions over boxes.
+    if (event->type() == QEvent::LayoutRequest && layout()) {
+        const QSize least = ui::twipsToPixels(QSize(kLeastWidth, kLeastHeight), this)
+                                .expandedTo(layout()->totalMinimumSize());
+        if (least != minimumSize())
+            setMinimumSize(least);
+    }
+    return handled;
 }
 
 bool frmVrkSekkeiMain::queryUnload()

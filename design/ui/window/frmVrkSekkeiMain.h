@@ -5,6 +5,7 @@
 #include "design/ui/SekkeiWindows.h"
 #include "design/ui/window/SekkeiMainController.h"
 #include "job/core/CVrkSearchString.h"
+#include "platform/vb/VbResult.h"
 
 #include <QHash>
 #include <QIcon>
@@ -103,6 +104,7 @@ protected:
     bool queryUnload() override;
     [[nodiscard]] int resultCode() const override { return state_.RetStatus; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -123,6 +125,10 @@ private:
     void readLayout();
     void writeLayout();
     void storeCurrentSheet();
+    // A sheet just shown gets the room its 名称 and 規格 need to show whole,
+    // as far as the tree can give it down to its default width: the tree
+    // cuts its names short and shows them in a tool tip; the boxes cannot.
+    void giveNamesTheirRoom();
     void tvwTree_NodeClick(QTreeWidgetItem* node);
     void tvwTree_Popup(QTreeWidgetItem* node, const QPoint& at);
     void optS_Click(int side);
@@ -214,6 +220,12 @@ private:
     // Field editing.
     void setupFieldEditing();
     void fieldLeft(QObject* field);
+    // False, with the box back at what it showed when it was entered and the
+    // message shown, when a figure of the entry or the amount it gives (the
+    // sheet's, a folder's sum or the document's total) cannot be held.
+    [[nodiscard]] bool acceptEntry(QLineEdit* box, const QString& typed, const QString& field,
+                                   const vb::Result<QString>& derived, const QString& derivedField,
+                                   const vb::Result<QString>& amount);
     void setTankaLabel(QLabel* label, const QString& text);
     void lblKKingaku_Change();
     void lblKTanka_Change();
@@ -234,6 +246,8 @@ private:
     bool flgSearching = false;
     // Off while several amounts are set together.
     bool flgChain_ = true;
+    // What the number box being edited showed when it was entered.
+    QString enteredText_;
     QList<QPushButton*> unavailableButtons_;
 
 public:

@@ -4,12 +4,15 @@
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
+#include "design/core/SekkeiFolderEdit.h"
+#include "design/core/SekkeiNumber.h"
 #include "design/core/SekkeiSheetFields.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/VrkSekkeiComUi.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "job/core/VrkDec.h"
+#include "platform/msg/MessageService.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,9 +83,40 @@ bool frmVrkSekkeiMain::eventFilter(QObject* watched, QEvent* event)
             if (watched == box)
                 return true;
     }
+    if (event->type() == QEvent::FocusIn) {
+        for (QLineEdit* box : {txtSuryo, txtKSuryo, txtTanka})
+            if (watched == box)
+                enteredText_ = box->text();
+    }
     if (isLeaving(event))
         fieldLeft(watched);
     return FormDialog::eventFilter(watched, event);
+}
+
+bool frmVrkSekkeiMain::acceptEntry(QLineEdit* box, const QString& typed, const QString& field,
+                                   const vb::Result<QString>& derived, const QString& derivedField,
+                                   const vb::Result<QString>& amount)
+{
+    const CVrkTanka* sheet = state_.CurTanka();
+    const QString place = sekkeinum::sheetPlace(txtMeisyo->text());
+    QString refusal;
+    if (!sekkeinum::cur(typed))
+        refusal = sekkeinum::tooLarge(place, field);
+    else if (!derived)
+        refusal = sekkeinum::tooLarge(place, derivedField);
+    else if (!amount)
+        refusal = sekkeinum::tooLarge(place, QStringLiteral("金額"));
+    else if (sheet)
+        refusal = sekkeifolder::sheetAmountRefusal(state_.sekkei, state_.sekkei.Sekkeikubun, *sheet,
+                                                   amount.value());
+    if (refusal.isEmpty())
+        return true;
+    // Nothing of the entry stays: a store of the panel takes what was there.
+    box->setText(enteredText_);
+    MsgBox(refusal, vbCritical, windowTitle());
+    box->setFocus();
+    box->selectAll();
+    return false;
 }
 
 void frmVrkSekkeiMain::fieldLeft(QObject* field)
@@ -90,18 +124,33 @@ void frmVrkSekkeiMain::fieldLeft(QObject* field)
     if (flgDisp)
         return;
     if (field == txtSuryo) {
-        txtSuryo->setText(sheetfields::leaveNumber(txtSuryo->text(), 3, 15));
+        const QString quantity = sheetfields::leaveNumber(txtSuryo->text(), 3, 15);
+        const vb::Result<QString> amount = sheetfields::kingaku(quantity, lblTanka->text());
+        if (!acceptEntry(txtSuryo, quantity, QStringLiteral("数量"), amount, QStringLiteral("金額"),
+                         amount))
+            return;
+        txtSuryo->setText(quantity);
         markChanged();
-        setTankaLabel(lblKingaku, sheetfields::kingaku(txtSuryo->text(), lblTanka->text()));
+        setTankaLabel(lblKingaku, amount.value());
     } else if (field == txtKSuryo) {
-        txtKSuryo->setText(sheetfields::leaveNumber(txtKSuryo->text(), 3, 15));
+        const QString base = sheetfields::leaveNumber(txtKSuryo->text(), 3, 15);
+        const vb::Result<QString> price = sheetfields::kijunTanka(lblKKingaku->text(), base);
+        const vb::Result<QString> amount =
+            sheetfields::kingaku(txtSuryo->text(), price.valueOr(QString()));
+        if (!acceptEntry(txtKSuryo, base, QStringLiteral("基準数量"), price, QStringLiteral("単価"),
+                         amount))
+            return;
+        txtKSuryo->setText(base);
         markChanged();
-        setTankaLabel(lblKTanka, sheetfields::kijunTanka(lblKKingaku->text(), txtKSuryo->text()));
+        setTankaLabel(lblKTanka, price.value());
     } else if (field == txtSuryoDay) {
         txtSuryoDay->setText(sheetfields::leaveNumber(txtSuryoDay->text(), 3, 10));
         markChanged();
     } else if (field == txtTanka) {
         const QString price = sheetfields::leaveNumber(txtTanka->text(), 3, 15);
+        const vb::Result<QString> amount = sheetfields::kingaku(txtSuryo->text(), price);
+        if (!acceptEntry(txtTanka, price, QStringLiteral("単価"), price, QString(), amount))
+            return;
         txtTanka->setText(price);
         markChanged();
         // A sheet without rows: its price is its total, its 基準 price and
@@ -112,7 +161,7 @@ void frmVrkSekkeiMain::fieldLeft(QObject* field)
         setTankaLabel(lblKTanka, price);
         setTankaLabel(lblTanka, price);
         flgChain_ = chain;
-        setTankaLabel(lblKingaku, sheetfields::kingaku(txtSuryo->text(), price));
+        setTankaLabel(lblKingaku, amount.value());
     }
 }
 
@@ -141,9 +190,12 @@ void frmVrkSekkeiMain::setTankaLabel(QLabel* label, const QString& text)
         lblTanka_Change();
 }
 
+// The entries that start the chain have been checked: what they lead to can
+// be held.
 void frmVrkSekkeiMain::lblKKingaku_Change()
 {
-    setTankaLabel(lblKTanka, sheetfields::kijunTanka(lblKKingaku->text(), txtKSuryo->text()));
+    setTankaLabel(lblKTanka,
+                  sheetfields::kijunTanka(lblKKingaku->text(), txtKSuryo->text()).valueOr({}));
 }
 
 void frmVrkSekkeiMain::lblKTanka_Change()
@@ -153,5 +205,5 @@ void frmVrkSekkeiMain::lblKTanka_Change()
 
 void frmVrkSekkeiMain::lblTanka_Change()
 {
-    setTankaLabel(lblKingaku, sheetfields::kingaku(txtSuryo->text(), lblTanka->text()));
+    setTankaLabel(lblKingaku, sheetfields::kingaku(txtSuryo->text(), lblTanka->text()).valueOr({}));
 }

@@ -27,6 +27,8 @@ const QColor kSubFolderBack(228, 228, 228);
 
 QString amountText(const QString& value)
 {
+    if (value == sekkeifolder::Unheld)
+        return value;
     return VrkKiteiDec::FormatNum(sekkeinum::num(value));
 }
 

@@ -155,3 +155,45 @@ TEST_F(HistoryBoxTest, TakesOnlyWhatCodePage932Holds)
     formtesting::typeText(box, QStringLiteral("a\U0001F600b〜"));
     EXPECT_EQ(box->currentText(), QStringLiteral("ab～"));
 }
+
+// A word joins the history without the blanks around it, so that " ダンプ"
+// is never kept beside "ダンプ"; the box goes on showing what it shows.
+TEST_F(HistoryBoxTest, AWordJoinsTheHistoryTrimmed)
+{
+    box->loadHistory({"ダンプ", "ローラ"});
+    formtesting::typeText(box, QStringLiteral(" ダンプ "));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(itemsOf(*box), (QStringList{"ダンプ", "ローラ"}));
+    EXPECT_EQ(box->currentText(), QStringLiteral(" ダンプ "));
+
+    box->setEditText(QStringLiteral(" バックホウ"));
+    box->pushWord();
+    EXPECT_EQ(itemsOf(*box), (QStringList{"バックホウ", "ダンプ", "ローラ"}));
+}
+
+// A text the window put in the box (a stored remark) and the user left alone
+// stays as it came when the box is left, even past the form the box gives
+// what is typed; the history takes it in its own form. What the user types
+// or picks takes the form.
+TEST_F(HistoryBoxTest, ATextTheUserLeftAloneKeepsItsLength)
+{
+    box->setWordForm([](const QString& text) { return text.left(4); });
+    const QString stored = QStringLiteral("ローラーダンプ");
+    box->setEditText(stored);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->currentText(), stored);
+    EXPECT_EQ(itemsOf(*box), QStringList{"ローラー"});
+
+    box->setFocus(Qt::MouseFocusReason);
+    box->lineEdit()->selectAll();
+    formtesting::typeText(box, QStringLiteral("バックホウ"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->currentText(), QStringLiteral("バックホ"));
+
+    box->loadHistory({stored});
+    box->setFocus(Qt::MouseFocusReason);
+    box->setCurrentIndex(0);
+    emit box->activated(0); // picked from the list, as a click on it does
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->currentText(), QStringLiteral("ローラー"));
+}

@@ -110,6 +110,19 @@ TEST_F(JktQuery, FindsAndNumbers)
     EXPECT_EQ(number, 1);
     EXPECT_NE(JKTEditCom::GetNextNo(path_, "no such table", "管理番号", number), 0);
 
+    // After the largest 32-bit number there is none: refused, never wrapped
+    // to a negative number, and the caller's number is left alone.
+    header(2147483647, "Z", "", "last", "s", 2147483647);
+    number = 5;
+    EXPECT_EQ(JKTEditCom::GetNextNo(path_, "条件単価表ヘッダ", "管理番号", number),
+              JKTEditCom::ErrNumberAtLimit);
+    EXPECT_EQ(JKTEditCom::GetNextNoInBunrui(path_, "条件単価表ヘッダ", "ツリー表示順", number,
+                                            "大分類", "Z", "中分類", "", "小分類", "", "細分類",
+                                            ""),
+              JKTEditCom::ErrNumberAtLimit);
+    EXPECT_EQ(number, 5);
+    ASSERT_TRUE(db_.execute("DELETE FROM 条件単価表ヘッダ WHERE 管理番号 = 2147483647").ok());
+
     // A database without 対応コード finds nothing by code, without failing.
     ASSERT_TRUE(db_.execute("DROP INDEX 対応コード").ok());
     ASSERT_TRUE(db_.execute("ALTER TABLE 条件単価表ヘッダ DROP COLUMN 対応コード").ok());

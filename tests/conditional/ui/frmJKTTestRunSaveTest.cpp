@@ -1,5 +1,6 @@
 #include "conditional/ui/frmJKTTestRunSave.h"
 
+#include "FaultVfs.h"
 #include "JktUiFixture.h"
 #include "job/core/VrkIniFileIO.h"
 #include "pricelib/core/CGyo.h"
@@ -157,9 +158,30 @@ TEST_F(SaveDialog, AFailedSaveLeavesTheFileAsItWas)
     messages_.answer(vbOK);
     messages_.answer(vbOK);
     d->cmdSave_Click();
-    EXPECT_EQ(messages_.lastPrompt(), "保存できませんでした");
+    // The engine's own failure does not name the file; the message does.
+    EXPECT_EQ(messages_.lastPrompt(), "保存できませんでした\r\n\r\n" + std_ + "\r\nfull");
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(bytes(), before);
+    d->cmdCancel_Click();
+}
+
+// Tan.std kept locked by another program (the library's explorer writing to
+// it): the save names the file and the reason, and writes nothing.
+TEST_F(SaveDialog, ALockedFileIsNamedWithTheReason)
+{
+    ASSERT_TRUE(stdDb_.executeScript("BEGIN IMMEDIATE").ok());
+    FaultVfs vfs;
+    vfs.skipSleeps();
+    auto d = open();
+    d->txtCode->setText("A000123");
+    messages_.answer(vbOK);
+    messages_.answer(vbOK);
+    d->cmdSave_Click();
+    EXPECT_EQ(messages_.lastPrompt(),
+              "保存できませんでした\r\n\r\nデータベース '" + std_ + "' は他で使用中です。");
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_TRUE(stdDb_.executeScript("ROLLBACK").ok());
+    EXPECT_EQ(stored("SELECT コード FROM D_施工単価H WHERE コード = 'A000123'"), QStringList());
     d->cmdCancel_Click();
 }
 

@@ -183,7 +183,7 @@ TEST(CalcHimokuTest, RoundingDifferenceLandsOnSonota)
         CVrkTankaGyo row;
         row.Himokus[1].Gaku = QStringLiteral("100.6");
         s.gyo = {row};
-        s.CalcHimoku();
+        ASSERT_TRUE(s.CalcHimoku());
         EXPECT_EQ(s.Himokus[1].Gaku, QString::fromLatin1(c.shizai)) << c.kingaku;
         EXPECT_EQ(s.Himokus[0].Gaku, QString::fromLatin1(c.sonota)) << c.kingaku;
     }
@@ -201,13 +201,13 @@ TEST(CalcHimokuTest, ItemsScaleByQuantityOverBaseQuantity)
     b.Himokus[2].Gaku = QStringLiteral("2000");
     b.Himokus[4].Gaku = QStringLiteral("1.5");
     s.gyo = {a, b};
-    s.CalcHimoku();
+    ASSERT_TRUE(s.CalcHimoku());
     EXPECT_EQ(s.Himokus[2].Gaku, u"1000");
     EXPECT_EQ(s.Himokus[4].Gaku, u"0");
     EXPECT_EQ(s.Himokus[0].Gaku, u"0");
 
     s.Ksuryo = QStringLiteral("0");
-    s.CalcHimoku();
+    ASSERT_TRUE(s.CalcHimoku());
     EXPECT_EQ(s.Himokus[2].Gaku, u"0");
     EXPECT_EQ(s.Himokus[0].Gaku, u"1000");
 }

@@ -204,7 +204,7 @@ TEST(SekkeiHyoInpTest, SetKeihiRowsInsertsSevenRowsOnceThenOnlyRewritesTheAmount
     // The built-up common cost leaves the rate rows out.
     Table tumi = rows;
     tumi.insert(tumi.begin() + 5, make("s:運搬:1,500"));
-    EXPECT_EQ(KyotuTumiage(tumi), vb::Currency::fromInteger(1500).value());
+    EXPECT_EQ(KyotuTumiage(tumi).value(), vb::Currency::fromInteger(1500).value());
 }
 
 TEST(SekkeiHyoInpTest, PrintLinesPutTheDirectCostBeforeTheOverheadAndThePriceLast)

@@ -333,7 +333,7 @@ TEST(SheetEditTest, FormulaRecordHoldsTheSidesRowsAndTheCurrentRow)
     side.gyo[1].Kubun = QStringLiteral("02");
     RowFormulaRecord record;
     record.CalOK = false;
-    ASSERT_TRUE(FillSikiRecord(record, side, 2));
+    ASSERT_EQ(FillSikiRecord(record, side, 2, QStringLiteral("掘削")), QString());
     EXPECT_TRUE(record.CalOK);
     EXPECT_EQ(record.GyoCnt(), 2);
     EXPECT_EQ(record.GyoNo, 2);
@@ -351,8 +351,15 @@ TEST(SheetEditTest, FormulaRecordHoldsTheSidesRowsAndTheCurrentRow)
     EXPECT_TRUE(record.CalOK);
     EXPECT_EQ(record.Kekka, u"200");
 
+    // A row figure the record cannot hold is named, never read as 0.
+    side.gyo[1].Suryo = QStringLiteral("999,999,999,999,999");
+    EXPECT_TRUE(
+        FillSikiRecord(record, side, 2, QStringLiteral("掘削"))
+            .startsWith(QStringLiteral("一位単価「掘削」の 2 行目（運搬）の数量が大きすぎます")));
+
     side.gyo = QList<CVrkTankaGyo>(RowFormulaRecord::MaxRows + 1);
-    EXPECT_FALSE(FillSikiRecord(record, side, 1));
+    EXPECT_EQ(FillSikiRecord(record, side, 1, QStringLiteral("掘削")),
+              RowFormulaRecord::tooManyRowsMessage());
 }
 
 } // namespace

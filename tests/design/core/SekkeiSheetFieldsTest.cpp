@@ -21,7 +21,7 @@ TEST(SekkeiSheetFields, DerivedAmountsFollowTheirFieldsExactly)
     };
     for (const Case& c : products) {
         SCOPED_TRACE(std::string(c.a) + " x " + c.b);
-        EXPECT_EQ(sheetfields::kingaku(QString::fromUtf8(c.a), QString::fromUtf8(c.b)),
+        EXPECT_EQ(sheetfields::kingaku(QString::fromUtf8(c.a), QString::fromUtf8(c.b)).value(),
                   QString::fromUtf8(c.kingaku));
     }
     // 合計金額 / 基準数量 as a built-up unit price.
@@ -33,11 +33,12 @@ TEST(SekkeiSheetFields, DerivedAmountsFollowTheirFieldsExactly)
     };
     for (const Case& c : prices) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-        EXPECT_EQ(sheetfields::kijunTanka(QString::fromUtf8(c.a), QString::fromUtf8(c.b)),
+        EXPECT_EQ(sheetfields::kijunTanka(QString::fromUtf8(c.a), QString::fromUtf8(c.b)).value(),
                   QString::fromUtf8(c.kingaku));
     }
     designfixture::setCalculationKit(1);
-    EXPECT_EQ(sheetfields::kijunTanka(QStringLiteral("1,000,000"), QStringLiteral("3")), "333,300");
+    EXPECT_EQ(sheetfields::kijunTanka(QStringLiteral("1,000,000"), QStringLiteral("3")).value(),
+              "333,300");
     designfixture::setCalculationKit();
 }
 

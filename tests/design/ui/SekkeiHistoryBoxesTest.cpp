@@ -5,6 +5,7 @@
 
 #include "FormTesting.h"
 #include "HistoryBoxScript.h"
+#include "ModalScript.h"
 #include "SekkeiWindowFixture.h"
 #include "TableHistory.h"
 #include "base/ui/HistoryBox.h"
@@ -146,4 +147,44 @@ TEST_F(SekkeiHistoryTest, AnEmptyBoxNeverEmptiesItsFileButAClearedHistoryIsWritt
     EXPECT_EQ(child<QComboBox>(shown, "cboSiki")->count(), 0);
     close_();
     EXPECT_EQ(tablehistory::stored(5), QStringList());
+}
+
+// A remark typed in 行編集 joins the one remark list at once: the design
+// window's own 摘要 box offers it, and closing the design window, with or
+// without saving, writes the list with it rather than the list as the window
+// found it at opening.
+TEST_F(SekkeiHistoryTest, ARemarkTypedInTheRowEditorStaysWhenTheDesignWindowCloses)
+{
+    for (const int answer : {vbNo, vbYes}) {
+        SCOPED_TRACE(answer == vbYes ? "saved" : "not saved");
+        tablehistory::storeThenLose(4, VrkDec::gTekiyoTbl, {QStringLiteral("既存")});
+        VrkDec::gTekiyoTbl.Item = {QStringLiteral("既存")};
+        const QString word =
+            answer == vbYes ? QStringLiteral("夜間施工") : QStringLiteral("二期工事");
+        QWidget* main = openWindowOf(sekkeiBoxes().first());
+        auto* own = child<QComboBox>(main, "cboTekiyo");
+        window->ssT->setActiveCell(1, 1);
+        ModalScript script;
+        script.then([&word](QDialog* d) {
+            auto* editor = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
+            ASSERT_NE(editor, nullptr);
+            QApplication::setActiveWindow(editor);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+            typeIntoCombo(editor->cboTekiyoF, word);
+            QTest::keyClick(editor->cboTekiyoF, Qt::Key_Tab);
+            EXPECT_EQ(editor->cboTekiyoF->itemText(0), word);
+            editor->cmdOK[0]->click();
+        });
+        window->cmdTankaGyo[1]->click();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(itemsOf(*own), (QStringList{word, QStringLiteral("既存")}));
+
+        messages.answer(answer);
+        if (answer == vbYes)
+            messages.answer(vbNo); // no numbering
+        window->close();
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(tablehistory::stored(4), (QStringList{word, QStringLiteral("既存")}));
+        window.reset();
+    }
 }

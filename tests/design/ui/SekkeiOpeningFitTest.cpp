@@ -9,17 +9,24 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // The design-document windows opened on the shipped sample job: the names of
 // the tree and the codes, 区分 and 規格 of their grids show whole, with no
@@ -29,6 +36,9 @@ namespace {
 constexpr int Code = 2;
 constexpr int Kubun = 3;
 constexpr int Name = 4;
+constexpr int Quantity = 6;
+constexpr int Price = 8;
+constexpr int Amount = 9;
 constexpr int Remarks = 10;
 constexpr int Formula = 11;
 
@@ -72,6 +82,127 @@ protected:
         return richest;
     }
 
+    // The sample job with every folder title and every 名称, 規格 and 摘要 of
+    // its sheets and rows as long as given (in full-width characters), and
+    // figures of twelve digits and more.
+    void lengthen(int titleChars, int nameChars)
+    {
+        CVrkSekkei doc;
+        doc.setKojiFol(jobFol);
+        doc.setKojiHozonmei(QStringLiteral("sample1"));
+        ASSERT_EQ(doc.ReadSekkei(), 0) << doc.Func_errmsg().toStdString();
+        int n = 0;
+        const auto text = [&n](const QString& start, int chars) {
+            const QString number = QString::number(++n);
+            QString t = start + QString(chars, u'長');
+            t.truncate(chars - int(number.size()));
+            // Full-width digits, so that every name is told from the others.
+            for (const QChar digit : number)
+                t += QChar(0xFF10 + digit.digitValue());
+            return t;
+        };
+        std::function<void(CVrkFol&)> walk = [&](CVrkFol& folder) {
+            folder.Title = text(folder.Title, titleChars);
+            for (CVrkFol& sub : folder.fol)
+                walk(sub);
+            for (CVrkTanka& sheet : folder.tanka) {
+                sheet.meisyo = text(sheet.meisyo, nameChars);
+                sheet.Kikaku = text(sheet.Kikaku, nameChars);
+                sheet.Tekiyo = text(sheet.Tekiyo, 20);
+                sheet.Tani = QStringLiteral("ｍ３／日当");
+                sheet.SuryoDay = QStringLiteral("123456.789");
+                for (CVrkTankaS* side : {&sheet.Gen, &sheet.Hen}) {
+                    side->Suryo = QStringLiteral("12345678901.123");
+                    side->tanka = QStringLiteral("123456789012");
+                    side->kingaku = QStringLiteral("152415787517123");
+                    side->Ksuryo = QStringLiteral("12345678901.123");
+                    side->Ktanka = QStringLiteral("123456789012");
+                    side->Kkingaku = QStringLiteral("152415787517123");
+                    for (CVrkTankaGyo& row : side->gyo) {
+                        row.meisyo = text(row.meisyo, nameChars);
+                        row.Kikaku = text(row.Kikaku, nameChars);
+                        row.Tekiyo = text(row.Tekiyo, 20);
+                        row.Suryo = QStringLiteral("12345678901.123");
+                        row.tanka = QStringLiteral("123456789012");
+                        row.kingaku = QStringLiteral("152415787517123");
+                    }
+                }
+            }
+        };
+        for (CVrkFol& folder : doc.fol)
+            walk(folder);
+        ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
+    }
+
+    // A change of the panel's contents reaches the splitter and the window
+    // through layout requests that each post the next.
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+
+    // Every sheet of the tree, in order.
+    static QList<QTreeWidgetItem*> sheets(frmVrkSekkeiMain& window)
+    {
+        QList<QTreeWidgetItem*> found;
+        for (QTreeWidgetItemIterator it(window.tvwTree); *it; ++it) {
+            if (ui::KeyedTree::key(*it).endsWith(u'_'))
+                found << *it;
+        }
+        return found;
+    }
+
+    // What the shown sheet's header draws wrongly: controls drawn over one
+    // another (there and in the command strip), labels narrower than their
+    // text (a caption or an amount cut) and number boxes that cannot show
+    // their whole figure.
+    static QStringList headerFaults(const frmVrkSekkeiMain& window)
+    {
+        QStringList faults;
+        QList<QWidget*> shown;
+        for (QWidget* w : window.picTankaHyo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && w != window.ssT && w != window.picGuide)
+                shown << w;
+        }
+        // The command strip above the panes, too.
+        QList<QWidget*> strip;
+        for (QWidget* w : window.picCmd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible())
+                strip << w;
+        }
+        for (int i = 0; i < strip.size(); ++i) {
+            for (int j = i + 1; j < strip.size(); ++j) {
+                if (strip[i]->geometry().intersects(strip[j]->geometry()))
+                    faults << strip[i]->objectName() + QStringLiteral(" over ") +
+                                  strip[j]->objectName();
+            }
+        }
+        const auto name = [](const QWidget* w) {
+            if (const auto* label = qobject_cast<const QLabel*>(w))
+                return label->objectName().isEmpty() ? label->text() : label->objectName();
+            return w->objectName();
+        };
+        for (int i = 0; i < shown.size(); ++i) {
+            for (int j = i + 1; j < shown.size(); ++j) {
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    faults << name(shown[i]) + QStringLiteral(" over ") + name(shown[j]);
+            }
+            if (const auto* label = qobject_cast<const QLabel*>(shown[i])) {
+                if (label->width() < label->minimumSizeHint().width())
+                    faults << name(label) + QStringLiteral(" cut: ") + label->text();
+            }
+        }
+        for (const QLineEdit* box : {window.txtSuryoDay, window.txtSuryo, window.txtKSuryo,
+                                     window.txtTanka, window.txtTani}) {
+            // The frame and the box's own margins on either side.
+            if (box->isVisible() &&
+                box->fontMetrics().horizontalAdvance(box->text()) + 8 > box->width())
+                faults << box->objectName() + QStringLiteral(" cut: ") + box->text();
+        }
+        return faults;
+    }
+
     ProgramState state;
     ScriptedMessages messages;
     QString jobFol;
@@ -102,6 +233,104 @@ TEST_F(SekkeiOpeningFitTest, TheTreeShowsItsNamesAndASheetItsCodesWhole)
     if (!cuttexts::inGrid(*grid, {Name, Name + 1, Remarks, Formula}).isEmpty()) {
         EXPECT_GE(grid->horizontalHeader()->length(), grid->viewport()->width());
     }
+    window->close();
+}
+
+// On the sample job and with 名称, 規格 and folder titles at the lengths
+// their fields take and beyond, every sheet's header shows whole, nothing
+// drawn over anything, at the window's opening size and at the narrowest the
+// window allows: the tree gives way, its long names cut short and whole in a
+// tool tip.
+TEST_F(SekkeiOpeningFitTest, TheSheetPanelKeepsItsHeaderWholeAndTheTreeGivesWay)
+{
+    struct Case
+    {
+        int titleChars; // 0: the sample as shipped
+        int nameChars;
+    };
+    for (const Case& c : {Case{0, 0}, Case{20, 25}, Case{42, 40}}) {
+        SCOPED_TRACE(c.titleChars);
+        if (c.titleChars > 0)
+            lengthen(c.titleChars, c.nameChars);
+        auto window = open();
+        const QList<QTreeWidgetItem*> all = sheets(*window);
+        ASSERT_GT(all.size(), 10);
+        bool market = false;
+        for (const bool narrowest : {false, true}) {
+            if (narrowest) {
+                window->resize(window->minimumSize());
+                settle();
+            }
+            for (QTreeWidgetItem* sheet : all) {
+                window->treeWrapper()->SelectNode(sheet);
+                settle();
+                const std::string at =
+                    sheet->text(0).toStdString() + (narrowest ? " narrowest" : "");
+                EXPECT_GE(window->picTankaHyo->width(),
+                          window->picTankaHyo->minimumSizeHint().width())
+                    << at;
+                EXPECT_EQ(headerFaults(*window), QStringList()) << at;
+                // At the opening size 名称 and 規格 show whole unless the tree
+                // has given all it gives, down to its default width.
+                if (!narrowest && window->tvwTree->width() >
+                                      ui::twipsToPixels(2895, ui::logicalDpiX(window.get())) + 1) {
+                    for (const QLineEdit* box : {window->txtMeisyo, window->txtKikaku})
+                        EXPECT_GE(box->width(),
+                                  box->fontMetrics().horizontalAdvance(box->text()) + 8)
+                            << at;
+                }
+                market = market || window->lblShijoTankaCode->isVisible();
+            }
+        }
+        EXPECT_TRUE(market) << "a market-price sheet was shown";
+
+        if (c.titleChars > 0) {
+            // Names cut short at the tree's edge show whole in a tool tip.
+            QTreeWidgetItem* node = all.first();
+            window->tvwTree->scrollToItem(node);
+            const QRect rect = window->tvwTree->visualItemRect(node);
+            ASSERT_LT(rect.width(),
+                      window->tvwTree->fontMetrics().horizontalAdvance(node->text(0)));
+            QHelpEvent help(QEvent::ToolTip, rect.center(),
+                            window->tvwTree->viewport()->mapToGlobal(rect.center()));
+            QApplication::sendEvent(window->tvwTree->viewport(), &help);
+            EXPECT_EQ(QToolTip::text(), node->text(0));
+            QToolTip::hideText();
+        }
+        window->close();
+    }
+}
+
+// With names and remarks at the lengths their fields take, a sheet's grid
+// shows its codes and figures whole and in view at the window's opening
+// size; the texts give way.
+TEST_F(SekkeiOpeningFitTest, AtTheFieldsLimitsTheSheetGridShowsItsCodesAndFigures)
+{
+    qint32 codes = 1;
+    VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeWrite, codes, 11);
+    lengthen(20, 25);
+    auto window = open();
+    int grids = 0;
+    for (QTreeWidgetItem* sheet : sheets(*window)) {
+        window->treeWrapper()->SelectNode(sheet);
+        settle();
+        const Grid& grid = *window->ssT;
+        if (!grid.isVisible() || grid.maxRows() == 0)
+            continue;
+        ++grids;
+        const std::string at = sheet->text(0).toStdString();
+        QStringList hidden;
+        for (const QString& column : cuttexts::outOfView(grid)) {
+            if (!QStringList{QStringLiteral("名称"), QStringLiteral("規格"), QStringLiteral("摘要"),
+                             QStringLiteral("計算式")}
+                     .contains(column))
+                hidden << column;
+        }
+        EXPECT_EQ(hidden, QStringList()) << at;
+        EXPECT_EQ(cuttexts::inGrid(grid, {Code, Kubun, Quantity, Price, Amount}), QStringList())
+            << at;
+    }
+    EXPECT_GT(grids, 5);
     window->close();
 }
 

@@ -153,15 +153,21 @@ TEST_F(SekkeiWindowTest, HeaderFieldsFormatAndDeriveAmountsWhenLeft)
     leave(w.txtSuryo);
     EXPECT_EQ(w.txtSuryo->text(), "1,234,567,890.123");
     EXPECT_EQ(w.lblKingaku->text(), "1,524,074,060,356");
-    // Typing stops at fifteen characters, more than a figure's digits.
+    // Typing stops at fifteen characters, more than a figure's digits; times
+    // that quantity the price gives an amount Currency cannot hold, so the
+    // box goes back to the price it had.
     retype(w.txtTanka, QStringLiteral("12345678901234567890"));
     leave(w.txtTanka);
-    EXPECT_EQ(w.txtTanka->text(), "123,456,789,012,345");
+    EXPECT_TRUE(messages.lastPrompt().startsWith(
+        QStringLiteral("一位単価「市場単価」の金額が大きすぎます")))
+        << messages.lastPrompt().toStdString();
+    EXPECT_EQ(w.txtTanka->text(), "1,234.5");
+    EXPECT_EQ(w.lblKingaku->text(), "1,524,074,060,356");
 
     // Stored with the sheet, and shown whole again.
     select(kSheet1);
     const CVrkTanka& market = w.state().sekkei.fol[0].fol[0].fol[0].tanka[2];
-    EXPECT_EQ(market.Gen.tanka, "123,456,789,012,345");
+    EXPECT_EQ(market.Gen.tanka, "1,234.5");
     EXPECT_EQ(market.SuryoDay, "123,456.789");
     EXPECT_EQ(market.Gen.Suryo, "1,234,567,890.123");
     select(kMarket);
@@ -217,7 +223,8 @@ TEST_F(SekkeiWindowTest, KeysHistoriesAndTheTreeFollowTheFields)
     };
     for (const auto& c : cases) {
         w.cboTekiyo->setFocus();
-        w.cboTekiyo->setEditText(c.typed);
+        w.cboTekiyo->lineEdit()->selectAll();
+        formtesting::typeText(w.cboTekiyo, c.typed);
         leave(w.cboTekiyo->lineEdit());
         EXPECT_EQ(w.cboTekiyo->currentText(), c.kept);
         EXPECT_EQ(VrkDec::gTekiyoTbl.Item.value(0), c.kept);

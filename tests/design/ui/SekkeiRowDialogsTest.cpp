@@ -1,5 +1,6 @@
 #include "FormTesting.h"
 #include "ModalScript.h"
+#include "PlainTexts.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "base/ui/MemoBox.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "tests/design/core/DesignFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -49,7 +51,7 @@ protected:
         r.setRow(1, {QStringLiteral("S1"), QString(), vb::Currency::fromInteger(2).value(),
                      vb::Currency::fromInteger(1000).value(),
                      vb::Currency::fromInteger(2000).value()});
-        r.setRow(2, {QString(), QString(), sekkeinum::cur(suryo2), vb::Currency(),
+        r.setRow(2, {QString(), QString(), sekkeinum::cur(suryo2).value(), vb::Currency(),
                      vb::Currency()});
         r.GyoNo = 2;
         r.Meisyo = QStringLiteral("運搬費");
@@ -177,9 +179,11 @@ TEST_F(RowDialogsTest, FormulaHistoryIsDedupedCutAndWrittenWhateverTheClose)
             EXPECT_EQ(eq.cboSiki->count(), 50);
             // An entry used again moves to the top.
             eq.cboSiki->setFocus();
-            eq.cboSiki->setEditText(QStringLiteral("#7_K"));
+            eq.cboSiki->lineEdit()->selectAll();
+            formtesting::typeText(eq.cboSiki, QStringLiteral("#7_K"));
             eq.cmdKeisan->click();
-            eq.cboSiki->setEditText(QString(300, u'9'));
+            eq.cboSiki->lineEdit()->selectAll();
+            formtesting::typeText(eq.cboSiki, QString(300, u'9'));
             eq.cmdKeisan->click();
             EXPECT_EQ(eq.cboSiki->currentText().size(), 255);
             eq.cmdOk[1]->click();
@@ -296,6 +300,56 @@ TEST_F(RowDialogsTest, RowEditorMemosKeepTheirBreaksAndTypedLinesEndInCrLf)
     }
 }
 
+// 行編集 takes no row whose amount Currency cannot hold: OK names the sheet,
+// the row and the field and stays open, and the sheet keeps its row. At the
+// edge the row is taken.
+TEST_F(RowDialogsTest, RowEditorRefusesARowWhoseAmountCannotBeHeld)
+{
+    CVrkSekkei doc;
+    CVrkTanka sheet;
+    sheet.meisyo = QStringLiteral("掘削");
+    CVrkTankaGyo row =
+        designfixture::sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("371"));
+    row.meisyo = QStringLiteral("掘削工");
+    row.Tani = QStringLiteral("m3");
+    sheet.Gen.gyo = {row};
+    const struct
+    {
+        const char* quantity;
+        const char* price;
+        bool taken;
+    } cases[] = {
+        {"9999999999999", "371", false},
+        {"1", "999999999999999", false},
+        {"922337203685478", "1", false},
+        {"922337203685477", "1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.quantity) + " x " + c.price);
+        frmVrkSekkeiGyoEdit editor(nullptr, SekkeiWindows());
+        editor.sekkei = &doc;
+        editor.tanka = &sheet;
+        editor.CurRow = 1;
+        editor.show();
+        editor.txtSuryoF->setText(QString::fromLatin1(c.quantity));
+        editor.txtTankaF->setText(QString::fromLatin1(c.price));
+        messages.clear();
+        editor.cmdOK[0]->click();
+        if (c.taken) {
+            EXPECT_EQ(editor.Status, 1);
+            EXPECT_EQ(sekkeinum::num(sheet.Gen.gyo[0].Suryo), 922337203685477.0);
+            continue;
+        }
+        EXPECT_NE(editor.Status, 1);
+        EXPECT_TRUE(messages.lastPrompt().startsWith(
+            QStringLiteral("一位単価「掘削」の 1 行目（掘削工）の")))
+            << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("が大きすぎます")));
+        EXPECT_EQ(sheet.Gen.gyo[0].Suryo, row.Suryo);
+        EXPECT_EQ(sheet.Gen.gyo[0].tanka, row.tanka);
+    }
+}
+
 TEST_F(RowDialogsTest, KindDialogsOfferTheVariantsChoiceFirst)
 {
     struct Case
@@ -334,3 +388,36 @@ TEST_F(RowDialogsTest, KindDialogsOfferTheVariantsChoiceFirst)
 }
 
 } // namespace
+
+// 名称, 規格, 単位 and formulas stored with what looks like markup ("<S>3|3"
+// is a quantity formula) show in the row editor's labels as they stand,
+// never drawn as markup.
+TEST_F(RowDialogsTest, RowEditorShowsStoredTextsAsTheyStand)
+{
+    CVrkSekkei doc;
+    for (const QString& text : plaintexts::markupLike()) {
+        SCOPED_TRACE(text.toStdString());
+        CVrkTanka sheet;
+        CVrkTankaGyo basic = designfixture::row(1, QStringLiteral("T0010"), 1);
+        basic.meisyo = text;
+        basic.Kikaku = text;
+        basic.Tani = text;
+        CVrkTankaGyo construction = designfixture::row(2, QStringLiteral("A0010"), 2);
+        construction.saibetu = text;
+        CVrkTankaGyo misc = designfixture::row(3, QString(), 3);
+        misc.meisyo = text;
+        misc.siki = text;
+        CVrkTankaGyo free = designfixture::row(4, QString(), 4);
+        free.siki = text;
+        sheet.Gen.gyo = {basic, construction, misc, free};
+        for (int r = 1; r <= 4; ++r) {
+            frmVrkSekkeiGyoEdit editor(nullptr, SekkeiWindows());
+            editor.sekkei = &doc;
+            editor.tanka = &sheet;
+            editor.CurRow = r;
+            editor.show();
+            QApplication::processEvents();
+            EXPECT_EQ(plaintexts::markupLabels(editor), QStringList()) << r;
+        }
+    }
+}

@@ -198,6 +198,63 @@ TEST_F(HyoInpTest, AFaultShowsAsterisksAndStopsTheSave)
     EXPECT_FALSE(w.isSaved());
 }
 
+// Currency holds ±922,337,203,685,477.5807. A figure typed past it, or one
+// that takes a total of the grid past it, is refused where it is typed,
+// naming the sheet, the group or the document total: the cell shows again
+// what it held and every total stays whole. 工事価格 is 護岸工's 金額 + 1,500
+// + 700, so 護岸工 takes the range less 2,200 and no more.
+TEST_F(HyoInpTest, AFigureOrATotalPastTheRangeIsRefusedWhereItIsTyped)
+{
+    auto& w = open();
+    const qint64 max = 922'337'203'685'477;
+    const struct
+    {
+        const char* name;
+        int col;
+        int row;
+        QString typed;
+        const char* message; // nullptr: taken
+        const char* koji;    // 工事価格 afterwards
+    } cases[] = {
+        {"a price past the range", ColTanka, 4, QStringLiteral("999999999999999"),
+         "一位単価「護岸工」の単価が大きすぎます", "4,200"},
+        {"an amount past the range", ColKingaku, 4, QStringLiteral("922337203685478"),
+         "一位単価「護岸工」の金額が大きすぎます", "4,200"},
+        {"a product past the range", ColSuryo, 4, QStringLiteral("922337203686"),
+         "一位単価「護岸工」の金額が大きすぎます", "4,200"},
+        {"工事価格 one yen past the range", ColKingaku, 4, QString::number(max - 2199),
+         "設計書の工事価格が大きすぎます", "4,200"},
+        {"工事価格 at the edge", ColKingaku, 4, QString::number(max - 2200), nullptr,
+         "922,337,203,685,477"},
+        {"a group past the range", ColSuryo, 5, QStringLiteral("4"),
+         "設計書の工事価格が大きすぎます", "922,337,203,685,477"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.ss->setActiveCell(c.col, c.row);
+        const QString before = w.ss->text(c.col, c.row);
+        messages.clear();
+        type(c.col, c.row, c.typed);
+        EXPECT_EQ(w.lblKojiKin->text(), QString::fromUtf8(c.koji));
+        if (!c.message) {
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
+            << messages.lastPrompt().toStdString();
+        EXPECT_EQ(w.ss->text(c.col, c.row), before);
+        EXPECT_EQ(w.ss->activeRow(), c.row);
+    }
+    // 工事費 adds the tax: at this 工事価格 it cannot be held, and the save
+    // writes nothing rather than a 工事費 of 0.
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("設計書の工事費が大きすぎます")))
+        << messages.lastPrompt().toStdString();
+    EXPECT_FALSE(w.isSaved());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 工事価格 FROM タイトル")), 0);
+}
+
 TEST_F(HyoInpTest, MovingARowAcrossAFixedRowKeepsItsLock)
 {
     auto& w = open();

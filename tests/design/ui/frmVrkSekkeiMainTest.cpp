@@ -508,11 +508,12 @@ TEST_F(SekkeiWindowTest, LayoutIsReadFromAndWrittenToTheClientIni)
         EXPECT_TRUE(window->ssT->isColHidden(c));
     EXPECT_NEAR(ui::pixelsToTwips(window->tvwTree->width(), ui::logicalDpiX(window.get())), 2895,
                 30);
-    // The user sizes a column and the tree's pane.
+    // The user sizes a column, the window and the tree's pane.
     window->ssT->setUserColWidth(4, 22);
+    window->resize(ui::twipsToPixels(QSize(17000, 8000), window.get()));
+    QApplication::processEvents();
     window->splitter->setSizes({300, window->splitter->width() - 300});
     window->tvwTree->setUserPaneWidth(true);
-    window->resize(ui::twipsToPixels(QSize(13000, 8000), window.get()));
     window->close();
 
     QList<double> widths(11, 0.0);
@@ -524,7 +525,7 @@ TEST_F(SekkeiWindowTest, LayoutIsReadFromAndWrittenToTheClientIni)
     EXPECT_EQ(codeDisp, 0);
     VrkIniFileIO::WindowRect rect;
     VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, rect, 11);
-    EXPECT_NEAR(rect.Width, 13000, 30);
+    EXPECT_NEAR(rect.Width, 17000, 30);
     EXPECT_NEAR(rect.Height, 8000, 30);
     double tree = 0;
     VrkIniFileIO::MainTreeWidth(VrkIniFileIO::ModeRead, tree, 11);
@@ -538,7 +539,7 @@ TEST_F(SekkeiWindowTest, LayoutIsReadFromAndWrittenToTheClientIni)
     EXPECT_FALSE(window->ssT->isColHidden(2));
     EXPECT_DOUBLE_EQ(window->ssT->colWidth(2), 9);
     EXPECT_NEAR(window->tvwTree->width(), 300, 2);
-    EXPECT_NEAR(ui::pixelsToTwips(window->size(), window.get()).width(), 13000, 30);
+    EXPECT_NEAR(ui::pixelsToTwips(window->size(), window.get()).width(), 17000, 30);
     window->close();
 }
 

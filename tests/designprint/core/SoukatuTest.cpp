@@ -314,4 +314,36 @@ TEST_F(SoukatuFiles, HeaderSheetAloneOrNothingToWrite)
         QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("dotted")));
 }
 
+// A page header or footer past the 255 characters a sheet holds (a table
+// name or footer edited by hand in the settings) is left out of its sheet
+// alone: the rest of the workbook is written, the other page set-up kept.
+TEST_F(SoukatuFiles, APageSetUpASheetCannotTakeIsLeftOutAlone)
+{
+    param.HeaderDisp = 1;
+    param.HyoNameDisp = 1;
+    param.HyoName = QString(300, QChar(u'表'));
+    param.PageDisp = 1;
+    param.FooterDisp = 1;
+    VrkDec::gHyomeiFoot.Footer = QString(300, QChar(u'フ'));
+    QString message;
+    const QString path = state.programDir() + QStringLiteral("/総括.xlsx");
+    ASSERT_EQ(VrkPrtExcel::WriteSoukatuExcel(doc, param, path, message), 0) << qPrintable(message);
+    EXPECT_EQ(message, QString());
+    const auto part = [&path](const char* name) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromUtf8(name)});
+        unzip.waitForFinished();
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString header = part("xl/worksheets/sheet1.xml");
+    const QString table = part("xl/worksheets/sheet2.xml");
+    EXPECT_TRUE(header.contains(QStringLiteral("<sheetData>")));
+    EXPECT_FALSE(header.contains(QStringLiteral("oddHeader")));
+    EXPECT_TRUE(table.contains(QStringLiteral("<oddHeader>")));
+    EXPECT_TRUE(table.contains(QStringLiteral("P.&amp;P")));
+    EXPECT_FALSE(table.contains(QStringLiteral("oddFooter")));
+    EXPECT_TRUE(table.contains(QStringLiteral("landscape")));
+    EXPECT_TRUE(part("xl/sharedStrings.xml").contains(QStringLiteral("内訳")));
+}
+
 } // namespace

@@ -102,11 +102,14 @@ TEST_F(PrtDialogsTest, TableNamesAndFooterAreStoredOnOkOnly)
     {
         frmVrkPrtHyomeiFootInp form;
         form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         auto* combo = child<QComboBox>(form, "cboFooter");
         EXPECT_EQ(combo->count(), 10);
         child<QLineEdit>(form, "txtHyomei_1")->setText(QStringLiteral("単価表"));
-        // 30 full-width characters: cut to 50 bytes, first in a history of 10.
-        combo->setEditText(QString(30, QChar(0x7FE0)));
+        // 30 full-width characters typed: cut to 50 bytes, first in a history
+        // of 10.
+        formtesting::typeIntoCombo(combo, QString(30, QChar(0x7FE0)));
         form.cboFooter_Leave();
         EXPECT_EQ(combo->currentText(), QString(25, QChar(0x7FE0)));
         EXPECT_EQ(combo->count(), 10);

@@ -85,7 +85,7 @@ TEST_F(PrintSettingsTest, SummaryStyleZeroReadsAsUpright)
     EXPECT_EQ(p.NameWrap, 1);
 }
 
-TEST_F(PrintSettingsTest, WritesBackWhatReadsBackAndRefusesCommas)
+TEST_F(PrintSettingsTest, WritesBackWhatReadsBack)
 {
     ::HyoInpParam p{1, 1, 2, QStringLiteral("設計書（表入力）")};
     ASSERT_TRUE(VrkIniFileIOforPrt::HyoInpParam(4, p));
@@ -96,14 +96,25 @@ TEST_F(PrintSettingsTest, WritesBackWhatReadsBackAndRefusesCommas)
     EXPECT_EQ(back.HyoTitle, p.HyoTitle);
     EXPECT_EQ(back.FooterPoint_H, 2);
 
+    // A text among the numbers keeps a comma, a quote and blanks at its ends,
+    // and the fields after it stay in their places.
     CVrkGouParam gou;
-    gou.HyoName = QStringLiteral("一位,単価");
-    EXPECT_FALSE(VrkIniFileIOforPrt::GouParam(4, gou));
-    EXPECT_TRUE(get(QStringLiteral("設計書"), QStringLiteral("号パラメータ")).isEmpty());
     gou.HyoName = QStringLiteral("一位単価");
     ASSERT_TRUE(VrkIniFileIOforPrt::GouParam(4, gou));
     EXPECT_EQ(get(QStringLiteral("設計書"), QStringLiteral("号パラメータ")),
               QStringLiteral("0,1,0,0,,,,,,,,,一位単価,,,,0,0,"));
+    for (const QString& text :
+         {QStringLiteral("一位,単価"), QStringLiteral("\"一位\""), QStringLiteral(" 一位 ")}) {
+        gou.HyoName = text;
+        gou.Kubun = QStringLiteral("区分") + text;
+        gou.flgKyotu = 1;
+        ASSERT_TRUE(VrkIniFileIOforPrt::GouParam(4, gou));
+        CVrkGouParam read;
+        ASSERT_TRUE(VrkIniFileIOforPrt::GouParam(3, read));
+        EXPECT_EQ(read.HyoName, text);
+        EXPECT_EQ(read.Kubun, gou.Kubun);
+        EXPECT_EQ(read.flgKyotu, 1);
+    }
 
     ::MituParam m{1, 0, 2};
     EXPECT_FALSE(VrkIniFileIOforPrt::MituParam(5, m));

@@ -3,6 +3,7 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "job/core/VrkDec.h"
+#include "pricelib/core/CVrkKitei.h"
 
 #include <gtest/gtest.h>
 
@@ -194,13 +195,82 @@ TEST(CVrkKiteiIO, TitlesPageOptionsAndRatesRoundTrip)
         kiteiFor(state, section).Read();
     EXPECT_EQ(VrkDec::gHyomeiFoot.Hyoudai, hyomei.Hyoudai);
     EXPECT_EQ(VrkDec::gHyomeiFoot.Footer, hyomei.Footer);
-    // Blanks around a field are trimmed on reading, as for every ini value.
-    EXPECT_EQ(VrkDec::gPageOpt.IPageStyle1, QStringLiteral("-"));
+    EXPECT_EQ(VrkDec::gPageOpt.IPageStyle1, QStringLiteral("- "));
+    EXPECT_EQ(VrkDec::gPageOpt.IPageStyle2, QStringLiteral(" -"));
     EXPECT_EQ(VrkDec::gPageOpt.IPagePoint, 1);
     EXPECT_EQ(VrkDec::gPageOpt.IPagePoint_V, 12.5f);
     EXPECT_EQ(VrkDec::gPageOpt.IPagePoint_H, 2);
     EXPECT_EQ(VrkDec::gKeihiRitu.Genba, QStringLiteral("30.2"));
     EXPECT_TRUE(TestFolders::readFile(state.systemIni()).contains(text::toCp932(u"[経費率]")));
+}
+
+// Every text of the defaults is read as the first comma field of its key, the
+// library's defaults reading the era and the template whole: a text with a
+// comma, a quote or blanks at its ends comes back whole to both.
+TEST(CVrkKiteiIO, TextsWithCommasQuotesAndBlanksReadBackWhole)
+{
+    ProgramState state;
+    for (const QString& text :
+         {QStringLiteral("令,和"), QStringLiteral("\"令和\""), QStringLiteral(" 令和 ")}) {
+        gKit.corvanfol = QStringLiteral("/単価/条件") + text;
+        gKit.sekotanfol = QStringLiteral("/単価/施工") + text;
+        gKit.kisotanfol = QStringLiteral("/単価/基礎") + text;
+        gKit.nengou = text;
+        gKit.TempleteName = QStringLiteral("\\様式") + text;
+        gKit.HideTani = {text, QStringLiteral("人")};
+        VrkDec::gHyomeiFoot.Hyoudai = {text, text, text, text, text};
+        VrkDec::gHyomeiFoot.Footer = text;
+        VrkDec::gPageOpt = {text, text, 1, 3, 1};
+        VrkDec::gKeihiRitu = {text, text};
+        for (const int section : {0, 9, 10, 7})
+            ASSERT_TRUE(kiteiFor(state, section).save()) << section;
+        const KiteiRec kit = gKit;
+        gKit = {};
+        VrkDec::gHyomeiFoot = {};
+        VrkDec::gPageOpt = {};
+        VrkDec::gKeihiRitu = {};
+        for (const int section : {0, 9, 10, 7})
+            kiteiFor(state, section).Read();
+        EXPECT_EQ(gKit.corvanfol, kit.corvanfol);
+        EXPECT_EQ(gKit.sekotanfol, kit.sekotanfol);
+        EXPECT_EQ(gKit.kisotanfol, kit.kisotanfol);
+        EXPECT_EQ(gKit.nengou, text);
+        EXPECT_EQ(gKit.TempleteName, kit.TempleteName);
+        EXPECT_EQ(gKit.HideTani, kit.HideTani);
+        EXPECT_EQ(VrkDec::gHyomeiFoot.Hyoudai[4], text);
+        EXPECT_EQ(VrkDec::gHyomeiFoot.Footer, text);
+        EXPECT_EQ(VrkDec::gPageOpt.IPageStyle1, text);
+        EXPECT_EQ(VrkDec::gPageOpt.IPageStyle2, text);
+        EXPECT_EQ(VrkDec::gKeihiRitu.Kyotu, text);
+
+        CVrkKitei library;
+        library.Filename = state.clientIni();
+        ASSERT_TRUE(library.Read());
+        EXPECT_EQ(library.nengou, text);
+        EXPECT_EQ(library.TempleteName, kit.TempleteName);
+        EXPECT_EQ(library.hiddenQuantityUnits(), kit.HideTani);
+
+        // And what the library writes, the main program reads.
+        library.nengou = QStringLiteral("平成") + text;
+        library.Save();
+        kiteiFor(state, 0).Read();
+        EXPECT_EQ(gKit.nengou, library.nengou);
+        EXPECT_EQ(gKit.HideTani, kit.HideTani);
+    }
+}
+
+// A folder the reader's buffer would cut is refused before anything is
+// written, so the defaults never come back half old, half new.
+TEST(CVrkKiteiIO, DefaultsTooLongForTheReaderAreNotWrittenAtAll)
+{
+    ProgramState state;
+    ASSERT_TRUE(kiteiFor(state, 0).save());
+    const QByteArray before = TestFolders::readFile(state.clientIni());
+    gKit.nengou = QStringLiteral("平成");
+    // 254 bytes, and the comma calls for two quotes more.
+    gKit.kisotanfol = QStringLiteral("/") + QStringLiteral("基").repeated(126) + u',';
+    EXPECT_FALSE(kiteiFor(state, 0).save());
+    EXPECT_EQ(TestFolders::readFile(state.clientIni()), before);
 }
 
 TEST(CVrkKiteiIO, UnknownSectionIsReported)

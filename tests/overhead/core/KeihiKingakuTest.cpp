@@ -157,11 +157,11 @@ TEST(KeihiKingaku, ThousandsAdjustmentComesOutOfGeneralManagement)
         rec.IppanRitu = yen(c.ippan);
         KeihiKingaku k = VrkKeihi::KingakuFromRecord(rec, false);
         k.Tyosei = true;
-        VrkKeihi::Keisan_Set(k);
+        ASSERT_TRUE(VrkKeihi::Keisan_Set(k));
         EXPECT_EQ(whole(k.Kin[0]), c.price) << c.cyokko;
         EXPECT_EQ(whole(k.Kin[2]), c.ippanAfter) << c.cyokko;
         k.Tyosei = false;
-        VrkKeihi::Keisan_Set(k);
+        ASSERT_TRUE(VrkKeihi::Keisan_Set(k));
         EXPECT_EQ(whole(k.Kin[0]), c.cyokko + c.ippanAfter) << c.cyokko;
     }
 
@@ -185,7 +185,7 @@ TEST(KeihiKingaku, AdoptionStoresAmountsTotalsAndTax)
     KeihiKingaku k = VrkKeihi::KingakuFromRecord(rec, true);
     k.Kin[11] = QStringLiteral("250,000");
     ASSERT_TRUE(VrkKeihi::LeaveKin(k, 11));
-    VrkKeihi::KingakuToRecord(k, rec, 10);
+    ASSERT_TRUE(VrkKeihi::KingakuToRecord(k, rec, 10));
     EXPECT_EQ(rec.ImageRitu, yen(250'000));
     EXPECT_EQ(rec.Kyotu, yen(1'750'000));
     EXPECT_EQ(rec.Genba, yen(3'100'000));
@@ -202,9 +202,45 @@ TEST(KeihiKingaku, AdoptionStoresAmountsTotalsAndTax)
     // The tax is cut to the yen.
     k.Kin[3] = QStringLiteral("10,000,009");
     ASSERT_TRUE(VrkKeihi::LeaveKin(k, 3));
-    VrkKeihi::KingakuToRecord(k, rec, 8);
+    ASSERT_TRUE(VrkKeihi::KingakuToRecord(k, rec, 8));
     EXPECT_EQ(rec.kojikakaku, yen(16'900'009));
     EXPECT_EQ(rec.Zei, yen(1'352'000));
+}
+
+// Currency holds ±922,337,203,685,477.5807. A total past it is refused,
+// naming its box, and the boxes stay as they were: never a total without the
+// part that did not fit, never 0.
+TEST(KeihiKingaku, TotalsBeyondCurrencyAreRefusedNotTakenAsZero)
+{
+    CVrkKeihiRec rec;
+    rec.Cyokko = yen(461'168'601'842'738);
+    rec.IppanTumi = yen(2);
+    KeihiKingaku k = VrkKeihi::KingakuFromRecord(rec, false);
+    // 一般管理費 at 100 % of 工事原価: 工事価格 one yen past the range.
+    const KeihiKingaku before = k;
+    k.Per[0] = QStringLiteral("100");
+    int unheld = -1;
+    EXPECT_FALSE(VrkKeihi::LeavePer(k, 0, &unheld));
+    EXPECT_EQ(unheld, 0);
+    EXPECT_EQ(VrkKeihi::BoxName(unheld), QStringLiteral("工事価格"));
+    EXPECT_EQ(k.Kin, before.Kin);
+    // At the edge it is held.
+    k = before;
+    k.Kin[8] = QStringLiteral("1");
+    ASSERT_TRUE(VrkKeihi::LeaveKin(k, 8));
+    k.Per[0] = QStringLiteral("100");
+    ASSERT_TRUE(VrkKeihi::LeavePer(k, 0, &unheld));
+    EXPECT_EQ(k.Kin[0], QStringLiteral("922,337,203,685,477"));
+
+    // Adopted, the total with tax cannot be held: nothing reaches the record.
+    CVrkKeihiRec adopted = rec;
+    QString total;
+    EXPECT_FALSE(VrkKeihi::KingakuToRecord(k, adopted, 10, &total));
+    EXPECT_EQ(total, QStringLiteral("工事費"));
+    EXPECT_EQ(adopted.kojikakaku, rec.kojikakaku);
+    EXPECT_EQ(adopted.KojihiKei, rec.KojihiKei);
+    EXPECT_TRUE(VrkKeihi::KingakuToRecord(k, adopted, 0, &total));
+    EXPECT_EQ(adopted.KojihiKei, yen(922'337'203'685'477));
 }
 
 } // namespace

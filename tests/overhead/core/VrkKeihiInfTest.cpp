@@ -284,6 +284,26 @@ TEST_F(VrkKeihiInfTest, WriteThenReadRoundTrip)
     }
 }
 
+// A 工種 or 地域 name is read as the first comma field of its key (a comma is
+// refused where it is typed): one in quotes or with blanks at its ends comes
+// back as it was written.
+TEST_F(VrkKeihiInfTest, NamesInQuotesOrWithBlanksReadBackWhole)
+{
+    ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes()));
+    KeihiParam p;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
+    p.Kosyu[0].Name = QStringLiteral("\"河川\"工事");
+    p.Kosyu[1].Name = QStringLiteral(" 道路工事 ");
+    p.Chiiki[0].Name = QStringLiteral("\"大都市\"");
+    ASSERT_TRUE(VrkKeihi::WriteKeihiInf(p));
+    KeihiParam back;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(back));
+    EXPECT_EQ(back.Kosyu[0].Name, p.Kosyu[0].Name);
+    EXPECT_EQ(back.Kosyu[1].Name, p.Kosyu[1].Name);
+    EXPECT_EQ(back.Chiiki[0].Name, p.Chiiki[0].Name);
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(VrkKeihiInfTest, AgricultureFileWrittenFreshHasNoSnowOrImageUp)
 {
     writeLand();

@@ -114,6 +114,39 @@ TEST(IniFile, JapaneseValuesRoundTrip)
     EXPECT_EQ(TestFolders::readFile(file), sjis("[クライアント]\r\n処理対象工事=a,b , c\r\n"));
 }
 
+// The reader drops the blanks around a value and one pair of quotes around
+// it; a value that has them is written inside one more pair, so that it too
+// reads back as it was written.
+TEST(IniFile, ValuesWithBlanksOrQuotesAtTheirEndsReadBackWhole)
+{
+    TestFolders folders;
+    const QString file = folders.workDir() + "/Fmt.ini";
+    struct Case
+    {
+        QString value;
+        QByteArray stored;
+    };
+    const Case cases[] = {
+        {" 先頭", sjis("\" 先頭\"")},
+        {"末尾 ", sjis("\"末尾 \"")},
+        {"\t", "\"\t\""},
+        {"\"標準,2\"", sjis("\"\"標準,2\"\"")},
+        {"'x'", "\"'x'\""},
+        {"\"", "\""},
+        {"\"x'", "\"x'"},
+        {"a \"b\" c", "a \"b\" c"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ini::writeValue(file, "書式", "書式名", c.value));
+        EXPECT_EQ(ini::readValue(file, "書式", "書式名"), c.value) << c.value.toStdString();
+        EXPECT_EQ(TestFolders::readFile(file), sjis("[書式]\r\n書式名=") + c.stored + "\r\n")
+            << c.value.toStdString();
+        ini::Document document;
+        ASSERT_TRUE(document.load(file));
+        EXPECT_EQ(document.value("書式", "書式名"), c.value);
+    }
+}
+
 // Written as Windows writes them, they read back as the code page's own.
 TEST(IniFile, BestFitCharactersAreWrittenAsTheCodePageHoldsThem)
 {

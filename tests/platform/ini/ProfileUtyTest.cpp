@@ -83,3 +83,85 @@ TEST(ProfileUty, PutIniValueReportsRefusal)
     ProfileUty::GetIniValues(key, values);
     EXPECT_EQ(values.first(), "1");
 }
+
+TEST(ProfileUty, FieldsWrittenByPutIniFieldsReadBackWhole)
+{
+    TestFolders folders;
+    const ProfileKey key{folders.workDir() + "/vrk5cli.ini", "クライアント", "処理対象工事"};
+    const QList<QStringList> cases = {
+        {"/home/u/工事,2025", "A,B"},
+        {"/home/u/Sample", "\"引用\""},
+        {"/home/u/Sample", " 先頭の空白"},
+        {"/home/u/Sample ", "末尾の空白 "},
+        {"a\"b", "\"", "", ","},
+        {"標準,2"},
+        {"\"A,B\""},
+        {"'x'"},
+        {" "},
+        {"plain", "fields"},
+    };
+    for (const QStringList& fields : cases) {
+        ASSERT_TRUE(ProfileUty::PutIniFields(key, fields)) << fields.join('|').toStdString();
+        QStringList values;
+        EXPECT_EQ(ProfileUty::GetIniValues(key, values), fields.size())
+            << fields.join('|').toStdString();
+        EXPECT_EQ(values.mid(0, fields.size()), fields) << fields.join('|').toStdString();
+    }
+    // Fields that need no quotes are written as they always were.
+    ASSERT_TRUE(ProfileUty::PutIniFields(key, {"/home/u/Sample", "sample1"}));
+    EXPECT_TRUE(TestFolders::readFile(key.FileName)
+                    .contains(text::toCp932(u"処理対象工事=/home/u/Sample,sample1\r\n")));
+}
+
+TEST(ProfileUty, ValuesWrittenBeforeFieldsWereQuotedReadAsBefore)
+{
+    TestFolders folders;
+    const QString file =
+        folders.writeFile("vrk5cli.ini", text::toCp932(u"[S]\r\n"
+                                                       "plain= /home/a,b/c , 工事1 \r\n"
+                                                       "wrapped=\"a, b\"\r\n"
+                                                       "unclosed=\"a,b\r\n"
+                                                       "inner=a\"b\"c,d\r\n"
+                                                       "after=\"a\"b,c\r\n"));
+    struct Case
+    {
+        const char* key;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"plain", {"/home/a", "b/c", "工事1"}},
+        {"wrapped", {"a", "b"}}, // the reader's own pair of quotes goes first
+        {"unclosed", {"\"a", "b"}},
+        {"inner", {"a\"b\"c", "d"}},
+        {"after", {"\"a\"b", "c"}},
+    };
+    for (const Case& c : cases) {
+        QStringList values;
+        EXPECT_EQ(ProfileUty::GetIniValues({file, "S", c.key}, values), c.fields.size()) << c.key;
+        EXPECT_EQ(values, c.fields) << c.key;
+    }
+}
+
+TEST(ProfileUty, FieldsThatWouldBeCutByTheReaderAreNotWritten)
+{
+    TestFolders folders;
+    const ProfileKey key{folders.workDir() + "/vrk5cli.ini", "クライアント", "処理対象工事"};
+    const QString kanji = QStringLiteral("漢");
+    // 254 bytes with the comma between them is the most a reader takes.
+    const QStringList fits = {kanji.repeated(100), kanji.repeated(26) + "a"};
+    EXPECT_TRUE(ProfileUty::FieldsFit(fits));
+    ASSERT_TRUE(ProfileUty::PutIniFields(key, fits));
+    QStringList values;
+    ProfileUty::GetIniValues(key, values);
+    EXPECT_EQ(values, fits);
+
+    const QByteArray before = TestFolders::readFile(key.FileName);
+    // The same bytes, but the comma in the name needs the quotes' two more.
+    for (const QStringList& fields :
+         {QStringList{kanji.repeated(100), kanji.repeated(26) + "ab"},
+          QStringList{kanji.repeated(100), kanji.repeated(25) + ",a"}}) {
+        EXPECT_FALSE(ProfileUty::FieldsFit(fields));
+        EXPECT_FALSE(ProfileUty::PutIniFields(key, fields));
+    }
+    EXPECT_EQ(TestFolders::readFile(key.FileName), before);
+}

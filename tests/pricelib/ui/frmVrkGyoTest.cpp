@@ -7,9 +7,12 @@
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/Interface.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +277,49 @@ TEST_F(RowEditorTest, TypedUnitPricesAreCutOnlyWhereDecimalsAreLost)
         click(d, "cmdCansel");
     });
     editor.exec();
+}
+
+// 電卓's figure for the unit price or the quantity meets the rule of a typed
+// one: past what Currency holds it is refused and the box keeps its figure,
+// where it became a price or quantity of 0 and a 合計金額 of 0.
+TEST_F(RowEditorTest, FiguresPastTheRangeAreRefusedTypedOrFromTheCalculator)
+{
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([this](QDialog* d) {
+        auto* tanka = child<QLineEdit>(d, "txtTanka");
+        auto* amount = child<QLineEdit>(d, "txtAmount");
+        editortesting::retype(tanka, QStringLiteral("2500"));
+        editortesting::retype(amount, QStringLiteral("3"));
+        tanka->setFocus();
+        ASSERT_EQ(child<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("7,500"));
+        for (QLineEdit* box : {tanka, amount}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            const QString before = box->text();
+            // Focus changes reach a window only while it is the active one.
+            QApplication::setActiveWindow(d);
+            box->setFocus();
+            ASSERT_TRUE(child<QPushButton>(d, "cmdCalc")->isEnabled());
+            whenModal([](QDialog* calculator) {
+                QTest::keyClicks(calculator, QStringLiteral("999999999999999*10="));
+                click(calculator, "cmdAdopt");
+            });
+            messages.clear();
+            click(d, "cmdCalc");
+            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+            EXPECT_EQ(box->text(), before);
+            EXPECT_EQ(child<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("7,500"));
+        }
+        editortesting::retype(amount, QStringLiteral("922337203685478"));
+        messages.clear();
+        click(d, "cmdOK");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("数量"));
+        EXPECT_TRUE(d->isVisible());
+        click(d, "cmdCansel");
+    });
+    editor.exec();
+    EXPECT_NE(editor.RtStatus, 1);
 }
 
 TEST_F(RowEditorTest, OkChecksNameThenQuantityAndKeepsAnEmptyQuantityEmpty)

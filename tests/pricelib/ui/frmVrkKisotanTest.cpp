@@ -10,9 +10,11 @@
 #include "pricelib/ui/frmVrkHimokuView.h"
 #include "tests/pricelib/core/UnitPriceFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,54 @@ TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClo
     EXPECT_EQ(d.RtStatus, 0);
     EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
     EXPECT_FALSE(QFile::exists(tani.Filename()));
+}
+
+// A price past what Currency holds (922,337,203,685,477) became 0 when it came
+// from 電卓, where typed it was refused: 電卓's figure now meets the rule of a
+// typed one, and the box keeps its price. At the edge the figure is taken.
+TEST_F(BasicEditorWindowTest, APriceFromTheCalculatorIsHeldToTheRuleOfATypedOne)
+{
+    frmVrkKisotan d;
+    prepare(d, 0, 1);
+    d.dat.CODE = QStringLiteral("T0010");
+    d.dat.Name = QStringLiteral("砂");
+    d.dat.tanka = QStringLiteral("1000");
+    const auto fromCalculator = [](QDialog* w, const QString& keys) {
+        auto* box = child<QLineEdit>(w, "txtTanka");
+        QApplication::setActiveWindow(w);
+        box->setFocus();
+        whenModal([keys](QDialog* calculator) {
+            QTest::keyClicks(calculator, keys);
+            click(calculator, "cmdAdopt");
+        });
+        click(w, "cmdCalc");
+    };
+    whenModal([&](QDialog* w) {
+        auto* box = child<QLineEdit>(w, "txtTanka");
+        for (const char* keys : {"999999999999999*10=", "922337203685478"}) {
+            SCOPED_TRACE(keys);
+            messages.clear();
+            fromCalculator(w, QString::fromLatin1(keys));
+            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+            EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価"));
+            EXPECT_EQ(box->text(), QStringLiteral("1,000"));
+        }
+        // Typed, the same figure is refused as before.
+        editortesting::retype(box, QStringLiteral("922337203685478"));
+        messages.clear();
+        click(w, "cmdOK");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+        editortesting::retype(box, QStringLiteral("1000"));
+
+        messages.clear();
+        fromCalculator(w, QStringLiteral("922337203685477"));
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("922,337,203,685,477"));
+        click(w, "cmdOK");
+    });
+    d.exec();
+    ASSERT_EQ(d.RtStatus, 1);
+    EXPECT_EQ(d.dat.tanka, QStringLiteral("922,337,203,685,477"));
 }
 
 // A stored price that is no number is shown as it is stored, and OK refuses

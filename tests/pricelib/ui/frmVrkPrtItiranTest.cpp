@@ -243,7 +243,9 @@ protected:
         form.TbPathC = folders.workDir() + QStringLiteral("/client");
         whenModal([&](QDialog* dialog) {
             auto* combo = child<QComboBox>(dialog, "cboFooter");
-            combo->setEditText(footer);
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            formtesting::typeIntoCombo(combo, footer);
             form.cboFooter_Leave();
             click(dialog, button);
         });

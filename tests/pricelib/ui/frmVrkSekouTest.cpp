@@ -177,6 +177,34 @@ TEST_F(SekouWindowTest, MiscExpenseRowCarriesNoCode)
     EXPECT_EQ(total(w), QStringLiteral("2,150"));
 }
 
+// 行編集 opens at the first box its row needs: a new row's name, the price
+// of a 諸雑費 row that comes named, and a stored row's quantity.
+TEST_F(SekouWindowTest, RowEditorOpensAtTheFirstBoxItsRowNeeds)
+{
+    struct Case
+    {
+        const char* command;
+        const char* box;
+    };
+    for (const Case& c :
+         {Case{"cmdAdd", "txtName"}, Case{"cmdSAdd", "txtTanka"}, Case{"cmdGedit", "txtAmount"}}) {
+        frmVrkSekou w;
+        prepare(w, stored());
+        show(w);
+        grid(w)->setActiveCell(1, 1);
+        QString focused;
+        whenModal([&focused](QDialog* d) {
+            if (QWidget* box = d->focusWidget())
+                focused = box->objectName();
+            click(d, "cmdCansel");
+        });
+        click(&w, c.command);
+        EXPECT_EQ(focused, QString::fromLatin1(c.box)) << c.command;
+        w.RtStatus = 1;
+        w.close();
+    }
+}
+
 TEST_F(SekouWindowTest, RowsReferredToByFormulasAreNeitherDeletedNorMoved)
 {
     CSekou s = stored();

@@ -189,8 +189,12 @@ TEST(SekouRowsTest, FiguresTypedOrShownFollowTheDefaults)
         EXPECT_EQ(SekouRows::wholeYen(QString::fromUtf8(e.typed), shown), e.result) << e.typed;
         EXPECT_EQ(shown, QString::fromUtf8(e.shown)) << e.typed;
     }
-    EXPECT_EQ(SekouRows::amount(QStringLiteral("2.5"), QStringLiteral("1,001")), u"2,502");
-    EXPECT_TRUE(SekouRows::amount(QString(), QStringLiteral("10")).isEmpty());
+    EXPECT_EQ(SekouRows::amount(QStringLiteral("2.5"), QStringLiteral("1,001")).value(), u"2,502");
+    EXPECT_TRUE(SekouRows::amount(QString(), QStringLiteral("10")).value().isEmpty());
+    // An amount Currency cannot hold is no amount, never 0.
+    EXPECT_FALSE(SekouRows::amount(QStringLiteral("10"), QStringLiteral("92,233,720,368,548")));
+    EXPECT_EQ(SekouRows::amount(QStringLiteral("10"), QStringLiteral("92,233,720,368,547")).value(),
+              u"922,337,203,685,470");
 }
 
 class SekouSessionTest : public ::testing::Test

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,62 @@ TEST_F(PriceDialogsTest, ClassificationTreeFollowsThePriceBookCode)
         EXPECT_EQ(k.kisotan.Kubun, u"分類");
     }
     EXPECT_EQ(kinds, (QList<int>{3, 0}));
+}
+
+// A dialog stores what the user changed: a stored 摘要 or 業者名 longer than
+// its box's rule comes back as it was stored after an OK that did not touch
+// it, also when the user only passed through the box. What the user types
+// still takes the rule.
+TEST_F(PriceDialogsTest, StoredTextsPastTheBoxesRuleComeBackAfterAnUntouchedOk)
+{
+    const QString remark(30, QChar(u'摘')); // 60 bytes; the library stores 80
+    const QString name(30, QChar(u'業'));   // 60 bytes
+    for (const bool passThrough : {false, true}) {
+        SCOPED_TRACE(passThrough);
+        CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+        k.kisotan.Tekiyou = remark;
+        {
+            frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+            dialog.kisotan = &k;
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            if (passThrough) {
+                dialog.cboTekiyo->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(dialog.cboTekiyo, Qt::Key_Tab);
+                ASSERT_FALSE(dialog.cboTekiyo->hasFocus());
+            }
+            dialog.cmdOK[0]->click();
+            EXPECT_EQ(dialog.Status, 1);
+        }
+        EXPECT_EQ(k.kisotan.Tekiyou, remark);
+
+        frmVrkGaicyuSet dialog;
+        dialog.Gaicyu = 1;
+        dialog.Gyosyamei = name;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        if (passThrough) {
+            dialog.cboGyosyaMei->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dialog.cboGyosyaMei, Qt::Key_Tab);
+            ASSERT_FALSE(dialog.cboGyosyaMei->hasFocus());
+        }
+        dialog.cmdOK[0]->click();
+        EXPECT_EQ(dialog.Status, 1);
+        EXPECT_EQ(dialog.Gyosyamei, name);
+    }
+
+    CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+    k.kisotan.Tekiyou = remark;
+    frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+    dialog.kisotan = &k;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    formtesting::typeIntoCombo(dialog.cboTekiyo, remark + QStringLiteral("追加"));
+    dialog.cmdOK[0]->click();
+    EXPECT_EQ(k.kisotan.Tekiyou, QString(20, QChar(u'摘')));
 }
 
 TEST_F(PriceDialogsTest, SubcontractorNamesAreCutKeptOnceAndSavedEvenOnCancel)

@@ -4,6 +4,7 @@
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
+#include "PlainTexts.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "base/ui/MemoBox.h"
@@ -523,6 +524,60 @@ TEST_F(SekouGyoEditTest, TheFrameAndItsLocksFollowTheRowsCodeAndFormula)
         editor->cmdOK[1]->click();
         EXPECT_EQ(editor->Status, 2);
     }
+}
+
+// A row's 名称, 規格, 摘要 and メモ stored with what looks like markup show
+// in the editor's labels as they stand.
+TEST_F(SekouGyoEditTest, StoredTextsShowInItsLabelsAsTheyStand)
+{
+    for (const QString& text : plaintexts::markupLike()) {
+        SCOPED_TRACE(text.toStdString());
+        for (CGyo& g : price.Sekou.gyo) {
+            g.Name = text;
+            g.kikaku = text;
+            g.Tekiyou = text;
+            g.memo = text;
+        }
+        for (int row = 1; row <= int(price.Sekou.gyo.size()); ++row) {
+            auto editor = edit(row);
+            QApplication::processEvents();
+            EXPECT_EQ(plaintexts::markupLabels(*editor), QStringList()) << row;
+        }
+    }
+}
+
+// A row whose amount Currency cannot hold is refused where it is typed and
+// at OK, naming the unit price, the row and the field; the row stays as it
+// was. At the edge it is taken.
+TEST_F(SekouGyoEditTest, ARowWhoseAmountCannotBeHeldIsRefused)
+{
+    const CGyo before = price.Sekou.gyo[3];
+    {
+        auto editor = edit(4);
+        // 99,999,999,999,999 at 80 yen.
+        editor->txtSuryoF->setText(QStringLiteral("99999999999999"));
+        leave(editor->txtSuryoF);
+        EXPECT_TRUE(messages.lastPrompt().startsWith(u"施工単価「C1"))
+            << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(messages.lastPrompt().contains(u"の 4 行目（QA01 運転）の金額が大きすぎます"))
+            << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(editor->lblKingakuF->text().isEmpty()) << "never 0";
+        messages.clear();
+        editor->cmdOK[0]->click();
+        EXPECT_TRUE(messages.lastPrompt().contains(u"の金額が大きすぎます"))
+            << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(editor->isVisible());
+        editor->cmdOK[1]->click();
+        EXPECT_EQ(price.Sekou.gyo[3].amount, before.amount);
+        EXPECT_EQ(price.Sekou.gyo[3].total, before.total);
+    }
+    auto editor = edit(4);
+    editor->txtSuryoF->setText(QStringLiteral("922337203685477"));
+    editor->txtTankaF->setText(QStringLiteral("1"));
+    leave(editor->txtTankaF);
+    EXPECT_EQ(editor->lblKingakuF->text(), u"922,337,203,685,477");
+    editor->cmdOK[0]->click();
+    EXPECT_EQ(editor->Status, 1);
 }
 
 TEST_F(SekouGyoEditTest, OkWritesTheFieldsOfTheRowsKindOnly)

@@ -308,6 +308,65 @@ TEST_F(TanSrhDialogsTest, HistoriesKeepFiftyEntriesNewestFirst)
     EXPECT_EQ(codes.List(1), "14");
 }
 
+// The box opens holding 名称, a blank and 規格; a word joins the history
+// trimmed, never beside the same word without its blank.
+TEST_F(TanSrhDialogsTest, AWordJoinsTheHistoryWithoutBlanksAroundIt)
+{
+    CSeqFile history;
+    history.Filename(state.clientDir() + "/word.tb");
+    history.Add("SD295 D10");
+    history.Add("異形棒鋼");
+    ASSERT_EQ(history.Save(), 0);
+    useTokyo();
+    const TanSrhRec sources[] = {{"S1", "", "SD295 D10", "t", "", "", "01", ""},
+                                 {"S2", "異形棒鋼", "", "t", "", "", "01", ""}};
+    for (const TanSrhRec& source : sources) {
+        frmVrkTanSrh form;
+        form.source = source;
+        form.show();
+        const QString word = source.meisyo + ' ' + source.Kikaku;
+        ASSERT_EQ(form.cboSerchWord->currentText(), word);
+        form.cmdSerch->click();
+        EXPECT_EQ(form.cboSerchWord->currentText(), word) << "the search keeps its words";
+        form.close();
+    }
+    ASSERT_FALSE(history.Read().number);
+    ASSERT_EQ(history.GetCount(), 2);
+    EXPECT_EQ(history.List(1), "異形棒鋼");
+    EXPECT_EQ(history.List(2), "SD295 D10");
+}
+
+// The search file is remembered by name in the client ini; a name with a
+// comma, a quote or a leading blank opens again as itself.
+TEST_F(TanSrhDialogsTest, TheSearchFileComesBackByItsWholeName)
+{
+    for (const QString& name :
+         {QStringLiteral("東京,2025"), QStringLiteral("\"東京\""), QStringLiteral(" 東京")}) {
+        searchfixture::makeSearchFile(kts(name), Prices);
+        {
+            frmVrkTanSrh form;
+            form.show();
+            ModalScript script;
+            script.then([&name](QDialog* d) {
+                auto* picker = qobject_cast<frmVrkTanSrhTan*>(d);
+                ASSERT_NE(picker, nullptr);
+                const auto items = picker->lstTanMei->findItems(name, Qt::MatchExactly);
+                ASSERT_EQ(items.size(), 1);
+                picker->lstTanMei->setCurrentItem(items.first());
+                picker->cmdOK->click();
+            });
+            form.cmdChange->click();
+            ASSERT_EQ(form.txtTanSrhName->text(), name);
+            form.close();
+        }
+        frmVrkTanSrh again;
+        again.show();
+        EXPECT_EQ(again.txtTanSrhName->text(), name);
+        again.close();
+    }
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+}
+
 // Typed as a user types: Enter moves on from either box; leaving the word box
 // puts its word at the top, leaving the code box only turns it into capitals.
 TEST_F(TanSrhDialogsTest, LeavingTheBoxesByKeysTakesTheirWords)

@@ -70,6 +70,33 @@ TEST_F(FmtSelTest, WritesTheChoiceOnlyWhenConfirmed)
     EXPECT_EQ(frmVrkFmtSel::CurrentFormat(ini), QStringLiteral("B"));
 }
 
+// The name is read back as the first comma field of 書式名: a format whose
+// name holds a comma, a quote or a leading blank is the one chosen, not
+// another format named by a part of it.
+TEST_F(FmtSelTest, TheChosenFormatIsTheOneReadBackWhateverItsName)
+{
+    const QStringList names = {QStringLiteral("標準,2"), QStringLiteral("\"標準\""),
+                               QStringLiteral(" 標準"), QStringLiteral("標準")};
+    for (const QString& name : names)
+        (void)folder.create(name);
+    for (const QString& name : names) {
+        frmVrkFmtSel form(ini, folder.path());
+        form.show();
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("lstFmt"));
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << qPrintable(name);
+        list->setCurrentItem(found.first());
+        messages.answer(vbOK);
+        form.cmdOK_Click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(frmVrkFmtSel::CurrentFormat(ini), name);
+
+        frmVrkFmtSel again(ini, folder.path());
+        EXPECT_EQ(again.findChild<QListWidget*>(QStringLiteral("lstFmt"))->currentItem()->text(),
+                  name);
+    }
+}
+
 TEST_F(FmtSelTest, AnEmptyFolderOffersNothing)
 {
     const QString empty = folder.path() + QStringLiteral("/空");

@@ -1,6 +1,7 @@
 #include "report/ui/PrinterSetupDialog.h"
 
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "report/ui/PrtDlgApi.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -77,4 +79,24 @@ TEST_F(PrinterSetupTest, ItSetsUpPaperAndOrientationAndOffersNoPrinting)
     PrtDlgApi::ShowPrinterSetup(nullptr);
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::JisB4);
     EXPECT_EQ(MetaArea::PrinterOrientation(), 2);
+}
+
+// Opened over a window that stands off the screen's centre, as the design
+// window's menu opens it, the dialog stands in the middle of the screen as
+// every print dialog does.
+TEST_F(PrinterSetupTest, ItOpensCentredOnTheScreenAtItsFinalSize)
+{
+    QWidget owner;
+    owner.resize(500, 300);
+    owner.move(owner.screen()->availableGeometry().topLeft() + QPoint(20, 20));
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    bool shown = false;
+    formtesting::whenModal([&shown](QDialog* dialog) {
+        shown = true;
+        onscreen::expectCentredAtFinalSize(dialog);
+        dialog->reject();
+    });
+    PrtDlgApi::ShowPrinterSetup(&owner);
+    EXPECT_TRUE(shown);
 }

@@ -6,6 +6,8 @@
 #include "apps/Vrk5/app/VrkMainStart.h"
 #include "job/core/CVrkKojiTitle.h"
 #include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/ProfileUty.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -352,6 +354,36 @@ TEST_F(ProgramInstallTest, ClientFilesThatCannotNameTheWorkingFolderAreEachToldA
     EXPECT_TRUE(lines.at(0).contains(QStringLiteral("vrk5cli.ini"))) << qPrintable(lines.at(0));
     EXPECT_TRUE(lines.at(1).contains(QStringLiteral("TanFol.inf"))) << qPrintable(lines.at(1));
     EXPECT_EQ(contents(client), before);
+}
+
+// The client ini's values are split at commas when read: a working folder
+// whose name holds a comma, a quote or a trailing blank is written so that
+// each key reads back the whole folder, and the fields beside it stay.
+TEST_F(ProgramInstallTest, AWorkingFolderWithACommaOrAQuoteReadsBackWholeFromTheClientIni)
+{
+    for (const QString& name : {QStringLiteral("作業,2025"), QStringLiteral("作業\"控\""),
+                                QStringLiteral("作業 ")}) {
+        SCOPED_TRACE(qPrintable(name));
+        QTemporaryDir root;
+        const QString client = root.filePath(QStringLiteral("Vrk5cli"));
+        const QString ini = client + QStringLiteral("/vrk5cli.ini");
+        ProgramState::writeText(ini, QStringLiteral("[クライアント]\n処理対象工事=%1/Sample,sample1\n"
+                                                    "[工事設定]\nBackUpDir=\"%1\"\n")
+                                         .arg(image()));
+        const QString target = workDir_.filePath(name);
+
+        QString error;
+        EXPECT_EQ(install::retargetClientFolders(root.path(), image(), target, error).size(), 1);
+        EXPECT_EQ(error, QString());
+        QStringList job;
+        (void)ProfileUty::SplitComma(
+            ini::readValue(ini, QStringLiteral("クライアント"), QStringLiteral("処理対象工事")), job);
+        EXPECT_EQ(job, QStringList({target + QStringLiteral("/Sample"), QStringLiteral("sample1")}));
+        QStringList backup;
+        (void)ProfileUty::SplitComma(
+            ini::readValue(ini, QStringLiteral("工事設定"), QStringLiteral("BackUpDir")), backup);
+        EXPECT_EQ(backup, QStringList({target}));
+    }
 }
 
 // Killed at any moment, the install leaves each file whole: the version before

@@ -1,10 +1,12 @@
+#include "apps/Ostrel/formatedit/OstrelMain.h"
+
 #include "EditorFixture.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
-#include "apps/Ostrel/formatedit/OstrelMain.h"
 #include "apps/Ostrel/formatedit/frmGyoumuSel.h"
 #include "platform/text/Cp932.h"
+#include "report/ui/frmVrkFmtSel.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,6 +252,33 @@ TEST_F(OstrelSettings, WrittenSettingsReadBackAndKeepTheRest)
     // A folder that is not there cannot be written to, and says so.
     s.settingsFile = dir.filePath(QStringLiteral("無い/Fmt.ini"));
     EXPECT_FALSE(OstrelMain::WriteSettings(s));
+}
+
+// The main program reads 書式名 as its first comma field: a format or font
+// name with a comma, a quote or blanks at its ends is written so that both
+// programs read it back whole.
+TEST_F(OstrelSettings, NamesWithCommasQuotesAndBlanksReadBackWhole)
+{
+    for (const QString& name :
+         {QStringLiteral("標準,2"), QStringLiteral("\"標準\""), QStringLiteral(" 標準 ")}) {
+        EditorSettings s;
+        s.settingsFile = file;
+        s.currentFormat = name;
+        s.textName = QStringLiteral("明朝") + name;
+        s.textSize = 12;
+        ASSERT_TRUE(OstrelMain::WriteSettings(s));
+        EditorSettings back;
+        back.settingsFile = file;
+        OstrelMain::ReadSettings(back);
+        EXPECT_EQ(back.currentFormat, name);
+        EXPECT_EQ(back.textName, s.textName);
+        EXPECT_EQ(back.textSize, 12);
+        EXPECT_EQ(frmVrkFmtSel::CurrentFormat(file), name);
+
+        s.currentFormat = QStringLiteral("別") + name;
+        ASSERT_TRUE(OstrelMain::WriteCurrentFormat(s));
+        EXPECT_EQ(frmVrkFmtSel::CurrentFormat(file), s.currentFormat);
+    }
 }
 
 TEST(OstrelFolders, TheVariantUsesItsOwnClientFolder)

@@ -79,6 +79,30 @@ QRadioButton* optionOf(QDialog* d, const QString& caption)
     return nullptr;
 }
 
+// A 管理番号 at the largest 32-bit number leaves no next one: 新規作成 says so
+// and names the limit instead of numbering the table -2147483648, and a save
+// that numbers the table itself refuses it alike, writing nothing.
+TEST_F(TableEditor, ANewTableAfterTheLargestNumberIsRefusedNamingTheLimit)
+{
+    ASSERT_TRUE(db_.execute("UPDATE 条件単価表ヘッダ SET 管理番号 = 2147483647 WHERE 管理番号 = "
+                            "(SELECT MAX(管理番号) FROM 条件単価表ヘッダ)")
+                    .ok());
+    ScriptedMessages messages;
+    frmJKTEdit window;
+    EXPECT_EQ(window.open(request(1)), JKTEditCom::ErrNumberAtLimit);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("新しい管理番号をつけることができませんでした\r\n\r\nｴﾗｰ番号 = 6("
+                             "番号が上限の 2147483647 に達しています)"));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("新規作成"));
+
+    ClsJKT table;
+    table.meisyo = QStringLiteral("新しい掘削");
+    EXPECT_EQ(JKTEditCom::WriteJkt(path_, table, true), JKTEditCom::ErrNumberAtLimit);
+    auto count = db_.prepare("SELECT COUNT(*) FROM 条件単価表ヘッダ WHERE 名称 = '新しい掘削'");
+    ASSERT_TRUE(count && count->next());
+    EXPECT_EQ(count->integer(0), 0);
+}
+
 // The user path: a new table with a 一式計算 and a 諸雑費 row and a 数値入力
 // variable, saved on 閉じる → はい.
 TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
@@ -489,6 +513,47 @@ TEST_F(TableEditor, ConditionCountIsCutOnlyAfterTheQuestion)
     dialog.cmdOK_Click();
     EXPECT_EQ(koho.JokenCnt(), 5) << "the grid's rows, whatever the box shows";
     EXPECT_EQ(dialog.status(), 1);
+}
+
+// Another program's window taking the focus from 条件数 is no leaving of the
+// box: the question that deletes the named rows is asked only when the user
+// leaves the box within the dialog, not at the switch with OK waiting for the
+// Enter the user presses on coming back.
+TEST_F(TableEditor, ConditionCountIsNotLeftByAWindowSwitch)
+{
+    ClsKohoJoken koho;
+    koho.Setteiflg = 1;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        koho.AddJoken(QString::fromUtf8(name));
+    frmJKTKohoJoken dialog(2, koho);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.txtJokenCnt->setFocus(Qt::TabFocusReason);
+    dialog.txtJokenCnt->setText(QStringLiteral("3"));
+
+    ScriptedMessages messages;
+    {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("他のプログラム"));
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_FALSE(dialog.txtJokenCnt->hasFocus());
+    }
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+    EXPECT_TRUE(dialog.txtJokenCnt->hasFocus());
+    EXPECT_EQ(dialog.ssJ->maxRows(), 5);
+
+    // Enter moves on, leaving the box within the dialog: now it asks.
+    messages.answer(vbCancel);
+    QTest::keyClick(dialog.txtJokenCnt, Qt::Key_Return);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("条件数以降の条件は消去されます"));
+    EXPECT_EQ(dialog.ssJ->maxRows(), 5);
+    dialog.cmdCancel->click();
 }
 
 // With method conditions the rate is a grid of one row; the grid is as high

@@ -255,6 +255,8 @@ struct Prices
     double saved = 0;
     double calculated = 0;
     double recalculated = 0;
+    // The unit price (not the total) 再計算 gives.
+    double recalculatedPrice = 0;
     // The save's confirmation, with what it told the user.
     QString savePrompt;
     // The rows of the test run and of the sheet's 当初 side: code, unit
@@ -430,6 +432,7 @@ protected:
         CSekou recalculated;
         EXPECT_TRUE(calc.Recalc(saved, recalculated)) << calc.msg.toStdString();
         out.recalculated = vb::StoredNumber(recalculated.total);
+        out.recalculatedPrice = vb::StoredNumber(recalculated.tanka);
         return out;
     }
 
@@ -788,25 +791,38 @@ TEST_F(PriceCrossCheck, ConstructionPriceRowsArePricedAsTheSheetPricesThem)
 // and by the sheet alike (2,600.5 is 2,600): their rows agree. The library
 // shows a row's price in its unit-price digits with its own rounding, so its
 // 再計算 prices that row as if 2,601 were stored: the only difference, and
-// exactly that one.
+// exactly that one, and the save names the price 再計算 will give. Below the
+// half both give 2,600 and there is nothing to say.
 TEST_F(PriceCrossCheck, ADecimalBasicPriceIsWholeYenInBothProgramsAndTheLibrarysDigitsInTheLibrary)
 {
     int number = 0;
     bool libraryMoved = false;
     for (const char* thickness : {"5", "7", "10", "30"}) {
-        SCOPED_TRACE(thickness);
         const Priced c{"下層路盤", 5, 0, {{2, 1, -1, QString::fromLatin1(thickness)}}};
-        storePrice(QStringLiteral("U000000020"), QStringLiteral("2,600.5"));
-        const Prices decimal = prices(c, ++number);
         storePrice(QStringLiteral("U000000020"), QStringLiteral("2,600"));
         const Prices whole = prices(c, ++number);
         storePrice(QStringLiteral("U000000020"), QStringLiteral("2,601"));
         const Prices rounded = prices(c, ++number);
-        expectOnePrice(decimal);
-        EXPECT_EQ(decimal.testRun, whole.testRun);
-        EXPECT_EQ(decimal.saved, whole.saved);
-        EXPECT_EQ(decimal.recalculated, rounded.saved);
-        libraryMoved = libraryMoved || decimal.recalculated != decimal.saved;
+        for (const char* fraction : {"2,600.4", "2,600.5", "2,600.6"}) {
+            SCOPED_TRACE(std::string(thickness) + " cm at " + fraction);
+            storePrice(QStringLiteral("U000000020"), QString::fromLatin1(fraction));
+            const Prices decimal = prices(c, ++number);
+            expectOnePrice(decimal);
+            EXPECT_EQ(decimal.testRun, whole.testRun);
+            EXPECT_EQ(decimal.saved, whole.saved);
+            const bool halfOrMore = QByteArray(fraction) != "2,600.4";
+            EXPECT_EQ(decimal.recalculated, halfOrMore ? rounded.saved : whole.saved);
+            const bool moved = decimal.recalculated != decimal.saved;
+            libraryMoved = libraryMoved || moved;
+            EXPECT_EQ(moved, decimal.savePrompt.contains(u"再計算すると単価は "))
+                << decimal.savePrompt.toStdString();
+            if (moved) {
+                EXPECT_TRUE(decimal.savePrompt.contains(
+                    QStringLiteral("再計算すると単価は %1 になります")
+                        .arg(VrkKiteiDec::FormatNum(decimal.recalculatedPrice))))
+                    << decimal.savePrompt.toStdString();
+            }
+        }
     }
     EXPECT_TRUE(libraryMoved) << "no case where the library's digits move the price";
 }

@@ -3,12 +3,14 @@
 #include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "SourceTree.h"
 #include "apps/Vrk5/app/LoginPasswordStore.h"
 #include "base/core/CFolTbl.h"
 #include "job/core/CVrkKojiTitle.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkTblFileIO.h"
+#include "platform/ini/ProfileUty.h"
 #include "tests/job/core/JobFixture.h"
 
 #include <QCheckBox>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
-#include "SourceTree.h"
 
 namespace {
 
@@ -456,6 +457,31 @@ TEST_F(FirstRunTest, FirstRunSeedsTheClientFolderWithThisInstallationsFolders)
     EXPECT_EQ(VrkDec::gFolTbl.gyo[0].kisotanfol, state.programDir() + QStringLiteral("/Kisotan"));
     EXPECT_FALSE(TestFolders::readFile(state.clientDir() + QStringLiteral("/TanFol.inf"))
                      .contains("<PROGRAM>"));
+}
+
+// The seed names the program folder in the client ini's comma fields: a
+// program folder with a comma, a quote or a blank at its end is written so
+// that the first start reads it whole.
+TEST_F(FirstRunTest, TheSeedNamesAProgramFolderWithACommaQuoteOrBlankWhole)
+{
+    const QString seed = state.programDir() + QStringLiteral("/Vrk5cli-seed");
+    for (const QString& name :
+         {QStringLiteral("prog,2025"), QStringLiteral("\"prog\""), QStringLiteral("prog ")}) {
+        const QString program = state.folders().workDir() + u'/' + name;
+        const QString client = program + QStringLiteral("/client");
+        ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Vrk5cli-seed")));
+        ASSERT_TRUE(QFile::copy(seed + QStringLiteral("/vrk5cli.ini"),
+                                program + QStringLiteral("/Vrk5cli-seed/vrk5cli.ini")));
+        QString error;
+        ASSERT_TRUE(VrkMain::seedClientFolder(program, client, error)) << qPrintable(error);
+        QStringList fields;
+        EXPECT_EQ(ProfileUty::GetIniValues({client + QStringLiteral("/vrk5cli.ini"),
+                                            QStringLiteral("クライアント"),
+                                            QStringLiteral("処理対象工事")},
+                                           fields),
+                  2);
+        EXPECT_EQ(fields, QStringList({program + QStringLiteral("/Sample"), "sample1"}));
+    }
 }
 
 TEST_F(FirstRunTest, LaterRunsKeepTheUsersData)

@@ -3,6 +3,7 @@
 #include "DesktopOpenRecorder.h"
 #include "FormTesting.h"
 #include "base/core/CFolTbl.h"
+#include "conditional/core/JKTEditCom.h"
 #include "design/ui/SekkeiWindows.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
@@ -545,7 +546,8 @@ TEST_F(MainWindowTest, ACurrentJobTheClientIniCannotTakeIsReported)
 
     action(*window, "mnuKojiClose")->trigger();
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理対象工事を設定ファイルに書き込めません"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("処理対象工事を設定ファイルに書き込めません\n\n") + state.clientIni());
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("土木工事積算システム"));
     EXPECT_EQ(VrkDec::gKojiHozonmei, QString());
 
@@ -553,6 +555,87 @@ TEST_F(MainWindowTest, ACurrentJobTheClientIniCannotTakeIsReported)
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(messages.count(), 2);
+}
+
+// The client ini reads a value through a buffer of 254 bytes: a folder it
+// would cut is not written as another one, and the user is told why.
+TEST_F(MainWindowTest, ACurrentJobTooLongForTheClientIniIsReported)
+{
+    const auto window = makeWindow();
+    QString folder = jobFol;
+    QString job = QStringLiteral("job1");
+    ASSERT_TRUE(VrkIniFileIO::CurrentKoji(VrkIniFileIO::ModeWrite, folder, job));
+    VrkDec::gKojiFol = state.folders().workDir() + u'/' + QStringLiteral("工").repeated(60) + u'/' +
+                       QStringLiteral("事").repeated(60);
+    action(*window, "mnuKojiClose")->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理対象工事を設定ファイルに書き込めません\n\n"
+                                                    "工事フォルダとデータ名が長すぎます"));
+    EXPECT_EQ(iniJob(), std::make_pair(jobFol, QStringLiteral("job1")));
+}
+
+// The current job is remembered in the client ini as its folder and save name,
+// two comma fields: a name with a comma, a quote or blanks at its ends comes
+// back whole at the next start, never as another job of the folder.
+TEST_F(MainWindowTest, TheCurrentJobComesBackWholeAtTheNextStart)
+{
+    const auto window = makeWindow();
+    struct Case
+    {
+        QString folder;
+        QString job;
+    };
+    const QString work = state.folders().workDir();
+    const Case cases[] = {
+        {work + QStringLiteral("/工事,2025"), QStringLiteral("A,B")},
+        {work + QStringLiteral("/jobs"), QStringLiteral("\"引用\"")},
+        {work + QStringLiteral("/空白 "), QStringLiteral(" 先頭")},
+    };
+    for (const Case& c : cases) {
+        jobFol = c.folder;
+        ASSERT_TRUE(QDir().mkpath(jobFol));
+        // The job a name cut at its comma or its blanks would have opened.
+        if (!jobExists(QStringLiteral("A")))
+            ASSERT_NO_FATAL_FAILURE(makeJob(QStringLiteral("A"), QStringLiteral("M-A")));
+        ASSERT_NO_FATAL_FAILURE(makeJob(c.job, QStringLiteral("M-") + c.job));
+        results = {{Id::frmVrkKojiSet, 0}};
+        during = [&c](Call& call) {
+            call.kojiFol = c.folder;
+            call.hozonmei = c.job;
+        };
+        window->cmdTask_Click(frmVrkMain::TaskKojiSet);
+        ASSERT_EQ(VrkDec::gKojiHozonmei, c.job);
+
+        VrkDec::gKojiFol.clear();
+        VrkDec::gKojiHozonmei.clear();
+        VrkDec::InitPaths();
+        EXPECT_EQ(VrkDec::gKojiFol, c.folder);
+        EXPECT_EQ(VrkDec::gKojiHozonmei, c.job);
+    }
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+}
+
+// The conditional unit-price editor finds the job's folders only in the client
+// ini; a folder with a comma, a quote or a blank at its end reaches it whole.
+TEST_F(MainWindowTest, ConditionalEditorGetsFoldersWithCommasQuotesAndBlanksWhole)
+{
+    const QString work = state.folders().workDir();
+    for (const QString& root :
+         {work + QStringLiteral("/単価,2025"), work + QStringLiteral("/\"単価\""),
+          work + QStringLiteral("/単価 ")}) {
+        ASSERT_NO_FATAL_FAILURE(makeTanka(root));
+        setFolders(QStringLiteral("job1"), root);
+        opened.clear();
+        const auto window = makeWindow();
+        action(*window, "mnuCorvan")->trigger();
+        ASSERT_EQ(opened.size(), 1u) << qPrintable(messages.lastPrompt());
+
+        // What the editor program does first when it starts.
+        JKTEditCom::InitJktCom();
+        EXPECT_EQ(VrkDec::gCorvanFol, root + QStringLiteral("/c"));
+        EXPECT_EQ(VrkDec::gSekotanFol, root + QStringLiteral("/s"));
+        EXPECT_EQ(VrkDec::gKisotanFol, root + QStringLiteral("/k"));
+    }
 }
 
 // Without a viewer for the manual (none in the tests' offscreen session) the

@@ -1,12 +1,14 @@
 #include "apps/Vrk5/forms/frmVrkKojiSet.h"
 
 #include "CutTexts.h"
+#include "FaultVfs.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "JobWindowFixture.h"
 #include "ProgramFont.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkSubFol.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 
 #include <QAction>
@@ -14,6 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <functional>
+#include <optional>
 
 using namespace formtesting;
 
@@ -316,6 +321,90 @@ TEST_F(KojiSetTest, RedisplayRebuildsTheListFromTheJobFiles)
     EXPECT_EQ(folderOut, jobFol);
 }
 
+// A job that cannot be read (an empty file, a folder in its place, a file
+// another program keeps locked) is named with the reason wherever the window
+// reads it, after the advice to rebuild the list.
+TEST_F(KojiSetTest, AJobThatCannotBeReadIsNamedWithItsReasonEverywhere)
+{
+    makeFolder();
+    VrkDec::gPasswordUse = 1;
+    VrkDec::gMasterFlag = 1;
+    VrkDec::gLoginPassword = "mine";
+    const QString path = jobPath("JOB1");
+    FaultVfs vfs;
+    vfs.skipSleeps();
+    std::optional<db::Database> holder;
+    struct Fault
+    {
+        const char* name;
+        std::function<void()> make;
+        QString why;
+        std::function<void()> undo;
+    };
+    const Fault faults[] = {
+        {"empty", [&] { ASSERT_TRUE(QFile::resize(path, 0)); },
+         QStringLiteral("ファイル '%1' はデータベースではないか、壊れています。").arg(path),
+         [&] {
+             ASSERT_TRUE(QFile::remove(path));
+         }},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); },
+         QStringLiteral("'%1' はファイルではありません。").arg(path),
+         [&] {
+             ASSERT_TRUE(QDir().rmdir(path));
+         }},
+        {"locked",
+         [&] {
+             makeJob("JOB1", "2");
+             auto opened = db::Database::open(path, QStringLiteral(";pwd=dozoruz"));
+             ASSERT_TRUE(opened.ok());
+             holder = std::move(*opened);
+             ASSERT_TRUE(holder->executeScript(QStringLiteral("BEGIN EXCLUSIVE")).ok());
+         },
+         QStringLiteral("データベース '%1' は他で使用中です。").arg(path),
+         [&] {
+             holder.reset();
+         }},
+    };
+    frmVrkKojiSet::installJobListPrinter(
+        [](QWidget*, const QString&, const QList<CVrkKojiTitle>&) { ADD_FAILURE(); });
+    const QString advice =
+        QStringLiteral("ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行してみて下さい");
+    const QString opening = QStringLiteral("\n\n工事データファイルが開けません\n");
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ASSERT_NO_FATAL_FAILURE(fault.make());
+        show([&](QDialog* d) {
+            selectRow(d, "JOB1");
+            const struct
+            {
+                const char* command;
+                const char* title;
+            } places[] = {{"cmdOk", "見積工事選択"},
+                          {"cmdM_1", "工事修正"},
+                          {"cmdM_2", "工事複写後修正"},
+                          {"cmdM_3", "工事削除"},
+                          {"cmdTanto", "ﾊﾟｽﾜｰﾄﾞ設定"}};
+            for (const auto& place : places) {
+                messages.clear();
+                if (QByteArray(place.command) == "cmdM_3")
+                    messages.answer(vbOK);
+                click(d, place.command);
+                EXPECT_EQ(messages.lastPrompt(), advice + opening + fault.why) << place.command;
+                EXPECT_EQ(messages.lastTitle(), QString::fromUtf8(place.title));
+            }
+            EXPECT_TRUE(d->isVisible());
+            trigger(d, "mnuMituKojiPrt");
+            EXPECT_EQ(messages.lastPrompt(),
+                      QStringLiteral("印刷ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行"
+                                     "してみて下さい") +
+                          opening + fault.why);
+            press(d, "cmdCancel");
+        });
+        ASSERT_NO_FATAL_FAILURE(fault.undo());
+    }
+    frmVrkKojiSet::installJobListPrinter({});
+}
+
 TEST_F(KojiSetTest, JobListPrintReadsEveryTitleFirstInListOrder)
 {
     makeFolder();
@@ -340,7 +429,9 @@ TEST_F(KojiSetTest, JobListPrintReadsEveryTitleFirstInListOrder)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(printed, QStringList({"JOB2:1", "JOB1:2"}));
     EXPECT_EQ(messages.lastPrompt(),
-              "印刷ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行してみて下さい");
+              "印刷ﾃﾞｰﾀが正常に取得できません\nｵﾌﾟｼｮﾝの工事一覧再表示を実行してみて下さい\n\n"
+              "工事データファイルが開けません\nファイル '" +
+                  jobPath("JOB1") + "' が見つかりません。");
     EXPECT_EQ(messages.lastTitle(), "見積工事一覧表");
 }
 

@@ -5,6 +5,7 @@
 #include "base/core/CFolTbl.h"
 #include "job/core/CVrkKojiListRec.h"
 #include "job/core/VrkDec.h"
+#include "job/core/VrkIniFileIO.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -126,6 +127,40 @@ TEST_F(SyosaiTest, SaveNamesThatCannotBeANewJobAreRefusedWithTheirReason)
     }
     EXPECT_EQ(QDir(jobFol).entryList(QDir::Files), QStringList{"JOB1.qe5"});
     EXPECT_FALSE(QFileInfo::exists(state.folders().workDir() + "/JOB2.qe5"));
+}
+
+// The current job is remembered in the client ini as folder and save name,
+// read through 254 bytes: a new job whose name could not be remembered with
+// its folder is refused where it is named, and one that can is made.
+TEST_F(SyosaiTest, ANameTooLongToBeRememberedWithItsFolderIsRefused)
+{
+    jobFol = state.folders().workDir() + u'/' + QString(60, QChar(u'工'));
+    ASSERT_TRUE(QDir().mkpath(jobFol));
+    for (const int length : {70, 40}) {
+        messages.clear();
+        QString name;
+        whenModal([&](QDialog* d) {
+            setBox(d, "txtDataMei", QString(length, QChar(u'名')));
+            setBox(d, "txtMituNo", "1");
+            saveAndClose(d);
+            if (d->isVisible()) {
+                messages.answer(vbNo);
+                click(d, "cmdClose");
+            }
+        });
+        const int result = frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeNew);
+        if (length == 70) {
+            EXPECT_EQ(result, 7);
+            ASSERT_GE(messages.count(), 2);
+            EXPECT_EQ(messages.shown()[1].prompt,
+                      "工事フォルダとデータ名が長すぎます\nデータ名を短くして下さい");
+            EXPECT_EQ(QDir(jobFol).entryList(QDir::Files), QStringList());
+        } else {
+            EXPECT_EQ(result, 6);
+            EXPECT_EQ(name, QString(40, QChar(u'名')));
+            EXPECT_TRUE(VrkIniFileIO::CurrentKoji(VrkIniFileIO::ModeWrite, jobFol, name));
+        }
+    }
 }
 
 TEST_F(SyosaiTest, CopyKeepsAmountsAndPasswordAndIsNotInUse)

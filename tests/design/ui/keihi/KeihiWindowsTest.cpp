@@ -224,6 +224,70 @@ TEST_F(KeihiWindowsTest, CorrectionWindowAdoptsTypedAmounts)
     EXPECT_EQ(keihi.Gen().ImageTumi, yen(7'000));
 }
 
+// 表入力's 金額修正 of a 14-digit 一般管理費 and 採用 stored a record whose
+// 工事価格 stayed 5,700: the box refused the figure with a beep, yet 採用
+// took it. What 採用 stores is what the boxes show after their recomputation;
+// a box still holding a refused figure stops it, and so does a total that
+// Currency cannot hold, named in a message.
+TEST_F(KeihiWindowsTest, CorrectionWindowAdoptsNothingItRefusedOrCannotHold)
+{
+    CVrkKeihiRec& rec = keihi.Gen();
+    rec = CVrkKeihiRec();
+    rec.Cyokko = yen(3'500);
+    rec.KyotuTumi = yen(700);
+    rec.IppanRitu = yen(1'500);
+    rec.kojikakaku = yen(5'700);
+    const CVrkKeihiRec stored = rec;
+    {
+        frmVrkKeihiKeisan2 form(KeihiFamily::Land, keihi, 0);
+        showActive(form);
+        type(form, "txtKin2", QStringLiteral("10000000000000"));
+        messages.answer(vbOK);
+        QTest::mouseClick(child<QPushButton>(form, "cmdEnd"), Qt::LeftButton);
+        EXPECT_FALSE(form.adopted());
+        EXPECT_EQ(messages.count(), 0) << "the refusal is the beep";
+        EXPECT_EQ(rec.kojikakaku, stored.kojikakaku);
+        EXPECT_EQ(rec.IppanRitu, stored.IppanRitu);
+        // Put right, the figure and the totals it gives are stored together.
+        type(form, "txtKin2", QStringLiteral("10,000,000,000"));
+        QTest::mouseClick(child<QPushButton>(form, "cmdEnd"), Qt::LeftButton);
+        EXPECT_TRUE(form.adopted());
+        EXPECT_EQ(rec.IppanRitu, yen(10'000'000'000));
+        EXPECT_EQ(rec.kojikakaku, yen(10'000'004'200));
+    }
+
+    // Handed amounts whose 工事価格 Currency cannot hold (each box takes no
+    // more than 1e10 when typed, so only handed ones reach so far): 採用
+    // names it and stores nothing, never a 工事価格 of 0.
+    rec = CVrkKeihiRec();
+    rec.Cyokko = yen(461'168'601'842'739);
+    rec.IppanRitu = yen(461'168'601'842'739);
+    const CVrkKeihiRec handed = rec;
+    frmVrkKeihiKeisan2 form(KeihiFamily::Land, keihi, 0);
+    showActive(form);
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(form, "cmdEnd"), Qt::LeftButton);
+    EXPECT_FALSE(form.adopted());
+    EXPECT_TRUE(
+        messages.lastPrompt().startsWith(QStringLiteral("金額修正の工事価格が大きすぎます")))
+        << messages.lastPrompt().toStdString();
+    EXPECT_EQ(rec.kojikakaku, handed.kojikakaku);
+    EXPECT_EQ(rec.IppanRitu, handed.IppanRitu);
+
+    // 工事費 (工事価格 with its tax) past the range: 採用 names it and
+    // stores nothing.
+    rec = CVrkKeihiRec();
+    rec.Cyokko = yen(900'000'000'000'000);
+    frmVrkKeihiKeisan2 taxed(KeihiFamily::Land, keihi, 0);
+    showActive(taxed);
+    messages.clear();
+    QTest::mouseClick(child<QPushButton>(taxed, "cmdEnd"), Qt::LeftButton);
+    EXPECT_FALSE(taxed.adopted());
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("金額修正の工事費が大きすぎます")))
+        << messages.lastPrompt().toStdString();
+    EXPECT_EQ(rec.kojikakaku, Currency());
+}
+
 class ResultWindowTest : public KeihiWindowsTest
 {
 protected:
