@@ -149,6 +149,9 @@ frmVrkTanSrh::frmVrkTanSrh(QWidget* parent) : FormDialog(parent)
     ssS->setBandColors(QColor(255, 255, 255), QColor(255, 255, 200));
     for (int c = 1; c <= 8; ++c)
         ssS->setColHeaderText(c, QString::fromUtf8(Headers[c - 1]));
+    // 名称, 規格 and 摘要 give way to the codes, units and prices.
+    for (const int c : {4, 5, 8})
+        ssS->setColKind(c, Grid::ColKind::Text);
     ssS->setMinimumHeight(200);
 
     cmdSel = new QPushButton(QStringLiteral("選択"), this);

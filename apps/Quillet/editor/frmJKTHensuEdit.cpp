@@ -211,6 +211,8 @@ frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable, JktEditC
                              GridCellType::edit(0, GridCellType::Case::Lower));
         ssShiki->setColWidth(1, gShikiWidths[0]);
         ssShiki->setColWidth(2, gShikiWidths[1]);
+        // A long choice name gives way to the formula it stands for.
+        ssShiki->setColKind(1, Grid::ColKind::Text);
         ssShiki->setDefaultRowHeightPoints(15);
         ssShiki->setEnterAction(Grid::EnterAction::Right);
         ssShiki->setEnterLeavesAtLastCell(true);

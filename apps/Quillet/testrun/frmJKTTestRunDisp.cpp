@@ -94,6 +94,9 @@ frmJKTTestRunDisp::frmJKTTestRunDisp(QWidget* parent) : FormDialog(parent)
         ss->setColHeaderText(col, headers[col - 1]);
         ss->setColWidth(col, widths[col - 1]);
     }
+    // 名称, 規格, 摘要 and 計算式 give way to the codes and figures.
+    for (const int col : {ColName, ColKikaku, ColTekiyo, ColSiki})
+        ss->setColKind(col, Grid::ColKind::Text);
     for (const int col : {ColSuryo, ColTanka, ColKingaku})
         ss->setAlignment(GridRange::column(col), Qt::AlignRight | Qt::AlignVCenter);
     for (const char* key : {"Note", "Close", "Space"})

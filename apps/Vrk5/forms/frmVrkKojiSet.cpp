@@ -212,6 +212,9 @@ frmVrkKojiSet::frmVrkKojiSet(QWidget* parent)
         ssK->setColWidth(c, widths[c - 1]);
     }
     ssK->setAlignment(GridRange::column(ColKakaku), Qt::AlignRight | Qt::AlignVCenter);
+    // Clients and job names give way to the names, numbers, dates and prices.
+    for (const int c : {ColHaccyusya, ColKojimei})
+        ssK->setColKind(c, Grid::ColKind::Text);
     connect(ssK, &Grid::cellDoubleClicked, this, [this](int, int row) {
         if (row > 0)
             cmdOk_Click();

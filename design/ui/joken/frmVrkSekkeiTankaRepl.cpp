@@ -66,6 +66,9 @@ frmVrkSekkeiTankaRepl::frmVrkSekkeiTankaRepl(QWidget* parent) : FormDialog(paren
         ssT->setColWidth(c, widths[c - 1]);
         ssT->setColHidden(c, c >= ColHimokuCode);
     }
+    // 名称, 規格 and 摘要 give way to the codes, units and prices.
+    for (const int c : {ColName, ColKikaku, ColTekiyo})
+        ssT->setColKind(c, Grid::ColKind::Text);
 
     auto* notes = new QLabel(
         QStringLiteral("ｺｰﾄﾞ番号QSで始まる機械損料は日本建設機械化協会の損料データです。\n"

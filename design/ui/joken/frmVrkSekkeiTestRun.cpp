@@ -115,6 +115,9 @@ frmVrkSekkeiTestRun::frmVrkSekkeiTestRun(QWidget* parent) : FormDialog(parent)
         ssT->setColHeaderText(c, headers[c - 1]);
         ssT->setColWidth(c, widths[c - 1]);
     }
+    // 名称, 規格, 摘要 and 計算式 give way to the codes and figures.
+    for (const int c : {ColName, ColKikaku, ColTekiyo, ColSiki})
+        ssT->setColKind(c, Grid::ColKind::Text);
     for (const int c : {ColSuryo, ColTanka, ColKingaku})
         ssT->setAlignment(GridRange::column(c), Qt::AlignRight | Qt::AlignVCenter);
     for (const char* key : {"KisotanGyo", "SekoGyo", "FreeGyo"})

@@ -2,6 +2,8 @@
 #include "overhead/ui/frmVrkKeihiEdit.h"
 #include "overhead/ui/frmVrkKieihiKihonTbl.h"
 
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "ScreenCentre.h"
 #include "ScriptedMessages.h"
@@ -431,6 +433,48 @@ TEST_F(KeihiParamWindowsTest, AgricultureEditorOffersItsKindsAndKeepsWhatItDoesN
     EXPECT_EQ(after.ImageMax, before.ImageMax);
     EXPECT_EQ(after.Tbl(KeihiTblKyotu).Gyo[0].A, before.Tbl(KeihiTblKyotu).Gyo[0].A);
     EXPECT_EQ(after.Version, before.Version);
+}
+
+} // namespace
+
+namespace {
+
+// Work classes and regions named longer than any shipped file names them,
+// and bounds of 11 digits: both editors show their numbers, rates, bounds
+// and corrections whole and in view, the names giving way.
+TEST_F(KeihiParamWindowsTest, AtTheFieldsLimitsTheFiguresStayWholeInView)
+{
+    QString file = QString::fromUtf8(keihitest::LandFile);
+    for (const char* shipped : {"河川工事", "トンネル工事", "大都市", "地方部"})
+        file.replace(QString::fromUtf8(shipped), fieldlimits::name());
+    file.replace(QStringLiteral("6000000, 1000000000"), QStringLiteral("99999999999, 99999999999"));
+    ASSERT_TRUE(keihitest::writeFile(landPath(), text::toCp932(file)));
+
+    frmVrkKeihiEdit edit(KeihiFamily::Land);
+    showActive(edit);
+    auto* ritu = child<Grid>(&edit, "ssRitu");
+    auto* hosei = child<Grid>(&edit, "ssHoseiti");
+    ASSERT_EQ(ritu->text(1, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*ritu), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*ritu, {2, 3, 4, 5, 6, 7}), QStringList());
+    ASSERT_EQ(hosei->text(1, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*hosei), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*hosei, {2}), QStringList());
+    edit.close();
+
+    frmVrkKieihiKihonTbl table(KeihiFamily::Land);
+    showActive(table);
+    for (const char* name : {"ssKosyu", "ssChiiki", "ssTaisyo"}) {
+        auto* grid = child<Grid>(&table, name);
+        ASSERT_GT(grid->maxRows(), 0) << name;
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << name;
+        EXPECT_EQ(cuttexts::inGrid(*grid, name == std::string("ssTaisyo") ? QList<int>{1, 2, 3}
+                                                                          : QList<int>{1}),
+                  QStringList())
+            << name;
+    }
+    EXPECT_EQ(child<Grid>(&table, "ssKosyu")->text(2, 1), fieldlimits::name());
+    table.close();
 }
 
 } // namespace

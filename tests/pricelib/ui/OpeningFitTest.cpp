@@ -435,3 +435,57 @@ TEST_F(OpeningAtTheLimitsTest, SekouDetailShowsItsCodesAndFiguresWholeInView)
 }
 
 } // namespace
+
+namespace {
+
+using namespace formtesting;
+
+// A merge source whose construction prices are named, specified and
+// remarked at their fields' lengths and priced at 12 digits: the list shows
+// their codes, 区分, units and figures whole and in view, within the screen.
+TEST_F(OpeningAtTheLimitsTest, MergeListShowsCodesAndFiguresWholeBesideTextsAtTheirLimits)
+{
+    const QString source = copyOf(QStringLiteral(VRK_SHIPPED_SEKOTAN), QStringLiteral("MergeSrc"));
+    {
+        db::Database db = open(source);
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE D_施工単価H SET 名称 = ?1, 規格 = ?2, "
+                                              "摘要 = ?3, 単価 = ?4, 数量 = ?5, 総額 = ?6"),
+                               {fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark(),
+                                fieldlimits::price, fieldlimits::quantity, fieldlimits::amount})
+                        .ok());
+    }
+    frmVrkExploreMg window;
+    window.KSTanDB = &std;
+    window.TanMode = 3;
+    window.TbName = TanDbNames::TblSekouH.toString();
+    window.DBPass = ShippedPassword;
+    ui::ScriptedPickers pickers;
+    bool listed = false;
+    whenModal([&](QDialog*) {
+        pickers.answer(source);
+        click(&window, "cmdBrowse");
+        window.tree()->selectNode(window.tree()->node(QStringLiteral("$SEKOU_ALL")));
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        Grid* grid = window.grid();
+        ASSERT_GT(grid->maxRows(), 0);
+        ASSERT_EQ(grid->text(4, 1), fieldlimits::name());
+        listed = true;
+        EXPECT_EQ(cuttexts::inGrid(*grid, {2, 3, 6, 7, 8, 9}), QStringList());
+        // A screen narrower than a desktop's may leave a text beyond the
+        // edge of a window as wide as the screen; never a code or figure.
+        const QStringList off = cuttexts::outOfView(*grid);
+        for (const int col : {2, 3, 6, 7, 8, 9})
+            EXPECT_FALSE(off.contains(grid->colHeaderText(col))) << off.join(u' ').toStdString();
+        if (!off.isEmpty()) {
+            EXPECT_GE(window.frameGeometry().width(), window.screen()->availableGeometry().width())
+                << off.join(u' ').toStdString();
+        }
+        EXPECT_EQ(cuttexts::tooltipOf(*grid, 4, 1), fieldlimits::name());
+        click(&window, "cmdCancel");
+    });
+    window.exec();
+    EXPECT_TRUE(listed);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "../../design/ui/ModalScript.h"
 #include "../core/SearchFileFixture.h"
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
 #include "ProgramState.h"
@@ -692,6 +694,41 @@ TEST_F(TanSrhImportDialogTest, AnImportFromTheSearchMenuBecomesTheCurrentFile)
     form.mnuImport->trigger();
     EXPECT_EQ(form.txtTanSrhName->text(), "建設物価 広島 13年06月号");
     EXPECT_TRUE(QFile::exists(kts("建設物価 広島 13年06月号")));
+}
+
+} // namespace
+
+namespace {
+
+// Prices named, specified and remarked at the lengths their fields hold and
+// priced at 12 digits: the search lists them with their codes, units and
+// prices whole and in view, the texts giving way, whole in a tooltip.
+TEST_F(TanSrhDialogsTest, AtTheFieldsLimitsTheCodesUnitsAndPricesStayWholeInView)
+{
+    QList<Row> rows;
+    for (int i = 1; i <= 30; ++i) {
+        rows << Row{QStringLiteral("14010%1").arg(i, 5, 10, QChar(u'0')),
+                    "1401",
+                    "01",
+                    fieldlimits::name(),
+                    fieldlimits::kikaku(),
+                    "ｍ３",
+                    fieldlimits::shownPrice,
+                    fieldlimits::remark()};
+    }
+    QFile::remove(kts("東京"));
+    searchfixture::makeSearchFile(kts("東京"), rows);
+    useTokyo("0,1,0,1,1,1,-1,-1,-1");
+    frmVrkTanSrh form;
+    form.show();
+    search(form, "排出ガス");
+    QApplication::processEvents();
+    Grid& grid = *form.ssS;
+    ASSERT_EQ(grid.maxRows(), rows.size());
+    ASSERT_EQ(grid.text(4, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(grid, {3, 6, 7}), QStringList());
+    EXPECT_EQ(cuttexts::tooltipOf(grid, 4, 1), fieldlimits::name());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "CutTexts.h"
 #include "EditorFixture.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "apps/Ostrel/formatedit/HyoSetModel.h"
@@ -214,6 +216,30 @@ TEST(HyoSetStyle, OptionsMapToTheTotalStyle)
     for (int kind = 1; kind <= 2; ++kind)
         for (int spacing = 0; spacing < 3; ++spacing)
             EXPECT_EQ(frmHyoSet::totalStyle(kind, spacing), expected[kind - 1][spacing]);
+}
+
+} // namespace
+
+namespace {
+
+// Shown names at the 20 bytes their cell takes: the orders, system names,
+// font samples, widths and lower-line boxes stay whole and in view in the
+// fixed dialog, the shown names giving way.
+TEST_F(HyoSetDialog, AtTheFieldsLimitsTheOrdersAndWidthsStayWholeInView)
+{
+    for (FmtHyoSet1& c : fmt.HyoSet1) {
+        c.HyoujiMeisyo = fieldlimits::fullWidth(10, u"設計内訳書の表示名称");
+        c.KoumokuHaba = 999;
+    }
+    frmPropertySet properties(session);
+    frmHyoSet dialog(fmt, properties);
+    dialog.show();
+    QApplication::processEvents();
+    auto* grid = child<Grid>(&dialog, "grdItem");
+    ASSERT_EQ(grid->text(3, 1), fieldlimits::fullWidth(10, u"設計内訳書の表示名称"));
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {1, 2, 8}), QStringList());
+    click(&dialog, "cmdCancel");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "apps/Quillet/app/QuilletWindows.h"
 
 #include "CorvanFixture.h"
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
 #include "ProgramState.h"
@@ -380,6 +382,28 @@ TEST(JKTEditCom2, ByteCutsAndHistories)
 TEST(QuilletDialogs, TheNumericTableValueDialogIsInPlace)
 {
     EXPECT_TRUE(static_cast<bool>(Suchisiki::Dialogs().value));
+}
+
+} // namespace
+
+namespace {
+
+// Trades named at the 50 bytes their field holds: the codes and the ratios
+// the user types stay whole and in view, the names giving way.
+TEST_F(QuilletWindows, AtTheFieldsLimitsTheWageRatiosStayWholeInView)
+{
+    ASSERT_TRUE(db_.execute(QStringLiteral("UPDATE 割増対象賃金比 SET 職種名称 = ?1"),
+                            {fieldlimits::name()})
+                    .ok());
+    frmWarimasi window;
+    window.show();
+    QApplication::processEvents();
+    ASSERT_GT(window.ss->maxRows(), 0);
+    ASSERT_EQ(window.ss->text(2, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*window.ss), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*window.ss, {1, 3}), QStringList());
+    EXPECT_EQ(cuttexts::tooltipOf(*window.ss, 2, 1), fieldlimits::name());
+    window.close();
 }
 
 } // namespace

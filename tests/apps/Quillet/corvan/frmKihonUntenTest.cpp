@@ -473,3 +473,55 @@ TEST_F(KihonUnten, AtTheFieldsLimitsTheCodesAndUnitsStayWholeInView)
 }
 
 } // namespace
+
+namespace {
+
+// The cost-item picker over basic prices, and the entry of an operating
+// cost's lines, with names, 規格 and remarks at their fields' lengths and
+// quantities at the 15 bytes theirs holds: codes, units and quantities
+// stay whole and in view, the texts giving way.
+TEST_F(KihonUnten, AtTheFieldsLimitsThePickerAndTheEntryKeepTheirCodesWholeInView)
+{
+    {
+        auto ktd = db::Database::open(JKTEditCom::CurKisotanFol + QStringLiteral("/Tan.ktd"),
+                                      QStringLiteral(";pwd=dozoruz"));
+        ASSERT_TRUE(bool(ktd));
+        ASSERT_TRUE(
+            ktd->execute(QStringLiteral("UPDATE D_基礎単価 SET 名称 = ?1, 規格 = ?2, "
+                                        "摘要 = ?3"),
+                         {fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark()})
+                .ok());
+    }
+    exec(QStringLiteral("UPDATE 基本運転データ SET 名称 = '%1', 規格 = '%2', 摘要 = '%3', "
+                        "数量 = '%4'")
+             .arg(fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark(),
+                  fieldlimits::quantity));
+    CorvanSub::LoadKisoTanka();
+    CorvanSub::GroupKisoTanka();
+    UntenRowEdit edit;
+    edit.himokuIndex = UntenRowEdit::Roumu;
+    {
+        frmHimokuDatSel picker(context_, edit);
+        picker.show();
+        QApplication::processEvents();
+        ASSERT_GT(picker.ssData->maxRows(), 0);
+        ASSERT_EQ(picker.ssData->text(2, 1).trimmed(), fieldlimits::name());
+        EXPECT_EQ(cuttexts::outOfView(*picker.ssData), QStringList());
+        EXPECT_EQ(cuttexts::inGrid(*picker.ssData, {1, 4}), QStringList());
+        picker.close();
+    }
+    frmUntenInp entry(context_, 1,
+                      {QStringLiteral("QA00000030"),
+                       QStringLiteral("振動ローラ運転"),
+                       {},
+                       QStringLiteral("日"),
+                       {}});
+    entry.show();
+    QApplication::processEvents();
+    ASSERT_EQ(entry.ssData->text(2, 1).trimmed(), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*entry.ssData), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*entry.ssData, {1, 4, 5}), QStringList());
+    entry.close();
+}
+
+} // namespace

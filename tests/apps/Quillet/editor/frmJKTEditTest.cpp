@@ -769,3 +769,54 @@ TEST_F(TableEditor, AtTheFieldsLimitsTheCodesAndFormulasStayWholeInView)
 }
 
 } // namespace
+
+namespace {
+
+// A price choice row and a formula choice variable named, specified and
+// formulated at the lengths their fields hold: the row editor's codes, and
+// the variable editor's formulas beside their choice names, stay whole and
+// in view.
+TEST_F(TableEditor, AtTheFieldsLimitsTheRowAndVariableEditorsKeepCodesAndFormulasInView)
+{
+    ClsTGyo row;
+    row.meisyo = fieldlimits::name();
+    row.SelNo = QStringLiteral("1");
+    for (int j = 1; j <= 3; ++j) {
+        auto choice = std::make_shared<ClsTSel>();
+        choice->TCode = QStringLiteral("K00000000%1").arg(j);
+        choice->meisyo = fieldlimits::name();
+        choice->Kikaku = fieldlimits::kikaku();
+        row.AddTanka(choice);
+    }
+    ClsKohoJoken none;
+    {
+        frmJKTGyoEdit edit(3, JktRowKind::TankaSentaku, row, none);
+        edit.show();
+        QApplication::processEvents();
+        ASSERT_EQ(edit.ssTSel->text(2, 1), fieldlimits::name());
+        EXPECT_EQ(cuttexts::outOfView(*edit.ssTSel), QStringList());
+        EXPECT_EQ(cuttexts::inGrid(*edit.ssTSel, {1}), QStringList());
+        edit.close();
+    }
+
+    ClsHGyo variable;
+    variable.Title = fieldlimits::name();
+    variable.ValName = QStringLiteral("sentaku");
+    for (int j = 1; j <= 3; ++j) {
+        auto choice = std::make_shared<ClsSSel>();
+        choice->SelectName = fieldlimits::name();
+        // A formula of the 50 characters its cell takes.
+        choice->Shiki = QStringLiteral("(a+b)*c/2").repeated(5) + QStringLiteral("+12345");
+        variable.AddShiki(choice);
+    }
+    JktEditController editor;
+    frmJKTHensuEdit edit(3, JktHensuKind::ShikiSentaku, variable, editor);
+    edit.show();
+    QApplication::processEvents();
+    ASSERT_EQ(edit.ssShiki->text(1, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*edit.ssShiki), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*edit.ssShiki, {2}), QStringList());
+    edit.close();
+}
+
+} // namespace

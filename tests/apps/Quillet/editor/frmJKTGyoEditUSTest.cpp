@@ -1,6 +1,8 @@
 #include "apps/Quillet/editor/frmJKTGyoEditUS.h"
 
+#include "CutTexts.h"
 #include "EditorFixture.h"
+#include "FieldLimits.h"
 #include "ModalScript.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/app/QuilletWindows.h"
@@ -341,6 +343,40 @@ TEST_F(OperatingChoice, AnOperatingRowIsPickedFromTheListAndRechosen)
     EXPECT_EQ(editor.ssUnten->maxRows(), 3);
     EXPECT_EQ(editor.ssUnten->text(6, 1), QString());
     EXPECT_EQ(JKTEditCom::LastUntenCode, QStringLiteral("QA00000010")) << "not changed by 選択";
+}
+
+} // namespace
+
+namespace {
+
+// Offers and their components named, specified and remarked at the lengths
+// their fields hold, with quantities of 15 bytes: the codes, units and
+// quantities of both lists stay whole and in view.
+TEST_F(OperatingChoice, AtTheFieldsLimitsCodesUnitsAndQuantitiesStayWholeInView)
+{
+    ASSERT_TRUE(db_.execute(QStringLiteral("UPDATE 基本運転データ SET 名称 = ?1, 規格 = ?2, "
+                                           "摘要 = ?3, 数量 = ?4"),
+                            {fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark(),
+                             fieldlimits::quantity})
+                    .ok());
+    ClsTGyo row = offering({"QA00000010", "QA00000040"});
+    for (qint32 j = 1; j <= row.TankaCnt(); ++j) {
+        row.TankaSel(j)->meisyo = fieldlimits::name();
+        row.TankaSel(j)->Kikaku = fieldlimits::kikaku();
+    }
+    ClsKohoJoken none;
+    frmJKTGyoEditUS dialog(3, row, none);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dialog.ssTSel->text(2, 1), fieldlimits::name());
+    ASSERT_GT(dialog.ssUnten->maxRows(), 0);
+    ASSERT_EQ(dialog.ssUnten->text(2, 1), fieldlimits::name());
+    for (Grid* grid : {dialog.ssTSel, dialog.ssUnten})
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList())
+            << grid->colHeaderText(2).toStdString();
+    EXPECT_EQ(cuttexts::inGrid(*dialog.ssTSel, {1}), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*dialog.ssUnten, {1, 4, 5}), QStringList());
+    dialog.cmdCancel->click();
 }
 
 } // namespace

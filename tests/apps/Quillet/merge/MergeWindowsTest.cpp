@@ -1,4 +1,5 @@
 #include "CutTexts.h"
+#include "FieldLimits.h"
 #include "MergeFolders.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/app/QuilletContext.h"
@@ -403,3 +404,72 @@ TEST_F(MergeWindows, RowsPagedToWidenTheColumnsTheyNeed)
     });
     EXPECT_EQ(JKTMergeV2::MergeJkt(nullptr, context), 0);
 }
+
+namespace {
+
+// Tables named and specified at the lengths their fields hold: every merge
+// list shows its ticks, classifications and codes whole and in view, the
+// names and 規格 giving way, whole in a tooltip.
+TEST_F(MergeWindows, AtTheFieldsLimitsTicksClassesAndCodesStayWholeInView)
+{
+    for (int i = 0; i < 3; ++i) {
+        ClsJKT t;
+        t.DBunrui = QStringLiteral("土工");
+        t.TBunrui = QStringLiteral("掘削工");
+        t.meisyo = fieldlimits::name();
+        t.Kikaku = fieldlimits::kikaku();
+        t.TreeDispNo = 1;
+        ASSERT_EQ(JKTEditCom::WriteJkt(source_, t, true), 0);
+        ASSERT_TRUE(source_
+                        .execute(QStringLiteral("INSERT INTO 損料算定表 (コード, 機械名, 規格) "
+                                                "VALUES (?1, ?2, ?3)"),
+                                 {QStringLiteral("QS0000001%1").arg(i), fieldlimits::name(),
+                                  fieldlimits::kikaku()})
+                        .ok());
+        ASSERT_TRUE(source_
+                        .execute(QStringLiteral("INSERT INTO 基本運転タイトル (基本運転コード, "
+                                                "名称, 規格) VALUES (?1, ?2, ?3)"),
+                                 {QStringLiteral("QA0000001%1").arg(i), fieldlimits::name(),
+                                  fieldlimits::kikaku()})
+                        .ok());
+    }
+    const auto audit = [](Grid* grid, const QList<int>& whole, int named) {
+        ASSERT_GT(grid->maxRows(), 0) << grid->objectName().toStdString();
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList()) << grid->objectName().toStdString();
+        EXPECT_EQ(cuttexts::inGrid(*grid, whole), QStringList())
+            << grid->objectName().toStdString();
+        // A name cut short shows whole in its tooltip.
+        const int last = grid->maxRows();
+        if (!cuttexts::inGrid(*grid, {named}).isEmpty()) {
+            EXPECT_EQ(cuttexts::tooltipOf(*grid, named, last), fieldlimits::name())
+                << grid->objectName().toStdString();
+        }
+    };
+    ScriptedMessages messages;
+    ui::ScriptedPickers pickers;
+    QuilletContext context;
+    pickers.answer(work_ + QStringLiteral("/src"));
+    whenModal([&](QDialog* dialog) {
+        auto* form = qobject_cast<frmJKTMergeV2*>(dialog);
+        ASSERT_NE(form, nullptr);
+        // The fit the grid queued as the dialog filled it.
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        audit(form->ssJkt, {1, 2, 3, 4, 5}, 6);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(JKTMergeV2::MergeJkt(nullptr, context), 0);
+
+    UntenSonryoMerge merge(work_ + QStringLiteral("/src/Tan.jkd"),
+                           work_ + QStringLiteral("/Corvan/Tan.jkd"));
+    QString message;
+    ASSERT_EQ(merge.Read(3, message), 0) << message.toStdString();
+    frmUntenSonryoMerge form(merge, 3, context);
+    form.show();
+    QApplication::processEvents();
+    audit(form.ssUnten, {1, 2}, 3);
+    audit(form.ssSonryo, {1, 2}, 3);
+    form.close();
+}
+
+} // namespace

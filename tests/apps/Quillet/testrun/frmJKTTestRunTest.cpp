@@ -2,6 +2,7 @@
 
 #include "CorvanFixture.h"
 #include "CutTexts.h"
+#include "FieldLimits.h"
 #include "ModalScript.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -454,3 +455,59 @@ TEST_F(TestRun, TheShippedTablesOpenWithTheirNumbersNamesAndDataWhole)
     }
     EXPECT_GT(opened, 0);
 }
+
+namespace {
+
+// A test run whose conditions, choices, variables and lines are named,
+// specified and remarked at the lengths their fields hold, with figures of
+// 12 digits and more: the numbers, variable names and answers of the input,
+// and the codes and figures of the result, stay whole and in view.
+TEST_F(TestRun, AtTheFieldsLimitsTheNumbersAnswersCodesAndFiguresStayWholeInView)
+{
+    ClsJKT table = shipped(1);
+    for (qint32 i = 1; i <= table.TankaCnt(); ++i) {
+        const auto row = table.TankaGyo(i);
+        row->meisyo = fieldlimits::name();
+        for (qint32 j = 1; j <= row->TankaCnt(); ++j) {
+            if (const auto choice = row->TankaSel(j)) {
+                choice->meisyo = fieldlimits::name();
+                choice->Kikaku = fieldlimits::kikaku();
+            }
+        }
+    }
+    for (qint32 i = 1; i <= table.HensuCnt(); ++i)
+        table.HensuGyo(i)->Title = fieldlimits::name();
+    auto dialog = open(table);
+    ASSERT_GT(dialog->ssJ->maxRows(), 0);
+    ASSERT_EQ(dialog->ssJ->text(1, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*dialog->ssJ), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*dialog->ssJ, {2, 3, ColData}), QStringList());
+    dialog->close();
+
+    JktBuild::Answers answers;
+    answers.method = 0;
+    answers.lines = {{1, 1, 0, {}}, {1, 3, 0, {}}, {2, 1, -1, "1"}, {2, 2, -1, "500"}};
+    auto result =
+        JktTestRunBuild::Build(shipped(1), answers, {}, {QStringLiteral("掘削"), {}, {}, {}});
+    ASSERT_GT(result.sekou.gyo.size(), 0);
+    for (CGyo& line : result.sekou.gyo) {
+        line.Name = fieldlimits::name();
+        line.kikaku = fieldlimits::kikaku();
+        line.Tekiyou = fieldlimits::remark();
+        line.amount = fieldlimits::quantity;
+        line.tanka = fieldlimits::price;
+        line.total = fieldlimits::amount;
+    }
+    frmJKTTestRunDisp window;
+    window.dat = result.sekou;
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(window.ss->text(DispName, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(*window.ss), QStringList());
+    // ｺｰﾄﾞ, 区分, 単位, 数量, 単価 and 金額.
+    EXPECT_EQ(cuttexts::inGrid(*window.ss, {DispCode, 3, 6, 7, DispTanka, DispKingaku}),
+              QStringList());
+    window.close();
+}
+
+} // namespace

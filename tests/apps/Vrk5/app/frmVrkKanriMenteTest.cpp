@@ -1,5 +1,7 @@
 #include "apps/Vrk5/app/frmVrkKanriMente.h"
 
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "job/core/CVrkKojiListRead.h"
 #include "job/core/VrkDec.h"
@@ -255,6 +257,41 @@ TEST_F(KanriMenteTest, ListAndTitleFailures)
     EXPECT_TRUE(messages.lastPrompt().startsWith(
         QStringLiteral("工事一覧読み込みでエラーが発生しました\n")));
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("管理者保守"));
+}
+
+} // namespace
+
+namespace {
+
+// Jobs named at the 50 bytes their field holds, numbered at 15 characters:
+// the numbers, passwords and flags stay whole and in view, the names giving
+// way.
+TEST_F(KanriMenteTest, AtTheFieldsLimitsTheNumbersPasswordsAndFlagsStayWholeInView)
+{
+    CVrkKojiListRead list;
+    list.KojiFol = jobFol;
+    for (int n = 1; n <= 3; ++n) {
+        const QString name = QStringLiteral("a%1").arg(n);
+        const QString number = QStringLiteral("M-%1").arg(n).rightJustified(15, u'0');
+        ASSERT_NO_FATAL_FAILURE(
+            makeJob(name, number, QStringLiteral("password%1").arg(n), QStringLiteral("1")));
+        CVrkKojiListRec rec;
+        rec.Hozonmei = name;
+        rec.MituNo = number;
+        rec.Kojimei = fieldlimits::name();
+        list.gyo.append(rec);
+    }
+    ASSERT_EQ(jobfixture::makeList(jobFol), QString());
+    ASSERT_EQ(list.WriteList(), 0) << list.msg.toStdString();
+    show([&](QDialog* dialog, Grid* grid) {
+        // The fit the grid queued as the dialog filled it.
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(grid->text(ColKojimei, 1), fieldlimits::name());
+        EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+        EXPECT_EQ(cuttexts::inGrid(*grid, {ColMituNo, ColPassword}), QStringList());
+        formtesting::click(dialog, "cmdClose");
+    });
 }
 
 } // namespace

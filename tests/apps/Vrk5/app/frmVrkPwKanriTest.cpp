@@ -1,5 +1,7 @@
 #include "apps/Vrk5/app/frmVrkPwKanri.h"
 
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -243,6 +245,25 @@ TEST(PwSelect, PicksAPasswordOrNone)
             EXPECT_EQ(form.password(), QString::fromUtf8(c.password)) << c.pick;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A password longer than the column is wide gives way to the master mark.
+TEST_F(PwKanriTest, AtTheFieldsLimitsTheMasterMarkStaysInView)
+{
+    VrkDec::gPasswordTbl.Rec = {{fieldlimits::remark(), 1}, {QStringLiteral("mid"), 0}};
+    form = std::make_unique<frmVrkPwKanri>();
+    form->show();
+    QApplication::processEvents();
+    grid = child<Grid>(form.get(), "ssP");
+    // The table is shown sorted: the long password comes last.
+    ASSERT_EQ(grid->text(1, 2), fieldlimits::remark());
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {2}), QStringList());
+    form->close();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "apps/Vrk5/forms/frmFolTable.h"
 
 #include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
@@ -128,6 +129,21 @@ TEST_F(FolTableTest, LongPathsLeaveTheNumbersWholeAndInView)
     open();
     QApplication::processEvents();
     EXPECT_FALSE(cuttexts::inGrid(*grid, {2}).isEmpty()) << "the path is longer than the window";
+    EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(*grid, {1, 5, 6}), QStringList());
+    table->close();
+}
+
+// Titles at the 40 bytes their field holds beside deep folders: the titles,
+// Ｎｏ and 表示順 stay whole and in view, the paths giving way.
+TEST_F(FolTableTest, AtTheFieldsLimitsTitlesAndNumbersStayWholeInView)
+{
+    const QString deep = folders.workDir() + u'/' + QString(40, u'深') + QStringLiteral("/単価");
+    VrkDec::gFolTbl.gyo = {row(1, fieldlimits::folderTitle(), deep),
+                           row(2, fieldlimits::fullWidth(20, u"県単価道路河川"), deep)};
+    open();
+    QApplication::processEvents();
+    ASSERT_EQ(grid->text(1, 1), fieldlimits::folderTitle());
     EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
     EXPECT_EQ(cuttexts::inGrid(*grid, {1, 5, 6}), QStringList());
     table->close();

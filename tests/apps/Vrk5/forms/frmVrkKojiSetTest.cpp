@@ -1,6 +1,8 @@
 #include "apps/Vrk5/forms/frmVrkKojiSet.h"
 
+#include "CutTexts.h"
 #include "FaultVfs.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "JobWindowFixture.h"
 #include "ProgramFont.h"
@@ -432,3 +434,39 @@ TEST_F(KojiSetTest, JobListPrintReadsEveryTitleFirstInListOrder)
                   jobPath("JOB1") + "' が見つかりません。");
     EXPECT_EQ(messages.lastTitle(), "見積工事一覧表");
 }
+
+namespace {
+
+// Jobs named and ordered by clients at the 50 bytes their fields hold and
+// priced at 12 digits: the list opens with its names, numbers, dates and
+// prices whole and in view, the names and clients giving way.
+TEST_F(KojiSetTest, AtTheFieldsLimitsTheNumbersDatesAndPricesStayWholeInView)
+{
+    for (const char* name : {"JOB1", "JOB2", "JOB3"}) {
+        makeJob(QString::fromLatin1(name), QStringLiteral("123456789012345"));
+        CVrkKojiTitle title = readTitle(QString::fromLatin1(name));
+        title.Kojimei = fieldlimits::name();
+        title.haccyusya = fieldlimits::kikaku();
+        title.Nen = QStringLiteral("2026");
+        title.Tuki = QStringLiteral("12");
+        title.hi = QStringLiteral("31");
+        title.Kakaku = vb::Currency::fromInteger(123456789012).value();
+        ASSERT_EQ(title.WriteTitle(), 0) << title.msg.toStdString();
+    }
+    ASSERT_EQ(jobfixture::makeList(jobFol), QString());
+    ASSERT_TRUE(VrkSubFol::RebuildKojiList(jobFol));
+    show([&](QDialog* d) {
+        // The fit the grid queued as the dialog filled it.
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        Grid* ss = grid(d);
+        ASSERT_EQ(ss->maxRows(), 3);
+        ASSERT_EQ(ss->text(5, 1), fieldlimits::name());
+        ASSERT_EQ(ss->text(6, 1), QStringLiteral("123,456,789,012"));
+        EXPECT_EQ(cuttexts::outOfView(*ss), QStringList());
+        EXPECT_EQ(cuttexts::inGrid(*ss, {1, 2, 3, 6}), QStringList());
+        press(d, "cmdCancel");
+    });
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "design/ui/joken/frmVrkSekkeiJoken.h"
 
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "JokenFixture.h"
 #include "ProgramFont.h"
@@ -772,3 +774,120 @@ TEST_F(JokenDialog, DISABLED_Look)
     dialog->hide();
     dialog->exec();
 }
+
+namespace {
+
+// The excavation table and the price books at the lengths their fields
+// hold: conditions, choices and variables named at 50 bytes, basic and
+// construction prices named, specified and remarked at their limits, and
+// basic prices of 7 digits (a row of the build is refused past 10).
+class JokenAtTheLimits : public JokenDialog
+{
+protected:
+    void SetUp() override
+    {
+        JokenDialog::SetUp();
+        for (const auto& [file, sql] :
+             {std::pair{QStringLiteral("Tan.ktd"),
+                        QStringLiteral("UPDATE D_基礎単価 SET 名称 = ?1, 規格 = ?2, 摘要 = ?3, "
+                                       "単価 = ?4")},
+              std::pair{
+                  QStringLiteral("Tan.std"),
+                  QStringLiteral("UPDATE D_施工単価G SET 名称 = ?1, 規格 = ?2, 摘要 = ?3")}}) {
+            const QString folder =
+                file == u"Tan.ktd" ? JKTEditCom::CurKisotanFol : JKTEditCom::CurSekotanFol;
+            auto db = db::Database::open(folder + u'/' + file, QStringLiteral(";pwd=dozoruz"));
+            ASSERT_TRUE(bool(db)) << file.toStdString();
+            QVariantList values{fieldlimits::name(), fieldlimits::kikaku(), fieldlimits::remark()};
+            if (file == u"Tan.ktd")
+                values << QStringLiteral("1234567");
+            ASSERT_TRUE(db->execute(sql, values).ok()) << file.toStdString();
+        }
+    }
+
+    std::unique_ptr<frmVrkSekkeiJoken> openLengthened()
+    {
+        auto table = shipped(1);
+        for (qint32 i = 1; i <= table->TankaCnt(); ++i) {
+            const auto row = table->TankaGyo(i);
+            row->meisyo = fieldlimits::name();
+            for (qint32 j = 1; j <= row->TankaCnt(); ++j) {
+                if (const auto choice = row->TankaSel(j)) {
+                    choice->meisyo = fieldlimits::name();
+                    choice->Kikaku = fieldlimits::kikaku();
+                }
+            }
+        }
+        for (qint32 i = 1; i <= table->HensuCnt(); ++i) {
+            const auto variable = table->HensuGyo(i);
+            variable->Title = fieldlimits::name();
+            for (qint32 j = 1; j <= variable->ShikiCnt(); ++j) {
+                if (const auto choice = variable->ShikiSel(j))
+                    choice->SelectName = fieldlimits::name();
+            }
+        }
+        auto dialog = std::make_unique<frmVrkSekkeiJoken>();
+        dialog->input.sekkei = &doc_;
+        dialog->input.Corvan = table;
+        dialog->input.dbname = jkd();
+        dialog->input.tanka = &sheet_;
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
+};
+
+// The numbers, variable names and answers of the condition input, the codes
+// and prices of the replacement list and the codes and figures of the built
+// price stay whole and in view; the names, 規格 and remarks give way.
+TEST_F(JokenAtTheLimits, EveryListKeepsItsCodesAndFiguresWholeInView)
+{
+    auto dialog = openLengthened();
+    Grid& ssJ = *dialog->ssJ;
+    ASSERT_GT(ssJ.maxRows(), 0);
+    ASSERT_EQ(ssJ.text(1, 1), fieldlimits::name());
+    EXPECT_EQ(cuttexts::outOfView(ssJ), QStringList());
+    EXPECT_EQ(cuttexts::inGrid(ssJ, {2, 3, ColData}), QStringList());
+    dialog->txtSuryo->setText(QStringLiteral("100"));
+    setVariable(*dialog, 1, QStringLiteral("1"));
+    setVariable(*dialog, 2, QStringLiteral("500"));
+
+    const auto audit = [](Grid& grid, const QList<int>& whole, const char* window) {
+        // The fit the grid queued as the dialog filled it.
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        ASSERT_GT(grid.maxRows(), 0) << window;
+        EXPECT_EQ(cuttexts::outOfView(grid), QStringList()) << window;
+        EXPECT_EQ(cuttexts::inGrid(grid, whole), QStringList()) << window;
+    };
+    bool replaced = false;
+    bool displayed = false;
+    ModalScript script;
+    script
+        .then([&](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d)) {
+                // 費目, ｺｰﾄﾞ, 区分, 単位 and 単価.
+                audit(*f->ssT, {1, 2, 3, 6, 7}, "単価入れ替え");
+                EXPECT_EQ(f->ssT->text(4, 1), fieldlimits::name());
+                replaced = true;
+                f->cmdCreate->click();
+            }
+        })
+        .then(display(&frmVrkSekkeiTestRun::cmdBack,
+                      [&](frmVrkSekkeiTestRun& f) {
+                          // ｺｰﾄﾞ, 区分, 数量, 単位, 単価 and 金額.
+                          audit(*f.ssT, {2, 3, 6, 7, 8, 9}, "一位単価表示");
+                          displayed = true;
+                      }))
+        .then([](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d))
+                f->cmdBack->click();
+        });
+    dialog->cmdTankaRepl->click();
+    EXPECT_TRUE(script.done()) << messages_.lastPrompt().toStdString();
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(displayed);
+    dialog->close();
+}
+
+} // namespace
