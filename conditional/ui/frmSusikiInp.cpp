@@ -67,6 +67,9 @@ frmSusikiInp::frmSusikiInp(QWidget* parent) : FormDialog(parent)
     grdData->setObjectName(QStringLiteral("grdData"));
     grdData->setEnterLeavesAtLastCell(true);
     grdData->setEnterAction(Grid::EnterAction::Next);
+    // The row and column titles are the user's, up to 50 bytes each: they
+    // give way for the values.
+    grdData->setHeadersGiveWay(true);
     connect(grdData, &Grid::changed, this, [this] {
         if (!grdData->isLoading())
             changed_ = true;

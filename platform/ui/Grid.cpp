@@ -408,6 +408,27 @@ void Grid::setColKind(int col, ColKind kind)
     viewport()->update();
 }
 
+namespace {
+
+// What headers that give way keep, in characters of width: enough to tell
+// the titles apart, as little as keeps the values beside them in view.
+constexpr double ColumnHeaderChars = 8;
+constexpr double RowHeaderChars = 16;
+
+} // namespace
+
+void Grid::setHeadersGiveWay(bool on)
+{
+    m_headersGiveWay = on;
+    m_model->setHeaderTips(on);
+    verticalHeader()->setMaximumWidth(on ? colWidthToPixels(RowHeaderChars) : QWIDGETSIZE_MAX);
+}
+
+int Grid::givingHeaderPixels() const
+{
+    return colWidthToPixels(ColumnHeaderChars);
+}
+
 Grid::ColKind Grid::colKind(int col) const
 {
     return col >= 1 && col <= maxCols() ? m_colKinds[col - 1] : ColKind::Whole;

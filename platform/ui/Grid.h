@@ -161,6 +161,14 @@ public:
     [[nodiscard]] bool fitsToContent() const { return m_fitsToContent; }
     void setColKind(int col, ColKind kind);
     [[nodiscard]] ColKind colKind(int col) const;
+    // Headers that hold the user's own titles, of any length, give way as
+    // texts do: a column asks of its header no more than a few characters,
+    // the row headers take at most a few more, and a title cut short shows
+    // whole in its tooltip.
+    void setHeadersGiveWay(bool on);
+    [[nodiscard]] bool headersGiveWay() const { return m_headersGiveWay; }
+    // The width, in pixels, a column's header asks for when headers give way.
+    [[nodiscard]] int givingHeaderPixels() const;
     // What the fit found a column of texts or paths to ask for, in pixels,
     // since its list was filled (0 before): a text narrowed to share its
     // room widens back to it as the grid grows.
@@ -298,6 +306,7 @@ private:
     bool m_dragging = false;
     bool m_applyingSizes = false;
     bool m_fitsToContent = true;
+    bool m_headersGiveWay = false;
     bool m_fitDue = false;
     bool m_fitQueued = false;
     // The list shown has been fitted, from its rows measuredFirst through

@@ -618,7 +618,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && m_headerTips))
         return orientation == Qt::Horizontal ? columnHeaderText(section + 1)
                                              : rowHeaderText(section + 1);
     if (role == Qt::FontRole)

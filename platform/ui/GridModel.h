@@ -63,6 +63,9 @@ public:
     void setBandColors(const QColor& odd, const QColor& even);
 
     [[nodiscard]] QString columnHeaderText(int col) const;
+    // Whether the headers show their texts in tooltips too, for headers
+    // that may be cut short.
+    void setHeaderTips(bool on) { m_headerTips = on; }
     void setColumnHeaderText(int col, const QString& text);
     [[nodiscard]] QString rowHeaderText(int row) const;
     void setRowHeaderText(int row, const QString& text);
@@ -95,6 +98,7 @@ signals:
     void rowsRearranged(int firstRow, int lastRow);
 
 private:
+    bool m_headerTips = false;
     struct Cell
     {
         QString text;

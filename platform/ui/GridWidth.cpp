@@ -166,6 +166,15 @@ struct Needs
     std::vector<Span> spans;
 };
 
+// The width of the row headers, shown or about to be, within the most they
+// may take.
+int rowHeaderWidth(const QHeaderView& rows)
+{
+    if (rows.isHidden())
+        return 0;
+    return std::min(std::max(rows.width(), rows.sizeHint().width()), rows.maximumWidth());
+}
+
 Needs measure(const Grid& grid, const std::vector<GridRows>& rows, bool beyondOwnWidth)
 {
     const int cols = grid.maxCols();
@@ -173,8 +182,12 @@ Needs measure(const Grid& grid, const std::vector<GridRows>& rows, bool beyondOw
     needs.headers.assign(size_t(cols), 0);
     if (!grid.horizontalHeader()->isHidden()) {
         const QFontMetrics header(grid.horizontalHeader()->font());
-        for (int col = 1; col <= cols; ++col)
-            needs.headers[size_t(col - 1)] = textPixels(header, grid.colHeaderText(col));
+        for (int col = 1; col <= cols; ++col) {
+            int& pixels = needs.headers[size_t(col - 1)];
+            pixels = textPixels(header, grid.colHeaderText(col));
+            if (grid.headersGiveWay())
+                pixels = std::min(pixels, grid.givingHeaderPixels());
+        }
     }
     needs.cells = needs.headers;
     for (int col = 1; beyondOwnWidth && col <= cols; ++col) {
@@ -232,7 +245,7 @@ int widthBesideColumns(const Grid& grid)
                          rows->length() > grid.viewport()->height();
     // Row headers take their width when the view lays itself out, which may
     // come after the fit.
-    const int headers = rows->isHidden() ? 0 : std::max(rows->width(), rows->sizeHint().width());
+    const int headers = rowHeaderWidth(*rows);
     return 2 * grid.frameWidth() + headers + (scrolls ? bar : 0);
 }
 
@@ -496,8 +509,7 @@ int widthShowingAllColumns(const Grid& grid)
     int width = grid.horizontalHeader()->length();
     // The row headers of a grid not yet shown have no width of their own yet.
     const QHeaderView* rows = grid.verticalHeader();
-    if (!rows->isHidden())
-        width += std::max(rows->width(), rows->sizeHint().width());
+    width += rowHeaderWidth(*rows);
     return width + 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
 }
 

@@ -1,5 +1,7 @@
 #include "conditional/ui/frmSusikiInp.h"
 
+#include "CutTexts.h"
+#include "FieldLimits.h"
 #include "JktUiFixture.h"
 #include "OnScreen.h"
 #include "conditional/core/Suchisiki.h"
@@ -106,6 +108,40 @@ TEST_F(SusikiInp, PickingGivesTheTrimmedActiveCell)
 
     EXPECT_EQ(pick(kno, picked, [](frmSusikiInp& d) { d.cmdCancel->click(); }), -1);
     EXPECT_EQ(messages_.count(), 0);
+}
+
+// Row and column titles at the 50 bytes their boxes take: the values the
+// user picks from show whole and in view, the titles giving way, whole in a
+// tooltip.
+TEST_F(SusikiInp, AtTheFieldsLimitsTheValuesShowWholeInViewBesideLongTitles)
+{
+    store(3, 3, 1);
+    using Suchisiki::Cur;
+    for (int i = 0; i < 3; ++i) {
+        Cur.rowTitles[i] = fieldlimits::name().left(24) + QString::number(i + 1);
+        Cur.columnTitles[i] = fieldlimits::kikaku().left(24) + QString::number(i + 1);
+    }
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            Cur.setCell(r, c, 1, QStringLiteral("123456789012.%1%2").arg(r).arg(c));
+    Suchisiki::Mode = "2";
+    ASSERT_EQ(Suchisiki::WriteSusiki(path_), 0);
+    QString picked;
+    EXPECT_EQ(pick(Cur.kno, picked,
+                   [](frmSusikiInp& d) {
+                       QApplication::processEvents();
+                       const Grid& grid = *d.grdData;
+                       EXPECT_EQ(cuttexts::outOfView(grid), QStringList());
+                       EXPECT_EQ(cuttexts::inGrid(grid, {1, 2, 3}), QStringList());
+                       EXPECT_LE(grid.verticalHeader()->width(), grid.viewport()->width() / 2);
+                       const QAbstractItemModel* model = grid.model();
+                       EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                                 Suchisiki::Cur.columnTitles[0]);
+                       EXPECT_EQ(model->headerData(2, Qt::Vertical, Qt::ToolTipRole).toString(),
+                                 Suchisiki::Cur.rowTitles[2]);
+                       d.cmdCancel->click();
+                   }),
+              -1);
 }
 
 TEST_F(SusikiInp, AMissingTableIsReported)
