@@ -595,8 +595,9 @@ TEST_F(MainWindowTest, TheCurrentJobComesBackWholeAtTheNextStart)
         jobFol = c.folder;
         ASSERT_TRUE(QDir().mkpath(jobFol));
         // The job a name cut at its comma or its blanks would have opened.
-        if (!jobExists(QStringLiteral("A")))
+        if (!jobExists(QStringLiteral("A"))) {
             ASSERT_NO_FATAL_FAILURE(makeJob(QStringLiteral("A"), QStringLiteral("M-A")));
+        }
         ASSERT_NO_FATAL_FAILURE(makeJob(c.job, QStringLiteral("M-") + c.job));
         results = {{Id::frmVrkKojiSet, 0}};
         during = [&c](Call& call) {
