@@ -447,6 +447,16 @@ bool RecordTotals(bool land, qint32 zeiritu, CVrkKeihiRec& rec, QString* unheld)
     return true;
 }
 
+void PutResult(const KeihiResult& result, CVrkKeihiRec& rec)
+{
+    rec.KyotuRitu = result.KyotuRitu;
+    rec.JunKojihi = result.JunKojihi;
+    rec.GenbaRitu = result.GenbaRitu;
+    rec.KOJIGENKA = result.KojiGenka;
+    rec.IppanRitu = result.IppanRitu;
+    rec.kojikakaku = result.KojiKakaku;
+}
+
 bool StoreKeihi(KeihiFamily family, const KeihiInput& input, const KeihiResult& result,
                 const QString& kosyuKubun, const QString& chiikiBasyo, qint32 sekisetu, bool hosyo,
                 qint32 zeiritu, CVrkKeihiRec& rec, QString* error)
@@ -471,12 +481,7 @@ bool StoreKeihi(KeihiFamily family, const KeihiInput& input, const KeihiResult& 
         r.Sekisetu = sekisetu;
         r.ImageRitu = result.ImageRitu;
     }
-    r.KyotuRitu = result.KyotuRitu;
-    r.JunKojihi = result.JunKojihi;
-    r.GenbaRitu = result.GenbaRitu;
-    r.KOJIGENKA = result.KojiGenka;
-    r.IppanRitu = result.IppanRitu;
-    r.kojikakaku = result.KojiKakaku;
+    PutResult(result, r);
     QString unheld;
     if (!RecordTotals(land, zeiritu, r, &unheld))
         return tooLarge(error, u'[' + unheld + u']');

@@ -119,6 +119,9 @@ namespace VrkKeihi {
 [[nodiscard]] bool RecordTotals(bool land, qint32 zeiritu, CVrkKeihiRec& rec,
                                 QString* unheld = nullptr);
 
+// The rates and amounts a computation gives, into a side's record.
+void PutResult(const KeihiResult& result, CVrkKeihiRec& rec);
+
 // What the input window stores into a side's record on 採用: the inputs as
 // given (the codes of the chosen work class and region, the snow grade
 // number, the guarantee flag), the amounts of the last computation, the

@@ -128,12 +128,7 @@ bool StoreResult(KeihiFamily family, const KeihiResult& result, qint32 zeiritu, 
     CVrkKeihiRec r = rec;
     r.Cyokko = result.Cyokko;
     r.ImageRitu = land ? result.ImageRitu : Currency();
-    r.KyotuRitu = result.KyotuRitu;
-    r.JunKojihi = result.JunKojihi;
-    r.GenbaRitu = result.GenbaRitu;
-    r.KOJIGENKA = result.KojiGenka;
-    r.IppanRitu = result.IppanRitu;
-    r.kojikakaku = result.KojiKakaku;
+    VrkKeihi::PutResult(result, r);
     if (!VrkKeihi::RecordTotals(land, zeiritu, r, unheld))
         return false;
     rec = r;
