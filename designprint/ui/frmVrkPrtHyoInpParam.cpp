@@ -42,9 +42,6 @@ frmVrkPrtHyoInpParam::frmVrkPrtHyoInpParam(QWidget* parent) : FormDialog(parent)
     hook->Hook(txtHyoTitle);
     hook->SelectText(true);
     hook->EnterKey(false);
-    // The title is stored in a comma list: a comma would cut it on the next
-    // read.
-    PrtDialogKit::refuseComma(txtHyoTitle);
     connect(txtHyoTitle, &QLineEdit::editingFinished, this,
             [this] { param_.HyoTitle = txtHyoTitle->text(); });
     titleRow->addWidget(txtHyoTitle, 1);

@@ -49,9 +49,11 @@ frmVrkPrtSoukatu::frmVrkPrtSoukatu(QWidget* parent) : FormDialog(parent)
 
     std::vector<PrtDialogKit::Command> outputs =
         PrtDialogKit::numberedOutputs([this](int index) { cmdPrt_Click(index); });
-    outputs.push_back({QStringLiteral("Excel出力"), QStringLiteral("cmdExcel"),
-                       [this] { cmdExcel_Click(); }});
-    auto* top = PrtDialogKit::commandBar(this, [this] { close(); }, outputs);
+    outputs.push_back({QStringLiteral("Excel出力"), QStringLiteral("cmdExcel"), [this] {
+                           cmdExcel_Click();
+                       }});
+    auto* top = PrtDialogKit::commandBar(
+        this, [this] { close(); }, outputs);
 
     lblSekkei = new QLabel(this);
     lblSekkei->setObjectName(QStringLiteral("lblSekkei"));
@@ -81,8 +83,6 @@ frmVrkPrtSoukatu::frmVrkPrtSoukatu(QWidget* parent) : FormDialog(parent)
         hook->LimitFlag(0);
         hook->SelectText(true);
         hook->EnterKey(false);
-        // Stored in a comma list of the client ini.
-        PrtDialogKit::refuseComma(box);
         return box;
     };
 

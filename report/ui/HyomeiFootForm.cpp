@@ -45,7 +45,6 @@ HyomeiFootForm::HyomeiFootForm(int count, const QString& frameCaption, QWidget* 
         hook->MaxLength(HyomeiMaxBytes);
         hook->SelectText(true);
         hook->EnterKey(false);
-        PrtDialogKit::refuseComma(box);
         lblHyomei << label;
         txtHyomei << box;
     }
@@ -55,7 +54,6 @@ HyomeiFootForm::HyomeiFootForm(int count, const QString& frameCaption, QWidget* 
     cboFooter = new HistoryBox(HistoryMax, footer);
     cboFooter->setObjectName(QStringLiteral("cboFooter"));
     cboFooter->setMinimumWidth(380);
-    PrtDialogKit::refuseComma(cboFooter->lineEdit());
     footerLayout->addWidget(cboFooter);
 
     auto* cmdOK = PrtDialogKit::commandButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));

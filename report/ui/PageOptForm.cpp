@@ -59,7 +59,6 @@ PageOptForm::PageOptForm(QWidget* parent) : FormDialog(parent)
     txtStyle[1] = hooked(style, "txtStyle_1", StyleMaxBytes, 0);
     for (QLineEdit* box : txtStyle) {
         box->setFixedWidth(72);
-        PrtDialogKit::refuseComma(box);
         connect(box, &QLineEdit::textChanged, this, &PageOptForm::updateSample);
     }
     lblSample = new QLabel(style);

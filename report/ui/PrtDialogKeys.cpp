@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QWidget>
 
 namespace PrtDialogKit {
@@ -49,12 +48,6 @@ void handleEnter(QWidget* form)
         button->installEventFilter(filter);
     for (QLineEdit* box : form->findChildren<QLineEdit*>())
         box->installEventFilter(filter);
-}
-
-void refuseComma(QLineEdit* box)
-{
-    box->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), box));
 }
 
 QPushButton* commandButton(QWidget* form, const QString& text, const QString& name)

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "designprint/ui/frmVrkPageOptInp.h"
 #include "designprint/ui/frmVrkPrtHyomeiFootInp.h"
+#include "job/core/CVrkKiteiIO.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/text/Cp932.h"
@@ -129,15 +130,21 @@ TEST_F(PrtDialogsTest, TableNamesAndFooterAreStoredOnOkOnly)
     frmVrkPrtHyomeiFootInp form;
     form.show();
     auto* name = child<QLineEdit>(form, "txtHyomei_2");
+    // A comma, a quote and a blank at the end are the user's and read back.
     typeInto(name, QStringLiteral("施工,単価"));
-    EXPECT_EQ(name->text(), QStringLiteral("施工単価")); // the comma is refused
-    child<QComboBox>(form, "cboFooter")->setEditText(QStringLiteral("株式会社 翠嶺"));
+    EXPECT_EQ(name->text(), QStringLiteral("施工,単価"));
+    child<QComboBox>(form, "cboFooter")->setEditText(QStringLiteral("株式会社 翠嶺,\"本社\" "));
     form.cmdOK_Click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(VrkDec::gHyomeiFoot.Hyoudai[2], QStringLiteral("施工単価"));
-    EXPECT_EQ(VrkDec::gHyomeiFoot.Footer, QStringLiteral("株式会社 翠嶺"));
-    EXPECT_EQ(clientValue(QStringLiteral("表名フッタ"), QStringLiteral("フッタ")),
-              QStringLiteral("株式会社 翠嶺"));
+    EXPECT_EQ(VrkDec::gHyomeiFoot.Hyoudai[2], QStringLiteral("施工,単価"));
+    EXPECT_EQ(VrkDec::gHyomeiFoot.Footer, QStringLiteral("株式会社 翠嶺,\"本社\" "));
+    VrkDec::gHyomeiFoot = {};
+    CVrkKiteiIO io;
+    io.setFileNameClient(state.clientIni());
+    io.setSection(9);
+    io.Read();
+    EXPECT_EQ(VrkDec::gHyomeiFoot.Hyoudai[2], QStringLiteral("施工,単価"));
+    EXPECT_EQ(VrkDec::gHyomeiFoot.Footer, QStringLiteral("株式会社 翠嶺,\"本社\" "));
     EXPECT_EQ(clientValue(QStringLiteral("表名フッタ"), QStringLiteral("表題0")),
               QStringLiteral("設計内訳書"));
 }

@@ -150,7 +150,7 @@ TEST_F(HyoPrint, CsvBlocksOfTwentyRowsAndAtDirectCost)
     EXPECT_TRUE(lines[26 + 6 + 3 + 6].startsWith(QStringLiteral("\" 直接工事費 \",")));
 }
 
-TEST_F(HyoPrint, ParameterWindowRefusesACommaAndKeepsItsSettings)
+TEST_F(HyoPrint, ParameterWindowKeepsATitleWithACommaAndItsSettings)
 {
     {
         frmVrkPrtHyoInpParam form;
@@ -159,17 +159,17 @@ TEST_F(HyoPrint, ParameterWindowRefusesACommaAndKeepsItsSettings)
         auto* box = child<QLineEdit>(&form, "txtHyoTitle");
         box->setFocus();
         formtesting::typeText(box, QStringLiteral("設計書,表"));
-        EXPECT_EQ(box->text(), QStringLiteral("設計書表"));
+        EXPECT_EQ(box->text(), QStringLiteral("設計書,表"));
         click(&form, "optP_1");
         click(&form, "cmdPrt_2");
         EXPECT_EQ(form.Status(), 6);
         EXPECT_TRUE(form.CSV());
         EXPECT_FALSE(form.Prev());
-        EXPECT_EQ(form.param().HyoTitle, QStringLiteral("設計書表"));
+        EXPECT_EQ(form.param().HyoTitle, QStringLiteral("設計書,表"));
     }
     HyoInpParam stored;
     ASSERT_TRUE(VrkIniFileIOforPrt::HyoInpParam(3, stored));
-    EXPECT_EQ(stored.HyoTitle, QStringLiteral("設計書表"));
+    EXPECT_EQ(stored.HyoTitle, QStringLiteral("設計書,表"));
     EXPECT_EQ(stored.PageDisp, 1);
 }
 
