@@ -102,6 +102,10 @@ struct JktFormat
     bool tankaSelNo = false;
     bool hensuSelNo = false;
     bool untenGyono = false;
+    // Columns every format has, which a file made elsewhere may lack: the
+    // write adds them (see WriteJkt).
+    bool tankaSu = true;
+    bool shikiSelCnt = true;
 };
 [[nodiscard]] qint32 LookUpFormat(db::Database& database, JktFormat& format);
 [[nodiscard]] qint32 ReadJkt(db::Database& database, const JktFormat& format, qint32 kno,

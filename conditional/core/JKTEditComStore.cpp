@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <functional>
+#include <utility>
 
 namespace JKTEditCom {
 
@@ -255,9 +256,9 @@ struct RowNumbers
 
 RowNumbers numbersOf(const ClsJKT& table)
 {
-    return {storedNumbers<ClsTGyo>(table.TankaCnt(), [&table](qint32 i) { return table.TankaGyo(i); }),
-            storedNumbers<ClsHGyo>(table.HensuCnt(),
-                                   [&table](qint32 i) { return table.HensuGyo(i); })};
+    return {
+        storedNumbers<ClsTGyo>(table.TankaCnt(), [&table](qint32 i) { return table.TankaGyo(i); }),
+        storedNumbers<ClsHGyo>(table.HensuCnt(), [&table](qint32 i) { return table.HensuGyo(i); })};
 }
 
 db::Error writeRows(db::Database& database, const ClsJKT& table, const JktFormat& columns,
@@ -420,6 +421,37 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const JktFormat
 
 } // namespace
 
+namespace {
+
+// A Tan.jkd copied in by an earlier 単価変換 may lack the columns every
+// write fills; without them no table of its folder could be saved. They are
+// added as the write begins, inside its transaction, and the file stays
+// readable by every program of the system.
+qint32 addWrittenColumns(db::Database& database)
+{
+    static const std::pair<const char16_t*, const char16_t*> written[] = {
+        {u"条件単価表明細", u"単価数"},
+        {u"条件単価表変数", u"式選択数"},
+    };
+    for (const auto& [table, field] : written) {
+        const QString tableName = QString::fromUtf16(table);
+        const QString fieldName = QString::fromUtf16(field);
+        auto found = database.hasField(tableName, fieldName);
+        if (!found)
+            return found.error().number;
+        if (*found)
+            continue;
+        const db::Error e =
+            database.execute(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" INTEGER")
+                                 .arg(tableName, fieldName));
+        if (!e.ok())
+            return e.number;
+    }
+    return 0;
+}
+
+} // namespace
+
 qint32 LookUpFormat(db::Database& database, JktFormat& format)
 {
     format = {};
@@ -434,6 +466,8 @@ qint32 LookUpFormat(db::Database& database, JktFormat& format)
         {u"条件単価表明細", u"単価選択番号", &format.tankaSelNo},
         {u"条件単価表変数", u"変数選択番号", &format.hensuSelNo},
         {u"条件単価表運転単価", u"運転単価選択の表示順", &format.untenGyono},
+        {u"条件単価表明細", u"単価数", &format.tankaSu},
+        {u"条件単価表変数", u"式選択数", &format.shikiSelCnt},
     };
     for (const auto& w : wanted) {
         auto found = database.hasField(QString::fromUtf16(w.table), QString::fromUtf16(w.field));
@@ -485,6 +519,10 @@ qint32 WriteJkt(db::Database& database, const JktFormat& columns, ClsJKT& table,
     auto writing = database.transaction();
     if (!writing)
         return writing.error().number;
+    if (!columns.tankaSu || !columns.shikiSelCnt) {
+        if (const qint32 e = addWrittenColumns(database); e != 0)
+            return e;
+    }
     qint32 kno = table.kno;
     if (allocateNo) {
         if (const qint32 e = GetNextNo(database, QStringLiteral("条件単価表ヘッダ"),

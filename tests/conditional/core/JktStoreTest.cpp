@@ -239,6 +239,29 @@ TEST_F(JktStore, LegacyFileWithoutOptionalColumnsReadsAndWrites)
     EXPECT_EQ(read.TankaGyo(6)->UntenCnt(), 2);
 }
 
+// A file copied in before 単価変換 checked for them lacks the columns every
+// write fills: the first write adds them, and the table reads back whole.
+TEST_F(JktStore, AFileWithoutTheWrittenColumnsGetsThemAtTheFirstWrite)
+{
+    for (const auto& [table, column] : QList<QPair<QString, QString>>{
+             {"条件単価表明細", "単価数"}, {"条件単価表変数", "式選択数"}}) {
+        const db::Error e =
+            db_.execute(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(table, column));
+        ASSERT_TRUE(e.ok()) << e.text.toStdString();
+    }
+    ClsJKT t = sampleTable(5);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, t), 0);
+    ClsJKT read;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 5, read), 0);
+    EXPECT_EQ(read.TankaCnt(), t.TankaCnt());
+    EXPECT_EQ(read.HensuCnt(), t.HensuCnt());
+    EXPECT_GT(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM \"条件単価表明細\" WHERE \"単価数\" IS NOT NULL")),
+              0);
+    // The next write finds them there.
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, t), 0);
+}
+
 TEST_F(JktStore, FailedWriteLeavesTheOldTable)
 {
     ClsJKT old = sampleTable(4);
