@@ -25,6 +25,18 @@ protected:
         return q && q->next() ? q->text(0) : QStringLiteral("?");
     }
 
+    // The columns dropped from the file, with the index named after one.
+    void dropColumns(const QList<QPair<QString, QString>>& columns)
+    {
+        for (const auto& [table, column] : columns) {
+            ASSERT_TRUE(
+                db_.execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(column)).ok());
+            const db::Error e = db_.execute(
+                QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(table, column));
+            ASSERT_TRUE(e.ok()) << e.text.toStdString();
+        }
+    }
+
     qint64 count(const QString& sql, const QVariantList& values = {})
     {
         auto q = db_.prepare(sql);
@@ -216,17 +228,11 @@ TEST_F(JktStore, LegacyFileWithoutOptionalColumnsReadsAndWrites)
 {
     // The columns the format upgrade added are dropped from a copy of the
     // schema.
-    for (const auto& [table, column] :
-         QList<QPair<QString, QString>>{{"条件単価表ヘッダ", "対応コード"},
-                                        {"条件単価表ヘッダ", "工法条件選択番号"},
-                                        {"条件単価表明細", "単価選択番号"},
-                                        {"条件単価表変数", "変数選択番号"},
-                                        {"条件単価表運転単価", "運転単価選択の表示順"}}) {
-        ASSERT_TRUE(db_.execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(column)).ok());
-        const db::Error e =
-            db_.execute(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(table, column));
-        ASSERT_TRUE(e.ok()) << e.text.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(dropColumns({{"条件単価表ヘッダ", "対応コード"},
+                                         {"条件単価表ヘッダ", "工法条件選択番号"},
+                                         {"条件単価表明細", "単価選択番号"},
+                                         {"条件単価表変数", "変数選択番号"},
+                                         {"条件単価表運転単価", "運転単価選択の表示順"}}));
     ClsJKT t = sampleTable(5);
     ASSERT_EQ(JKTEditCom::WriteJkt(path_, t), 0);
     ClsJKT read;
@@ -243,12 +249,8 @@ TEST_F(JktStore, LegacyFileWithoutOptionalColumnsReadsAndWrites)
 // write fills: the first write adds them, and the table reads back whole.
 TEST_F(JktStore, AFileWithoutTheWrittenColumnsGetsThemAtTheFirstWrite)
 {
-    for (const auto& [table, column] : QList<QPair<QString, QString>>{
-             {"条件単価表明細", "単価数"}, {"条件単価表変数", "式選択数"}}) {
-        const db::Error e =
-            db_.execute(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(table, column));
-        ASSERT_TRUE(e.ok()) << e.text.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        dropColumns({{"条件単価表明細", "単価数"}, {"条件単価表変数", "式選択数"}}));
     ClsJKT t = sampleTable(5);
     ASSERT_EQ(JKTEditCom::WriteJkt(path_, t), 0);
     ClsJKT read;
