@@ -182,6 +182,16 @@ bool loadSample1(CVrkSekkei& doc, QString& message)
     return VrkPrtSub::LoadPrintData(job, QStringLiteral("sample1"), doc, message) == 0;
 }
 
+// A design window through the main window's opener, on the job the
+// arguments name (folder, save name).
+QString openOnJob(frmVrkMainWindows::Id id, const QStringList& args)
+{
+    frmVrkMainWindows::Call call;
+    call.kojiFol = args.value(0);
+    call.hozonmei = args.value(1);
+    return QString::number(frmVrkMainWindows::available().open(id, nullptr, call));
+}
+
 const std::map<QString, Window>& windows()
 {
     static const std::map<QString, Window> table{
@@ -567,29 +577,17 @@ const std::map<QString, Window>& windows()
         {QStringLiteral("frmVrkSekkeiMain"),
          {"<job folder> <save name>  (the main window's opener, with the design windows)",
           [](const QStringList& args) {
-              frmVrkMainWindows::Call call;
-              call.kojiFol = args.value(0);
-              call.hozonmei = args.value(1);
-              return QString::number(frmVrkMainWindows::available().open(
-                  frmVrkMainWindows::Id::frmVrkSekkeiMain, nullptr, call));
+              return openOnJob(frmVrkMainWindows::Id::frmVrkSekkeiMain, args);
           }}},
         {QStringLiteral("frmVrkSekkeiHyoInp"),
          {"<job folder> <save name>  (the main window's opener, with the design windows)",
           [](const QStringList& args) {
-              frmVrkMainWindows::Call call;
-              call.kojiFol = args.value(0);
-              call.hozonmei = args.value(1);
-              return QString::number(frmVrkMainWindows::available().open(
-                  frmVrkMainWindows::Id::frmVrkSekkeiHyoInp, nullptr, call));
+              return openOnJob(frmVrkMainWindows::Id::frmVrkSekkeiHyoInp, args);
           }}},
         {QStringLiteral("frmVrkSekkeisyoKosei"),
          {"<job folder> <save name>",
           [](const QStringList& args) {
-              frmVrkMainWindows::Call call;
-              call.kojiFol = args.value(0);
-              call.hozonmei = args.value(1);
-              return QString::number(frmVrkMainWindows::available().open(
-                  frmVrkMainWindows::Id::frmVrkSekkeisyoKosei, nullptr, call));
+              return openOnJob(frmVrkMainWindows::Id::frmVrkSekkeisyoKosei, args);
           }}},
         {QStringLiteral("frmVrkTaniSel"),
          {"[unit name]",
