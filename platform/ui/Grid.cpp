@@ -81,8 +81,46 @@ Grid::LoadingGuard::~LoadingGuard()
         m_grid.queueFit();
 }
 
+namespace {
+
+// The grid's headers, as the table view makes them, which can also end a
+// title cut short in "…", so that the user knows to look at its tooltip.
+class GridHeader final : public QHeaderView
+{
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    void setElides(bool on)
+    {
+        elides_ = on;
+        viewport()->update();
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (!elides_)
+            return;
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        const int room =
+            (orientation() == Qt::Horizontal ? sectionSize(logicalIndex) : width()) - 2 * margin;
+        option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, room);
+    }
+
+private:
+    bool elides_ = false;
+};
+
+} // namespace
+
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
 {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     m_model->setDefaultFont(font());
     setModel(m_model);
     QItemSelectionModel* old = selectionModel();
@@ -422,6 +460,8 @@ void Grid::setHeadersGiveWay(bool on)
     m_headersGiveWay = on;
     m_model->setHeaderTips(on);
     verticalHeader()->setMaximumWidth(on ? colWidthToPixels(RowHeaderChars) : QWIDGETSIZE_MAX);
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()})
+        static_cast<GridHeader*>(header)->setElides(on);
 }
 
 int Grid::givingHeaderPixels() const
