@@ -3,6 +3,7 @@
 #include "job/core/VrkDec.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/DecimalRound.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -179,21 +180,12 @@ QString FormatNum(vb::Currency value)
 
 QString FormatFixed(const QString& value, int decimals, int /*width*/)
 {
-    if (decimals < 0 || !vb::IsNumeric(value))
+    if (decimals < 0)
         return QString();
-    QString text;
-    const qsizetype point = value.indexOf(u'.');
-    if (point >= 0) {
-        text = vb::Format(QStringView(value).left(point), u"#,##0");
-        if (text == u"0" && vb::CDbl(value).valueOr(0) < 0)
-            text = QStringLiteral("-0");
-        const QString fraction = value.mid(point + 1).left(decimals);
-        if (!fraction.isEmpty())
-            text += u'.' + fraction;
-    } else {
-        text = vb::Format(QStringView(value), u"#,##0");
-    }
-    return text;
+    // Read as every typed figure is, so a full-width or exponent form keeps
+    // its value: "１２．５" is 12.5 and "1.23456e3" 1,234.56, where cutting the
+    // text itself gave 13 and 1.234.
+    return vb::TypedFigure::read(value).cut(decimals);
 }
 
 QString FormatFixed(double value, int decimals, int width)
@@ -205,8 +197,7 @@ QString FormatFixed(double value, int decimals, int width)
 
 QString TooLarge(const QString& what)
 {
-    return what + QStringLiteral("が大きすぎます\r\n\r\n"
-                                 "扱える数値は ±922,337,203,685,477.5807 までです");
+    return vb::TooLargeMessage(what);
 }
 
 } // namespace VrkKiteiDec

@@ -43,8 +43,10 @@ namespace VrkKiteiDec {
 [[nodiscard]] QString FormatNum(double value);
 // The same from the digits of a Currency, exact whatever its magnitude.
 [[nodiscard]] QString FormatNum(vb::Currency value);
-// Thousands separators and decimals cut (not rounded) to `decimals`. A text
-// that is no number, or negative decimals, give an empty text. `width` is the
+// Thousands separators and decimals cut (not rounded) to `decimals`. Text is
+// read as a typed figure is (vb::TypedFigure: full-width forms, separators,
+// signs, exponents). A text that is no number, or negative decimals, give an
+// empty text. `width` is the
 // characters the field was laid out for; a longer number is still given
 // whole: the original kept only its rightmost `width` characters, which read
 // as another number (1,234,567,890.123 in fifteen as 234,567,890.123).

@@ -183,6 +183,11 @@ TEST(VrkKiteiDec, Formatting)
         {QStringLiteral("12.99"), 0, 10, QStringLiteral("12")},
         {QStringLiteral("abc"), 2, 10, QString()},
         {QStringLiteral("1.5"), -1, 10, QString()},
+        // Full-width and exponent forms keep their value.
+        {QStringLiteral("１２．５"), 3, 15, QStringLiteral("12.5")},
+        {QStringLiteral("1.23456e3"), 3, 15, QStringLiteral("1,234.56")},
+        {QStringLiteral("2.5E+2"), 3, 15, QStringLiteral("250")},
+        {QStringLiteral("2.5E+"), 3, 15, QString()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFixed(c.value, c.decimals, c.width), c.expected) << qPrintable(c.value);

@@ -1,0 +1,144 @@
+#include "platform/vb/TypedFigure.h"
+
+#include "platform/vb/DecimalDigits.h"
+
+namespace vb {
+
+TypedFigure TypedFigure::read(QStringView text)
+{
+    TypedFigure figure;
+    if (text.trimmed().isEmpty())
+        return figure;
+    const Result<detail::DecimalDigits> parsed = detail::parseLocaleNumber(text);
+    if (!parsed) {
+        figure.kind_ = parsed.error() == Error::Overflow ? Kind::TooLarge : Kind::NoNumber;
+        return figure;
+    }
+    const detail::DecimalDigits& d = parsed.value();
+    figure.negative_ = d.negative;
+    figure.pointPos_ = d.pointPos;
+    figure.digits_.reserve(d.count);
+    for (int i = 0; i < d.count; ++i)
+        figure.digits_ += QChar(u'0' + d.digit(i));
+    const Result<qint64> raw = detail::toScaled(d, 4);
+    if (!raw) {
+        figure.kind_ = Kind::TooLarge;
+        return figure;
+    }
+    figure.kind_ = Kind::Number;
+    figure.value_ = Currency::fromRaw(raw.value());
+    return figure;
+}
+
+Error TypedFigure::error() const
+{
+    switch (kind_) {
+    case Kind::NoNumber:
+        return Error::TypeMismatch;
+    case Kind::TooLarge:
+        return Error::Overflow;
+    case Kind::Empty:
+    case Kind::Number:
+        break;
+    }
+    return Error::None;
+}
+
+double TypedFigure::toDouble() const
+{
+    return value_.toDouble();
+}
+
+QString TypedFigure::plain() const
+{
+    if (kind_ != Kind::Number && kind_ != Kind::TooLarge)
+        return QString();
+    // Every decimal typed: as many as there are digits after the point.
+    return format(std::max(0, static_cast<int>(digits_.size()) - pointPos_), false, false);
+}
+
+QString TypedFigure::cut(int decimals) const
+{
+    if (kind_ != Kind::Number && kind_ != Kind::TooLarge)
+        return QString();
+    return format(decimals, false, true);
+}
+
+QString TypedFigure::rounded(int decimals) const
+{
+    if (kind_ != Kind::Number && kind_ != Kind::TooLarge)
+        return QString();
+    return format(decimals, true, true);
+}
+
+QString TypedFigure::format(int decimals, bool roundUp, bool separators) const
+{
+    decimals = std::max(0, decimals);
+    QString kept = digits_;
+    int point = pointPos_;
+    const qsizetype keep = static_cast<qsizetype>(point) + decimals;
+    if (keep < kept.size()) {
+        const bool up = roundUp && keep >= 0 && kept.at(keep) >= u'5';
+        kept.truncate(std::max<qsizetype>(keep, 0));
+        if (up) {
+            // Carry from the last digit kept; all nines become one more place.
+            qsizetype i = kept.size() - 1;
+            while (i >= 0 && kept.at(i) == u'9')
+                --i;
+            if (i < 0) {
+                kept = QStringLiteral("1");
+                ++point;
+            } else {
+                kept[i] = QChar(kept.at(i).unicode() + 1);
+                kept.truncate(i + 1);
+            }
+        }
+        while (!kept.isEmpty() && kept.endsWith(u'0'))
+            kept.chop(1);
+    }
+    if (kept.isEmpty())
+        return QStringLiteral("0");
+
+    QString whole;
+    if (point > 0) {
+        whole = kept.left(point);
+        whole += QString(std::max<qsizetype>(0, point - whole.size()), u'0');
+    } else {
+        whole = QStringLiteral("0");
+    }
+    if (separators) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, u',');
+    }
+    QString fraction;
+    for (qsizetype i = point; i < kept.size(); ++i)
+        fraction += i < 0 ? QChar(u'0') : kept.at(i);
+    QString text = negative_ ? QStringLiteral("-") : QString();
+    text += whole;
+    if (!fraction.isEmpty())
+        text += u'.' + fraction;
+    return text;
+}
+
+QString TypedFigure::refusal(const QString& what) const
+{
+    switch (kind_) {
+    case Kind::Empty:
+        return what + QStringLiteral("を入力して下さい");
+    case Kind::NoNumber:
+        return what + QStringLiteral("が数値ではありません");
+    case Kind::TooLarge:
+        return TooLargeMessage(what);
+    case Kind::Number:
+        break;
+    }
+    return QString();
+}
+
+QString TooLargeMessage(const QString& what)
+{
+    return what + QStringLiteral("が大きすぎます\r\n\r\n"
+                                 "扱える数値は ±922,337,203,685,477.5807 までです");
+}
+
+} // namespace vb
