@@ -1,0 +1,106 @@
+#include "base/ui/FigureBoxes.h"
+
+#include "platform/msg/MessageService.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+FigureBoxes::FigureBoxes(QWidget* window, const QString& title)
+    : QObject(window), window_(window), title_(title)
+{}
+
+void FigureBoxes::watch(QLineEdit* box, Rule rule)
+{
+    box->installEventFilter(this);
+    boxes_.push_back({box, std::move(rule)});
+}
+
+void FigureBoxes::passFreely(QWidget* control)
+{
+    free_.emplace_back(control);
+}
+
+const FigureBoxes::Watched* FigureBoxes::find(const QObject* box) const
+{
+    for (const Watched& watched : boxes_) {
+        if (watched.box == box)
+            return &watched;
+    }
+    return nullptr;
+}
+
+std::optional<vb::TypedFigure> FigureBoxes::take(QLineEdit* box)
+{
+    const Watched* watched = find(box);
+    if (!watched)
+        return std::nullopt;
+    if (refocusing_)
+        return std::nullopt;
+    return read(*watched);
+}
+
+bool FigureBoxes::takeAll()
+{
+    if (refocusing_)
+        return false;
+    for (const Watched& watched : boxes_) {
+        if (watched.box && watched.box->isEnabled() && !read(watched))
+            return false;
+    }
+    return true;
+}
+
+std::optional<vb::TypedFigure> FigureBoxes::read(const Watched& watched)
+{
+    QLineEdit* box = watched.box;
+    const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
+    QString refusal;
+    if (figure.isEmpty() && watched.rule.empty == WhenEmpty::Zero)
+        return vb::TypedFigure::read(u"0");
+    if (!figure.isNumber())
+        refusal = figure.refusal(watched.rule.what);
+    else if (watched.rule.refuse)
+        refusal = watched.rule.refuse(figure);
+    if (refusal.isEmpty()) {
+        if (watched.rule.form) {
+            const QString formed = watched.rule.form(figure);
+            if (formed != box->text())
+                box->setText(formed);
+        }
+        return figure;
+    }
+    // The box keeps what the user typed, to mend; the focus comes back to
+    // it once the message is gone, from the event loop, since the focus
+    // change under way (a click elsewhere) would otherwise take it again.
+    refocusing_ = true;
+    MsgBox(refusal, vbCritical, title_);
+    QTimer::singleShot(0, this, [this, box = QPointer<QLineEdit>(box)] {
+        if (box) {
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+        }
+        refocusing_ = false;
+    });
+    return std::nullopt;
+}
+
+bool FigureBoxes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && !refocusing_) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only a box left for another control of the window is read, not one
+        // whose window the user leaves for another or for a pop-up menu.
+        const QWidget* next = QApplication::focusWidget();
+        const bool free = next && std::find(free_.begin(), free_.end(), next) != free_.end();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !free) {
+            if (const Watched* box = find(watched); box && box->box->isEnabled())
+                (void)read(*box);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,147 @@
+#include "base/ui/FigureBoxes.h"
+
+#include "FormTesting.h"
+#include "ScriptedMessages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with a quantity box, a price box where empty is 0, a plain box
+// and ｷｬﾝｾﾙ, shown and active so that focus moves as a user moves it.
+class FigureBoxesWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        for (QLineEdit** box : {&quantity, &price, &other}) {
+            *box = new QLineEdit(&window);
+            layout->addWidget(*box);
+        }
+        cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), &window);
+        layout->addWidget(cancel);
+        boxes.watch(quantity, {.what = QStringLiteral("数量"),
+                               .form = [](const vb::TypedFigure& f) { return f.cut(3); },
+                               .refuse = {}});
+        boxes.watch(price, {.what = QStringLiteral("単価"),
+                            .empty = FigureBoxes::WhenEmpty::Zero,
+                            .form = [](const vb::TypedFigure& f) { return f.rounded(0); },
+                            .refuse =
+                                [](const vb::TypedFigure& f) {
+                                    return f.currency().isNegative()
+                                               ? QStringLiteral("単価が負です")
+                                               : QString();
+                                }});
+        boxes.passFreely(cancel);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void typeAndTab(QLineEdit* box, const QString& text)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        formtesting::typeText(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    ScriptedMessages messages;
+    QDialog window;
+    FigureBoxes boxes{&window, QStringLiteral("窓")};
+    QLineEdit* quantity = nullptr;
+    QLineEdit* price = nullptr;
+    QLineEdit* other = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+} // namespace
+
+TEST_F(FigureBoxesWindow, LeavingABoxFormsWhatWasReadAndGivesBackWhatWasRefused)
+{
+    struct Case
+    {
+        QString typed;
+        QString shown;   // what the box shows after leaving it
+        QString refusal; // the start of the message, or empty
+    };
+    const Case cases[] = {
+        {QStringLiteral("１２．５"), QStringLiteral("12.5"), {}},
+        {QStringLiteral("1.23456e3"), QStringLiteral("1,234.56"), {}},
+        {QStringLiteral("2.5E+2"), QStringLiteral("250"), {}},
+        {QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("数量が数値ではありません")},
+        {QStringLiteral("1/2"), QStringLiteral("1/2"), QStringLiteral("数量が数値ではありません")},
+        {QString(), QString(), QStringLiteral("数量を入力して下さい")},
+        {QStringLiteral("922337203685478"), QStringLiteral("922337203685478"),
+         QStringLiteral("数量が大きすぎます")},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        typeAndTab(quantity, c.typed);
+        EXPECT_EQ(quantity->text(), c.shown) << qPrintable(c.typed);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(messages.count(), 0) << qPrintable(c.typed);
+            EXPECT_TRUE(price->hasFocus()) << qPrintable(c.typed);
+        } else {
+            ASSERT_EQ(messages.count(), 1) << qPrintable(c.typed);
+            EXPECT_TRUE(messages.lastPrompt().startsWith(c.refusal)) << qPrintable(c.typed);
+            EXPECT_EQ(messages.lastTitle(), QStringLiteral("窓"));
+            QTest::qWait(1);
+            // Back in the box, its text selected for mending.
+            EXPECT_TRUE(quantity->hasFocus()) << qPrintable(c.typed);
+            EXPECT_EQ(quantity->selectedText(), quantity->text());
+        }
+        quantity->setText(QStringLiteral("1"));
+    }
+}
+
+TEST_F(FigureBoxesWindow, EveryBoxIsReadAgainFromWhatItHoldsAtTheSave)
+{
+    // Typed and confirmed with Enter, never left: the save takes it as shown.
+    quantity->setFocus(Qt::TabFocusReason);
+    formtesting::typeText(quantity, QStringLiteral("250"));
+    QTest::keyClick(quantity, Qt::Key_Return);
+    price->setText(QString());
+    EXPECT_TRUE(boxes.takeAll());
+    EXPECT_EQ(boxes.take(quantity)->currency().raw(), 2'500'000);
+    // The price box says empty is 0.
+    EXPECT_TRUE(boxes.take(price)->currency().isZero());
+    EXPECT_EQ(messages.count(), 0);
+
+    // A refusal at the save names the box and stops at it.
+    price->setText(QStringLiteral("-5"));
+    quantity->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(boxes.takeAll());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量が数値ではありません"));
+    QTest::qWait(1);
+    quantity->setText(QStringLiteral("3"));
+    EXPECT_FALSE(boxes.takeAll());
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("単価が負です"));
+}
+
+TEST_F(FigureBoxesWindow, CancelAndOtherWindowsDoNotReadTheBoxLeft)
+{
+    quantity->setFocus(Qt::TabFocusReason);
+    quantity->setText(QStringLiteral("abc"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.count(), 0);
+
+    quantity->setFocus(Qt::TabFocusReason);
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.count(), 0);
+}
