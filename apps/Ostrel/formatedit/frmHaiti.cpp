@@ -2,8 +2,8 @@
 
 #include "apps/Ostrel/formatedit/CUI.h"
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
+#include "base/ui/FigureBoxes.h"
 #include "platform/ui/WindowChrome.h"
-#include "platform/vb/VbNumber.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +23,8 @@ frmHaiti::frmHaiti(FormatEditorSession& session, OstrelEdit::Placement& placemen
     setModal(true);
 
     auto* cui = new CUI(this);
-    auto box = [this, cui](const char* name, float value, bool clamped) {
+    figures_ = new FigureBoxes(this, windowTitle());
+    auto box = [this, cui](const char* name, const QString& what, float value, bool clamped) {
         auto* edit = new QLineEdit(shown(value), this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setAlignment(Qt::AlignRight);
@@ -31,17 +32,23 @@ frmHaiti::frmHaiti(FormatEditorSession& session, OstrelEdit::Placement& placemen
                             12);
         cui->watch(edit);
         cui->moveOnEnter(edit);
-        connect(edit, &QLineEdit::editingFinished, edit,
-                [edit, clamped] { edit->setText(shown(boxNumber(edit->text(), clamped))); });
+        // An empty box is 0, as a position or size left blank always was.
+        figures_->watch(edit, {.what = what,
+                               .empty = FigureBoxes::WhenEmpty::Zero,
+                               .form =
+                                   [clamped](const vb::TypedFigure& figure) {
+                                       return shown(boxNumber(figure.toDouble(), clamped));
+                                   },
+                               .refuse = {}});
         return edit;
     };
-    txtX = box("txtX", placement.x, true);
-    txtY = box("txtY", placement.y, true);
-    txtWidth = box("txtWidth", placement.width, true);
+    txtX = box("txtX", QStringLiteral("X"), placement.x, true);
+    txtY = box("txtY", QStringLiteral("Y"), placement.y, true);
+    txtWidth = box("txtWidth", QStringLiteral("幅"), placement.width, true);
     // A line drawn upwards or leftwards keeps its direction: its height is
     // not clamped at 0 when the box is merely tabbed through.
-    txtHeight = box("txtHeight", placement.height, false);
-    txtRadius = box("txtRadius", placement.radius, true);
+    txtHeight = box("txtHeight", QStringLiteral("高さ"), placement.height, false);
+    txtRadius = box("txtRadius", QStringLiteral("半径"), placement.radius, true);
 
     auto* widthLabel = new QLabel(QStringLiteral("幅 (mm)"), this);
     auto* heightLabel = new QLabel(QStringLiteral("高さ (mm)"), this);
@@ -73,6 +80,7 @@ frmHaiti::frmHaiti(FormatEditorSession& session, OstrelEdit::Placement& placemen
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
+    figures_->passFreely(cancel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
@@ -85,9 +93,8 @@ frmHaiti::frmHaiti(FormatEditorSession& session, OstrelEdit::Placement& placemen
     txtX->setFocus();
 }
 
-float frmHaiti::boxNumber(const QString& text, bool clamped)
+float frmHaiti::boxNumber(double v, bool clamped)
 {
-    const double v = vb::Val(text);
     return float(clamped ? std::clamp(v, 0.0, 9999.0) : std::clamp(v, -9999.0, 9999.0));
 }
 
@@ -98,8 +105,15 @@ QString frmHaiti::shown(float value)
 
 void frmHaiti::accept()
 {
-    auto number = [](QLineEdit* edit) {
-        return float(vb::Val(edit->text()));
+    // Every box is read again from what it holds: a figure typed and not
+    // left is taken as shown, one that cannot be read keeps the dialog open.
+    if (!figures_->takeAll())
+        return;
+    auto number = [this](QLineEdit* edit) {
+        // A box the element's kind leaves disabled still holds the value it
+        // was given, which is read back as it stands.
+        const vb::TypedFigure figure = vb::TypedFigure::read(edit->text());
+        return float(edit->isEnabled() ? figures_->take(edit)->toDouble() : figure.toDouble());
     };
     placement_.x = std::max(0.0f, number(txtX));
     placement_.y = std::max(0.0f, number(txtY));

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class FigureBoxes;
 class FormatEditorSession;
 class QLineEdit;
 
@@ -18,9 +19,9 @@ public:
     frmHaiti(FormatEditorSession& session, OstrelEdit::Placement& placement,
              QWidget* parent = nullptr);
 
-    // What a box shows when it is left: its number (a text that is no number
-    // counts as 0), within 0 to 9999 when clamped, else within ±9999.
-    [[nodiscard]] static float boxNumber(const QString& text, bool clamped);
+    // What a box shows when it is left: its number within 0 to 9999 when
+    // clamped, else within ±9999.
+    [[nodiscard]] static float boxNumber(double value, bool clamped);
     [[nodiscard]] static QString shown(float value);
 
 private:
@@ -34,4 +35,5 @@ private:
     QLineEdit* txtWidth = nullptr;
     QLineEdit* txtHeight = nullptr;
     QLineEdit* txtRadius = nullptr;
+    FigureBoxes* figures_ = nullptr;
 };

@@ -4,9 +4,10 @@
 #include "apps/Ostrel/formatedit/LayoutPainter.h"
 #include "apps/Ostrel/formatedit/frmPropertySet.h"
 #include "base/ui/CCText.h"
+#include "base/ui/FigureBoxes.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/WindowChrome.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbFormat.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -48,8 +49,14 @@ frmHeadFoot::frmHeadFoot(FmtHeadFoot& record, frmPropertySet& properties, const 
     const QString widest = shownHeight_.size() > 6 ? shownHeight_ : QStringLiteral("-999.0");
     txtHeight->setFixedWidth(txtHeight->fontMetrics().horizontalAdvance(widest) + 16);
     cui->watch(txtHeight);
-    connect(txtHeight, &QLineEdit::editingFinished, this,
-            [this] { txtHeight->setText(heightText(txtHeight->text())); });
+    figures_ = new FigureBoxes(this, windowTitle());
+    // An empty box is a height of 0, as a blank one always was.
+    figures_->watch(
+        txtHeight,
+        {.what = QStringLiteral("高さ"),
+         .empty = FigureBoxes::WhenEmpty::Zero,
+         .form = [](const vb::TypedFigure& figure) { return heightText(figure.plain()); },
+         .refuse = {}});
 
     auto* place = new QGroupBox(QStringLiteral("水平位置"), this);
     auto* placeLayout = new QVBoxLayout(place);
@@ -115,6 +122,7 @@ frmHeadFoot::frmHeadFoot(FmtHeadFoot& record, frmPropertySet& properties, const 
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
+    figures_->passFreely(cancel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
@@ -134,7 +142,10 @@ frmHeadFoot::frmHeadFoot(FmtHeadFoot& record, frmPropertySet& properties, const 
 
 QString frmHeadFoot::heightText(const QString& typed)
 {
-    return QString::number(vb::Val(typed), 'f', 1);
+    const vb::TypedFigure figure = vb::TypedFigure::read(typed);
+    if (!figure.isNumber())
+        return typed;
+    return vb::Format(figure.currency(), u"0.0");
 }
 
 void frmHeadFoot::showFont()
@@ -165,8 +176,12 @@ void frmHeadFoot::accept()
 {
     // Shown with one decimal, a stored height with more comes back as it
     // was unless the box was changed.
-    if (txtHeight->text() != shownHeight_)
-        record_.HHeight = float(vb::Val(txtHeight->text()));
+    if (txtHeight->text() != shownHeight_) {
+        const std::optional<vb::TypedFigure> height = figures_->take(txtHeight);
+        if (!height)
+            return;
+        record_.HHeight = float(height->toDouble());
+    }
     for (int i = 0; i < 3; ++i) {
         if (optPos[i]->isChecked())
             record_.HPos = i;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class FigureBoxes;
 class frmPropertySet;
 class QLabel;
 class QLineEdit;
@@ -18,8 +19,8 @@ class frmHeadFoot : public QDialog
     Q_OBJECT
 
 public:
-    // The height box's text when it is left: its number (no number counts as
-    // 0) with one decimal.
+    // The height box's text when it is left: its number with one decimal; a
+    // text that is no number is given back as it stands, to be refused.
     [[nodiscard]] static QString heightText(const QString& typed);
 
 protected:
@@ -50,6 +51,7 @@ private:
     QString shownHeight_;
     QLineEdit* txtName = nullptr;
     QLineEdit* txtHeight = nullptr;
+    FigureBoxes* figures_ = nullptr;
     QRadioButton* optPos[3] = {};
     QLabel* lblSample = nullptr;
 };

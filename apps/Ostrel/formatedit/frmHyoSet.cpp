@@ -3,6 +3,7 @@
 #include "apps/Ostrel/formatedit/CUI.h"
 #include "apps/Ostrel/formatedit/LayoutPainter.h"
 #include "apps/Ostrel/formatedit/frmPropertySet.h"
+#include "base/ui/FigureBoxes.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
@@ -52,6 +53,11 @@ QFont sampleFont(const HyoSetModel::Font& f)
 int wholeNumber(const QString& text)
 {
     return int(std::nearbyint(vb::Val(text)));
+}
+
+int wholeNumber(const vb::TypedFigure& figure)
+{
+    return int(std::nearbyint(figure.toDouble()));
 }
 
 void paintSwatch(QPushButton* swatch, qint32 rgb, bool enabled)
@@ -168,6 +174,12 @@ void frmHyoSet::buildWindow()
     };
     txtRows = twoDigits("txtRows");
     txtRows->setText(QStringLiteral("10"));
+    figures_ = new FigureBoxes(this, kTitle);
+    const auto whole = [](const vb::TypedFigure& figure) {
+        return QString::number(wholeNumber(figure));
+    };
+    figures_->watch(txtRows,
+                    {.what = QStringLiteral("１頁データ行数"), .form = whole, .refuse = {}});
     auto* rowsLine = new QHBoxLayout;
     rowsLine->addWidget(new QLabel(QStringLiteral("１頁データ行数(10～20)"), this));
     rowsLine->addWidget(txtRows);
@@ -180,6 +192,9 @@ void frmHyoSet::buildWindow()
     const char* lineObjects[4] = {"txtOuter", "txtTitleLine", "txtItemLine", "txtOtherLine"};
     for (int i = 0; i < 4; ++i) {
         txtWidth[i] = twoDigits(lineObjects[i]);
+        figures_->watch(
+            txtWidth[i],
+            {.what = QStringLiteral("線幅（") + lineNames[i] + u'）', .form = whole, .refuse = {}});
         lineGrid->addWidget(new QLabel(lineNames[i], lineFrame), i, 0);
         lineGrid->addWidget(txtWidth[i], i, 1);
     }
@@ -259,6 +274,7 @@ void frmHyoSet::buildWindow()
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
+    figures_->passFreely(cancel);
     connect(ok, &QPushButton::clicked, this, &frmHyoSet::accept);
     connect(cancel, &QPushButton::clicked, this, &frmHyoSet::reject);
 
@@ -428,7 +444,11 @@ void frmHyoSet::accept()
     // An edit still open in the grid counts.
     if (grdItem->isEditing())
         grdItem->setEditMode(false);
-    const int rows = wholeNumber(txtRows->text());
+    // Every box is read again from what it holds, a figure typed and not
+    // left included; one that cannot be read keeps the dialog open.
+    if (!figures_->takeAll())
+        return;
+    const int rows = wholeNumber(*figures_->take(txtRows));
     if (rows < 10 || rows > 20) {
         MsgBox(QStringLiteral("行数が正しくないです"), vbExclamation, QStringLiteral(" 表設定"));
         txtRows->setFocus();
@@ -443,10 +463,10 @@ void frmHyoSet::accept()
     FmtHyoSet2& s = fmt_.HyoSet2;
     s.Gyosu = rows;
     s.TY2 = HyoSetModel::fittedBottom(s.TY1, s.TY2, rows);
-    s.SotowakuSenHaba = wholeNumber(txtWidth[0]->text());
-    s.TitleSenHaba = wholeNumber(txtWidth[1]->text());
-    s.KouKasenHaba = wholeNumber(txtWidth[2]->text());
-    s.TaSenHaba = wholeNumber(txtWidth[3]->text());
+    s.SotowakuSenHaba = wholeNumber(*figures_->take(txtWidth[0]));
+    s.TitleSenHaba = wholeNumber(*figures_->take(txtWidth[1]));
+    s.KouKasenHaba = wholeNumber(*figures_->take(txtWidth[2]));
+    s.TaSenHaba = wholeNumber(*figures_->take(txtWidth[3]));
     s.KoumokuHaikei = optBack[1]->isChecked();
     if (s.KoumokuHaikei)
         s.HaikeiShoku = background_;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class FigureBoxes;
 class Grid;
 class QGroupBox;
 class QLineEdit;
@@ -61,6 +62,7 @@ private:
     Grid* grdItem = nullptr;
     QLineEdit* txtRows = nullptr;
     QLineEdit* txtWidth[4] = {};
+    FigureBoxes* figures_ = nullptr;
     QRadioButton* optTwoLine[2] = {};
     QRadioButton* optBack[2] = {};
     QPushButton* picBack = nullptr;

@@ -2,9 +2,9 @@
 
 #include "apps/Ostrel/formatedit/CUI.h"
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
+#include "base/ui/FigureBoxes.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowChrome.h"
-#include "platform/vb/VbNumber.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,9 +16,9 @@
 
 namespace {
 
-double rounded(const QString& text)
+double rounded(const vb::TypedFigure& figure)
 {
-    return std::nearbyint(vb::Val(text));
+    return std::nearbyint(figure.toDouble());
 }
 
 } // namespace
@@ -38,8 +38,12 @@ frmPitchInp::frmPitchInp(FormatEditorSession& session, QWidget* parent)
     txtPitch->setFixedWidth(txtPitch->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     auto* cui = new CUI(this);
     cui->watch(txtPitch);
-    connect(txtPitch, &QLineEdit::editingFinished, this,
-            [this] { txtPitch->setText(QString::number(rounded(txtPitch->text()))); });
+    figures_ = new FigureBoxes(this, windowTitle());
+    figures_->watch(
+        txtPitch,
+        {.what = QStringLiteral("方眼間隔"),
+         .form = [](const vb::TypedFigure& figure) { return QString::number(rounded(figure)); },
+         .refuse = {}});
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("方眼間隔"), this));
@@ -52,6 +56,7 @@ frmPitchInp::frmPitchInp(FormatEditorSession& session, QWidget* parent)
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
+    figures_->passFreely(cancel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
@@ -66,7 +71,10 @@ frmPitchInp::frmPitchInp(FormatEditorSession& session, QWidget* parent)
 
 void frmPitchInp::accept()
 {
-    const double pitch = rounded(txtPitch->text());
+    const std::optional<vb::TypedFigure> typed = figures_->take(txtPitch);
+    if (!typed)
+        return;
+    const double pitch = rounded(*typed);
     const QString refusal = pitch > 200 ? QStringLiteral("間隔が大き過ぎます")
                             : pitch < 2 ? QStringLiteral("間隔が小さ過ぎます")
                                         : QString();

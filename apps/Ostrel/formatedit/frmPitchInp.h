@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class FigureBoxes;
 class FormatEditorSession;
 class QLineEdit;
 
@@ -20,4 +21,5 @@ private:
 
     FormatEditorSession& session_;
     QLineEdit* txtPitch = nullptr;
+    FigureBoxes* figures_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "apps/Ostrel/formatedit/frmPitchInp.h"
 #include "apps/Ostrel/formatedit/frmPropertySet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,11 +26,29 @@ using formtesting::click;
 
 namespace {
 
-// Types into a box and leaves it, as a user tabbing on.
+// Enters a box of a shown window, types over its text and leaves it with
+// Tab, as a user does; focus moves only within the active window.
+void tabThrough(QLineEdit* box)
+{
+    QWidget* window = box->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
 void typeAndLeave(QLineEdit* box, const QString& text)
 {
-    box->setText(text);
-    emit box->editingFinished();
+    QWidget* window = box->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    formtesting::typeText(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
 }
 
 void choose(QComboBox* list, int index)
@@ -144,18 +163,55 @@ TEST_F(EditorDialogs, FontOnlyUseLeavesFigureAndAlignmentDefaultsAlone)
     EXPECT_TRUE(session.settings.textBold);
 }
 
-TEST(HaitiBoxes, LeavingABoxClampsPositionsButNotTheHeight)
+TEST_F(EditorDialogs, HaitiBoxesClampPositionsButNotTheHeightAndRefuseWhatIsNoNumber)
 {
     struct Case
     {
+        const char* box;
         const char* typed;
-        bool clamped;
-        float shown;
-    } cases[] = {{"-5", true, 0},       {"12000", true, 9999}, {"abc", true, 0},
-                 {"12.5", true, 12.5f}, {"-30", false, -30},   {"x", false, 0}};
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(frmHaiti::boxNumber(QString::fromLatin1(c.typed), c.clamped), c.shown)
-            << c.typed;
+        const char* shown;
+        const char* refusal;
+    } cases[] = {
+        {"txtX", "-5", "0", nullptr},
+        {"txtX", "12000", "9999", nullptr},
+        {"txtX", "12.5", "12.5", nullptr},
+        {"txtX", "１２．５", "12.5", nullptr},
+        {"txtX", "1.5e1", "15", nullptr},
+        // Blank is 0, as a position left blank always was.
+        {"txtY", "", "", nullptr},
+        {"txtHeight", "-30", "-30", nullptr},
+        // What is no number was taken as 0 without a word.
+        {"txtX", "abc", "abc", "Xが数値ではありません"},
+        {"txtHeight", "1/2", "1/2", "高さが数値ではありません"},
+    };
+    OstrelEdit::Placement figure{OstrelSub2::kGraph, 0, 10, 50, 50, 30, 0};
+    for (const Case& c : cases) {
+        frmHaiti dialog(session, figure);
+        messages.clear();
+        auto* box = child<QLineEdit>(&dialog, c.box);
+        typeAndLeave(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown)) << c.typed;
+        if (c.refusal) {
+            EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.refusal)) << c.typed;
+            // OK refuses it again and leaves the figure as it was.
+            QTest::qWait(1);
+            click(&dialog, "cmdOK");
+            EXPECT_TRUE(dialog.isVisible()) << c.typed;
+            EXPECT_EQ(messages.count(), 2) << c.typed;
+            EXPECT_FLOAT_EQ(figure.x, 10);
+            EXPECT_FLOAT_EQ(figure.height, 30);
+        } else {
+            EXPECT_EQ(messages.count(), 0) << c.typed;
+        }
+    }
+
+    // Typed and not left: OK takes it as the box shows it.
+    frmHaiti dialog(session, figure);
+    dialog.show();
+    auto* x = child<QLineEdit>(&dialog, "txtX");
+    x->setText(QStringLiteral("２０"));
+    click(&dialog, "cmdOK");
+    EXPECT_FLOAT_EQ(figure.x, 20);
 }
 
 TEST_F(EditorDialogs, HaitiKeepsAnUpwardLineAndDisablesWhatTheKindLacks)
@@ -166,7 +222,7 @@ TEST_F(EditorDialogs, HaitiKeepsAnUpwardLineAndDisablesWhatTheKindLacks)
         EXPECT_FALSE(child<QLineEdit>(&dialog, "txtRadius")->isEnabled());
         EXPECT_EQ(child<QLineEdit>(&dialog, "txtHeight")->text(), QStringLiteral("-30"));
         // Tabbing through the height keeps it.
-        emit child<QLineEdit>(&dialog, "txtHeight")->editingFinished();
+        tabThrough(child<QLineEdit>(&dialog, "txtHeight"));
         typeAndLeave(child<QLineEdit>(&dialog, "txtX"), QStringLiteral("-5"));
         EXPECT_EQ(child<QLineEdit>(&dialog, "txtX")->text(), QStringLiteral("0"));
         dialog.show();
@@ -208,6 +264,19 @@ TEST_F(EditorDialogs, PitchOutsideTwoToTwoHundredIsRefused)
     typeAndLeave(child<QLineEdit>(&dialog, "txtPitch"), QStringLiteral("2.6"));
     EXPECT_EQ(child<QLineEdit>(&dialog, "txtPitch")->text(), QStringLiteral("3"));
     click(&dialog, "cmdOK");
+    EXPECT_EQ(session.settings.gridPitch, 3);
+
+    // A full-width pitch is its number; one that is no number is named, not
+    // refused as too small.
+    frmPitchInp wide(session);
+    typeAndLeave(child<QLineEdit>(&wide, "txtPitch"), QStringLiteral("１２"));
+    EXPECT_EQ(child<QLineEdit>(&wide, "txtPitch")->text(), QStringLiteral("12"));
+    messages.clear();
+    typeAndLeave(child<QLineEdit>(&wide, "txtPitch"), QStringLiteral("a"));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("方眼間隔が数値ではありません"));
+    QTest::qWait(1);
+    click(&wide, "cmdOK");
+    EXPECT_TRUE(wide.isVisible());
     EXPECT_EQ(session.settings.gridPitch, 3);
 }
 

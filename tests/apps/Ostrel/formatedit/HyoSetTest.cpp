@@ -194,6 +194,52 @@ TEST_F(HyoSetDialog, OkStoresGridAndOptionsAndFitsTheBottom)
     EXPECT_EQ(fmt.HyoSet1[2].HyoujiJun, 2);
 }
 
+TEST_F(HyoSetDialog, RowsAndLineWidthsAreReadAsTypedOrRefusedNamingTheBox)
+{
+    frmPropertySet properties(session);
+    struct Case
+    {
+        const char* box;
+        const char* typed;
+        const char* refusal; // nullptr: stored
+    } cases[] = {
+        // Full-width digits were 0 to the old reading, so 12 rows were refused
+        // as out of range and a width of ３ was stored as no line.
+        {"txtRows", "１２", nullptr},
+        {"txtOuter", "３", nullptr},
+        {"txtOuter", "x", "線幅（外枠）が数値ではありません"},
+        {"txtOtherLine", "", "線幅（その他）を入力して下さい"},
+        {"txtRows", "1x", "１頁データ行数が数値ではありません"},
+    };
+    for (const Case& c : cases) {
+        FmtRecord f = fmt;
+        frmHyoSet dialog(f, properties);
+        dialog.show();
+        messages.clear();
+        // Typed and not left: OK reads the box as it stands.
+        child<QLineEdit>(&dialog, c.box)->setText(QString::fromUtf8(c.typed));
+        click(&dialog, "cmdOK");
+        if (!c.refusal) {
+            EXPECT_FALSE(dialog.isVisible()) << c.typed;
+            EXPECT_EQ(messages.count(), 0) << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(dialog.isVisible()) << c.typed;
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.refusal)) << c.typed;
+        EXPECT_EQ(f.HyoSet2.SotowakuSenHaba, fmt.HyoSet2.SotowakuSenHaba);
+        EXPECT_EQ(f.HyoSet2.TaSenHaba, fmt.HyoSet2.TaSenHaba);
+        EXPECT_EQ(f.HyoSet2.Gyosu, fmt.HyoSet2.Gyosu);
+    }
+    FmtRecord f = fmt;
+    frmHyoSet dialog(f, properties);
+    dialog.show();
+    child<QLineEdit>(&dialog, "txtRows")->setText(QStringLiteral("１２"));
+    child<QLineEdit>(&dialog, "txtOuter")->setText(QStringLiteral("３"));
+    click(&dialog, "cmdOK");
+    EXPECT_EQ(f.HyoSet2.Gyosu, 12);
+    EXPECT_EQ(f.HyoSet2.SotowakuSenHaba, 3);
+}
+
 TEST_F(HyoSetDialog, CancelChangesNothing)
 {
     const FmtRecord before = fmt;
