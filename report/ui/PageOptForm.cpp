@@ -1,9 +1,9 @@
 #include "report/ui/PageOptForm.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/FigureBoxes.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
-#include "platform/vb/VbNumber.h"
 #include "report/ui/PrtDialogKeys.h"
 
 #include <QButtonGroup>
@@ -83,7 +83,6 @@ PageOptForm::PageOptForm(QWidget* parent) : FormDialog(parent)
         txtPoint[i] = hooked(vertical, i == 0 ? "txtPoint_0" : "txtPoint_1", PointMaxBytes, 1);
         txtPoint[i]->setFixedWidth(64);
         txtPoint[i]->setAlignment(Qt::AlignRight);
-        txtPoint[i]->installEventFilter(this);
         vGrid->addWidget(option, i, 0);
         vGrid->addWidget(txtPoint[i], i, 1);
         vGrid->addWidget(new QLabel(QString::fromUtf8(vUnits[i]), vertical), i, 2);
@@ -106,6 +105,17 @@ PageOptForm::PageOptForm(QWidget* parent) : FormDialog(parent)
         PrtDialogKit::commandButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, &PageOptForm::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    figures_ = new FigureBoxes(this, kCaption);
+    figures_->passFreely(cmdCancel);
+    // A position left blank is 0 mm, as the options always read it.
+    for (int i = 0; i < 2; ++i) {
+        figures_->watch(
+            txtPoint[i],
+            {.what = i == 0 ? QStringLiteral("表上端より") : QStringLiteral("表下端より"),
+             .empty = FigureBoxes::WhenEmpty::Zero,
+             .form = [](const vb::TypedFigure& figure) { return numberText(figure.toDouble()); },
+             .refuse = {}});
+    }
 
     auto* positions = new QHBoxLayout;
     positions->addWidget(vertical);
@@ -156,24 +166,18 @@ void PageOptForm::updateSample()
                        txtStyle[1]->text() + QStringLiteral(")"));
 }
 
-bool PageOptForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        for (QLineEdit* box : txtPoint) {
-            if (watched == box && box->isEnabled())
-                box->setText(numberText(vb::Val(box->text())));
-        }
-    }
-    return FormDialog::eventFilter(watched, event);
-}
-
 void PageOptForm::cmdOK_Click()
 {
     PageOptValues rec;
     rec.IPageStyle1 = txtStyle[0]->text();
     rec.IPageStyle2 = txtStyle[1]->text();
     rec.IPagePoint = optPoint->checkedId() == 1 ? 1 : 0;
-    rec.IPagePoint_V = float(vb::Val(txtPoint[rec.IPagePoint]->text()));
+    // Read again from what the box holds, a figure typed and not left
+    // included.
+    const std::optional<vb::TypedFigure> point = figures_->take(txtPoint[rec.IPagePoint]);
+    if (!point)
+        return;
+    rec.IPagePoint_V = float(point->toDouble());
     rec.IPagePoint_H = std::max(0, optPointH->checkedId());
     if (!saveOptions(rec))
         return;

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class FigureBoxes;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -45,7 +46,6 @@ protected:
 
     void formLoad() override;
     [[nodiscard]] int resultCode() const override { return 0; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void optPoint_Click(int index);
@@ -57,4 +57,5 @@ private:
     QLabel* lblSample = nullptr;
     QButtonGroup* optPoint = nullptr;
     QButtonGroup* optPointH = nullptr;
+    FigureBoxes* figures_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "platform/ui/Pickers.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "report/gui/CLayer.h"
 #include "report/ui/PrtDlgApi.h"
 
@@ -475,9 +475,14 @@ void frmPrev::cmdOK_Click()
         start = end = currentPage_;
         question = QStringLiteral("現在の頁を印刷します　よろしいですか？");
     } else if (optMode[2]->isChecked()) {
-        const double first = vb::Val(txtPage[0]->text());
-        const double last = vb::Val(txtPage[1]->text());
-        if (last < first || first <= 0 || last > count) {
+        // Read as every typed figure is: "2-3" is no page, where its leading
+        // number printed page 2.
+        const vb::TypedFigure firstTyped = vb::TypedFigure::read(txtPage[0]->text());
+        const vb::TypedFigure lastTyped = vb::TypedFigure::read(txtPage[1]->text());
+        const double first = firstTyped.toDouble();
+        const double last = lastTyped.toDouble();
+        if (!firstTyped.isNumber() || !lastTyped.isNumber() || last < first || first <= 0 ||
+            last > count) {
             MsgBox(QStringLiteral("頁指定が不正です"), vbCritical, QStringLiteral("エラー"));
             return;
         }

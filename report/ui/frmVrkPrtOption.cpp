@@ -1,6 +1,7 @@
 #include "report/ui/frmVrkPrtOption.h"
 
 #include "base/ui/CCText.h"
+#include "base/ui/FigureBoxes.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
@@ -85,7 +86,6 @@ frmVrkPrtOption::frmVrkPrtOption(QWidget* parent) : FormDialog(parent)
     hook->LimitFlag(1);
     hook->SelectText(true);
     hook->EnterKey(false);
-    txtFirstPage->installEventFilter(this);
 
     auto* cmdOK = PrtDialogKit::commandButton(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
     auto* cmdCancel =
@@ -95,6 +95,14 @@ frmVrkPrtOption::frmVrkPrtOption(QWidget* parent) : FormDialog(parent)
         status_ = 2;
         close();
     });
+    figures_ = new FigureBoxes(this, windowTitle());
+    figures_->passFreely(cmdCancel);
+    // A blank first page is page 0, as the option always read it.
+    figures_->watch(txtFirstPage,
+                    {.what = QStringLiteral("開始頁"),
+                     .empty = FigureBoxes::WhenEmpty::Zero,
+                     .form = [](const vb::TypedFigure& figure) { return firstPageText(figure); },
+                     .refuse = {}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOK);
@@ -124,23 +132,26 @@ void frmVrkPrtOption::formLoad()
     txtFirstPage->setText(QString::number(FirstPageNo));
 }
 
-bool frmVrkPrtOption::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtFirstPage && event->type() == QEvent::FocusOut)
-        txtFirstPage_Leave();
-    return FormDialog::eventFilter(watched, event);
-}
-
-void frmVrkPrtOption::txtFirstPage_Leave()
+QString frmVrkPrtOption::firstPageText(const vb::TypedFigure& figure)
 {
     // A page number is whole and never negative.
-    const double rounded = vb::Int(vb::Val(txtFirstPage->text()) + 0.5);
-    txtFirstPage->setText(QString::number(rounded < 0 ? 0 : qint64(rounded)));
+    const double rounded = vb::Int(figure.toDouble() + 0.5);
+    return QString::number(rounded < 0 ? 0 : qint64(rounded));
 }
 
 void frmVrkPrtOption::cmdOK_Click()
 {
-    FirstPageNo = vb::CLng(vb::Val(txtFirstPage->text())).valueOr(0);
+    // Read again from what the box holds: a figure typed and not left is
+    // taken to the nearest whole number, halves to the even one.
+    const std::optional<vb::TypedFigure> first = figures_->take(txtFirstPage);
+    if (!first)
+        return;
+    const vb::Result<qint32> page = vb::CLng(first->currency());
+    if (!page) {
+        MsgBox(first->refusal(QStringLiteral("開始頁")), vbCritical, windowTitle());
+        return;
+    }
+    FirstPageNo = page.value();
     status_ = 1;
     close();
 }

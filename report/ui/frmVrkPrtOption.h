@@ -4,6 +4,11 @@
 
 #include <array>
 
+namespace vb {
+class TypedFigure;
+}
+
+class FigureBoxes;
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
@@ -37,15 +42,17 @@ public:
 
 public slots:
     void cmdOK_Click();
-    void txtFirstPage_Leave();
 
 protected:
     void formLoad() override;
     [[nodiscard]] int resultCode() const override { return status_; }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The 開始頁 box's text when it is left: Int(value + 0.5), never below 0.
+    [[nodiscard]] static QString firstPageText(const vb::TypedFigure& figure);
+
     qint32 status_ = 2;
     QLineEdit* txtFirstPage = nullptr;
+    FigureBoxes* figures_ = nullptr;
     std::array<QButtonGroup*, 6> groups_{};
 };

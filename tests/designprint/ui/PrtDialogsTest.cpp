@@ -36,6 +36,18 @@ void typeInto(QLineEdit* box, const QString& text)
     formtesting::typeText(box, text);
 }
 
+// Types over a box of the active window and leaves it with Tab.
+void typeAndLeave(QLineEdit* box, const QString& text)
+{
+    QApplication::setActiveWindow(box->window());
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    formtesting::typeText(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
 class PrtDialogsTest : public ::testing::Test
 {
 protected:
@@ -71,12 +83,21 @@ TEST_F(PrtDialogsTest, PrintOptionsShowAndReturnTheSevenOptions)
     EXPECT_EQ(form.Kananuki, 1);
 
     // Leaving the box rounds halves up and turns a negative page into 0.
-    first->setText(QStringLiteral("12.5"));
-    form.txtFirstPage_Leave();
+    typeAndLeave(first, QStringLiteral("12.5"));
     EXPECT_EQ(first->text(), QStringLiteral("13"));
+    // The box takes digits and points only; a pasted negative page is 0.
+    first->setFocus(Qt::TabFocusReason);
     first->setText(QStringLiteral("-3"));
-    form.txtFirstPage_Leave();
+    QTest::keyClick(first, Qt::Key_Tab);
     EXPECT_EQ(first->text(), QStringLiteral("0"));
+    // What is no number is named, where it was page 1.
+    typeAndLeave(first, QStringLiteral("1.2.3"));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("開始頁が数値ではありません"));
+    QTest::qWait(1);
+    form.cmdOK_Click();
+    EXPECT_EQ(form.Status(), 2);
+    EXPECT_TRUE(form.isVisible());
+    QTest::qWait(1);
     // OK takes the text as it stands, halves to even.
     first->setText(QStringLiteral("2.5"));
     form.cmdOK_Click();
@@ -194,6 +215,13 @@ TEST_F(PrtDialogsTest, PageOptionsWriteStyleAndPosition)
     QTest::mouseClick(child<QRadioButton>(form, "optPoint_1"), Qt::LeftButton);
     EXPECT_TRUE(below->isEnabled());
     EXPECT_FALSE(above->isEnabled());
+    // What is no number is named, not taken as 0 mm.
+    typeAndLeave(below, QStringLiteral("3..5"));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("表下端よりが数値ではありません"));
+    QTest::qWait(1);
+    form.cmdOK_Click();
+    EXPECT_TRUE(form.isVisible());
+    QTest::qWait(1);
     below->setText(QStringLiteral("3"));
     QTest::mouseClick(child<QRadioButton>(form, "optPointH_1"), Qt::LeftButton);
     form.cmdOK_Click();

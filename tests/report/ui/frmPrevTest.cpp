@@ -176,7 +176,13 @@ TEST_F(PreviewTest, RangePanelRefusesBadRangesAndPrintsGoodOnes)
     {
         const char* first;
         const char* last;
-    } bad[] = {{"3", "2"}, {"0", "2"}, {"2", "4"}};
+    } bad[] = {{"3", "2"},
+               {"0", "2"},
+               {"2", "4"},
+               // What is no page number, where its leading number was printed.
+               {"2-3", "3"},
+               {"1", "2.."},
+               {"", "2"}};
     for (const Case& c : bad) {
         first->setText(QString::fromLatin1(c.first));
         last->setText(QString::fromLatin1(c.last));
