@@ -15,6 +15,7 @@
 #include "platform/text/ByteText.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -27,8 +28,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -62,13 +65,20 @@ QString currencyText(vb::Currency value)
 }
 
 // A date box left non-empty holds a whole number within its range, written
-// as plain digits; halves round up.
-QString normalizedDate(const QString& text, Kind kind)
+// as plain digits; halves round up. A text that is no number ("1-2", "1..5"
+// pass the boxes' filter) is refused: its leading number was taken as the
+// date.
+std::optional<QString> normalizedDate(const QString& text, Kind kind)
 {
     if (text.isEmpty() || kind == Kind::Text)
         return text;
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (figure.isEmpty())
+        return QString();
+    if (!figure.isNumber())
+        return std::nullopt;
     const double high = kind == Kind::Year ? 9999 : kind == Kind::Month ? 12 : 31;
-    const double value = qBound(1.0, vb::Val(text), high);
+    const double value = qBound(1.0, figure.toDouble(), high);
     return vb::Format(value, kind == Kind::Year ? u"###0" : u"#0");
 }
 
@@ -128,8 +138,7 @@ class Rows
 public:
     Rows(QWidget* page, std::vector<QWidget*>& tabOrder)
         : page_(page), grid_(new QGridLayout), tabOrder_(tabOrder)
-    {
-    }
+    {}
 
     QGridLayout* grid() const { return grid_; }
 
@@ -465,9 +474,34 @@ void frmVrkSyosai::DispData(const CVrkKojiTitle& title)
 void frmVrkSyosai::leaveDate(int field)
 {
     QLineEdit* edit = boxes_[size_t(field)];
-    const QString normal = normalizedDate(edit->text(), kFields[field].kind);
-    if (normal != edit->text())
-        edit->setText(normal);
+    const std::optional<QString> normal = normalizedDate(edit->text(), kFields[field].kind);
+    if (!normal) {
+        MsgBox(vb::TypedFigure::read(edit->text()).refusal(dateName(field)), vbCritical, kCaption);
+        // Back to the box once the focus change under way is over.
+        QTimer::singleShot(0, edit, [edit] {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        });
+        return;
+    }
+    if (*normal != edit->text())
+        edit->setText(*normal);
+}
+
+QString frmVrkSyosai::dateName(int field)
+{
+    const QString name = QString::fromLatin1(kFields[field].name);
+    const QString part = name.endsWith(QLatin1String("Nen"))    ? QStringLiteral("年")
+                         : name.endsWith(QLatin1String("Tuki")) ? QStringLiteral("月")
+                         : name.endsWith(QLatin1String("Hi"))   ? QStringLiteral("日")
+                                                                : QString();
+    if (name == QLatin1String("txtNendo"))
+        return QStringLiteral("年度");
+    if (name.startsWith(QLatin1String("txtJi")))
+        return QStringLiteral("工期（自）の") + part;
+    if (name.startsWith(QLatin1String("txtIt")))
+        return QStringLiteral("工期（至）の") + part;
+    return QStringLiteral("年月日の") + part;
 }
 
 void frmVrkSyosai::leaveCombo(QComboBox* combo)
@@ -516,19 +550,32 @@ void frmVrkSyosai::refuse(const QString& text, int page, QWidget* focus)
     focus->setFocus();
 }
 
-void frmVrkSyosai::storeFields()
+bool frmVrkSyosai::storeFields()
 {
+    // A box closed without being left still gets the rule of leaving it,
+    // and one that holds no number keeps the form open.
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (normalizedDate(boxes_[i]->text(), kFields[i].kind))
+            continue;
+        int page = -1;
+        for (int p = 0; p < SSTab1->count(); ++p) {
+            if (SSTab1->widget(p)->isAncestorOf(boxes_[i]))
+                page = p;
+        }
+        refuse(vb::TypedFigure::read(boxes_[i]->text()).refusal(dateName(int(i))), page, boxes_[i]);
+        return false;
+    }
     CVrkKojiTitle& title = *title_;
     title.corvanfol = lblFol[0]->text();
     title.sekotanfol = lblFol[1]->text();
     title.kisotanfol = lblFol[2]->text();
     if (cboKeihiType->currentIndex() >= 0)
         title.KeihiType = cboKeihiType->currentIndex();
-    // A box closed without being left still gets the rule of leaving it.
     for (size_t i = 0; i < boxes_.size(); ++i)
-        title.*kFields[i].member = normalizedDate(boxes_[i]->text(), kFields[i].kind);
+        title.*kFields[i].member = *normalizedDate(boxes_[i]->text(), kFields[i].kind);
     title.SekouKubun = text::fitToBytes(cboSekoKubun->currentText(), kComboBytes);
     title.Tanto = text::fitToBytes(cboTanto->currentText(), kComboBytes);
+    return true;
 }
 
 bool frmVrkSyosai::save()
@@ -556,7 +603,8 @@ bool frmVrkSyosai::save()
         }
     }
 
-    storeFields();
+    if (!storeFields())
+        return false;
     CVrkKojiTitle& title = *title_;
     title.KojiFol = kojiFol_;
     title.KojiHozonmei = name;

@@ -61,7 +61,9 @@ private:
     void leaveCombo(QComboBox* combo);
     void refuse(const QString& text, int page, QWidget* focus);
     [[nodiscard]] bool save();
-    void storeFields();
+    [[nodiscard]] bool storeFields();
+    // A date box as a refusal names it ("工期（自）の月").
+    [[nodiscard]] static QString dateName(int field);
     void setModified() { modified_ = true; }
 
     QTabWidget* SSTab1 = nullptr;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace formtesting;
 
@@ -80,6 +81,36 @@ TEST_F(SyosaiTest, NewJobIsMadeFromTheTemplateWithTheTitleTyped)
     EXPECT_EQ(t.corvanfol, "/Data/Corvan");
     EXPECT_EQ(t.kisotanfol, "/Data/Kisotan");
     EXPECT_EQ(messages.shown().front().prompt, "データをファイルに保存しますか");
+}
+
+TEST_F(SyosaiTest, ADateThatIsNoNumberIsNamedAndNeverStoredAsItsLeadingNumber)
+{
+    makeJob("JOB1", "1");
+    QString name = QStringLiteral("JOB1");
+    whenModal([&](QDialog* d) {
+        // The filter lets "-" and "." through; "1-2" was stored as month 1.
+        setBox(d, "txtJiTuki", "1-2");
+        EXPECT_EQ(messages.lastPrompt(), "工期（自）の月が数値ではありません");
+        EXPECT_EQ(boxText(d, "txtJiTuki"), "1-2");
+        QTest::qWait(1);
+        // Full-width digits are the date they read as.
+        setBox(d, "txtTuki", "１１");
+        EXPECT_EQ(boxText(d, "txtTuki"), "11");
+        // Typed and never left, the save refuses it as well.
+        child<QLineEdit>(d, "txtJiTuki")->setText(QStringLiteral("3"));
+        child<QLineEdit>(d, "txtHi")->setText(QStringLiteral("1..5"));
+        messages.answer(vbYes);
+        click(d, "cmdClose");
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(messages.lastPrompt(), "年月日の日が数値ではありません");
+        child<QLineEdit>(d, "txtHi")->setText(QStringLiteral("15"));
+        saveAndClose(d);
+    });
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeModify), 6);
+    const CVrkKojiTitle t = readTitle(name);
+    EXPECT_EQ(t.Tuki, "11");
+    EXPECT_EQ(t.hi, "15");
+    EXPECT_EQ(t.KokiJiTuki, "3");
 }
 
 TEST_F(SyosaiTest, UnchangedFormClosesWithoutAskingAndMakesNoJob)
@@ -290,20 +321,17 @@ TEST_F(SyosaiTest, ChangedSetUnitPriceAndCompanyDefaultsAreSaved)
 TEST_F(SyosaiTest, TabWalksTheFieldsPageByPageTopToBottom)
 {
     const QStringList expected = {
-        "txtDataMei",    "cmdTanChange",  "SSTab1",
+        "txtDataMei", "cmdTanChange", "SSTab1",
         // 工事
-        "txtMituNo",     "txtNendo",      "txtNen",        "txtTuki",        "txtHi",
-        "txtHaccyusya",  "txtKojimei",    "cboSekoKubun",  "txtKojibasyo",   "txtJiNen",
-        "txtJiTuki",     "txtJiHi",       "txtItNen",      "txtItTuki",      "txtItHi",
-        "txtSekkeiSetumei1", "txtSekkeiSetumei2", "txtSekkeiSetumei3",
+        "txtMituNo", "txtNendo", "txtNen", "txtTuki", "txtHi", "txtHaccyusya", "txtKojimei",
+        "cboSekoKubun", "txtKojibasyo", "txtJiNen", "txtJiTuki", "txtJiHi", "txtItNen", "txtItTuki",
+        "txtItHi", "txtSekkeiSetumei1", "txtSekkeiSetumei2", "txtSekkeiSetumei3",
         // 予算・会社
-        "cboKeihiType",  "txtYosanKamoku", "txtMoku",      "txtSaibun",      "txtJigyoMei",
-        "txtJusyo1",     "txtJusyo2",     "txtKeiyakumei", "txtToiawase",    "cboTanto",
-        "txtTel",        "txtFax",        "cmdKitei",
+        "cboKeihiType", "txtYosanKamoku", "txtMoku", "txtSaibun", "txtJigyoMei", "txtJusyo1",
+        "txtJusyo2", "txtKeiyakumei", "txtToiawase", "cboTanto", "txtTel", "txtFax", "cmdKitei",
         // 概要・見積
-        "txtKojiGaiyo1", "txtKojiGaiyo2", "txtKojiGaiyo3", "txtKigen",       "txtJoken",
-        "txtBiko",       "txtAtesaki1",   "txtAtesaki2",
-        "cmdClose"};
+        "txtKojiGaiyo1", "txtKojiGaiyo2", "txtKojiGaiyo3", "txtKigen", "txtJoken", "txtBiko",
+        "txtAtesaki1", "txtAtesaki2", "cmdClose"};
     QStringList walked;
     QString name;
     whenModal([&](QDialog* d) {
