@@ -2,9 +2,10 @@
 
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
 #include "apps/Ostrel/formatedit/LayoutPainter.h"
+#include "platform/msg/MessageService.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/WindowChrome.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -207,7 +209,9 @@ QStringList frmPropertySet::fontFamilies()
 
 float frmPropertySet::fontSizeFromText(const QString& typed)
 {
-    const double rounded = std::nearbyint(vb::Val(typed));
+    // Read as every typed figure is: "１２" is 12. Blank is 0 and so 8; a
+    // text that is no number is refused before it gets here.
+    const double rounded = std::nearbyint(vb::TypedFigure::read(typed).toDouble());
     return float(std::clamp(rounded, 8.0, 40.0));
 }
 
@@ -287,11 +291,27 @@ void frmPropertySet::widthChosen(int index)
         drawSamples();
 }
 
-void frmPropertySet::sizeLeft()
+bool frmPropertySet::sizeLeft()
 {
+    const vb::TypedFigure typed = vb::TypedFigure::read(cboSize->currentText());
+    if (!typed.isEmpty() && !typed.isNumber()) {
+        // Taken as 0, it became size 8 without a word. A refusal being shown
+        // or given back to the box is not said twice.
+        if (sizeRefused_)
+            return false;
+        sizeRefused_ = true;
+        MsgBox(typed.refusal(QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ")), vbCritical, windowTitle());
+        QTimer::singleShot(0, cboSize, [this] {
+            cboSize->setFocus(Qt::OtherFocusReason);
+            cboSize->lineEdit()->selectAll();
+            sizeRefused_ = false;
+        });
+        return false;
+    }
     working_.fontSize = fontSizeFromText(cboSize->currentText());
     cboSize->setEditText(QString::number(double(working_.fontSize)));
     drawSamples();
+    return true;
 }
 
 void frmPropertySet::pickColour(qint32& value)
@@ -378,9 +398,10 @@ bool frmPropertySet::chooseFont(Font& font)
 
 void frmPropertySet::accept()
 {
-    // A size typed and not yet left counts as left.
-    if (cboSize->lineEdit()->hasFocus())
-        sizeLeft();
+    // The size is read again from what the box holds, a size typed and not
+    // yet left included; one that is no number keeps the dialog open.
+    if (!sizeLeft())
+        return;
     EditorSettings& d = session_.settings;
     d.textName = working_.fontName;
     d.textSize = working_.fontSize;

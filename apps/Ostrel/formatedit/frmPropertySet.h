@@ -64,7 +64,8 @@ public:
     [[nodiscard]] const Values& values() const { return working_; }
 
     // A typed size: the number rounded to a whole one (halves to even),
-    // within 8 to 40; a text that is no number counts as 0.
+    // within 8 to 40; blank counts as 0. A text that is no number is refused
+    // where the box is left.
     [[nodiscard]] static float fontSizeFromText(const QString& typed);
     // The system's font families, the list the dialog offers.
     [[nodiscard]] static QStringList fontFamilies();
@@ -78,7 +79,8 @@ private:
     void showValues();
     void drawSamples();
     void widthChosen(int index);
-    void sizeLeft();
+    // False when the size typed is no number.
+    bool sizeLeft();
     void pickColour(qint32& value);
     void accept() override;
     void reject() override;
@@ -104,4 +106,5 @@ private:
     QPushButton* picFillColor = nullptr;
     QLabel* picLine = nullptr;
     QLabel* picBox = nullptr;
+    bool sizeRefused_ = false;
 };

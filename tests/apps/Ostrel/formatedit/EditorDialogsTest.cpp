@@ -78,7 +78,7 @@ protected:
 TEST(PropertySetSize, TypedSizesAreRoundedIntoEightToForty)
 {
     const std::pair<const char*, float> cases[] = {{"100", 40},  {"7", 8},     {"10.4", 10},
-                                                   {"10.5", 10}, {"11.5", 12}, {"x", 8},
+                                                   {"10.5", 10}, {"11.5", 12}, {"１２", 12},
                                                    {"", 8},      {"24", 24}};
     for (const auto& [typed, size] : cases)
         EXPECT_FLOAT_EQ(frmPropertySet::fontSizeFromText(QString::fromUtf8(typed)), size) << typed;
@@ -118,6 +118,31 @@ TEST_F(EditorDialogs, PropertyWidthRuleAndCancel)
     EXPECT_EQ(session.settings.drawWidth, 3);
     EXPECT_EQ(session.settings.drawStyle, 0);
     EXPECT_FLOAT_EQ(session.settings.textSize, 40);
+}
+
+TEST_F(EditorDialogs, ASizeThatIsNoNumberIsNamedAndNotTakenAsEight)
+{
+    frmPropertySet dialog(session);
+    whenShown<frmPropertySet>([this](frmPropertySet* d) {
+        auto* size = child<QComboBox>(d, "cboSize");
+        QApplication::setActiveWindow(d);
+        size->setFocus(Qt::TabFocusReason);
+        size->lineEdit()->selectAll();
+        QTest::keyClick(size, Qt::Key_Delete);
+        formtesting::typeText(size, QStringLiteral("1x"));
+        QTest::keyClick(size, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("ﾌｫﾝﾄｻｲｽﾞが数値ではありません"));
+        QTest::qWait(1);
+        EXPECT_TRUE(size->lineEdit()->hasFocus());
+        // OK reads it again and stays.
+        click(d, "cmdOK");
+        EXPECT_TRUE(d->isVisible());
+        size->setEditText(QStringLiteral("１４"));
+        click(d, "cmdOK");
+    });
+    EXPECT_TRUE(dialog.showForElement());
+    EXPECT_FLOAT_EQ(session.settings.textSize, 14);
 }
 
 TEST_F(EditorDialogs, FontOnlyUseLeavesFigureAndAlignmentDefaultsAlone)
