@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
@@ -56,6 +57,22 @@ template <typename T = QWidget> T* child(const QWidget* form, const char* name)
 inline void click(const QWidget* form, const char* name)
 {
     QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
+}
+
+// Enters a box with Tab, types over its text and leaves it with Tab, as a
+// user does. The box's window is shown and made the active one first, since
+// focus moves only within the active window.
+inline void typeAndLeave(QLineEdit* box, const QString& text)
+{
+    QWidget* window = box->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeText(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
 }
 
 } // namespace formtesting

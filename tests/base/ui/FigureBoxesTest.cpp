@@ -46,16 +46,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    void typeAndTab(QLineEdit* box, const QString& text)
-    {
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        formtesting::typeText(box, text);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-
     ScriptedMessages messages;
     QDialog window;
     FigureBoxes boxes{&window, QStringLiteral("窓")};
@@ -87,7 +77,7 @@ TEST_F(FigureBoxesWindow, LeavingABoxFormsWhatWasReadAndGivesBackWhatWasRefused)
     };
     for (const Case& c : cases) {
         messages.clear();
-        typeAndTab(quantity, c.typed);
+        formtesting::typeAndLeave(quantity, c.typed);
         EXPECT_EQ(quantity->text(), c.shown) << qPrintable(c.typed);
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(messages.count(), 0) << qPrintable(c.typed);

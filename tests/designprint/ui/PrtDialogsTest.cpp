@@ -36,18 +36,6 @@ void typeInto(QLineEdit* box, const QString& text)
     formtesting::typeText(box, text);
 }
 
-// Types over a box of the active window and leaves it with Tab.
-void typeAndLeave(QLineEdit* box, const QString& text)
-{
-    QApplication::setActiveWindow(box->window());
-    box->setFocus(Qt::TabFocusReason);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    formtesting::typeText(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    QApplication::processEvents();
-}
-
 class PrtDialogsTest : public ::testing::Test
 {
 protected:
@@ -83,7 +71,7 @@ TEST_F(PrtDialogsTest, PrintOptionsShowAndReturnTheSevenOptions)
     EXPECT_EQ(form.Kananuki, 1);
 
     // Leaving the box rounds halves up and turns a negative page into 0.
-    typeAndLeave(first, QStringLiteral("12.5"));
+    formtesting::typeAndLeave(first, QStringLiteral("12.5"));
     EXPECT_EQ(first->text(), QStringLiteral("13"));
     // The box takes digits and points only; a pasted negative page is 0.
     first->setFocus(Qt::TabFocusReason);
@@ -91,7 +79,7 @@ TEST_F(PrtDialogsTest, PrintOptionsShowAndReturnTheSevenOptions)
     QTest::keyClick(first, Qt::Key_Tab);
     EXPECT_EQ(first->text(), QStringLiteral("0"));
     // What is no number is named, where it was page 1.
-    typeAndLeave(first, QStringLiteral("1.2.3"));
+    formtesting::typeAndLeave(first, QStringLiteral("1.2.3"));
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("開始頁が数値ではありません"));
     QTest::qWait(1);
     form.cmdOK_Click();
@@ -216,7 +204,7 @@ TEST_F(PrtDialogsTest, PageOptionsWriteStyleAndPosition)
     EXPECT_TRUE(below->isEnabled());
     EXPECT_FALSE(above->isEnabled());
     // What is no number is named, not taken as 0 mm.
-    typeAndLeave(below, QStringLiteral("3..5"));
+    formtesting::typeAndLeave(below, QStringLiteral("3..5"));
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("表下端よりが数値ではありません"));
     QTest::qWait(1);
     form.cmdOK_Click();

@@ -23,30 +23,18 @@
 
 using formtesting::child;
 using formtesting::click;
+using formtesting::typeAndLeave;
 
 namespace {
 
-// Enters a box of a shown window, types over its text and leaves it with
-// Tab, as a user does; focus moves only within the active window.
+// Enters a box of a shown window and leaves it with Tab, as a user passing
+// through it; focus moves only within the active window.
 void tabThrough(QLineEdit* box)
 {
     QWidget* window = box->window();
     window->show();
     QApplication::setActiveWindow(window);
     box->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(box, Qt::Key_Tab);
-    QApplication::processEvents();
-}
-
-void typeAndLeave(QLineEdit* box, const QString& text)
-{
-    QWidget* window = box->window();
-    window->show();
-    QApplication::setActiveWindow(window);
-    box->setFocus(Qt::TabFocusReason);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    formtesting::typeText(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
     QApplication::processEvents();
 }
