@@ -3,6 +3,7 @@
 #include "apps/Ostrel/formatedit/CUI.h"
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QGridLayout>
@@ -83,6 +84,7 @@ frmHaiti::frmHaiti(FormatEditorSession& session, OstrelEdit::Placement& placemen
     connect(ok, &QPushButton::clicked, this, &frmHaiti::accept);
     connect(cancel, &QPushButton::clicked, this, &frmHaiti::reject);
     txtX->setFocus();
+    ui::centreOnScreen(this);
 }
 
 float frmHaiti::boxNumber(const QString& text, bool clamped)

@@ -4,6 +4,7 @@
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QHBoxLayout>
@@ -62,6 +63,7 @@ frmPitchInp::frmPitchInp(FormatEditorSession& session, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &frmPitchInp::accept);
     connect(cancel, &QPushButton::clicked, this, &frmPitchInp::reject);
     txtPitch->setFocus();
+    ui::centreOnScreen(this);
 }
 
 void frmPitchInp::accept()

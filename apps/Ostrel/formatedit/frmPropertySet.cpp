@@ -4,6 +4,7 @@
 #include "apps/Ostrel/formatedit/LayoutPainter.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QCheckBox>
@@ -196,6 +197,7 @@ frmPropertySet::frmPropertySet(FormatEditorSession& session, QWidget* parent)
     // Loaded once: the working values start as the defaults.
     load(true);
     adjustSize();
+    ui::centreOnScreen(this);
 }
 
 QStringList frmPropertySet::fontFamilies()
