@@ -4,6 +4,7 @@
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "JokenFixture.h"
+#include "OnScreen.h"
 #include "ProgramFont.h"
 #include "TitleBar.h"
 #include "base/ui/MemoBox.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -179,6 +181,23 @@ TEST_F(JokenDialog, BackBackCreateLeavesOneSetOfOperationPrices)
 // The display names the labour surcharge the unit price and its operation
 // prices were built under, and shows nothing in its place where none
 // applies.
+// 一位単価表示 opens in the middle of the screen, wherever the condition
+// input it is opened from stands.
+TEST_F(JokenDialog, TheBuiltUnitPriceOpensCentred)
+{
+    auto dialog = open(sheet_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->move(dialog->screen()->availableGeometry().topLeft());
+    bool shown = false;
+    ModalScript script;
+    script.then(display(&frmVrkSekkeiTestRun::cmdBack, [&shown](frmVrkSekkeiTestRun& f) {
+        onscreen::expectCentredAtFinalSize(&f);
+        shown = true;
+    }));
+    dialog->cmdTestRun_Click();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(JokenDialog, TheDisplayShowsASurchargeOnlyWhereOneApplies)
 {
     const struct
