@@ -856,6 +856,44 @@ protected:
     }
 };
 
+// A number typed at the longest its cell takes comes back formed with its
+// variable's decimals, and shows whole: 922337203685477 as
+// 922337203685477.00.
+TEST_F(JokenAtTheLimits, ANumberTypedAtItsLongestShowsWhole)
+{
+    auto table = shipped(1);
+    auto variable = std::make_shared<ClsHGyo>();
+    variable->Kubun = 102;
+    variable->Title = QStringLiteral("延長");
+    variable->ValName = QStringLiteral("enchou");
+    variable->SyosuKeta = 2;
+    table->AddHensu(variable);
+    const qint32 numeric = table->HensuCnt();
+    auto dialog = std::make_unique<frmVrkSekkeiJoken>();
+    dialog->input.sekkei = &doc_;
+    dialog->input.Corvan = table;
+    dialog->input.dbname = jkd();
+    dialog->input.tanka = &sheet_;
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    Grid& ssJ = *dialog->ssJ;
+    const int row = variableRow(*dialog, numeric);
+    ASSERT_GT(row, 0);
+    ssJ.setFocus();
+    ssJ.setActiveCell(ColData, row);
+    for (const QChar c : QStringLiteral("922337203685477"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ssJ.text(ColData, row), QStringLiteral("922337203685477.00"));
+    EXPECT_EQ(cuttexts::inGrid(ssJ, {ColData}), QStringList());
+    EXPECT_EQ(cuttexts::outOfView(ssJ), QStringList());
+}
+
 // The numbers, variable names and answers of the condition input, the codes
 // and prices of the replacement list and the codes and figures of the built
 // price stay whole and in view; the names, 規格 and remarks give way.
