@@ -9,13 +9,16 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/BoxWidth.h"
 #include "platform/ui/Grid.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <QFontMetricsF>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -215,6 +218,26 @@ void JktJokenGrid::fill(std::shared_ptr<ClsJKT> table, const QString& dbname)
                 grid_.setLocked(button, false);
             }
         }
+    }
+
+    // A number typed into a 数値入力 row comes back formed with its
+    // variable's decimals: the column holds the longest such figure whole,
+    // so that one typed after the opening fit shows whole too.
+    double figures = 0;
+    for (int row = 1; row <= grid_.maxRows(); ++row) {
+        const auto v = variableOf(row);
+        if (!v || v->Kubun != 102)
+            continue;
+        QString figure = QString(NumberChars, u'9');
+        if (v->SyosuKeta > 0)
+            figure += u'.' + QString(v->SyosuKeta, u'9');
+        figures =
+            std::max(figures, ui::figureWidth(QFontMetricsF(grid_.cellFont(ColData, row)), figure));
+    }
+    if (figures > 0) {
+        const double width = grid_.pixelsToColWidth(int(std::ceil(figures)) + grid_.cellPadding());
+        if (width > grid_.colWidth(ColData))
+            grid_.setColWidth(ColData, width);
     }
 
     // The composed numbers serve the display only.

@@ -7,6 +7,7 @@
 #include "job/core/VrkTables.h"
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/BoxWidth.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -156,7 +159,9 @@ frmJktHyoSel::frmJktHyoSel(QWidget* parent) : FormDialog(parent)
             [this] { (void)cboMojiH->storeHistory(VrkDec::gJKTWordTbl.Item); });
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(lblCode);
-    txtTaiouCode->setMaximumWidth(txtTaiouCode->fontMetrics().horizontalAdvance(u'W') * 10);
+    // All 20 bytes of a code show, in half-width letters or full-width ones.
+    txtTaiouCode->setFixedWidth(std::max(ui::boxWidthFor(txtTaiouCode, QString(20, u'W')),
+                                         ui::boxWidthFor(txtTaiouCode, QString(10, u'Ｗ'))));
     codeRow->addWidget(txtTaiouCode, 1);
     codeRow->addWidget(cmdCodeSearch);
     auto* textRow = new QHBoxLayout;

@@ -67,7 +67,7 @@ private:
 
     int addPageCanvas() { return TablePage::addPageCanvas(pages_, fmt_, MaxPages) ? 0 : -1; }
 
-    void pageFrame(int kind)
+    void pageForm(int kind)
     {
         const PageOptRec& o = VrkDec::gPageOpt;
         TablePage::Frame frame;
@@ -80,7 +80,8 @@ private:
         frame.footer = req_.FooterDisp == 1;
         frame.footerText = VrkDec::gHyomeiFoot.Footer;
         frame.footerPos = req_.FooterPoint_H;
-        TablePage::drawFrame(canvas(), fmt_, frame);
+        const TablePage::HeadTexts head = headTexts();
+        TablePage::drawPageForm(canvas(), fmt_, frame, &head, shownOn(kind));
     }
 
     // What a table kind shows of its header: the unit-price tables (一位単価,
@@ -119,8 +120,7 @@ private:
             return -1;
         ++page_;
         r_ = 0;
-        pageFrame(kind);
-        TablePage::drawSheetForm(canvas(), fmt_, headTexts(), shownOn(kind));
+        pageForm(kind);
         TablePage::drawTableGrid(canvas(), fmt_, grid_);
         return 0;
     }

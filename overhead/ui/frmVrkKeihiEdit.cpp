@@ -3,6 +3,7 @@
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/BoxWidth.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
@@ -173,6 +174,8 @@ void frmVrkKeihiEdit::buildWindow()
     txta = box(fraImage, "txta", 10);
     txtb = box(fraImage, "txtb", 10);
     txtImgMax = box(fraImage, "txtImgMax", 14);
+    // The amount shows whole at the largest a Currency holds.
+    ui::fitBoxTo(txtImgMax, ui::widestFigure(15));
     txtImgFix = box(fraImage, "txtImgFix", 8);
     txta->setText(QStringLiteral("1.04"));
     txtb->setText(QStringLiteral("1.04"));

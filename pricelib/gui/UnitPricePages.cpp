@@ -42,7 +42,27 @@ bool UnitPricePages::beginPage()
     frame.footer = options_.FooterDisp == 1;
     frame.footerText = texts_.IFooter;
     frame.footerPos = options_.FooterPoint_H;
-    TablePage::drawFrame(*pages_.back(), fmt_, frame);
+    if (!sheet_) {
+        TablePage::drawPageForm(*pages_.back(), fmt_, frame, nullptr);
+        return true;
+    }
+    const SekouHeadRec& h = head_;
+    // 号番号 and 号表名 belong to design documents; the library has none, and
+    // its 合成タイトル ends without a 号表名.
+    const TablePage::HeadTexts head{.gou = QString(),
+                                    .gouHyomei = QString(),
+                                    .code = h.Code,
+                                    .name = h.Name,
+                                    .kikaku = h.Kikaku,
+                                    .tani = h.Tani,
+                                    .kijunSuryo = h.KijunSuryo,
+                                    .tanka = h.Tanka,
+                                    .gokei = h.Gokei,
+                                    .tekiyo = h.Tekiyo,
+                                    .memo = {h.Memo1, h.Memo2, h.Memo3}};
+    const TablePage::HeadShown shown{.code = options_.CodeDisp == 1,
+                                     .money = options_.Kananuki != 1};
+    TablePage::drawPageForm(*pages_.back(), fmt_, frame, &head, shown);
     return true;
 }
 
@@ -52,7 +72,6 @@ bool UnitPricePages::newSheetPage(const SekouHeadRec& head)
     head_ = head;
     if (!beginPage())
         return false;
-    drawSheetForm();
     TablePage::drawTableGrid(*pages_.back(), fmt_, grid_);
     return true;
 }
@@ -62,30 +81,8 @@ bool UnitPricePages::newListPage()
     sheet_ = false;
     if (!beginPage())
         return false;
-    TablePage::drawFormGraphics(*pages_.back(), fmt_);
     TablePage::drawTableGrid(*pages_.back(), fmt_, grid_);
     return true;
-}
-
-void UnitPricePages::drawSheetForm()
-{
-    const SekouHeadRec& h = head_;
-    // 号番号 and 号表名 belong to design documents; the library has none, and
-    // its 合成タイトル ends without a 号表名.
-    const TablePage::HeadTexts texts{.gou = QString(),
-                                     .gouHyomei = QString(),
-                                     .code = h.Code,
-                                     .name = h.Name,
-                                     .kikaku = h.Kikaku,
-                                     .tani = h.Tani,
-                                     .kijunSuryo = h.KijunSuryo,
-                                     .tanka = h.Tanka,
-                                     .gokei = h.Gokei,
-                                     .tekiyo = h.Tekiyo,
-                                     .memo = {h.Memo1, h.Memo2, h.Memo3}};
-    const TablePage::HeadShown shown{.code = options_.CodeDisp == 1,
-                                     .money = options_.Kananuki != 1};
-    TablePage::drawSheetForm(*pages_.back(), fmt_, texts, shown);
 }
 
 bool UnitPricePages::printRow(const TablePage::RowTexts& texts)

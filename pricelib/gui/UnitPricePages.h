@@ -104,7 +104,6 @@ public:
 
 private:
     [[nodiscard]] bool beginPage();
-    void drawSheetForm();
     [[nodiscard]] bool printRow(const TablePage::RowTexts& texts);
 
     const FmtRecord& fmt_;

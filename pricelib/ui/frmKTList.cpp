@@ -89,6 +89,7 @@ frmKTList::~frmKTList() = default;
 
 void frmKTList::formLoad()
 {
+    ui::centreOnScreen(this);
     {
         ui::BusyScope busy;
         if (db0)

@@ -3,6 +3,7 @@
 #include "base/ui/CCText.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
+#include "platform/ui/BoxWidth.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CKisotan.h"
@@ -23,6 +24,9 @@
 namespace {
 
 const QString Title = QStringLiteral("選択資材");
+// The longest code the boxes hold, and the digits of the largest price.
+constexpr int CodeChars = 15;
+constexpr int PriceDigits = 15;
 const char* const Captions[] = {"コード", "名称", "規格", "単位", "単価", "摘要"};
 
 QString& fieldOf(TanSrhRec& rec, int field)
@@ -63,6 +67,9 @@ frmVrkTanSrhSel::frmVrkTanSrhSel(QWidget* parent) : FormDialog(parent)
             boxes[size_t(f)] = box;
         }
         boxes[Tanka]->setAlignment(Qt::AlignRight);
+        // A code and a price show whole at the longest their fields hold.
+        ui::fitBoxTo(boxes[Code], QString(CodeChars, u'W'));
+        ui::fitBoxTo(boxes[Tanka], ui::widestFigure(PriceDigits));
     };
     auto grid = [](const std::array<QLineEdit*, FieldCount>& boxes, QGridLayout* layout) {
         for (int f = 0; f < Himoku; ++f) {
@@ -108,6 +115,7 @@ frmVrkTanSrhSel::frmVrkTanSrhSel(QWidget* parent) : FormDialog(parent)
     txtSaTanka->setObjectName(QStringLiteral("txtSaTanka"));
     txtSaTanka->setReadOnly(true);
     txtSaTanka->setAlignment(Qt::AlignRight);
+    ui::fitBoxTo(txtSaTanka, ui::widestFigure(PriceDigits));
     const char* const tanCaptions[] = {"今回検索単価（入力可）", "前回と今回の平均値",
                                        "前回と今回の小さい値", "前回と今回の大きい値"};
     auto* tanGroup = new QButtonGroup(this);

@@ -1035,6 +1035,40 @@ std::pair<double, double> MakeMeta::TextLine(const QFont& font)
     return lineOf(font);
 }
 
+namespace {
+
+// The font a text call with a new font of this size selects, at the default
+// width of its glyphs.
+QFont fontFor(const QString& face, double size, bool bold, bool italic)
+{
+    MakeMeta::Font spec;
+    spec.face = face;
+    spec.height = std::max(1, MakeMeta::toLogical(size));
+    spec.width = std::max(1, MakeMeta::toLogical(size * 0.5));
+    spec.bold = bold;
+    spec.italic = italic;
+    bool vertical = false;
+    return qtFont(spec, &vertical);
+}
+
+} // namespace
+
+double MakeMeta::TextWidth(const QString& text, const QString& face, double size, bool bold,
+                           bool italic)
+{
+    return QFontMetricsF(fontFor(face, size, bold, italic)).horizontalAdvance(text) / 5.0;
+}
+
+std::pair<double, double> MakeMeta::TextReach(const QString& face, double size, bool bold,
+                                              bool italic)
+{
+    const QFont font = fontFor(face, size, bold, italic);
+    const QFontMetricsF metrics(font);
+    const auto [up, down] = lineOf(font);
+    return {std::max(0.0, metrics.ascent() - up) / 5.0,
+            std::max(0.0, metrics.descent() - down) / 5.0};
+}
+
 void MakeMeta::PaintHatch(QPainter& painter, const QPainterPath& shape, int hatch, int color,
                           double pitch)
 {

@@ -197,6 +197,15 @@ public:
     // pages place text. The format editor's screen places its texts by it
     // too, so that a text stands on screen where it prints.
     [[nodiscard]] static std::pair<double, double> TextLine(const QFont& font);
+    // The width, in user units, of one line of text as a page plays it in
+    // the face at a character height of size user units.
+    [[nodiscard]] static double TextWidth(const QString& text, const QString& face, double size,
+                                          bool bold, bool italic);
+    // How far, in user units, the face's own line reaches above the top of
+    // the line a text stands in (TextLine) and below its foot: the room its
+    // accents and the box a reader of the page gives its words may take.
+    [[nodiscard]] static std::pair<double, double> TextReach(const QString& face, double size,
+                                                             bool bold, bool italic);
 
     // Properties: read without an argument, set with one.
     [[nodiscard]] int ForeColor() const { return foreColor_; }

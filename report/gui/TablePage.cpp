@@ -1,6 +1,7 @@
 #include "report/gui/TablePage.h"
 
 #include "report/core/FmtGrid.h"
+#include "report/core/HeadLayout.h"
 #include "report/core/OstrelSub.h"
 #include "report/gui/MakeMeta.h"
 
@@ -173,16 +174,6 @@ QString headItem(const QString& name, const HeadTexts& head, const HeadShown& sh
     return QString();
 }
 
-void drawSheetForm(MakeMeta& c, const FmtRecord& fmt, const HeadTexts& head, const HeadShown& shown)
-{
-    drawFormGraphics(c, fmt);
-    for (const FmtText& t : fmt.TankaText) {
-        const QString text = t.TKbn == 0 ? t.TText : headItem(t.TDatMei, head, shown);
-        printFieldText(c, text, t.TName, t.TSize, t.TBold, t.TItalic, t.TColor, t.THPos, t.TX,
-                       t.TY);
-    }
-}
-
 void drawCover(MakeMeta& c, const FmtRecord& fmt,
                const std::function<QString(const QString&)>& item)
 {
@@ -198,27 +189,170 @@ void drawCover(MakeMeta& c, const FmtRecord& fmt,
     }
 }
 
-void drawFrame(MakeMeta& c, const FmtRecord& fmt, const Frame& frame)
+namespace {
+
+// Page numbers print 3.5 mm high, in the canvas's face.
+constexpr int kPageNumberHeight = 35;
+
+// The data items that hold a code or a figure: they never give way.
+bool isFigure(const QString& item)
+{
+    return item == u"号番号" || item == u"コード" || item == u"基準数量" || item == u"単価" ||
+           item == u"合計金額";
+}
+
+// A text above or below the table, placed at its point by the format or by
+// the print options, and where the layout lets it stand.
+struct PlacedText
+{
+    QString text;
+    QString font;
+    int height = 0; // 0.1 mm
+    bool bold = false;
+    bool italic = false;
+    int color = 0;
+    bool pageNumber = false; // drawn as page numbers are
+    bool restsOnY = false;   // placed by its foot, not its top
+    HeadLayout::Item item;
+
+    static PlacedText at(const QString& text, const QString& font, int height, bool bold,
+                         bool italic, int color, int align, double x, double y, bool figure)
+    {
+        PlacedText t;
+        t.text = text;
+        t.font = font;
+        t.height = height;
+        t.bold = bold;
+        t.italic = italic;
+        t.color = color;
+        t.item.x = x;
+        t.item.align = align == 1 || align == 2 ? align : 0;
+        t.item.top = y;
+        t.item.height = height / 10.0;
+        t.item.figure = figure;
+        return t;
+    }
+
+    [[nodiscard]] double widthOf(const QString& shown) const
+    {
+        return MakeMeta::TextWidth(shown, font, height, bold, italic) / 10;
+    }
+
+    // The text cut short with "…" to what fits width narrowed as far as a
+    // text is.
+    [[nodiscard]] QString shortened(double width) const
+    {
+        const QString ellipsis = QStringLiteral("…");
+        const double room = width / HeadLayout::Narrowest;
+        QString shown = text;
+        while (!shown.isEmpty()) {
+            shown.chop(shown.size() >= 2 && shown.back().isLowSurrogate() ? 2 : 1);
+            if (widthOf(shown + ellipsis) <= room)
+                break;
+        }
+        return shown + ellipsis;
+    }
+
+    void draw(MakeMeta& c) const
+    {
+        if (text.isEmpty())
+            return;
+        const double top = item.placedTop;
+        int align = alignOf(item.align);
+        if (pageNumber) {
+            if (restsOnY)
+                align |= MakeMeta::TA_BOTTOM;
+            c.FontName(mincho());
+            c.PrintMeta(text, item.x * 10, (restsOnY ? top + item.height : top) * 10, true, height,
+                        {}, {}, align);
+            return;
+        }
+        c.FontName(font);
+        c.FontItalic(italic);
+        if (item.width >= item.natural) {
+            MakeMeta::FieldStyle style;
+            style.size = height;
+            style.bold = bold;
+            style.color = color;
+            style.align = align;
+            c.PrintFieldMeta(text, item.x * 10, top * 10, 0, 0, style);
+            return;
+        }
+        const bool narrowed = item.width >= item.natural * HeadLayout::Narrowest;
+        c.printInCell(narrowed ? text : shortened(item.width), item.left() * 10, item.right() * 10,
+                      top * 10, true, height, bold, color, align);
+    }
+};
+
+void layOut(std::vector<PlacedText>& texts, const MakeMeta& c, const FmtHyoSet2& s)
+{
+    std::vector<HeadLayout::Item> items;
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].text.isEmpty())
+            continue;
+        PlacedText& t = texts[i];
+        t.item.natural = t.widthOf(t.text);
+        const auto [up, down] = MakeMeta::TextReach(t.font, t.height, t.bold, t.italic);
+        t.item.reachUp = up / 10;
+        t.item.reachDown = down / 10;
+        items.push_back(t.item);
+        shown.push_back(i);
+    }
+    HeadLayout::layOut(items, c.MetaWidth() / 10, s.TY1, s.TY2);
+    for (size_t k = 0; k < shown.size(); ++k)
+        texts[shown[k]].item = items[k];
+}
+
+} // namespace
+
+void drawPageForm(MakeMeta& c, const FmtRecord& fmt, const Frame& frame, const HeadTexts* head,
+                  const HeadShown& shown)
 {
     const FmtHyoSet2& s = fmt.HyoSet2;
+    std::vector<PlacedText> texts;
     const FmtHeadFoot& h = fmt.Header;
-    printFieldText(c, frame.title, h.TName, h.TSize, h.TBold, h.TItalic, h.TColor, h.HPos,
-                   xAt(s, h.HPos), s.TY1 - h.HHeight);
+    PlacedText title = PlacedText::at(frame.title, h.TName, heightOf(h.TSize), h.TBold, h.TItalic,
+                                      h.TColor, h.HPos, xAt(s, h.HPos), s.TY1 - h.HHeight, false);
+    title.item.yields = true;
+    texts.push_back(title);
     if (frame.pageNumber) {
         const bool below = frame.pagePoint != 0;
         const double y = below ? s.TY2 + frame.pagePointV : s.TY1 - frame.pagePointV;
-        const int hp = frame.pagePointH;
-        int align = alignOf(hp);
-        if (!below)
-            align |= MakeMeta::TA_BOTTOM;
-        c.FontName(mincho());
-        c.PrintMeta(frame.pageText, xAt(s, hp) * 10, y * 10, true, 35, {}, {}, align);
+        PlacedText page = PlacedText::at(frame.pageText, mincho(), kPageNumberHeight, false, false,
+                                         0, frame.pagePointH, xAt(s, frame.pagePointH), y, true);
+        page.pageNumber = true;
+        page.restsOnY = !below;
+        if (page.restsOnY)
+            page.item.top -= page.item.height;
+        page.item.yields = true;
+        texts.push_back(page);
     }
     if (frame.footer) {
         const FmtHeadFoot& f = fmt.Footer;
-        printFieldText(c, frame.footerText, f.TName, f.TSize, f.TBold, f.TItalic, f.TColor,
-                       frame.footerPos, xAt(s, frame.footerPos), s.TY2 + f.HHeight);
+        PlacedText footer = PlacedText::at(frame.footerText, f.TName, heightOf(f.TSize), f.TBold,
+                                           f.TItalic, f.TColor, frame.footerPos,
+                                           xAt(s, frame.footerPos), s.TY2 + f.HHeight, false);
+        footer.item.yields = true;
+        texts.push_back(footer);
     }
+    const size_t frameTexts = texts.size();
+    if (head) {
+        for (const FmtText& t : fmt.TankaText) {
+            const bool item = t.TKbn != 0;
+            texts.push_back(PlacedText::at(item ? headItem(t.TDatMei, *head, shown) : t.TText,
+                                           t.TName, heightOf(t.TSize), t.TBold, t.TItalic, t.TColor,
+                                           t.THPos, t.TX, t.TY, item && isFigure(t.TDatMei)));
+        }
+    }
+    layOut(texts, c, s);
+
+    // The frame's texts first: the format's fills may cover them.
+    for (size_t i = 0; i < frameTexts; ++i)
+        texts[i].draw(c);
+    drawFormGraphics(c, fmt);
+    for (size_t i = frameTexts; i < texts.size(); ++i)
+        texts[i].draw(c);
 }
 
 void drawTableGrid(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid& grid)

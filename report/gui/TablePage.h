@@ -93,10 +93,6 @@ struct HeadShown
 // The text of the data item named name; empty for a name not shown or not
 // known.
 [[nodiscard]] QString headItem(const QString& name, const HeadTexts& head, const HeadShown& shown);
-// The sheet's furniture: the format's figures, then its texts, fixed texts
-// as they are and data items from head.
-void drawSheetForm(MakeMeta& c, const FmtRecord& fmt, const HeadTexts& head,
-                   const HeadShown& shown);
 
 // The cover: the format's cover figures (fills, then outlines), then its
 // texts, fixed texts as they are and data items by item.
@@ -116,7 +112,16 @@ struct Frame
     QString footerText;
     int footerPos = 0; // 0 left, 1 centre, 2 right
 };
-void drawFrame(MakeMeta& c, const FmtRecord& fmt, const Frame& frame);
+
+// Everything of a table page but the table: the texts around it (frame),
+// the format's figures and, with head, the format's texts, fixed texts as
+// they are and data items from head as shown says (a list page of the
+// library, without head, prints none of them). The texts are laid out
+// together: none prints over another, a text gives way as a table cell's
+// does, narrowed and beyond that cut short, and a code or figure stays whole
+// (HeadLayout).
+void drawPageForm(MakeMeta& c, const FmtRecord& fmt, const Frame& frame, const HeadTexts* head,
+                  const HeadShown& shown = {});
 
 // The table's frame, heading line, row lines, column lines and headings.
 void drawTableGrid(MakeMeta& c, const FmtRecord& fmt, const FmtGrid::ColumnGrid& grid);

@@ -175,8 +175,7 @@ private:
         frame.footer = true;
         frame.footerText = QStringLiteral("××××会社（表名・フッタで入力）");
         frame.footerPos = fmt_.Footer.HPos;
-        TablePage::drawFrame(page, fmt_, frame);
-        TablePage::drawSheetForm(page, fmt_, sampleHead(), kShowAll);
+        TablePage::drawPageForm(page, fmt_, frame, &sampleHead(), kShowAll);
         TablePage::drawTableGrid(page, fmt_, grid_);
     }
 

@@ -4,6 +4,7 @@
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
 #include "base/ui/FigureBoxes.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,6 +92,7 @@ frmHaiti::frmHaiti(FormatEditorSession& session, OstrelEdit::Placement& placemen
     connect(ok, &QPushButton::clicked, this, &frmHaiti::accept);
     connect(cancel, &QPushButton::clicked, this, &frmHaiti::reject);
     txtX->setFocus();
+    ui::centreOnScreen(this);
 }
 
 float frmHaiti::boxNumber(double v, bool clamped)

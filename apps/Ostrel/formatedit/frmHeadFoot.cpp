@@ -7,6 +7,7 @@
 #include "base/ui/FigureBoxes.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 
 #include <QButtonGroup>
@@ -138,6 +139,7 @@ frmHeadFoot::frmHeadFoot(FmtHeadFoot& record, frmPropertySet& properties, const 
     connect(cancel, &QPushButton::clicked, this, &frmHeadFoot::reject);
     connect(setFont, &QPushButton::clicked, this, &frmHeadFoot::chooseFont);
     txtHeight->setFocus();
+    ui::centreOnScreen(this);
 }
 
 QString frmHeadFoot::heightText(const QString& typed)

@@ -8,6 +8,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QButtonGroup>
@@ -85,6 +86,7 @@ frmHyoSet::frmHyoSet(FmtRecord& fmt, frmPropertySet& properties, QWidget* parent
     };
     buildWindow();
     load();
+    ui::centreOnScreen(this);
 }
 
 int frmHyoSet::totalStyle(int kind, int spacing)

@@ -44,6 +44,13 @@ const QString kCaption = QStringLiteral("帳表様式編集");
 constexpr int kMinWidthTwips = 6400;
 constexpr int kMinHeightTwips = 7200;
 
+bool sameHeadFoot(const FmtHeadFoot& a, const FmtHeadFoot& b)
+{
+    return a.HHeight == b.HHeight && a.HPos == b.HPos && a.HTitleMei == b.HTitleMei &&
+           a.TName == b.TName && a.TSize == b.TSize && a.TBold == b.TBold &&
+           a.TItalic == b.TItalic && a.TColor == b.TColor;
+}
+
 // The busy pointer while a layout is drawn. Unlike a busy scope it lets no
 // event run in between: a drag or a resize must not be re-entered.
 class WaitCursor
@@ -869,18 +876,22 @@ void frmOstrel::gridPitch()
         redisplay();
 }
 
+// The dialogs write their record on OK only: a cancelled one, or one that
+// was left as it was, leaves nothing to save.
 void frmOstrel::headerSettings()
 {
+    const FmtHeadFoot before = session_.fmt.Header;
     frmHeader dialog(session_.fmt.Header, *properties_, this);
-    dialog.exec();
-    session_.modified = true;
+    if (dialog.exec() == QDialog::Accepted && !sameHeadFoot(before, session_.fmt.Header))
+        session_.modified = true;
 }
 
 void frmOstrel::footerSettings()
 {
+    const FmtHeadFoot before = session_.fmt.Footer;
     frmFooter dialog(session_.fmt.Footer, *properties_, this);
-    dialog.exec();
-    session_.modified = true;
+    if (dialog.exec() == QDialog::Accepted && !sameHeadFoot(before, session_.fmt.Footer))
+        session_.modified = true;
 }
 
 void frmOstrel::tableDetail()
@@ -888,7 +899,8 @@ void frmOstrel::tableDetail()
     frmHyoSet dialog(session_.fmt, *properties_, this);
     dialog.chooseColor = chooseColor;
     const bool stored = dialog.exec() == QDialog::Accepted;
-    session_.modified = true;
+    if (stored)
+        session_.modified = true;
     if (stored && tableBlockMode_) {
         // The box follows the fitted bottom, or the next release would put
         // the old one back.

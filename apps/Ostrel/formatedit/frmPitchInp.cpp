@@ -5,6 +5,7 @@
 #include "base/ui/FigureBoxes.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +68,7 @@ frmPitchInp::frmPitchInp(FormatEditorSession& session, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &frmPitchInp::accept);
     connect(cancel, &QPushButton::clicked, this, &frmPitchInp::reject);
     txtPitch->setFocus();
+    ui::centreOnScreen(this);
 }
 
 void frmPitchInp::accept()

@@ -5,6 +5,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/TypedFigure.h"
 
 #include <QCheckBox>
@@ -198,6 +199,7 @@ frmPropertySet::frmPropertySet(FormatEditorSession& session, QWidget* parent)
     // Loaded once: the working values start as the defaults.
     load(true);
     adjustSize();
+    ui::centreOnScreen(this);
 }
 
 QStringList frmPropertySet::fontFamilies()

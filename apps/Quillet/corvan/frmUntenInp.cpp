@@ -11,6 +11,7 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/BoxWidth.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
@@ -89,6 +90,8 @@ frmUntenInp::frmUntenInp(QuilletContext& context, int mode,
         return box;
     };
     txtCode = field(QStringLiteral("基本運転コード"), 0, 0, 15, u'0');
+    // A code of any letters shows whole at its 15 characters.
+    ui::fitBoxTo(txtCode, QString(15, u'W'));
     txtMeisyo = field(QStringLiteral("名称"), 1, 0, 25);
     txtKikaku = field(QStringLiteral("規格"), 2, 0, 25);
     txtTani = field(QStringLiteral("単位"), 3, 0, 5);

@@ -17,6 +17,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -157,6 +158,7 @@ void frmJKTTestRun::setTable(const ClsJKT& table, const QString& dbname)
 
 void frmJKTTestRun::formLoad()
 {
+    ui::centreOnScreen(this);
     const ui::BusyScope busy;
     bunrui_.Filename(paths::locateFixedName(VrkDec::gSysPath, QStringLiteral("Bunrui.tb")));
     bunrui_.pass(VrkDBIO::SharedPassword());

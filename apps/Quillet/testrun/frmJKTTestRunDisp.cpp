@@ -6,6 +6,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/StoredNumber.h"
 #include "pricelib/core/CGyo.h"
 
@@ -138,6 +139,7 @@ void frmJKTTestRunDisp::AddUntenTankaHyo(qint32 row, const CSekou& price)
 
 void frmJKTTestRunDisp::formLoad()
 {
+    ui::centreOnScreen(this);
     if (sType == 2)
         cmdSave->setVisible(false);
     DispData(dat);

@@ -10,6 +10,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/StoredNumber.h"
 
 #include <QGridLayout>
@@ -176,6 +177,7 @@ bool frmVrkSekkeiTestRun::SaveAllowed(bool masterRights, const QString& sekotanf
 
 void frmVrkSekkeiTestRun::formLoad()
 {
+    ui::centreOnScreen(this);
     const bool allowed =
         sekkei && SaveAllowed(VrkDec::gMasterFlag != 0, sekkei->Title.sekotanfol, VrkDec::gProgPath);
     cmdGaibu->setEnabled(flgGaibu && allowed);

@@ -9,6 +9,7 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/BoxWidth.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
@@ -130,8 +131,12 @@ QLineEdit* frmVrkKeihiKeisan1::addField(const char* name, Kind kind, bool enterM
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, &frmVrkKeihiKeisan1::inputChanged);
     fields_.push_back({box, kind, {}});
-    const int chars = kind == Kind::Amount ? 15 : 7;
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(chars, u'9')) + 12);
+    // An amount from the design document may be as large as a Currency
+    // holds; a rate stays within a few digits.
+    if (kind == Kind::Amount)
+        ui::fitBoxTo(box, ui::widestFigure(15));
+    else
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(7, u'9')) + 12);
     return box;
 }
 

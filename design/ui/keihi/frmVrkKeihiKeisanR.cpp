@@ -8,6 +8,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbFormat.h"
 
 #include <QEvent>
@@ -134,6 +135,7 @@ void frmVrkKeihiKeisanR::buildWindow()
 
 void frmVrkKeihiKeisanR::formLoad()
 {
+    ui::centreOnScreen(this);
     lblSekkeiKubun->setText(side_ == 1 ? QStringLiteral("＜変更・予算＞")
                                        : QStringLiteral("＜当初設計＞"));
     lblGenTyoku->setText(amountText(input_.Cyokko));

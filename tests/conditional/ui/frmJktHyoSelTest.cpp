@@ -3,6 +3,7 @@
 #include "CraftedDatabase.h"
 #include "JktUiFixture.h"
 #include "OnScreen.h"
+#include "WholeInBox.h"
 #include "base/ui/HistoryBox.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
@@ -193,6 +194,22 @@ TEST_F(HyoSel, CodeSearchTakesCapitalsAndFindsTheTable)
 // On a Tan.jkd made before 対応コード existed the code search cannot run:
 // it says so, whatever the code, rather than finding nothing, or every table
 // whose column name holds the code.
+// All 20 bytes of a code show in the code box, in half-width letters or
+// full-width ones, at the opening size and in a wide window alike.
+TEST_F(HyoSel, TheCodeBoxShowsAWholeCodeOfTwentyBytes)
+{
+    auto d = open(2);
+    for (const int width : {0, 1500}) {
+        if (width > 0)
+            d->resize(width, d->height());
+        QApplication::processEvents();
+        for (const QString& code : {QString(20, u'W'), QString(10, u'Ｗ')}) {
+            d->txtTaiouCode->setText(code);
+            EXPECT_TRUE(showsWhole(*d->txtTaiouCode)) << width << ' ' << code.toStdString();
+        }
+    }
+}
+
 TEST_F(HyoSel, CodeSearchOnAFileWithoutTheCodeColumnSaysItCannotSearch)
 {
     ASSERT_EQ(dropColumn(db_, "条件単価表ヘッダ", "対応コード"), QString());

@@ -10,6 +10,7 @@
 #include "SourceTree.h"
 #include "TestFolders.h"
 #include "TitleBar.h"
+#include "WholeInBox.h"
 #include "job/core/VrkDec.h"
 #include "platform/ui/Grid.h"
 #include "tests/overhead/core/KeihiTestParam.h"
@@ -448,10 +449,15 @@ TEST_F(KeihiParamWindowsTest, AtTheFieldsLimitsTheFiguresStayWholeInView)
     for (const char* shipped : {"河川工事", "トンネル工事", "大都市", "地方部"})
         file.replace(QString::fromUtf8(shipped), fieldlimits::name());
     file.replace(QStringLiteral("6000000, 1000000000"), QStringLiteral("99999999999, 99999999999"));
+    // The image-up amount as large as a Currency holds.
+    file.replace(QStringLiteral("比率=1000000000"), QStringLiteral("比率=922337203685477"));
     ASSERT_TRUE(keihitest::writeFile(landPath(), text::toCp932(file)));
 
     frmVrkKeihiEdit edit(KeihiFamily::Land);
     showActive(edit);
+    auto* imageMax = child<QLineEdit>(&edit, "txtImgMax");
+    EXPECT_EQ(imageMax->text(), QStringLiteral("922,337,203,685,477"));
+    EXPECT_TRUE(showsWhole(*imageMax));
     auto* ritu = child<Grid>(&edit, "ssRitu");
     auto* hosei = child<Grid>(&edit, "ssHoseiti");
     ASSERT_EQ(ritu->text(1, 1), fieldlimits::name());

@@ -2,6 +2,7 @@
 #include "Deadline.h"
 #include "ExplorerFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/msg/MessageService.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -477,6 +479,35 @@ TEST_F(EditCommandsTest, BulkEntryWritesMarkedPricesAndRefusesBadOnes)
         EXPECT_EQ(column(fixture.ktd(), "SELECT 単価 FROM D_基礎単価 WHERE 単価管理番号=1"),
                   QStringList({"1"}));
     }
+}
+
+// 単価一括入力 opens in the middle of the screen, wherever the explorer that
+// opens it stands.
+TEST_F(EditCommandsTest, BulkEntryOpensCentred)
+{
+    whenShown([](frmVrkExplore& window) {
+        window.move(window.screen()->availableGeometry().topLeft());
+        window.resize(window.minimumSize());
+        showList(window, "$T", {1});
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            auto* bulk = qobject_cast<frmKTList*>(QApplication::activeModalWidget());
+            if (!bulk || !bulk->isVisible() || bulk->grid()->maxRows() == 0)
+                return;
+            poll.stop();
+            onscreen::expectCentredAtFinalSize(bulk);
+            formtesting::click(bulk, "cmdClose");
+            if (bulk->isVisible()) {
+                ADD_FAILURE() << "left open";
+                bulk->done(0);
+            }
+        });
+        poll.start();
+        window.action("mnuKTList")->trigger();
+        EXPECT_FALSE(poll.isActive()) << "単価一括入力 did not open";
+    });
+    ASSERT_TRUE(explore(1));
 }
 
 TEST_F(EditCommandsTest, TheMergeWindowListsTheSourceAndMergesOnlyOnOK)

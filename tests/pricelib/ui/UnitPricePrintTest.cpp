@@ -1,6 +1,8 @@
 #include "pricelib/ui/UnitPricePrint.h"
 
+#include "FieldLimits.h"
 #include "LibraryPrintTest.h"
+#include "PdfToText.h"
 #include "ScriptedMessages.h"
 #include "SourceTree.h"
 #include "TestFolders.h"
@@ -13,6 +15,7 @@
 #include "pricelib/core/VrkPrtItiran.h"
 #include "pricelib/core/VrkSqlFunc.h"
 #include "pricelib/gui/UnitPricePages.h"
+#include "report/gui/CLayer.h"
 #include "report/gui/MakeMeta.h"
 #include "report/ui/frmPrev.h"
 #include "tests/pricelib/core/UnitPriceFixture.h"
@@ -369,6 +372,90 @@ TEST_F(UnitPricePrintTest, RowsArePickedUnderTheirOwnParentInRowOrder)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.lastPrompt(),
               QStringLiteral("次の単価が見つからないため印刷しませんでした。\nT0030\nT0010"));
+}
+
+// The sheet of a construction unit price and the rows of one (単価一覧)
+// at the lengths and magnitudes their fields allow: a 25-character 名称
+// beside 基準数量 "100 m2", a 合計金額 of 13 digits and of
+// 922,337,203,685,477 beside its label, a 40-character 摘要 under the table
+// on the line of the page number and the footer, wherever the options put
+// these. Read back from the PDF as a reader finds its words, none stands on
+// another and every figure is whole.
+TEST_F(UnitPricePrintTest, HeadingAndFootPrintApartAndWholeWithFieldsAtTheirLongest)
+{
+    ini(QStringLiteral("一覧表フッタ"), QStringLiteral("土木工事積算システム"));
+    const std::pair<QString, QString> totals[] = {
+        {QStringLiteral("1234567890123"), QStringLiteral("1,234,567,890,123")},
+        {QStringLiteral("922337203685477"), QStringLiteral("922,337,203,685,477")}};
+    const FmtRecord format = ShippedFormats::upright();
+    const FmtHyoSet2& s = format.HyoSet2;
+    // The page as the PDF holds it: at actual size inside the border of its
+    // A4 paper.
+    constexpr double kPointsPerMm = 72 / 25.4;
+    const QRectF table(QPointF(s.TX1 + 5, s.TY1 + 6) * kPointsPerMm,
+                       QPointF(s.TX2 + 5, s.TY2 + 6) * kPointsPerMm);
+    int run = 0;
+    for (const auto& [stored, shown] : totals) {
+        CSekou parent;
+        parent.CODE = QStringLiteral("A%1").arg(run, 14, 10, QLatin1Char('9'));
+        parent.Name = fieldlimits::name();
+        parent.amount = QStringLiteral("100");
+        parent.Tani = QStringLiteral("m2");
+        parent.tanka = stored.left(13);
+        parent.total = stored;
+        parent.Tekiyou = fieldlimits::remark();
+        parent.gyo = {row(QStringLiteral("T0010"), QStringLiteral("砕石"), QStringLiteral("1"),
+                          QStringLiteral("10"), QStringLiteral("10"))};
+        construction(parent);
+        parent.CIni = cini;
+        parent.FmtPath = fmtPath;
+        for (const int place : {1, 2, 0}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(stored).arg(place).toStdString());
+            ini(QStringLiteral("頁付与位置"), QStringLiteral("1,3,%1").arg(place));
+            for (const bool rowList : {false, true}) {
+                if (rowList) {
+                    CGyo g;
+                    prepare(g, std);
+                    ASSERT_EQ(g.PrintSekouGyo(list(parent.CODE, {QStringLiteral("T0010")}), 1, true,
+                                              1, 1, 1, place, 0, 1, 0, nullptr,
+                                              QStringLiteral("試験")),
+                              0);
+                } else {
+                    ASSERT_EQ(parent.PrintSekou(true, 1, 1, 1, place, 0, 1, 0, nullptr,
+                                                QStringLiteral("試験")),
+                              0);
+                }
+                ASSERT_EQ(pages.size(), 1u);
+                if (pages[0]->isRecording())
+                    pages[0]->CloseMeta();
+                CLayer layer;
+                layer.MappingFlag = true;
+                layer.PaperOrientation = 1;
+                layer.OutType(1);
+                (void)layer.AddPage();
+                (void)layer.AddLayer(1, 1);
+                (void)layer.SetLayer(1, 1, pages[0]);
+                const QString pdf = folders.workDir() + QStringLiteral("/heading%1.pdf").arg(++run);
+                ASSERT_TRUE(layer.writePdfFile(pdf, 1, 1).ok());
+                QString error;
+                const auto read = pdfPageWords(pdf, &error);
+                ASSERT_TRUE(read) << error.toStdString();
+                ASSERT_EQ(read->size(), 1);
+                const QList<PdfWord>& words = read->at(0);
+                EXPECT_EQ(overlappingWords(words, table), QStringList()) << rowList;
+                QStringList outside;
+                for (const PdfWord& w : words) {
+                    if (!table.contains(w.box.center()))
+                        outside.append(w.text);
+                }
+                for (const QString& figure : {shown, QStringLiteral("100"), QStringLiteral("P.1")})
+                    EXPECT_TRUE(outside.contains(figure))
+                        << rowList << " lacks " << figure.toStdString() << " in "
+                        << outside.join(u' ').toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(UnitPricePrintTest, ListsSkipUnknownCodesAndNameThem)

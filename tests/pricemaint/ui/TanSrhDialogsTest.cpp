@@ -6,6 +6,7 @@
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "WholeInBox.h"
 #include "base/ui/HistoryBox.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/Grid.h"
@@ -483,6 +484,29 @@ TEST_F(TanSrhDialogsTest, TheAdoptionChecksWhatGoesOut)
     smaller.show();
     smaller.cmdOK->click();
     EXPECT_EQ(smaller.adopted, (TanSrhRec{"P", "前回", "", "m", "3,700", "", "02", ""}));
+}
+
+// The three 単価 boxes show the largest price a field holds whole, as
+// 採用単価 does, and the code boxes a code of fifteen letters.
+TEST_F(TanSrhDialogsTest, ThePricesAndCodesShowWholeAtTheirLongest)
+{
+    const QString code(15, u'W');
+    const QString largest = QStringLiteral("922,337,203,685,477");
+    frmVrkTanSrhSel sel;
+    sel.source = {code, "元", "", "t", "922337203685477", "", "01", ""};
+    sel.current = {code, "今回", "", "t", "922337203685477", "", "01", ""};
+    sel.previous = {code, "前回", "", "t", largest, "", "01", ""};
+    sel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sel));
+    for (const auto* boxes : {&sel.txtMoto, &sel.txtS, &sel.txtZ}) {
+        QLineEdit& price = *(*boxes)[frmVrkTanSrhSel::Tanka];
+        EXPECT_EQ(price.text(), largest) << price.objectName().toStdString();
+        EXPECT_TRUE(showsWhole(price)) << price.objectName().toStdString();
+        QLineEdit& codeBox = *(*boxes)[frmVrkTanSrhSel::Code];
+        EXPECT_TRUE(showsWhole(codeBox)) << codeBox.objectName().toStdString();
+    }
+    EXPECT_EQ(sel.txtSaTanka->text(), largest);
+    EXPECT_TRUE(showsWhole(*sel.txtSaTanka));
 }
 
 // A search-file price that is no number goes out nowhere: OK names it with

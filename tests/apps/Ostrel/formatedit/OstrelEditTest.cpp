@@ -2,10 +2,15 @@
 
 #include "EditorFixture.h"
 #include "FormTesting.h"
+#include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "apps/Ostrel/formatedit/FormatCanvas.h"
+#include "apps/Ostrel/formatedit/frmFooter.h"
 #include "apps/Ostrel/formatedit/frmHaiti.h"
+#include "apps/Ostrel/formatedit/frmHeader.h"
+#include "apps/Ostrel/formatedit/frmHyoSet.h"
 #include "apps/Ostrel/formatedit/frmOstrel.h"
+#include "apps/Ostrel/formatedit/frmPitchInp.h"
 #include "apps/Ostrel/formatedit/frmPropertySet.h"
 
 #include <QAction>
@@ -16,9 +21,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using formtesting::child;
 using formtesting::click;
@@ -359,6 +367,106 @@ TEST_F(EditWindow, PropertiesGoToTheSelectedFigureOrBecomeTheDefaults)
     EXPECT_EQ(session.fmt.HyoshiGraph[0].GDrawStyle, 0);
     EXPECT_TRUE(session.modified);
     EXPECT_TRUE(session.selection.isEmpty());
+}
+
+// Each dialog of the editor opens in the middle of the screen, wherever the
+// editor stands.
+TEST_F(EditWindow, EveryDialogOpensCentred)
+{
+    const auto centredThenCancel = [](QDialog* d) {
+        onscreen::expectCentredAtFinalSize(d);
+        click(d, "cmdCancel");
+    };
+    click(editor.get(), "optTanka");
+    whenShown<frmHeader>(centredThenCancel);
+    action("mnuHeader")->trigger();
+    whenShown<frmFooter>(centredThenCancel);
+    action("mnuFooter")->trigger();
+    whenShown<frmHyoSet>(centredThenCancel);
+    action("mnuTableDetail")->trigger();
+    whenShown<frmPropertySet>(centredThenCancel);
+    action("mnuProperty")->trigger();
+    // The pitch is set while the grid is shown.
+    action("mnuGridOn")->trigger();
+    ASSERT_TRUE(action("mnuGridPitch")->isEnabled());
+    whenShown<frmPitchInp>(centredThenCancel);
+    action("mnuGridPitch")->trigger();
+    click(editor.get(), "optHyosi");
+    selectCoverBox();
+    whenShown<frmHaiti>(centredThenCancel);
+    action("mnuArrange")->trigger();
+}
+
+// 表名位置設定, フッタ設定 and 単価表本体の詳細設定 change the format through OK
+// alone: ｷｬﾝｾﾙ, the title bar's close and Esc leave it as it was, even after
+// typing, and closing the editor then asks nothing.
+TEST_F(EditWindow, SettingsLeftWithoutOkChangeNothing)
+{
+    click(editor.get(), "optTanka");
+    const FmtRecord before = session.fmt;
+    struct Exit
+    {
+        const char* name;
+        std::function<void(QDialog*)> leave;
+    };
+    const Exit exits[] = {
+        {"ｷｬﾝｾﾙ",
+         [](QDialog* d) {
+             click(d, "cmdCancel");
+         }},
+        {"close",
+         [](QDialog* d) {
+             d->close();
+         }},
+        {"Esc",
+         [](QDialog* d) {
+             QTest::keyClick(d, Qt::Key_Escape);
+         }},
+    };
+    for (const char* menu : {"mnuHeader", "mnuFooter"}) {
+        for (const Exit& exit : exits) {
+            whenShown<frmHeadFoot>([&exit](frmHeadFoot* d) {
+                child<QLineEdit>(d, "txtHeight")->setText(QStringLiteral("33"));
+                exit.leave(d);
+            });
+            action(menu)->trigger();
+            EXPECT_FALSE(session.modified) << menu << ' ' << exit.name;
+        }
+    }
+    // The table body's settings too.
+    for (const Exit& exit : exits) {
+        whenShown<frmHyoSet>([&exit](frmHyoSet* d) { exit.leave(d); });
+        action("mnuTableDetail")->trigger();
+        EXPECT_FALSE(session.modified) << "mnuTableDetail " << exit.name;
+    }
+    EXPECT_FLOAT_EQ(session.fmt.Header.HHeight, before.Header.HHeight);
+    EXPECT_FLOAT_EQ(session.fmt.Footer.HHeight, before.Footer.HHeight);
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(EditWindow, HeaderAndFooterChangedThroughOkAreOfferedForSaving)
+{
+    click(editor.get(), "optTanka");
+    for (const char* menu : {"mnuHeader", "mnuFooter"}) {
+        session.modified = false;
+        whenShown<frmHeadFoot>([](frmHeadFoot* d) {
+            child<QLineEdit>(d, "txtHeight")->setText(QStringLiteral("33"));
+            click(d, "cmdOK");
+        });
+        action(menu)->trigger();
+        EXPECT_TRUE(session.modified) << menu;
+    }
+    EXPECT_FLOAT_EQ(session.fmt.Header.HHeight, 33);
+    EXPECT_FLOAT_EQ(session.fmt.Footer.HHeight, 33);
+    messages.answer(vbCancel);
+    editor->close();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("保存確認"));
+    messages.answer(vbNo);
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
 }
 
 TEST_F(EditWindow, TableBodyModeMovesTheBodyAndKeepsTheSheetFigures)

@@ -7,6 +7,7 @@
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "StarterFolders.h"
+#include "WholeInBox.h"
 #include "apps/Quillet/app/QuilletContext.h"
 #include "apps/Quillet/corvan/QuilletCorvan.h"
 #include "apps/Quillet/corvan/UntenRowEdit.h"
@@ -289,6 +290,17 @@ TEST_F(KihonUnten, SaveChecksRefuseAndKeepTheDialogOpen)
     EXPECT_EQ(
         rows(QStringLiteral("SELECT 名称 FROM 基本運転タイトル WHERE 基本運転コード = 'QA123'")),
         QStringList{QStringLiteral("名前")});
+}
+
+// A code of fifteen letters shows whole in the entry's code box.
+TEST_F(KihonUnten, TheEntryShowsAWholeCodeOfFifteenLetters)
+{
+    frmUntenInp entry(context_, 0, {});
+    entry.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
+    entry.txtCode->setText(QString(15, u'W'));
+    EXPECT_TRUE(showsWhole(*entry.txtCode));
+    entry.txtCode->clear();
 }
 
 TEST_F(KihonUnten, AFailedWriteIsReportedAndTheEntriesStay)

@@ -4,6 +4,7 @@
 #include "CutTexts.h"
 #include "FieldLimits.h"
 #include "ModalScript.h"
+#include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "apps/Quillet/app/QuilletWindows.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -416,6 +418,48 @@ TEST_F(TestRun, TheEditorsButtonOpensIt)
     });
     window.cmdT[6]->click();
     EXPECT_TRUE(opened);
+    QuilletWindows::openers().testRun = nullptr;
+}
+
+// テスト実行（条件入力） opens in the middle of the screen, wherever the table
+// editor stands, and so does its result, wherever the condition input was
+// moved to.
+TEST_F(TestRun, TheConditionsAndTheirResultWindowOpensCentred)
+{
+    QuilletEditor::install();
+    QuilletTestRun::install();
+    QuilletWindows::JktEditRequest request;
+    request.mode = 3;
+    request.kno = 1;
+    request.dbName = jkd();
+    request.kohoJoken = std::make_shared<ClsKohoJoken>();
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request), 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.move(window.screen()->availableGeometry().topLeft());
+    int shown = 0;
+    ModalScript script;
+    script.then([&shown](QDialog* d) {
+        auto* run = qobject_cast<frmJKTTestRun*>(d);
+        ASSERT_NE(run, nullptr) << d->objectName().toStdString();
+        onscreen::expectCentredAtFinalSize(d);
+        ++shown;
+        d->move(d->screen()->availableGeometry().topLeft());
+        setVariable(*run, 1, QStringLiteral("1"));
+        setVariable(*run, 2, QStringLiteral("500"));
+        run->cmdTanka->click();
+    });
+    script.then([&shown](QDialog* d) {
+        auto* result = as<frmJKTTestRunDisp>(d);
+        ASSERT_NE(result, nullptr);
+        onscreen::expectCentredAtFinalSize(d);
+        ++shown;
+        result->cmdOK->click();
+    });
+    script.then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    window.cmdT[6]->click();
+    EXPECT_EQ(shown, 2) << messages_.lastPrompt().toStdString();
     QuilletWindows::openers().testRun = nullptr;
 }
 

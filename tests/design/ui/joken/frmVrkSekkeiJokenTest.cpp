@@ -4,6 +4,7 @@
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "JokenFixture.h"
+#include "OnScreen.h"
 #include "ProgramFont.h"
 #include "TitleBar.h"
 #include "base/ui/MemoBox.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -179,6 +181,23 @@ TEST_F(JokenDialog, BackBackCreateLeavesOneSetOfOperationPrices)
 // The display names the labour surcharge the unit price and its operation
 // prices were built under, and shows nothing in its place where none
 // applies.
+// 一位単価表示 opens in the middle of the screen, wherever the condition
+// input it is opened from stands.
+TEST_F(JokenDialog, TheBuiltUnitPriceOpensCentred)
+{
+    auto dialog = open(sheet_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->move(dialog->screen()->availableGeometry().topLeft());
+    bool shown = false;
+    ModalScript script;
+    script.then(display(&frmVrkSekkeiTestRun::cmdBack, [&shown](frmVrkSekkeiTestRun& f) {
+        onscreen::expectCentredAtFinalSize(&f);
+        shown = true;
+    }));
+    dialog->cmdTestRun_Click();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(JokenDialog, TheDisplayShowsASurchargeOnlyWhereOneApplies)
 {
     const struct
@@ -836,6 +855,44 @@ protected:
         return dialog;
     }
 };
+
+// A number typed at the longest its cell takes comes back formed with its
+// variable's decimals, and shows whole: 922337203685477 as
+// 922337203685477.00.
+TEST_F(JokenAtTheLimits, ANumberTypedAtItsLongestShowsWhole)
+{
+    auto table = shipped(1);
+    auto variable = std::make_shared<ClsHGyo>();
+    variable->Kubun = 102;
+    variable->Title = QStringLiteral("延長");
+    variable->ValName = QStringLiteral("enchou");
+    variable->SyosuKeta = 2;
+    table->AddHensu(variable);
+    const qint32 numeric = table->HensuCnt();
+    auto dialog = std::make_unique<frmVrkSekkeiJoken>();
+    dialog->input.sekkei = &doc_;
+    dialog->input.Corvan = table;
+    dialog->input.dbname = jkd();
+    dialog->input.tanka = &sheet_;
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    Grid& ssJ = *dialog->ssJ;
+    const int row = variableRow(*dialog, numeric);
+    ASSERT_GT(row, 0);
+    ssJ.setFocus();
+    ssJ.setActiveCell(ColData, row);
+    for (const QChar c : QStringLiteral("922337203685477"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ssJ.text(ColData, row), QStringLiteral("922337203685477.00"));
+    EXPECT_EQ(cuttexts::inGrid(ssJ, {ColData}), QStringList());
+    EXPECT_EQ(cuttexts::outOfView(ssJ), QStringList());
+}
 
 // The numbers, variable names and answers of the condition input, the codes
 // and prices of the replacement list and the codes and figures of the built

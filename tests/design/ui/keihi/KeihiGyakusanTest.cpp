@@ -1,4 +1,5 @@
 #include "FormTesting.h"
+#include "ScreenCentre.h"
 #include "ScriptedMessages.h"
 #include "ShippedSampleJob.h"
 #include "SourceTree.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -406,6 +408,27 @@ TEST_F(KeihiGyakusanTest, TheWindowComputesAdoptsAndClosesTheChain)
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.saved());
     EXPECT_EQ(vb::Format(stored().Gen().kojikakaku, u"#,##0"), reached);
+}
+
+// 工事費逆計算 opens in the middle of the screen, wherever the input window
+// it is opened from stands.
+TEST_F(KeihiGyakusanTest, TheWindowOpensCentred)
+{
+    frmVrkKeihiKeisan1 input(KeihiFamily::Land, keihi, 0);
+    input.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&input));
+    input.move(input.screen()->availableGeometry().topLeft());
+    formtesting::click(&input, "cmdKeisan");
+    bool opened = false;
+    formtesting::whenModal([&opened](QDialog* d) {
+        opened = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("工事費逆計算"));
+        expectCentred(*d);
+        formtesting::click(d, "cmdCancel");
+    });
+    child<QAction>(&input, "mnuGyaku")->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(input.isVisible());
 }
 
 TEST_F(KeihiGyakusanTest, ASavedReverseComputationClosesTheInputAndResultWindows)

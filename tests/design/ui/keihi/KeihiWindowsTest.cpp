@@ -2,6 +2,7 @@
 #include "ScreenCentre.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
+#include "WholeInBox.h"
 #include "design/ui/keihi/VrkKeihiShow.h"
 #include "design/ui/keihi/frmVrkKeihiKeisan0.h"
 #include "design/ui/keihi/frmVrkKeihiKeisan1.h"
@@ -138,6 +139,18 @@ TEST_F(KeihiWindowsTest, InputWindowComputesAndAdoptsOnlyWhatItComputed)
     EXPECT_EQ(rec.KosyuKubun, QStringLiteral("01"));
     EXPECT_EQ(rec.ChiikiBasyo, QStringLiteral("02"));
     EXPECT_EQ(keihi.Hen().kojikakaku, Currency());
+}
+
+// An amount of the design document as large as a Currency holds shows
+// whole in its box.
+TEST_F(KeihiWindowsTest, InputWindowShowsTheLargestAmountWhole)
+{
+    keihi.Gen().Cyokko = yen(922'337'203'685'477);
+    frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+    showActive(form);
+    auto* box = child<QLineEdit>(form, "txtCyokko");
+    EXPECT_EQ(box->text().trimmed(), QStringLiteral("922,337,203,685,477"));
+    EXPECT_TRUE(showsWhole(*box));
 }
 
 TEST_F(KeihiWindowsTest, InputWindowRefusals)
