@@ -210,9 +210,15 @@ TEST_F(KeihiWindowsTest, InputWindowNamesAFigureItCannotRead)
             << messages.lastPrompt().toStdString();
         EXPECT_FALSE(child<QPushButton>(form, "cmdSaiyo")->isEnabled());
         EXPECT_TRUE(child<QLineEdit>(form, c.box)->hasFocus());
-        // ｷｬﾝｾﾙ keeps nothing, and is not held up by the box it leaves.
+        // ｷｬﾝｾﾙ, Esc and the window's close keep nothing, and are not held
+        // up by the box they leave.
         messages.clear();
-        QTest::mouseClick(child<QPushButton>(form, "cmdCancel"), Qt::LeftButton);
+        if (c.box == std::string("txtShikyuhin"))
+            QTest::mouseClick(child<QPushButton>(form, "cmdCancel"), Qt::LeftButton);
+        else if (c.box == std::string("txtKoujo"))
+            QTest::keyClick(child<QLineEdit>(form, c.box), Qt::Key_Escape);
+        else
+            form.close();
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
         EXPECT_FALSE(form.adopted());
