@@ -1,7 +1,6 @@
 #include "overhead/core/KeihiKingaku.h"
 
 #include "overhead/core/CVrkKeihiRec.h"
-#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 
 namespace VrkKeihi {
@@ -86,18 +85,26 @@ const Currency Hundred = Currency::fromInteger(100).value();
 
 vb::Result<Currency> CheckedNumberOf(const QString& text)
 {
-    QString plain;
-    plain.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != u',' && c != u' ')
-            plain.append(c);
-    }
-    return vb::CheckedStoredPrice(plain);
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (figure.isNumber() || figure.isEmpty())
+        return figure.currency();
+    return figure.error();
 }
 
 Currency NumberOf(const QString& text)
 {
     return CheckedNumberOf(text).valueOr(Currency());
+}
+
+vb::Result<Currency> FormedValue(const vb::TypedFigure& figure, int decimals)
+{
+    if (!figure.isNumber())
+        return figure.isEmpty() ? vb::Result<Currency>(Currency()) : figure.error();
+    // Rounded on the digits typed, then held: never through a double.
+    const vb::TypedFigure formed = vb::TypedFigure::read(figure.rounded(decimals));
+    if (!formed.isNumber())
+        return vb::Error::Overflow;
+    return formed.currency();
 }
 
 QString AmountText(Currency amount)
@@ -218,9 +225,16 @@ bool LeaveKin(KeihiKingaku& k, int i, int* unheld)
 {
     if (unheld)
         *unheld = -1;
-    const vb::Result<Currency> typed = CheckedNumberOf(k.Kin[size_t(i)]);
-    const Currency value = typed.valueOr(Currency());
-    if (!typed || value > Limit || value.isNegative())
+    // An emptied amount is no amount of 0: the box is refused, as one that
+    // holds no number.
+    const vb::TypedFigure typed = vb::TypedFigure::read(k.Kin[size_t(i)]);
+    if (!typed.isNumber())
+        return false;
+    const vb::Result<Currency> formed = FormedValue(typed, 0);
+    if (!formed)
+        return false;
+    const Currency value = formed.value();
+    if (value > Limit || value.isNegative())
         return false;
     const PartOf part = partOfBox(k, i);
     if (part.per >= 0) {
@@ -238,8 +252,7 @@ bool LeaveKin(KeihiKingaku& k, int i, int* unheld)
                 QStringLiteral("%");
         }
     }
-    if (!k.Kin[size_t(i)].trimmed().isEmpty())
-        k.Kin[size_t(i)] = AmountText(value);
+    k.Kin[size_t(i)] = AmountText(value);
     return Keisan_Set(k, unheld);
 }
 
@@ -247,12 +260,18 @@ bool LeavePer(KeihiKingaku& k, int i, int* unheld)
 {
     if (unheld)
         *unheld = -1;
-    const vb::Result<Currency> typed = CheckedNumberOf(k.Per[size_t(i)]);
-    const Currency value = typed.valueOr(Currency());
-    if (!typed || value > Hundred || value < Currency::fromRaw(-Hundred.raw())) {
+    const vb::TypedFigure typed = vb::TypedFigure::read(k.Per[size_t(i)]);
+    if (!typed.isNumber() && !typed.isEmpty()) {
         k.Per[size_t(i)].clear();
         return false;
     }
+    const Currency value = typed.currency();
+    if (value > Hundred || value < Currency::fromRaw(-Hundred.raw())) {
+        k.Per[size_t(i)].clear();
+        return false;
+    }
+    // The rate as the recomputation takes it, every digit typed kept.
+    k.Per[size_t(i)] = typed.plain();
     if (hasRate(k, i))
         k.KinPer[size_t(i)].clear();
     return Keisan_Set(k, unheld);

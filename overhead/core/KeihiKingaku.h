@@ -2,6 +2,7 @@
 
 #include "overhead/core/KeihiCalc.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QString>
 
@@ -39,13 +40,20 @@ struct KeihiKingaku
 
 namespace VrkKeihi {
 
-// A number typed into a box: thousands separators and blanks ignored, read
-// as a stored figure is read; empty text is 0, text that is no number is a
-// type mismatch and a figure beyond Currency's range an overflow.
+// A figure the overhead windows made themselves or took from a box, read by
+// the one reader of typed figures (vb::TypedFigure): empty text is 0, text
+// that is no number is a type mismatch and a figure beyond Currency's range an
+// overflow. Where empty is no figure, the window reads the box with
+// TypedFigure itself and refuses it.
 [[nodiscard]] vb::Result<vb::Currency> CheckedNumberOf(const QString& text);
 // The same for a text the windows made themselves or have checked: what the
 // checked reading refuses is 0, so a box's text is checked where it is left.
 [[nodiscard]] vb::Currency NumberOf(const QString& text);
+// A typed figure as a box showing `decimals` places holds it, rounded half
+// away from zero as its Format pattern rounds: "1,234.5" in a "#,##0" box is
+// 1,235. An overflow when the figure, or its rounding, is past Currency's
+// range; a type mismatch for text that is no number; 0 for an empty box.
+[[nodiscard]] vb::Result<vb::Currency> FormedValue(const vb::TypedFigure& figure, int decimals);
 // An amount as the overhead windows show it: "#,##0", right-aligned in 13
 // characters.
 [[nodiscard]] QString AmountText(vb::Currency amount);
@@ -59,17 +67,18 @@ namespace VrkKeihi {
 [[nodiscard]] bool Keisan_Set(KeihiKingaku& k, int* unheld = nullptr);
 
 // Leaving amount box i: false, with nothing changed, when its text is no
-// number or its number is above 1e10 or below 0 (unheld -1), or when the
-// recomputation cannot be held (unheld the box, Keisan_Set; the amount typed
-// stays in k). A rate-driven part whose amount was typed by hand loses its
-// rate, and its label shows the effective one.
+// figure (empty, no number or past Currency's range: the caller names the
+// box) or its number is above 1e10 or below 0 (a beep; unheld -1 in both), or
+// when the recomputation cannot be held (unheld the box, Keisan_Set; the
+// amount typed stays in k). The box takes its figure formed "#,##0". A
+// rate-driven part whose amount was typed by hand loses its rate, and its
+// label shows the effective one.
 [[nodiscard]] bool LeaveKin(KeihiKingaku& k, int i, int* unheld = nullptr);
-// Leaving rate box i: false, with the box emptied, when its text is no number
-// or its number is beyond ±100 (unheld -1; the caller shows
-// "<text>は不正な値です"), or when the recomputation cannot be held (unheld the
-// box).
+// Leaving rate box i: an empty box is no rate. False, with the box emptied,
+// when its text is no number or its number is beyond ±100 (unheld -1; the
+// caller names the box or shows "<text>は不正な値です"), or when the
+// recomputation cannot be held (unheld the box).
 [[nodiscard]] bool LeavePer(KeihiKingaku& k, int i, int* unheld = nullptr);
-
 // The amounts into the record, with the totals, tax at zeiritu percent and
 // the total with tax; every other field stays. False, with the record as it
 // was and unheld the total's name, when a total cannot be held.

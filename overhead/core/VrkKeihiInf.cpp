@@ -265,25 +265,36 @@ QString rowText(const KeihiRituGyo& row, bool withFlag)
     return QStringLiteral(",, ") + values.join(QStringLiteral(", "));
 }
 
-// Collects the writes; the first one the file cannot take fails them all.
+// Collects the writes; the first one the file cannot take fails them all: a
+// value with a character code page 932 cannot hold, or one longer than the
+// reader takes, which would come back cut.
 class Writer
 {
 public:
     explicit Writer(ini::Document& document) : document_(document) {}
     void put(const QString& section, const QString& key, const QString& value)
     {
-        if (ok_ && !document_.setValue(section, key, value)) {
-            ok_ = false;
-            failed_ = QStringLiteral("[%1] %2").arg(section, key);
+        if (!ok_)
+            return;
+        if (!ProfileUty::ValueFits(value)) {
+            fail(section, key, QStringLiteral("が長すぎます"));
+            return;
         }
+        if (!document_.setValue(section, key, value))
+            fail(section, key, QStringLiteral("に書き込めない文字が含まれています"));
+    }
+    // A text is read as the first comma field of its key: one holding a
+    // comma or a quote, or with blanks at its ends, is written in quotes so
+    // that it reads back whole.
+    void text(const QString& section, const QString& key, const QString& value)
+    {
+        put(section, key, ini::quoteField(value));
     }
     void list(const QString& section, const QList<KeihiKbn>& entries)
     {
         put(section, KeyCnt, vb::CStr(entries.size()));
-        // A name is read as the first comma field of its key: one in quotes
-        // or with blanks at its ends is written so that it reads back whole.
         for (int i = 0; i < entries.size(); ++i)
-            put(section, rowKey(i + 1), ini::quoteField(entries[i].Name));
+            text(section, rowKey(i + 1), entries[i].Name);
     }
     void rows(const QString& section, const KeihiRituTbl& tbl, bool withFlag)
     {
@@ -295,6 +306,12 @@ public:
     [[nodiscard]] QString failed() const { return failed_; }
 
 private:
+    void fail(const QString& section, const QString& key, const QString& why)
+    {
+        ok_ = false;
+        failed_ = QStringLiteral("[%1] %2 ").arg(section, key) + why;
+    }
+
     ini::Document& document_;
     bool ok_ = true;
     QString failed_;
@@ -397,6 +414,11 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
     return true;
 }
 
+bool TextFits(const QString& text)
+{
+    return ProfileUty::FieldsFit({text});
+}
+
 QString RateText(Currency rate)
 {
     return currencyText(rate);
@@ -441,7 +463,7 @@ bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily fami
         return false;
     }
     Writer file(document);
-    file.put(SecKeihi, QStringLiteral("Version"), param.Version);
+    file.text(SecKeihi, QStringLiteral("Version"), param.Version);
     file.list(SecKosyu, param.Kosyu);
     file.list(SecChiiki, param.Chiiki);
     file.put(SecTaisyo, KeyCnt, vb::CStr(param.TaisyoCnt()));
@@ -470,8 +492,7 @@ bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily fami
         file.put(SecImage, KeyHosei, hoseiText(param.Tbl(KeihiTblImage), RegionPositions));
     }
     if (!file.ok()) {
-        writeFailed(fileName,
-                    file.failed() + QStringLiteral(" に書き込めない文字が含まれています"));
+        writeFailed(fileName, file.failed());
         return false;
     }
     // A file its readers would refuse could be neither read nor saved over

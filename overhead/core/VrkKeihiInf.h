@@ -69,6 +69,10 @@ int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName)
 [[nodiscard]] qint32 WholeOf(const QString& field);
 [[nodiscard]] bool FlagOf(const QString& field);
 
+// Whether a text (the version, a work-class or region name) is written as a
+// field that reads back whole: the reader takes at most 254 bytes of a value.
+[[nodiscard]] bool TextFits(const QString& text);
+
 // An amount as a bracket caption shows it: "3000円", "1000万円", "1.5億円".
 [[nodiscard]] QString MidasiAmount(vb::Currency amount);
 // The three captions from the bracket's bounds.

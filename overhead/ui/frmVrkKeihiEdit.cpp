@@ -7,7 +7,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
-#include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 
 #include <QComboBox>
@@ -33,6 +33,13 @@ using vb::Currency;
 constexpr int RituCols = 7;
 constexpr int TaisyoCol = 6;
 constexpr int FlagCol = 7;
+// A figure cell takes this many characters, full-width ones as well.
+GridCellType figureCell()
+{
+    GridCellType type = GridCellType::edit();
+    type.maxChars = 15;
+    return type;
+}
 
 struct Kind
 {
@@ -53,11 +60,11 @@ const char16_t* const MaebaraiRows[] = {
     u"0≦前払金支出割合(%)≦5", u"5＜前払金支出割合(%)≦15", u"15＜前払金支出割合(%)≦25",
     u"25＜前払金支出割合(%)≦35"};
 
-// Why a figure is refused, after the name of its box or cell.
-QString figureRefusal(vb::Error why)
+// A coefficient as the file will hold it (a Single's seven digits), so that
+// what the cell shows and what is saved are one figure.
+double coefficientOf(const vb::TypedFigure& typed)
 {
-    return why == vb::Error::Overflow ? QStringLiteral("が大きすぎます")
-                                      : QStringLiteral("が数値ではありません");
+    return VrkKeihi::CoefficientText(typed.plain().toDouble()).toDouble();
 }
 
 QLineEdit* box(QWidget* parent, const char* name, int chars)
@@ -126,9 +133,9 @@ void frmVrkKeihiEdit::buildWindow()
     }
     ssRitu->setCellType(GridRange::column(1), GridCellType::staticText());
     ssRitu->setLocked(GridRange::column(1), true);
-    ssRitu->setCellType(GridRange::columns(2, 5),
-                        GridCellType::edit(15, GridCellType::Case::Unchanged,
-                                           GridCellType::Chars::Decimal));
+    // Any figure may be typed (full-width, separated, signed, exponent): it
+    // is read where the cell is left, and refused there when it is none.
+    ssRitu->setCellType(GridRange::columns(2, 5), figureCell());
     ssRitu->setAlignment(GridRange::columns(2, 5), Qt::AlignRight | Qt::AlignVCenter);
     ssRitu->setCellType(GridRange::column(FlagCol),
                         GridCellType::comboBox({QStringLiteral("True"), QStringLiteral("False")}));
@@ -301,41 +308,48 @@ void frmVrkKeihiEdit::ssRitu_Change(int col, int row)
     const int table = rituTable();
     if (table == 0 || row < 1 || row > rituRows() || col < 2 || col > RituCols)
         return;
-    KeihiRituGyo& gyo = param_.Tbl(table).Gyo[row - 1];
-    const QString text = ssRitu->text(col, row);
-    // A cell takes digits, a point and a leading minus, so "-" or "." alone
-    // can be left in it, and fifteen digits are past a rate's range: each is
-    // named and the cell given back what it held.
-    const auto refused = [&](vb::Error why, const QString& stored) {
-        refuseCell(*ssRitu, col, row, param_.Kosyu[row - 1].Name, why, stored);
-    };
-    switch (col) {
-    case 2:
-    case 5: {
-        Currency& rate = col == 2 ? gyo.LowRitu : gyo.HighRitu;
-        const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(text);
-        if (!read)
-            return refused(read.error(), VrkKeihi::RateText(rate));
-        rate = read.value();
-        break;
+    if (col == TaisyoCol || col == FlagCol) {
+        KeihiRituGyo& gyo = param_.Tbl(table).Gyo[row - 1];
+        if (col == TaisyoCol)
+            gyo.TaisyoNo = VrkKeihi::WholeOf(ssRitu->text(col, row));
+        else
+            gyo.HoseiUse = VrkKeihi::FlagOf(ssRitu->text(col, row));
+        dirty_ = true;
+        return;
     }
-    case 3:
-    case 4: {
-        double& coefficient = col == 3 ? gyo.A : gyo.B;
-        const vb::Result<double> read = vb::CheckedStoredNumber(text);
-        if (!read)
-            return refused(read.error(), VrkKeihi::CoefficientText(coefficient));
-        coefficient = read.value();
-        break;
+    if (takeRituCell(col, row))
+        dirty_ = true;
+}
+
+bool frmVrkKeihiEdit::takeRituCell(int col, int row)
+{
+    KeihiRituGyo& gyo = param_.Tbl(rituTable()).Gyo[row - 1];
+    const bool rate = col == 2 || col == 5;
+    Currency& stored = col == 2 ? gyo.LowRitu : gyo.HighRitu;
+    double& coefficient = col == 3 ? gyo.A : gyo.B;
+    const QString storedText =
+        rate ? VrkKeihi::RateText(stored) : VrkKeihi::CoefficientText(coefficient);
+    // An emptied cell is no rate of 0, nor is "-" or "." left alone: each
+    // is named by its row and column and given back its figure.
+    const vb::TypedFigure typed = vb::TypedFigure::read(ssRitu->text(col, row));
+    if (!typed.isNumber()) {
+        refuseCell(*ssRitu, col, row,
+                   typed.refusal(cellName(*ssRitu, col, param_.Kosyu[row - 1].Name)), storedText);
+        return false;
     }
-    case TaisyoCol:
-        gyo.TaisyoNo = VrkKeihi::WholeOf(text);
-        break;
-    case FlagCol:
-        gyo.HoseiUse = VrkKeihi::FlagOf(text);
-        break;
+    QString formed;
+    if (rate) {
+        stored = typed.currency();
+        formed = VrkKeihi::RateText(stored);
+    } else {
+        coefficient = coefficientOf(typed);
+        formed = VrkKeihi::CoefficientText(coefficient);
     }
-    dirty_ = true;
+    if (ssRitu->text(col, row) != formed) {
+        const Grid::LoadingGuard loading(*ssRitu);
+        ssRitu->setText(col, row, formed);
+    }
+    return true;
 }
 
 void frmVrkKeihiEdit::ssRitu_LeaveCell(int newCol, int newRow)
@@ -383,9 +397,7 @@ void frmVrkKeihiEdit::cboHoseiKbn_Click()
         ssHoseiti->setText(1, row, names[row - 1]);
         ssHoseiti->setText(2, row, VrkKeihi::RateText(param_.Tbl(table).Hosei[size_t(row - 1)]));
     }
-    ssHoseiti->setCellType(GridRange::column(2),
-                           GridCellType::edit(15, GridCellType::Case::Unchanged,
-                                              GridCellType::Chars::Decimal));
+    ssHoseiti->setCellType(GridRange::column(2), figureCell());
     ssHoseiti->setAlignment(GridRange::column(2), Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -394,24 +406,43 @@ void frmVrkKeihiEdit::ssHoseiti_Change(int col, int row)
     const int table = hoseiTable();
     if (table == 0 || col != 2 || row < 1 || row > ssHoseiti->maxRows())
         return;
-    KeihiRituTbl& tbl = param_.Tbl(table);
-    const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(ssHoseiti->text(col, row));
-    if (!read) {
-        refuseCell(*ssHoseiti, col, row, ssHoseiti->text(1, row), read.error(),
-                   VrkKeihi::RateText(tbl.Hosei[size_t(row - 1)]));
-        return;
-    }
-    tbl.Hosei[size_t(row - 1)] = read.value();
-    // A position the file did not carry is written from now on.
-    tbl.HoseiCnt = std::max(tbl.HoseiCnt, row);
-    dirty_ = true;
+    if (takeHoseiCell(row))
+        dirty_ = true;
 }
 
-void frmVrkKeihiEdit::refuseCell(Grid& grid, int col, int row, const QString& rowName,
-                                 vb::Error why, const QString& stored)
+bool frmVrkKeihiEdit::takeHoseiCell(int row)
 {
-    MsgBox(rowName + QStringLiteral("の") + grid.colHeaderText(col) + figureRefusal(why),
-           vbCritical, windowTitle());
+    constexpr int col = 2;
+    KeihiRituTbl& tbl = param_.Tbl(hoseiTable());
+    Currency& stored = tbl.Hosei[size_t(row - 1)];
+    const vb::TypedFigure typed = vb::TypedFigure::read(ssHoseiti->text(col, row));
+    if (!typed.isNumber()) {
+        refuseCell(*ssHoseiti, col, row,
+                   typed.refusal(cellName(*ssHoseiti, col, ssHoseiti->text(1, row))),
+                   VrkKeihi::RateText(stored));
+        return false;
+    }
+    stored = typed.currency();
+    // A position the file did not carry is written from now on.
+    tbl.HoseiCnt = std::max(tbl.HoseiCnt, row);
+    const QString formed = VrkKeihi::RateText(stored);
+    if (ssHoseiti->text(col, row) != formed) {
+        const Grid::LoadingGuard loading(*ssHoseiti);
+        ssHoseiti->setText(col, row, formed);
+    }
+    return true;
+}
+
+QString frmVrkKeihiEdit::cellName(const Grid& grid, int col, const QString& rowName)
+{
+    return rowName + QStringLiteral("の") + grid.colHeaderText(col);
+}
+
+void frmVrkKeihiEdit::refuseCell(Grid& grid, int col, int row, const QString& message,
+                                 const QString& stored)
+{
+    ++refusals_;
+    MsgBox(message, vbCritical, windowTitle());
     const Grid::LoadingGuard loading(grid);
     grid.setText(col, row, stored);
 }
@@ -427,19 +458,38 @@ QString frmVrkKeihiEdit::imageBoxName(const QLineEdit* box) const
     return QStringLiteral("超えた場合の率");
 }
 
+QString frmVrkKeihiEdit::imageRefusal(const QLineEdit* box, Currency& value, QString& formed) const
+{
+    const vb::TypedFigure typed = vb::TypedFigure::read(box->text());
+    const QString what = fraImage->title() + QStringLiteral("の") + imageBoxName(box);
+    // An emptied box is no figure of 0: taken as 0, it would be written to
+    // the file and every later overhead of these rules would use it.
+    if (!typed.isNumber())
+        return typed.refusal(what);
+    if (box == txtImgMax) {
+        const vb::Result<Currency> yen = VrkKeihi::FormedValue(typed, 0);
+        if (!yen)
+            return vb::TooLargeMessage(what);
+        value = yen.value();
+        formed = vb::Format(value, u"#,##0");
+    } else {
+        value = typed.currency();
+        formed = VrkKeihi::RateText(value);
+    }
+    return QString();
+}
+
 bool frmVrkKeihiEdit::imageValue(QLineEdit* box, Currency& value)
 {
-    const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(box->text());
-    if (read) {
-        value = read.value();
+    QString formed;
+    const QString refusal = imageRefusal(box, value, formed);
+    if (refusal.isEmpty()) {
+        if (box->text() != formed)
+            box->setText(formed);
         return true;
     }
-    // Taken as 0, the figure would be written to the file and every later
-    // overhead of these rules would use it.
     refocusing_ = true;
-    MsgBox(fraImage->title() + QStringLiteral("の") + imageBoxName(box) +
-               figureRefusal(read.error()),
-           vbCritical, windowTitle());
+    MsgBox(refusal, vbCritical, windowTitle());
     QTimer::singleShot(0, box, [this, box] {
         box->setFocus();
         box->selectAll();
@@ -465,13 +515,44 @@ bool frmVrkKeihiEdit::eventFilter(QObject* watched, QEvent* event)
     return FormDialog::eventFilter(watched, event);
 }
 
+bool frmVrkKeihiEdit::cellsReadable()
+{
+    const int rituRowCount = rituRows();
+    for (int row = 1; row <= rituRowCount; ++row) {
+        for (int col = 2; col <= 5; ++col) {
+            if (!takeRituCell(col, row)) {
+                ssRitu->setFocus();
+                ssRitu->setActiveCell(col, row);
+                return false;
+            }
+        }
+    }
+    if (hoseiTable() != 0) {
+        for (int row = 1; row <= ssHoseiti->maxRows(); ++row) {
+            if (!takeHoseiCell(row)) {
+                ssHoseiti->setFocus();
+                ssHoseiti->setActiveCell(2, row);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool frmVrkKeihiEdit::queryUnload()
 {
-    if (!dirty_)
-        return true;
     // A box just refused is being shown again; its message was given.
     if (refocusing_)
         return false;
+    // A cell being edited is left as a click on 閉じる leaves it, whichever
+    // way the window is closed; one refused there keeps the window open.
+    const int refused = refusals_;
+    ssRitu->setEditMode(false);
+    ssHoseiti->setEditMode(false);
+    if (refusals_ != refused)
+        return false;
+    if (!dirty_)
+        return true;
     const int answer =
         MsgBox(QStringLiteral("経費パラメータの編集を終了します   \n保存してよろしいですか？"),
                vbYesNoCancel | vbQuestion, QStringLiteral("確認"));
@@ -479,6 +560,9 @@ bool frmVrkKeihiEdit::queryUnload()
         return false;
     if (answer == vbNo)
         return true;
+    // Every figure is read again from what its cell or box holds now.
+    if (!cellsReadable())
+        return false;
     // The agriculture rules hide the boxes but write back what they hold.
     KeihiParam saving = param_;
     const std::pair<QLineEdit*, Currency KeihiParam::*> images[] = {

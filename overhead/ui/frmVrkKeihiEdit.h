@@ -46,15 +46,26 @@ private:
     [[nodiscard]] int hoseiTable() const;
     // The rows of the chosen rate table the grid shows.
     [[nodiscard]] int rituRows() const;
-    // An image-up box's figure; false, after the message naming the box and
-    // with the focus back in it, when it is no number or beyond Currency's
-    // range.
+    // A rate or coefficient cell's figure, read into the chosen table's row
+    // and formed as the file writes it; false, after the message naming
+    // its row and column and with the cell given back its stored figure,
+    // when it is empty, no number or beyond Currency's range.
+    [[nodiscard]] bool takeRituCell(int col, int row);
+    // The same for a correction cell.
+    [[nodiscard]] bool takeHoseiCell(int row);
+    // Every figure cell of both grids read again; false at the first refused.
+    [[nodiscard]] bool cellsReadable();
+    // The message refusing an image-up box's figure; else empty, with value
+    // its figure and formed the text its pattern gives it.
+    [[nodiscard]] QString imageRefusal(const QLineEdit* box, vb::Currency& value,
+                                       QString& formed) const;
+    // An image-up box's figure, its text formed; false, after the message
+    // naming the box and with the focus back in it, when it is refused.
     [[nodiscard]] bool imageValue(QLineEdit* box, vb::Currency& value);
     [[nodiscard]] QString imageBoxName(const QLineEdit* box) const;
-    // A cell's figure that is no number or beyond its range: named by its
-    // row and column, and the cell given back the stored figure.
-    void refuseCell(Grid& grid, int col, int row, const QString& rowName, vb::Error why,
-                    const QString& stored);
+    [[nodiscard]] static QString cellName(const Grid& grid, int col, const QString& rowName);
+    // Shows the refusal and gives the cell back its stored figure.
+    void refuseCell(Grid& grid, int col, int row, const QString& message, const QString& stored);
 
     const KeihiFamilyTraits& traits_;
     KeihiParam param_;
@@ -63,6 +74,9 @@ private:
     bool dirty_ = false;
     bool saved_ = false;
     bool refocusing_ = false;
+    // How many cell figures were refused; a close that leaves a cell counts
+    // whether it refused one.
+    int refusals_ = 0;
 
     QPushButton* cmdEnd = nullptr;
     QComboBox* cboRituKbn = nullptr;

@@ -7,9 +7,12 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/WindowChrome.h"
+#include "platform/vb/TypedFigure.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +36,21 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+// The rate boxes as a refusal names them.
+QString perName(int i)
+{
+    static const char16_t* const names[KeihiKingaku::PerCount] = {
+        u"一般管理費の率", u"共通仮設費の率", u"現場管理費の率", u"ｲﾒｰｼﾞｱｯﾌﾟ経費の率"};
+    return QString::fromUtf16(names[i]);
+}
+
+// A box left for another control of its window, not with its window.
+bool leftWithin(const QEvent& event)
+{
+    const auto reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 // The boxes whose amount is always computed.
@@ -235,7 +253,7 @@ void frmVrkKeihiKeisan2::showUnheld(const QString& item)
     MsgBox(VrkKiteiDec::TooLarge(Caption + QStringLiteral("の") + item), vbCritical, Caption);
 }
 
-void frmVrkKeihiKeisan2::leaveKin(int i)
+bool frmVrkKeihiKeisan2::leaveKin(int i)
 {
     QLineEdit* box = txtKin[size_t(i)];
     // Only an accepted figure reaches the boxes' state: 採用 stores that
@@ -244,24 +262,27 @@ void frmVrkKeihiKeisan2::leaveKin(int i)
     tried.Kin[size_t(i)] = box->text();
     int unheld = -1;
     if (!VrkKeihi::LeaveKin(tried, i, &unheld)) {
+        const vb::TypedFigure typed = vb::TypedFigure::read(box->text());
         if (unheld >= 0) {
             showUnheld(VrkKeihi::BoxName(unheld));
+        } else if (!typed.isNumber()) {
+            // An emptied box is no amount of 0, nor is one that holds no
+            // number or one past the range: each is named.
+            MsgBox(typed.refusal(VrkKeihi::BoxName(i)), vbCritical, QStringLiteral("金額入力"));
         } else {
-            ui::beep();
             // A figure out of bounds is refused by the beep alone, as it
-            // always was; one that cannot be read at all is named.
-            if (!VrkKeihi::CheckedNumberOf(box->text()))
-                MsgBox(box->text().trimmed() + QStringLiteral("は不正な値です"), vbCritical,
-                       QStringLiteral("金額入力"));
+            // always was.
+            ui::beep();
         }
         refocus(box);
-        return;
+        return false;
     }
     k_ = std::move(tried);
     showBoxes();
+    return true;
 }
 
-void frmVrkKeihiKeisan2::leavePer(int i)
+bool frmVrkKeihiKeisan2::leavePer(int i)
 {
     QLineEdit* box = txtPer[size_t(i)];
     const QString typed = box->text();
@@ -269,17 +290,21 @@ void frmVrkKeihiKeisan2::leavePer(int i)
     tried.Per[size_t(i)] = typed.trimmed();
     int unheld = -1;
     if (!VrkKeihi::LeavePer(tried, i, &unheld)) {
-        if (unheld < 0)
-            MsgBox(typed + QStringLiteral("は不正な値です"), vbCritical, QStringLiteral("率入力"));
-        else
+        const vb::TypedFigure figure = vb::TypedFigure::read(typed);
+        if (unheld >= 0)
             showUnheld(VrkKeihi::BoxName(unheld));
+        else if (figure.kind() == vb::TypedFigure::Kind::NoNumber)
+            MsgBox(figure.refusal(perName(i)), vbCritical, QStringLiteral("率入力"));
+        else
+            MsgBox(typed + QStringLiteral("は不正な値です"), vbCritical, QStringLiteral("率入力"));
         box->clear();
         k_.Per[size_t(i)].clear();
         refocus(box);
-        return;
+        return false;
     }
     k_ = std::move(tried);
     showBoxes();
+    return true;
 }
 
 bool frmVrkKeihiKeisan2::eventFilter(QObject* watched, QEvent* event)
@@ -303,11 +328,15 @@ bool frmVrkKeihiKeisan2::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, box, &QLineEdit::selectAll);
         break;
     case QEvent::FocusOut:
-        if (!refocusing_ && isLoaded() && !box->isReadOnly()) {
+        // Leaving for ｷｬﾝｾﾙ drops every figure anyway: a refusal there would
+        // hold the window open on a box the user is abandoning. A box whose
+        // window is left for another is not left.
+        if (!refocusing_ && isLoaded() && !box->isReadOnly() &&
+            QApplication::focusWidget() != Command1 && leftWithin(*event)) {
             if (kin >= 0)
-                leaveKin(kin);
+                (void)leaveKin(kin);
             else
-                leavePer(per);
+                (void)leavePer(per);
         }
         break;
     case QEvent::KeyPress: {
@@ -339,15 +368,18 @@ void frmVrkKeihiKeisan2::optTyosei_Click()
 
 void frmVrkKeihiKeisan2::cmdEnd_Click()
 {
-    // A box whose figure was refused still shows it: what would be stored is
-    // not what the window shows.
+    // Every box is read again from what it holds now: one not yet taken in
+    // is taken in as leaving it would, and one refused stops the adoption.
     for (int i = 0; i < KeihiKingaku::KinCount; ++i) {
         QLineEdit* box = txtKin[size_t(i)];
-        if (box && box->text().trimmed() != k_.Kin[size_t(i)].trimmed()) {
-            ui::beep();
-            refocus(box);
+        if (box && !box->isReadOnly() && box->text().trimmed() != k_.Kin[size_t(i)].trimmed() &&
+            !leaveKin(i))
             return;
-        }
+    }
+    for (int i = 0; i < KeihiKingaku::PerCount; ++i) {
+        QLineEdit* box = txtPer[size_t(i)];
+        if (box && box->text().trimmed() != k_.Per[size_t(i)] && !leavePer(i))
+            return;
     }
     // The sums of the figures shown, before anything is asked or stored.
     int unheld = -1;

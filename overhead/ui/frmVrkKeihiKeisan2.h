@@ -37,8 +37,9 @@ protected:
 private:
     void buildWindow();
     void showBoxes();
-    void leaveKin(int i);
-    void leavePer(int i);
+    // False, after the refusal, when the box's figure was not taken in.
+    [[nodiscard]] bool leaveKin(int i);
+    [[nodiscard]] bool leavePer(int i);
     // The box takes the focus back once the focus change under way is done.
     void refocus(QLineEdit* box);
     // The message that refuses a figure of item that cannot be held.

@@ -7,6 +7,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,8 @@ namespace {
 
 using vb::Currency;
 
-// The reader cuts a name at its first comma.
-const QString NameComma = QStringLiteral("名称に「,」は使用できません");
+// The largest bound a bracket cell takes and shows whole.
+constexpr qint64 BoundLimit = 99'999'999'999;
 
 QString numberText(int n)
 {
@@ -119,8 +120,11 @@ void frmVrkKieihiKihonTbl::buildWindow()
                         {QStringLiteral("No"), QStringLiteral("下限(円)"), QStringLiteral("上限(円)")});
     ssTaisyo->setColWidth(2, 15);
     ssTaisyo->setColWidth(3, 15);
-    ssTaisyo->setCellType(GridRange::columns(2, 3),
-                          GridCellType::numeric(0, 0, 99'999'999'999.0, true));
+    // Any figure may be typed (full-width, separated, exponent): it is read
+    // where the cell is left, and refused there when it is none.
+    GridCellType bound = GridCellType::edit();
+    bound.maxChars = 14;
+    ssTaisyo->setCellType(GridRange::columns(2, 3), bound);
     ssTaisyo->setAlignment(GridRange::columns(2, 3), Qt::AlignRight | Qt::AlignVCenter);
 
     for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo}) {
@@ -221,8 +225,12 @@ void frmVrkKieihiKihonTbl::nameChanged(Grid* grid, QList<KeihiKbn>& entries, int
     if (col != 2 || row < 1 || row > entries.size())
         return;
     const QString text = grid->text(col, row);
-    if (text.contains(u',')) {
-        MsgBox(NameComma, vbExclamation, windowTitle());
+    // A comma, a quote or blanks at the ends are written so that the name
+    // reads back whole; a name the reader would cut is refused.
+    if (!VrkKeihi::TextFits(text)) {
+        MsgBox(grid->colHeaderText(2) + u' ' + grid->text(1, row) +
+                   QStringLiteral(" の名称が長すぎます"),
+               vbCritical, windowTitle());
         Grid::LoadingGuard loading(*grid);
         grid->setText(col, row, entries[row - 1].Name);
         return;
@@ -235,14 +243,42 @@ void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
 {
     if ((col != 2 && col != 3) || row < 1 || row > param_.TaisyoCnt())
         return;
+    if (takeBound(col, row))
+        modified_ = true;
+    showCaptions(row);
+}
+
+bool frmVrkKieihiKihonTbl::takeBound(int col, int row)
+{
     KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
     // The value goes straight into its field: GCC's optimiser took a copy
     // held beside a reference into the list for a dangling pointer.
     Currency& bound = col == 2 ? bracket.Kagen : bracket.Jogen;
-    // A cleared cell is a bound of 0.
-    bound = VrkKeihi::NumberOf(ssTaisyo->text(col, row));
-    modified_ = true;
-    showCaptions(row);
+    // A cleared cell is a bound of 0; a figure is formed "#,##0", as the
+    // cell shows it.
+    const vb::TypedFigure typed = vb::TypedFigure::read(ssTaisyo->text(col, row));
+    const QString what = QStringLiteral("対象額区分 ") + ssTaisyo->text(1, row) +
+                         QStringLiteral("の") + ssTaisyo->colHeaderText(col);
+    QString refusal;
+    vb::Result<Currency> value = Currency();
+    if (!typed.isNumber() && !typed.isEmpty()) {
+        refusal = typed.refusal(what);
+    } else {
+        value = VrkKeihi::FormedValue(typed, 0);
+        if (!value || value.value().isNegative() ||
+            value.value() > Currency::fromInteger(BoundLimit).value())
+            refusal =
+                what + QStringLiteral("が不正です ０から99,999,999,999までの値を入力して下さい");
+    }
+    Grid::LoadingGuard loading(*ssTaisyo);
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, vbCritical, windowTitle());
+        ssTaisyo->setText(col, row, boundText(bound));
+        return false;
+    }
+    bound = value.value();
+    ssTaisyo->setText(col, row, boundText(bound));
+    return true;
 }
 
 void frmVrkKieihiKihonTbl::showCaptions(int row)
@@ -262,6 +298,10 @@ void frmVrkKieihiKihonTbl::showCaptions(int row)
 
 bool frmVrkKieihiKihonTbl::queryUnload()
 {
+    // A cell being edited is left as a click on 閉じる leaves it, whichever
+    // way the window is closed.
+    for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo})
+        grid->setEditMode(false);
     if (param_.Version != txtVersion->text()) {
         param_.Version = txtVersion->text();
         modified_ = true;
@@ -275,6 +315,24 @@ bool frmVrkKieihiKihonTbl::queryUnload()
         return false;
     if (answer == vbNo)
         return true;
+    // The version is written as one field that reads back whole, or not at
+    // all.
+    if (!VrkKeihi::TextFits(param_.Version)) {
+        MsgBox(QStringLiteral("バージョンが長すぎます"), vbCritical, windowTitle());
+        txtVersion->setFocus();
+        txtVersion->selectAll();
+        return false;
+    }
+    // Every bound is read again from what its cell holds now.
+    for (int row = 1; row <= param_.TaisyoCnt(); ++row) {
+        for (int col = 2; col <= 3; ++col) {
+            if (!takeBound(col, row)) {
+                ssTaisyo->setFocus();
+                ssTaisyo->setActiveCell(col, row);
+                return false;
+            }
+        }
+    }
     // The writer reports a failure; the window then stays with the edits.
     if (!VrkKeihi::WriteKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family))
         return false;

@@ -39,6 +39,10 @@ private:
     void fillGrids();
     void nameChanged(Grid* grid, QList<KeihiKbn>& entries, int col, int row);
     void boundChanged(int col, int row);
+    // A bound cell's figure into its bracket, formed "#,##0" (an emptied
+    // cell is 0); false, after the message naming the cell and with the cell
+    // given back its bound, when it is no number or out of range.
+    [[nodiscard]] bool takeBound(int col, int row);
     void showCaptions(int row);
 
     const KeihiFamilyTraits& traits_;

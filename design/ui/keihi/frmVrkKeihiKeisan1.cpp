@@ -12,12 +12,15 @@
 #include "platform/ui/BoxWidth.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -420,18 +424,44 @@ void frmVrkKeihiKeisan1::setCaption(const QLineEdit* box, const QString& caption
     }
 }
 
+int frmVrkKeihiKeisan1::decimalsOf(Kind kind)
+{
+    return kind == Kind::Amount ? 0 : 2;
+}
+
+vb::Result<Currency> frmVrkKeihiKeisan1::valueOf(const QLineEdit* box) const
+{
+    for (const Field& field : fields_) {
+        if (field.box == box)
+            return VrkKeihi::FormedValue(vb::TypedFigure::read(box->text()),
+                                         decimalsOf(field.kind));
+    }
+    return Currency();
+}
+
+QString frmVrkKeihiKeisan1::refusalOf(const Field& field) const
+{
+    const vb::TypedFigure typed = vb::TypedFigure::read(field.box->text());
+    // An empty box is 0 in this window; a figure whose rounding to the box's
+    // places would leave the range is past it as well.
+    if (typed.isEmpty())
+        return QString();
+    if (!typed.isNumber())
+        return typed.refusal(field.caption);
+    if (!VrkKeihi::FormedValue(typed, decimalsOf(field.kind)))
+        return vb::TooLargeMessage(field.caption);
+    return QString();
+}
+
 bool frmVrkKeihiKeisan1::figuresReadable()
 {
     for (const Field& field : fields_) {
-        const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(field.box->text());
-        if (read)
+        const QString refusal = refusalOf(field);
+        if (refusal.isEmpty())
             continue;
         // Taken as 0, the figure would compute, and 採用 store, an overhead
         // the user never asked for.
-        MsgBox(field.caption + (read.error() == vb::Error::Overflow
-                                    ? QStringLiteral("が大きすぎます")
-                                    : QStringLiteral("が数値ではありません")),
-               vbCritical, Caption);
+        MsgBox(refusal, vbCritical, Caption);
         if (field.box->isVisible() && field.box->isEnabled()) {
             field.box->setFocus();
             field.box->selectAll();
@@ -441,17 +471,24 @@ bool frmVrkKeihiKeisan1::figuresReadable()
     return true;
 }
 
-void frmVrkKeihiKeisan1::formatField(const Field& field)
+void frmVrkKeihiKeisan1::leaveField(const Field& field)
 {
     QLineEdit* box = field.box;
-    const QString text = box->text().trimmed();
-    if (text.isEmpty())
+    if (box->text().trimmed().isEmpty())
         return;
-    // A figure that cannot be read stays as typed, for 計算 to name.
-    const vb::Result<Currency> read = VrkKeihi::CheckedNumberOf(text);
-    if (!read)
+    if (const QString refusal = refusalOf(field); !refusal.isEmpty()) {
+        refocusing_ = true;
+        MsgBox(refusal, vbCritical, Caption);
+        QTimer::singleShot(0, box, [this, box] {
+            box->setFocus();
+            box->selectAll();
+            refocusing_ = false;
+        });
         return;
-    const Currency value = read.value();
+    }
+    // The figure formed with the box's own pattern, which is what 計算 and
+    // 採用 take from it.
+    const Currency value = valueOf(box).value();
     switch (field.kind) {
     case Kind::Amount:
         box->setText(VrkKeihi::AmountText(value));
@@ -472,10 +509,16 @@ bool frmVrkKeihiKeisan1::eventFilter(QObject* watched, QEvent* event)
             if (field.box == watched)
                 field.box->setText(field.box->text().trimmed());
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        for (const Field& field : fields_) {
-            if (field.box == watched)
-                formatField(field);
+    } else if (event->type() == QEvent::FocusOut && !refocusing_ && isLoaded()) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A box whose window is left for another is not left; nor is one
+        // left for ｷｬﾝｾﾙ, which keeps nothing of it.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            QApplication::focusWidget() != cmdCancel) {
+            for (const Field& field : fields_) {
+                if (field.box == watched)
+                    leaveField(field);
+            }
         }
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -514,26 +557,29 @@ void frmVrkKeihiKeisan1::inputChanged()
 
 KeihiInput frmVrkKeihiKeisan1::makeInput() const
 {
+    // Each figure as its box forms it ("#,##0", "#0.00", 契約保証率 and
+    // 冬期率 to two places); the boxes have been read by figuresReadable.
+    const auto value = [this](const QLineEdit* box) {
+        return valueOf(box).valueOr(Currency());
+    };
     KeihiInput in;
     in.FileName = VrkKeihi::KeihiInfPath(traits_.family);
     in.KosyuNo = cboKosyu->currentIndex() + 1;
     in.ChiikiNo = cboChiiki->currentIndex() + 1;
-    in.Cyokko = VrkKeihi::NumberOf(txtCyokko->text());
-    in.KyotuTumi = VrkKeihi::NumberOf(txtKyotuTumi->text());
-    in.Shikyuhin = VrkKeihi::NumberOf(txtShikyuhin->text());
-    in.Kikai = VrkKeihi::NumberOf(txtKikai->text());
-    in.Sonshitu = VrkKeihi::NumberOf(txtSonshitu->text());
-    in.Koujo = VrkKeihi::NumberOf(txtKoujo->text());
+    in.Cyokko = value(txtCyokko);
+    in.KyotuTumi = value(txtKyotuTumi);
+    in.Shikyuhin = value(txtShikyuhin);
+    in.Kikai = value(txtKikai);
+    in.Sonshitu = value(txtSonshitu);
+    in.Koujo = value(txtKoujo);
     if (txtImageTumi)
-        in.ImageTumi = VrkKeihi::NumberOf(txtImageTumi->text());
-    in.GenbaKasan = VrkKeihi::NumberOf(txtGenbaKasan->text());
-    in.MaebaraiWari = VrkKeihi::NumberOf(txtMaebarai->text());
-    in.HosyoRitu =
-        VrkKeihi::NumberOf(vb::Format(VrkKeihi::NumberOf(txtHosyoRitu->text()), u"0.0#"));
+        in.ImageTumi = value(txtImageTumi);
+    in.GenbaKasan = value(txtGenbaKasan);
+    in.MaebaraiWari = value(txtMaebarai);
+    in.HosyoRitu = value(txtHosyoRitu);
     if (cboSekisetu) {
         in.Kanrei = cboSekisetu->currentIndex();
-        in.Toukiritu =
-            VrkKeihi::NumberOf(vb::Format(VrkKeihi::NumberOf(txtToukiritu->text()), u"0.00"));
+        in.Toukiritu = value(txtToukiritu);
     }
     const CVrkKeihiRec& rec = side_ == 0 ? keihi_.Gen() : keihi_.Hen();
     in.GenbaTumi = rec.GenbaTumi;
@@ -545,7 +591,7 @@ void frmVrkKeihiKeisan1::cmdKeisan_Click()
 {
     if (!figuresReadable())
         return;
-    if (VrkKeihi::NumberOf(txtCyokko->text()) <= Currency()) {
+    if (valueOf(txtCyokko).value() <= Currency()) {
         MsgBox(QStringLiteral("直接工事費が不正です ０より大きい値を入力して下さい"), vbInformation,
                QStringLiteral("ｴﾗｰ"));
         return;
@@ -592,6 +638,9 @@ void frmVrkKeihiKeisan1::showResult()
 
 void frmVrkKeihiKeisan1::cmdSaiyo_Click()
 {
+    // What 採用 stores is read from the boxes as they stand now.
+    if (!figuresReadable())
+        return;
     cboChiiki->setFocus();
     ui::beep();
     if (MsgBox(QStringLiteral("経費ﾃﾞｰﾀを更新してよろしいですか？"), vbYesNo | vbQuestion,
@@ -635,6 +684,8 @@ void frmVrkKeihiKeisan1::mnuGyaku_Click()
                Caption);
         return;
     }
+    if (!figuresReadable())
+        return;
     const KeihiInput input = makeInput();
     // The caller's record takes the figures shown, as 採用 would store them.
     QString error;

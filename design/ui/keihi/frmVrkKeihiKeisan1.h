@@ -4,6 +4,7 @@
 #include "overhead/core/KeihiCalc.h"
 #include "overhead/core/KeihiParam.h"
 #include "overhead/ui/KeihiFamilyTraits.h"
+#include "platform/vb/VbResult.h"
 
 #include <functional>
 #include <vector>
@@ -76,7 +77,14 @@ private:
     void buildWindow();
     void fillLists();
     void showRecord();
-    void formatField(const Field& field);
+    [[nodiscard]] static int decimalsOf(Kind kind);
+    // The box's figure formed with its pattern: an amount to whole yen, a
+    // rate or ratio to two places. 0 for an empty box.
+    [[nodiscard]] vb::Result<vb::Currency> valueOf(const QLineEdit* box) const;
+    // The message refusing the box's figure; empty when it can be taken.
+    [[nodiscard]] QString refusalOf(const Field& field) const;
+    // Where a box is left: its figure formed, or refused naming the box.
+    void leaveField(const Field& field);
     void cboSekisetu_Click();
     void chkHosyo_Click();
     void cmdKeisan_Click();
@@ -98,6 +106,7 @@ private:
     KeihiResult result_;
     bool adopted_ = false;
     bool savedByReverse_ = false;
+    bool refocusing_ = false;
     std::vector<Field> fields_;
     std::vector<CCText*> hooks_;
 

@@ -9,9 +9,12 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -153,30 +156,44 @@ bool frmVrkKeihiKeisanR::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             txtMokuKakaku->setText(txtMokuKakaku->text().trimmed());
             QTimer::singleShot(0, txtMokuKakaku, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::FocusOut && !refocusing_ && isLoaded() &&
-                   isVisible()) {
-            (void)leaveTarget();
+        } else if (event->type() == QEvent::FocusOut && !refocusing_ && isLoaded() && isVisible()) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // Leaving for ｷｬﾝｾﾙ keeps nothing, and a window left for another
+            // leaves no box.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                QApplication::focusWidget() != cmdCancel)
+                (void)leaveTarget();
         }
     }
     return FormDialog::eventFilter(watched, event);
 }
 
+QString frmVrkKeihiKeisanR::targetRefusal(Currency& target) const
+{
+    const vb::TypedFigure typed = vb::TypedFigure::read(txtMokuKakaku->text());
+    if (typed.kind() == vb::TypedFigure::Kind::NoNumber)
+        return typed.refusal(QStringLiteral("目標工事価格"));
+    // Formed "#,##0": the target is the whole yen the box shows.
+    const vb::Result<Currency> formed = VrkKeihi::FormedValue(typed, 0);
+    if (!formed || formed.value() >= Currency::fromInteger(TargetLimit).value())
+        return QStringLiteral("入力値が大きすぎます");
+    target = formed.value();
+    return QString();
+}
+
 bool frmVrkKeihiKeisanR::leaveTarget()
 {
-    const QString text = txtMokuKakaku->text().trimmed();
-    const vb::Result<Currency> typed = VrkKeihi::CheckedNumberOf(text);
-    // Text that is no number stays as typed, and 計算 refuses it.
-    if (typed.error() == vb::Error::TypeMismatch)
-        return true;
-    const Currency value = typed.value();
-    if (!typed || value >= Currency::fromInteger(TargetLimit).value()) {
+    Currency value;
+    if (const QString refusal = targetRefusal(value); !refusal.isEmpty()) {
         refocusing_ = true;
-        MsgBox(QStringLiteral("入力値が大きすぎます"), vbCritical, SearchTitle);
+        MsgBox(refusal, vbCritical, SearchTitle);
         txtMokuKakaku->setFocus();
+        txtMokuKakaku->selectAll();
         refocusing_ = false;
         return false;
     }
-    txtMokuKakaku->setText(text.isEmpty() ? QString() : amountText(value).rightJustified(15));
+    const bool empty = txtMokuKakaku->text().trimmed().isEmpty();
+    txtMokuKakaku->setText(empty ? QString() : amountText(value).rightJustified(15));
     return true;
 }
 
@@ -184,14 +201,13 @@ void frmVrkKeihiKeisanR::cmdCal_Click()
 {
     if (txtMokuKakaku->hasFocus() && !leaveTarget())
         return;
-    const vb::Result<Currency> typed = VrkKeihi::CheckedNumberOf(txtMokuKakaku->text());
-    const Currency target = typed.value();
-    if (typed.error() == vb::Error::Overflow ||
-        target >= Currency::fromInteger(TargetLimit).value()) {
-        MsgBox(QStringLiteral("入力値が大きすぎます"), vbCritical, SearchTitle);
+    // Read again from what the box holds now.
+    Currency target;
+    if (const QString refusal = targetRefusal(target); !refusal.isEmpty()) {
+        MsgBox(refusal, vbCritical, SearchTitle);
         return;
     }
-    if (!typed || target.raw() <= 0) {
+    if (target.raw() <= 0) {
         MsgBox(QStringLiteral("目標の工事価格が不正です ０より大きい値を入力して下さい"),
                vbInformation, SearchTitle);
         return;

@@ -43,7 +43,11 @@ protected:
 
 private:
     void buildWindow();
-    // False, with the focus kept in the box, when the target is too large.
+    // The message refusing the target box's figure (no number, or too large),
+    // else empty with target its figure formed "#,##0" (0 when empty).
+    [[nodiscard]] QString targetRefusal(vb::Currency& target) const;
+    // False, after the refusal and with the focus kept in the box, when its
+    // figure cannot be taken.
     bool leaveTarget();
     void cmdCal_Click();
     void cmdEnd_Click();

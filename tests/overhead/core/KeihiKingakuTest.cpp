@@ -89,7 +89,9 @@ TEST(KeihiKingaku, RefusedEntries)
     const KeihiKingaku before = k;
     // Text that is no number, or a figure past Currency's range, is refused,
     // never taken by its leading digits or as 0.
-    for (const char* text : {"10000000001", "-1", "abc", "5-3", "99999999999999999999"}) {
+    // An emptied box is no amount of 0 either.
+    for (const char* text :
+         {"10000000001", "-1", "abc", "5-3", "99999999999999999999", "", "   "}) {
         KeihiKingaku typed = before;
         typed.Kin[3] = QString::fromLatin1(text);
         EXPECT_FALSE(VrkKeihi::LeaveKin(typed, 3)) << text;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -284,24 +285,74 @@ TEST_F(VrkKeihiInfTest, WriteThenReadRoundTrip)
     }
 }
 
-// A 工種 or 地域 name is read as the first comma field of its key (a comma is
-// refused where it is typed): one in quotes or with blanks at its ends comes
-// back as it was written.
-TEST_F(VrkKeihiInfTest, NamesInQuotesOrWithBlanksReadBackWhole)
+// The version and each 工種 or 地域 name are read as the first comma field
+// of their key: one holding a comma, in quotes or with blanks at its ends is
+// written so that it comes back as it was ("R6,改定" came back as "R6"), and
+// files written before read as they always did.
+TEST_F(VrkKeihiInfTest, TextsReadBackWhole)
 {
     ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes()));
     KeihiParam p;
     ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
-    p.Kosyu[0].Name = QStringLiteral("\"河川\"工事");
-    p.Kosyu[1].Name = QStringLiteral(" 道路工事 ");
-    p.Chiiki[0].Name = QStringLiteral("\"大都市\"");
+    EXPECT_EQ(p.Version, QStringLiteral("試験用"));
+    const QStringList texts = {QStringLiteral("R6,改定"),    QStringLiteral(" v1 "),
+                               QStringLiteral("\"q\""),      QStringLiteral("\"河川\"工事"),
+                               QStringLiteral(" 道路工事 "), QString(127, u'版')};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        p.Version = text;
+        p.Kosyu[0].Name = text;
+        p.Chiiki[1].Name = text;
+        ASSERT_TRUE(VrkKeihi::WriteKeihiInf(p));
+        KeihiParam back;
+        ASSERT_TRUE(VrkKeihi::ReadKeihiInf(back));
+        EXPECT_EQ(back.Version, text);
+        EXPECT_EQ(back.Kosyu[0].Name, text);
+        EXPECT_EQ(back.Chiiki[1].Name, text);
+        QList<QPair<QString, QString>> list;
+        ASSERT_EQ(VrkKeihi::ReadKosyuList(list, landPath()), 2);
+        EXPECT_EQ(list[0].second, text);
+    }
+    // A plain text is written as it always was.
+    p.Version = QStringLiteral("R6");
     ASSERT_TRUE(VrkKeihi::WriteKeihiInf(p));
-    KeihiParam back;
-    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(back));
-    EXPECT_EQ(back.Kosyu[0].Name, p.Kosyu[0].Name);
-    EXPECT_EQ(back.Kosyu[1].Name, p.Kosyu[1].Name);
-    EXPECT_EQ(back.Chiiki[0].Name, p.Chiiki[0].Name);
+    EXPECT_TRUE(TestFolders::readFile(landPath()).contains("Version=R6\r\n"));
     EXPECT_EQ(messages.count(), 0);
+}
+
+// A text the reader would cut (more than 254 bytes once written) fails the
+// whole write, naming its key, and the file stays as it was.
+TEST_F(VrkKeihiInfTest, ATextTheReaderWouldCutIsNotWritten)
+{
+    writeLand();
+    const QByteArray before = TestFolders::readFile(landPath());
+    KeihiParam p;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
+    const struct
+    {
+        std::function<void(KeihiParam&)> change;
+        const char* key;
+    } cases[] = {
+        {[](KeihiParam& q) { q.Version = QString(128, u'版'); }, "[経費計算] Version"},
+        // 126 double-byte characters and a comma fit only without quotes.
+        {[](KeihiParam& q) { q.Version = QString(126, u'版') + u','; }, "[経費計算] Version"},
+        {[](KeihiParam& q) { q.Kosyu[1].Name = QString(255, u'a'); }, "[工種] 02"},
+        {[](KeihiParam& q) { q.Chiiki[0].Name = QString(128, u'都'); }, "[地域区分] 01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        messages.clear();
+        KeihiParam bad = p;
+        c.change(bad);
+        EXPECT_FALSE(VrkKeihi::WriteKeihiInf(bad));
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.lastPrompt().contains(QString::fromUtf8(c.key) +
+                                                   QStringLiteral(" が長すぎます")))
+            << messages.lastPrompt().toStdString();
+        EXPECT_EQ(TestFolders::readFile(landPath()), before);
+    }
+    EXPECT_TRUE(VrkKeihi::TextFits(QString(127, u'版')));
+    EXPECT_FALSE(VrkKeihi::TextFits(QString(126, u'版') + u','));
 }
 
 TEST_F(VrkKeihiInfTest, AgricultureFileWrittenFreshHasNoSnowOrImageUp)

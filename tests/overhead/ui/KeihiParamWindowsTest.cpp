@@ -1,7 +1,3 @@
-#include "overhead/core/VrkKeihiInf.h"
-#include "overhead/ui/frmVrkKeihiEdit.h"
-#include "overhead/ui/frmVrkKieihiKihonTbl.h"
-
 #include "CutTexts.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
@@ -12,6 +8,9 @@
 #include "TitleBar.h"
 #include "WholeInBox.h"
 #include "job/core/VrkDec.h"
+#include "overhead/core/VrkKeihiInf.h"
+#include "overhead/ui/frmVrkKeihiEdit.h"
+#include "overhead/ui/frmVrkKieihiKihonTbl.h"
 #include "platform/ui/Grid.h"
 #include "tests/overhead/core/KeihiTestParam.h"
 
@@ -26,10 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-using vb::Currency;
 using formtesting::child;
+using vb::Currency;
 
 Currency amount(const char16_t* text)
 {
@@ -162,11 +163,9 @@ TEST_F(KeihiParamWindowsTest, BasicTableSavesTheWholeFileOnlyOnYes)
     auto* taisyo = child<Grid>(&form, "ssTaisyo");
     typeInto(taisyo, 2, 2, QStringLiteral("7000000"));
     clearCell(taisyo, 3, 1);
-    // A name the file would cut at its comma is refused.
+    // A name with a comma is written so that it reads back whole.
     auto* kosyu = child<Grid>(&form, "ssKosyu");
     typeInto(kosyu, 2, 1, QStringLiteral("河川,護岸"));
-    EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("「,」")));
-    EXPECT_EQ(kosyu->text(2, 1), QStringLiteral("河川工事"));
     typeInto(kosyu, 2, 2, QStringLiteral("隧道工事"));
     auto* version = child<QLineEdit>(&form, "txtVersion");
     version->setFocus();
@@ -178,7 +177,7 @@ TEST_F(KeihiParamWindowsTest, BasicTableSavesTheWholeFileOnlyOnYes)
 
     const KeihiParam param = stored();
     EXPECT_EQ(param.Version, QStringLiteral("R6"));
-    EXPECT_EQ(param.Kosyu[0].Name, QStringLiteral("河川工事"));
+    EXPECT_EQ(param.Kosyu[0].Name, QStringLiteral("河川,護岸"));
     EXPECT_EQ(param.Kosyu[1].Name, QStringLiteral("隧道工事"));
     EXPECT_EQ(param.Taisyo[0].Jogen, Currency());
     EXPECT_EQ(param.Taisyo[1].Kagen, amount(u"7000000"));
@@ -187,6 +186,102 @@ TEST_F(KeihiParamWindowsTest, BasicTableSavesTheWholeFileOnlyOnYes)
     EXPECT_EQ(param.Taisyo[1].Midasi[2], QStringLiteral("30億円を超えるもの"));
     EXPECT_EQ(param.Date, QStringLiteral("2022/04/01"));
     EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].HighRitu, amount(u"21.5"));
+}
+
+// The version text 「R6,改定」 came back as 「R6」, " v1 " as "v1" and a
+// quoted one without its quotes; a version or name past the 254 bytes the
+// reader takes came back cut, and the save said nothing. Each now reads back
+// as typed, and what the reader would cut is refused with the file as it was.
+TEST_F(KeihiParamWindowsTest, BasicTableSavesTextsThatReadBackWhole)
+{
+    const auto typeVersion = [](QWidget& form, const QString& text) {
+        auto* version = child<QLineEdit>(&form, "txtVersion");
+        version->setFocus();
+        version->selectAll();
+        version->insert(text);
+    };
+    for (const QString& text :
+         {QStringLiteral("R6,改定"), QStringLiteral(" v1 "), QStringLiteral("\"q\""),
+          QStringLiteral("改定\"2\", 第3版"), QString(127, u'版')}) {
+        SCOPED_TRACE(text.toStdString());
+        frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+        showActive(form);
+        typeVersion(form, text);
+        messages.answer(vbYes);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(stored().Version, text);
+    }
+
+    const QByteArray before = landFile();
+    frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+    showActive(form);
+    // 128 double-byte characters are 256 bytes.
+    auto* kosyu = child<Grid>(&form, "ssKosyu");
+    typeInto(kosyu, 2, 1, QString(128, u'長'));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("工種区分 01 の名称が長すぎます"));
+    EXPECT_EQ(kosyu->text(2, 1), QStringLiteral("河川工事"));
+    typeVersion(form, QString(128, u'版'));
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("バージョンが長すぎます"));
+    EXPECT_TRUE(child<QLineEdit>(&form, "txtVersion")->hasFocus());
+    EXPECT_EQ(landFile(), before);
+    messages.answer(vbNo);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(landFile(), before);
+}
+
+// A bound is read by the one reader of typed figures: full-width, separated
+// and exponent forms keep their value, text that is no number or a bound out
+// of range is refused naming the cell and given back its figure, and a
+// cleared cell is a bound of 0.
+TEST_F(KeihiParamWindowsTest, BasicTableReadsABoundAsTypedOrRefusesIt)
+{
+    frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+    showActive(form);
+    auto* taisyo = child<Grid>(&form, "ssTaisyo");
+    const struct
+    {
+        int col;
+        int row;
+        const char16_t* typed;
+        const char16_t* shown;
+        const char16_t* message;
+    } cases[] = {
+        {2, 1, u"７，０００，０００", u"7,000,000", nullptr},
+        {3, 1, u"1.2e9", u"1,200,000,000", nullptr},
+        {2, 2, u"4999999.5", u"5,000,000", nullptr},
+        {3, 2, u"abc", u"3,000,000,000", u"対象額区分 02の上限(円)が数値ではありません"},
+        {3, 2, u"1e11", u"3,000,000,000",
+         u"対象額区分 02の上限(円)が不正です ０から99,999,999,999までの値を入力して下さい"},
+        {2, 2, u"-1", u"5,000,000",
+         u"対象額区分 02の下限(円)が不正です ０から99,999,999,999までの値を入力して下さい"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        messages.clear();
+        typeInto(taisyo, c.col, c.row, QString::fromUtf16(c.typed));
+        EXPECT_EQ(taisyo->text(c.col, c.row), QString::fromUtf16(c.shown));
+        if (c.message) {
+            EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
+        } else {
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        }
+    }
+    EXPECT_EQ(child<QLabel>(&form, "lblMidasi0")->text(), QStringLiteral("5,000,000円以下"));
+    clearCell(taisyo, 3, 2);
+    EXPECT_EQ(taisyo->text(3, 2), QStringLiteral("0"));
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    const KeihiParam param = stored();
+    EXPECT_EQ(param.Taisyo[0].Kagen, amount(u"7000000"));
+    EXPECT_EQ(param.Taisyo[0].Jogen, amount(u"1200000000"));
+    EXPECT_EQ(param.Taisyo[1].Kagen, amount(u"5000000"));
+    EXPECT_EQ(param.Taisyo[1].Jogen, Currency());
 }
 
 TEST_F(KeihiParamWindowsTest, ParameterEditorMapsEachKindToItsTable)
@@ -338,14 +433,16 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorRefusesAnImageUpFigureItCannotHold)
         box->selectAll();
         formtesting::typeText(box, QString::fromUtf8(c.typed));
         QTest::keyClick(box, Qt::Key_Tab);
-        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
+            << messages.lastPrompt().toStdString();
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("国土交通省経費パラメータ"));
         QApplication::processEvents();
         EXPECT_TRUE(box->hasFocus());
 
         messages.answer(vbYes);
         child<QPushButton>(&form, "cmdEnd")->click();
-        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
+            << messages.lastPrompt().toStdString();
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(landFile(), before);
         QApplication::processEvents();
@@ -384,7 +481,8 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorRefusesACellFigureItCannotHold)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.col);
         typeInto(ritu, c.col, 1, QString::fromLatin1(c.typed));
-        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
+            << messages.lastPrompt().toStdString();
         EXPECT_EQ(ritu->text(c.col, 1), QString::fromLatin1(c.kept));
     }
     child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(2);
@@ -404,6 +502,226 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorRefusesACellFigureItCannotHold)
     EXPECT_DOUBLE_EQ(param.Tbl(KeihiTblGenba).Gyo[0].A, 258.5811);
     EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].HighRitu, amount(u"21.5"));
     EXPECT_EQ(param.Tbl(KeihiTblIppan).Hosei[0], amount(u"1.05"));
+}
+
+// An emptied image-up box, rate cell or correction cell was written to the
+// file as 0 after 閉じる and はい without a word (with A of 河川工事 at 0
+// sample1's 工事価格 fell from 45,327,000 to 34,299,000). Each is refused
+// where it is left, naming the box or the row and column, and given back its
+// figure, in the editors of both families; the file stays as it was.
+TEST_F(KeihiParamWindowsTest, ParameterEditorsRefuseAnEmptiedFigure)
+{
+    const QString agriculturePath = folders.programDir() + QStringLiteral("/keihiN.inf");
+    ASSERT_TRUE(keihitest::writeFile(agriculturePath, keihitest::landBytes()));
+    for (const KeihiFamily family : {KeihiFamily::Land, KeihiFamily::Agriculture}) {
+        SCOPED_TRACE(int(family));
+        const QString path = family == KeihiFamily::Land ? landPath() : agriculturePath;
+        const QByteArray before = TestFolders::readFile(path);
+        frmVrkKeihiEdit form(family);
+        showActive(form);
+        auto* ritu = child<Grid>(&form, "ssRitu");
+        const struct
+        {
+            int col;
+            const char* message;
+            const char* kept;
+        } cells[] = {
+            {2, "河川工事の下限率(%)を入力して下さい", "39"},
+            {3, "河川工事のAを入力して下さい", "258.5811"},
+            {4, "河川工事のbを入力して下さい", "-0.1200176"},
+            {5, "河川工事の上限率(%)を入力して下さい", "21.5"},
+        };
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.col);
+            clearCell(ritu, c.col, 1);
+            EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+            EXPECT_EQ(ritu->text(c.col, 1), QString::fromLatin1(c.kept));
+        }
+        child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(0);
+        auto* hosei = child<Grid>(&form, "ssHoseiti");
+        clearCell(hosei, 2, 1);
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("大都市の補正値を入力して下さい"));
+        EXPECT_EQ(hosei->text(2, 1), QStringLiteral("1.5"));
+        if (family == KeihiFamily::Land) {
+            auto* a = child<QLineEdit>(&form, "txta");
+            a->setFocus(Qt::TabFocusReason);
+            a->selectAll();
+            QTest::keyClick(a, Qt::Key_Delete);
+            QTest::keyClick(a, Qt::Key_Tab);
+            EXPECT_EQ(messages.lastPrompt(),
+                      QStringLiteral("イメージアップ経費率のｉ＝ の係数を入力して下さい"));
+            QApplication::processEvents();
+            EXPECT_TRUE(a->hasFocus());
+            // 閉じる and はい save nothing while it is empty.
+            messages.answer(vbYes);
+            child<QPushButton>(&form, "cmdEnd")->click();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(messages.lastPrompt(),
+                      QStringLiteral("イメージアップ経費率のｉ＝ の係数を入力して下さい"));
+            EXPECT_EQ(TestFolders::readFile(path), before);
+            QApplication::processEvents();
+            a->setText(QStringLiteral("7.3"));
+            messages.answer(vbYes);
+        }
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        KeihiParam param;
+        ASSERT_TRUE(VrkKeihi::ReadKeihiFile(param, path, family));
+        EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].LowRitu, amount(u"39"));
+        EXPECT_DOUBLE_EQ(param.Tbl(KeihiTblGenba).Gyo[0].A, 258.5811);
+        EXPECT_DOUBLE_EQ(param.Tbl(KeihiTblGenba).Gyo[0].B, -0.1200176);
+        EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].HighRitu, amount(u"21.5"));
+        EXPECT_EQ(param.Tbl(KeihiTblGenba).Hosei[0], amount(u"1.5"));
+        if (family == KeihiFamily::Land) {
+            EXPECT_EQ(param.ImageA, amount(u"7.3"));
+        }
+    }
+}
+
+// A figure typed full-width, with separators, a sign after it or in an
+// exponent form keeps its value: the cell or box shows it as the file writes
+// it, and that is what is saved.
+TEST_F(KeihiParamWindowsTest, ParameterEditorKeepsTheValueOfEveryFormOfAFigure)
+{
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    showActive(form);
+    auto* ritu = child<Grid>(&form, "ssRitu");
+    const struct
+    {
+        int col;
+        int row;
+        const char16_t* typed;
+        const char16_t* shown;
+    } cells[] = {
+        {2, 1, u"３６．５", u"36.5"},
+        {3, 1, u"2.5E+2", u"250"},
+        {4, 1, u"0.12-", u"-0.12"},
+        {5, 1, u"1,234.5", u"1234.5"},
+        {3, 2, u"１．２３４５６７８９e2", u"123.4568"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.col);
+        typeInto(ritu, c.col, c.row, QString::fromUtf16(c.typed));
+        EXPECT_EQ(ritu->text(c.col, c.row), QString::fromUtf16(c.shown));
+    }
+    child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(2);
+    auto* hosei = child<Grid>(&form, "ssHoseiti");
+    typeInto(hosei, 2, 1, QStringLiteral("１．０６"));
+    EXPECT_EQ(hosei->text(2, 1), QStringLiteral("1.06"));
+    auto* max = child<QLineEdit>(&form, "txtImgMax");
+    max->setFocus(Qt::TabFocusReason);
+    max->selectAll();
+    formtesting::typeText(max, QStringLiteral("1.5e9"));
+    QTest::keyClick(max, Qt::Key_Tab);
+    EXPECT_EQ(max->text(), QStringLiteral("1,500,000,000"));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    const KeihiParam param = stored();
+    const KeihiRituGyo& row1 = param.Tbl(KeihiTblGenba).Gyo[0];
+    EXPECT_EQ(row1.LowRitu, amount(u"36.5"));
+    EXPECT_DOUBLE_EQ(row1.A, 250);
+    EXPECT_DOUBLE_EQ(row1.B, -0.12);
+    EXPECT_EQ(row1.HighRitu, amount(u"1234.5"));
+    EXPECT_DOUBLE_EQ(param.Tbl(KeihiTblGenba).Gyo[1].A, 123.4568);
+    EXPECT_EQ(param.Tbl(KeihiTblIppan).Hosei[0], amount(u"1.06"));
+    EXPECT_EQ(param.ImageMax, amount(u"1500000000"));
+}
+
+// A cell still being edited when the window is closed by Esc or by the
+// title bar is taken as leaving it would take it: its figure is saved after
+// the question, or its refusal keeps the window open with nothing written.
+TEST_F(KeihiParamWindowsTest, ParameterEditorTakesTheCellBeingEditedAtEveryClose)
+{
+    const QByteArray before = landFile();
+    {
+        frmVrkKeihiEdit form(KeihiFamily::Land);
+        showActive(form);
+        auto* ritu = child<Grid>(&form, "ssRitu");
+        ritu->setFocus();
+        ritu->setActiveCell(2, 2);
+        QTest::keyClick(ritu, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        ASSERT_TRUE(ritu->isEditing());
+        form.close();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("トンネル工事の下限率(%)を入力して下さい"));
+        EXPECT_EQ(ritu->text(2, 2), QStringLiteral("35"));
+        EXPECT_EQ(landFile(), before);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(messages.count(), 1);
+    }
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    showActive(form);
+    auto* ritu = child<Grid>(&form, "ssRitu");
+    ritu->setFocus();
+    ritu->setActiveCell(2, 2);
+    for (QChar c : QStringLiteral("34"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    ASSERT_TRUE(ritu->isEditing());
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("経費パラメータの編集を終了します   \n保存してよろしいですか？"));
+    EXPECT_EQ(stored().Tbl(KeihiTblGenba).Gyo[1].LowRitu, amount(u"34"));
+}
+
+// Both editors ask before a change is dropped, whichever way they are left:
+// 閉じる, Esc or the window's close; Cancel keeps the window and the change,
+// いいえ drops it and writes nothing, はい saves it.
+TEST_F(KeihiParamWindowsTest, EditorsAskAboutAChangeAtEveryExit)
+{
+    const QByteArray before = landFile();
+    enum class Exit { Button, Esc, Close };
+    const auto leave = [](QDialog& form, Exit exit) {
+        switch (exit) {
+        case Exit::Button:
+            QTest::mouseClick(child<QPushButton>(&form, "cmdEnd"), Qt::LeftButton);
+            break;
+        case Exit::Esc:
+            QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Escape);
+            break;
+        case Exit::Close:
+            form.close();
+            break;
+        }
+    };
+    for (const Exit exit : {Exit::Button, Exit::Esc, Exit::Close}) {
+        for (const bool table : {false, true}) {
+            SCOPED_TRACE(testing::Message() << int(exit) << (table ? " basic table" : " editor"));
+            std::unique_ptr<QDialog> form;
+            if (table)
+                form = std::make_unique<frmVrkKieihiKihonTbl>(KeihiFamily::Land);
+            else
+                form = std::make_unique<frmVrkKeihiEdit>(KeihiFamily::Land);
+            showActive(*form);
+            Grid* grid = child<Grid>(form.get(), table ? "ssTaisyo" : "ssHoseiti");
+            typeInto(grid, 2, 1, QStringLiteral("7"));
+            messages.clear();
+            messages.answer(vbCancel);
+            leave(*form, exit);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("保存してよろしいですか？")));
+            messages.answer(vbNo);
+            leave(*form, exit);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(landFile(), before);
+        }
+    }
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    showActive(form);
+    typeInto(child<Grid>(&form, "ssHoseiti"), 2, 1, QStringLiteral("7"));
+    messages.answer(vbYes);
+    QTest::keyClick(form.focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(stored().Tbl(KeihiTblGenba).Hosei[0], amount(u"7"));
 }
 
 TEST_F(KeihiParamWindowsTest, AgricultureEditorOffersItsKindsAndKeepsWhatItDoesNotShow)

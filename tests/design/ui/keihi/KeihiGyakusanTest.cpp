@@ -365,6 +365,12 @@ TEST_F(KeihiGyakusanTest, TheWindowComputesAdoptsAndClosesTheChain)
     QTest::keyClick(target, Qt::Key_Tab);
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("入力値が大きすぎます"));
     EXPECT_TRUE(target->hasFocus());
+    // No number: named as the box is left, never a target of 0.
+    target->selectAll();
+    QTest::keyClicks(target, QStringLiteral("1.2.3"));
+    QTest::keyClick(target, Qt::Key_Tab);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("目標工事価格が数値ではありません"));
+    EXPECT_TRUE(target->hasFocus());
     target->selectAll();
     QTest::keyClicks(target, QStringLiteral("33000000"));
     QTest::keyClick(target, Qt::Key_Tab);

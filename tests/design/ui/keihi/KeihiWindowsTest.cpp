@@ -66,6 +66,19 @@ void type(QWidget& form, const char* name, const QString& text)
     QApplication::processEvents();
 }
 
+// Types any characters (full-width ones too) into a box, then leaves it.
+void typeWide(QWidget& form, const char* name, const QString& text)
+{
+    auto* box = child<QLineEdit>(form, name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
 class KeihiWindowsTest : public ::testing::Test
 {
 protected:
@@ -179,8 +192,9 @@ TEST_F(KeihiWindowsTest, InputWindowRefusals)
 }
 
 // A figure the boxes take ("1-2", "1.2.3" pass their filter) but that is no
-// number, or one beyond Currency's range, stays as typed and 計算 names its
-// box: taken as 0 it would compute an overhead the user never asked for.
+// number, or one beyond Currency's range, is refused naming its box where it
+// is left, stays as typed, and 計算 refuses it again: taken as 0 it would
+// compute an overhead the user never asked for.
 TEST_F(KeihiWindowsTest, InputWindowNamesAFigureItCannotRead)
 {
     const struct
@@ -197,14 +211,73 @@ TEST_F(KeihiWindowsTest, InputWindowNamesAFigureItCannotRead)
         SCOPED_TRACE(c.box);
         frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
         showActive(form);
+        messages.clear();
         type(form, c.box, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
+            << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(child<QLineEdit>(form, c.box)->hasFocus());
         EXPECT_EQ(child<QLineEdit>(form, c.box)->text(), QString::fromLatin1(c.typed));
+        messages.clear();
         QTest::mouseClick(child<QPushButton>(form, "cmdKeisan"), Qt::LeftButton);
-        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
+            << messages.lastPrompt().toStdString();
         EXPECT_FALSE(child<QPushButton>(form, "cmdSaiyo")->isEnabled());
         EXPECT_TRUE(child<QLineEdit>(form, c.box)->hasFocus());
-        form.close();
+        // ｷｬﾝｾﾙ, Esc and the window's close keep nothing, and are not held
+        // up by the box they leave.
+        messages.clear();
+        if (c.box == std::string("txtShikyuhin"))
+            QTest::mouseClick(child<QPushButton>(form, "cmdCancel"), Qt::LeftButton);
+        else if (c.box == std::string("txtKoujo"))
+            QTest::keyClick(child<QLineEdit>(form, c.box), Qt::Key_Escape);
+        else
+            form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_FALSE(form.adopted());
     }
+}
+
+// Each box forms its figure with its own pattern where it is left, and 計算
+// and 採用 take what it shows. An empty box is 0 here, as the window's rules
+// have it: 前払金支出割合 left empty is 0 %, whose factor is the first one.
+TEST_F(KeihiWindowsTest, InputWindowTakesEachFigureAsItsBoxShowsIt)
+{
+    frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+    showActive(form);
+    type(form, "txtShikyuhin", QStringLiteral("1000000.5"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtShikyuhin")->text(), QStringLiteral("    1,000,001"));
+    type(form, "txtGenbaKasan", QStringLiteral("1.005"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtGenbaKasan")->text(), QStringLiteral("  1.01"));
+    auto* maebarai = child<QLineEdit>(form, "txtMaebarai");
+    maebarai->setFocus();
+    maebarai->selectAll();
+    QTest::keyClick(maebarai, Qt::Key_Delete);
+    QTest::keyClick(maebarai, Qt::Key_Tab);
+    EXPECT_EQ(maebarai->text(), QString());
+    QTest::mouseClick(child<QPushButton>(form, "cmdKeisan"), Qt::LeftButton);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    // 工事原価 at 0 % takes the first advance-payment factor, 1.05.
+    KeihiParam param;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(param));
+    KeihiInput in;
+    in.KosyuNo = 1;
+    in.ChiikiNo = 2;
+    in.Cyokko = yen(10'000'000);
+    in.Shikyuhin = yen(1'000'001);
+    in.ImageTumi = yen(7'000);
+    in.GenbaKasan = Currency::fromString(u"1.01").value();
+    in.GenbaTumi = yen(200'000);
+    KeihiResult expected;
+    ASSERT_TRUE(VrkKeihi::CalcKeihi(KeihiFamily::Land, in, expected, param));
+    EXPECT_EQ(expected.MaebaraiHosei, Currency::fromString(u"1.05").value());
+    EXPECT_EQ(form.result().KojiKakaku, expected.KojiKakaku);
+    messages.answer(vbYes);
+    QTest::mouseClick(child<QPushButton>(form, "cmdSaiyo"), Qt::LeftButton);
+    EXPECT_TRUE(form.adopted());
+    EXPECT_EQ(keihi.Gen().Shikyuhin, yen(1'000'001));
+    EXPECT_EQ(keihi.Gen().MaebaraiWari, 0.0);
+    EXPECT_DOUBLE_EQ(keihi.Gen().GenbaKasan, 1.01);
 }
 
 // 工事費 is 工事価格 plus its tax: a price Currency holds whose 工事費 it
@@ -254,10 +327,18 @@ TEST_F(KeihiWindowsTest, CorrectionWindowAdoptsTypedAmounts)
     // A rate that is no number is no rate of 0, and an amount past Currency's
     // range no amount of 0: the rate is refused, the amount taken back.
     type(form, "txtPer1", QStringLiteral("1-2"));
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("1-2は不正な値です"));
-    for (const char* typed : {"abc", "99999999999999999999"}) {
-        type(form, "txtKin3", QString::fromLatin1(typed));
-        EXPECT_EQ(messages.lastPrompt(), QString::fromLatin1(typed) + "は不正な値です");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("共通仮設費の率が数値ではありません"));
+    const struct
+    {
+        const char* typed;
+        const char* message;
+    } refused[] = {{"abc", "直接工事費が数値ではありません"},
+                   {"99999999999999999999", "直接工事費が大きすぎます"}};
+    for (const auto& r : refused) {
+        type(form, "txtKin3", QString::fromLatin1(r.typed));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(r.message)))
+            << messages.lastPrompt().toStdString();
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("金額入力"));
         EXPECT_TRUE(child<QLineEdit>(form, "txtKin3")->hasFocus());
     }
     type(form, "txtKin3", QStringLiteral("10000000"));
@@ -268,6 +349,58 @@ TEST_F(KeihiWindowsTest, CorrectionWindowAdoptsTypedAmounts)
     EXPECT_EQ(keihi.Gen().kojikakaku, yen(11'400'000));
     EXPECT_EQ(keihi.Gen().Zei, yen(1'140'000));
     EXPECT_EQ(keihi.Gen().ImageTumi, yen(7'000));
+}
+
+// 金額修正 adopted a blanked 直接工事費 as 0 (工事価格 20,753,722 on
+// sample1). An emptied amount box is refused where it is left, naming it,
+// and 採用 stores nothing while one is empty; a figure typed full-width or
+// with an exponent keeps its value. An empty rate box is no rate.
+TEST_F(KeihiWindowsTest, CorrectionWindowRefusesAnEmptiedAmount)
+{
+    keihi.Gen().KyotuRitu = yen(1'000'000);
+    keihi.Gen().kojikakaku = yen(11'200'000);
+    const CVrkKeihiRec before = keihi.Gen();
+    frmVrkKeihiKeisan2 form(KeihiFamily::Land, keihi, 0);
+    showActive(form);
+    const struct
+    {
+        const char* box;
+        const char* message;
+    } boxes[] = {{"txtKin3", "直接工事費を入力して下さい"},
+                 {"txtKin10", "共通仮設費積上を入力して下さい"},
+                 {"txtKin6", "現場管理費を入力して下さい"}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        messages.clear();
+        const QString price = child<QLineEdit>(form, "txtKin0")->text();
+        typeWide(form, b.box, QString());
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(b.message));
+        EXPECT_TRUE(child<QLineEdit>(form, b.box)->hasFocus());
+        EXPECT_EQ(child<QLineEdit>(form, "txtKin0")->text(), price);
+        // 採用 takes the box as it stands, and refuses it again.
+        messages.clear();
+        QTest::mouseClick(child<QPushButton>(form, "cmdEnd"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(b.message));
+        EXPECT_FALSE(form.adopted());
+        EXPECT_EQ(keihi.Gen(), before);
+        typeWide(form, b.box, QStringLiteral("0"));
+    }
+    typeWide(form, "txtKin3", QStringLiteral("１２，０００，０００"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtKin3")->text(), QStringLiteral("   12,000,000"));
+    typeWide(form, "txtKin10", QStringLiteral("5E+5"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtKin10")->text(), QStringLiteral("      500,000"));
+    typeWide(form, "txtPer1", QStringLiteral("１０"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtKin5")->text(), QStringLiteral("    1,200,000"));
+    typeWide(form, "txtPer1", QString());
+    EXPECT_EQ(child<QLineEdit>(form, "txtKin5")->text(), QStringLiteral("    1,200,000"));
+    messages.answer(vbOK);
+    QTest::mouseClick(child<QPushButton>(form, "cmdEnd"), Qt::LeftButton);
+    EXPECT_TRUE(form.adopted()) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(keihi.Gen().Cyokko, yen(12'000'000));
+    EXPECT_EQ(keihi.Gen().KyotuTumi, yen(500'000));
+    EXPECT_EQ(keihi.Gen().KyotuRitu, yen(1'200'000));
+    EXPECT_EQ(keihi.Gen().GenbaRitu, Currency());
 }
 
 // 表入力's 金額修正 of a 14-digit 一般管理費 and 採用 stored a record whose
@@ -420,6 +553,50 @@ TEST_F(ResultWindowTest, AFailingTitleWriteKeepsTheWindowOpenWithNothingWritten)
     EXPECT_EQ(jobfixture::scalar(folders.workDir() + QStringLiteral("/VrkKoji.lst"),
                                  QStringLiteral("SELECT 工事価格 FROM 工事一覧")),
               yen(1'000'000).raw());
+}
+
+// Figures adopted in the result window are asked about at every exit
+// (閉じる, Esc, the window's close): Cancel keeps them, はい saves them.
+TEST_F(ResultWindowTest, AnAdoptionIsAskedAboutAtEveryExit)
+{
+    enum class Exit { Button, Esc, Close };
+    for (const Exit exit : {Exit::Button, Exit::Esc, Exit::Close}) {
+        SCOPED_TRACE(int(exit));
+        frmVrkKeihiKeisan0 form(KeihiFamily::Land, folders.workDir(), QStringLiteral("job"));
+        form.correctionWindow = &ResultWindowTest::correct;
+        ASSERT_TRUE(form.prepare(1, 0));
+        showActive(form);
+        QTest::mouseClick(child<QPushButton>(form, "cmdKingakuSyusei"), Qt::LeftButton);
+        const auto leave = [&] {
+            switch (exit) {
+            case Exit::Button:
+                QTest::mouseClick(child<QPushButton>(form, "cmdClose"), Qt::LeftButton);
+                break;
+            case Exit::Esc:
+                QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Escape);
+                break;
+            case Exit::Close:
+                form.close();
+                break;
+            }
+        };
+        messages.clear();
+        messages.answer(vbCancel);
+        leave();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("経費計算データを保存しますか"));
+        messages.answer(vbYes);
+        leave();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.status(), 6);
+        CVrkKeihi stored;
+        stored.KojiFol = folders.workDir();
+        stored.KojiHozonmei = QStringLiteral("job");
+        ASSERT_EQ(stored.ReadKeihi(), 0);
+        EXPECT_EQ(stored.Gen().kojikakaku, yen(3'000'000));
+        stored.Gen().kojikakaku = yen(1'000'000);
+        ASSERT_EQ(stored.WriteKeihi(), 0);
+    }
 }
 
 // The task decides the family from the job: a document that cannot be read
