@@ -65,8 +65,8 @@ bool SekkeiMainController::Load(const QString& kojiFol, const QString& kojiHozon
 
 int SekkeiMainController::SaveSekkeisyo()
 {
-    if (CurNodeType == TvwKey::Tanka && storePanel)
-        storePanel();
+    if (CurNodeType == TvwKey::Tanka && storePanel && !storePanel())
+        return -1;
 
     for (int side = 0; side < 2; ++side) {
         if (const int status = sekkei.DeleteUnusedTanka(side); status != 0)

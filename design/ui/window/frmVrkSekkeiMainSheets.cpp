@@ -267,7 +267,8 @@ void frmVrkSekkeiMain::mnuEditT_Copy_Click()
         return;
     }
     CVrkSekkei& doc = state_.sekkei;
-    GetTankaFromScreen(*ssT, *sheet, doc.Sekkeikubun);
+    if (!storeShownSheet())
+        return;
     frmVrkSekkeiKosyuSel picker(this);
     picker.exetype(1);
     picker.sekkei(&doc);
@@ -357,7 +358,8 @@ void frmVrkSekkeiMain::moveTanka(int step)
         MsgBox(QStringLiteral("移動できません"), vbCritical, title);
         return;
     }
-    GetTankaFromScreen(*ssT, *sheet, state_.sekkei.Sekkeikubun);
+    if (!storeShownSheet())
+        return;
     folder->tanka.move(i - 1, t - 1);
     QList<int> targetPath = path;
     targetPath[depth - 1] = t;
