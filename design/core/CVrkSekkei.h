@@ -72,6 +72,11 @@ public:
     // document was never saved; the caller then builds the new-document
     // skeleton. On any failure the document is left exactly as it was.
     [[nodiscard]] int ReadSekkei();
+    // A job whose folders 設計書構成 laid out before the document was ever
+    // saved holds folders but no header record: this reads them (with any
+    // sheets they hold) as a document designed 当初 only. -1 when the job
+    // holds no folder either; otherwise as ReadSekkei.
+    [[nodiscard]] int ReadStoredFolders();
     // Replaces the stored document by this one in one transaction; on failure
     // the stored document is left as it was. Writes the model as it stands:
     // it neither recalculates nor cleans up. Adds the column 市場単価コード to

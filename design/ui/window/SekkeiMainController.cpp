@@ -41,10 +41,18 @@ bool SekkeiMainController::Load(const QString& kojiFol, const QString& kojiHozon
     }
     sekkei.setKojiFol(kojiFol);
     sekkei.setKojiHozonmei(kojiHozonmei);
-    const int read = sekkei.ReadSekkei();
+    int read = sekkei.ReadSekkei();
     if (read == -1) {
-        VrkSekkeiCom::InitSekkeiFol(sekkei);
-    } else if (read != 0) {
+        // 設計書構成 may have laid out the folders of a job whose document was
+        // never saved: the document is made of them, never of the skeleton
+        // in their place, so that the first save keeps them.
+        read = sekkei.ReadStoredFolders();
+        if (read == -1)
+            VrkSekkeiCom::InitSekkeiFol(sekkei);
+        else if (read == 0)
+            VrkSekkeiCom::AddOverheadFolders(sekkei);
+    }
+    if (read > 0 || read < -1) {
         MsgBox(QStringLiteral("設計書が読み込めません\n\n") + sekkei.Func_errmsg(), vbCritical,
                kCaption);
         return false;

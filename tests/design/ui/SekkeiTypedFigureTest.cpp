@@ -354,4 +354,73 @@ TEST_F(TypedFigureTest, RowEditorAndQuantityDialogKeepTheValueOfWhatIsTyped)
     }
 }
 
+// A new job's folders laid out in 設計書構成 before 設計書作成 was ever saved
+// are the document 設計書作成 opens, with the overhead folders a new document
+// has; its first save keeps them.
+TEST_F(SekkeiWindowTest, TheFoldersOfANewJobsStructureAreTheDocument)
+{
+    const QString fresh = QStringLiteral("job2");
+    ASSERT_EQ(jobfixture::makeJob(jobFol, fresh), QString());
+    jobfixture::exec(listPath(), QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) "
+                                                "VALUES ('job2', 0)"));
+    CVrkKojiTitle title;
+    title.KojiFol = jobFol;
+    title.KojiHozonmei = fresh;
+    title.Kojimei = QStringLiteral("新規工事");
+    ASSERT_EQ(title.WriteTitle(), 0) << title.msg.toStdString();
+    {
+        frmVrkSekkeisyoKosei kosei(nullptr, {});
+        ASSERT_TRUE(kosei.Open(jobFol, fresh));
+        kosei.show();
+        ASSERT_EQ(kosei.ss->maxRows(), 0);
+        const struct
+        {
+            int level;
+            const char* title;
+        } rows[] = {{1, "本体工"}, {2, "河川土工"}, {3, "掘削工"}, {2, "護岸工"}, {1, "付帯工"}};
+        int r = 0;
+        for (const auto& row : rows) {
+            kosei.cmdAdd->click();
+            ++r;
+            kosei.ss->setActiveCell(row.level, r);
+            kosei.ss->setEditMode(true);
+            qobject_cast<QLineEdit*>(kosei.ss->activeEditor())
+                ->insert(QString::fromUtf8(row.title));
+            kosei.ss->setEditMode(false);
+        }
+        messages.answer(vbYes);
+        kosei.close();
+        ASSERT_TRUE(kosei.isSaved()) << messages.lastPrompt().toStdString();
+    }
+    const QString job = jobFol + QStringLiteral("/job2.qe5");
+    ASSERT_EQ(jobfixture::scalar(job, QStringLiteral("SELECT count(*) FROM 設計書階層")), 5);
+    ASSERT_EQ(jobfixture::scalar(job, QStringLiteral("SELECT count(*) FROM 設計書ヘッダ")), 0);
+
+    messages.clear();
+    window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows{});
+    ASSERT_TRUE(window->Open(jobFol, fresh));
+    window->show();
+    EXPECT_EQ(messages.count(), 0);
+    QStringList tops;
+    for (int i = 0; i < window->tvwTree->topLevelItemCount(); ++i)
+        tops << window->tvwTree->topLevelItem(i)->text(0);
+    EXPECT_EQ(tops, QStringList({QStringLiteral("本体工"), QStringLiteral("付帯工"),
+                                 QStringLiteral("共通仮設費"), QStringLiteral("現場管理費"),
+                                 QStringLiteral("一般管理費")}));
+    window->mnuFileSave->trigger();
+    EXPECT_EQ(messages.lastPrompt(), typedfigure::kDone);
+    window->close();
+
+    CVrkSekkei doc;
+    doc.setKojiFol(jobFol);
+    doc.setKojiHozonmei(fresh);
+    ASSERT_EQ(doc.ReadSekkei(), 0) << doc.Func_errmsg().toStdString();
+    ASSERT_GE(doc.fol.size(), 2);
+    EXPECT_EQ(doc.fol[0].Title, "本体工");
+    ASSERT_EQ(doc.fol[0].fol.size(), 2);
+    EXPECT_EQ(doc.fol[0].fol[0].fol.value(0).Title, "掘削工");
+    EXPECT_EQ(doc.fol[0].fol[1].Title, "護岸工");
+    EXPECT_EQ(doc.fol[1].Title, "付帯工");
+}
+
 } // namespace typedfigure
