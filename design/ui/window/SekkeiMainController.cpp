@@ -80,7 +80,8 @@ int SekkeiMainController::SaveSekkeisyo()
         if (const int status = sekkei.DeleteUnusedTanka(side); status != 0)
             return fail(sekkei.Func_errmsg(), QStringLiteral("不要単価の削除"), status);
     }
-    sekkei.CopyGentoHen();
+    // Both sides are recalculated next.
+    sekkei.CopyGentoHen(nullptr, false);
     for (int side = 0; side < 2; ++side) {
         if (const int status = sekkei.ReCalc(side, TankaSetteihouhou); status != 0) {
             VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("設計書全体の再計算"));

@@ -423,4 +423,66 @@ TEST_F(SekkeiWindowTest, TheFoldersOfANewJobsStructureAreTheDocument)
     EXPECT_EQ(doc.fol[1].Title, "付帯工");
 }
 
+// In a job designed 当初 only, a sheet's 変更 side follows its 当初 side at
+// every save until the user works on 変更 itself: the 当初・変更 totals agree,
+// and the job switched to 当初／変更 shows 変更 as 当初 now stands.
+TEST_F(SekkeiWindowTest, AJobDesignedOriginalOnlyKeepsItsChangedSideFollowing)
+{
+    auto& w = open();
+    typedfigure::activate(w);
+    w.mnuOptTaisyo[0]->trigger();
+    select(QStringLiteral("1/1/1/"));
+    {
+        ModalScript script;
+        script.then([](QDialog* dialog) {
+            static_cast<frmVrkSekkeiNew*>(dialog)->cmdMake[4]->click(); // 直接入力（明細なし）
+        });
+        w.mnuEditT_New->trigger();
+    }
+    const QString key = QStringLiteral("1/1/1/5_");
+    ASSERT_NE(w.tvwTree->node(key), nullptr);
+    const auto quantities = [this] {
+        const CVrkTanka& sheet = stored().fol[0].fol[0].fol[0].tanka[4];
+        return std::pair(sheet.Gen.Suryo, sheet.Hen.Suryo);
+    };
+    for (const char* typed : {"3", "4.5"}) {
+        SCOPED_TRACE(typed);
+        typedfigure::retype(w.txtTanka, QStringLiteral("1000"));
+        typedfigure::retype(w.txtSuryo, QString::fromUtf8(typed));
+        QTest::keyClick(w.txtSuryo, Qt::Key_Tab);
+        messages.clear();
+        w.mnuFileSave->trigger();
+        ASSERT_EQ(messages.lastPrompt(), typedfigure::kDone);
+        EXPECT_EQ(quantities(), std::pair(QString::fromUtf8(typed), QString::fromUtf8(typed)));
+        EXPECT_EQ(w.state().sekkei.cyokkoHen, w.state().sekkei.cyokkoGen);
+    }
+    EXPECT_FALSE(stored().fol[0].fol[0].fol[0].tanka[4].flgHenko);
+
+    // 当初／変更: the 変更 side shows what 当初 holds now.
+    w.mnuOptTaisyo[1]->trigger();
+    select(key);
+    w.optS[1]->click();
+    EXPECT_EQ(w.txtSuryo->text(), "4.5");
+    EXPECT_EQ(w.lblKingaku->text(), "4,500");
+    // Worked on, the 変更 side is the user's: 当初 no longer carries it.
+    typedfigure::retype(w.txtSuryo, QStringLiteral("6"));
+    QTest::keyClick(w.txtSuryo, Qt::Key_Tab);
+    w.optS[0]->click();
+    typedfigure::retype(w.txtSuryo, QStringLiteral("7"));
+    QTest::keyClick(w.txtSuryo, Qt::Key_Tab);
+    messages.clear();
+    w.mnuFileSave->trigger();
+    ASSERT_EQ(messages.lastPrompt(), typedfigure::kDone);
+    EXPECT_EQ(quantities(), std::pair(QStringLiteral("7"), QStringLiteral("6")));
+    EXPECT_TRUE(stored().fol[0].fol[0].fol[0].tanka[4].flgHenko);
+
+    // Back to 当初 only: a sheet whose 変更 the user changed keeps it.
+    w.mnuOptTaisyo[0]->trigger();
+    typedfigure::retype(w.txtSuryo, QStringLiteral("8"));
+    QTest::keyClick(w.txtSuryo, Qt::Key_Tab);
+    w.mnuFileSave->trigger();
+    EXPECT_EQ(quantities(), std::pair(QStringLiteral("8"), QStringLiteral("6")));
+    w.state().flgDataChanged = false;
+}
+
 } // namespace typedfigure
