@@ -485,4 +485,33 @@ TEST_F(SekkeiWindowTest, AJobDesignedOriginalOnlyKeepsItsChangedSideFollowing)
     w.state().flgDataChanged = false;
 }
 
+// 設計書構成 closed by its title bar (or Esc) while a name is still being typed
+// into a cell asks as 閉じる does, and はい stores the name.
+TEST_F(SekkeiWindowTest, TheStructureEditorAsksForANameStillBeingTyped)
+{
+    for (const int answer : {vbCancel, vbYes}) {
+        SCOPED_TRACE(answer);
+        frmVrkSekkeisyoKosei kosei(nullptr, {});
+        ASSERT_TRUE(kosei.Open(jobFol, QStringLiteral("job1")));
+        kosei.show();
+        kosei.ss->setActiveCell(1, 1);
+        kosei.ss->setEditMode(true);
+        auto* editor = qobject_cast<QLineEdit*>(kosei.ss->activeEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->insert(QStringLiteral("本体工"));
+        messages.clear();
+        messages.answer(answer);
+        kosei.close();
+        EXPECT_EQ(messages.lastPrompt(), "設計書構成データを保存しますか");
+        EXPECT_EQ(kosei.isVisible(), answer == vbCancel);
+        EXPECT_EQ(kosei.isSaved(), answer == vbYes);
+        if (kosei.isVisible()) {
+            messages.answer(vbNo);
+            kosei.close();
+        }
+    }
+    EXPECT_EQ(stored().fol[0].Title, "本体工");
+}
+
 } // namespace typedfigure
