@@ -60,10 +60,6 @@ void frmVrkSekkeiMain::setupFieldEditing()
     });
     for (QLineEdit* box : {txtTani, txtSuryo, txtKSuryo, txtSuryoDay, txtTanka})
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    // A figure typed and not yet left is a change too: closing asks, and
-    // the save reads it.
-    for (QLineEdit* box : {txtSuryo, txtKSuryo, txtSuryoDay, txtTanka})
-        connect(box, &QLineEdit::textEdited, this, [this] { markChanged(); });
 
     connect(txtMeisyo, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (flgDisp || !CurNode)
