@@ -105,6 +105,7 @@ protected:
         return doc;
     }
 
+    static const CVrkTanka* sheetNamed(CVrkSekkei&&, const QString&) = delete;
     static const CVrkTanka* sheetNamed(const CVrkSekkei& doc, const QString& name)
     {
         const CVrkTanka* found = nullptr;
@@ -155,7 +156,8 @@ TEST_F(TypedFigureTest, TheSaveReadsTheQuantityAsTypedWithoutLeavingTheBox)
         messages.clear();
         retype(w.txtSuryo, QString::fromUtf8(c.typed));
         w.mnuFileSave->trigger();
-        const CVrkTanka* sheet = sheetNamed(stored(), kSheet);
+        const CVrkSekkei saved = stored();
+        const CVrkTanka* sheet = sheetNamed(saved, kSheet);
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sekkeinum::num(sheet->Gen.Suryo), c.suryo);
         EXPECT_EQ(sekkeinum::num(sheet->Gen.kingaku), c.kingaku);
@@ -205,7 +207,8 @@ TEST_F(TypedFigureTest, EveryStoreOfThePanelRefusesWhatTheBoxCannotHold)
     EXPECT_TRUE(w.isVisible()) << "a refused save keeps the window open";
     EXPECT_TRUE(messages.anyContains(QStringLiteral("数量が数値ではありません")));
     EXPECT_FALSE(messages.anyContains(kDone));
-    EXPECT_EQ(sekkeinum::num(sheetNamed(stored(), kSheet)->Gen.Suryo), 14.0);
+    const CVrkSekkei saved = stored();
+    EXPECT_EQ(sekkeinum::num(sheetNamed(saved, kSheet)->Gen.Suryo), 14.0);
 
     // Put right, the next store takes it with its amount at once.
     retype(w.txtSuryo, QStringLiteral("２０"));
@@ -252,7 +255,8 @@ TEST_F(TypedFigureTest, AnEmptiedOrZeroBaseQuantityIsRefusedNeverTakenAsOne)
         EXPECT_EQ(messages.lastPrompt(), c.message);
         EXPECT_FALSE(messages.anyContains(kDone));
         EXPECT_EQ(w.focusWidget(), w.txtKSuryo);
-        const CVrkTanka* sheet = sheetNamed(stored(), kSheet);
+        const CVrkSekkei saved = stored();
+        const CVrkTanka* sheet = sheetNamed(saved, kSheet);
         EXPECT_EQ(sekkeinum::num(sheet->Gen.Ksuryo), 10.0);
         EXPECT_EQ(sekkeinum::num(sheet->Gen.tanka), 23610.0);
     }
@@ -442,7 +446,8 @@ TEST_F(SekkeiWindowTest, AJobDesignedOriginalOnlyKeepsItsChangedSideFollowing)
     const QString key = QStringLiteral("1/1/1/5_");
     ASSERT_NE(w.tvwTree->node(key), nullptr);
     const auto quantities = [this] {
-        const CVrkTanka& sheet = stored().fol[0].fol[0].fol[0].tanka[4];
+        const CVrkSekkei saved = stored();
+        const CVrkTanka& sheet = saved.fol[0].fol[0].fol[0].tanka[4];
         return std::pair(sheet.Gen.Suryo, sheet.Hen.Suryo);
     };
     for (const char* typed : {"3", "4.5"}) {
