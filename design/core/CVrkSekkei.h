@@ -72,6 +72,11 @@ public:
     // document was never saved; the caller then builds the new-document
     // skeleton. On any failure the document is left exactly as it was.
     [[nodiscard]] int ReadSekkei();
+    // A job whose folders 設計書構成 laid out before the document was ever
+    // saved holds folders but no header record: this reads them (with any
+    // sheets they hold) as a document designed 当初 only. -1 when the job
+    // holds no folder either; otherwise as ReadSekkei.
+    [[nodiscard]] int ReadStoredFolders();
     // Replaces the stored document by this one in one transaction; on failure
     // the stored document is left as it was. Writes the model as it stands:
     // it neither recalculates nor cleans up. Adds the column 市場単価コード to
@@ -114,10 +119,15 @@ public:
     // failing side 0 leaves side 1 as it was).
     [[nodiscard]] int DeleteUnusedTankaBoth();
     // Makes side 1 of every sheet not yet changed (flgHenko false) a copy of
-    // side 0 with the unit prices it needs, marks it and recalculates it.
-    // The rows those sheets held on side 1 go into replaced when one is
-    // given, so a window can free them after it has shown the side.
-    void CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced = nullptr);
+    // side 0 with the unit prices it needs and recalculates it. A document
+    // designed on both sides marks those sheets changed: from then on the
+    // user keeps their 変更 side apart. A document designed 当初 only leaves
+    // them unmarked, so that their 変更 side follows 当初 at every copy
+    // until the user works on 変更 itself. The rows those sheets held on
+    // side 1 go into replaced when one is given, so a window can free them
+    // after it has shown the side. Without recalculate the copied sides
+    // are left for a recalculation of side 1 that follows.
+    void CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced = nullptr, bool recalculate = true);
 
     // Recalculates every folder of kind 1 to 4 of the side and stores the
     // side's direct cost and built-up overhead amounts ("" after a failure).

@@ -591,8 +591,9 @@ namespace {
 class SideCopier
 {
 public:
-    SideCopier(CVrkSekkei& doc, QList<QList<CVrkTankaGyo>>* replaced)
-        : doc_(doc), scope_(doc), sources_(scope_.sources()), replaced_(replaced)
+    SideCopier(CVrkSekkei& doc, QList<QList<CVrkTankaGyo>>* replaced, bool recalculate)
+        : doc_(doc), scope_(doc), sources_(scope_.sources()), replaced_(replaced),
+          recalculate_(recalculate), mark_(doc.sekkeitaisyo == 1)
     {
     }
 
@@ -627,7 +628,9 @@ public:
                 else if (row.gyotype == 2)
                     ensureConstruction(row.Code, gen.RWari, gen.RWariHyo);
             }
-            sheet.flgHenko = true;
+            sheet.flgHenko = mark_;
+            if (!recalculate_)
+                continue;
             doc_.KaisoFukasa_Start = 1;
             // Nobody reads this outcome: the recalculation of the side that
             // follows every copy says what fails, so the evaluator is not let
@@ -675,14 +678,16 @@ private:
     SourcesScope scope_;
     SekkeiPriceSources& sources_;
     QList<QList<CVrkTankaGyo>>* replaced_;
+    bool recalculate_;
+    bool mark_;
 };
 
 } // namespace
 
-void CVrkSekkei::CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced)
+void CVrkSekkei::CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced, bool recalculate)
 {
     errmsg_.clear();
-    SideCopier copier(*this, replaced);
+    SideCopier copier(*this, replaced, recalculate);
     for (CVrkFol& top : fol)
         copier.copyFolder(top);
 }

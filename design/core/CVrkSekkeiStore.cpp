@@ -438,19 +438,23 @@ class Reader
 public:
     explicit Reader(db::Database& database) : db_(database) {}
 
-    // false when the document has no header record.
-    bool read(CVrkSekkei& into)
+    // false when the document has no header record; without the header,
+    // false when it has no folder either.
+    bool read(CVrkSekkei& into, bool headerless = false)
     {
         auto header = take(db_.prepare(sql(u"SELECT * FROM %1 ORDER BY rowid", TblSekkeiHeader)));
         Load<HeaderTable> load(header);
-        if (!header.next()) {
+        if (header.next()) {
+            load.read(into);
+        } else if (!headerless) {
             check(header.error());
             return false;
         }
-        load.read(into);
         check(header.error());
 
         readFolders();
+        if (headerless && folders_.isEmpty())
+            return false;
         readSheets();
         readRows();
         readConditions();
@@ -821,6 +825,36 @@ int CVrkSekkei::ReadSekkei()
     try {
         Reader reader(database);
         if (!reader.read(fresh)) {
+            errmsg_ = NoDocument;
+            return -1;
+        }
+    } catch (const StoreFailure& failure) {
+        errmsg_ = failure.error().text;
+        return failure.error().number;
+    }
+    sekkeitaisyo = fresh.sekkeitaisyo;
+    Sekkeikubun = fresh.Sekkeikubun;
+    fol = std::move(fresh.fol);
+    KisoTanGen = std::move(fresh.KisoTanGen);
+    KisoTanHen = std::move(fresh.KisoTanHen);
+    SekouTanGen = std::move(fresh.SekouTanGen);
+    SekouTanHen = std::move(fresh.SekouTanHen);
+    return 0;
+}
+
+int CVrkSekkei::ReadStoredFolders()
+{
+    errmsg_.clear();
+    db::Database database;
+    QString description;
+    if (VrkDBIO::OpenDB(2, kojiFol_, kojiHozonmei_, database, description) != 0) {
+        errmsg_ = VrkDBIO::JobOpenFailure(description);
+        return -2;
+    }
+    CVrkSekkei fresh;
+    try {
+        Reader reader(database);
+        if (!reader.read(fresh, true)) {
             errmsg_ = NoDocument;
             return -1;
         }

@@ -331,10 +331,83 @@ Totals documentTotals(const CVrkSekkei& doc, int side)
 QString sheetAmountRefusal(const CVrkSekkei& doc, int side, const CVrkTanka& sheet,
                            const QString& amount)
 {
-    if (!sekkeinum::cur(amount))
-        return sekkeinum::tooLarge(sekkeinum::sheetPlace(sheet.meisyo), QStringLiteral("金額"));
+    return SheetAmountCheck(doc, side, sheet).refusal(amount, sekkeinum::sheetPlace(sheet.meisyo));
+}
+
+namespace {
+
+// The folders from the top down to the one holding the sheet; false when no
+// folder holds it.
+bool pathTo(const QList<CVrkFol>& folders, const CVrkTanka& sheet, QList<const CVrkFol*>& path)
+{
+    for (const CVrkFol& folder : folders) {
+        path.append(&folder);
+        for (const CVrkTanka& held : folder.tanka) {
+            if (&held == &sheet)
+                return true;
+        }
+        if (pathTo(folder.fol, sheet, path))
+            return true;
+        path.removeLast();
+    }
+    return false;
+}
+
+} // namespace
+
+SheetAmountCheck::SheetAmountCheck(const CVrkSekkei& doc, int side, const CVrkTanka& sheet)
+    : sheet_(&sheet), side_(side)
+{
+    // Every sum as it stands with the sheet's amount 0: what any amount of
+    // the sheet is added to.
+    static const QString zero = QStringLiteral("0");
+    const Override without{&sheet, &zero};
     vb::Currency sums[5];
-    return classSums(doc, side, {&sheet, &amount}, sums);
+    fixed_ = classSums(doc, side, without, sums);
+    if (!fixed_.isEmpty())
+        return;
+
+    QList<const CVrkFol*> path;
+    if (!pathTo(doc.fol, sheet, path))
+        return;
+    // A folder outside the cost classes counts its stored amount: the
+    // sheet's amount reaches only the folders below it.
+    qsizetype reach = 0;
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (path[i]->Kubun < 1 || path[i]->Kubun > 4)
+            break;
+        reach = path.size() - i;
+    }
+    for (qsizetype i = path.size() - 1; i >= path.size() - reach; --i) {
+        vb::Currency sum;
+        QString unheld;
+        // Held: classSums summed every folder already.
+        (void)sumOf(*path[i], side, without, sum, unheld);
+        folders_.append({path[i]->Title, sum});
+    }
+    if (reach == path.size()) {
+        kubun_ = path.first()->Kubun;
+        classSum_ = sums[kubun_];
+    }
+}
+
+QString SheetAmountCheck::refusal(const QString& amount, const QString& place) const
+{
+    const vb::Result<vb::Currency> value = sekkeinum::cur(amount);
+    if (!value)
+        return sekkeinum::tooLarge(place, QStringLiteral("金額"));
+    if (!fixed_.isEmpty())
+        return fixed_;
+    for (const Beside& folder : folders_) {
+        vb::Currency sum = folder.sum;
+        if (!sekkeinum::add(sum, value.value()))
+            return sekkeinum::tooLarge(sekkeinum::folderPlace(folder.title),
+                                       QStringLiteral("金額"));
+    }
+    vb::Currency total = classSum_;
+    if (kubun_ != 0 && !sekkeinum::add(total, value.value()))
+        return sekkeinum::tooLarge(QStringLiteral("設計書"), className(kubun_));
+    return QString();
 }
 
 } // namespace sekkeifolder

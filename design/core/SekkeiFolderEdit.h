@@ -114,4 +114,42 @@ struct Totals
 [[nodiscard]] QString sheetAmountRefusal(const CVrkSekkei& doc, int side, const CVrkTanka& sheet,
                                          const QString& amount);
 
+// The same check for one sheet while the user edits it: the sums beside the
+// sheet (each folder's above it and the total of its cost class, without the
+// sheet's own amount) are summed once, so that each amount typed costs a
+// few additions, however large the document. The sums hold while no other
+// sheet or folder of the document changes; the window makes one for each
+// sheet it shows.
+class SheetAmountCheck
+{
+public:
+    SheetAmountCheck(const CVrkSekkei& doc, int side, const CVrkTanka& sheet);
+
+    // For this sheet on this side.
+    [[nodiscard]] bool isFor(const CVrkTanka& sheet, int side) const
+    {
+        return &sheet == sheet_ && side == side_;
+    }
+    // As sheetAmountRefusal; the sheet is named by place (sheetPlace of the
+    // name it shows now).
+    [[nodiscard]] QString refusal(const QString& amount, const QString& place) const;
+
+private:
+    struct Beside
+    {
+        QString title;
+        vb::Currency sum;
+    };
+
+    const CVrkTanka* sheet_ = nullptr;
+    int side_ = 0;
+    // What refuses any amount: a sum that cannot be held without the sheet.
+    QString fixed_;
+    // The folders above the sheet, innermost first, with their sums without
+    // it; none when its folder counts its stored amount.
+    QList<Beside> folders_;
+    int kubun_ = 0;
+    vb::Currency classSum_;
+};
+
 } // namespace sekkeifolder

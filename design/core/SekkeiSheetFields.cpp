@@ -2,6 +2,7 @@
 
 #include "design/core/SekkeiNumber.h"
 #include "job/core/VrkKiteiDec.h"
+#include "platform/vb/TypedFigure.h"
 
 namespace sheetfields {
 
@@ -31,12 +32,26 @@ vb::Result<QString> kijunTanka(const QString& kkingaku, const QString& ksuryo)
     return VrkKiteiDec::FormatNum(price.value());
 }
 
-QString leaveNumber(const QString& text, int decimals, int width)
+Figure readFigure(const QString& typed, int decimals, const QString& what)
 {
-    // Separators the box already shows are not part of the number.
-    QString plain = text;
-    plain.remove(u',');
-    return VrkKiteiDec::FormatFixed(plain, decimals, width);
+    const vb::TypedFigure figure = vb::TypedFigure::read(typed);
+    if (figure.isEmpty())
+        return {};
+    if (!figure.isNumber())
+        return {typed, figure.refusal(what)};
+    return {figure.cut(decimals), QString()};
+}
+
+Figure readBaseQuantity(const QString& typed, const QString& what)
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(typed);
+    if (figure.isEmpty() || !figure.isNumber())
+        return {typed, figure.refusal(what)};
+    const QString text = figure.cut(3);
+    // What the box keeps is what divides: 0.0004 shows, and divides, as 0.
+    if (vb::TypedFigure::read(text).currency().isZero())
+        return {typed, what + QStringLiteral("に 0 は指定できません")};
+    return {text, QString()};
 }
 
 } // namespace sheetfields

@@ -16,9 +16,20 @@ namespace sheetfields {
 // 基準数量's 単価 = 合計金額 / 基準数量 rounded as a built-up unit price; 0
 // when 基準数量 is 0.
 [[nodiscard]] vb::Result<QString> kijunTanka(const QString& kkingaku, const QString& ksuryo);
-// A number field's text when the user leaves it: thousands separators, the
-// decimals beyond `decimals` cut, at most the last `width` characters (never
-// starting with ","); text that is no number becomes empty.
-[[nodiscard]] QString leaveNumber(const QString& text, int decimals, int width);
+// A number box of the panel as the one reader of typed figures reads it
+// (vb::TypedFigure), where the box is left and again whenever the panel is
+// stored: its text formed as the box forms it (thousands separators, the
+// decimals beyond `decimals` cut, every other digit kept), or why it is
+// refused, naming the box by `what`. An empty box stays empty: these boxes
+// hold no figure until one is given.
+struct Figure
+{
+    QString text;
+    QString refusal;
+};
+[[nodiscard]] Figure readFigure(const QString& typed, int decimals, const QString& what);
+// 基準数量 divides the sheet's total into its unit price, so it must hold a
+// figure other than 0: the calculation would divide by 1 in its place.
+[[nodiscard]] Figure readBaseQuantity(const QString& typed, const QString& what);
 
 } // namespace sheetfields

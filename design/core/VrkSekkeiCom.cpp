@@ -114,6 +114,20 @@ void InitSekkeiFol(CVrkSekkei& document)
     document.fol.append(ippan);
 }
 
+void AddOverheadFolders(CVrkSekkei& document)
+{
+    CVrkSekkei skeleton;
+    InitSekkeiFol(skeleton);
+    for (const CVrkFol& top : std::as_const(skeleton.fol)) {
+        if (top.Kubun < 2)
+            continue;
+        const bool held = std::any_of(document.fol.cbegin(), document.fol.cend(),
+                                      [&](const CVrkFol& own) { return own.Kubun == top.Kubun; });
+        if (!held)
+            document.fol.append(top);
+    }
+}
+
 qint32 exploreFlags(int mode, int kind)
 {
     qint32 flags = 0;

@@ -26,6 +26,10 @@ namespace VrkSekkeiCom {
 // Appends the folders of a new document (工事区分１ > 工種１ > 種別１ and the
 // fixed overhead folders) to a document that has none.
 void InitSekkeiFol(CVrkSekkei& document);
+// Appends the fixed overhead folders of a new document (共通仮設費, 現場管理費,
+// 一般管理費, each with what a new document holds in it) for each cost class
+// of which the document has no top folder.
+void AddOverheadFolders(CVrkSekkei& document);
 
 // Opens the explorer over Tan.ktd, Tan.std and Tan.jkd of the folders. mode:
 // 0 basic, 1 basic and construction, 3 construction, 5 basic at the market

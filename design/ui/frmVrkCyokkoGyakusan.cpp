@@ -11,7 +11,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowPlacement.h"
-#include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QCheckBox>
@@ -107,28 +107,26 @@ bool frmVrkCyokkoGyakusan::eventFilter(QObject* watched, QEvent* event)
     return FormDialog::eventFilter(watched, event);
 }
 
-bool frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus()
+bool frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus(bool calculating)
 {
     if (refusing_)
         return false;
-    QString text = txtCyokkoMoku->text();
-    if (text.trimmed().isEmpty()) {
+    // Read as every typed figure is ("１２３", "1.2e7"); the box lets "1/2" and
+    // "1.2.3" through, and emptied without a word such a target scaled every
+    // price of the side to 0. An empty box waits for 計算 to ask for one.
+    const vb::TypedFigure typed = vb::TypedFigure::read(txtCyokkoMoku->text());
+    if (typed.isEmpty() && !calculating) {
         txtCyokkoMoku->clear();
         return true;
     }
-    // The box lets "1/2" and "1.2.3" through; emptied without a word, such a
-    // target scaled every price of the side to 0.
-    const vb::Result<vb::Currency> read = vb::CheckedStoredPrice(text);
     vb::Result<vb::Currency> whole = vb::Error::Overflow;
-    if (read) {
-        text.remove(u',');
-        whole = sekkeinum::intCur(sekkeinum::exact(text));
-    }
+    if (typed.isNumber())
+        whole = sekkeinum::intCur(sekkeinum::exact(typed.plain()));
     if (!whole) {
         refusing_ = true;
-        MsgBox(read || read.error() == vb::Error::Overflow
+        MsgBox(typed.isNumber() || typed.kind() == vb::TypedFigure::Kind::TooLarge
                    ? sekkeinum::tooLarge(windowTitle(), QStringLiteral("目標直接工事費"))
-                   : QStringLiteral("目標直接工事費が数値ではありません"),
+                   : typed.refusal(QStringLiteral("目標直接工事費")),
                vbCritical, windowTitle());
         txtCyokkoMoku->setFocus();
         txtCyokkoMoku->selectAll();
@@ -143,7 +141,7 @@ void frmVrkCyokkoGyakusan::cmdCal_Click()
 {
     if (!sekkei)
         return;
-    if (!txtCyokkoMoku_LostFocus()) {
+    if (!txtCyokkoMoku_LostFocus(true)) {
         lblCyokkoRes->clear();
         work_.reset();
         cmdEnd->setEnabled(false);

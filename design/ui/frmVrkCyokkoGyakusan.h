@@ -43,7 +43,9 @@ protected:
 private:
     // False when the target cannot be held: the message is shown and the
     // box keeps the focus.
-    bool txtCyokkoMoku_LostFocus();
+    // Reads the target as leaving the box does; at 計算 an empty box is
+    // refused too. False, with the refusal shown, when refused.
+    bool txtCyokkoMoku_LostFocus(bool calculating = false);
 
     std::unique_ptr<CVrkSekkei> work_;
     int status_ = 7;

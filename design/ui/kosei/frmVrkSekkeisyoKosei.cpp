@@ -283,6 +283,16 @@ bool frmVrkSekkeisyoKosei::save()
 
 bool frmVrkSekkeisyoKosei::queryUnload()
 {
+    // A name still being typed into a cell is a change like one left: the
+    // title bar's close and Esc leave no cell before they ask.
+    if (ss->isEditing()) {
+        ss->setEditMode(false);
+        // Checked as leaving the cell checks it.
+        bool cancel = false;
+        ss_LeaveCell(ss->activeCol(), ss->activeRow(), &cancel);
+        if (cancel)
+            return false;
+    }
     if (changed_) {
         const int answer = MsgBox(QStringLiteral("設計書構成データを保存しますか"),
                                   vbQuestion | vbYesNoCancel, windowTitle());

@@ -231,6 +231,11 @@ void frmVrkGouManual::showRow(int list, int row)
 
 bool frmVrkGouManual::queryUnload()
 {
+    // A label still being typed into a cell is a change like one left.
+    for (Grid* grid : grd) {
+        if (grid && grid->isEditing())
+            grid->setEditMode(false);
+    }
     if (!changed_) {
         status_ = 7;
         return true;

@@ -41,10 +41,18 @@ bool SekkeiMainController::Load(const QString& kojiFol, const QString& kojiHozon
     }
     sekkei.setKojiFol(kojiFol);
     sekkei.setKojiHozonmei(kojiHozonmei);
-    const int read = sekkei.ReadSekkei();
+    int read = sekkei.ReadSekkei();
     if (read == -1) {
-        VrkSekkeiCom::InitSekkeiFol(sekkei);
-    } else if (read != 0) {
+        // 設計書構成 may have laid out the folders of a job whose document was
+        // never saved: the document is made of them, never of the skeleton
+        // in their place, so that the first save keeps them.
+        read = sekkei.ReadStoredFolders();
+        if (read == -1)
+            VrkSekkeiCom::InitSekkeiFol(sekkei);
+        else if (read == 0)
+            VrkSekkeiCom::AddOverheadFolders(sekkei);
+    }
+    if (read > 0 || read < -1) {
         MsgBox(QStringLiteral("設計書が読み込めません\n\n") + sekkei.Func_errmsg(), vbCritical,
                kCaption);
         return false;
@@ -65,14 +73,15 @@ bool SekkeiMainController::Load(const QString& kojiFol, const QString& kojiHozon
 
 int SekkeiMainController::SaveSekkeisyo()
 {
-    if (CurNodeType == TvwKey::Tanka && storePanel)
-        storePanel();
+    if (CurNodeType == TvwKey::Tanka && storePanel && !storePanel())
+        return -1;
 
     for (int side = 0; side < 2; ++side) {
         if (const int status = sekkei.DeleteUnusedTanka(side); status != 0)
             return fail(sekkei.Func_errmsg(), QStringLiteral("不要単価の削除"), status);
     }
-    sekkei.CopyGentoHen();
+    // Both sides are recalculated next.
+    sekkei.CopyGentoHen(nullptr, false);
     for (int side = 0; side < 2; ++side) {
         if (const int status = sekkei.ReCalc(side, TankaSetteihouhou); status != 0) {
             VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("設計書全体の再計算"));

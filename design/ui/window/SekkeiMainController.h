@@ -31,8 +31,9 @@ public:
     int CurLevel = 0;
 
     // Step 1 of the save: the window stores its sheet panel into the
-    // selected sheet. Unset, nothing is stored.
-    std::function<void()> storePanel;
+    // selected sheet; false when a box holds a figure it refuses (the
+    // refusal shown), and the save stores nothing. Unset, nothing is stored.
+    std::function<bool()> storePanel;
     // The numbering dialog: true when it ended with status 6. Unset while
     // that dialog does not exist; the save then does not offer numbering.
     std::function<bool()> numbering;

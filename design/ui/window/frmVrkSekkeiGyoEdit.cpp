@@ -18,6 +18,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/core/CHimoku.h"
 
@@ -439,15 +440,17 @@ bool frmVrkSekkeiGyoEdit::showKingaku()
     return amount.ok();
 }
 
-bool frmVrkSekkeiGyoEdit::refuseFigure(QLineEdit* box, const QString& field)
+bool frmVrkSekkeiGyoEdit::refuseFigure(QLineEdit* box, const QString& field,
+                                       const vb::TypedFigure* typed)
 {
     const CVrkTankaGyo& g = row();
     const QString name = gyotype_ == 4 ? txtMeisyoF->text() : g.meisyo;
+    const QString place =
+        sekkeinum::rowPlace(sekkeinum::sheetPlace(work_.meisyo), CurRow, g.Code, name);
     refusing_ = true;
-    MsgBox(
-        sekkeinum::tooLarge(
-            sekkeinum::rowPlace(sekkeinum::sheetPlace(work_.meisyo), CurRow, g.Code, name), field),
-        vbCritical, windowTitle());
+    MsgBox(typed ? typed->refusal(place + QStringLiteral("の") + field)
+                 : sekkeinum::tooLarge(place, field),
+           vbCritical, windowTitle());
     box->setFocus();
     box->selectAll();
     refusing_ = false;
@@ -456,9 +459,12 @@ bool frmVrkSekkeiGyoEdit::refuseFigure(QLineEdit* box, const QString& field)
 
 bool frmVrkSekkeiGyoEdit::suryoLeft(QLineEdit* box)
 {
-    box->setText(fixed3(box->text()));
-    if (!sekkeinum::cur(plainNumber(box->text())))
-        return refuseFigure(box, QStringLiteral("数量"));
+    // Read as every typed figure is: "１２．５" is 12.5 and "2.5E+2" 250. An
+    // empty box stays empty for OK to ask for a quantity.
+    const vb::TypedFigure typed = vb::TypedFigure::read(box->text());
+    if (!typed.isEmpty() && !typed.isNumber())
+        return refuseFigure(box, QStringLiteral("数量"), &typed);
+    box->setText(typed.cut(3));
     if (!showKingaku())
         return refuseFigure(box, QStringLiteral("金額"));
     return true;
@@ -466,9 +472,12 @@ bool frmVrkSekkeiGyoEdit::suryoLeft(QLineEdit* box)
 
 bool frmVrkSekkeiGyoEdit::tankaLeft()
 {
-    const QString plain = plainNumber(txtTankaF->text());
-    if (vb::IsNumeric(plain)) {
-        const vb::Result<double> whole = VrkKiteiDec::IntCur2(sekkeinum::num(plain));
+    const vb::TypedFigure typed = vb::TypedFigure::read(txtTankaF->text());
+    if (!typed.isEmpty() && !typed.isNumber())
+        return refuseFigure(txtTankaF, QStringLiteral("単価"), &typed);
+    if (typed.isNumber()) {
+        // The price is its whole part.
+        const vb::Result<double> whole = VrkKiteiDec::IntCur2(typed.currency().toDouble());
         if (!whole)
             return refuseFigure(txtTankaF, QStringLiteral("単価"));
         txtTankaF->setText(VrkKiteiDec::FormatNum(whole.value()));

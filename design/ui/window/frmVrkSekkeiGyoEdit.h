@@ -7,6 +7,9 @@
 #include <array>
 
 class CVrkSekkei;
+namespace vb {
+class TypedFigure;
+}
 class HistoryBox;
 class MemoBox;
 class QComboBox;
@@ -105,7 +108,9 @@ private:
     // False after the figure was refused: the box keeps the focus.
     bool suryoLeft(QLineEdit* box);
     bool tankaLeft();
-    bool refuseFigure(QLineEdit* box, const QString& field);
+    // Refuses the figure of the box, naming the row and field: typed's own
+    // refusal when given (no number, past the range), else too large.
+    bool refuseFigure(QLineEdit* box, const QString& field, const vb::TypedFigure* typed = nullptr);
     [[nodiscard]] bool CheckGyoEdit();
     void SetGyoEdit();
     void cmdCode_Click();

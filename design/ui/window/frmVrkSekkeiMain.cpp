@@ -4,6 +4,7 @@
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
+#include "design/core/SekkeiFolderEdit.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/DialogParts.h"
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -195,7 +197,7 @@ frmVrkSekkeiMain::frmVrkSekkeiMain(QWidget* parent, SekkeiWindows windows)
     ui::resizeTwips(this, 16500, 9600);
 
     state_.storePanel = [this] {
-        storeCurrentSheet();
+        return storeShownSheet();
     };
     if (windows_.has(SekkeiWindows::Id::frmVrkGou)) {
         state_.numbering = [this] {
@@ -980,14 +982,15 @@ void frmVrkSekkeiMain::writeLayout()
 
 // ---------------------------------------------------------------- tree
 
-void frmVrkSekkeiMain::storeCurrentSheet()
-{
-    if (CVrkTanka* sheet = state_.CurTanka())
-        GetTankaFromScreen(*ssT, *sheet, state_.sekkei.Sekkeikubun);
-}
-
 void frmVrkSekkeiMain::tvwTree_NodeClick(QTreeWidgetItem* node)
 {
+    if (CurNode && state_.CurNodeType == CVRKTvw::GC_TREE_TANKA && !takePanelFigures()) {
+        // The sheet shown stays selected until its boxes hold what they may.
+        tvw_->SelNode(CurNode);
+        const QSignalBlocker quiet(tvwTree);
+        tvwTree->setCurrentItem(CurNode);
+        return;
+    }
     tvw_->SelNode(node);
     if (CurNode && state_.CurNodeType == CVRKTvw::GC_TREE_TANKA) {
         if (CVrkTanka* sheet = state_.CurTanka()) {
@@ -1147,6 +1150,8 @@ void frmVrkSekkeiMain::mnuEditF_Open_Click()
 
 void frmVrkSekkeiMain::DispTanka(Grid& grid, const CVrkTanka& sheet, int side)
 {
+    // Shown again after a command: the sums beside it may have changed.
+    amountCheck_.reset();
     flgDisp = true;
     DispSakuseiKubun(sheet.sakuseikubun);
     txtMeisyo->setText(sheet.meisyo);
@@ -1313,7 +1318,11 @@ void frmVrkSekkeiMain::optS_Click(int side)
     case CVRKTvw::GC_TREE_TANKA: {
         CVrkTanka* sheet = state_.CurTanka();
         if (flgSideStore && sheet) {
-            GetTankaFromScreen(*ssT, *sheet, state_.sekkei.Sekkeikubun);
+            if (!storeShownSheet()) {
+                // The side shown stays until the panel can be stored.
+                optS[size_t(state_.sekkei.Sekkeikubun)]->setChecked(true);
+                return;
+            }
             state_.switchSide(side);
             DispTanka(*ssT, *sheet, side);
         } else {
@@ -1348,6 +1357,9 @@ int frmVrkSekkeiMain::SaveSekkeisyo()
         ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
         status = state_.SaveSekkeisyo();
     }
+    // A box the save refused keeps what the user typed, to be put right.
+    if (panelRefused_)
+        return status;
     // The save recalculated the document: the panel shows it as it now is,
     // so that the next store does not put the old amounts back.
     if (const CVrkTanka* sheet = state_.CurTanka()) {
@@ -1371,9 +1383,8 @@ void frmVrkSekkeiMain::mnuFileSave_Click()
 void frmVrkSekkeiMain::mnuFilePrint_Click()
 {
     CVrkTanka* sheet = state_.CurTanka();
-    if (!sheet)
+    if (!sheet || !storeShownSheet())
         return;
-    GetTankaFromScreen(*ssT, *sheet, state_.sekkei.Sekkeikubun);
     state_.sekkei.KaisoFukasa_Start = 1;
     int status = 0;
     {

@@ -14,11 +14,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class CCText;
 class CVRKTvw;
 class CVrkFol;
 class Grid;
+namespace sekkeifolder {
+class SheetAmountCheck;
+}
 class HistoryBox;
 class QAction;
 class QComboBox;
@@ -124,7 +128,6 @@ private:
     void applyCodeDisp(int disp);
     void readLayout();
     void writeLayout();
-    void storeCurrentSheet();
     // A sheet just shown gets the room its 名称 and 規格 need to show whole,
     // as far as the tree can give it down to its default width: the tree
     // cuts its names short and shows them in a tool tip; the boxes cannot.
@@ -199,8 +202,9 @@ private:
     void purgeUnused(int side);
     // Before a change of the whole side: the screen stored, the commands
     // locked, the unused prices purged and, on 変更, 当初 copied onto the
-    // sheets not yet changed.
-    void prepareSide();
+    // sheets not yet changed. False, with nothing done, when the panel
+    // holds a figure its box refuses.
+    [[nodiscard]] bool prepareSide();
     // Shows the selected sheet or folder again after a document-wide change.
     void redisplay();
 
@@ -220,12 +224,26 @@ private:
     // Field editing.
     void setupFieldEditing();
     void fieldLeft(QObject* field);
-    // False, with the box back at what it showed when it was entered and the
-    // message shown, when a figure of the entry or the amount it gives (the
-    // sheet's, a folder's sum or the document's total) cannot be held.
-    [[nodiscard]] bool acceptEntry(QLineEdit* box, const QString& typed, const QString& field,
-                                   const vb::Result<QString>& derived, const QString& derivedField,
-                                   const vb::Result<QString>& amount);
+    // Reads a figure box of the sheet panel as leaving it does: formed as the
+    // box forms it and the amounts that follow from it derived. False, with
+    // the refusal shown and the box focused, when the box holds no figure it
+    // may hold, or the amount it gives (the sheet's, a folder's sum or the
+    // document's total) cannot be held. Left, the box then shows again what
+    // it showed when it was entered.
+    [[nodiscard]] bool takeFigure(QLineEdit* box, bool leaving);
+    // Every figure box the shown sheet has, read again from what it holds;
+    // false (refusal shown) when one is refused.
+    [[nodiscard]] bool takePanelFigures();
+    // The panel read again and stored into the selected sheet on the shown
+    // side; false, with nothing stored, when a box is refused. True when no
+    // sheet is selected.
+    [[nodiscard]] bool storeShownSheet();
+    [[nodiscard]] bool acceptEntry(QLineEdit* box, const vb::Result<QString>& derived,
+                                   const QString& derivedField, const vb::Result<QString>& amount,
+                                   bool leaving);
+    void refuseFigure(QLineEdit* box, const QString& refusal, bool leaving);
+    // Why the amount cannot become the shown sheet's, or empty.
+    [[nodiscard]] QString amountRefusal(const QString& amount);
     void setTankaLabel(QLabel* label, const QString& text);
     void lblKKingaku_Change();
     void lblKTanka_Change();
@@ -248,6 +266,11 @@ private:
     bool flgChain_ = true;
     // What the number box being edited showed when it was entered.
     QString enteredText_;
+    QLineEdit* focusedFigure_ = nullptr;
+    // The last store of the panel was refused.
+    bool panelRefused_ = false;
+    // The sums beside the shown sheet, for the check of each entry.
+    std::unique_ptr<sekkeifolder::SheetAmountCheck> amountCheck_;
     QList<QPushButton*> unavailableButtons_;
 
 public:

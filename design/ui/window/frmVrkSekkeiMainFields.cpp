@@ -84,85 +84,176 @@ bool frmVrkSekkeiMain::eventFilter(QObject* watched, QEvent* event)
                 return true;
     }
     if (event->type() == QEvent::FocusIn) {
-        for (QLineEdit* box : {txtSuryo, txtKSuryo, txtTanka})
-            if (watched == box)
+        for (QLineEdit* box : {txtSuryo, txtKSuryo, txtTanka, txtSuryoDay}) {
+            if (watched == box) {
                 enteredText_ = box->text();
+                focusedFigure_ = box;
+            }
+        }
     }
     if (isLeaving(event))
         fieldLeft(watched);
     return FormDialog::eventFilter(watched, event);
 }
 
-bool frmVrkSekkeiMain::acceptEntry(QLineEdit* box, const QString& typed, const QString& field,
-                                   const vb::Result<QString>& derived, const QString& derivedField,
-                                   const vb::Result<QString>& amount)
+bool frmVrkSekkeiMain::acceptEntry(QLineEdit* box, const vb::Result<QString>& derived,
+                                   const QString& derivedField, const vb::Result<QString>& amount,
+                                   bool leaving)
 {
-    const CVrkTanka* sheet = state_.CurTanka();
     const QString place = sekkeinum::sheetPlace(txtMeisyo->text());
     QString refusal;
-    if (!sekkeinum::cur(typed))
-        refusal = sekkeinum::tooLarge(place, field);
-    else if (!derived)
+    if (!derived)
         refusal = sekkeinum::tooLarge(place, derivedField);
     else if (!amount)
         refusal = sekkeinum::tooLarge(place, QStringLiteral("金額"));
-    else if (sheet)
-        refusal = sekkeifolder::sheetAmountRefusal(state_.sekkei, state_.sekkei.Sekkeikubun, *sheet,
-                                                   amount.value());
+    else
+        refusal = amountRefusal(amount.value());
     if (refusal.isEmpty())
         return true;
-    // Nothing of the entry stays: a store of the panel takes what was there.
-    box->setText(enteredText_);
-    MsgBox(refusal, vbCritical, windowTitle());
-    box->setFocus();
-    box->selectAll();
+    refuseFigure(box, refusal, leaving);
     return false;
 }
 
-void frmVrkSekkeiMain::fieldLeft(QObject* field)
+void frmVrkSekkeiMain::refuseFigure(QLineEdit* box, const QString& refusal, bool leaving)
+{
+    // Nothing of the entry stays: leaving the box puts back what it showed
+    // when it was entered. A store keeps what the box holds, for the user
+    // to put right.
+    if (leaving && focusedFigure_ == box)
+        box->setText(enteredText_);
+    MsgBox(refusal, vbCritical, windowTitle());
+    box->setFocus();
+    box->selectAll();
+}
+
+QString frmVrkSekkeiMain::amountRefusal(const QString& amount)
+{
+    const CVrkTanka* sheet = state_.CurTanka();
+    if (!sheet)
+        return QString();
+    const int side = state_.sekkei.Sekkeikubun;
+    // The sums beside the sheet are summed once for the sheet shown; each
+    // entry then adds its amount to them.
+    if (!amountCheck_ || !amountCheck_->isFor(*sheet, side))
+        amountCheck_ =
+            std::make_unique<sekkeifolder::SheetAmountCheck>(state_.sekkei, side, *sheet);
+    return amountCheck_->refusal(amount, sekkeinum::sheetPlace(txtMeisyo->text()));
+}
+
+bool frmVrkSekkeiMain::takeFigure(QLineEdit* box, bool leaving)
 {
     if (flgDisp)
-        return;
-    if (field == txtSuryo) {
-        const QString quantity = sheetfields::leaveNumber(txtSuryo->text(), 3, 15);
-        const vb::Result<QString> amount = sheetfields::kingaku(quantity, lblTanka->text());
-        if (!acceptEntry(txtSuryo, quantity, QStringLiteral("数量"), amount, QStringLiteral("金額"),
-                         amount))
-            return;
-        txtSuryo->setText(quantity);
-        markChanged();
+        return true;
+    // A store reads again what was typed since the box was shown or left:
+    // the rest was read then.
+    if (!leaving && !box->isModified())
+        return true;
+    const QString place = sekkeinum::sheetPlace(txtMeisyo->text()) + QStringLiteral("の");
+    const QString held = box->text();
+    const auto take = [&](const QString& formed) {
+        if (formed != held)
+            box->setText(formed);
+        // Leaving a number box marks the sheet changed in any case; a store
+        // only when it formed the figure anew.
+        if (leaving || formed != held)
+            markChanged();
+        box->setModified(false);
+    };
+    if (box == txtSuryo) {
+        const sheetfields::Figure quantity =
+            sheetfields::readFigure(held, 3, place + QStringLiteral("数量"));
+        if (!quantity.refusal.isEmpty()) {
+            refuseFigure(box, quantity.refusal, leaving);
+            return false;
+        }
+        const vb::Result<QString> amount = sheetfields::kingaku(quantity.text, lblTanka->text());
+        if (!acceptEntry(box, amount, QStringLiteral("金額"), amount, leaving))
+            return false;
+        take(quantity.text);
         setTankaLabel(lblKingaku, amount.value());
-    } else if (field == txtKSuryo) {
-        const QString base = sheetfields::leaveNumber(txtKSuryo->text(), 3, 15);
-        const vb::Result<QString> price = sheetfields::kijunTanka(lblKKingaku->text(), base);
+    } else if (box == txtKSuryo) {
+        const sheetfields::Figure base =
+            sheetfields::readBaseQuantity(held, place + QStringLiteral("基準数量"));
+        if (!base.refusal.isEmpty()) {
+            refuseFigure(box, base.refusal, leaving);
+            return false;
+        }
+        const vb::Result<QString> price = sheetfields::kijunTanka(lblKKingaku->text(), base.text);
         const vb::Result<QString> amount =
             sheetfields::kingaku(txtSuryo->text(), price.valueOr(QString()));
-        if (!acceptEntry(txtKSuryo, base, QStringLiteral("基準数量"), price, QStringLiteral("単価"),
-                         amount))
-            return;
-        txtKSuryo->setText(base);
-        markChanged();
+        if (!acceptEntry(box, price, QStringLiteral("単価"), amount, leaving))
+            return false;
+        take(base.text);
         setTankaLabel(lblKTanka, price.value());
-    } else if (field == txtSuryoDay) {
-        txtSuryoDay->setText(sheetfields::leaveNumber(txtSuryoDay->text(), 3, 10));
-        markChanged();
-    } else if (field == txtTanka) {
-        const QString price = sheetfields::leaveNumber(txtTanka->text(), 3, 15);
-        const vb::Result<QString> amount = sheetfields::kingaku(txtSuryo->text(), price);
-        if (!acceptEntry(txtTanka, price, QStringLiteral("単価"), price, QString(), amount))
-            return;
-        txtTanka->setText(price);
-        markChanged();
+    } else if (box == txtSuryoDay) {
+        const sheetfields::Figure daily =
+            sheetfields::readFigure(held, 3, place + QStringLiteral("日当り施工量"));
+        if (!daily.refusal.isEmpty()) {
+            refuseFigure(box, daily.refusal, leaving);
+            return false;
+        }
+        take(daily.text);
+    } else if (box == txtTanka) {
+        const sheetfields::Figure price =
+            sheetfields::readFigure(held, 3, place + QStringLiteral("単価"));
+        if (!price.refusal.isEmpty()) {
+            refuseFigure(box, price.refusal, leaving);
+            return false;
+        }
+        const vb::Result<QString> amount = sheetfields::kingaku(txtSuryo->text(), price.text);
+        if (!acceptEntry(box, price.text, QString(), amount, leaving))
+            return false;
+        take(price.text);
         // A sheet without rows: its price is its total, its 基準 price and
         // its price alike.
         const bool chain = flgChain_;
         flgChain_ = false;
-        setTankaLabel(lblKKingaku, price);
-        setTankaLabel(lblKTanka, price);
-        setTankaLabel(lblTanka, price);
+        setTankaLabel(lblKKingaku, price.text);
+        setTankaLabel(lblKTanka, price.text);
+        setTankaLabel(lblTanka, price.text);
         flgChain_ = chain;
         setTankaLabel(lblKingaku, amount.value());
     }
+    return true;
+}
+
+void frmVrkSekkeiMain::fieldLeft(QObject* field)
+{
+    for (QLineEdit* box : {txtSuryo, txtKSuryo, txtSuryoDay, txtTanka}) {
+        if (field == box) {
+            (void)takeFigure(box, true);
+            return;
+        }
+    }
+}
+
+bool frmVrkSekkeiMain::takePanelFigures()
+{
+    if (!state_.CurTanka())
+        return true;
+    // 数量 before the boxes whose amounts follow from it; a box the sheet
+    // does not show holds only what was shown.
+    for (QLineEdit* box : {txtSuryoDay, txtSuryo, txtKSuryo, txtTanka}) {
+        if (!box->isVisibleTo(picTankaHyo))
+            continue;
+        if (!takeFigure(box, false))
+            return false;
+    }
+    return true;
+}
+
+bool frmVrkSekkeiMain::storeShownSheet()
+{
+    panelRefused_ = false;
+    CVrkTanka* sheet = state_.CurTanka();
+    if (!sheet)
+        return true;
+    if (!takePanelFigures()) {
+        panelRefused_ = true;
+        return false;
+    }
+    GetTankaFromScreen(*ssT, *sheet, state_.sekkei.Sekkeikubun);
+    return true;
 }
 
 void frmVrkSekkeiMain::markChanged()

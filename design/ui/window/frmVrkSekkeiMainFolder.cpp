@@ -145,8 +145,10 @@ void frmVrkSekkeiMain::folderChanged()
 void frmVrkSekkeiMain::clearSelection()
 {
     // A sheet's panel goes into its sheet before the selection is dropped,
-    // else what the user typed there would be lost.
-    storeCurrentSheet();
+    // else what the user typed there would be lost. The commands that drop
+    // it have read the panel already; a figure refused there was named.
+    if (CVrkTanka* sheet = state_.CurTanka())
+        GetTankaFromScreen(*ssT, *sheet, state_.sekkei.Sekkeikubun);
     CurNode = nullptr;
     tvw_->SelNode(nullptr);
     tvwTree->setCurrentItem(nullptr);

@@ -120,7 +120,10 @@ void frmVrkSekkeiMain::mnuOptReCalc_Click()
         SetCmdEnabled(true);
         return;
     }
-    storeCurrentSheet();
+    if (!storeShownSheet()) {
+        SetCmdEnabled(true);
+        return;
+    }
     state_.sekkei.KaisoFukasa_Start = 1;
     int status = 0;
     {
@@ -189,7 +192,8 @@ int frmVrkSekkeiMain::SearchString()
 {
     // The walk reads the document: what the user typed into the shown sheet
     // is part of it.
-    storeCurrentSheet();
+    if (!storeShownSheet())
+        return -1;
     sekkeisearch::Start start;
     if (CurNode) {
         start.kind = state_.CurNodeType;

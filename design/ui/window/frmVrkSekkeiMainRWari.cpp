@@ -21,7 +21,8 @@ void frmVrkSekkeiMain::mnuEditT_RWari_Click()
             vbCritical, QStringLiteral("労務費割増率"));
         return;
     }
-    GetTankaFromScreen(*ssT, *sheet, side);
+    if (!storeShownSheet())
+        return;
     CVrkTankaS& s = side == 1 ? sheet->Hen : sheet->Gen;
     SekkeiWindows::Call call;
     call.text = s.RWari;

@@ -42,7 +42,8 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
         return;
     if (r >= 1)
         ssT->selectBlock(1, r, ssT->maxCols(), r);
-    GetTankaFromScreen(*ssT, *sheet, side);
+    if (!storeShownSheet())
+        return;
 
     int n = r;
     int method = 0;

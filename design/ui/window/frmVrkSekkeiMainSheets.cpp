@@ -110,8 +110,14 @@ int frmVrkSekkeiMain::MakeTanka(CVrkTanka& target)
     default:
         return -1;
     }
-    if (result == 0)
-        VrkSekkeiCom::CopyTanka(work, target);
+    if (result != 0)
+        return result;
+    // In a document designed 当初 only, the 変更 side of a new sheet follows
+    // its 当初 side at every save, as the sides of the sheets not yet
+    // changed on 変更 do.
+    if (doc.sekkeitaisyo == 0)
+        work.flgHenko = false;
+    VrkSekkeiCom::CopyTanka(work, target);
     return result;
 }
 
@@ -252,6 +258,8 @@ void frmVrkSekkeiMain::mnuEditT_ReNewJoken_Click()
     call.kind = state_.TankaSetteihouhou;
     if (windows_.open(SekkeiWindows::Id::JokenTankaReNew, this, call) != 0)
         return;
+    if (state_.sekkei.sekkeitaisyo == 0)
+        sheet->flgHenko = false;
     DispTanka(*ssT, *sheet, state_.sekkei.Sekkeikubun);
     CurNode->setText(0, tvw_->sheetText(*sheet));
     state_.flgDataChanged = true;
@@ -267,7 +275,8 @@ void frmVrkSekkeiMain::mnuEditT_Copy_Click()
         return;
     }
     CVrkSekkei& doc = state_.sekkei;
-    GetTankaFromScreen(*ssT, *sheet, doc.Sekkeikubun);
+    if (!storeShownSheet())
+        return;
     frmVrkSekkeiKosyuSel picker(this);
     picker.exetype(1);
     picker.sekkei(&doc);
@@ -357,7 +366,8 @@ void frmVrkSekkeiMain::moveTanka(int step)
         MsgBox(QStringLiteral("移動できません"), vbCritical, title);
         return;
     }
-    GetTankaFromScreen(*ssT, *sheet, state_.sekkei.Sekkeikubun);
+    if (!storeShownSheet())
+        return;
     folder->tanka.move(i - 1, t - 1);
     QList<int> targetPath = path;
     targetPath[depth - 1] = t;

@@ -26,7 +26,8 @@ const QString kIkkatu = QStringLiteral("単価一括修正");
 bool frmVrkSekkeiMain::prepareSheetView(CVrkTanka& sheet)
 {
     const int side = state_.sekkei.Sekkeikubun;
-    GetTankaFromScreen(*ssT, sheet, side);
+    if (!storeShownSheet())
+        return false;
     state_.sekkei.KaisoFukasa_Start = 1;
     int status = 0;
     {
@@ -46,15 +47,17 @@ void frmVrkSekkeiMain::purgeUnused(int side)
         VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("不要単価削除"), vbExclamation);
 }
 
-void frmVrkSekkeiMain::prepareSide()
+bool frmVrkSekkeiMain::prepareSide()
 {
-    storeCurrentSheet();
+    if (!storeShownSheet())
+        return false;
     SetCmdEnabled(false);
     ui::BusyScope busy({ssT, ssF});
     const int side = state_.sekkei.Sekkeikubun;
     purgeUnused(side);
     if (side == 1)
         state_.sekkei.CopyGentoHen();
+    return true;
 }
 
 void frmVrkSekkeiMain::redisplay()
@@ -122,7 +125,8 @@ void frmVrkSekkeiMain::mnuOptGou_Click()
 {
     // The purge reads the rows: what the user typed into the shown sheet is
     // part of them.
-    storeCurrentSheet();
+    if (!storeShownSheet())
+        return;
     SetCmdEnabled(false);
     {
         ui::BusyScope busy({ssT, ssF});
@@ -142,7 +146,8 @@ void frmVrkSekkeiMain::mnuOptKojiKisoIkkatu_Click()
 {
     CVrkSekkei& doc = state_.sekkei;
     const int side = doc.Sekkeikubun;
-    prepareSide();
+    if (!prepareSide())
+        return;
     // Rows naming one machine-loss price should agree on it; the question
     // names the price the correction would take and changes nothing.
     if (const auto conflict = sekkeisonryo::FindConflict(doc, side)) {
@@ -170,7 +175,8 @@ void frmVrkSekkeiMain::mnuOptGyaku_Click()
 {
     CVrkSekkei& doc = state_.sekkei;
     const int side = doc.Sekkeikubun;
-    prepareSide();
+    if (!prepareSide())
+        return;
     int status = 0;
     {
         ui::BusyScope busy({ssT, ssF});

@@ -4,7 +4,9 @@
 #include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -52,6 +54,23 @@ QString frmVrkSekkeiSuryoInput::FormatSuryo(const QString& text)
     return VrkKiteiDec::FormatFixed(text, 3, 15);
 }
 
+bool frmVrkSekkeiSuryoInput::takeFigure()
+{
+    // Read as every typed figure is read; the box shows it with three
+    // decimals at most, cut. An empty box is left for OK to ask for one.
+    const vb::TypedFigure typed = vb::TypedFigure::read(txt->text());
+    if (typed.isEmpty() || typed.isNumber()) {
+        txt->setText(typed.cut(3));
+        return true;
+    }
+    refusing_ = true;
+    MsgBox(typed.refusal(QStringLiteral("数量")), vbCritical, windowTitle());
+    txt->setFocus();
+    txt->selectAll();
+    refusing_ = false;
+    return false;
+}
+
 int frmVrkSekkeiSuryoInput::showModal()
 {
     exec();
@@ -78,8 +97,11 @@ bool frmVrkSekkeiSuryoInput::eventFilter(QObject* watched, QEvent* event)
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                txt->setText(FormatSuryo(txt->text()));
+            // OK reads the box again itself; ｷｬﾝｾﾙ takes nothing.
+            const QWidget* to = QApplication::focusWidget();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                !refusing_ && to != cmdOK[0] && to != cmdOK[1])
+                (void)takeFigure();
         }
     }
     return FormDialog::eventFilter(watched, event);
@@ -88,7 +110,8 @@ bool frmVrkSekkeiSuryoInput::eventFilter(QObject* watched, QEvent* event)
 void frmVrkSekkeiSuryoInput::cmdOK_Click(int index)
 {
     if (index == 0) {
-        txt->setText(FormatSuryo(txt->text()));
+        if (!takeFigure())
+            return;
         if (txt->text().isEmpty()) {
             MsgBox(QStringLiteral("数量を入力してください"), vbCritical, windowTitle());
             txt->setFocus();

@@ -42,6 +42,10 @@ protected:
 
 private:
     void cmdOK_Click(int index);
+    // Reads the box as leaving it does; false, with the refusal shown and
+    // the box focused, for text that is no quantity or one too large.
+    [[nodiscard]] bool takeFigure();
 
     CCText* hook_ = nullptr;
+    bool refusing_ = false;
 };

@@ -2,6 +2,7 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "design/core/CVrkSekkei.h"
+#include "design/core/VrkSekkeiCom.h"
 
 #include <gtest/gtest.h>
 
@@ -482,6 +483,17 @@ protected:
 
 TEST_F(CopyGentoHenTest, SideOneBecomesACopyWithItsUnitPrices)
 {
+    // Designed 当初 only, the copy leaves the sheet to follow 当初 at the next
+    // copy as well; designed on both sides, it marks the sheet changed.
+    CVrkSekkei originalOnly;
+    VrkSekkeiCom::CopySekkei(doc, originalOnly);
+    originalOnly.sekkeitaisyo = 0;
+    originalOnly.CopyGentoHen();
+    EXPECT_FALSE(originalOnly.fol[0].fol[0].tanka[0].flgHenko);
+    EXPECT_EQ(originalOnly.fol[0].fol[0].tanka[0].Hen.kingaku, u"200");
+    EXPECT_TRUE(originalOnly.fol[0].tanka[0].flgHenko) << "a sheet the user changed stays so";
+
+    doc.sekkeitaisyo = 1;
     doc.CopyGentoHen();
     const CVrkTanka& copied = doc.fol[0].fol[0].tanka[0];
     EXPECT_TRUE(copied.flgHenko);

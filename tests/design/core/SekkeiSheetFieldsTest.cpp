@@ -42,26 +42,47 @@ TEST(SekkeiSheetFields, DerivedAmountsFollowTheirFieldsExactly)
     designfixture::setCalculationKit();
 }
 
-TEST(SekkeiSheetFields, LeavingANumberFieldCutsDecimalsAndKeepsEveryDigit)
+TEST(SekkeiSheetFields, ANumberBoxIsReadAsEveryTypedFigureAndFormedByItsPattern)
 {
     struct Case
     {
         const char* typed;
-        int width;
-        const char* shown;
+        const char* shown;   // the box's text once read
+        const char* refusal; // nullptr: taken
     };
+    const QString what = QStringLiteral("一位単価「掘削」の数量");
     const Case cases[] = {
-        {"1234.56789", 15, "1,234.567"}, // cut, not rounded
-        {"1,234.5", 15, "1,234.5"},      // separators already shown
-        // Longer than the box was laid out for, and still whole.
-        {"1234567.123", 10, "1,234,567.123"},
-        {"12345678.9", 10, "12,345,678.9"},
-        {"abc", 15, ""},
-        {"", 15, ""},
+        {"1234.56789", "1,234.567", nullptr}, // cut, not rounded
+        {"1,234.5", "1,234.5", nullptr},      // separators already shown
+        {"1234567.123", "1,234,567.123", nullptr},
+        {"１２．５", "12.5", nullptr},
+        {"1.23456e3", "1,234.56", nullptr},
+        {"2.5E+2", "250", nullptr},
+        {"", "", nullptr}, // no figure yet
+        {"abc", "abc", "一位単価「掘削」の数量が数値ではありません"},
+        {"1/2", "1/2", "一位単価「掘削」の数量が数値ではありません"},
+        {"2.5E+", "2.5E+", "一位単価「掘削」の数量が数値ではありません"},
+        {"922,337,203,685,478", "922,337,203,685,478", "一位単価「掘削」の数量が大きすぎます"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(sheetfields::leaveNumber(QString::fromUtf8(c.typed), 3, c.width),
-                  QString::fromUtf8(c.shown));
+        const sheetfields::Figure figure =
+            sheetfields::readFigure(QString::fromUtf8(c.typed), 3, what);
+        EXPECT_EQ(figure.text, QString::fromUtf8(c.shown));
+        if (c.refusal) {
+            EXPECT_TRUE(figure.refusal.startsWith(QString::fromUtf8(c.refusal)))
+                << figure.refusal.toStdString();
+        } else {
+            EXPECT_TRUE(figure.refusal.isEmpty()) << figure.refusal.toStdString();
+        }
     }
+    // 基準数量 divides: it holds a figure other than 0 as its box shows it.
+    const QString base = QStringLiteral("基準数量");
+    EXPECT_EQ(sheetfields::readBaseQuantity(QStringLiteral("１０"), base).text, "10");
+    EXPECT_EQ(sheetfields::readBaseQuantity(QStringLiteral("0.001"), base).text, "0.001");
+    EXPECT_EQ(sheetfields::readBaseQuantity(QString(), base).refusal, "基準数量を入力して下さい");
+    EXPECT_EQ(sheetfields::readBaseQuantity(QStringLiteral("0"), base).refusal,
+              "基準数量に 0 は指定できません");
+    EXPECT_EQ(sheetfields::readBaseQuantity(QStringLiteral("0.0009"), base).refusal,
+              "基準数量に 0 は指定できません");
 }

@@ -313,6 +313,24 @@ TEST_F(GouManualDialogTest, ClosingAsksAndWritesBackOnlyOnYes)
     EXPECT_EQ(doc.fol[1].tanka[0].gou, "");
 }
 
+// Closed by its title bar while a label is still being typed into a cell,
+// the dialog asks as it does for a label already left.
+TEST_F(GouManualDialogTest, ALabelStillBeingTypedIsAskedAbout)
+{
+    Grid* sheets = form.grd[SekkeiGouManual::kSheets];
+    sheets->setFocus();
+    sheets->setActiveCell(4, 2);
+    sheets->setEditMode(true);
+    auto* editor = qobject_cast<QLineEdit*>(sheets->activeEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->insert(QStringLiteral("第9"));
+    messages.answer(vbYes);
+    form.close();
+    EXPECT_EQ(messages.lastPrompt(), "単価番号を更新しますか？");
+    EXPECT_EQ(form.Status(), 6);
+    EXPECT_EQ(doc.fol[1].tanka[0].gou, "第9");
+}
+
 TEST_F(GouManualDialogTest, ADuplicateIsShownOnNoAndWrittenOnYes)
 {
     // Sorting keeps what was typed with its row.

@@ -140,10 +140,13 @@ TEST_F(SekkeiWindowTest, HeaderFieldsFormatAndDeriveAmountsWhenLeft)
     EXPECT_EQ(w.lblKingaku->text(), "3,703");
     EXPECT_TRUE(w.state().flgDataChanged);
 
+    // Text that is no quantity is refused, naming it, and the box shows
+    // what it showed.
     retype(w.txtSuryo, QStringLiteral("abc"));
     leave(w.txtSuryo);
-    EXPECT_EQ(w.txtSuryo->text(), "");
-    EXPECT_EQ(w.lblKingaku->text(), "");
+    EXPECT_EQ(messages.lastPrompt(), "一位単価「市場単価」の数量が数値ではありません");
+    EXPECT_EQ(w.txtSuryo->text(), "3");
+    EXPECT_EQ(w.lblKingaku->text(), "3,703");
 
     // A number longer than the box was laid out for keeps every digit.
     retype(w.txtSuryoDay, QStringLiteral("123456.789"));
@@ -177,11 +180,14 @@ TEST_F(SekkeiWindowTest, HeaderFieldsFormatAndDeriveAmountsWhenLeft)
 
     // A sheet with rows: 基準数量 gives the 単価 from the total, and 金額
     // follows.
+    // 基準数量 0 would divide by 1 at the next calculation: it is refused.
     const QString total = w.lblKKingaku->text();
+    const QString price = w.lblKTanka->text();
     retype(w.txtKSuryo, QStringLiteral("0"));
     leave(w.txtKSuryo);
-    EXPECT_EQ(w.lblKTanka->text(), "0");
-    EXPECT_EQ(w.lblTanka->text(), "0");
+    EXPECT_EQ(messages.lastPrompt(), "一位単価「護岸工」の基準数量に 0 は指定できません");
+    EXPECT_EQ(w.lblKTanka->text(), price);
+    EXPECT_EQ(w.lblTanka->text(), price);
     retype(w.txtKSuryo, QStringLiteral("1"));
     leave(w.txtKSuryo);
     EXPECT_EQ(w.lblKTanka->text(), total);

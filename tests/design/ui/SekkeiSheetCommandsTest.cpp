@@ -621,7 +621,9 @@ TEST_F(SekkeiSheetCommandsTest, RowEditorWritesItsKindsFieldsOnOkOnly)
             retype(f->txtSuryoF, QStringLiteral("abc"));
             leave(f->txtSuryoF);
             EXPECT_EQ(f->txtTankaF->text(), "12");
-            EXPECT_TRUE(f->txtSuryoF->text().isEmpty());
+            EXPECT_EQ(messages.lastPrompt(),
+                      "一位単価「護岸工」の 1 行目（名称1）の数量が数値ではありません");
+            retype(f->txtSuryoF, QString());
             retype(f->txtMeisyoF, QString());
             f->cmdOK[0]->click();
             EXPECT_EQ(messages.lastPrompt(), "名称を入力して下さい");

@@ -315,7 +315,20 @@ TEST_F(SekkeiWindowTest, ReverseCalculationNamesATargetThatIsNoAmount)
             EXPECT_TRUE(f->lblCyokkoRes->text().isEmpty());
             EXPECT_FALSE(f->cmdEnd->isEnabled());
         }
-        f->txtCyokkoMoku->setText(QStringLiteral("30000"));
+        // Emptied, it waits for 計算 to ask for a target, where 0 in its place
+        // priced the whole side at 0.
+        messages.clear();
+        f->txtCyokkoMoku->clear();
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f->txtCyokkoMoku, &left);
+        EXPECT_EQ(messages.count(), 0);
+        f->cmdCal->click();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("目標直接工事費を入力して下さい"));
+        EXPECT_TRUE(f->lblCyokkoRes->text().isEmpty());
+        // Full-width, it is the figure it reads as.
+        f->txtCyokkoMoku->setText(QStringLiteral("３００００"));
+        QApplication::sendEvent(f->txtCyokkoMoku, &left);
+        EXPECT_EQ(f->txtCyokkoMoku->text(), QStringLiteral("30,000"));
         f->cmdCal->click();
         EXPECT_FALSE(f->lblCyokkoRes->text().isEmpty());
         EXPECT_TRUE(f->cmdEnd->isEnabled());
