@@ -169,6 +169,9 @@ public:
 private:
     friend class SekkeiWalk;
 
+    // ReadSekkei, or with foldersOnly ReadStoredFolders.
+    [[nodiscard]] int readStored(bool foldersOnly);
+
     QString kojiFol_;
     QString kojiHozonmei_;
     QString errmsg_;

@@ -60,9 +60,9 @@ QString sql(QStringView text, QStringView table)
 //   io.writeOnly(name, value)  written as the value, never read.
 // The order of the calls is the order of the INSERT's parameters.
 
-constexpr std::array<QStringView, 10> CostItemColumns = {
-    u"費目0", u"費目1", u"費目2", u"費目3", u"費目4",
-    u"費目5", u"費目6", u"費目7", u"費目8", u"費目9"};
+constexpr std::array<QStringView, 10> CostItemColumns = {u"費目0", u"費目1", u"費目2", u"費目3",
+                                                         u"費目4", u"費目5", u"費目6", u"費目7",
+                                                         u"費目8", u"費目9"};
 const QString Zero = QStringLiteral("0");
 
 // The amounts of the five cost items; the table has room for ten, and the five
@@ -114,14 +114,14 @@ struct SheetTable
     static constexpr QStringView Name = TblTankaHeader;
     using Record = std::tuple<qint32, qint32, CVrkTanka>;
     using SideNames = std::array<QStringView, 10>;
-    static constexpr SideNames Gen = {
-        u"当初労務費割増率", u"当初賃金比表使用", u"当初数量",     u"当初単価",
-        u"当初金額",         u"当初基準数量",     u"当初基準単価", u"当初基準金額",
-        u"当初外注区分",     u"当初外注業者名"};
-    static constexpr SideNames Hen = {
-        u"変更労務費割増率", u"変更賃金比表使用", u"変更数量",     u"変更単価",
-        u"変更金額",         u"変更基準数量",     u"変更基準単価", u"変更基準金額",
-        u"変更外注区分",     u"変更外注業者名"};
+    static constexpr SideNames Gen = {u"当初労務費割増率", u"当初賃金比表使用", u"当初数量",
+                                      u"当初単価",         u"当初金額",         u"当初基準数量",
+                                      u"当初基準単価",     u"当初基準金額",     u"当初外注区分",
+                                      u"当初外注業者名"};
+    static constexpr SideNames Hen = {u"変更労務費割増率", u"変更賃金比表使用", u"変更数量",
+                                      u"変更単価",         u"変更金額",         u"変更基準数量",
+                                      u"変更基準単価",     u"変更基準金額",     u"変更外注区分",
+                                      u"変更外注業者名"};
 
     static void side(auto& io, const SideNames& names, auto& s)
     {
@@ -813,6 +813,16 @@ void writeSekouTan(db::Database& database, const QList<CVrkSekouTan>& gen,
 
 int CVrkSekkei::ReadSekkei()
 {
+    return readStored(false);
+}
+
+int CVrkSekkei::ReadStoredFolders()
+{
+    return readStored(true);
+}
+
+int CVrkSekkei::readStored(bool foldersOnly)
+{
     errmsg_.clear();
     db::Database database;
     QString description;
@@ -824,37 +834,7 @@ int CVrkSekkei::ReadSekkei()
     CVrkSekkei fresh;
     try {
         Reader reader(database);
-        if (!reader.read(fresh)) {
-            errmsg_ = NoDocument;
-            return -1;
-        }
-    } catch (const StoreFailure& failure) {
-        errmsg_ = failure.error().text;
-        return failure.error().number;
-    }
-    sekkeitaisyo = fresh.sekkeitaisyo;
-    Sekkeikubun = fresh.Sekkeikubun;
-    fol = std::move(fresh.fol);
-    KisoTanGen = std::move(fresh.KisoTanGen);
-    KisoTanHen = std::move(fresh.KisoTanHen);
-    SekouTanGen = std::move(fresh.SekouTanGen);
-    SekouTanHen = std::move(fresh.SekouTanHen);
-    return 0;
-}
-
-int CVrkSekkei::ReadStoredFolders()
-{
-    errmsg_.clear();
-    db::Database database;
-    QString description;
-    if (VrkDBIO::OpenDB(2, kojiFol_, kojiHozonmei_, database, description) != 0) {
-        errmsg_ = VrkDBIO::JobOpenFailure(description);
-        return -2;
-    }
-    CVrkSekkei fresh;
-    try {
-        Reader reader(database);
-        if (!reader.read(fresh, true)) {
+        if (!reader.read(fresh, foldersOnly)) {
             errmsg_ = NoDocument;
             return -1;
         }
