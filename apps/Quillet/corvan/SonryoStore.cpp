@@ -196,7 +196,8 @@ qint32 Write(int mode, const Entry& entry, QString& errorText)
     const QString code = vb::Trim(entry.code);
     if (mode == 1) {
         const db::Error removed = database.execute(
-            QStringLiteral("DELETE FROM \"損料算定表\" WHERE \"コード\" = ?1"), {code});
+            QStringLiteral("DELETE FROM \"損料算定表\" WHERE \"コード\" = ?1 COLLATE VBTEXT"),
+            {code});
         if (!removed.ok())
             return failed(removed, errorText);
     }
@@ -238,7 +239,7 @@ qint32 Delete(const QString& code, QString& errorText)
     if (!deleting)
         return failed(deleting.error(), errorText);
     const db::Error removed = database.execute(
-        QStringLiteral("DELETE FROM \"損料算定表\" WHERE \"コード\" = ?1"), {code});
+        QStringLiteral("DELETE FROM \"損料算定表\" WHERE \"コード\" = ?1 COLLATE VBTEXT"), {code});
     if (!removed.ok())
         return failed(removed, errorText);
     const db::Error committed = deleting->commit();
@@ -256,7 +257,7 @@ qint32 UpdateKansan(const QList<Line>& lines, QString& errorText)
     // A line whose record went meanwhile updates nothing.
     auto update = database.prepare(
         QStringLiteral("UPDATE \"損料算定表\" SET \"運転1時間換算値\" = ?1, \"供用1日換算値\" = ?2 "
-                       "WHERE \"コード\" = ?3"));
+                       "WHERE \"コード\" = ?3 COLLATE VBTEXT"));
     if (!update)
         return failed(update.error(), errorText);
     for (const Line& line : lines) {

@@ -244,6 +244,55 @@ TEST_F(KihonUnten, ModifyShowsTheStoredLinesAndKeepsTheCode)
     EXPECT_TRUE(stored(QStringLiteral("QA00000030")).last().endsWith(QStringLiteral("|端数")));
 }
 
+// A table stored under a code in small letters (an older file, a merge) is
+// saved under its code in capitals: its old title and lines go, where the
+// delete by the exact code left them and every read found the lines twice.
+TEST_F(KihonUnten, ATableStoredInSmallLettersIsReplacedNotDoubled)
+{
+    exec(QStringLiteral("UPDATE 基本運転タイトル SET 基本運転コード = 'qa00000030' WHERE "
+                        "基本運転コード = 'QA00000030'"));
+    exec(QStringLiteral("UPDATE 基本運転データ SET 基本運転コード = 'qa00000030' WHERE "
+                        "基本運転コード = 'QA00000030'"));
+    CorvanSub::LoadKihonUntenList();
+    const QStringList before = stored(QStringLiteral("qa00000030"));
+    ASSERT_GE(before.size(), 2);
+
+    frmKihonUnten window(context_, false, {}, nullptr);
+    window.show();
+    const int line = rowOf(window.ssList, QStringLiteral("qa00000030"));
+    ASSERT_GT(line, 0);
+    window.ssList->setActiveCell(1, line);
+    ModalScript script;
+    script.then([this](QDialog* d) {
+        auto* entry = as<frmUntenInp>(d);
+        entry->txtMeisyo->setText(QStringLiteral("振動ローラ運転 改"));
+        messages_.answer(vbYes);
+        entry->cmdClose->click();
+    });
+    window.cmdEdit->click();
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT 基本運転コード, 名称 FROM 基本運転タイトル WHERE "
+                                  "upper(基本運転コード) = 'QA00000030'")),
+              QStringList{QStringLiteral("QA00000030|振動ローラ運転 改")});
+    EXPECT_EQ(stored(QStringLiteral("QA00000030")), before);
+    EXPECT_TRUE(stored(QStringLiteral("qa00000030")).isEmpty());
+    QList<CorvanSub::KihonUntenDataRec> read;
+    {
+        db::Database d = open();
+        ASSERT_EQ(CorvanSub::ReadKihonUntenData(d, QStringLiteral("QA00000030"), read), 0);
+    }
+    EXPECT_EQ(read.size(), before.size()) << "the lines read back once";
+    EXPECT_EQ(column(window.ssList, 1).count(QStringLiteral("QA00000030")), 1);
+
+    // 削除 of a table stored in either letter case takes all of it.
+    exec(QStringLiteral("INSERT INTO 基本運転データ (基本運転コード, 単価コード) VALUES "
+                        "('qa00000030', 'T000000070')"));
+    EXPECT_TRUE(CorvanSub::DeleteKihonUnten(QStringLiteral("QA00000030")));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT 1 FROM 基本運転データ WHERE upper(基本運転コード) = "
+                                    "'QA00000030'"))
+                    .isEmpty());
+}
+
 // The checks of 閉じる → はい as the user meets them: each refusal keeps the
 // dialog open and writes nothing.
 TEST_F(KihonUnten, SaveChecksRefuseAndKeepTheDialogOpen)
