@@ -72,7 +72,7 @@ frmSusikiInp::frmSusikiInp(QWidget* parent) : FormDialog(parent)
     grdData->setHeadersGiveWay(true);
     connect(grdData, &Grid::changed, this, [this] {
         if (!grdData->isLoading())
-            changed_ = true;
+            Suchisiki::Changed = true;
     });
     connect(grdData, &Grid::focusEntered, this, &frmSusikiInp::imeOff);
     connect(grdData, &Grid::leaveCell, this, [this](int, int, int, int, bool*) { imeOff(); });
@@ -120,6 +120,11 @@ frmSusikiInp::frmSusikiInp(QWidget* parent) : FormDialog(parent)
 
 frmSusikiInp::~frmSusikiInp() = default;
 
+bool frmSusikiInp::Changed() const
+{
+    return Suchisiki::Changed;
+}
+
 bool frmSusikiInp::pickMode() const
 {
     return Suchisiki::Mode == QLatin1String("3");
@@ -130,7 +135,9 @@ void frmSusikiInp::formLoad()
     using Suchisiki::Cur;
     result_ = -1;
     picked_.clear();
-    changed_ = false;
+    // The changed mark is the entry's, not this showing's: a new table shaped
+    // in the other dialog, or a value changed before 項目変更, is still to be
+    // stored when this dialog ends the entry.
     closing_ = false;
     const QString& mode = Suchisiki::Mode;
     if (pickMode()) {
@@ -211,6 +218,8 @@ void frmSusikiInp::showPage(int page)
 bool frmSusikiInp::storeGrid()
 {
     using Suchisiki::Cur;
+    // The cell being typed in counts as typed.
+    grdData->setEditMode(false);
     for (int r = 1; r <= Cur.rowCount; ++r) {
         for (int c = 1; c <= Cur.columnCount; ++c) {
             if (VrkSubFromVrk4::HasWideChars(grdData->text(c, r))) {
@@ -303,7 +312,8 @@ void frmSusikiInp::cmdOK_Click()
         finish(0);
         return;
     }
-    if (!changed_) {
+    grdData->setEditMode(false);
+    if (!Suchisiki::Changed) {
         finish(-1);
         return;
     }
@@ -330,7 +340,8 @@ void frmSusikiInp::cmdBack_Click()
 
 void frmSusikiInp::cmdCancel_Click()
 {
-    if (!pickMode() && changed_ &&
+    grdData->setEditMode(false);
+    if (!pickMode() && Suchisiki::Changed &&
         MsgBox(QStringLiteral("データが保存されていません\r\n終了してよろしいですか？"),
                vbOKCancel + vbExclamation, QStringLiteral("数値表入力")) != vbOK)
         return;

@@ -26,7 +26,9 @@ public:
 
     [[nodiscard]] qint32 Result() const { return result_; }
     [[nodiscard]] QString Picked() const { return picked_; }
-    [[nodiscard]] bool Changed() const { return changed_; }
+    // The entry's changed mark (Suchisiki::Changed), shared with the shape
+    // dialog of the same entry.
+    [[nodiscard]] bool Changed() const;
     // The page shown, 1-based.
     [[nodiscard]] int currentPage() const { return page_; }
 
@@ -71,7 +73,6 @@ private:
 
     qint32 result_ = -1;
     QString picked_;
-    bool changed_ = false;
     bool closing_ = false;
     int page_ = 1;
 };

@@ -93,8 +93,10 @@ frmSonryInp::frmSonryInp(int mode, const QString& code, QWidget* parent)
     g->addWidget(cmdTani, line++, 2, Qt::AlignLeft);
     connect(cmdTani, &QPushButton::clicked, this, [this] {
         QString unit = txtTani->text();
-        if (QuilletWindows::openers().taniSel(this, unit))
+        if (QuilletWindows::openers().taniSel(this, unit)) {
             txtTani->setText(unit);
+            changed_ = true;
+        }
     });
     if (!QuilletWindows::openers().taniSel) {
         cmdTani->setEnabled(false);
@@ -157,6 +159,11 @@ frmSonryInp::frmSonryInp(int mode, const QString& code, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
     txtCode->installEventFilter(this);
+    // What the user changes, ｷｬﾝｾﾙ and Esc ask about.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+    for (QRadioButton* option : findChildren<QRadioButton*>())
+        connect(option, &QRadioButton::clicked, this, [this] { changed_ = true; });
 
     lblMoto->setVisible(mode == 2);
     txtMotoCode->setVisible(mode == 2);
@@ -218,6 +225,17 @@ bool frmSonryInp::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmSonryInp::reject()
+{
+    // ｷｬﾝｾﾙ and Esc after a change ask before the record typed is dropped,
+    // as the numeric formula table's entry does.
+    if (changed_ && !saved_ &&
+        MsgBox(QStringLiteral("データが保存されていません\r\n終了してよろしいですか？"),
+               vbOKCancel | vbExclamation, kTitle) != vbOK)
+        return;
+    QDialog::reject();
 }
 
 void frmSonryInp::cmdOK_Click()

@@ -256,6 +256,17 @@ void frmSonryo::cmdKansan_Click()
     changed_ = true;
 }
 
+void frmSonryo::reject()
+{
+    if (kansanMode_) {
+        cmdKansan_Click();
+        // A value refused keeps the window in the entry mode.
+        if (kansanMode_)
+            return;
+    }
+    QDialog::reject();
+}
+
 void frmSonryo::mnuChangeCode_Click()
 {
     const int r = ssList->activeRow();

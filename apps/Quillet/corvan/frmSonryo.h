@@ -47,6 +47,9 @@ public:
 
 protected:
     void done(int result) override;
+    // Esc and the title bar's close leave the converted-value entry mode as
+    // its own button does, question included, before the window closes.
+    void reject() override;
 
 private:
     // Refills from the database; the line of the code, else line row, else

@@ -187,6 +187,8 @@ protected:
         Suchisiki::Cur.kno = kno;
         ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
         Suchisiki::Mode = QString::fromLatin1(mode);
+        // As the entry starts it.
+        Suchisiki::Changed = false;
         dialog_ = std::make_unique<frmSusikiInp>();
         dialog_->show();
         QApplication::processEvents();

@@ -189,6 +189,39 @@ TEST_F(Sonryo, ConvertedValuesAreWrittenOnOkAndRestoredOnCancel)
               18000);
 }
 
+// ｷｬﾝｾﾙ and Esc drop a record typed only after a question; untouched, the
+// dialog closes at once.
+TEST_F(Sonryo, CancelAndEscAskBeforeARecordTypedIsDropped)
+{
+    {
+        frmSonryInp entry(0, {});
+        entry.show();
+        entry.cmdCancel->click();
+        EXPECT_FALSE(entry.isVisible());
+        EXPECT_EQ(messages_.count(), 0);
+    }
+    const QStringList before = FaultVfs::contents(jkd_);
+    frmSonryInp entry(0, {});
+    entry.show();
+    entry.txtKikaiMei->setFocus();
+    formtesting::typeText(entry.txtKikaiMei, QStringLiteral("ランマ"));
+    const QString question =
+        QStringLiteral("データが保存されていません\r\n終了してよろしいですか？");
+    messages_.answer(vbCancel);
+    QTest::keyClick(&entry, Qt::Key_Escape);
+    EXPECT_EQ(messages_.lastPrompt(), question);
+    EXPECT_TRUE(entry.isVisible());
+    messages_.answer(vbCancel);
+    entry.cmdCancel->click();
+    EXPECT_TRUE(entry.isVisible());
+    EXPECT_EQ(messages_.count(), 2);
+    messages_.answer(vbOK);
+    entry.cmdCancel->click();
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_FALSE(entry.saved());
+    EXPECT_EQ(FaultVfs::contents(jkd_), before);
+}
+
 TEST_F(Sonryo, TheLossListStandsStillOverTenMaximisedClosings)
 {
     onscreen::expectStandsStillOverMaximisedClosings(
