@@ -3,6 +3,7 @@
 #include "CutTexts.h"
 #include "FaultVfs.h"
 #include "FieldLimits.h"
+#include "FormTesting.h"
 #include "ModalScript.h"
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
@@ -18,6 +19,7 @@
 #include "base/ui/HistoryBox.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
+#include "platform/vb/TypedFigure.h"
 #include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
@@ -242,6 +244,68 @@ TEST_F(KihonUnten, ModifyShowsTheStoredLinesAndKeepsTheCode)
         codes << line.section(u'|', 0, 0);
     EXPECT_EQ(codes, (QStringList{"W900000010", "T000000070", "QS00000030", ""}));
     EXPECT_TRUE(stored(QStringLiteral("QA00000030")).last().endsWith(QStringLiteral("|端数")));
+}
+
+// 数量 of a line is a figure or a formula: a figure is stored whole in its
+// pattern, where the first 15 characters of "1e15" formed as
+// "1000000000000000.000" were stored as 1e14; one past Currency's range is
+// named where the box is left and at OK, which keeps the dialog open.
+TEST_F(KihonUnten, ALinesQuantityIsStoredWholeOrRefusedNamingTheBox)
+{
+    frmUntenInp entry(context_, 0, {});
+    entry.show();
+    const auto pick = [](const QString& code) {
+        return [code](QDialog* d) {
+            auto* picker = as<frmHimokuDatSel>(d);
+            const int r = rowOf(picker->ssData, code);
+            ASSERT_GT(r, 0) << code.toStdString();
+            picker->ssData->setActiveCell(1, r);
+            picker->cmdNext->click();
+        };
+    };
+    const auto typeAndLeave = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        formtesting::typeText(box, text);
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &left);
+    };
+    const QString tooLarge = vb::TooLargeMessage(QStringLiteral("数量"));
+    {
+        ModalScript script;
+        script.then(pick(QStringLiteral("T000000030"))).then([&](QDialog* d) {
+            auto* row = as<frmHDatInp>(d);
+            typeAndLeave(row->txtSuryo, QStringLiteral("1e15"));
+            EXPECT_EQ(messages_.lastPrompt(), tooLarge);
+            messages_.clear();
+            row->cmdOK->click();
+            EXPECT_EQ(messages_.lastPrompt(), tooLarge);
+            EXPECT_TRUE(row->isVisible());
+            typeAndLeave(row->txtSuryo, QStringLiteral("1e14"));
+            row->cmdOK->click();
+        });
+        entry.ssData->setActiveCell(1, 1);
+        entry.cmdHimoku[0]->click();
+    }
+    EXPECT_EQ(entry.ssData->text(5, 1), QStringLiteral("100000000000000.000"));
+    {
+        ModalScript script;
+        script.then(pick(QStringLiteral("QS00000030"))).then([&](QDialog* d) {
+            auto* row = as<frmHDatInpSonryo>(d);
+            messages_.clear();
+            typeAndLeave(row->txtSuryo, QStringLiteral("9999999999999999"));
+            EXPECT_EQ(messages_.lastPrompt(), tooLarge);
+            row->cmdOK->click();
+            EXPECT_TRUE(row->isVisible());
+            typeAndLeave(row->txtSuryo, QStringLiteral("１，２３４．５"));
+            row->cmdOK->click();
+        });
+        entry.ssData->setActiveCell(1, 2);
+        entry.cmdHimoku[2]->click();
+    }
+    EXPECT_EQ(entry.ssData->text(5, 2), QStringLiteral("1234.5"));
+    messages_.answer(vbNo);
+    entry.cmdClose->click();
 }
 
 // A table stored under a code in small letters (an older file, a merge) is
