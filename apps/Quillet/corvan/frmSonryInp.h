@@ -54,4 +54,6 @@ private:
     QString code_;
     bool saved_ = false;
     bool changed_ = false;
+    // A refusal is showing: the focus its message takes is no second leave.
+    bool refusing_ = false;
 };
