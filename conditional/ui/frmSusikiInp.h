@@ -64,8 +64,21 @@ protected:
     void reject() override { cmdCancel_Click(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // A value as stored: a formula trimmed; a figure the evaluator cannot
+    // read as typed (full-width, separated, a sign after it) in its plain
+    // form.
+    [[nodiscard]] static QString valueText(const QString& text);
+
 private:
     [[nodiscard]] bool pickMode() const;
+    // The cell named by its page, row and column titles.
+    [[nodiscard]] QString valueName(int col, int row) const;
+    // The refusal of a cell's figure past Currency's range, naming the cell;
+    // empty for anything else.
+    [[nodiscard]] QString valueRefusal(int col, int row) const;
+    // A value left: a figure past the range is named, a figure the evaluator
+    // cannot read as typed is written plainly.
+    void valueLeft(int col, int row);
     void fillGrid();
     void showPage(int page);
     void finish(qint32 result);
