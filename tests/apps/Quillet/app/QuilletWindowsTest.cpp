@@ -186,6 +186,39 @@ TEST_F(QuilletWindows, WageRatioWindowRefusesARatioOutsideZeroToOneNamingTheRow)
     EXPECT_EQ(ratios().at(1).section(u'=', 1), QStringLiteral("0.5"));
 }
 
+// The close box and Esc leave as 閉じる does, the ratio still being typed
+// included: asked about, stored on はい, kept open on キャンセル.
+TEST_F(QuilletWindows, WageRatioWindowsCloseBoxAndEscAskAboutTheRatioBeingTyped)
+{
+    ScriptedMessages messages;
+    const auto typeAndLeaveBy = [&messages](const QString& text, int answer, auto leave) {
+        frmWarimasi window;
+        window.show();
+        window.ss->setActiveCell(3, 1);
+        window.ss->setFocus();
+        QTest::keyClick(window.ss, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(window.ss->activeEditor());
+        EXPECT_TRUE(box);
+        if (!box)
+            return false;
+        box->selectAll();
+        formtesting::typeText(box, text);
+        messages.clear();
+        messages.answer(answer);
+        leave(window);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("データを保存しますか")));
+        return window.isVisible();
+    };
+    EXPECT_TRUE(
+        typeAndLeaveBy(QStringLiteral("0.75"), vbCancel, [](frmWarimasi& w) { w.close(); }));
+    EXPECT_FALSE(typeAndLeaveBy(QStringLiteral("0.75"), vbYes, [](frmWarimasi& w) { w.close(); }));
+    EXPECT_EQ(ratios().at(0).section(u'=', 1), QStringLiteral("0.75"));
+    EXPECT_FALSE(typeAndLeaveBy(QStringLiteral("0.5"), vbYes,
+                                [](frmWarimasi& w) { QTest::keyClick(&w, Qt::Key_Escape); }));
+    EXPECT_EQ(ratios().at(0).section(u'=', 1), QStringLiteral("0.5"));
+}
+
 TEST_F(QuilletWindows, CodeChangeTakesCapitalsAndStaysOpen)
 {
     ScriptedMessages messages;

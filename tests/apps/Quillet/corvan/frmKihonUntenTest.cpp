@@ -246,6 +246,53 @@ TEST_F(KihonUnten, ModifyShowsTheStoredLinesAndKeepsTheCode)
     EXPECT_TRUE(stored(QStringLiteral("QA00000030")).last().endsWith(QStringLiteral("|端数")));
 }
 
+// Esc, like 閉じる, asks about a changed table: Cancel keeps the dialog and
+// the typed text, No leaves it unwritten, Yes stores it.
+TEST_F(KihonUnten, EscAsksAboutAChangedTableAsCloseDoes)
+{
+    const QStringList before = stored(QStringLiteral("QA00000030"));
+    const CorvanSub::KihonUntenTitleRec title{QStringLiteral("QA00000030"),
+                                              QStringLiteral("振動ローラ運転"),
+                                              {},
+                                              QStringLiteral("日"),
+                                              {}};
+    const QString question = QStringLiteral("入力データを保存しますか？");
+    const auto typeRemark = [](frmUntenInp& entry, const QString& text) {
+        entry.txtTekiyo->setFocus();
+        entry.txtTekiyo->selectAll();
+        formtesting::typeText(entry.txtTekiyo, text);
+    };
+    {
+        frmUntenInp entry(context_, 1, title);
+        entry.show();
+        typeRemark(entry, QStringLiteral("夜間"));
+        messages_.answer(vbCancel);
+        QTest::keyClick(&entry, Qt::Key_Escape);
+        EXPECT_EQ(messages_.lastPrompt(), question);
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(entry.txtTekiyo->text(), QStringLiteral("夜間"));
+        messages_.answer(vbNo);
+        QTest::keyClick(&entry, Qt::Key_Escape);
+        EXPECT_FALSE(entry.isVisible());
+        EXPECT_FALSE(entry.saved());
+    }
+    EXPECT_EQ(stored(QStringLiteral("QA00000030")), before);
+    {
+        frmUntenInp entry(context_, 1, title);
+        entry.show();
+        typeRemark(entry, QStringLiteral("夜間"));
+        messages_.clear();
+        messages_.answer(vbYes);
+        QTest::keyClick(&entry, Qt::Key_Escape);
+        EXPECT_EQ(messages_.lastPrompt(), question);
+        EXPECT_FALSE(entry.isVisible());
+        EXPECT_TRUE(entry.saved());
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT 摘要 FROM 基本運転タイトル WHERE 基本運転コード = "
+                                  "'QA00000030'")),
+              QStringList{QStringLiteral("夜間")});
+}
+
 // 数量 of a line is a figure or a formula: a figure is stored whole in its
 // pattern, where the first 15 characters of "1e15" formed as
 // "1000000000000000.000" were stored as 1e14; one past Currency's range is
