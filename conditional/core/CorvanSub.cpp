@@ -233,10 +233,14 @@ bool WriteKihonUnten()
     auto writing = database.transaction();
     if (!writing)
         return false;
+    // The old rows go as every read finds them, without regard to case and
+    // width: a code stored as qa0001 and saved as QA0001 is one table, not
+    // two whose rows read back doubled.
     const QString code = KihonUntenCode;
     if (!database
              .execute(
-                 QStringLiteral("DELETE FROM \"基本運転タイトル\" WHERE \"基本運転コード\" = ?1"),
+                 QStringLiteral("DELETE FROM \"基本運転タイトル\" WHERE \"基本運転コード\" = ?1 "
+                                "COLLATE VBTEXT"),
                  {code})
              .ok())
         return false;
@@ -249,9 +253,9 @@ bool WriteKihonUnten()
              .ok())
         return false;
     if (!database
-             .execute(
-                 QStringLiteral("DELETE FROM \"基本運転データ\" WHERE \"基本運転コード\" = ?1"),
-                 {code})
+             .execute(QStringLiteral("DELETE FROM \"基本運転データ\" WHERE \"基本運転コード\" = ?1 "
+                                     "COLLATE VBTEXT"),
+                      {code})
              .ok())
         return false;
     auto insert = database.prepare(QStringLiteral(
@@ -279,7 +283,8 @@ bool DeleteKihonUnten(const QString& code)
         return false;
     for (const char16_t* table : {u"基本運転タイトル", u"基本運転データ"}) {
         if (!database
-                 .execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"基本運転コード\" = ?1")
+                 .execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"基本運転コード\" = ?1 "
+                                         "COLLATE VBTEXT")
                               .arg(QString::fromUtf16(table)),
                           {code})
                  .ok())

@@ -6,9 +6,11 @@
 #include "platform/db/Database.h"
 #include "platform/vb/DecimalRound.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace JKTEditCom {
@@ -162,23 +164,109 @@ QString FormatSyosu(double value, qint32 places)
     return vb::Format(value, pattern);
 }
 
+namespace {
+
+// A whole number's digits plus one.
+QString plusOne(QString digits)
+{
+    qsizetype i = digits.size() - 1;
+    while (i >= 0 && digits.at(i) == u'9')
+        digits[i--] = u'0';
+    if (i < 0)
+        digits.prepend(u'1');
+    else
+        digits[i] = QChar(digits.at(i).unicode() + 1);
+    return digits;
+}
+
+} // namespace
+
+QString RoundSyosuText(const QString& plain, qint32 places, qint32 mode)
+{
+    places = std::max<qint32>(places, 0);
+    const bool negative = plain.startsWith(u'-');
+    const QString body = negative ? plain.mid(1) : plain;
+    const qsizetype point = body.indexOf(u'.');
+    const QString whole = point < 0 ? body : body.left(point);
+    QString fraction = point < 0 ? QString() : body.mid(point + 1);
+    if (fraction.size() < places)
+        fraction += QString(places - fraction.size(), u'0');
+    // |x| x 10^places = W + F, W whole, 0 <= F < 1 (its digits after the point).
+    QString w = whole + fraction.left(places);
+    const QString f = fraction.mid(places);
+    const bool fZero = std::all_of(f.begin(), f.end(), [](QChar c) { return c == u'0'; });
+    // Int(±(W + F) + addend), the addend 0.5 half up, fourteen nines up, 0
+    // down.
+    const QString first14 = f.left(14).leftJustified(14, u'0');
+    bool up = false;
+    if (!negative) {
+        up = mode == 0   ? !f.isEmpty() && f.at(0) >= u'5'
+             : mode == 1 ? first14 != QString(14, u'0')
+                         : false;
+    } else if (!fZero) {
+        // -W - F + addend floors to -W when the addend reaches F, else to
+        // -W - 1.
+        const bool addendReaches =
+            mode == 0 ? f.at(0) < u'5' ||
+                            (f.at(0) == u'5' &&
+                             std::all_of(f.begin() + 1, f.end(), [](QChar c) { return c == u'0'; }))
+            : mode == 1 ? !(first14 == QString(14, u'9') &&
+                            std::any_of(f.begin() + std::min<qsizetype>(14, f.size()), f.end(),
+                                        [](QChar c) { return c != u'0'; }))
+                        : false;
+        up = !addendReaches;
+    }
+    if (up)
+        w = plusOne(w);
+    // "##0" and the decimals: at least one whole digit.
+    while (w.size() > places + 1 && w.at(0) == u'0')
+        w.remove(0, 1);
+    if (w.size() < places + 1)
+        w = QString(places + 1 - w.size(), u'0') + w;
+    QString text = w.left(w.size() - places);
+    if (places > 0)
+        text += u'.' + w.right(places);
+    const bool zero = std::all_of(w.begin(), w.end(), [](QChar c) { return c == u'0'; });
+    return negative && !zero ? u'-' + text : text;
+}
+
 bool CheckRituCell(QString& cell)
 {
     if (cell.isEmpty() || cell == u"○")
         return true;
     // Read whole, as IsNumeric judged it and as the build reads it: "1,5"
-    // is 15, where its leading number would be 1.
-    const vb::Result<double> read = vb::CheckedStoredNumber(cell);
-    if (!read) {
+    // is 15, where its leading number would be 1; "１０" is 10.
+    const vb::TypedFigure read = vb::TypedFigure::read(cell);
+    if (read.kind() == vb::TypedFigure::Kind::TooLarge) {
+        cell = read.plain().startsWith(u'-') ? QStringLiteral("0") : QStringLiteral("100");
+        return true;
+    }
+    if (!read.isNumber()) {
         cell.clear();
         return false;
     }
-    const double rate = read.value();
+    // A rate typed in full-width digits or with separators is kept as the
+    // build reads it; one typed plainly stays as typed.
+    if (!std::all_of(cell.begin(), cell.end(),
+                     [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; }))
+        cell = read.plain();
+    const double rate = read.plain().toDouble();
     if (rate < 0)
         cell = QStringLiteral("0");
     else if (rate > 100)
         cell = QStringLiteral("100");
     return true;
+}
+
+QString RituRefusal(const QString& cell, const QString& what)
+{
+    if (cell.isEmpty() || cell == u"○")
+        return {};
+    const vb::TypedFigure read = vb::TypedFigure::read(cell);
+    // Past the range it is above 100, which the rate is held to.
+    if (read.isNumber() || read.kind() == vb::TypedFigure::Kind::TooLarge)
+        return {};
+    return read.refusal(what);
 }
 
 qint32 IndexOfStr(const QString& text, const QStringList& list)

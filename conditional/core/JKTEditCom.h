@@ -194,9 +194,17 @@ void RoundSyosu(double& value, qint32 places, qint32 mode);
 [[nodiscard]] double RoundSignificant(double value, double digits, qint32 mode);
 // "##0" with `places` decimals: no grouping, half away from zero.
 [[nodiscard]] QString FormatSyosu(double value, qint32 places);
-// A sundries-rate cell: empty and "○" stay, a number is held to 0..100
-// (True), anything else is cleared (False).
+// RoundSyosu then FormatSyosu on the digits of a typed figure (plain: an
+// optional "-", digits and decimals, as vb::TypedFigure::plain gives them),
+// exactly: no digit the user typed is lost to a double's fifteen, so
+// 123456789012.3456 with four places stays itself.
+[[nodiscard]] QString RoundSyosuText(const QString& plain, qint32 places, qint32 mode);
+// A sundries-rate cell: empty and "○" stay, a number (read as every typed
+// figure is) is held to 0..100 (True), anything else is cleared (False).
 [[nodiscard]] bool CheckRituCell(QString& cell);
+// Why a sundries rate typed into its box or cell is refused, naming it
+// (what): empty for "", "○" and a number.
+[[nodiscard]] QString RituRefusal(const QString& cell, const QString& what);
 [[nodiscard]] qint32 IndexOfStr(const QString& text, const QStringList& list);
 // 1-based index among the first count entries; mode -1 exact, 0 lower case,
 // 2 upper case; -1 when none.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -142,8 +143,7 @@ void JktMerge::Nodes::build(const QList<CorvanSub::KosyuBunruiRec>& rows)
         const Bunrui names = bunruiOf(row);
         bool differs = false;
         for (int l = 0; l < 4; ++l) {
-            differs = differs ||
-                      !text::equalsText(names[std::size_t(l)], previous[std::size_t(l)]);
+            differs = differs || !text::equalsText(names[std::size_t(l)], previous[std::size_t(l)]);
             if (names[std::size_t(l)].trimmed().isEmpty() || !differs)
                 continue;
             Bunrui node;
@@ -181,8 +181,7 @@ JktMerge::SourceCheck JktMerge::CheckSource(const QString& folder, const QString
 
 JktMerge::JktMerge(QString sourcePath, QString targetPath)
     : sourcePath_(std::move(sourcePath)), targetPath_(std::move(targetPath))
-{
-}
+{}
 
 qint32 JktMerge::Read(QString& message)
 {
@@ -442,11 +441,20 @@ qint32 JktMerge::TreeNumbers::read(db::Database& database, const QString& where,
     return q->error().number;
 }
 
-qint32 JktMerge::TreeNumbers::next(const Bunrui& bunrui) const
+qint32 JktMerge::TreeNumbers::next(const Bunrui& bunrui, qint32& number) const
 {
     // An empty fourth level folds to the key of an empty or Null one.
     const auto at = byBunrui_.constFind(keyOf(bunrui, 4));
-    return at == byBunrui_.cend() || at->isEmpty() ? 1 : at->lastKey() + 1;
+    if (at == byBunrui_.cend() || at->isEmpty()) {
+        number = 1;
+        return 0;
+    }
+    // After the largest number a 32-bit number holds the next would wrap to
+    // -2147483648 and put the table at the head of its class.
+    if (at->lastKey() >= std::numeric_limits<qint32>::max())
+        return JKTEditCom::ErrNumberAtLimit;
+    number = at->lastKey() + 1;
+    return 0;
 }
 
 void JktMerge::TreeNumbers::clear()
@@ -464,8 +472,7 @@ qint32 JktMerge::nextTreeNo(db::Database& target, const QString& table, const Bu
             target, table, QStringLiteral("ツリー表示順"), number, QStringLiteral("大分類"),
             bunrui[0], QStringLiteral("中分類"), bunrui[1], QStringLiteral("小分類"), bunrui[2],
             QStringLiteral("細分類"), bunrui[3]);
-    number = (table == kJktHeader ? jktTrees_ : susikiTrees_).next(bunrui);
-    return 0;
+    return (table == kJktHeader ? jktTrees_ : susikiTrees_).next(bunrui, number);
 }
 
 qint32 JktMerge::noteTreeNo(db::Database& target, const QString& table, qint32 kno)
@@ -567,8 +574,11 @@ bool JktMerge::mergeSusiki(db::Database& source, db::Database& target, db::Group
     if (const qint32 e = asItem(group, [&] { return MergeOneSusiki(source, target, entry, kno); });
         e != 0) {
         (void)group.commit();
-        MsgBox(failure(QStringLiteral("数値式表併合時にエラーが発生しました"), e), vbCritical,
-               caption);
+        // The table that stopped the run is named, so the user knows which
+        // one to look at (a class whose ツリー表示順 reached its limit).
+        MsgBox(failure(QStringLiteral("数値式表併合時にエラーが発生しました"), e) + kCrLf2 +
+                   QStringLiteral("    ") + entry.title,
+               vbCritical, caption);
         return false;
     }
     entry.merged = true;
@@ -604,8 +614,8 @@ qint32 JktMerge::loadIdentities(db::Database& source, db::Database& target)
         if (!q->error().ok())
             return q->error().number;
     }
-    auto q = target.prepare(
-        QStringLiteral("SELECT \"管理番号\", \"表タイトル\" FROM \"数値式タイトル\" ORDER BY rowid"));
+    auto q = target.prepare(QStringLiteral(
+        "SELECT \"管理番号\", \"表タイトル\" FROM \"数値式タイトル\" ORDER BY rowid"));
     if (!q)
         return q.error().number;
     while (q->next()) {
@@ -755,7 +765,9 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
                     asItem(group, [&] { return MergeOneJkt(source, target, entry, kno); });
                 w != 0) {
                 (void)group.commit();
-                MsgBox(failure(QStringLiteral("条件単価表併合時にエラーが発生しました"), w),
+                MsgBox(failure(QStringLiteral("条件単価表併合時にエラーが発生しました"), w) +
+                           kCrLf2 + QStringLiteral("    ") + entry.meisyo + QStringLiteral("：") +
+                           entry.kikaku,
                        vbCritical, caption);
                 return;
             }
@@ -771,9 +783,9 @@ bool JktMerge::Run(bool overwrite, const QString& caption)
                 return;
         }
         if (const db::Error e = group.commit(); !e.ok()) {
-            MsgBox(failure(QStringLiteral("条件単価表併合時にエラーが発生しました"), e.number,
-                           e.text),
-                   vbCritical, caption);
+            MsgBox(
+                failure(QStringLiteral("条件単価表併合時にエラーが発生しました"), e.number, e.text),
+                vbCritical, caption);
             return;
         }
         done = true;

@@ -15,7 +15,7 @@
 namespace db {
 class Database;
 class GroupedWrite;
-}
+} // namespace db
 
 // Merging conditional unit-price tables and numeric formula tables from
 // another Tan.jkd (the source) into the program's own (the target). The
@@ -78,9 +78,8 @@ public:
     // The files of a chosen source folder and the program's conditional
     // folder: Ok with both paths, or why they cannot be merged.
     enum class SourceCheck { Ok, SourceMissing, TargetMissing, SameFile };
-    [[nodiscard]] static SourceCheck CheckSource(const QString& folder,
-                                                 const QString& corvanFolder, QString& sourcePath,
-                                                 QString& targetPath);
+    [[nodiscard]] static SourceCheck CheckSource(const QString& folder, const QString& corvanFolder,
+                                                 QString& sourcePath, QString& targetPath);
 
     [[nodiscard]] const QString& sourcePath() const { return sourcePath_; }
     [[nodiscard]] const QString& targetPath() const { return targetPath_; }
@@ -126,8 +125,7 @@ private:
     [[nodiscard]] qint32 readSource(QString& message);
     // Step of the run for one numeric formula table; false stops the run.
     bool mergeSusiki(db::Database& source, db::Database& target, db::GroupedWrite& group,
-                     SusikiEntry& entry,
-                     bool overwrite, const QString& caption);
+                     SusikiEntry& entry, bool overwrite, const QString& caption);
     void clearMarks();
     void tick();
 
@@ -158,7 +156,9 @@ private:
     {
     public:
         [[nodiscard]] qint32 load(db::Database& database, const QString& table);
-        [[nodiscard]] qint32 next(const Bunrui& bunrui) const;
+        // The number after the largest of the classification, 1 for none;
+        // ErrNumberAtLimit, as GetNextNoInBunrui, after 2147483647.
+        [[nodiscard]] qint32 next(const Bunrui& bunrui, qint32& number) const;
         // Reads the rows of one 管理番号 again, after a write.
         [[nodiscard]] qint32 reload(db::Database& database, qint32 kno);
         void clear();

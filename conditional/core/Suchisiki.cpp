@@ -8,6 +8,7 @@ namespace Suchisiki {
 
 SusikiTable Cur;
 QString Mode;
+bool Changed = false;
 
 namespace {
 

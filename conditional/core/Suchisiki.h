@@ -59,6 +59,11 @@ private:
 // "1" copy of a table as a new one, "2" existing table, "3" pick.
 extern SusikiTable Cur;
 extern QString Mode;
+// The one changed mark of an entry of a table, whichever of its two dialogs
+// the change was made in: the entry clears it when it starts, and each
+// dialog sets it and asks by it, so that an OK, ｷｬﾝｾﾙ or 閉じる in one dialog
+// never drops what was typed in the other.
+extern bool Changed;
 
 // The current table becomes a new one: no number, the classification and
 // order given, no pages, one row and one column, everything empty.

@@ -100,6 +100,7 @@ qint32 ShowSusikiDlg(const QString& mode, const QString& d, const QString& t, co
         }
     }
 
+    Changed = false;
     qint32 result = 0;
     if (mode == u"3") {
         if (!Dialogs().value) {

@@ -3,6 +3,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktDb.h"
 #include "platform/db/Database.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
@@ -36,10 +37,15 @@ qint32 CheckRatio(const QString& text)
     const QString t = vb::Trim(text);
     if (t.isEmpty())
         return 0;
-    const vb::Result<double> ratio = vb::CDbl(QStringView(t));
-    if (!ratio)
+    // Read as every typed figure is; a figure past Currency's range is out
+    // of 0 to 1 all the more.
+    const vb::TypedFigure ratio = vb::TypedFigure::read(t);
+    if (ratio.kind() == vb::TypedFigure::Kind::TooLarge)
+        return JKTEditCom::WariRatioOutOfRange;
+    if (!ratio.isNumber())
         return JKTEditCom::WariRatioNotNumeric;
-    return JKTEditCom::WariRatioInRange(ratio.value()) ? 0 : JKTEditCom::WariRatioOutOfRange;
+    return JKTEditCom::WariRatioInRange(ratio.plain().toDouble()) ? 0
+                                                                  : JKTEditCom::WariRatioOutOfRange;
 }
 
 qint32 Save(const QString& path, const QList<Row>& rows, QString& errorText)
@@ -59,12 +65,12 @@ qint32 Save(const QString& path, const QList<Row>& rows, QString& errorText)
         const QString t = vb::Trim(row.ratio);
         QVariant ratio;
         if (!t.isEmpty()) {
-            const auto value = vb::CDbl(QStringView(t));
-            if (!value.ok()) {
+            const vb::TypedFigure value = vb::TypedFigure::read(t);
+            if (!value.isNumber()) {
                 e = {13, QStringLiteral("型が一致しません。")};
                 break;
             }
-            ratio = value.value();
+            ratio = value.plain().toDouble();
         }
         e = database.execute(QStringLiteral("INSERT INTO 割増対象賃金比 (単価コード, 職種名称, "
                                             "割増対象賃金比) VALUES (?1, ?2, ?3)"),

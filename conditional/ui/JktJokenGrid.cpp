@@ -3,16 +3,17 @@
 #include "base/ui/clsIME.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktDecimal.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/frmJKTTestRun_ShikiIn.h"
 #include "conditional/ui/frmSusikiInp.h"
 #include "job/core/VrkSubFromVrk4.h"
+#include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BoxWidth.h"
 #include "platform/ui/Grid.h"
-#include "platform/vb/VbNumber.h"
-#include "platform/vb/VbString.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QFontMetricsF>
 #include <QToolTip>
@@ -284,12 +285,36 @@ void JktJokenGrid::numberChanged(int row)
     const auto v = variableOf(row);
     if (!v)
         return;
-    double value = vb::Val(grid_.text(ColData, row));
+    // Read as every typed figure is. An emptied cell stays empty and is asked
+    // for at the build, where it was taken for 0 and raised to the lower
+    // limit; what is no number, or past Currency's range, is named here and
+    // again at the build, and stays as typed.
+    const vb::TypedFigure figure = vb::TypedFigure::read(grid_.text(ColData, row));
+    if (figure.isEmpty())
+        return;
+    if (!figure.isNumber()) {
+        MsgBox(numberRefusal(row), vbCritical, grid_.window()->windowTitle());
+        return;
+    }
+    QString plain = figure.plain();
     // A table without limits (both 0) holds its numbers to nothing.
-    if (v->Kagen != 0 || v->Jogen != 0)
-        value = std::min(std::max(value, v->Kagen), v->Jogen);
+    if (v->Kagen != 0 || v->Jogen != 0) {
+        const double value = plain.toDouble();
+        if (value < v->Kagen)
+            plain = jktdecimal::plainText(v->Kagen);
+        else if (value > v->Jogen)
+            plain = jktdecimal::plainText(v->Jogen);
+    }
     const Grid::LoadingGuard loading(grid_);
-    grid_.setText(ColData, row, frmJKTTestRun_ShikiIn::formatValue(*v, vb::CStr(value)));
+    grid_.setText(ColData, row, JKTEditCom::RoundSyosuText(plain, v->SyosuKeta, v->marume));
+}
+
+QString JktJokenGrid::numberRefusal(int row) const
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(grid_.text(ColData, row));
+    if (figure.isNumber())
+        return {};
+    return figure.refusal(QStringLiteral("「") + grid_.text(ColName, row) + QStringLiteral("」"));
 }
 
 // A refused character is not taken without a word: the tip names the
@@ -377,6 +402,8 @@ void JktJokenGrid::restore(const QList<StoredLine>& lines)
 
 JktJokenGrid::CheckResult JktJokenGrid::check() const
 {
+    // The answer being typed counts as typed.
+    grid_.setEditMode(false);
     for (int row = 1; row <= grid_.maxRows(); ++row) {
         const qint32 kubun = grid_.text(ColKubun, row).toInt();
         const QString data = grid_.text(ColData, row);
@@ -387,6 +414,17 @@ JktJokenGrid::CheckResult JktJokenGrid::check() const
         if (kubun == 102 && data.isEmpty())
             return {QStringLiteral("データが指定されていません") + kCrLf2 + numberWanted(row),
                     ColData, row};
+        if (kubun == 102) {
+            if (const QString refused = numberRefusal(row); !refused.isEmpty())
+                return {refused, ColData, row};
+        }
+        if (kubun == 101) {
+            if (const auto v = variableOf(row)) {
+                if (const QString refused = frmJKTTestRun_ShikiIn::refusal(*v, data);
+                    !refused.isEmpty())
+                    return {refused, ColChoice, row};
+            }
+        }
         if (kubun == 103 && data.isEmpty())
             return {QStringLiteral("データが指定されていません") + kCrLf2 +
                         QStringLiteral("「%1」の値を数値式表から選択してください")

@@ -76,6 +76,9 @@ private:
     void numberRefused(int row);
     // What a numeric answer takes, naming its condition.
     [[nodiscard]] QString numberWanted(int row) const;
+    // The refusal of what a numeric answer holds, naming its condition:
+    // empty for a number, and for an empty cell, which the check asks for.
+    [[nodiscard]] QString numberRefusal(int row) const;
     void buttonPressed(int row);
     [[nodiscard]] std::shared_ptr<ClsHGyo> variableOf(int row) const;
     void choose(int row, int item);

@@ -4,9 +4,10 @@
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/JktUiKit.h"
+#include "platform/msg/MessageService.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -70,13 +71,20 @@ int frmJKTTestRun_ShikiIn::FormShow(QWidget* owner, const ClsHGyo& variable, QSt
 QString frmJKTTestRun_ShikiIn::formatValue(const ClsHGyo& variable, const QString& text)
 {
     // Read whole, as IsNumeric judged it: "1,000" is 1000, where its leading
-    // number would be 1.
-    const vb::Result<double> read = vb::CDbl(text);
-    if (!read)
+    // number would be 1. Rounded on the digits typed, where a trip through a
+    // double made 1234567890123456 into 1234567890123460.
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (!figure.isNumber())
         return text;
-    double value = read.value();
-    JKTEditCom::RoundSyosu(value, variable.SyosuKeta, variable.marume);
-    return JKTEditCom::FormatSyosu(value, variable.SyosuKeta);
+    return JKTEditCom::RoundSyosuText(figure.plain(), variable.SyosuKeta, variable.marume);
+}
+
+QString frmJKTTestRun_ShikiIn::refusal(const ClsHGyo& variable, const QString& text)
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (figure.kind() != vb::TypedFigure::Kind::TooLarge)
+        return {};
+    return figure.refusal(QStringLiteral("「") + variable.Title + QStringLiteral("」"));
 }
 
 void frmJKTTestRun_ShikiIn::formLoad()
@@ -96,8 +104,13 @@ bool frmJKTTestRun_ShikiIn::eventFilter(QObject* watched, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 return true;
-        } else if (event->type() == QEvent::FocusOut && variable_) {
+        } else if (event->type() == QEvent::FocusOut && variable_ && !refusing_) {
             txtShiki->setText(formatValue(*variable_, txtShiki->text()));
+            if (const QString refused = refusal(*variable_, txtShiki->text()); !refused.isEmpty()) {
+                refusing_ = true;
+                MsgBox(refused, vbCritical, windowTitle());
+                refusing_ = false;
+            }
         }
     }
     return FormDialog::eventFilter(watched, event);
@@ -106,8 +119,16 @@ bool frmJKTTestRun_ShikiIn::eventFilter(QObject* watched, QEvent* event)
 void frmJKTTestRun_ShikiIn::cmdOK_Click(int index)
 {
     if (index == 0) {
-        if (variable_)
+        if (variable_) {
             txtShiki->setText(formatValue(*variable_, txtShiki->text()));
+            if (const QString refused = refusal(*variable_, txtShiki->text()); !refused.isEmpty()) {
+                refusing_ = true;
+                MsgBox(refused, vbCritical, windowTitle());
+                txtShiki->setFocus();
+                refusing_ = false;
+                return;
+            }
+        }
         text_ = txtShiki->text();
     }
     result_ = index == 0 ? 1 : 2;

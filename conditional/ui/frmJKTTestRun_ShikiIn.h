@@ -22,9 +22,14 @@ public:
     // 1 OK (text becomes the confirmed text), 2 cancel (text unchanged).
     static int FormShow(QWidget* owner, const ClsHGyo& variable, QString& text);
 
-    // A number rounded by the variable's decimals and rounding, written with
-    // exactly those decimals; any other text as it stands.
+    // A number (read as every typed figure is: full-width digits,
+    // separators, a sign, an exponent) rounded by the variable's decimals
+    // and rounding on the digits typed, written with exactly those decimals;
+    // any other text, a formula, as it stands.
     [[nodiscard]] static QString formatValue(const ClsHGyo& variable, const QString& text);
+    // The refusal of a number the variable cannot take, past Currency's
+    // range, naming the variable's condition; empty for anything else.
+    [[nodiscard]] static QString refusal(const ClsHGyo& variable, const QString& text);
 
     QLabel* lblMsg = nullptr;
     QLabel* lblJoken = nullptr;
@@ -45,4 +50,6 @@ private:
     QString text_;
     int result_ = 0;
     bool closing_ = false;
+    // A refusal is showing: the focus its message takes is no second leave.
+    bool refusing_ = false;
 };

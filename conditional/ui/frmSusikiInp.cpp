@@ -2,6 +2,7 @@
 
 #include "base/ui/clsIME.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktEvaluator.h"
 #include "conditional/core/Suchisiki.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/JktUiKit.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 
 #include <QComboBox>
@@ -70,9 +72,11 @@ frmSusikiInp::frmSusikiInp(QWidget* parent) : FormDialog(parent)
     // The row and column titles are the user's, up to 50 bytes each: they
     // give way for the values.
     grdData->setHeadersGiveWay(true);
-    connect(grdData, &Grid::changed, this, [this] {
-        if (!grdData->isLoading())
-            changed_ = true;
+    connect(grdData, &Grid::changed, this, [this](int col, int row) {
+        if (grdData->isLoading())
+            return;
+        Suchisiki::Changed = true;
+        valueLeft(col, row);
     });
     connect(grdData, &Grid::focusEntered, this, &frmSusikiInp::imeOff);
     connect(grdData, &Grid::leaveCell, this, [this](int, int, int, int, bool*) { imeOff(); });
@@ -120,6 +124,11 @@ frmSusikiInp::frmSusikiInp(QWidget* parent) : FormDialog(parent)
 
 frmSusikiInp::~frmSusikiInp() = default;
 
+bool frmSusikiInp::Changed() const
+{
+    return Suchisiki::Changed;
+}
+
 bool frmSusikiInp::pickMode() const
 {
     return Suchisiki::Mode == QLatin1String("3");
@@ -130,7 +139,9 @@ void frmSusikiInp::formLoad()
     using Suchisiki::Cur;
     result_ = -1;
     picked_.clear();
-    changed_ = false;
+    // The changed mark is the entry's, not this showing's: a new table shaped
+    // in the other dialog, or a value changed before 項目変更, is still to be
+    // stored when this dialog ends the entry.
     closing_ = false;
     const QString& mode = Suchisiki::Mode;
     if (pickMode()) {
@@ -208,12 +219,67 @@ void frmSusikiInp::showPage(int page)
             grdData->setText(c, r, Cur.cell(r, c, page));
 }
 
+QString frmSusikiInp::valueName(int col, int row) const
+{
+    QString name;
+    if (Suchisiki::Cur.hasHeader)
+        name += QStringLiteral("「") + cboHeader->currentText() + QStringLiteral("」");
+    return name + QStringLiteral("「") + grdData->rowHeaderText(row) + QStringLiteral("」「") +
+           grdData->colHeaderText(col) + QStringLiteral("」の値");
+}
+
+QString frmSusikiInp::valueRefusal(int col, int row) const
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(grdData->text(col, row));
+    return figure.kind() == vb::TypedFigure::Kind::TooLarge ? figure.refusal(valueName(col, row))
+                                                            : QString();
+}
+
+QString frmSusikiInp::valueText(const QString& text)
+{
+    // A value is a formula or a figure. What the evaluator reads is a
+    // formula and stays as typed ("-0.50", "2e3", "(5)"); a figure it cannot
+    // read is read as every typed figure is and written plainly: "１２．５",
+    // "1,200" and "¥300" become 12.5, 1200 and 300, where the first was
+    // refused and the others failed the condition input's evaluation.
+    const QString trimmed = vb::Trim(text);
+    const vb::TypedFigure figure = vb::TypedFigure::read(trimmed);
+    if (!figure.isNumber() || JktEvaluator().calculate(trimmed).code == JktEvaluator::Ok)
+        return trimmed;
+    return figure.plain();
+}
+
+void frmSusikiInp::valueLeft(int col, int row)
+{
+    if (pickMode() || col < 1 || row < 1)
+        return;
+    if (const QString refused = valueRefusal(col, row); !refused.isEmpty()) {
+        MsgBox(refused, vbCritical, windowTitle());
+        return;
+    }
+    const QString text = valueText(grdData->text(col, row));
+    if (text != grdData->text(col, row)) {
+        const Grid::LoadingGuard loading(*grdData);
+        grdData->setText(col, row, text);
+    }
+}
+
 bool frmSusikiInp::storeGrid()
 {
     using Suchisiki::Cur;
+    // The cell being typed in counts as typed.
+    grdData->setEditMode(false);
     for (int r = 1; r <= Cur.rowCount; ++r) {
         for (int c = 1; c <= Cur.columnCount; ++c) {
-            if (VrkSubFromVrk4::HasWideChars(grdData->text(c, r))) {
+            // A figure past Currency's range is no value any price can use.
+            if (const QString refused = valueRefusal(c, r); !refused.isEmpty()) {
+                MsgBox(refused, vbCritical, windowTitle());
+                grdData->setActiveCell(c, r);
+                grdData->setFocus();
+                return false;
+            }
+            const QString text = valueText(grdData->text(c, r));
+            if (VrkSubFromVrk4::HasWideChars(text)) {
                 MsgBox(QStringLiteral("計算式には全角文字を指定しないでください"), vbCritical,
                        windowTitle());
                 grdData->setActiveCell(c, r);
@@ -228,7 +294,7 @@ bool frmSusikiInp::storeGrid()
         setTitleAt(Cur.rowTitles, r, vb::Trim(grdData->rowHeaderText(r)));
     for (int r = 1; r <= Cur.rowCount; ++r)
         for (int c = 1; c <= Cur.columnCount; ++c)
-            Cur.setCell(r, c, page_, vb::Trim(grdData->text(c, r)));
+            Cur.setCell(r, c, page_, valueText(grdData->text(c, r)));
     return true;
 }
 
@@ -303,7 +369,8 @@ void frmSusikiInp::cmdOK_Click()
         finish(0);
         return;
     }
-    if (!changed_) {
+    grdData->setEditMode(false);
+    if (!Suchisiki::Changed) {
         finish(-1);
         return;
     }
@@ -330,7 +397,8 @@ void frmSusikiInp::cmdBack_Click()
 
 void frmSusikiInp::cmdCancel_Click()
 {
-    if (!pickMode() && changed_ &&
+    grdData->setEditMode(false);
+    if (!pickMode() && Suchisiki::Changed &&
         MsgBox(QStringLiteral("データが保存されていません\r\n終了してよろしいですか？"),
                vbOKCancel + vbExclamation, QStringLiteral("数値表入力")) != vbOK)
         return;

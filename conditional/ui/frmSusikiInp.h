@@ -26,7 +26,9 @@ public:
 
     [[nodiscard]] qint32 Result() const { return result_; }
     [[nodiscard]] QString Picked() const { return picked_; }
-    [[nodiscard]] bool Changed() const { return changed_; }
+    // The entry's changed mark (Suchisiki::Changed), shared with the shape
+    // dialog of the same entry.
+    [[nodiscard]] bool Changed() const;
     // The page shown, 1-based.
     [[nodiscard]] int currentPage() const { return page_; }
 
@@ -62,8 +64,21 @@ protected:
     void reject() override { cmdCancel_Click(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // A value as stored: a formula trimmed; a figure the evaluator cannot
+    // read as typed (full-width, separated, a sign after it) in its plain
+    // form.
+    [[nodiscard]] static QString valueText(const QString& text);
+
 private:
     [[nodiscard]] bool pickMode() const;
+    // The cell named by its page, row and column titles.
+    [[nodiscard]] QString valueName(int col, int row) const;
+    // The refusal of a cell's figure past Currency's range, naming the cell;
+    // empty for anything else.
+    [[nodiscard]] QString valueRefusal(int col, int row) const;
+    // A value left: a figure past the range is named, a figure the evaluator
+    // cannot read as typed is written plainly.
+    void valueLeft(int col, int row);
     void fillGrid();
     void showPage(int page);
     void finish(qint32 result);
@@ -71,7 +86,6 @@ private:
 
     qint32 result_ = -1;
     QString picked_;
-    bool changed_ = false;
     bool closing_ = false;
     int page_ = 1;
 };

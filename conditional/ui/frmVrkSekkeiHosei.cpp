@@ -6,6 +6,7 @@
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/DecimalRound.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -122,20 +123,43 @@ int frmVrkSekkeiHosei::FormShow(QWidget* parent)
 
 QString frmVrkSekkeiHosei::clampRate(const QString& text)
 {
-    if (text.isEmpty())
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (!figure.isNumber())
         return text;
-    const double value = std::clamp(vb::Val(text), 0.0, 999.0);
+    const double value = std::clamp(figure.plain().toDouble(), 0.0, 999.0);
     return QString::number(static_cast<qint64>(vb::FloorAtPlaces(value, 0, 0.5)));
 }
 
 QString frmVrkSekkeiHosei::clampCorrection(const QString& text)
 {
-    if (text.isEmpty())
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (!figure.isNumber())
         return text;
-    const double value = std::clamp(vb::Val(text), 0.0, 9.99);
+    const double value = std::clamp(figure.plain().toDouble(), 0.0, 9.99);
     // Format rounds the decimal the value shows: .145 is 0.15, where the
     // binary 14.499... of .145 x 100 would round to 0.14.
     return vb::Format(value, u"##0.00");
+}
+
+QString frmVrkSekkeiHosei::refusal(const QString& text, const QString& box)
+{
+    // "." or "1..5", which the boxes let through, was read as 0 or 1.
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    return figure.isNumber() || figure.isEmpty() ? QString() : figure.refusal(box);
+}
+
+std::pair<QLineEdit*, QString> frmVrkSekkeiHosei::refused() const
+{
+    const std::pair<QLineEdit*, QString> boxes[] = {{txtRoumuWari, QStringLiteral("労務費割増")},
+                                                    {txtHosei1, QStringLiteral("補正値１")},
+                                                    {txtHosei2, QStringLiteral("補正値２")}};
+    for (const auto& [box, name] : boxes) {
+        if (exetype == 1 && box != txtRoumuWari)
+            continue;
+        if (QString why = refusal(box->text(), name); !why.isEmpty())
+            return {box, why};
+    }
+    return {};
 }
 
 void frmVrkSekkeiHosei::formLoad()
@@ -171,13 +195,26 @@ void frmVrkSekkeiHosei::formLoad()
 
 bool frmVrkSekkeiHosei::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == txtRoumuWari)
+    if (event->type() == QEvent::FocusOut && !refusing_) {
+        QString name;
+        if (watched == txtRoumuWari) {
             txtRoumuWari->setText(clampRate(txtRoumuWari->text()));
-        else if (watched == txtHosei1)
+            name = QStringLiteral("労務費割増");
+        } else if (watched == txtHosei1) {
             txtHosei1->setText(clampCorrection(txtHosei1->text()));
-        else if (watched == txtHosei2)
+            name = QStringLiteral("補正値１");
+        } else if (watched == txtHosei2) {
             txtHosei2->setText(clampCorrection(txtHosei2->text()));
+            name = QStringLiteral("補正値２");
+        }
+        if (!name.isEmpty()) {
+            if (const QString why = refusal(static_cast<QLineEdit*>(watched)->text(), name);
+                !why.isEmpty()) {
+                refusing_ = true;
+                MsgBox(why, vbCritical, windowTitle());
+                refusing_ = false;
+            }
+        }
     } else if (event->type() == QEvent::KeyPress && (watched == optC[0] || watched == optC[1])) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -195,6 +232,13 @@ void frmVrkSekkeiHosei::cmdOK_Click(int index)
         txtRoumuWari->setText(clampRate(txtRoumuWari->text()));
         txtHosei1->setText(clampCorrection(txtHosei1->text()));
         txtHosei2->setText(clampCorrection(txtHosei2->text()));
+        if (const auto [box, why] = refused(); box) {
+            refusing_ = true;
+            MsgBox(why, vbCritical, windowTitle());
+            box->setFocus();
+            refusing_ = false;
+            return;
+        }
         if (exetype == 1) {
             RWari = txtRoumuWari->text();
         } else {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 class QFrame;
 class QGroupBox;
@@ -36,9 +37,14 @@ public:
     // The table editor's name for mode 2: shows the dialog, 1 OK, 2 cancel.
     static int FormShow(QWidget* parent);
 
-    // The rules applied when a box is left; empty stays empty.
+    // The rules applied when a box is left; empty stays empty (no
+    // surcharge, no correction), and so does what is no number, which
+    // refusal names.
     [[nodiscard]] static QString clampRate(const QString& text);
     [[nodiscard]] static QString clampCorrection(const QString& text);
+    // The refusal of what a box holds, naming the box; empty for a number
+    // and for an empty box.
+    [[nodiscard]] static QString refusal(const QString& text, const QString& box);
 
     QLineEdit* txtRoumuWari = nullptr;
     QGroupBox* fraR = nullptr;
@@ -58,7 +64,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The box and its name, when it holds what refusal names.
+    [[nodiscard]] std::pair<QLineEdit*, QString> refused() const;
+
     qint32 status_ = 2;
+    // A refusal is showing: the focus its message takes is no second leave.
+    bool refusing_ = false;
     bool closing_ = false;
     bool preset_ = false;
     std::array<QString, 4> presetValues_;

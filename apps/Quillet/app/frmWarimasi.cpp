@@ -7,6 +7,7 @@
 #include "platform/ui/GridRange.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -27,9 +28,8 @@ frmWarimasi::frmWarimasi(QWidget* parent) : QDialog(parent)
     ss->setColWidth(2, 22);
     ss->setColWidth(3, 20);
     ss->setAlignment(GridRange::column(3), Qt::AlignRight | Qt::AlignVCenter);
-    ss->setMinimumSize(ss->colWidthToPixels(12) + ss->colWidthToPixels(22) +
-                           ss->colWidthToPixels(20) + 80,
-                       360);
+    ss->setMinimumSize(
+        ss->colWidthToPixels(12) + ss->colWidthToPixels(22) + ss->colWidthToPixels(20) + 80, 360);
     connect(ss, &Grid::changed, this, &frmWarimasi::ss_Change);
 
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
@@ -84,10 +84,15 @@ void frmWarimasi::ss_Change(int col, int row)
         return;
     const QString text = ss->text(3, row);
     // Stored as it stands, a ratio that is no number or outside 0 to 1 would
-    // stop every surcharged build that reads it.
-    if (const qint32 refused = WarimasiStore::CheckRatio(text); refused != 0) {
+    // stop every surcharged build that reads it; an emptied one would be
+    // read as 1, the whole wage.
+    const qint32 refused = vb::TypedFigure::read(text).isEmpty() ? JKTEditCom::WariRatioNotNumeric
+                                                                 : WarimasiStore::CheckRatio(text);
+    if (refused != 0) {
         const QString why = refused == JKTEditCom::WariRatioOutOfRange
                                 ? QStringLiteral("割増対象賃金比が範囲外です（0～1）")
+                            : vb::TypedFigure::read(text).isEmpty()
+                                ? QStringLiteral("割増対象賃金比を入力して下さい")
                                 : QStringLiteral("割増対象賃金比には数値を入力してください");
         const WarimasiStore::Row& stored = rows_[row - 1];
         MsgBox(why + QStringLiteral("\r\n\r\n単価コード = ") + stored.code + u' ' + stored.name,
@@ -103,6 +108,8 @@ void frmWarimasi::ss_Change(int col, int row)
 
 void frmWarimasi::cmdClose_Click()
 {
+    // The ratio being typed is taken, or refused, as leaving its cell does.
+    ss->setEditMode(false);
     if (!changed_) {
         accept();
         return;

@@ -1,7 +1,6 @@
 #include "apps/Quillet/corvan/KihonUntenRules.h"
 
-#include "platform/vb/VbFormat.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 
 namespace KihonUntenRules {
@@ -71,14 +70,33 @@ bool UnitFits(std::optional<int> hiKubun, const QString& unit)
     }
 }
 
+QString SuryoRefusal(const QString& text)
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    return figure.kind() == vb::TypedFigure::Kind::TooLarge ? figure.refusal(QStringLiteral("数量"))
+                                                            : QString();
+}
+
 QString FormatSuryo(const QString& text)
 {
-    const QString trimmed = vb::Trim(text);
-    if (!vb::IsNumeric(trimmed))
-        return trimmed.left(15);
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (!figure.isNumber())
+        return vb::Trim(text);
     // "0.#00": a digit placeholder before a "0" always shows, so every
-    // quantity has three decimals.
-    return vb::Format(trimmed, u"0.000").left(15);
+    // quantity has three decimals. Formed on the digits typed, so that no
+    // figure is cut to the box's 15 characters (1e15 was stored as 1e14).
+    QString shown = figure.rounded(3).remove(u',');
+    const qsizetype point = shown.indexOf(u'.');
+    const qsizetype decimals = point < 0 ? 0 : shown.size() - point - 1;
+    if (point < 0)
+        shown += u'.';
+    return shown + QString(3 - decimals, u'0');
+}
+
+QString PlainSuryo(const QString& text)
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    return figure.isNumber() ? figure.plain() : vb::Trim(text);
 }
 
 } // namespace KihonUntenRules

@@ -36,9 +36,18 @@ constexpr int RowCount = 20;
 // not in the table) accepts every unit.
 [[nodiscard]] bool UnitFits(std::optional<int> hiKubun, const QString& unit);
 
-// The quantity of a plain line as stored: the trimmed text with the pattern
-// "0.#00" (three decimals, rounded half away from zero) when it is a number,
-// else as it is; at most 15 characters either way.
+// A line's 数量 is a figure or a formula the test run evaluates. What reads
+// as a figure (vb::TypedFigure: full-width digits, separators, a sign, an
+// exponent) is stored as a figure; what does not is a formula and stored as
+// typed. The refusal of the box, naming it, for a figure past Currency's
+// range; empty for anything else.
+[[nodiscard]] QString SuryoRefusal(const QString& text);
+// The quantity of a plain line as stored: a figure with the pattern "0.#00"
+// (three decimals, rounded half away from zero, no separators), whole
+// however long; a formula trimmed.
 [[nodiscard]] QString FormatSuryo(const QString& text);
+// The quantity of a machine-loss line as stored: a figure with every digit
+// typed and no separators; a formula trimmed.
+[[nodiscard]] QString PlainSuryo(const QString& text);
 
 } // namespace KihonUntenRules

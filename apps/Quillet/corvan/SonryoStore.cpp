@@ -3,6 +3,7 @@
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/db/Database.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -10,6 +11,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <limits>
 
 namespace SonryoStore {
 namespace {
@@ -34,6 +36,31 @@ qint32 failed(const db::Error& error, QString& errorText)
 {
     errorText = error.text;
     return error.number != 0 ? error.number : 1;
+}
+
+// The whole-number fields are read into 32 bits by both programs' loaders.
+constexpr qint64 kWholeLimit = std::numeric_limits<qint32>::max();
+
+bool wholeField(NumberField field)
+{
+    switch (field) {
+    case KisoKakaku:
+    case UntenJikan:
+    case UntenNissu:
+    case KyoyoNissu:
+    case Unten1JikanSonryo:
+    case Kyoyo1NichiSonryo:
+    case Unten1JikanKansan:
+    case Kyoyo1NichiKansan:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString wholeTooLarge(const QString& name)
+{
+    return name + QStringLiteral("が大きすぎます\r\n\r\n扱える数値は ±2,147,483,647 までです");
 }
 
 } // namespace
@@ -64,21 +91,21 @@ const std::array<NumberBox, NumberFieldCount>& NumberFields()
 
 QString BoxText(NumberField field, const QString& text)
 {
-    const QString trimmed = vb::Trim(text);
-    if (trimmed.isEmpty() || !vb::IsNumeric(trimmed))
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (!figure.isNumber())
         return text;
-    return vb::Format(trimmed, NumberFields()[field].pattern);
+    return vb::Format(figure.plain(), NumberFields()[field].pattern);
 }
 
 bool BoxValue(NumberField field, const QString& text, double& value)
 {
     value = 0;
-    const QString trimmed = vb::Trim(text);
-    if (trimmed.isEmpty())
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (figure.isEmpty())
         return true;
-    if (!vb::IsNumeric(trimmed))
+    if (!BoxRefusal(field, text, {}).isEmpty())
         return false;
-    const QString shown = vb::Format(trimmed, NumberFields()[field].pattern);
+    const QString shown = vb::Format(figure.plain(), NumberFields()[field].pattern);
     if (shown.isEmpty())
         return true;
     const auto number = vb::CDbl(shown);
@@ -88,6 +115,20 @@ bool BoxValue(NumberField field, const QString& text, double& value)
     return true;
 }
 
+QString BoxRefusal(NumberField field, const QString& text, const QString& name)
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (figure.isEmpty())
+        return {};
+    if (!figure.isNumber())
+        return figure.refusal(name);
+    if (!wholeField(field))
+        return {};
+    const auto shown = vb::CDbl(vb::Format(figure.plain(), NumberFields()[field].pattern));
+    return shown.valueOr(0) > kWholeLimit || shown.valueOr(0) < -kWholeLimit ? wholeTooLarge(name)
+                                                                             : QString();
+}
+
 QString ShowValue(NumberField field, double value)
 {
     return vb::Format(value, NumberFields()[field].pattern);
@@ -95,11 +136,22 @@ QString ShowValue(NumberField field, double value)
 
 qint64 KansanValue(const QString& text)
 {
-    const QString trimmed = vb::Trim(text);
-    if (!vb::IsNumeric(trimmed))
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (!figure.isNumber())
         return 0;
-    const QString whole = vb::Format(trimmed, u"###");
+    const QString whole = vb::Format(figure.plain(), u"###");
     return whole.isEmpty() ? 0 : qint64(vb::Val(whole));
+}
+
+QString KansanRefusal(const QString& text, const QString& name)
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (figure.isEmpty())
+        return {};
+    if (!figure.isNumber())
+        return figure.refusal(name);
+    const qint64 value = KansanValue(text);
+    return value > kWholeLimit || value < -kWholeLimit ? wholeTooLarge(name) : QString();
 }
 
 bool LoadLines(QList<Line>& lines)
@@ -196,7 +248,8 @@ qint32 Write(int mode, const Entry& entry, QString& errorText)
     const QString code = vb::Trim(entry.code);
     if (mode == 1) {
         const db::Error removed = database.execute(
-            QStringLiteral("DELETE FROM \"損料算定表\" WHERE \"コード\" = ?1"), {code});
+            QStringLiteral("DELETE FROM \"損料算定表\" WHERE \"コード\" = ?1 COLLATE VBTEXT"),
+            {code});
         if (!removed.ok())
             return failed(removed, errorText);
     }
@@ -238,7 +291,7 @@ qint32 Delete(const QString& code, QString& errorText)
     if (!deleting)
         return failed(deleting.error(), errorText);
     const db::Error removed = database.execute(
-        QStringLiteral("DELETE FROM \"損料算定表\" WHERE \"コード\" = ?1"), {code});
+        QStringLiteral("DELETE FROM \"損料算定表\" WHERE \"コード\" = ?1 COLLATE VBTEXT"), {code});
     if (!removed.ok())
         return failed(removed, errorText);
     const db::Error committed = deleting->commit();
@@ -256,7 +309,7 @@ qint32 UpdateKansan(const QList<Line>& lines, QString& errorText)
     // A line whose record went meanwhile updates nothing.
     auto update = database.prepare(
         QStringLiteral("UPDATE \"損料算定表\" SET \"運転1時間換算値\" = ?1, \"供用1日換算値\" = ?2 "
-                       "WHERE \"コード\" = ?3"));
+                       "WHERE \"コード\" = ?3 COLLATE VBTEXT"));
     if (!update)
         return failed(update.error(), errorText);
     for (const Line& line : lines) {

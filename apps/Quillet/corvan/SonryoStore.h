@@ -65,17 +65,27 @@ struct Line
     qint64 kyoyo1NichiKansan = 0;
 };
 
+// A box's text is read as every typed figure is (vb::TypedFigure:
+// full-width digits, separators, a sign, an exponent).
 // The text of a box as shown once it is left: formatted with its pattern when
 // it is a number (zero shows empty), else as it is.
 [[nodiscard]] QString BoxText(NumberField field, const QString& text);
 // The number stored for a box: the value of its formatted text, 0 for an
-// empty box; false when the text is not a number.
+// empty box; false when the text is not a number the record holds.
 [[nodiscard]] bool BoxValue(NumberField field, const QString& text, double& value);
+// Why a box's text is no number the record holds, naming the box (name):
+// no number, past Currency's range, or for the whole-number fields past the
+// 32 bits the loaders read them into. Empty for a number it holds and for an
+// empty box, which stores 0.
+[[nodiscard]] QString BoxRefusal(NumberField field, const QString& text, const QString& name);
 // The box's text for a stored number.
 [[nodiscard]] QString ShowValue(NumberField field, double value);
 // A converted value typed into the list: rounded to a whole number, 0 when
-// empty or not a number.
+// empty; KansanRefusal names what is no such number.
 [[nodiscard]] qint64 KansanValue(const QString& text);
+// Why a converted value typed into the list is no number the record holds,
+// naming it (name); empty for a number and for an empty cell.
+[[nodiscard]] QString KansanRefusal(const QString& text, const QString& name);
 
 // Every record, in code order; false when Tan.jkd cannot be opened or read.
 [[nodiscard]] bool LoadLines(QList<Line>& lines);

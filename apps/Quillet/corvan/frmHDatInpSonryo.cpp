@@ -13,6 +13,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,7 @@ frmHDatInpSonryo::frmHDatInpSonryo(UntenRowEdit& edit, QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral("数量"), this), 5, 0);
     txtSuryo = box(this, 15);
     txtSuryo->setMaximumWidth(160);
+    txtSuryo->installEventFilter(this);
     g->addWidget(txtSuryo, 5, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("摘要"), this), 6, 0);
     txtTekiyo = box(this, 50);
@@ -115,6 +117,12 @@ void frmHDatInpSonryo::cmdOK_Click()
         MsgBox(QStringLiteral("単位の設定が誤っています"), vbCritical, title);
         return;
     }
+    if (const QString refused = KihonUntenRules::SuryoRefusal(txtSuryo->text());
+        !refused.isEmpty()) {
+        MsgBox(refused, vbCritical, title);
+        txtSuryo->setFocus();
+        return;
+    }
     txtKikaku->setText(vb::Trim(txtKikaku->text()));
     if (text::byteLength(txtKikaku->text()) > kKikakuBytes) {
         MsgBox(QStringLiteral("規格は %1 桁以内で指定してください").arg(kKikakuBytes), vbCritical,
@@ -128,8 +136,22 @@ void frmHDatInpSonryo::cmdOK_Click()
         return;
     edit_.rowKikaku = txtKikaku->text();
     edit_.rowTani = lblTani->text();
-    edit_.rowSuryo = vb::Trim(txtSuryo->text());
+    edit_.rowSuryo = KihonUntenRules::PlainSuryo(txtSuryo->text());
     edit_.rowTekiyo = txtTekiyo->text();
     edit_.rowAccepted = true;
     accept();
+}
+
+bool frmHDatInpSonryo::eventFilter(QObject* watched, QEvent* event)
+{
+    // A figure the line cannot hold is named where 数量 is left.
+    if (watched == txtSuryo && event->type() == QEvent::FocusOut && !refusing_) {
+        if (const QString refused = KihonUntenRules::SuryoRefusal(txtSuryo->text());
+            !refused.isEmpty()) {
+            refusing_ = true;
+            MsgBox(refused, vbCritical, windowTitle());
+            refusing_ = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

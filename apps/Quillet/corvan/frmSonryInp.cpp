@@ -52,6 +52,29 @@ const char16_t* const kCaptions[SonryoStore::NumberFieldCount] = {
     u"電力",
     u"ガソリン"};
 
+// Each box as a refusal names it.
+const char16_t* const kNames[SonryoStore::NumberFieldCount] = {u"機関出力（kW）",
+                                                               u"機関出力（PS）",
+                                                               u"機械質量",
+                                                               u"基礎価格",
+                                                               u"標準使用年数",
+                                                               u"年間標準運転時間",
+                                                               u"年間標準運転日数",
+                                                               u"年間標準供用日数",
+                                                               u"運転１時間当たり損料額",
+                                                               u"供用１日当たり損料額",
+                                                               u"運転１時間当たり換算値損料額",
+                                                               u"供用１日当たり換算値損料額",
+                                                               u"軽油",
+                                                               u"電力",
+                                                               u"ガソリン"};
+
+QString refusalOf(int f, const QString& text)
+{
+    return SonryoStore::BoxRefusal(SonryoStore::NumberField(f), text,
+                                   QString::fromUtf16(kNames[f]));
+}
+
 } // namespace
 
 QString frmSonryInp::FormShow(QWidget* parent, int mode, const QString& code)
@@ -93,8 +116,10 @@ frmSonryInp::frmSonryInp(int mode, const QString& code, QWidget* parent)
     g->addWidget(cmdTani, line++, 2, Qt::AlignLeft);
     connect(cmdTani, &QPushButton::clicked, this, [this] {
         QString unit = txtTani->text();
-        if (QuilletWindows::openers().taniSel(this, unit))
+        if (QuilletWindows::openers().taniSel(this, unit)) {
             txtTani->setText(unit);
+            changed_ = true;
+        }
     });
     if (!QuilletWindows::openers().taniSel) {
         cmdTani->setEnabled(false);
@@ -124,8 +149,10 @@ frmSonryInp::frmSonryInp(int mode, const QString& code, QWidget* parent)
         if (field.item > 0)
             label->setStyleSheet(QStringLiteral("color: red"));
         g->addWidget(label, row, 0);
-        QLineEdit* box = EditorKit::hookedBox(this, 0);
-        box->setMaxLength(field.maxLength);
+        // The hook limits what is typed; the box itself holds the figure
+        // formed with its pattern whole ("99,999,999" for eight digits),
+        // which a length of its own would cut to another number.
+        QLineEdit* box = EditorKit::hookedBox(this, field.maxLength);
         box->setAlignment(Qt::AlignRight);
         box->setMaximumWidth(140);
         box->installEventFilter(this);
@@ -157,6 +184,11 @@ frmSonryInp::frmSonryInp(int mode, const QString& code, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
     txtCode->installEventFilter(this);
+    // What the user changes, ｷｬﾝｾﾙ and Esc ask about.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+    for (QRadioButton* option : findChildren<QRadioButton*>())
+        connect(option, &QRadioButton::clicked, this, [this] { changed_ = true; });
 
     lblMoto->setVisible(mode == 2);
     txtMotoCode->setVisible(mode == 2);
@@ -207,8 +239,17 @@ bool frmSonryInp::eventFilter(QObject* watched, QEvent* event)
             code_ = txtCode->text();
         for (int f = 0; f < SonryoStore::NumberFieldCount; ++f) {
             QLineEdit* box = txtNumber[std::size_t(f)];
-            if (watched == box)
-                box->setText(SonryoStore::BoxText(SonryoStore::NumberField(f), box->text()));
+            if (watched != box || refusing_)
+                continue;
+            // What the record cannot hold is named where it is left, and
+            // again at OK; it stays as typed.
+            if (const QString refused = refusalOf(f, box->text()); !refused.isEmpty()) {
+                refusing_ = true;
+                MsgBox(refused, vbCritical, kTitle);
+                refusing_ = false;
+                continue;
+            }
+            box->setText(SonryoStore::BoxText(SonryoStore::NumberField(f), box->text()));
         }
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -218,6 +259,17 @@ bool frmSonryInp::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmSonryInp::reject()
+{
+    // ｷｬﾝｾﾙ and Esc after a change ask before the record typed is dropped,
+    // as the numeric formula table's entry does.
+    if (changed_ && !saved_ &&
+        MsgBox(QStringLiteral("データが保存されていません\r\n終了してよろしいですか？"),
+               vbOKCancel | vbExclamation, kTitle) != vbOK)
+        return;
+    QDialog::reject();
 }
 
 void frmSonryInp::cmdOK_Click()
@@ -249,6 +301,8 @@ void frmSonryInp::cmdOK_Click()
     entry.code = code;
     for (int f = 0; f < SonryoStore::NumberFieldCount; ++f) {
         QLineEdit* box = txtNumber[std::size_t(f)];
+        if (const QString refused = refusalOf(f, box->text()); !refused.isEmpty())
+            return refuse(refused, box);
         if (!SonryoStore::BoxValue(SonryoStore::NumberField(f), box->text(),
                                    entry.numbers[std::size_t(f)]))
             return refuse(QStringLiteral("数値を入力して下さい"), box);

@@ -45,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
 
 private:
     void load(const QString& code);
@@ -52,4 +53,7 @@ private:
     int mode_;
     QString code_;
     bool saved_ = false;
+    bool changed_ = false;
+    // A refusal is showing: the focus its message takes is no second leave.
+    bool refusing_ = false;
 };

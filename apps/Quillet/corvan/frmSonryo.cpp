@@ -83,7 +83,15 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
         if (row > 0 && !kansanMode_)
             cmdInput_Click(1);
     });
-    connect(ssList, &Grid::changed, this, [this](int, int) { edited_ = true; });
+    connect(ssList, &Grid::changed, this, [this](int col, int row) {
+        edited_ = true;
+        // What is no number is named where it is left, and again when the
+        // values are written.
+        if (const QString refused =
+                SonryoStore::KansanRefusal(ssList->text(col, row), kansanName(col, row));
+            !refused.isEmpty())
+            MsgBox(refused, vbCritical, QStringLiteral("換算値入力"));
+    });
     layout->addWidget(ssList, 1);
 
     search = new UntenSearchBar(ssList, context.untWord, this);
@@ -229,6 +237,17 @@ void frmSonryo::cmdKansan_Click()
     ssList->setEditMode(false);
     const int row = ssList->activeRow();
     const QString title = QStringLiteral("換算値入力");
+    // A value that is no number was written as 0: it is named, and the
+    // entry mode stays with every value typed.
+    int badCol = 0;
+    int badRow = 0;
+    if (const QString refused = edited_ ? kansanRefused(badCol, badRow) : QString();
+        !refused.isEmpty()) {
+        MsgBox(refused, vbCritical, title);
+        ssList->setActiveCell(badCol, badRow);
+        ssList->setFocus();
+        return;
+    }
     if (edited_ &&
         MsgBox(QStringLiteral("換算値を更新します"), vbOKCancel | vbInformation, title) == vbOK) {
         QList<SonryoStore::Line> lines;
@@ -254,6 +273,38 @@ void frmSonryo::cmdKansan_Click()
     if (edited_)
         fill({}, row);
     changed_ = true;
+}
+
+QString frmSonryo::kansanName(int col, int row) const
+{
+    return ssList->text(1, row) + QStringLiteral("の") + ssList->colHeaderText(col);
+}
+
+QString frmSonryo::kansanRefused(int& col, int& row) const
+{
+    for (int r = 1; r <= ssList->maxRows(); ++r) {
+        for (int c = 4; c <= 5; ++c) {
+            if (const QString refused =
+                    SonryoStore::KansanRefusal(ssList->text(c, r), kansanName(c, r));
+                !refused.isEmpty()) {
+                col = c;
+                row = r;
+                return refused;
+            }
+        }
+    }
+    return {};
+}
+
+void frmSonryo::reject()
+{
+    if (kansanMode_) {
+        cmdKansan_Click();
+        // A value refused keeps the window in the entry mode.
+        if (kansanMode_)
+            return;
+    }
+    QDialog::reject();
 }
 
 void frmSonryo::mnuChangeCode_Click()

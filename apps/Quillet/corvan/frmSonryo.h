@@ -47,8 +47,16 @@ public:
 
 protected:
     void done(int result) override;
+    // Esc and the title bar's close leave the converted-value entry mode as
+    // its own button does, question included, before the window closes.
+    void reject() override;
 
 private:
+    // A converted value's name in a refusal: its code and its column.
+    [[nodiscard]] QString kansanName(int col, int row) const;
+    // The first converted value that is no number the record holds: its
+    // refusal, with col and row set; empty when there is none.
+    [[nodiscard]] QString kansanRefused(int& col, int& row) const;
     // Refills from the database; the line of the code, else line row, else
     // the last line becomes active.
     void fill(const QString& code, int row = 1);

@@ -94,18 +94,34 @@ protected:
             if (key->text() == QStringLiteral(".") && box->text().contains(u'.'))
                 return true;
         }
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusOut && !refusing_) {
             QString text = box->text();
+            // What is no number stays as typed and is named, here and at OK;
+            // it was cleared without a word.
+            if (const QString refused = EditorKit::rituRefusal(text); !refused.isEmpty()) {
+                refusing_ = true;
+                MsgBox(refused, vbCritical, box->window()->windowTitle());
+                refusing_ = false;
+                return false;
+            }
             (void)JKTEditCom::CheckRituCell(text);
             box->setText(text);
         }
         return false;
     }
+
+private:
+    bool refusing_ = false;
 };
 
 } // namespace
 
 namespace EditorKit {
+
+QString rituRefusal(const QString& text)
+{
+    return JKTEditCom::RituRefusal(text, QStringLiteral("諸雑費率"));
+}
 
 QLineEdit* rituBox(QWidget* parent)
 {
@@ -197,9 +213,9 @@ FormulaEntry::FormulaEntry(const ClsKohoJoken& conditions, bool upper, double ce
     ssShiki->setMaxCols(count_);
     ssShiki->setMaxRows(1);
     ssShiki->setRowHeadersVisible(false);
-    ssShiki->setCellType(GridRange::all(),
-                         GridCellType::edit(0, upper ? GridCellType::Case::Upper
-                                                     : GridCellType::Case::Lower));
+    ssShiki->setCellType(
+        GridRange::all(),
+        GridCellType::edit(0, upper ? GridCellType::Case::Upper : GridCellType::Case::Lower));
     GridCellType type = ssShiki->cellType(1, 1);
     type.maxChars = 50;
     ssShiki->setCellType(GridRange::all(), type);
@@ -224,7 +240,8 @@ FormulaEntry::FormulaEntry(const ClsKohoJoken& conditions, bool upper, double ce
     fitHeight();
     connect(ssShiki->horizontalScrollBar(), &QScrollBar::rangeChanged, this, fitHeight);
     connect(ssShiki, &Grid::focusEntered, this, [this] { imeOff(ssShiki); });
-    connect(ssShiki, &Grid::leaveCell, this, [this](int, int, int, int, bool*) { imeOff(ssShiki); });
+    connect(ssShiki, &Grid::leaveCell, this,
+            [this](int, int, int, int, bool*) { imeOff(ssShiki); });
     layout->addWidget(ssShiki);
 }
 

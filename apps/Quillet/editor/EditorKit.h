@@ -35,6 +35,9 @@ namespace EditorKit {
 // switches between "○" and empty and moves on; leaving the box holds the
 // rate to the rules of JKTEditCom::CheckRituCell.
 [[nodiscard]] QLineEdit* rituBox(QWidget* parent);
+// Why the text of a 諸雑費率 box is refused, naming it: empty for "", "○"
+// and a number.
+[[nodiscard]] QString rituRefusal(const QString& text);
 // The grid of the unit prices or operating-cost tables a choice row offers
 // (コード, 名称, 規格), moved through but not edited.
 [[nodiscard]] Grid* choiceGrid(QWidget* parent);

@@ -46,7 +46,8 @@ qint32 JktEditController::open(const QuilletWindows::JktEditRequest& request)
                                                 QStringLiteral("管理番号"), number);
         if (rc != 0) {
             MsgBox(QStringLiteral("新しい管理番号をつけることができませんでした") + errorLine(rc),
-                   vbCritical, mode == 1 ? QStringLiteral("新規作成") : QStringLiteral("複写後修正"));
+                   vbCritical,
+                   mode == 1 ? QStringLiteral("新規作成") : QStringLiteral("複写後修正"));
             return rc;
         }
         table.kno = number;
@@ -67,9 +68,11 @@ bool JktEditController::validate()
     const Header h = readHeader ? readHeader() : Header{};
     std::function<QString(qint32, qint32)> cells = cellText;
     if (!cells)
-        cells = [](qint32, qint32) { return QString(); };
+        cells = [](qint32, qint32) {
+            return QString();
+        };
     const JktEdit::Refusal refusal =
-        JktEdit::Validate(h.meisyo, h.ksuryo, table, cells, lastCol ? lastCol() : 8);
+        JktEdit::Validate(h.meisyo, h.ksuryoText, table, cells, lastCol ? lastCol() : 8);
     if (!refusal)
         return true;
     MsgBox(refusal.message, vbCritical, kCaption);
@@ -131,8 +134,8 @@ bool JktEditController::requestClose(bool ownCommand)
         return false;
     if (!changed)
         return true;
-    const int answer = MsgBox(QStringLiteral("データを保存しますか"),
-                              vbYesNoCancel | vbQuestion, kCaption);
+    const int answer =
+        MsgBox(QStringLiteral("データを保存しますか"), vbYesNoCancel | vbQuestion, kCaption);
     if (answer == vbNo)
         return true;
     if (answer != vbYes)

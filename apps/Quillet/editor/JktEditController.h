@@ -24,6 +24,8 @@ public:
         QString tekiyo;
         QString tani;
         double ksuryo = 0;
+        // 基準数量 as its box holds it, which the checks read.
+        QString ksuryoText;
     };
 
     // The window's fields and grids.

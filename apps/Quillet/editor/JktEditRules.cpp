@@ -4,8 +4,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/vb/Currency.h"
-#include "platform/vb/StoredNumber.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QtMath>
 
@@ -22,13 +21,13 @@ bool isLowerOrDigit(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-// The number a box's text reads as, as the system reads typed numbers
-// (thousands separators, a sign, full-width digits).
+// The number a box's text reads as, as every typed figure is read
+// (thousands separators, a sign, full-width digits, an exponent).
 bool toNumber(const QString& text, double& value)
 {
-    const vb::Result<double> read = vb::CheckedStoredNumber(text);
-    value = read.valueOr(0);
-    return read.ok();
+    const vb::TypedFigure read = vb::TypedFigure::read(text);
+    value = read.isNumber() ? read.plain().toDouble() : 0;
+    return read.isNumber();
 }
 
 } // namespace
@@ -93,16 +92,25 @@ void ResizeRowConditions(ClsJKT& table)
 
 double KSuryoValue(const QString& text)
 {
-    const vb::Result<double> value = vb::CDbl(text.trimmed());
-    return value ? value.value() : std::numeric_limits<double>::quiet_NaN();
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    // Every decimal typed, where Currency would keep four.
+    return figure.isNumber() ? figure.plain().toDouble() : std::numeric_limits<double>::quiet_NaN();
 }
 
-Refusal Validate(const QString& meisyo, double ksuryo, const ClsJKT& table,
+QString KSuryoRefusal(const QString& text)
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    return figure.isEmpty() ? QString() : figure.refusal(QStringLiteral("基準数量"));
+}
+
+Refusal Validate(const QString& meisyo, const QString& ksuryoText, const ClsJKT& table,
                  const std::function<QString(qint32 row, qint32 col)>& cell, qint32 lastCol)
 {
     if (meisyo.isEmpty())
         return {QStringLiteral("名称を入力してください"), Refusal::Focus::Meisyo};
-    if (!(ksuryo > 0))
+    if (const QString refused = KSuryoRefusal(ksuryoText); !refused.isEmpty())
+        return {refused, Refusal::Focus::KSuryo};
+    if (const double ksuryo = KSuryoValue(ksuryoText); !(ksuryo > 0))
         return {QStringLiteral("基準数量は０より大きい数を指定してください"),
                 Refusal::Focus::KSuryo};
     qint32 syozappi = 0;
@@ -119,6 +127,10 @@ Refusal Validate(const QString& meisyo, double ksuryo, const ClsJKT& table,
     if (unten >= 100)
         return {QStringLiteral("運転単価は 99 行までしか指定できません")};
     for (qint32 r = 1; r <= table.TankaCnt(); ++r) {
+        if (const QString refused = RituRefusal(cell(r, 7), r); !refused.isEmpty())
+            return {refused, Refusal::Focus::Cell, r, 7};
+    }
+    for (qint32 r = 1; r <= table.TankaCnt(); ++r) {
         for (qint32 c = 8; c <= lastCol; ++c) {
             if (VrkSubFromVrk4::HasWideChars(cell(r, c)))
                 return {QStringLiteral("全角文字を指定しないでください"), Refusal::Focus::Cell, r,
@@ -126,6 +138,11 @@ Refusal Validate(const QString& meisyo, double ksuryo, const ClsJKT& table,
         }
     }
     return {};
+}
+
+QString RituRefusal(const QString& text, qint32 row)
+{
+    return JKTEditCom::RituRefusal(text, QStringLiteral("%1行目の諸雑費率").arg(row));
 }
 
 QString ValNameRefusal(const QString& name)

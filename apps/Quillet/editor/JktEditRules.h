@@ -32,10 +32,14 @@ namespace JktEdit {
 // (first entries kept), or emptied when it has none.
 void ResizeRowConditions(ClsJKT& table);
 
-// 基準数量 as typed, read by the system's number rules (thousands
-// separators, a sign, full-width digits); text that is no number reads as NaN,
-// which the checks refuse like a quantity of 0 or less.
+// 基準数量 as typed, read by the one reader of typed figures (thousands
+// separators, a sign, full-width digits, an exponent); an empty box, text
+// that is no number and a number past Currency's range read as NaN.
 [[nodiscard]] double KSuryoValue(const QString& text);
+// What 基準数量 says when it is left or checked: empty when it holds a
+// number or nothing (the checks refuse an empty box as a quantity of 0),
+// else the refusal naming the box.
+[[nodiscard]] QString KSuryoRefusal(const QString& text);
 
 // A refused check and where the focus goes.
 struct Refusal
@@ -48,13 +52,18 @@ struct Refusal
     explicit operator bool() const { return !message.isEmpty(); }
 };
 
-// The checks before a test run and a save, in their order: 名称, 基準数量,
-// one 諸雑費 row at most, fewer than 100 operating-cost rows, no double-byte
-// character in a formula cell (columns 8 to lastCol of grid rows 1 to the
-// table's row count).
-[[nodiscard]] Refusal Validate(const QString& meisyo, double ksuryo, const ClsJKT& table,
+// The checks before a test run and a save, in their order: 名称, 基準数量
+// (read from the text its box holds: a number greater than 0), one 諸雑費 row
+// at most, fewer than 100 operating-cost rows, a 諸雑費率 (column 7) that is
+// a number, "○" or empty, no double-byte character in a formula cell
+// (columns 8 to lastCol of grid rows 1 to the table's row count).
+[[nodiscard]] Refusal Validate(const QString& meisyo, const QString& ksuryo, const ClsJKT& table,
                                const std::function<QString(qint32 row, qint32 col)>& cell,
                                qint32 lastCol);
+
+// A price row's 諸雑費率 (grid row `row`) that is no number, named by its
+// row; empty for "", "○" and a number.
+[[nodiscard]] QString RituRefusal(const QString& text, qint32 row);
 
 // 変数名: the refusal message, empty when the name may be used.
 [[nodiscard]] QString ValNameRefusal(const QString& name);

@@ -212,8 +212,9 @@ void frmJKTEdit::buildHeader(QWidget* parent, QGridLayout* grid)
     }
     JktUiKit::forceLetterCase(txtTaiouCode, true);
     hooks_[4]->LimitFlag(7);
-    hooks_[4]->MaxLength(0);
-    txtKSuryo->setMaxLength(10);
+    // Ten characters typed; the box itself holds the figure shown with its
+    // separators whole, which a length of its own would cut.
+    hooks_[4]->MaxLength(10);
     txtKSuryo->setAlignment(Qt::AlignRight);
     txtKSuryo->installEventFilter(this);
     connect(txtKSuryo, &QLineEdit::textEdited, this,
@@ -279,6 +280,7 @@ qint32 frmJKTEdit::open(const QuilletWindows::JktEditRequest& request)
         h.kikaku = txtKikaku->text();
         h.tekiyo = txtTekiyo->text();
         h.tani = txtTani->text();
+        h.ksuryoText = kSuryoRaw_;
         h.ksuryo = kSuryo();
         return h;
     };
@@ -500,10 +502,18 @@ void frmJKTEdit::tankaChanged(int col, int row)
 {
     if (col == 7) {
         QString text = ssT->text(7, row);
-        if (VrkSubFromVrk4::HasWideChars(text))
+        if (text == u"○") {
+            // The mark is set by a double-click only.
             text.clear();
-        else
+        } else if (const QString refused = JktEdit::RituRefusal(text, row); !refused.isEmpty()) {
+            // Kept as typed, so that the user sees what is refused here and
+            // again at the save; it was cleared without a word.
+            MsgBox(refused, vbCritical, windowTitle());
+            controller_.touch();
+            return;
+        } else {
             (void)JKTEditCom::CheckRituCell(text);
+        }
         const Grid::LoadingGuard loading(*ssT);
         ssT->setText(7, row, text);
     }
@@ -817,12 +827,17 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtKSuryo) {
         if (event->type() == QEvent::FocusIn) {
             txtKSuryo->setText(kSuryoRaw_);
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && !refusingKSuryo_) {
             kSuryoRaw_ = txtKSuryo->text().trimmed();
-            // What is no number stays as typed, so the save's refusal shows
-            // the user what it refused.
+            // What is no number stays as typed, so that the user sees what
+            // was refused here and is refused again at the save.
             const double value = JktEdit::KSuryoValue(kSuryoRaw_);
             txtKSuryo->setText(std::isnan(value) ? kSuryoRaw_ : VrkKiteiDec::FormatNum(value));
+            if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_); !refused.isEmpty()) {
+                refusingKSuryo_ = true;
+                MsgBox(refused, vbCritical, windowTitle());
+                refusingKSuryo_ = false;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

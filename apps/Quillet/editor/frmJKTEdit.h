@@ -121,6 +121,9 @@ private:
     QuilletContext* context_ = nullptr;
     std::array<CCText*, 6> hooks_{};
     QString kSuryoRaw_;
+    // A refusal of 基準数量 is showing: the focus its message takes is no
+    // second leave.
+    bool refusingKSuryo_ = false;
     bool closing_ = false;
     bool stored_ = false;
     // The widths each grid was given by the program (at opening or by

@@ -44,7 +44,9 @@ QString kindWord(int kind)
 
 QString modeWord(int mode)
 {
-    return mode == 1 ? QStringLiteral("追加") : mode == 2 ? QStringLiteral("挿入") : QStringLiteral("修正");
+    return mode == 1   ? QStringLiteral("追加")
+           : mode == 2 ? QStringLiteral("挿入")
+                       : QStringLiteral("修正");
 }
 
 QLabel* boxed(QWidget* parent)
@@ -330,6 +332,10 @@ void frmJKTGyoEdit::cmdOK_Click()
     }
     if (txtRitu) {
         QString text = txtRitu->text();
+        if (const QString refused = EditorKit::rituRefusal(text); !refused.isEmpty()) {
+            refuse(refused, txtRitu);
+            return;
+        }
         (void)JKTEditCom::CheckRituCell(text);
         txtRitu->setText(text);
     }

@@ -248,6 +248,11 @@ void frmJKTGyoEditUS::cmdOK_Click()
         return;
     }
     QString ritu = txtRitu->text();
+    if (const QString refused = EditorKit::rituRefusal(ritu); !refused.isEmpty()) {
+        MsgBox(refused, vbCritical, title);
+        txtRitu->setFocus();
+        return;
+    }
     (void)JKTEditCom::CheckRituCell(ritu);
     txtRitu->setText(ritu);
 

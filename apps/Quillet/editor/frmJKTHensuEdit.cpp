@@ -14,7 +14,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
-#include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -338,20 +338,19 @@ bool frmJKTHensuEdit::eventFilter(QObject* watched, QEvent* event)
 
 bool frmJKTHensuEdit::figureOf(QLineEdit* box, double& value)
 {
-    const vb::Result<double> read = vb::CheckedStoredNumber(box->text());
-    if (read) {
-        value = read.value();
+    const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
+    if (figure.isNumber()) {
+        value = figure.plain().toDouble();
         return true;
     }
     // The boxes let "-", "." and "1-2" through; taken as 0, such a bound or
-    // digit count would be stored without a word.
+    // digit count would be stored without a word. An emptied 小数桁 is no 0
+    // decimals either.
     const QString name = box == txtKagen   ? QStringLiteral("入力範囲の下限")
                          : box == txtJogen ? QStringLiteral("入力範囲の上限")
                                            : QStringLiteral("小数桁");
     refusing_ = true;
-    MsgBox(name + (read.error() == vb::Error::Overflow ? QStringLiteral("が大きすぎます")
-                                                       : QStringLiteral("が数値ではありません")),
-           vbCritical, windowTitle());
+    MsgBox(figure.refusal(name), vbCritical, windowTitle());
     QTimer::singleShot(0, box, [this, box] {
         box->setFocus();
         box->selectAll();
@@ -463,7 +462,7 @@ void frmJKTHensuEdit::cmdOK_Click()
     double keta = 0;
     if (txtKagen && (!figureOf(txtKagen, low) || !figureOf(txtJogen, high)))
         return;
-    if (!txtSyosuKeta->text().isEmpty() && !figureOf(txtSyosuKeta, keta))
+    if (!figureOf(txtSyosuKeta, keta))
         return;
 
     variable_.Kubun = kind_;

@@ -27,7 +27,8 @@
 
 namespace {
 
-const QString kKindNames[3] = {QStringLiteral("ヘッダ"), QStringLiteral("行"), QStringLiteral("列")};
+const QString kKindNames[3] = {QStringLiteral("ヘッダ"), QStringLiteral("行"),
+                               QStringLiteral("列")};
 
 QStringList& titlesOf(Suchisiki::SusikiTable& t, int kind)
 {
@@ -180,7 +181,7 @@ frmSusiki::frmSusiki(QWidget* parent) : QDialog(parent)
 void frmSusiki::touch()
 {
     if (!loading_)
-        changed_ = true;
+        Suchisiki::Changed = true;
 }
 
 void frmSusiki::optHeader_Click(bool ari)
@@ -325,13 +326,15 @@ void frmSusiki::cmdNext_Click()
 
 void frmSusiki::cmdOK_Click()
 {
-    if (!changed_) {
+    for (Grid* g : ssItems)
+        g->setEditMode(false);
+    if (!Suchisiki::Changed) {
         status_ = -1;
         accept();
         return;
     }
-    const int answer = MsgBox(QStringLiteral("データを保存しますか"), vbYesNoCancel | vbQuestion,
-                              windowTitle());
+    const int answer =
+        MsgBox(QStringLiteral("データを保存しますか"), vbYesNoCancel | vbQuestion, windowTitle());
     if (answer == vbCancel)
         return;
     if (answer == vbNo) {
@@ -347,8 +350,11 @@ void frmSusiki::cmdOK_Click()
 
 void frmSusiki::cmdCancel_Click()
 {
-    if (changed_ && MsgBox(QStringLiteral("データが保存されていません\r\n終了してよろしいですか？"),
-                           vbOKCancel | vbExclamation, QStringLiteral("数値式表")) != vbOK)
+    for (Grid* g : ssItems)
+        g->setEditMode(false);
+    if (Suchisiki::Changed &&
+        MsgBox(QStringLiteral("データが保存されていません\r\n終了してよろしいですか？"),
+               vbOKCancel | vbExclamation, QStringLiteral("数値式表")) != vbOK)
         return;
     status_ = -1;
     QDialog::reject();

@@ -46,7 +46,9 @@ public:
     void cmdNext_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-    [[nodiscard]] bool changed() const { return changed_; }
+    // The entry's changed mark (Suchisiki::Changed), shared with the value
+    // grid of the same entry.
+    [[nodiscard]] bool changed() const { return Suchisiki::Changed; }
 
     // Installs the dialog in the shape slot of the numeric formula table
     // entry.
@@ -64,5 +66,4 @@ private:
     Suchisiki::SusikiTable loaded_;
     int status_ = -1;
     bool loading_ = false;
-    bool changed_ = false;
 };

@@ -23,7 +23,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
-#include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CVrkBunrui.h"
 
 #include <QComboBox>
@@ -216,8 +216,8 @@ void frmVrkSekkeiJoken::suryoLeft()
     // Read as every typed figure is ("1,500", "１２３", a sign); a text that is
     // no number was emptied without a word and the quantity asked for as 0.
     QString refused;
-    const vb::Result<double> read = suryoOf(text, refused);
-    if (!read) {
+    const vb::TypedFigure read = suryoOf(text, refused);
+    if (!read.isNumber()) {
         refusingSuryo_ = true;
         MsgBox(refused, vbCritical, windowTitle());
         txtSuryo->setFocus();
@@ -225,15 +225,15 @@ void frmVrkSekkeiJoken::suryoLeft()
         refusingSuryo_ = false;
         return;
     }
-    txtSuryo->setText(VrkKiteiDec::FormatFixed(JktBuild::PlainNumber(read.value()), 3, 15));
+    // Formed on the digits typed, never through a double.
+    txtSuryo->setText(read.cut(3));
 }
 
-vb::Result<double> frmVrkSekkeiJoken::suryoOf(const QString& text, QString& refused)
+vb::TypedFigure frmVrkSekkeiJoken::suryoOf(const QString& text, QString& refused)
 {
-    const vb::Result<double> read = vb::CheckedStoredNumber(text);
-    if (!read)
-        refused = read.error() == vb::Error::Overflow ? QStringLiteral("数量が大きすぎます")
-                                                      : QStringLiteral("数量が数値ではありません");
+    const vb::TypedFigure read = vb::TypedFigure::read(text);
+    if (!read.isNumber())
+        refused = read.refusal(QStringLiteral("数量"));
     return read;
 }
 
@@ -269,7 +269,7 @@ bool frmVrkSekkeiJoken::CheckInput()
             return false;
         }
         txtSuryo->setText(VrkKiteiDec::FormatFixed(QString(quantity.Suryo).remove(u','), 3, 15));
-    } else if (QString refused; !suryoOf(txtSuryo->text(), refused)) {
+    } else if (QString refused; !suryoOf(txtSuryo->text(), refused).isNumber()) {
         MsgBox(refused, vbCritical, caption);
         txtSuryo->setFocus();
         txtSuryo->selectAll();

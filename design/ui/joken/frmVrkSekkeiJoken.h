@@ -2,6 +2,7 @@
 
 #include "base/ui/FormDialog.h"
 #include "design/ui/joken/JokenInput.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <memory>
 
@@ -84,9 +85,9 @@ private:
     void restoreRecalc();
     void finish(qint32 status);
     void suryoLeft();
-    // The typed quantity as typed figures are read; an error, with refused
-    // naming 数量, for text that is no number or too large.
-    [[nodiscard]] static vb::Result<double> suryoOf(const QString& text, QString& refused);
+    // The typed quantity as typed figures are read; anything but a number
+    // sets refused, naming 数量.
+    [[nodiscard]] static vb::TypedFigure suryoOf(const QString& text, QString& refused);
 
     std::unique_ptr<JktJokenGrid> grid_;
     bool closing_ = false;

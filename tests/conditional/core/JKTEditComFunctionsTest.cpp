@@ -60,12 +60,53 @@ TEST(JKTEditComFunctions, FormatSyosuAndRateCells)
                  {u"", true, u""},
                  {u"abc", false, u""},
                  // Read whole, not by its leading 1.
-                 {u"1,500", true, u"100"}};
+                 {u"1,500", true, u"100"},
+                 // Read as every typed figure is.
+                 {u"１２．５", true, u"12.5"},
+                 {u"1e20", true, u"100"},
+                 {u"-1e20", true, u"0"}};
     for (const auto& c : cells) {
         QString cell = QString::fromUtf16(c.in);
         EXPECT_EQ(JKTEditCom::CheckRituCell(cell), c.accepted) << cell.toStdString();
         EXPECT_EQ(cell, QString::fromUtf16(c.out));
     }
+    for (const char16_t* taken : {u"", u"○", u"12.5", u"１０", u"1e20"})
+        EXPECT_TRUE(JKTEditCom::RituRefusal(QString::fromUtf16(taken), "率").isEmpty());
+    EXPECT_EQ(JKTEditCom::RituRefusal(QStringLiteral("."), QStringLiteral("諸雑費率")),
+              QStringLiteral("諸雑費率が数値ではありません"));
+}
+
+// The rounding of a variable's value on the digits typed matches the one on
+// its double wherever fifteen digits hold the value, and keeps every digit
+// where they do not.
+TEST(JKTEditComFunctions, RoundingOnTheDigitsTypedMatchesTheDoublesAndKeepsEveryDigit)
+{
+    const struct
+    {
+        const char* plain;
+        int places;
+        int mode;
+    } same[] = {
+        {"1.239", 2, 2},   {"1.235", 2, 0}, {"1.005", 2, 0},  {"-1.005", 2, 0}, {"-1.5", 0, 0},
+        {"-2.5", 0, 0},    {"2.5", 0, 0},   {"1.001", 2, 1},  {"-1.001", 2, 1}, {"-1.009", 2, 2},
+        {"0", 3, 0},       {"12000", 0, 1}, {"0.0004", 3, 0}, {"7", 2, 2},      {"99.995", 2, 0},
+        {"-99.995", 2, 0}, {"123.4", 0, 1}, {"-123.4", 0, 1}, {"5", 14, 0},
+    };
+    for (const auto& c : same) {
+        double value = QString::fromLatin1(c.plain).toDouble();
+        JKTEditCom::RoundSyosu(value, c.places, c.mode);
+        EXPECT_EQ(JKTEditCom::RoundSyosuText(QString::fromLatin1(c.plain), c.places, c.mode),
+                  JKTEditCom::FormatSyosu(value, c.places))
+            << c.plain << " " << c.places << " " << c.mode;
+    }
+    EXPECT_EQ(JKTEditCom::RoundSyosuText("1234567890123456", 2, 0), "1234567890123456.00");
+    EXPECT_EQ(JKTEditCom::RoundSyosuText("123456789012.3456", 4, 0), "123456789012.3456");
+    EXPECT_EQ(JKTEditCom::RoundSyosuText("922337203685477.5807", 3, 1), "922337203685477.581");
+    EXPECT_EQ(JKTEditCom::RoundSyosuText("9.999", 2, 1), "10.00");
+    EXPECT_EQ(JKTEditCom::RoundSyosuText("-0.0004", 3, 0), "0.000");
+    // Up adds fourteen nines: a fraction from 10^-14 of a step goes up.
+    EXPECT_EQ(JKTEditCom::RoundSyosuText("0.00000000000000001", 2, 1), "0.00");
+    EXPECT_EQ(JKTEditCom::RoundSyosuText("0.0000000000000001", 2, 1), "0.01");
 }
 
 TEST(JKTEditComFunctions, ListSearchesAndNames)

@@ -119,9 +119,8 @@ protected:
         t.resizeCells();
         t.setCell(1, 1, 1, cell);
         t.kno = kno;
-        EXPECT_EQ(Suchisiki::WriteSusiki(database, kno < 0 ? QStringLiteral("0")
-                                                           : QStringLiteral("2"),
-                                          t),
+        EXPECT_EQ(Suchisiki::WriteSusiki(database,
+                                         kno < 0 ? QStringLiteral("0") : QStringLiteral("2"), t),
                   0);
         return t.kno;
     }
@@ -141,7 +140,6 @@ protected:
                 return i;
         return -1;
     }
-
 };
 
 } // namespace
@@ -174,8 +172,8 @@ TEST(JktMergeKosyu, InsertingAClassificationFindsItsPlace)
          {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工", "舗装工/アスファルト舗装",
           "橋梁工/下部工/橋台/躯体"}},
         {"土工/掘削工/機械",
-         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/掘削工/機械", "土工/盛土工",
-          "舗装工", "橋梁工/下部工/橋台/躯体"}},
+         {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/掘削工/機械", "土工/盛土工", "舗装工",
+          "橋梁工/下部工/橋台/躯体"}},
         {"土工/盛土工/路体",
          {"土工/掘削工/バックホウ", "土工/掘削工/人力", "土工/盛土工/路体", "舗装工",
           "橋梁工/下部工/橋台/躯体"}},
@@ -285,7 +283,8 @@ TEST_F(JktMergeFixture, UnmergedReferencesPointToTheSameTitleOrToNone)
     ASSERT_EQ(messages.count(), 4);
     EXPECT_TRUE(messages.shown()[0].prompt.startsWith(
         QStringLiteral("次の条件単価表に指定されている数値式表が選択されていません")));
-    EXPECT_TRUE(messages.shown()[0].prompt.contains(QStringLiteral("    掘削：\r\n\r\n処理を継続しますか？")));
+    EXPECT_TRUE(messages.shown()[0].prompt.contains(
+        QStringLiteral("    掘削：\r\n\r\n処理を継続しますか？")));
     EXPECT_TRUE(messages.shown()[1].prompt.contains(QStringLiteral("数値式表が存在しません")));
     EXPECT_EQ(messages.shown()[2].prompt, "併合しますか");
 
@@ -341,8 +340,7 @@ TEST_F(JktMergeFixture, ExistingTablesAreSkippedOrOverwrittenInPlace)
             EXPECT_EQ(table.HensuGyo(1)->SuHyoKno, titled);
         }
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 数値式タイトル")), 1);
-        EXPECT_EQ(text(QStringLiteral("SELECT 数値式 FROM 数値式データ")),
-                  overwrite ? "1.2" : "9");
+        EXPECT_EQ(text(QStringLiteral("SELECT 数値式 FROM 数値式データ")), overwrite ? "1.2" : "9");
         // The grey classification was created after the target's own rows.
         QList<CorvanSub::KosyuBunruiRec> rows;
         ASSERT_TRUE(CorvanSub::ReadKosyuBunrui(target_, rows).ok());
@@ -374,8 +372,7 @@ TEST_F(JktMergeFixture, AFailedWriteStopsTheRunAndKeepsWhatWasWritten)
     EXPECT_FALSE(merge.Run(false, QStringLiteral("併合")));
     EXPECT_TRUE(messages.lastPrompt().startsWith(
         QStringLiteral("条件単価表併合時にエラーが発生しました\r\n\r\nｴﾗｰ番号 = ")));
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(名称) FROM 条件単価表ヘッダ")),
-              "一番目");
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(名称) FROM 条件単価表ヘッダ")), "一番目");
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表明細")), 1);
     EXPECT_FALSE(merge.jkts()[0].ticked) << "marks cleared after a stopped run too";
     EXPECT_FALSE(QFileInfo::exists(targetPath_ + QStringLiteral("-journal")))
@@ -417,8 +414,8 @@ TEST_F(JktMergeFixture, ChoosingTheSourceRefusesTheProgramsOwnFile)
     const QString& work = work_;
     QString source;
     QString target;
-    EXPECT_EQ(JktMerge::CheckSource(work + QStringLiteral("/src/"), work + QStringLiteral("/Corvan"),
-                                    source, target),
+    EXPECT_EQ(JktMerge::CheckSource(work + QStringLiteral("/src/"),
+                                    work + QStringLiteral("/Corvan"), source, target),
               JktMerge::SourceCheck::Ok);
     EXPECT_EQ(source, sourcePath_);
     EXPECT_EQ(target, targetPath_);
@@ -628,9 +625,58 @@ TEST_F(JktMergeFixture, AFullDiskIsToldAsSuchWhereverTheRunStops)
         if (done)
             continue;
         ++faults;
-        EXPECT_TRUE(messages.lastPrompt().endsWith(
+        EXPECT_TRUE(messages.lastPrompt().contains(
             QStringLiteral("\r\n\r\nｴﾗｰ番号 = 61(ディスクの空き容量が不足しています。)")))
             << messages.lastPrompt().toStdString();
     }
     EXPECT_GT(faults, 3);
+}
+
+// A class whose largest ツリー表示順 is 2147483647 takes no further table:
+// the merge stops naming the limit and the table, says nothing of success,
+// and numbers nothing -2147483648, which put the table at the head of its
+// class; the classes with room took their tables before it.
+TEST_F(JktMergeFixture, ATreeNumberAtItsLimitStopsTheMergeNamingTheTable)
+{
+    for (const bool numeric : {false, true}) {
+        SCOPED_TRACE(numeric ? "数値式表" : "条件単価表");
+        ASSERT_TRUE(target_.execute(QStringLiteral("DELETE FROM 条件単価表ヘッダ")).ok());
+        ASSERT_TRUE(target_.execute(QStringLiteral("DELETE FROM 数値式タイトル")).ok());
+        ASSERT_TRUE(source_.execute(QStringLiteral("DELETE FROM 条件単価表ヘッダ")).ok());
+        ASSERT_TRUE(source_.execute(QStringLiteral("DELETE FROM 数値式タイトル")).ok());
+        classify(source_, {"舗装工/路盤工/上層", "土工/掘削工/機械"});
+        classify(target_, {"土工/掘削工/機械", "舗装工/路盤工/上層"});
+        if (numeric) {
+            addSusiki(target_, "土工/掘削工/機械", "最後の表");
+            ASSERT_TRUE(
+                target_
+                    .execute(QStringLiteral("UPDATE 数値式タイトル SET ツリー表示順 = 2147483647"))
+                    .ok());
+            addSusiki(source_, "舗装工/路盤工/上層", "舗装の表");
+            addSusiki(source_, "土工/掘削工/機械", "土工の表");
+        } else {
+            addJkt(target_, "土工/掘削工/機械", "最後", "", {}, 2147483647);
+            addJkt(source_, "舗装工/路盤工/上層", "舗装", "", {});
+            addJkt(source_, "土工/掘削工/機械", "掘削", "標準", {});
+        }
+        ScriptedMessages messages;
+        JktMerge merge = read();
+        for (qsizetype i = 0; i < merge.jkts().size(); ++i)
+            merge.setJktTicked(i, true);
+        for (JktMerge::SusikiEntry& entry : merge.susikis())
+            entry.ticked = true;
+        EXPECT_FALSE(merge.Run(false, QStringLiteral("併合")));
+        EXPECT_EQ(messages.lastPrompt(),
+                  (numeric ? QStringLiteral("数値式表") : QStringLiteral("条件単価表")) +
+                      QStringLiteral("併合時にエラーが発生しました\r\n\r\nｴﾗｰ番号 = 6("
+                                     "番号が上限の 2147483647 に達しています)\r\n\r\n    ") +
+                      (numeric ? QStringLiteral("土工の表") : QStringLiteral("掘削：標準")));
+        EXPECT_FALSE(messages.anyContains(QStringLiteral("終了しました")));
+        const QString table =
+            numeric ? QStringLiteral("数値式タイトル") : QStringLiteral("条件単価表ヘッダ");
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT count(*) FROM %1 WHERE ツリー表示順 < 1").arg(table)), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 2)
+            << "the class with room took its table; the full one none";
+    }
 }

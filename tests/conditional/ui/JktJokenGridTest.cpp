@@ -3,6 +3,7 @@
 #include "JktUiFixture.h"
 #include "conditional/core/ClsJKT.h"
 #include "platform/ui/Grid.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QApplication>
 #include <QTest>
@@ -134,12 +135,60 @@ TEST_F(JokenGrid, NumbersAreHeldToTheLimitsAndRounded)
         const char* typed;
         const char* shown;
     };
-    for (const Case& c : {Case{"120", "100.00"}, Case{"", "1.00"}, Case{"0.5", "1.00"},
-                          Case{"12.346", "12.35"}, Case{"100", "100.00"}}) {
+    for (const Case& c : {Case{"120", "100.00"}, Case{"0.5", "1.00"}, Case{"12.346", "12.35"},
+                          Case{"100", "100.00"}, Case{"１２．３４６", "12.35"}}) {
         grid_.setText(Data, 1, QString::fromUtf8(c.typed));
         emit grid_.changed(Data, 1);
         EXPECT_EQ(grid_.text(Data, 1), c.shown) << c.typed;
     }
+    EXPECT_EQ(messages_.count(), 0);
+}
+
+// An emptied number is no 0 raised to the lower limit, and what is no number
+// or past Currency's range is no 0 either: each stays as it stands, is named
+// where the cell is left and refused at the build.
+TEST_F(JokenGrid, ANumberThatIsEmptyOrCannotBeHeldIsRefusedNamingTheCondition)
+{
+    auto limited = variable(102, "深さ", "");
+    limited->Kagen = 1;
+    limited->Jogen = 100;
+    limited->SyosuKeta = 2;
+    table_->AddHensu(limited);
+    auto free = variable(102, "延長", "");
+    free->SyosuKeta = 3;
+    table_->AddHensu(free);
+    controller_->fill(table_, path_);
+    const struct
+    {
+        int row;
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {1, "",
+         QStringLiteral("データが指定されていません\r\n\r\n"
+                        "「深さ」には数値を入力してください（15文字まで）")},
+        {1, "-", QStringLiteral("「深さ」が数値ではありません")},
+        {2, "999999999999999", vb::TooLargeMessage(QStringLiteral("「延長」"))},
+    };
+    for (const auto& c : cases) {
+        messages_.clear();
+        grid_.setText(Data, 1, QStringLiteral("5"));
+        grid_.setText(Data, 2, QStringLiteral("5"));
+        grid_.setText(Data, c.row, QString::fromUtf8(c.typed));
+        emit grid_.changed(Data, c.row);
+        EXPECT_EQ(grid_.text(Data, c.row), QString::fromUtf8(c.typed));
+        if (*c.typed) {
+            EXPECT_EQ(messages_.lastPrompt(), c.message) << c.typed;
+        }
+        const JktJokenGrid::CheckResult refused = controller_->check();
+        EXPECT_EQ(refused.message, c.message) << c.typed;
+        EXPECT_EQ(refused.row, c.row);
+        EXPECT_EQ(refused.col, Data);
+    }
+    // The edge of the range is held, every digit.
+    grid_.setText(Data, 2, QStringLiteral("922337203685477"));
+    emit grid_.changed(Data, 2);
+    EXPECT_EQ(grid_.text(Data, 2), QStringLiteral("922337203685477.000"));
 }
 
 TEST_F(JokenGrid, RestoringPrefersTheExactItemAndTheLaterLine)

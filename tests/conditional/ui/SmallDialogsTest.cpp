@@ -3,6 +3,7 @@
 #include "conditional/ui/frmJKTTestRun_ShikiIn.h"
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "job/core/VrkIniFileIO.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -68,7 +69,8 @@ TEST_F(Corrections, LeavingABoxHoldsItsValueToItsRange)
     for (const Case& c :
          {Case{"12.5", "13", "9.99"}, Case{"1500", "999", "9.99"}, Case{"-3", "0", "0.00"},
           Case{"0.5", "1", "0.50"}, Case{"12.345", "12", "9.99"}, Case{"", "", ""},
-          Case{"abc", "0", "0.00"}}) {
+          // What is no number stays for its refusal to name, where it was 0.
+          Case{"abc", "abc", "abc"}, Case{".", ".", "."}}) {
         EXPECT_EQ(frmVrkSekkeiHosei::clampRate(QString::fromUtf8(c.typed)), c.rate) << c.typed;
         EXPECT_EQ(frmVrkSekkeiHosei::clampCorrection(QString::fromUtf8(c.typed)), c.correction)
             << c.typed;
@@ -118,6 +120,44 @@ TEST_F(Corrections, TypedCorrectionsRoundTheirTiesUpAndAreStoredSo)
     });
     EXPECT_EQ(frmVrkSekkeiHosei::FormShow(nullptr), 1);
     EXPECT_EQ(stored(), (Settings{"3", "0", "1.15", "0.58"}));
+}
+
+// The boxes let "." and "1..5" through: they are named where they are left
+// and at OK, which writes nothing, where they were stored as 0 and 1. An
+// empty box stays empty: no surcharge, no correction.
+TEST_F(Corrections, WhatIsNoNumberIsRefusedNamingItsBox)
+{
+    whenShown<frmVrkSekkeiHosei>([this](frmVrkSekkeiHosei& d) {
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        const struct
+        {
+            QLineEdit* box;
+            const char* typed;
+            const char* message;
+        } cases[] = {{d.txtRoumuWari, ".", "労務費割増が数値ではありません"},
+                     {d.txtHosei1, "1..5", "補正値１が数値ではありません"},
+                     {d.txtHosei2, "..", "補正値２が数値ではありません"}};
+        for (const auto& c : cases) {
+            messages_.clear();
+            c.box->setFocus(Qt::TabFocusReason);
+            c.box->selectAll();
+            typeText(c.box, QString::fromLatin1(c.typed));
+            QTest::keyClick(c.box, Qt::Key_Tab);
+            EXPECT_EQ(messages_.lastPrompt(), QString::fromUtf8(c.message)) << c.typed;
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.typed));
+        }
+        for (const auto& c : cases) {
+            messages_.clear();
+            d.cmdOK[0]->click();
+            EXPECT_EQ(messages_.lastPrompt(), QString::fromUtf8(c.message));
+            EXPECT_TRUE(d.isVisible());
+            c.box->clear();
+        }
+        d.cmdOK[0]->click();
+    });
+    EXPECT_EQ(frmVrkSekkeiHosei::FormShow(nullptr), 1);
+    EXPECT_EQ(stored(), (Settings{"", "0", "", ""}));
 }
 
 TEST_F(Corrections, ModeTwoWritesTheIniOnOkOnly)
@@ -255,6 +295,38 @@ TEST_F(DataInput, TypedLettersAreSmallAndNumbersFollowTheVariable)
     });
     EXPECT_EQ(frmJKTTestRun_ShikiIn::FormShow(nullptr, variable, text), 1);
     EXPECT_EQ(text, "1234.56");
+
+    // Every digit typed is kept: a number past Currency's range is named
+    // where the box is left and at OK, which keeps the dialog open, where it
+    // was turned into 1234567890123460.00 without a word; full-width digits
+    // and exponent forms are the numbers they show.
+    const QString refused = vb::TooLargeMessage(QStringLiteral("「掘削深さ」"));
+    whenShown<frmJKTTestRun_ShikiIn>([this, &refused](frmJKTTestRun_ShikiIn& d) {
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.txtShiki->setFocus();
+        d.txtShiki->selectAll();
+        QTest::keyClicks(d.txtShiki, "1234567890123456");
+        QTest::keyClick(d.txtShiki, Qt::Key_Tab);
+        EXPECT_EQ(messages_.lastPrompt(), refused);
+        EXPECT_EQ(d.txtShiki->text(), "1234567890123456");
+        messages_.clear();
+        d.cmdOK[0]->click();
+        EXPECT_EQ(messages_.lastPrompt(), refused);
+        EXPECT_TRUE(d.isVisible());
+        d.txtShiki->setText("123456789012.349");
+        d.cmdOK[0]->click();
+    });
+    EXPECT_EQ(frmJKTTestRun_ShikiIn::FormShow(nullptr, variable, text), 1);
+    EXPECT_EQ(text, "123456789012.34");
+    for (const char* typed : {"１２．３４５", "1.2345e1"}) {
+        whenShown<frmJKTTestRun_ShikiIn>([typed](frmJKTTestRun_ShikiIn& d) {
+            d.txtShiki->setText(QString::fromUtf8(typed));
+            d.cmdOK[0]->click();
+        });
+        EXPECT_EQ(frmJKTTestRun_ShikiIn::FormShow(nullptr, variable, text), 1);
+        EXPECT_EQ(text, "12.34") << typed;
+    }
 }
 
 TEST_F(DataInput, TheBoxTakesFiftyBytes)

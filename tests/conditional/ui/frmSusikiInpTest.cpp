@@ -7,6 +7,7 @@
 #include "conditional/core/Suchisiki.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "platform/ui/Grid.h"
+#include "platform/vb/TypedFigure.h"
 #include "tests/job/core/StoredWindowSize.h"
 
 #include <QComboBox>
@@ -187,6 +188,8 @@ protected:
         Suchisiki::Cur.kno = kno;
         ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
         Suchisiki::Mode = QString::fromLatin1(mode);
+        // As the entry starts it.
+        Suchisiki::Changed = false;
         dialog_ = std::make_unique<frmSusikiInp>();
         dialog_->show();
         QApplication::processEvents();
@@ -242,7 +245,7 @@ TEST_F(SusikiEntry, AFullWidthCellRefusesPagingBackAndSaving)
     open(store(2, 2, 2), "1");
     frmSusikiInp& d = *dialog_;
     EXPECT_EQ(d.cmdBack->text(), "＜戻る");
-    d.grdData->setText(2, 2, "１２");
+    d.grdData->setText(2, 2, "ａ＊２");
     emit d.grdData->changed(2, 2);
     d.grdData->setActiveCell(1, 1);
     EXPECT_FALSE(d.selectPage(1));
@@ -281,6 +284,48 @@ TEST_F(SusikiEntry, CancelAsksOnlyAfterAChange)
     d.cmdCancel_Click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.Result(), -1);
+}
+
+// A value that reads as a figure is one: full-width digits, separators and
+// a sign after it are written as the evaluator reads them, where they were
+// refused or failed the condition input; a formula stays as typed; a figure
+// past Currency's range is named, by its row and column, and not stored.
+TEST_F(SusikiEntry, AValueIsAFormulaOrAFigureTheEvaluatorReads)
+{
+    open(store(2, 2, 1), "2");
+    frmSusikiInp& d = *dialog_;
+    const struct
+    {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"１２．５", "12.5"}, {"1,200", "1200"}, {"16800-", "-16800"}, {"¥300", "300"},
+        {" -0.50 ", "-0.50"}, {"2e3", "2e3"},    {"(5)", "(5)"},       {"a*2", "a*2"},
+    };
+    for (const auto& c : cases) {
+        d.grdData->setText(1, 1, QString::fromUtf8(c.typed));
+        emit d.grdData->changed(1, 1);
+        EXPECT_EQ(d.grdData->text(1, 1), QString::fromUtf8(c.stored)) << c.typed;
+    }
+    EXPECT_EQ(messages_.count(), 0);
+
+    d.grdData->setText(2, 1, QStringLiteral("1234567890123456"));
+    emit d.grdData->changed(2, 1);
+    const QString refused = vb::TooLargeMessage(QStringLiteral("「行1」「列2」の値"));
+    EXPECT_EQ(messages_.lastPrompt(), refused);
+    messages_.clear();
+    messages_.answer(vbYes);
+    d.cmdOK_Click();
+    EXPECT_EQ(messages_.lastPrompt(), refused);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.grdData->activeCol(), 2);
+    EXPECT_EQ(d.grdData->activeRow(), 1);
+    d.grdData->setText(2, 1, QStringLiteral("１，２３４"));
+    messages_.answer(vbYes);
+    d.cmdOK_Click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Suchisiki::Cur.cell(1, 2, 1), QStringLiteral("1234"));
+    EXPECT_EQ(Suchisiki::Cur.cell(1, 1, 1), QStringLiteral("a*2"));
 }
 
 } // namespace

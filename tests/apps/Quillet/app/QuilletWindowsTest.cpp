@@ -49,9 +49,10 @@ protected:
     {
         JKTEditCom::CurCorvanFol = state_.folders().workDir();
         QString error;
-        db_ = CorvanFixture::make(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
-                                  {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
-                                  VrkDBIO::SharedPassword(), error);
+        db_ = CorvanFixture::make(
+            JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
+            {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
+            VrkDBIO::SharedPassword(), error);
         ASSERT_TRUE(db_.isOpen()) << error.toStdString();
         CorvanSub::LoadKosyuBunrui();
     }
@@ -59,8 +60,9 @@ protected:
     QStringList ratios()
     {
         QStringList list;
-        auto q = db_.prepare(QStringLiteral("SELECT 単価コード || '=' || ifnull(割増対象賃金比, '') "
-                                            "FROM 割増対象賃金比 ORDER BY rowid"));
+        auto q =
+            db_.prepare(QStringLiteral("SELECT 単価コード || '=' || ifnull(割増対象賃金比, '') "
+                                       "FROM 割増対象賃金比 ORDER BY rowid"));
         while (q && q->next())
             list << q->text(0);
         return list;
@@ -91,12 +93,14 @@ TEST_F(QuilletWindows, WageRatiosAreEditedInTheirColumnAndSavedOnClose)
         window.cmdClose_Click();
         EXPECT_EQ(window.result(), 0) << "Cancel keeps the window open";
         // A failing save is reported and keeps the edits.
-        ASSERT_TRUE(db_.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 割増対象賃金比 "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
-                        .ok());
+        ASSERT_TRUE(
+            db_.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 割増対象賃金比 "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+                .ok());
         messages.answer(vbYes);
         window.cmdClose_Click();
-        EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("データを保存できませんでした")));
+        EXPECT_TRUE(
+            messages.lastPrompt().startsWith(QStringLiteral("データを保存できませんでした")));
         EXPECT_EQ(window.result(), 0);
         EXPECT_EQ(ratios(), before);
         ASSERT_TRUE(db_.execute(QStringLiteral("DROP TRIGGER refuse")).ok());
@@ -134,6 +138,8 @@ TEST_F(QuilletWindows, WageRatioWindowRefusesARatioOutsideZeroToOneNamingTheRow)
         auto* box = qobject_cast<QLineEdit*>(window.ss->activeEditor());
         ASSERT_TRUE(box);
         box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
         formtesting::typeText(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     };
@@ -143,7 +149,10 @@ TEST_F(QuilletWindows, WageRatioWindowRefusesARatioOutsideZeroToOneNamingTheRow)
         const char* why;
     } refused[] = {{"-0.5", "割増対象賃金比が範囲外です（0～1）"},
                    {"1.5", "割増対象賃金比が範囲外です（0～1）"},
-                   {"0.8円", "割増対象賃金比には数値を入力してください"}};
+                   {"0.8円", "割増対象賃金比には数値を入力してください"},
+                   {"1e20", "割増対象賃金比が範囲外です（0～1）"},
+                   // Emptied, it was read as 1, the whole wage.
+                   {"", "割増対象賃金比を入力して下さい"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.typed);
         messages.clear();
@@ -155,16 +164,59 @@ TEST_F(QuilletWindows, WageRatioWindowRefusesARatioOutsideZeroToOneNamingTheRow)
         EXPECT_EQ(window.ss->text(3, 2), was);
         EXPECT_FALSE(window.isChanged());
     }
-    for (const char* typed : {"0", "1", "0.25"}) {
+    for (const char* typed : {"0", "1", "0.25", "０．７５"}) {
         SCOPED_TRACE(typed);
         messages.clear();
-        type(QString::fromLatin1(typed));
+        type(QString::fromUtf8(typed));
         EXPECT_EQ(messages.count(), 0);
-        EXPECT_EQ(window.ss->text(3, 2), QString::fromLatin1(typed));
+        EXPECT_EQ(window.ss->text(3, 2), QString::fromUtf8(typed));
         EXPECT_TRUE(window.isChanged());
     }
-    messages.answer(vbNo);
+    // A ratio still being typed when 閉じる is pressed is checked and taken.
+    window.ss->setActiveCell(3, 2);
+    window.ss->setFocus();
+    QTest::keyClick(window.ss, Qt::Key_F2);
+    auto* box = qobject_cast<QLineEdit*>(window.ss->activeEditor());
+    ASSERT_TRUE(box);
+    box->selectAll();
+    formtesting::typeText(box, QStringLiteral("0.5"));
+    messages.answer(vbYes);
     window.cmdClose_Click();
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(ratios().at(1).section(u'=', 1), QStringLiteral("0.5"));
+}
+
+// The close box and Esc leave as 閉じる does, the ratio still being typed
+// included: asked about, stored on はい, kept open on キャンセル.
+TEST_F(QuilletWindows, WageRatioWindowsCloseBoxAndEscAskAboutTheRatioBeingTyped)
+{
+    ScriptedMessages messages;
+    const auto typeAndLeaveBy = [&messages](const QString& text, int answer, auto leave) {
+        frmWarimasi window;
+        window.show();
+        window.ss->setActiveCell(3, 1);
+        window.ss->setFocus();
+        QTest::keyClick(window.ss, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(window.ss->activeEditor());
+        EXPECT_TRUE(box);
+        if (!box)
+            return false;
+        box->selectAll();
+        formtesting::typeText(box, text);
+        messages.clear();
+        messages.answer(answer);
+        leave(window);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("データを保存しますか")));
+        return window.isVisible();
+    };
+    EXPECT_TRUE(
+        typeAndLeaveBy(QStringLiteral("0.75"), vbCancel, [](frmWarimasi& w) { w.close(); }));
+    EXPECT_FALSE(typeAndLeaveBy(QStringLiteral("0.75"), vbYes, [](frmWarimasi& w) { w.close(); }));
+    EXPECT_EQ(ratios().at(0).section(u'=', 1), QStringLiteral("0.75"));
+    EXPECT_FALSE(typeAndLeaveBy(QStringLiteral("0.5"), vbYes,
+                                [](frmWarimasi& w) { QTest::keyClick(&w, Qt::Key_Escape); }));
+    EXPECT_EQ(ratios().at(0).section(u'=', 1), QStringLiteral("0.5"));
 }
 
 TEST_F(QuilletWindows, CodeChangeTakesCapitalsAndStaysOpen)
@@ -189,7 +241,8 @@ TEST_F(QuilletWindows, CodeChangeTakesCapitalsAndStaysOpen)
     dialog.cmdExec_Click();
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("正常に終了しました"));
     EXPECT_EQ(dialog.status(), 6);
-    auto q = db_.prepare(QStringLiteral("SELECT count(*) FROM 基本運転タイトル WHERE 基本運転コード = 'QA9912345'"));
+    auto q = db_.prepare(
+        QStringLiteral("SELECT count(*) FROM 基本運転タイトル WHERE 基本運転コード = 'QA9912345'"));
     ASSERT_TRUE(q->next());
     EXPECT_EQ(q->integer(0), 1);
 }
@@ -288,7 +341,8 @@ TEST_F(QuilletWindows, MainWindowShowsTheClassAndStoresHistoriesAtTheEnd)
     }
     EXPECT_EQ(context.kosWord.Item, (QStringList{"運搬", "掘削"}));
     EXPECT_EQ(context.jktWord.Item, QStringList{"バックホウ"});
-    const QByteArray file = TestFolders::readFile(state_.clientDir() + QStringLiteral("/KosWord.tb"));
+    const QByteArray file =
+        TestFolders::readFile(state_.clientDir() + QStringLiteral("/KosWord.tb"));
     EXPECT_EQ(file.count('\n'), 2) << file.toStdString();
     EXPECT_EQ(TestFolders::readFile(state_.clientDir() + QStringLiteral("/JKTWord.tb")).size(), 12)
         << "バックホウ in code page 932 and its line end";
@@ -364,7 +418,6 @@ TEST(JKTEditCom2, ByteCutsAndHistories)
     EXPECT_EQ(box.itemText(49), QStringLiteral("48")) << "the oldest entry went";
     JKTEditCom2::AddSearchHistory(QString(), &box, 50);
     EXPECT_EQ(box.itemText(0), QStringLiteral("new"));
-
 
     ui::ScriptedPickers pickers;
     pickers.answer(QStringLiteral("/data/kojis"));

@@ -1,5 +1,6 @@
 #include "apps/Quillet/corvan/KihonUntenRules.h"
 #include "apps/Quillet/corvan/SonryoStore.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QSet>
 
@@ -102,11 +103,22 @@ TEST(KihonUntenRules, QuantitiesShowThreeDecimals)
         {"-1.25", "-1.250"},
         {"abc", "abc"},
         {"", ""},
-        {"a*2+bcdefghijklmn", "a*2+bcdefghijkl"},
-        {"1234567890123.5", "1234567890123.5"},
+        {"a*2+bcdefghijklmn", "a*2+bcdefghijklmn"},
+        // Whole however long, where the first 15 characters of the formed
+        // text read as another number.
+        {"1234567890123.5", "1234567890123.500"},
+        {"1e14", "100000000000000.000"},
+        {"１２．５", "12.500"},
+        {"1,234.5", "1234.500"},
+        {"-0.0004", "0.000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatSuryo(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored)) << c.typed;
+    EXPECT_EQ(PlainSuryo(QStringLiteral(" １，２３４．５０ ")), QStringLiteral("1234.5"));
+    EXPECT_EQ(PlainSuryo(QStringLiteral(" a*2 ")), QStringLiteral("a*2"));
+    EXPECT_TRUE(SuryoRefusal(QStringLiteral("1e14")).isEmpty());
+    EXPECT_TRUE(SuryoRefusal(QStringLiteral("a*2")).isEmpty());
+    EXPECT_EQ(SuryoRefusal(QStringLiteral("1e15")), vb::TooLargeMessage(QStringLiteral("数量")));
 }
 
 TEST(SonryoStore, BoxPatternsFixTheStoredPrecision)

@@ -87,6 +87,33 @@ TEST_F(SonryoStoreTest, ModifyReplacesAndAddRefusesATakenCode)
     EXPECT_EQ(FaultVfs::contents(jkd_), before);
 }
 
+// A record is one record whatever the letter case of its code, for the
+// writes as for the reads: modifying, converting and deleting a record stored
+// in small letters leave no second one beside it.
+TEST_F(SonryoStoreTest, WritesFindARecordAsTheReadsDo)
+{
+    exec(QStringLiteral("UPDATE 損料算定表 SET コード = 'qs00000010' WHERE コード = 'QS00000010'"));
+    SonryoStore::Entry e = roller();
+    e.code = QStringLiteral("QS00000010");
+    QString errorText;
+    ASSERT_EQ(SonryoStore::Write(1, e, errorText), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT コード FROM 損料算定表 WHERE upper(コード) = 'QS00000010'")),
+        QStringList{QStringLiteral("QS00000010")});
+
+    exec(QStringLiteral("UPDATE 損料算定表 SET コード = 'qs00000010' WHERE コード = 'QS00000010'"));
+    ASSERT_EQ(
+        SonryoStore::UpdateKansan({{QStringLiteral("QS00000010"), {}, {}, 470, 1950}}, errorText),
+        0);
+    EXPECT_EQ(
+        rows(QStringLiteral(
+            "SELECT 運転1時間換算値, 供用1日換算値 FROM 損料算定表 WHERE コード = 'qs00000010'")),
+        QStringList{QStringLiteral("470|1950")});
+    ASSERT_EQ(SonryoStore::Delete(QStringLiteral("QS00000010"), errorText), 0);
+    EXPECT_TRUE(rows(QStringLiteral("SELECT 1 FROM 損料算定表 WHERE upper(コード) = 'QS00000010'"))
+                    .isEmpty());
+}
+
 TEST_F(SonryoStoreTest, ProposedCodeSkipsTakenCodes)
 {
     EXPECT_EQ(SonryoStore::ProposeCode(10), QStringLiteral("QS00000060"));

@@ -3,6 +3,7 @@
 #include "CutTexts.h"
 #include "FaultVfs.h"
 #include "FieldLimits.h"
+#include "FormTesting.h"
 #include "ModalScript.h"
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
@@ -19,6 +20,7 @@
 #include "base/ui/HistoryBox.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/ui/Grid.h"
+#include "platform/vb/TypedFigure.h"
 #include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
@@ -243,6 +245,164 @@ TEST_F(KihonUnten, ModifyShowsTheStoredLinesAndKeepsTheCode)
         codes << line.section(u'|', 0, 0);
     EXPECT_EQ(codes, (QStringList{"W900000010", "T000000070", "QS00000030", ""}));
     EXPECT_TRUE(stored(QStringLiteral("QA00000030")).last().endsWith(QStringLiteral("|端数")));
+}
+
+// Esc, like 閉じる, asks about a changed table: Cancel keeps the dialog and
+// the typed text, No leaves it unwritten, Yes stores it.
+TEST_F(KihonUnten, EscAsksAboutAChangedTableAsCloseDoes)
+{
+    const QStringList before = stored(QStringLiteral("QA00000030"));
+    const CorvanSub::KihonUntenTitleRec title{QStringLiteral("QA00000030"),
+                                              QStringLiteral("振動ローラ運転"),
+                                              {},
+                                              QStringLiteral("日"),
+                                              {}};
+    const QString question = QStringLiteral("入力データを保存しますか？");
+    const auto typeRemark = [](frmUntenInp& entry, const QString& text) {
+        entry.txtTekiyo->setFocus();
+        entry.txtTekiyo->selectAll();
+        formtesting::typeText(entry.txtTekiyo, text);
+    };
+    {
+        frmUntenInp entry(context_, 1, title);
+        entry.show();
+        typeRemark(entry, QStringLiteral("夜間"));
+        messages_.answer(vbCancel);
+        QTest::keyClick(&entry, Qt::Key_Escape);
+        EXPECT_EQ(messages_.lastPrompt(), question);
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(entry.txtTekiyo->text(), QStringLiteral("夜間"));
+        messages_.answer(vbNo);
+        QTest::keyClick(&entry, Qt::Key_Escape);
+        EXPECT_FALSE(entry.isVisible());
+        EXPECT_FALSE(entry.saved());
+    }
+    EXPECT_EQ(stored(QStringLiteral("QA00000030")), before);
+    {
+        frmUntenInp entry(context_, 1, title);
+        entry.show();
+        typeRemark(entry, QStringLiteral("夜間"));
+        messages_.clear();
+        messages_.answer(vbYes);
+        QTest::keyClick(&entry, Qt::Key_Escape);
+        EXPECT_EQ(messages_.lastPrompt(), question);
+        EXPECT_FALSE(entry.isVisible());
+        EXPECT_TRUE(entry.saved());
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT 摘要 FROM 基本運転タイトル WHERE 基本運転コード = "
+                                  "'QA00000030'")),
+              QStringList{QStringLiteral("夜間")});
+}
+
+// 数量 of a line is a figure or a formula: a figure is stored whole in its
+// pattern, where the first 15 characters of "1e15" formed as
+// "1000000000000000.000" were stored as 1e14; one past Currency's range is
+// named where the box is left and at OK, which keeps the dialog open.
+TEST_F(KihonUnten, ALinesQuantityIsStoredWholeOrRefusedNamingTheBox)
+{
+    frmUntenInp entry(context_, 0, {});
+    entry.show();
+    const auto pick = [](const QString& code) {
+        return [code](QDialog* d) {
+            auto* picker = as<frmHimokuDatSel>(d);
+            const int r = rowOf(picker->ssData, code);
+            ASSERT_GT(r, 0) << code.toStdString();
+            picker->ssData->setActiveCell(1, r);
+            picker->cmdNext->click();
+        };
+    };
+    const auto typeAndLeave = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        formtesting::typeText(box, text);
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &left);
+    };
+    const QString tooLarge = vb::TooLargeMessage(QStringLiteral("数量"));
+    {
+        ModalScript script;
+        script.then(pick(QStringLiteral("T000000030"))).then([&](QDialog* d) {
+            auto* row = as<frmHDatInp>(d);
+            typeAndLeave(row->txtSuryo, QStringLiteral("1e15"));
+            EXPECT_EQ(messages_.lastPrompt(), tooLarge);
+            messages_.clear();
+            row->cmdOK->click();
+            EXPECT_EQ(messages_.lastPrompt(), tooLarge);
+            EXPECT_TRUE(row->isVisible());
+            typeAndLeave(row->txtSuryo, QStringLiteral("1e14"));
+            row->cmdOK->click();
+        });
+        entry.ssData->setActiveCell(1, 1);
+        entry.cmdHimoku[0]->click();
+    }
+    EXPECT_EQ(entry.ssData->text(5, 1), QStringLiteral("100000000000000.000"));
+    {
+        ModalScript script;
+        script.then(pick(QStringLiteral("QS00000030"))).then([&](QDialog* d) {
+            auto* row = as<frmHDatInpSonryo>(d);
+            messages_.clear();
+            typeAndLeave(row->txtSuryo, QStringLiteral("9999999999999999"));
+            EXPECT_EQ(messages_.lastPrompt(), tooLarge);
+            row->cmdOK->click();
+            EXPECT_TRUE(row->isVisible());
+            typeAndLeave(row->txtSuryo, QStringLiteral("１，２３４．５"));
+            row->cmdOK->click();
+        });
+        entry.ssData->setActiveCell(1, 2);
+        entry.cmdHimoku[2]->click();
+    }
+    EXPECT_EQ(entry.ssData->text(5, 2), QStringLiteral("1234.5"));
+    messages_.answer(vbNo);
+    entry.cmdClose->click();
+}
+
+// A table stored under a code in small letters (an older file, a merge) is
+// saved under its code in capitals: its old title and lines go, where the
+// delete by the exact code left them and every read found the lines twice.
+TEST_F(KihonUnten, ATableStoredInSmallLettersIsReplacedNotDoubled)
+{
+    exec(QStringLiteral("UPDATE 基本運転タイトル SET 基本運転コード = 'qa00000030' WHERE "
+                        "基本運転コード = 'QA00000030'"));
+    exec(QStringLiteral("UPDATE 基本運転データ SET 基本運転コード = 'qa00000030' WHERE "
+                        "基本運転コード = 'QA00000030'"));
+    CorvanSub::LoadKihonUntenList();
+    const QStringList before = stored(QStringLiteral("qa00000030"));
+    ASSERT_GE(before.size(), 2);
+
+    frmKihonUnten window(context_, false, {}, nullptr);
+    window.show();
+    const int line = rowOf(window.ssList, QStringLiteral("qa00000030"));
+    ASSERT_GT(line, 0);
+    window.ssList->setActiveCell(1, line);
+    ModalScript script;
+    script.then([this](QDialog* d) {
+        auto* entry = as<frmUntenInp>(d);
+        entry->txtMeisyo->setText(QStringLiteral("振動ローラ運転 改"));
+        messages_.answer(vbYes);
+        entry->cmdClose->click();
+    });
+    window.cmdEdit->click();
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT 基本運転コード, 名称 FROM 基本運転タイトル WHERE "
+                                  "upper(基本運転コード) = 'QA00000030'")),
+              QStringList{QStringLiteral("QA00000030|振動ローラ運転 改")});
+    EXPECT_EQ(stored(QStringLiteral("QA00000030")), before);
+    EXPECT_TRUE(stored(QStringLiteral("qa00000030")).isEmpty());
+    QList<CorvanSub::KihonUntenDataRec> read;
+    {
+        db::Database d = open();
+        ASSERT_EQ(CorvanSub::ReadKihonUntenData(d, QStringLiteral("QA00000030"), read), 0);
+    }
+    EXPECT_EQ(read.size(), before.size()) << "the lines read back once";
+    EXPECT_EQ(column(window.ssList, 1).count(QStringLiteral("QA00000030")), 1);
+
+    // 削除 of a table stored in either letter case takes all of it.
+    exec(QStringLiteral("INSERT INTO 基本運転データ (基本運転コード, 単価コード) VALUES "
+                        "('qa00000030', 'T000000070')"));
+    EXPECT_TRUE(CorvanSub::DeleteKihonUnten(QStringLiteral("QA00000030")));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT 1 FROM 基本運転データ WHERE upper(基本運転コード) = "
+                                    "'QA00000030'"))
+                    .isEmpty());
 }
 
 // The checks of 閉じる → はい as the user meets them: each refusal keeps the

@@ -16,6 +16,7 @@
 #include "conditional/core/CorvanSub.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/Grid.h"
+#include "platform/vb/TypedFigure.h"
 #include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
@@ -103,8 +104,154 @@ TEST_F(Sonryo, CodeChecksRefuseInTheirOrder)
     entry.txtNumber[SonryoStore::Ps]->setText(QStringLiteral("12馬力"));
     messages_.clear();
     entry.cmdOK->click();
-    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("数値を入力して下さい"));
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("機関出力（PS）が数値ではありません"));
     EXPECT_TRUE(entry.isVisible());
+}
+
+// Each box is read as every typed figure is, where it is left and at OK:
+// full-width digits and exponent forms keep their value; what is no number,
+// or more than the record holds, is named by its box and nothing is stored.
+TEST_F(Sonryo, AFigureTheRecordCannotHoldIsRefusedNamingItsBox)
+{
+    using namespace SonryoStore;
+    frmSonryInp entry(0, {});
+    entry.show();
+    type(entry.txtNumber[KisoKakaku], QStringLiteral("１２３４．５"));
+    EXPECT_EQ(entry.txtNumber[KisoKakaku]->text(), QStringLiteral("1,235"));
+    type(entry.txtNumber[Kw], QStringLiteral("1.5e1"));
+    EXPECT_EQ(entry.txtNumber[Kw]->text(), QStringLiteral("15.00"));
+    // Eight digits shown whole with their separators, where the box's own
+    // length cut "99,999,999" to "99,999,9", another number.
+    type(entry.txtNumber[Kyoyo1NichiSonryo], QStringLiteral("99999999"));
+    EXPECT_EQ(entry.txtNumber[Kyoyo1NichiSonryo]->text(), QStringLiteral("99,999,999"));
+    EXPECT_EQ(messages_.count(), 0);
+    const struct
+    {
+        NumberField field;
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {UntenJikan, "-", QStringLiteral("年間標準運転時間が数値ではありません")},
+        {Situryo, "1e20", vb::TooLargeMessage(QStringLiteral("機械質量"))},
+        // Read into 32 bits by the loaders, where it would wrap.
+        {Unten1JikanKansan, "9e9",
+         QStringLiteral("運転１時間当たり換算値損料額が大きすぎます\r\n\r\n"
+                        "扱える数値は ±2,147,483,647 までです")},
+    };
+    const QStringList before = FaultVfs::contents(jkd_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        type(entry.txtNumber[c.field], QString::fromUtf8(c.typed));
+        EXPECT_EQ(messages_.lastPrompt(), c.message);
+        messages_.clear();
+        entry.cmdOK->click();
+        EXPECT_EQ(messages_.lastPrompt(), c.message);
+        EXPECT_EQ(messages_.count(), 1) << "refused before the question";
+        EXPECT_TRUE(entry.isVisible());
+        entry.txtNumber[c.field]->clear();
+    }
+    EXPECT_EQ(FaultVfs::contents(jkd_), before);
+    messages_.answer(vbOK);
+    entry.cmdOK->click();
+    EXPECT_TRUE(entry.saved());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 基礎価格, kW, 年間標準運転時間, 供用1日損料 FROM "
+                                  "損料算定表 WHERE コード = 'QS00000060'")),
+              QStringList{QStringLiteral("1235|15.0|0|99999999")})
+        << "an empty box stores 0";
+}
+
+// ｷｬﾝｾﾙ and Esc drop a record typed only after a question; untouched, the
+// dialog closes at once.
+TEST_F(Sonryo, CancelAndEscAskBeforeARecordTypedIsDropped)
+{
+    {
+        frmSonryInp entry(0, {});
+        entry.show();
+        entry.cmdCancel->click();
+        EXPECT_FALSE(entry.isVisible());
+        EXPECT_EQ(messages_.count(), 0);
+    }
+    const QStringList before = FaultVfs::contents(jkd_);
+    frmSonryInp entry(0, {});
+    entry.show();
+    entry.txtKikaiMei->setFocus();
+    formtesting::typeText(entry.txtKikaiMei, QStringLiteral("ランマ"));
+    const QString question =
+        QStringLiteral("データが保存されていません\r\n終了してよろしいですか？");
+    messages_.answer(vbCancel);
+    QTest::keyClick(&entry, Qt::Key_Escape);
+    EXPECT_EQ(messages_.lastPrompt(), question);
+    EXPECT_TRUE(entry.isVisible());
+    messages_.answer(vbCancel);
+    entry.cmdCancel->click();
+    EXPECT_TRUE(entry.isVisible());
+    EXPECT_EQ(messages_.count(), 2);
+    messages_.answer(vbOK);
+    entry.cmdCancel->click();
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_FALSE(entry.saved());
+    EXPECT_EQ(FaultVfs::contents(jkd_), before);
+}
+
+// A converted value that is no number is named where it is left and when the
+// values are written, and the entry mode stays; leaving the window by Esc or
+// its close box in the entry mode asks about the values typed, where they
+// were dropped without a word.
+TEST_F(Sonryo, ConvertedValuesAreCheckedAndAskedAboutByEveryWayOut)
+{
+    const auto edit = [](frmSonryo& window, int col, int row, const QString& text) {
+        window.ssList->setActiveCell(col, row);
+        window.ssList->setFocus();
+        QTest::keyClick(window.ssList, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(window.ssList->activeEditor());
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        window.ssList->setEditMode(false);
+    };
+    {
+        frmSonryo window(context_);
+        window.show();
+        window.ssList->setActiveCell(1, 1);
+        window.cmdKansan->click();
+        messages_.clear();
+        edit(window, 4, 1, QStringLiteral("-"));
+        const QString refused = QStringLiteral("QS00000010の運転１時間換算値が数値ではありません");
+        EXPECT_EQ(messages_.lastPrompt(), refused);
+        messages_.clear();
+        window.cmdKansan->click();
+        EXPECT_EQ(messages_.lastPrompt(), refused);
+        EXPECT_EQ(messages_.count(), 1);
+        EXPECT_TRUE(window.inKansanMode());
+        EXPECT_EQ(window.ssList->activeCol(), 4);
+
+        // Esc asks; the values are written on OK and the window closes.
+        edit(window, 4, 1, QStringLiteral("6000"));
+        messages_.clear();
+        messages_.answer(vbOK);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("換算値を更新します"));
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT 運転1時間換算値 FROM 損料算定表 WHERE コード = 'QS00000010'")),
+        QStringList{QStringLiteral("6000")});
+    {
+        frmSonryo window(context_);
+        window.show();
+        window.ssList->setActiveCell(1, 1);
+        window.cmdKansan->click();
+        edit(window, 5, 1, QStringLiteral("25000"));
+        messages_.clear();
+        messages_.answer(vbOK);
+        window.close();
+        EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("換算値を更新します"));
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT 供用1日換算値 FROM 損料算定表 WHERE コード = 'QS00000010'")),
+        QStringList{QStringLiteral("25000")});
 }
 
 TEST_F(Sonryo, ModifyKeepsTheCodeAndAFailedSaveKeepsTheDialogOpen)

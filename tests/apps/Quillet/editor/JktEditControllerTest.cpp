@@ -19,7 +19,9 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        c_.readHeader = [this] { return header_; };
+        c_.readHeader = [this] {
+            return header_;
+        };
     }
 
     QByteArray fileBytes() const
@@ -35,8 +37,9 @@ protected:
     }
 
     JktEditController c_;
-    JktEditController::Header header_{QString(), QStringLiteral("新表"), QStringLiteral("規格"),
-                                      QString(), QStringLiteral("m3"), 10};
+    JktEditController::Header header_{
+        QString(), QStringLiteral("新表"), QStringLiteral("規格"), QString(), QStringLiteral("m3"),
+        10,        QStringLiteral("10")};
 };
 
 TEST_F(EditController, OpensInItsThreeModes)
@@ -60,7 +63,8 @@ TEST_F(EditController, OpensInItsThreeModes)
 
     EXPECT_EQ(c_.open(request(3, 99)), -1);
     EXPECT_EQ(messages.lastTitle(), QStringLiteral("修正"));
-    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("指定データが読み込めませんでした")));
+    EXPECT_TRUE(
+        messages.lastPrompt().startsWith(QStringLiteral("指定データが読み込めませんでした")));
 }
 
 TEST_F(EditController, ClosePathsAndWhatTheyWrite)
@@ -86,17 +90,22 @@ TEST_F(EditController, ClosePathsAndWhatTheyWrite)
 
     // Yes with a refused check stays open with the focus where it points.
     header_.ksuryo = 0;
+    header_.ksuryoText = QStringLiteral("0");
     JktEdit::Refusal shown;
-    c_.showRefusal = [&shown](const JktEdit::Refusal& r) { shown = r; };
+    c_.showRefusal = [&shown](const JktEdit::Refusal& r) {
+        shown = r;
+    };
     {
         ScriptedMessages messages;
         messages.answer(vbYes);
         EXPECT_FALSE(c_.requestClose(true));
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量は０より大きい数を指定してください"));
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("基準数量は０より大きい数を指定してください"));
         EXPECT_EQ(shown.focus, JktEdit::Refusal::Focus::KSuryo);
     }
     // 0.5 is a quantity as typed; a name and specification in use refuse.
     header_.ksuryo = 0.5;
+    header_.ksuryoText = QStringLiteral("0.5");
     header_.meisyo = QStringLiteral("掘削");
     header_.kikaku = QStringLiteral("バックホウ");
     {
@@ -116,7 +125,8 @@ TEST_F(EditController, ClosePathsAndWhatTheyWrite)
     }
     EXPECT_EQ(c_.result, 0);
     EXPECT_EQ(c_.table.kno, 7);
-    EXPECT_EQ(count(QStringLiteral("SELECT 基準数量 * 10 FROM 条件単価表ヘッダ WHERE 管理番号 = 7")), 5);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT 基準数量 * 10 FROM 条件単価表ヘッダ WHERE 管理番号 = 7")), 5);
 }
 
 TEST_F(EditController, DuplicatePairByMode)
@@ -144,7 +154,8 @@ TEST_F(EditController, TheNumberIsTakenWhenTheTableIsStored)
     ScriptedMessages messages;
     JktEditController other;
     other.readHeader = [] {
-        return JktEditController::Header{{}, QStringLiteral("他方"), {}, {}, {}, 1};
+        return JktEditController::Header{{}, QStringLiteral("他方"), {}, {}, {},
+                                         1,  QStringLiteral("1")};
     };
     ASSERT_EQ(c_.open(request(1)), 0);
     ASSERT_EQ(other.open(request(1)), 0);

@@ -2,6 +2,7 @@
 
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +85,19 @@ TEST(JktEditRules, ValidationRunsItsChecksInOrder)
         return QString();
     };
     const auto wideAt23 = [](qint32 r, qint32 c) {
+        if (c == 7)
+            return QString();
         return r == 2 && c >= 9 ? QStringLiteral("ａ") : QStringLiteral("a*2");
+    };
+    // 諸雑費率 of row 2 that is no number.
+    const auto rateAt2 = [](qint32 r, qint32 c) {
+        return c == 7 ? (r == 2 ? QStringLiteral("abc") : QStringLiteral("○")) : QString();
     };
     struct Case
     {
         const char* name;
         QString meisyo;
-        double ksuryo;
+        QString ksuryo;
         ClsJKT t;
         std::function<QString(qint32, qint32)> cells;
         QString message;
@@ -98,19 +105,28 @@ TEST(JktEditRules, ValidationRunsItsChecksInOrder)
         int row, col;
     };
     const Case cases[] = {
-        {"empty name", "", 1, table({}), noCells, "名称を入力してください", Focus::Meisyo, 0, 0},
-        {"quantity 0", "x", 0, table({}), noCells, "基準数量は０より大きい数を指定してください",
+        {"empty name", "", "1", table({}), noCells, "名称を入力してください", Focus::Meisyo, 0, 0},
+        {"quantity 0", "x", "0", table({}), noCells, "基準数量は０より大きい数を指定してください",
          Focus::KSuryo, 0, 0},
-        {"quantity -5", "x", -5, table({}), noCells, "基準数量は０より大きい数を指定してください",
+        {"quantity -5", "x", "-5", table({}), noCells, "基準数量は０より大きい数を指定してください",
          Focus::KSuryo, 0, 0},
-        {"quantity 0.5", "x", 0.5, table({}), noCells, "", Focus::None, 0, 0},
-        {"quantity no number", "x", JktEdit::KSuryoValue(QStringLiteral("1-2")), table({}), noCells,
+        {"quantity empty", "x", "", table({}), noCells,
          "基準数量は０より大きい数を指定してください", Focus::KSuryo, 0, 0},
-        {"two misc rows", "x", 1, table({4, 1, 4}), noCells, "諸雑費が複数行指定されています",
+        {"quantity 0.5", "x", "0.5", table({}), noCells, "", Focus::None, 0, 0},
+        {"quantity full width", "x", "１２．５", table({}), noCells, "", Focus::None, 0, 0},
+        // What is no number, or past Currency's range, is named as such
+        // rather than taken for a quantity of 0.
+        {"quantity no number", "x", "1-2", table({}), noCells, "基準数量が数値ではありません",
+         Focus::KSuryo, 0, 0},
+        {"quantity too large", "x", "1e20", table({}), noCells,
+         vb::TooLargeMessage(QStringLiteral("基準数量")), Focus::KSuryo, 0, 0},
+        {"two misc rows", "x", "1", table({4, 1, 4}), noCells, "諸雑費が複数行指定されています",
          Focus::None, 0, 0},
-        {"99 operating rows", "x", 1, manyUnten, noCells, "", Focus::None, 0, 0},
-        {"first wide cell", "x", 1, table({1, 5, 1}), wideAt23, "全角文字を指定しないでください",
+        {"99 operating rows", "x", "1", manyUnten, noCells, "", Focus::None, 0, 0},
+        {"first wide cell", "x", "1", table({1, 5, 1}), wideAt23, "全角文字を指定しないでください",
          Focus::Cell, 2, 9},
+        {"rate no number", "x", "1", table({1, 1, 1}), rateAt2,
+         "2行目の諸雑費率が数値ではありません", Focus::Cell, 2, 7},
     };
     for (const Case& c : cases) {
         const auto refusal = JktEdit::Validate(c.meisyo, c.ksuryo, c.t, c.cells, 10);
@@ -120,7 +136,7 @@ TEST(JktEditRules, ValidationRunsItsChecksInOrder)
         EXPECT_EQ(refusal.col, c.col) << c.name;
     }
     manyUnten.AddTanka(row(JktRowKind::Unten));
-    EXPECT_EQ(JktEdit::Validate("x", 1, manyUnten, noCells, 8).message,
+    EXPECT_EQ(JktEdit::Validate("x", "1", manyUnten, noCells, 8).message,
               QStringLiteral("運転単価は 99 行までしか指定できません"));
 }
 
@@ -132,8 +148,9 @@ TEST(JktEditRules, BaseQuantityIsReadWholeOrNotAtAll)
         const char* text;
         double value; // NaN: no number
     } cases[] = {
-        {"1,234.5", 1234.5}, {" 100 ", 100}, {"１２", 12},   {"-5", -5},
-        {"1-2", NAN},        {"", NAN},      {"1.2.3", NAN}, {"12m", NAN},
+        {"1,234.5", 1234.5}, {" 100 ", 100}, {"１２", 12}, {"-5", -5},      {"1-2", NAN},
+        {"", NAN},           {"1.2.3", NAN}, {"12m", NAN}, {"2.5E+2", 250}, {"0.00001", 0.00001},
+        {"1e15", NAN},
     };
     for (const auto& c : cases) {
         const double got = JktEdit::KSuryoValue(QString::fromUtf8(c.text));

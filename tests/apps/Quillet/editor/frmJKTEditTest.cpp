@@ -3,6 +3,7 @@
 #include "CutTexts.h"
 #include "EditorFixture.h"
 #include "FieldLimits.h"
+#include "FormTesting.h"
 #include "ModalScript.h"
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
@@ -21,6 +22,7 @@
 #include "conditional/core/SuchisikiDlg.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/vb/TypedFigure.h"
 #include "tests/job/core/StoredWindowSize.h"
 
 #include <QApplication>
@@ -119,7 +121,7 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     const auto type = [&window](const QString& text) {
         window.txtKSuryo->setFocus();
         window.txtKSuryo->selectAll();
-        QTest::keyClicks(window.txtKSuryo, text);
+        formtesting::typeText(window.txtKSuryo, text);
         QFocusEvent left(QEvent::FocusOut);
         QApplication::sendEvent(window.txtKSuryo, &left);
     };
@@ -129,10 +131,25 @@ TEST_F(TableEditor, ANewTableIsBuiltThroughItsDialogsAndSavedOnClose)
     type(QStringLiteral("2.5"));
     EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("2.5")) << "not rounded to a whole number";
     EXPECT_DOUBLE_EQ(window.kSuryo(), 2.5);
-    // Text that is no number stays as typed and is no quantity (never 0 or 1).
-    type(QStringLiteral("1-2"));
-    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("1-2"));
-    EXPECT_TRUE(std::isnan(window.kSuryo()));
+    // Ten digits shown with their separators whole, where the box's own
+    // length cut them to "1,234,567,".
+    type(QStringLiteral("1234567890"));
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("1,234,567,890"));
+    EXPECT_DOUBLE_EQ(window.kSuryo(), 1234567890);
+    // Text that is no number stays as typed, is named where the box is left
+    // and is no quantity (never 0 or 1); the save refuses it naming the box.
+    {
+        ScriptedMessages messages;
+        type(QStringLiteral("1-2"));
+        EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("1-2"));
+        EXPECT_TRUE(std::isnan(window.kSuryo()));
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量が数値ではありません"));
+        messages.answer(vbYes);
+        window.cmdClose_Click();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量が数値ではありません"));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(messages.count(), 3);
+    }
     type(QStringLiteral("2.5"));
 
     {
@@ -279,6 +296,14 @@ TEST_F(TableEditor, AVariablesBoundOrDecimalsThatIsNoNumberIsNamed)
                     r.box->setText(QStringLiteral("2"));
                     QApplication::processEvents();
                 }
+                // An emptied 小数桁 is no 0 decimals.
+                edit->txtSyosuKeta->clear();
+                messages.clear();
+                edit->cmdOK->click();
+                EXPECT_EQ(messages.lastPrompt(), QStringLiteral("小数桁を入力して下さい"));
+                EXPECT_TRUE(edit->isVisible());
+                edit->txtSyosuKeta->setText(QStringLiteral("2"));
+                QApplication::processEvents();
                 leave(edit->txtJogen, "1,500");
                 EXPECT_EQ(edit->txtJogen->text(), QStringLiteral("1500.0"));
                 edit->cmdOK->click();
@@ -317,9 +342,30 @@ TEST_F(TableEditor, RowsMoveAndDeleteWithTheCursorAndRateCellsAreHeld)
         EXPECT_EQ(window.ssT->text(7, 2), QString::fromUtf8(rate.kept)) << rate.typed;
     }
 
-    window.ssT->setText(7, 2, QStringLiteral("ａ"));
-    window.tankaChanged(7, 2);
-    EXPECT_EQ(window.ssT->text(7, 2), QString()) << "double-byte text is cleared";
+    // Full-width digits are the rate they show; text that is no number is
+    // named and kept to be mended, where it was cleared without a word; a
+    // typed ○ is cleared, the mark being set by a double-click.
+    {
+        ScriptedMessages messages;
+        window.ssT->setText(7, 2, QStringLiteral("１０"));
+        window.tankaChanged(7, 2);
+        EXPECT_EQ(window.ssT->text(7, 2), QStringLiteral("10"));
+        EXPECT_EQ(messages.count(), 0);
+        window.ssT->setText(7, 2, QStringLiteral("ａ"));
+        window.tankaChanged(7, 2);
+        EXPECT_EQ(window.ssT->text(7, 2), QStringLiteral("ａ"));
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("2行目の諸雑費率が数値ではありません"));
+        messages.clear();
+        messages.answer(vbYes);
+        window.cmdClose_Click();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("2行目の諸雑費率が数値ではありません"));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.ssT->activeCol(), 7);
+        EXPECT_EQ(window.ssT->activeRow(), 2);
+        window.ssT->setText(7, 2, QStringLiteral("○"));
+        window.tankaChanged(7, 2);
+        EXPECT_EQ(window.ssT->text(7, 2), QString());
+    }
     window.tankaDoubleClicked(7, 2);
     EXPECT_EQ(window.ssT->text(7, 2), QStringLiteral("○"));
     EXPECT_EQ(window.ssT->activeCol(), 8);

@@ -18,6 +18,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 #include "tests/design/ui/ModalScript.h"
 
 #include <QComboBox>
@@ -343,18 +344,25 @@ TEST_F(JokenDialog, CorrectionsAreReadWholeAndARateOfZeroNeedsNoWageRatio)
 TEST_F(JokenDialog, ATypedQuantityIsReadOrNamed)
 {
     auto dialog = open(sheet_);
+    const QString tooLarge = vb::TooLargeMessage(QStringLiteral("数量"));
     const struct
     {
         const char* typed;
         const char* shown;
-        const char* message; // empty: taken
+        QString message; // empty: taken
     } cases[] = {
         {"１２３", "123", ""},
         {"1,234.5", "1,234.5", ""},
         {"-2.25", "-2.25", ""},
+        // Formed on the digits typed: full-width decimals and exponent forms
+        // keep their value, and so does the edge of the range.
+        {"１２．５", "12.5", ""},
+        {"1.23456e3", "1,234.56", ""},
+        {"922337203685477", "922,337,203,685,477", ""},
         {"abc", "abc", "数量が数値ではありません"},
         {"1-2", "1-2", "数量が数値ではありません"},
-        {"1e999", "1e999", "数量が大きすぎます"},
+        {"1e999", "1e999", tooLarge},
+        {"922337203685478", "922337203685478", tooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -363,7 +371,7 @@ TEST_F(JokenDialog, ATypedQuantityIsReadOrNamed)
         QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(dialog->txtSuryo, &left);
         EXPECT_EQ(dialog->txtSuryo->text(), QString::fromUtf8(c.shown));
-        const QString message = QString::fromUtf8(c.message);
+        const QString& message = c.message;
         EXPECT_EQ(messages_.count(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) {
             EXPECT_EQ(messages_.lastPrompt(), message);
