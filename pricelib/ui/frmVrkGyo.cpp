@@ -8,6 +8,7 @@
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkKitei.h"
@@ -63,10 +64,12 @@ void fillCombo(HistoryBox& box, const CSeqFile* list)
 // an error, never 0.
 vb::Result<vb::Currency> currencyOf(const QString& shown)
 {
-    const QString plain = editor::plainNumber(shown);
-    if (vb::Trim(plain).isEmpty())
+    const vb::TypedFigure figure = vb::TypedFigure::read(shown);
+    if (figure.isEmpty())
         return vb::Currency();
-    return vb::Currency::fromString(plain);
+    if (!figure.isNumber())
+        return figure.error();
+    return figure.currency();
 }
 
 } // namespace
