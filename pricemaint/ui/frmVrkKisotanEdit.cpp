@@ -7,6 +7,7 @@
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CHimoku.h"
@@ -174,7 +175,7 @@ void frmVrkKisotanEdit::cmdOK_Click(int index)
         return refuse(QStringLiteral("単価を入力して下さい"), txtTanka);
     cboTekiyo->takeWord();
     if (kisotan) {
-        CKisotan& k = kisotan->kisotan;
+        CKisotan k = kisotan->kisotan;
         const int item = cboHimoku->currentIndex();
         k.HimokuCode = item >= kHimokuNames.size()
                            ? otherHimoku_
@@ -186,6 +187,19 @@ void frmVrkKisotanEdit::cmdOK_Click(int index)
         k.tanka = txtTanka->text();
         k.Tekiyou = cboTekiyo->currentText();
         k.memo = txtMemo->text();
+        if (check) {
+            QString refusal;
+            {
+                ui::BusyScope busy;
+                refusal = check(k);
+            }
+            if (!refusal.isEmpty()) {
+                MsgBox(refusal, vbCritical, QStringLiteral("再計算"));
+                txtTanka->setFocus();
+                return;
+            }
+        }
+        kisotan->kisotan = k;
     }
     Status = 1;
     close();

@@ -1,10 +1,12 @@
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 
 #include "base/ui/CCText.h"
+#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricemaint/core/TanSrhAdopt.h"
 #include "pricemaint/core/TanSrhFiles.h"
@@ -226,23 +228,35 @@ void frmVrkTanSrhSel::recompute()
 
 bool frmVrkTanSrhSel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtS[Tanka] && event->type() == QEvent::FocusOut)
-        priceLeft();
+    if (watched == txtS[Tanka] && event->type() == QEvent::FocusOut && !refusing_)
+        (void)priceLeft();
     return FormDialog::eventFilter(watched, event);
 }
 
-void frmVrkTanSrhSel::priceLeft()
+bool frmVrkTanSrhSel::priceLeft()
 {
-    const QString text = txtS[Tanka]->text();
-    if (text.isEmpty())
-        return;
-    bool outOfRange = false;
-    const QString whole = TanSrhAdopt::wholeYen(text, &outOfRange);
-    if (outOfRange) {
-        MsgBox(outOfRangeMessage(), vbCritical, Title);
-        return;
+    // Read as the price the dialog adopts untouched is read, and formed as
+    // that one is shown: a typed 14500.7 is adopted as 14,500.7, as the
+    // same figure from the search file is. What cannot be read stays as
+    // typed, named, so that 選択実行 never finds the box emptied behind the
+    // user's back.
+    QLineEdit* box = txtS[Tanka];
+    const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
+    if (figure.isEmpty())
+        return true;
+    if (!figure.isNumber()) {
+        refusing_ = true;
+        MsgBox(
+            CKisotan::priceUnusable(QStringLiteral("検索単価"), txtS[Code]->text(), figure.error()),
+            vbCritical, Title);
+        box->setFocus();
+        refusing_ = false;
+        return false;
     }
-    txtS[Tanka]->setText(whole);
+    const QString formed = VrkKiteiDec::FormatNum(figure.currency());
+    if (box->text() != formed)
+        box->setText(formed);
+    return true;
 }
 
 TanSrhRec frmVrkTanSrhSel::recordOf(const std::array<QLineEdit*, FieldCount>& boxes) const
@@ -265,7 +279,9 @@ void frmVrkTanSrhSel::cmdOK_Click()
         {Tanka, u"単価を入力して下さい"},
     };
     for (const auto& r : required) {
-        if (txtS[r.field]->text().isEmpty()) {
+        const QString text = txtS[r.field]->text();
+        // Blanks are no price either.
+        if (r.field == Tanka ? vb::TypedFigure::read(text).isEmpty() : text.isEmpty()) {
             MsgBox(QString::fromUtf16(r.message), vbCritical, Title);
             txtS[r.field]->setFocus();
             return;
@@ -289,6 +305,9 @@ void frmVrkTanSrhSel::cmdOK_Click()
             return;
         }
     }
+    // The box is read again as it stands, by the reading of its leaving.
+    if (!priceLeft())
+        return;
     const TanSrhAdopt::Adopted price =
         TanSrhAdopt::adopt(txtS[Tanka]->text(), txtZ[Tanka]->text(), checkedOf(optTan.data(), 4),
                            checkedOf(optMaru.data(), 4), checkedOf(optHasu.data(), 3));

@@ -78,14 +78,27 @@ TEST_F(PriceDialogsTest, BasicPriceIsWholeYenAndCancelKeepsItButNotTheRemarks)
         dialog.kisotan = &k;
         dialog.show();
         EXPECT_EQ(dialog.txtTanka->text(), u"18,000");
+        // What cannot be read is named where the box is left and again at
+        // OK, and stays as typed: emptied, it left OK only "単価を入力して下さい".
         dialog.txtTanka->setText(QStringLiteral("abc"));
         leave(dialog.txtTanka);
+        EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
+        EXPECT_EQ(dialog.txtTanka->text(), u"abc");
+        messages.clear();
         dialog.cmdOK[0]->click();
-        EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+        EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
         dialog.txtTanka->setText(QStringLiteral("99999999999999999"));
         dialog.cmdOK[0]->click();
-        EXPECT_EQ(messages.lastPrompt(), u"単価が制限値を超えました");
+        EXPECT_TRUE(messages.lastPrompt().startsWith(u"単価が大きすぎます"))
+            << messages.lastPrompt().toStdString();
         EXPECT_TRUE(dialog.isVisible());
+        // Full-width and exponent forms keep their value.
+        dialog.txtTanka->setText(QStringLiteral("２，５００．９"));
+        leave(dialog.txtTanka);
+        EXPECT_EQ(dialog.txtTanka->text(), u"2,500");
+        dialog.txtTanka->setText(QStringLiteral("2.05E+4"));
+        leave(dialog.txtTanka);
+        EXPECT_EQ(dialog.txtTanka->text(), u"20,500");
         dialog.txtTanka->setText(QStringLiteral("20500.75"));
         leave(dialog.txtTanka);
         EXPECT_EQ(dialog.txtTanka->text(), u"20,500");
@@ -121,7 +134,7 @@ TEST_F(PriceDialogsTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
         EXPECT_EQ(dialog.txtTanka->text(), QString::fromUtf8(stored));
         dialog.txtMeisyo->setText(QStringLiteral("特殊作業員"));
         dialog.cmdOK[0]->click();
-        EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+        EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(k.kisotan.tanka, QString::fromUtf8(stored));
         dialog.txtTanka->setText(QStringLiteral("24,400"));
