@@ -459,11 +459,15 @@ bool frmVrkGyo::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::FocusOut && !refusing_) {
         const bool toCalc = QApplication::focusWidget() == cmdCalc;
+        // A figure left for ｷｬﾝｾﾙ or 閉じる is not taken, so it is not read
+        // either.
+        const bool leaving =
+            QApplication::focusWidget() == cmdCansel || QApplication::focusWidget() == cmdClose;
         if (watched == txtTanka) {
-            if (leaveUnitPrice() && !toCalc)
+            if ((leaving || leaveUnitPrice()) && !toCalc)
                 cmdCalc->setEnabled(false);
         } else if (watched == txtAmount) {
-            if (leaveQuantity() && !toCalc)
+            if ((leaving || leaveQuantity()) && !toCalc)
                 cmdCalc->setEnabled(false);
         } else if (watched == cmdCalc) {
             cmdCalc->setEnabled(false);

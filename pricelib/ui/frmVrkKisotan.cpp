@@ -326,8 +326,12 @@ bool frmVrkKisotan::eventFilter(QObject* watched, QEvent* event)
         !editor::isLocked(txtTanka)) {
         cmdCalc->setEnabled(true);
     } else if (event->type() == QEvent::FocusOut && !refusing_) {
+        // A price left for ｷｬﾝｾﾙ or 閉じる is not taken, so it is not read
+        // either.
+        const bool leaving =
+            QApplication::focusWidget() == cmdCansel || QApplication::focusWidget() == cmdClose;
         if (watched == txtTanka) {
-            if (leaveUnitPrice() && QApplication::focusWidget() != cmdCalc)
+            if ((leaving || leaveUnitPrice()) && QApplication::focusWidget() != cmdCalc)
                 cmdCalc->setEnabled(false);
         } else if (watched == cmdCalc) {
             cmdCalc->setEnabled(false);

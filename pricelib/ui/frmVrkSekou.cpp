@@ -26,6 +26,7 @@
 #include "pricelib/ui/frmVrkPrtSekoTan.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -436,8 +437,11 @@ int frmVrkSekou::activeRow() const
 
 bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
 {
+    // Left for ｷｬﾝｾﾙ (or 閉じる), the figures are read by the closing's
+    // question, if at all.
     if (event->type() == QEvent::FocusOut && !refusing_ &&
-        (watched == txtAmount || watched == txtSekouRyou)) {
+        (watched == txtAmount || watched == txtSekouRyou) &&
+        QApplication::focusWidget() != cmdClose) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             (void)headerFigureLeft(static_cast<QLineEdit*>(watched));

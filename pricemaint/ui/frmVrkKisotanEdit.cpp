@@ -14,6 +14,7 @@
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -146,7 +147,8 @@ bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return FormDialog::eventFilter(watched, event);
-        if (watched == txtTanka)
+        // A price left for ｷｬﾝｾﾙ is not taken, so it is not read either.
+        if (watched == txtTanka && QApplication::focusWidget() != cmdOK[1])
             (void)tankaLeft();
     }
     return FormDialog::eventFilter(watched, event);

@@ -29,6 +29,7 @@
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -483,7 +484,8 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
-        if (refusing_)
+        // Left for 閉じる, the figures are read by the closing's question.
+        if (refusing_ || QApplication::focusWidget() == cmdClose)
             break;
         if (watched == txtKSuryo) {
             if (figureLeft(txtKSuryo))

@@ -20,6 +20,7 @@
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -321,6 +322,9 @@ bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && !refusing_) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return FormDialog::eventFilter(watched, event);
+        // A figure left for ｷｬﾝｾﾙ is not taken, so it is not read either.
+        if (QApplication::focusWidget() == cmdOK[1])
             return FormDialog::eventFilter(watched, event);
         const bool quantity = watched == txtSuryoT || watched == txtSuryoK || watched == txtSuryoF;
         if (quantity || watched == txtTankaK || watched == txtTankaF) {

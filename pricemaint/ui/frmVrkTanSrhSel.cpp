@@ -11,6 +11,7 @@
 #include "pricemaint/core/TanSrhAdopt.h"
 #include "pricemaint/core/TanSrhFiles.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -228,7 +229,10 @@ void frmVrkTanSrhSel::recompute()
 
 bool frmVrkTanSrhSel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtS[Tanka] && event->type() == QEvent::FocusOut && !refusing_)
+    // A price left for ｷｬﾝｾﾙ or 追加検索 is not adopted, so it is not read
+    // either.
+    if (watched == txtS[Tanka] && event->type() == QEvent::FocusOut && !refusing_ &&
+        QApplication::focusWidget() != cmdCancel && QApplication::focusWidget() != cmdAdd)
         (void)priceLeft();
     return FormDialog::eventFilter(watched, event);
 }

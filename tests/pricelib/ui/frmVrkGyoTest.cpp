@@ -320,6 +320,35 @@ TEST_F(RowEditorTest, AQuantityThatIsNoNumberIsNamedAndAnExponentKeepsItsValue)
     EXPECT_EQ(editor.gyou.total, kit.FormatK(QStringLiteral("625000")));
 }
 
+// A figure left for ｷｬﾝｾﾙ is not taken, so it is not read either: the editor
+// closes at the first click, where the refusal of a figure past the range
+// took the focus back and the click never reached ｷｬﾝｾﾙ.
+TEST_F(RowEditorTest, CancelLeavesWithoutReadingTheBoxLeft)
+{
+    for (const char* name : {"txtAmount", "txtTanka"}) {
+        SCOPED_TRACE(name);
+        sekou.gyo = {editortesting::row({}, QStringLiteral("運搬"), QStringLiteral("3"),
+                                        QStringLiteral("2500"))};
+        frmVrkGyo editor;
+        prepare(editor, 0);
+        editor.GyouNo = 1;
+        editor.gyou = sekou.gyo[0];
+        whenModal([this, name](QDialog* d) {
+            editortesting::retype(child<QLineEdit>(d, name), QStringLiteral("922337203685478"));
+            messages.clear();
+            QTest::mouseClick(child<QPushButton>(d, "cmdCansel"), Qt::LeftButton);
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            EXPECT_FALSE(d->isVisible());
+            if (d->isVisible())
+                click(d, "cmdCansel");
+        });
+        editor.exec();
+        EXPECT_NE(editor.RtStatus, 1);
+        EXPECT_EQ(editor.gyou.amount, sekou.gyo[0].amount);
+        EXPECT_EQ(editor.gyou.tanka, sekou.gyo[0].tanka);
+    }
+}
+
 // 電卓's figure for the unit price or the quantity meets the rule of a typed
 // one: past what Currency holds it is refused and the box keeps its figure,
 // where it became a price or quantity of 0 and a 合計金額 of 0.

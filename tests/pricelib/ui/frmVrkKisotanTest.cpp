@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -141,6 +142,33 @@ TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClo
     EXPECT_EQ(d.RtStatus, 0);
     EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
     EXPECT_FALSE(QFile::exists(tani.Filename()));
+}
+
+// A price left for ｷｬﾝｾﾙ is not taken, so it is not read either: the closing
+// asks its question at the first click, where the refusal of a price past the
+// range took the focus back and the click never reached ｷｬﾝｾﾙ.
+TEST_F(BasicEditorWindowTest, CancelAsksWithoutReadingThePriceLeft)
+{
+    frmVrkKisotan d;
+    prepare(d, 0, 1);
+    d.dat.CODE = QStringLiteral("T0010");
+    d.dat.Name = QStringLiteral("砂");
+    d.dat.tanka = QStringLiteral("1000");
+    whenModal([this](QDialog* w) {
+        editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("922337203685478"));
+        messages.clear();
+        messages.answer(vbOK);
+        QTest::mouseClick(child<QPushButton>(w, "cmdCansel"), Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"));
+        EXPECT_FALSE(w->isVisible());
+        if (w->isVisible())
+            click(w, "cmdCansel");
+    });
+    d.exec();
+    EXPECT_EQ(d.RtStatus, 0);
+    EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
 }
 
 // A price past what Currency holds (922,337,203,685,477) became 0 when it came

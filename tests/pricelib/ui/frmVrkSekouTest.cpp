@@ -575,6 +575,27 @@ TEST_F(SekouWindowTest, HeaderFiguresAreReadAsTypedAndRefusedByName)
     EXPECT_EQ(w.dat.tanka, kit.FormatTT(QStringLiteral("1050")));
 }
 
+// A figure left for ｷｬﾝｾﾙ is read by the closing's question, not by its
+// leaving: the question comes at the first click, where the refusal took the
+// focus back and the click never reached ｷｬﾝｾﾙ.
+TEST_F(SekouWindowTest, CancelAsksWithoutReadingTheHeaderFigureLeft)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    auto* cancel = child<QPushButton>(&w, "cmdClose");
+    editortesting::retype(child<QLineEdit>(&w, "txtAmount"), QStringLiteral("abc"));
+    messages.answer(vbCancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("変更内容を保存せずに閉じます")));
+    EXPECT_TRUE(w.isVisible());
+    messages.answer(vbOK);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_NE(w.RtStatus, 1);
+}
+
 TEST_F(SekouWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
 {
     for (const MemoCase& c : memoCases()) {

@@ -120,6 +120,28 @@ TEST_F(PriceDialogsTest, BasicPriceIsWholeYenAndCancelKeepsItButNotTheRemarks)
     EXPECT_EQ(k.kisotan.tanka, u"20,500");
 }
 
+// A price left for ｷｬﾝｾﾙ is not taken, so it is not read either: the dialog
+// closes at the first click, where the refusal took the focus back and the
+// click never reached ｷｬﾝｾﾙ.
+TEST_F(PriceDialogsTest, CancelLeavesWithoutReadingThePriceLeft)
+{
+    CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+    frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+    dialog.kisotan = &k;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.txtTanka->setFocus();
+    dialog.txtTanka->selectAll();
+    QTest::keyClick(dialog.txtTanka, Qt::Key_Delete);
+    formtesting::typeText(dialog.txtTanka, QStringLiteral("abc"));
+    messages.clear();
+    QTest::mouseClick(dialog.cmdOK[1], Qt::LeftButton);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Status, 2);
+    EXPECT_EQ(k.kisotan.tanka, u"18000");
+}
+
 // A job's basic price stored as no number is shown as it stands, not as 0,
 // and OK asks for a price instead of writing 0 back over it.
 TEST_F(PriceDialogsTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)

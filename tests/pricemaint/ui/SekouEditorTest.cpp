@@ -505,6 +505,35 @@ TEST_F(SekouEditorTest, HeaderFiguresAreReadAsTypedAndNamedWhenTheyCannotBe)
     EXPECT_EQ(doc.SekouTanGen[0].Sekou.SekouRyou, u"4.5");
 }
 
+// A figure left for 閉じる is read by the closing's question, not by its
+// leaving: the question comes at the first click, where the refusal took the
+// focus back and the click never reached 閉じる. はい reads it and keeps the
+// window open; いいえ closes, storing nothing.
+TEST_F(SekouEditorTest, CloseAsksWithoutReadingTheFigureLeft)
+{
+    const QString before = doc.SekouTanGen[0].Sekou.amount;
+    auto form = open(1);
+    QApplication::setActiveWindow(form.get());
+    form->txtKSuryo->setFocus();
+    form->txtKSuryo->selectAll();
+    QTest::keyClick(form->txtKSuryo, Qt::Key_Delete);
+    formtesting::typeText(form->txtKSuryo, QStringLiteral("abc"));
+    messages.clear();
+    messages.answer(vbYes);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.shown().value(0).prompt, u"修正を有効にしますか");
+    EXPECT_EQ(messages.lastPrompt(), u"基準数量が数値ではありません");
+    EXPECT_TRUE(form->isVisible());
+    messages.clear();
+    messages.answer(vbNo);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Status, 7);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, before);
+}
+
 TEST_F(SekouEditorTest, TheUnitPriceEditorStandsStillOverTenMaximisedClosings)
 {
     onscreen::expectStandsStillOverMaximisedClosings(
@@ -708,6 +737,26 @@ TEST_F(SekouGyoEditTest, TypedFiguresKeepTheirValueAndWhatCannotBeReadIsNamed)
     editor->cmdOK[1]->click();
     EXPECT_EQ(price.Sekou.gyo[2].amount, before.amount);
     EXPECT_EQ(price.Sekou.gyo[2].tanka, before.tanka);
+}
+
+// A figure left for ｷｬﾝｾﾙ is not taken, so it is not read either: the row
+// editor closes at the first click, where the refusal took the focus back and
+// the click never reached ｷｬﾝｾﾙ.
+TEST_F(SekouGyoEditTest, CancelLeavesWithoutReadingTheFigureLeft)
+{
+    const CGyo before = price.Sekou.gyo[2];
+    auto editor = edit(3);
+    QApplication::setActiveWindow(editor.get());
+    editor->txtSuryoK->setFocus();
+    editor->txtSuryoK->selectAll();
+    QTest::keyClick(editor->txtSuryoK, Qt::Key_Delete);
+    formtesting::typeText(editor->txtSuryoK, QStringLiteral("abc"));
+    messages.clear();
+    QTest::mouseClick(editor->cmdOK[1], Qt::LeftButton);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->Status, 2);
+    EXPECT_EQ(price.Sekou.gyo[2].amount, before.amount);
 }
 
 TEST_F(SekouGyoEditTest, OkWritesTheFieldsOfTheRowsKindOnly)

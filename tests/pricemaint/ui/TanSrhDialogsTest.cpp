@@ -569,6 +569,30 @@ TEST_F(TanSrhDialogsTest, ATypedPriceIsReadAsTheSearchFilePriceIsAndRefusedByNam
     EXPECT_NE(blank.CloseMode, 1);
 }
 
+// A price left for ｷｬﾝｾﾙ or 追加検索 is not adopted, so it is not read either:
+// the dialog leaves at the first click, where the refusal took the focus back
+// and the click never reached the button.
+TEST_F(TanSrhDialogsTest, CancelAndAnotherSearchLeaveWithoutReadingThePrice)
+{
+    for (const int mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        frmVrkTanSrhSel sel;
+        sel.current = {"1401000010", "異形棒鋼", "SD345 D13", "t", "14500", "", "01", "1401"};
+        sel.show();
+        QLineEdit* box = sel.txtS[frmVrkTanSrhSel::Tanka];
+        QApplication::setActiveWindow(&sel);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        formtesting::typeText(box, QStringLiteral("abc"));
+        messages.clear();
+        QTest::mouseClick(mode == 2 ? sel.cmdCancel : sel.cmdAdd, Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(sel.CloseMode, mode);
+        EXPECT_FALSE(sel.isVisible());
+    }
+}
+
 // A search-file price that is no number goes out nowhere: OK names it with
 // its code, and a number typed over it is adopted.
 TEST_F(TanSrhDialogsTest, APriceThatIsNoNumberIsNamedAndNotAdopted)
