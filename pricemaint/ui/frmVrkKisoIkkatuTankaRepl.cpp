@@ -30,9 +30,9 @@ using namespace kisoikkatu;
 namespace {
 
 const QString Caption = QStringLiteral("単価一括修正");
-// Room for every form of a price Currency holds: "-922,337,203,685,477.5807"
-// and the same typed in full-width digits or with an exponent.
-constexpr int PriceChars = 40;
+// Room for the longest price Currency holds, as a new price is shown:
+// "-922,337,203,685,477.5807".
+constexpr int PriceBytes = 25;
 
 // The name of a line's 新単価 in a refusal: the list and the line.
 QString newPriceOf(int list, const Line& line)
@@ -115,7 +115,7 @@ frmVrkKisoIkkatuTankaRepl::frmVrkKisoIkkatuTankaRepl(QWidget* parent) : FormDial
         grid->setDefaultRowHeightPoints(15);
         grid->setLocked(GridRange::all(), true);
         grid->setLocked(GridRange::column(ColNew), false);
-        grid->setCellType(GridRange::column(ColNew), GridCellType::edit(PriceChars));
+        grid->setCellType(GridRange::column(ColNew), GridCellType::edit(PriceBytes));
         // 新単価 holds the longest price it takes, whichever rows show; the
         // names and 規格 give way for it and the current prices.
         grid->setColKind(ColNew, Grid::ColKind::Figure);
