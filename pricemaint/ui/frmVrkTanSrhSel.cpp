@@ -257,8 +257,13 @@ bool frmVrkTanSrhSel::priceLeft()
         refusing_ = false;
         return false;
     }
-    const QString formed = VrkKiteiDec::FormatNum(figure.currency());
-    if (box->text() != formed)
+    // Separators may take a long figure past what the box holds, where the
+    // box would cut its last decimals: it is then shown without them, and
+    // as typed when even that does not fit.
+    QString formed = VrkKiteiDec::FormatNum(figure.currency());
+    if (formed.size() > box->maxLength())
+        formed = figure.plain();
+    if (formed.size() <= box->maxLength() && box->text() != formed)
         box->setText(formed);
     return true;
 }

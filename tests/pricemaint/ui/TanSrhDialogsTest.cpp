@@ -519,6 +519,10 @@ TEST_F(TanSrhDialogsTest, ATypedPriceIsReadAsTheSearchFilePriceIsAndRefusedByNam
         {u"１４，５００．７", "14,500.7"},
         {u"1.45007e4", "14,500.7"},
         {u"922337203685477", "922,337,203,685,477"},
+        // With separators it would pass the box's 20 characters and lose
+        // its last decimals.
+        {u"1234567890123.4567", "1234567890123.4567"},
+        {u"１２３４５６７８９０．１２３４", "1,234,567,890.1234"},
     };
     for (const auto& t : taken) {
         const QString typed = QString::fromUtf16(t.typed);
