@@ -101,6 +101,15 @@ QString quantityRefusal(const QString& shown)
     return figure.refusal(QStringLiteral("数量"));
 }
 
+void showFigure(QLineEdit* box, const QString& formed)
+{
+    QString shown = formed;
+    if (shown.size() > box->maxLength())
+        shown.remove(u',');
+    if (shown.size() <= box->maxLength() && shown != box->text())
+        box->setText(shown);
+}
+
 void EnterMovesOn::watch(QWidget* control)
 {
     if (control)

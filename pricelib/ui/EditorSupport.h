@@ -5,6 +5,7 @@
 
 class CSeqFile;
 class HistoryBox;
+class QLineEdit;
 class QWidget;
 
 // What the library's unit-price editors share: reading the numbers their
@@ -46,6 +47,11 @@ struct UnitPriceInput
 // The refusal of a quantity that is no number or past Currency's range,
 // naming 数量; empty for a number or an empty box (OK asks for one).
 [[nodiscard]] QString quantityRefusal(const QString& shown);
+// Shows a figure formed with its box's pattern. Where the separators take it
+// past the characters the box holds, which would cut its last digits and
+// make it another number, it is shown without them; where even that does
+// not fit, the box keeps what it holds.
+void showFigure(QLineEdit* box, const QString& formed);
 
 // Enter (and Return) on the watched controls moves the focus to the next
 // control; the key itself goes no further.

@@ -422,7 +422,7 @@ bool frmVrkGyo::leaveUnitPrice()
         return false;
     }
     const CVrkKitei fallback;
-    txtTanka->setText((kit ? *kit : fallback).FormatT(input.text));
+    editor::showFigure(txtTanka, (kit ? *kit : fallback).FormatT(input.text));
     computeTotal();
     followTotal();
     return true;
@@ -442,7 +442,8 @@ bool frmVrkGyo::leaveQuantity()
     // An empty quantity stays empty, so that OK asks for one.
     if (!vb::Trim(txtAmount->text()).isEmpty()) {
         const CVrkKitei fallback;
-        txtAmount->setText((kit ? *kit : fallback).FormatS(editor::plainNumber(txtAmount->text())));
+        editor::showFigure(txtAmount,
+                           (kit ? *kit : fallback).FormatS(editor::plainNumber(txtAmount->text())));
     }
     computeTotal();
     followTotal();
@@ -604,13 +605,13 @@ void frmVrkGyo::cmdCalc_Click()
             if (!input.refusal.isEmpty())
                 MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
             else
-                txtTanka->setText(k.FormatT(input.text));
+                editor::showFigure(txtTanka, k.FormatT(input.text));
             txtTanka->setFocus();
         } else if (target == QLatin1String("S")) {
             if (const QString refusal = editor::quantityRefusal(value); !refusal.isEmpty())
                 MsgBox(refusal, vbCritical, QStringLiteral("数量"));
             else
-                txtAmount->setText(k.FormatS(value));
+                editor::showFigure(txtAmount, k.FormatS(value));
             txtAmount->setFocus();
         }
         computeTotal();
@@ -674,11 +675,11 @@ void frmVrkGyo::cmdEq_Click()
     gyou.siki = dialog.ResultEq;
     const QString value = editor::plainNumber(dialog.ResultValue);
     if (refFlag == 1) {
-        txtTanka->setText(k.FormatT(value));
+        editor::showFigure(txtTanka, k.FormatT(value));
         txtAmount->setText(QStringLiteral("1"));
         cboTani->setEditText(QStringLiteral("式"));
     } else {
-        txtAmount->setText(k.FormatS(value));
+        editor::showFigure(txtAmount, k.FormatS(value));
     }
     computeTotal();
     followTotal();

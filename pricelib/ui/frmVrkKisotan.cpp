@@ -296,7 +296,7 @@ bool frmVrkKisotan::leaveUnitPrice()
         refusing_ = false;
         return false;
     }
-    txtTanka->setText(kitRef().FormatT(input.text));
+    editor::showFigure(txtTanka, kitRef().FormatT(input.text));
     return true;
 }
 
@@ -313,7 +313,7 @@ void frmVrkKisotan::cmdCalc_Click()
         if (!input.refusal.isEmpty()) {
             MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
         } else {
-            txtTanka->setText(kitRef().FormatT(input.text));
+            editor::showFigure(txtTanka, kitRef().FormatT(input.text));
             changed_ = true;
         }
     }

@@ -320,6 +320,36 @@ TEST_F(RowEditorTest, AQuantityThatIsNoNumberIsNamedAndAnExponentKeepsItsValue)
     EXPECT_EQ(editor.gyou.total, kit.FormatK(QStringLiteral("625000")));
 }
 
+// A quantity formed with separators may pass the fifteen characters the box
+// holds: the box cut "1,234,567,890.125" to "1,234,567,890.1", which OK then
+// stored. It now shows the figure without separators rather than another
+// number.
+TEST_F(RowEditorTest, AFormedQuantityIsNeverCutByItsBox)
+{
+    kit.SketaFlag = true;
+    kit.hstype = 0;
+    sekou.gyo = {
+        editortesting::row({}, QStringLiteral("運搬"), QStringLiteral("1"), QStringLiteral("1"))};
+    frmVrkGyo editor;
+    prepare(editor, 0);
+    editor.GyouNo = 1;
+    editor.gyou = sekou.gyo[0];
+    whenModal([this](QDialog* d) {
+        auto* amount = child<QLineEdit>(d, "txtAmount");
+        editortesting::retype(amount, QStringLiteral("1234567890.125"));
+        child<QLineEdit>(d, "txtName")->setFocus();
+        EXPECT_EQ(amount->text(), QStringLiteral("1234567890.125"));
+        editortesting::retype(amount, QStringLiteral("1234.5"));
+        child<QLineEdit>(d, "txtName")->setFocus();
+        EXPECT_EQ(amount->text(), kit.FormatS(QStringLiteral("1234.5")));
+        editortesting::retype(amount, QStringLiteral("1234567890.125"));
+        click(d, "cmdOK");
+    });
+    editor.exec();
+    ASSERT_EQ(editor.RtStatus, 1);
+    EXPECT_EQ(editor.gyou.amount, QStringLiteral("1234567890.125"));
+}
+
 // A figure left for ｷｬﾝｾﾙ is not taken, so it is not read either: the editor
 // closes at the first click, where the refusal of a figure past the range
 // took the focus back and the click never reached ｷｬﾝｾﾙ.
