@@ -28,6 +28,21 @@ namespace {
 const QString Title = QStringLiteral("選択資材");
 const char* const Captions[] = {"コード", "名称", "規格", "単位", "単価", "摘要"};
 
+// Shows a price in the current price box. Separators may take a long figure
+// past the characters the box holds, where the box would cut its last
+// decimals: it is then shown without them; a figure that fits neither way
+// widens the box's limit rather than lose digits, for 選択実行 to name.
+void showPrice(QLineEdit* box, const QString& formed)
+{
+    QString shown = formed;
+    if (shown.size() > box->maxLength())
+        shown.remove(u',');
+    if (shown.size() > box->maxLength())
+        box->setMaxLength(int(shown.size()));
+    if (box->text() != shown)
+        box->setText(shown);
+}
+
 QString& fieldOf(TanSrhRec& rec, int field)
 {
     switch (field) {
@@ -192,7 +207,7 @@ void frmVrkTanSrhSel::formLoad()
         txtZ[size_t(f)]->setText(fieldOf(previous, f));
     }
     txtMoto[Tanka]->setText(TanSrhFiles::displayPrice(source.tanka));
-    txtS[Tanka]->setText(TanSrhFiles::displayPrice(current.tanka));
+    showPrice(txtS[Tanka], TanSrhFiles::displayPrice(current.tanka));
     const bool hasPrevious = !previous.Code.isEmpty();
     fraSaiyo->setEnabled(hasPrevious);
     const int tan = hasPrevious ? std::clamp(TanIdx, 0, 3) : 0;
@@ -257,14 +272,7 @@ bool frmVrkTanSrhSel::priceLeft()
         refusing_ = false;
         return false;
     }
-    // Separators may take a long figure past what the box holds, where the
-    // box would cut its last decimals: it is then shown without them, and
-    // as typed when even that does not fit.
-    QString formed = VrkKiteiDec::FormatNum(figure.currency());
-    if (formed.size() > box->maxLength())
-        formed = figure.plain();
-    if (formed.size() <= box->maxLength() && box->text() != formed)
-        box->setText(formed);
+    showPrice(box, VrkKiteiDec::FormatNum(figure.currency()));
     return true;
 }
 

@@ -510,6 +510,18 @@ TEST_F(TanSrhDialogsTest, ATypedPriceIsReadAsTheSearchFilePriceIsAndRefusedByNam
         ASSERT_EQ(untouched.CloseMode, 1);
         EXPECT_EQ(untouched.adopted.tanka, "14,500.7");
     }
+    // A found price whose separators pass the box's twenty characters is
+    // shown without them, where the box cut it to 1,234,567,890,123.45.
+    {
+        frmVrkTanSrhSel untouched;
+        untouched.current = found;
+        untouched.current.tanka = "1234567890123.4567";
+        untouched.show();
+        EXPECT_EQ(untouched.txtS[frmVrkTanSrhSel::Tanka]->text(), "1234567890123.4567");
+        untouched.cmdOK->click();
+        ASSERT_EQ(untouched.CloseMode, 1);
+        EXPECT_EQ(untouched.adopted.tanka, "1234567890123.4567");
+    }
     const struct
     {
         const char16_t* typed;
