@@ -485,6 +485,39 @@ TEST_F(TanSrhDialogsTest, TheAdoptionChecksWhatGoesOut)
     EXPECT_EQ(smaller.adopted, (TanSrhRec{"P", "前回", "", "m", "3,700", "", "02", ""}));
 }
 
+// A search-file price that is no number goes out nowhere: OK names it with
+// its code, and a number typed over it is adopted.
+TEST_F(TanSrhDialogsTest, APriceThatIsNoNumberIsNamedAndNotAdopted)
+{
+    for (const char* price : {"見積", "24400円"}) {
+        SCOPED_TRACE(price);
+        frmVrkTanSrhSel sel;
+        sel.current = {"1401000030", "異形棒鋼", "SD345 D16", "t", price, "", "01", "1401"};
+        sel.show();
+        EXPECT_EQ(sel.txtS[frmVrkTanSrhSel::Tanka]->text(), QString::fromUtf8(price));
+        EXPECT_TRUE(sel.txtSaTanka->text().isEmpty());
+        sel.cmdOK->click();
+        EXPECT_EQ(messages.lastPrompt(), "検索単価の単価が数値ではありません\r\n\r\n"
+                                         "単価コード = 1401000030");
+        EXPECT_EQ(messages.lastTitle(), "選択資材");
+        EXPECT_NE(sel.CloseMode, 1);
+        sel.txtS[frmVrkTanSrhSel::Tanka]->setText("98,500");
+        sel.cmdOK->click();
+        EXPECT_EQ(sel.CloseMode, 1);
+        EXPECT_EQ(sel.adopted.tanka, "98,500");
+    }
+
+    // The mean of a previous pick that is no number is refused by its code.
+    frmVrkTanSrhSel mean;
+    mean.current = {"C", "今回", "", "t", "3,750", "", "01", ""};
+    mean.previous = {"P", "前回", "", "t", "abc", "", "01", ""};
+    mean.TanIdx = 1;
+    mean.show();
+    mean.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "検索単価の単価が数値ではありません\r\n\r\n単価コード = P");
+    EXPECT_NE(mean.CloseMode, 1);
+}
+
 // The current price is read one way whether the user typed it or the search
 // file gave it: a typed 14500.7 is adopted as 14,500.7 as the file's own
 // 14500.7 is, where leaving the box cut it to 14,500. What cannot be read or
@@ -607,39 +640,6 @@ TEST_F(TanSrhDialogsTest, CancelAndAnotherSearchLeaveWithoutReadingThePrice)
         EXPECT_EQ(sel.CloseMode, mode);
         EXPECT_FALSE(sel.isVisible());
     }
-}
-
-// A search-file price that is no number goes out nowhere: OK names it with
-// its code, and a number typed over it is adopted.
-TEST_F(TanSrhDialogsTest, APriceThatIsNoNumberIsNamedAndNotAdopted)
-{
-    for (const char* price : {"見積", "24400円"}) {
-        SCOPED_TRACE(price);
-        frmVrkTanSrhSel sel;
-        sel.current = {"1401000030", "異形棒鋼", "SD345 D16", "t", price, "", "01", "1401"};
-        sel.show();
-        EXPECT_EQ(sel.txtS[frmVrkTanSrhSel::Tanka]->text(), QString::fromUtf8(price));
-        EXPECT_TRUE(sel.txtSaTanka->text().isEmpty());
-        sel.cmdOK->click();
-        EXPECT_EQ(messages.lastPrompt(), "検索単価の単価が数値ではありません\r\n\r\n"
-                                         "単価コード = 1401000030");
-        EXPECT_EQ(messages.lastTitle(), "選択資材");
-        EXPECT_NE(sel.CloseMode, 1);
-        sel.txtS[frmVrkTanSrhSel::Tanka]->setText("98,500");
-        sel.cmdOK->click();
-        EXPECT_EQ(sel.CloseMode, 1);
-        EXPECT_EQ(sel.adopted.tanka, "98,500");
-    }
-
-    // The mean of a previous pick that is no number is refused by its code.
-    frmVrkTanSrhSel mean;
-    mean.current = {"C", "今回", "", "t", "3,750", "", "01", ""};
-    mean.previous = {"P", "前回", "", "t", "abc", "", "01", ""};
-    mean.TanIdx = 1;
-    mean.show();
-    mean.cmdOK->click();
-    EXPECT_EQ(messages.lastPrompt(), "検索単価の単価が数値ではありません\r\n\r\n単価コード = P");
-    EXPECT_NE(mean.CloseMode, 1);
 }
 
 // A search file's price is read as every stored price is read: listed by its
