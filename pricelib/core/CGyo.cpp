@@ -100,8 +100,6 @@ int CGyo::Add()
 
 int CGyo::insertInto(db::Database& database, QString& error)
 {
-    for (CHimoku& item : Himokus)
-        item.Gaku = support::cutAmount(item.Gaku);
     static const QString sql = [] {
         QStringList names;
         for (QStringView name : rowFields)
@@ -133,8 +131,6 @@ int CGyo::Update()
                               "\"親コード\" = ? AND \"行番号\" = ?")
             .arg(sets.join(QStringLiteral(", ")));
     }();
-    for (CHimoku& item : Himokus)
-        item.Gaku = support::cutAmount(item.Gaku);
     // The table is kept in key order without a rowid: the current record is
     // the one with the key it was read with.
     db::Statement& current = rs.statement();

@@ -158,9 +158,4 @@ QString selectAll(QStringView table)
     return QStringLiteral("SELECT * FROM ") + db::quoteName(table);
 }
 
-QString cutAmount(const QString& amount)
-{
-    return amount.size() > 15 ? amount.left(15) : amount;
-}
-
 } // namespace TanRecordSupport

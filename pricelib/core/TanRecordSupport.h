@@ -64,7 +64,4 @@ int inTransaction(db::Database& database, QString& msg, const std::function<int(
 // through the key it was read with.
 [[nodiscard]] bool currentKey(db::Statement& current, qint64& kanriNo, QString& code);
 
-// The value as the system writes a cost-item amount: at most 15 characters.
-[[nodiscard]] QString cutAmount(const QString& amount);
-
 } // namespace TanRecordSupport

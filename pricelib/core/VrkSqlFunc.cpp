@@ -97,7 +97,7 @@ int WriteGyoRecs(db::Database& database, int kind, qint32 kanriNo, const QString
             insert->bind(3, qint64(n + 1));
             for (int column = 0; column < 21; ++column) {
                 const QString value = column < row.size() ? row[column] : QString();
-                insert->bind(4 + column, column >= 11 ? support::cutAmount(value) : value);
+                insert->bind(4 + column, value);
             }
             error = insert->exec();
             if (!error.ok())

@@ -4,6 +4,7 @@
 #include "base/ui/HistoryBox.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/ui/IF_VRK.h"
@@ -32,15 +33,21 @@ constexpr int HistoryMax = 50;
 
 double numberOf(const QString& shown)
 {
-    return vb::StoredNumber(withoutSeparators(shown));
+    const vb::TypedFigure figure = vb::TypedFigure::read(shown);
+    if (figure.isNumber())
+        return figure.toDouble();
+    // Past Currency's range a figure is still a magnitude for a ratio.
+    return figure.kind() == vb::TypedFigure::Kind::TooLarge
+               ? vb::StoredNumber(withoutSeparators(figure.plain()))
+               : 0;
 }
 
 QString plainNumber(const QString& shown)
 {
-    const auto value = vb::Currency::fromString(withoutSeparators(shown));
-    if (value)
-        return value.value().toString();
-    return vb::CStr(numberOf(shown));
+    const vb::TypedFigure figure = vb::TypedFigure::read(shown);
+    if (figure.isNumber() || figure.kind() == vb::TypedFigure::Kind::TooLarge)
+        return figure.plain();
+    return QStringLiteral("0");
 }
 
 bool shownAsStored(const QString& stored)
@@ -52,30 +59,27 @@ bool shownAsStored(const QString& stored)
 UnitPriceInput unitPriceInput(const QString& shown)
 {
     UnitPriceInput out;
-    QString text = withoutSeparators(shown);
-    if (text.isEmpty())
-        text = QStringLiteral("0");
-    const vb::Error error = vb::CheckedStoredPrice(text).error();
-    if (error == vb::Error::TypeMismatch) {
-        out.refusal = QStringLiteral("単価は数値で入力して下さい");
+    const vb::TypedFigure figure = vb::TypedFigure::read(shown);
+    if (figure.isEmpty()) {
+        out.text = QStringLiteral("0");
+        return out;
+    }
+    // A text that is no number would become a price of 0, one past
+    // Currency's range 0 or a few yen once formatted or cut.
+    if (!figure.isNumber()) {
+        out.refusal = figure.refusal(QStringLiteral("単価"));
         out.text = shown;
         return out;
     }
-    // Fifteen digits reach past what Currency holds (922,337,203,685,477),
-    // and 電卓 gives large figures with an exponent: formatted or cut, such a
-    // price would be stored as 0 or as a few yen.
-    if (error == vb::Error::Overflow) {
-        out.refusal = QStringLiteral("数が大きすぎます");
-        out.text = shown;
-        return out;
-    }
-    // An exponent is no place to cut: the figure is written out first.
-    if (text.contains(u'E', Qt::CaseInsensitive))
-        text = vb::Currency::fromString(text).value().toString();
+    // Every digit typed, an exponent written out and full-width forms read:
+    // the cut below works on the figure, never on what was typed.
+    QString text = figure.plain();
     constexpr qsizetype limit = 15;
     if (text.size() > limit) {
         const qsizetype point = text.indexOf(u'.');
         const qsizetype whole = point < 0 ? text.size() : point;
+        // Within Currency's range but longer than the box's figure: cut, it
+        // would be another number.
         if (whole > limit) {
             out.refusal = QStringLiteral("数が大きすぎます");
             out.text = shown;
@@ -91,9 +95,19 @@ UnitPriceInput unitPriceInput(const QString& shown)
 
 QString quantityRefusal(const QString& shown)
 {
-    if (vb::CheckedStoredPrice(withoutSeparators(shown)).error() == vb::Error::Overflow)
-        return QStringLiteral("数が大きすぎます");
-    return QString();
+    const vb::TypedFigure figure = vb::TypedFigure::read(shown);
+    if (figure.isEmpty() || figure.isNumber())
+        return QString();
+    return figure.refusal(QStringLiteral("数量"));
+}
+
+void showFigure(QLineEdit* box, const QString& formed)
+{
+    QString shown = formed;
+    if (shown.size() > box->maxLength())
+        shown.remove(u',');
+    if (shown.size() <= box->maxLength() && shown != box->text())
+        box->setText(shown);
 }
 
 void EnterMovesOn::watch(QWidget* control)

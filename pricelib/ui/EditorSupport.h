@@ -5,6 +5,7 @@
 
 class CSeqFile;
 class HistoryBox;
+class QLineEdit;
 class QWidget;
 
 // What the library's unit-price editors share: reading the numbers their
@@ -12,36 +13,45 @@ class QWidget;
 // control and the look of a locked box.
 namespace Melwick::editor {
 
-// The value a box shows, read as a stored figure is read (a sign after it
-// or parentheses around it, full-width digits), never by its leading digits;
-// empty or non-numeric text is 0.
+// The value a box shows, read as every typed figure is (vb::TypedFigure:
+// separators, full-width forms, a sign after it or parentheses around it,
+// exponents), never by its leading digits; empty or non-numeric text is 0.
 [[nodiscard]] double numberOf(const QString& shown);
-// The same as exact decimal text ("" for 0 is never returned: "0").
+// Every digit of the figure as exact decimal text ("1234.56" for
+// "1.23456e3", "12.5" for "１２．５"); "0" for empty or non-numeric text. A
+// figure past Currency's range is written out whole, for the conversion that
+// follows to refuse.
 [[nodiscard]] QString plainNumber(const QString& shown);
 // True for a stored unit price that a box or cell shows as it stands rather
 // than formatted: 0, empty, or a text that is no number ("abc", "24400円"),
 // which formatted would show, and be written back, as 0.
 [[nodiscard]] bool shownAsStored(const QString& stored);
 
-// A typed unit price as the boxes keep it when they are left.
+// A typed unit price as the boxes keep it when they are left, and read again
+// at OK.
 struct UnitPriceInput
 {
-    // Why the box cannot be left, titled "単価"; empty when it can. A text
-    // that is no number (typed, or a stored one the box shows as it stands)
-    // would become a price of 0; a whole-number part (sign included) longer
-    // than 15 characters would be divided by ten or more by the cut; a
-    // price past Currency's range would become 0.
+    // Why the box cannot be left, naming 単価 ("単価が数値ではありません", or
+    // the range for a figure past it); empty when it can. A text that is no
+    // number (typed, or a stored one the box shows as it stands) would
+    // become a price of 0; a whole-number part (sign included) longer than
+    // 15 characters would be divided by ten or more by the cut; a price past
+    // Currency's range would become 0.
     QString refusal;
     QString text;
 };
-// Empty text becomes "0"; a text longer than 15 characters loses what lies
-// beyond them, which may only be decimals. A price beyond Currency's range is
-// refused: every formatter would make it 0. A typed price and one adopted from
-// 電卓 go through here alike.
+// Empty (or blank) text becomes "0"; a figure written out longer than 15
+// characters loses what lies beyond them, which may only be decimals. A typed
+// price and one adopted from 電卓 go through here alike.
 [[nodiscard]] UnitPriceInput unitPriceInput(const QString& shown);
-// "数が大きすぎます" for a quantity beyond Currency's range, which every
-// amount would take as 0; empty otherwise.
+// The refusal of a quantity that is no number or past Currency's range,
+// naming 数量; empty for a number or an empty box (OK asks for one).
 [[nodiscard]] QString quantityRefusal(const QString& shown);
+// Shows a figure formed with its box's pattern. Where the separators take it
+// past the characters the box holds, which would cut its last digits and
+// make it another number, it is shown without them; where even that does
+// not fit, the box keeps what it holds.
+void showFigure(QLineEdit* box, const QString& formed);
 
 // Enter (and Return) on the watched controls moves the focus to the next
 // control; the key itself goes no further.

@@ -1,7 +1,8 @@
 #include "pricelib/ui/KTListData.h"
 
 #include "platform/db/Database.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/TypedFigure.h"
+#include "platform/vb/VbFormat.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/TanRecordSupport.h"
 
@@ -50,19 +51,34 @@ const KTListData::Row& KTListData::row(int letterIndex, int row) const
     return rows_[size_t(letterIndex)][size_t(row - 1)];
 }
 
-bool KTListData::isPrice(const QString& text)
+KTListData::Price KTListData::readPrice(const QString& code, const QString& typed)
 {
-    return vb::IsNumeric(text);
+    const vb::TypedFigure figure = vb::TypedFigure::read(typed);
+    if (!figure.isNumber())
+        return {typed, figure.refusal(code + QStringLiteral("の単価"))};
+    // Separators and the decimals Currency keeps, as the system writes a
+    // price.
+    QString text = vb::Format(figure.currency(), u"#,##0.####");
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return {text, QString()};
 }
 
 bool KTListData::setPrice(int letterIndex, int row, const QString& text)
 {
-    if (row < 1 || row > rowCount(letterIndex) || !isPrice(text))
+    if (row < 1 || row > rowCount(letterIndex))
         return false;
     Row& values = rows_[size_t(letterIndex)][size_t(row - 1)];
-    if (values[5] == text)
+    const Price price = readPrice(values[0], text);
+    if (!price.refusal.isEmpty())
+        return false;
+    // The same price written another way ("30700" for "30,700") is no
+    // change.
+    const vb::TypedFigure stored = vb::TypedFigure::read(values[5]);
+    if (values[5] == price.text ||
+        (stored.isNumber() && stored.currency() == vb::TypedFigure::read(text).currency()))
         return true;
-    values[5] = text;
+    values[5] = price.text;
     values[7] = QStringLiteral("1");
     changed_ = true;
     return true;

@@ -35,11 +35,19 @@ public:
     [[nodiscard]] int rowCount(int letterIndex) const;
     [[nodiscard]] const Row& row(int letterIndex, int row) const;
 
-    // Whether text reads as a price: a number by the system's rules
-    // (thousands separators allowed).
-    [[nodiscard]] static bool isPrice(const QString& text);
+    // A price typed for the code: read as every typed figure is (separators,
+    // full-width forms, signs, exponents) and kept in FormatNum form, or the
+    // refusal naming the code of what cannot be read or held, an empty price
+    // included. Past Currency's range a price would be refused by every
+    // pricing that reads it later.
+    struct Price
+    {
+        QString text;
+        QString refusal;
+    };
+    [[nodiscard]] static Price readPrice(const QString& code, const QString& typed);
     // Takes a price typed into row (from 1) of the letter; false, changing
-    // nothing, when it is not a price. An unchanged price marks nothing.
+    // nothing, when readPrice refuses it. An unchanged price marks nothing.
     bool setPrice(int letterIndex, int row, const QString& text);
     [[nodiscard]] bool changed() const { return changed_; }
     [[nodiscard]] int markedCount() const;

@@ -143,12 +143,16 @@ void frmKTList::ssKT_Change(int col, int row)
 {
     if (col != PriceCol || current_ < 0 || row < 1 || row > data_.rowCount(current_))
         return;
-    const QString text = ssKT->text(col, row).trimmed();
-    if (data_.setPrice(current_, row, text))
-        return;
+    const QString text = ssKT->text(col, row);
     const KTListData::Row& values = data_.row(current_, row);
-    MsgBox(values[0] + QStringLiteral("の単価は数値で入力して下さい"), vbExclamation, Title);
     Grid::LoadingGuard loading(*ssKT);
+    if (data_.setPrice(current_, row, text)) {
+        // The cell shows the price as it is kept and written.
+        ssKT->setText(col, row, values[PriceCol - 1]);
+        return;
+    }
+    ++refusals_;
+    MsgBox(KTListData::readPrice(values[0], text).refusal, vbExclamation, Title);
     ssKT->setText(col, row, values[PriceCol - 1]);
 }
 
@@ -159,8 +163,12 @@ void frmKTList::cmdClose_Click()
 
 bool frmKTList::queryUnload()
 {
-    // A price still being typed counts as typed.
+    // A price still being typed counts as typed; one refused keeps the
+    // window open for the user to mend.
+    const int refused = refusals_;
     ssKT->setEditMode(false);
+    if (refusals_ != refused)
+        return false;
     if (!data_.changed() || !db0)
         return true;
     switch (

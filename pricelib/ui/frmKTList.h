@@ -51,4 +51,6 @@ private:
     Grid* ssKT = nullptr;
     KTListData data_;
     int current_ = 0;
+    // Prices refused so far: one refused as the window closes keeps it open.
+    int refusals_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkKitei.h"
@@ -63,10 +64,12 @@ void fillCombo(HistoryBox& box, const CSeqFile* list)
 // an error, never 0.
 vb::Result<vb::Currency> currencyOf(const QString& shown)
 {
-    const QString plain = editor::plainNumber(shown);
-    if (vb::Trim(plain).isEmpty())
+    const vb::TypedFigure figure = vb::TypedFigure::read(shown);
+    if (figure.isEmpty())
         return vb::Currency();
-    return vb::Currency::fromString(plain);
+    if (!figure.isNumber())
+        return figure.error();
+    return figure.currency();
 }
 
 } // namespace
@@ -419,7 +422,7 @@ bool frmVrkGyo::leaveUnitPrice()
         return false;
     }
     const CVrkKitei fallback;
-    txtTanka->setText((kit ? *kit : fallback).FormatT(input.text));
+    editor::showFigure(txtTanka, (kit ? *kit : fallback).FormatT(input.text));
     computeTotal();
     followTotal();
     return true;
@@ -439,7 +442,8 @@ bool frmVrkGyo::leaveQuantity()
     // An empty quantity stays empty, so that OK asks for one.
     if (!vb::Trim(txtAmount->text()).isEmpty()) {
         const CVrkKitei fallback;
-        txtAmount->setText((kit ? *kit : fallback).FormatS(editor::plainNumber(txtAmount->text())));
+        editor::showFigure(txtAmount,
+                           (kit ? *kit : fallback).FormatS(editor::plainNumber(txtAmount->text())));
     }
     computeTotal();
     followTotal();
@@ -456,11 +460,15 @@ bool frmVrkGyo::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::FocusOut && !refusing_) {
         const bool toCalc = QApplication::focusWidget() == cmdCalc;
+        // A figure left for ｷｬﾝｾﾙ or 閉じる is not taken, so it is not read
+        // either.
+        const bool leaving =
+            QApplication::focusWidget() == cmdCansel || QApplication::focusWidget() == cmdClose;
         if (watched == txtTanka) {
-            if (leaveUnitPrice() && !toCalc)
+            if ((leaving || leaveUnitPrice()) && !toCalc)
                 cmdCalc->setEnabled(false);
         } else if (watched == txtAmount) {
-            if (leaveQuantity() && !toCalc)
+            if ((leaving || leaveQuantity()) && !toCalc)
                 cmdCalc->setEnabled(false);
         } else if (watched == cmdCalc) {
             cmdCalc->setEnabled(false);
@@ -597,13 +605,13 @@ void frmVrkGyo::cmdCalc_Click()
             if (!input.refusal.isEmpty())
                 MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
             else
-                txtTanka->setText(k.FormatT(input.text));
+                editor::showFigure(txtTanka, k.FormatT(input.text));
             txtTanka->setFocus();
         } else if (target == QLatin1String("S")) {
             if (const QString refusal = editor::quantityRefusal(value); !refusal.isEmpty())
                 MsgBox(refusal, vbCritical, QStringLiteral("数量"));
             else
-                txtAmount->setText(k.FormatS(value));
+                editor::showFigure(txtAmount, k.FormatS(value));
             txtAmount->setFocus();
         }
         computeTotal();
@@ -667,11 +675,11 @@ void frmVrkGyo::cmdEq_Click()
     gyou.siki = dialog.ResultEq;
     const QString value = editor::plainNumber(dialog.ResultValue);
     if (refFlag == 1) {
-        txtTanka->setText(k.FormatT(value));
+        editor::showFigure(txtTanka, k.FormatT(value));
         txtAmount->setText(QStringLiteral("1"));
         cboTani->setEditText(QStringLiteral("式"));
     } else {
-        txtAmount->setText(k.FormatS(value));
+        editor::showFigure(txtAmount, k.FormatS(value));
     }
     computeTotal();
     followTotal();

@@ -296,7 +296,7 @@ bool frmVrkKisotan::leaveUnitPrice()
         refusing_ = false;
         return false;
     }
-    txtTanka->setText(kitRef().FormatT(input.text));
+    editor::showFigure(txtTanka, kitRef().FormatT(input.text));
     return true;
 }
 
@@ -313,7 +313,7 @@ void frmVrkKisotan::cmdCalc_Click()
         if (!input.refusal.isEmpty()) {
             MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
         } else {
-            txtTanka->setText(kitRef().FormatT(input.text));
+            editor::showFigure(txtTanka, kitRef().FormatT(input.text));
             changed_ = true;
         }
     }
@@ -326,8 +326,12 @@ bool frmVrkKisotan::eventFilter(QObject* watched, QEvent* event)
         !editor::isLocked(txtTanka)) {
         cmdCalc->setEnabled(true);
     } else if (event->type() == QEvent::FocusOut && !refusing_) {
+        // A price left for ｷｬﾝｾﾙ or 閉じる is not taken, so it is not read
+        // either.
+        const bool leaving =
+            QApplication::focusWidget() == cmdCansel || QApplication::focusWidget() == cmdClose;
         if (watched == txtTanka) {
-            if (leaveUnitPrice() && QApplication::focusWidget() != cmdCalc)
+            if ((leaving || leaveUnitPrice()) && QApplication::focusWidget() != cmdCalc)
                 cmdCalc->setEnabled(false);
         } else if (watched == cmdCalc) {
             cmdCalc->setEnabled(false);

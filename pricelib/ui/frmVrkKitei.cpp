@@ -3,7 +3,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/WindowPlacement.h"
-#include "platform/vb/VbNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/ui/IF_VRK.h"
@@ -34,18 +34,23 @@ QLineEdit* makeBox(QWidget* parent, const char* name, int maxChars, int width)
     return box;
 }
 
-// A whole number from low to high in a box; empty or other text fails.
+// A number from low to high in a box, read as every typed figure is (a
+// full-width "２" is 2); empty or other text fails.
 bool digitsIn(const QLineEdit* box, int low, int high)
 {
-    const QString text = vb::Trim(box->text());
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && value >= low && value <= high;
+    const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
+    if (!figure.isNumber())
+        return false;
+    const double value = figure.toDouble();
+    return value >= low && value <= high;
 }
 
+// The integer part of the figure a box holds; 0 for one that is no number
+// (a box the closing does not check).
 qint32 integerOf(const QLineEdit* box)
 {
-    return qint32(std::trunc(vb::Val(box->text())));
+    const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
+    return figure.isNumber() ? qint32(std::trunc(figure.toDouble())) : 0;
 }
 
 } // namespace
@@ -205,7 +210,7 @@ void frmVrkKitei::store()
     kit->kketa = integerOf(txtKketa);
     kit->hstype = cboHstype->currentIndex();
     kit->dep = cboDep->currentIndex() + 5;
-    kit->zeiritu = float(vb::Val(txtZei->text()));
+    kit->zeiritu = float(vb::TypedFigure::read(txtZei->text()).toDouble());
     kit->SketaFlag = optSketa[1]->isChecked();
     kit->TketaFlag = optTketa[1]->isChecked();
     kit->TempleteName = txtTemplete->text();

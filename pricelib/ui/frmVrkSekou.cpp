@@ -10,6 +10,7 @@
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/CVrkKitei.h"
@@ -25,8 +26,10 @@
 #include "pricelib/ui/frmVrkPrtSekoTan.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -144,6 +147,8 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     hook(txtSaibetu, 50);
     hook(txtAmount, 0);
     hook(txtSekouRyou, 0);
+    txtAmount->installEventFilter(this);
+    txtSekouRyou->installEventFilter(this);
     enter_->watch(txtCode);
 
     auto* header = new QGridLayout;
@@ -430,8 +435,54 @@ int frmVrkSekou::activeRow() const
     return row >= 1 && row <= dat.gyo.size() ? row : 0;
 }
 
+bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left for ｷｬﾝｾﾙ (or 閉じる), the figures are read by the closing's
+    // question, if at all.
+    if (event->type() == QEvent::FocusOut && !refusing_ &&
+        (watched == txtAmount || watched == txtSekouRyou) &&
+        QApplication::focusWidget() != cmdClose) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            (void)headerFigureLeft(static_cast<QLineEdit*>(watched));
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
+bool frmVrkSekou::headerFigureLeft(QLineEdit* box)
+{
+    if (!editable() || editor::isLocked(box))
+        return true;
+    const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
+    // An empty 基準数量 is asked for at OK; an empty 日当たり施工量 is none.
+    if (figure.isEmpty())
+        return true;
+    if (!figure.isNumber()) {
+        refusing_ = true;
+        MsgBox(figure.refusal(box == txtAmount ? QStringLiteral("基準数量")
+                                               : QStringLiteral("日当たり施工量")),
+               vbCritical, QStringLiteral("入力データ"));
+        box->setFocus();
+        refusing_ = false;
+        return false;
+    }
+    const QString formed = box == txtAmount ? kitRef().FormatS(figure.plain()) : figure.rounded(15);
+    if (formed != box->text()) {
+        box->setText(formed);
+        markChanged();
+    }
+    return true;
+}
+
+bool frmVrkSekou::headerFiguresHold()
+{
+    return headerFigureLeft(txtAmount) && headerFigureLeft(txtSekouRyou);
+}
+
 bool frmVrkSekou::cmdKeisan_Click()
 {
+    if (!headerFiguresHold())
+        return false;
     const int row = grdGyo->activeRow();
     // The working copy keeps what the window does not show (generation,
     // usage flag), so that the explorer writes it back unchanged.
@@ -460,6 +511,8 @@ bool frmVrkSekou::cmdKeisan_Click()
 void frmVrkSekou::cmdSaiKeisan_Click()
 {
     if (!cmdSaiKeisan->isEnabled())
+        return;
+    if (!headerFiguresHold())
         return;
     CVrkCalc calc;
     calc.kit = kit;
@@ -766,7 +819,9 @@ void frmVrkSekou::cmdOK_Click()
         return refuse(txtCode, QStringLiteral("コードを入力して下さい"));
     if (txtName->text().isEmpty())
         return refuse(txtName, QStringLiteral("名称を入力して下さい"));
-    if (txtAmount->text().isEmpty())
+    if (!headerFiguresHold())
+        return;
+    if (vb::TypedFigure::read(txtAmount->text()).isEmpty())
         return refuse(txtAmount, QStringLiteral("数量を入力して下さい"));
     GetData(dat, true);
     if (!cmdKeisan_Click())

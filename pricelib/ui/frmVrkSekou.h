@@ -100,6 +100,7 @@ protected:
     [[nodiscard]] bool queryUnload() override;
     void reject() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     [[nodiscard]] bool editable() const { return EditFlag == 1 || EditMode == 1; }
@@ -118,8 +119,16 @@ private:
     void mnuHimokuView_Click();
     void storePlacement();
     void markChanged() { changed_ = true; }
+    // 基準数量 and 日当たり施工量 read as they are left and again before every
+    // 計算, 再計算 and OK: a figure is formed (基準数量 with FormatS), what
+    // cannot be read or held is refused naming the box. False after the
+    // refusal.
+    [[nodiscard]] bool headerFigureLeft(QLineEdit* box);
+    [[nodiscard]] bool headerFiguresHold();
     [[nodiscard]] QString closeQuestion() const;
 
+    // A refusal's message is up: the focus leaving for it is no leaving.
+    bool refusing_ = false;
     QLineEdit* txtCode = nullptr;
     QPushButton* cmdCodeChange = nullptr;
     QPushButton* cmdKbn = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/text/TextCompare.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QHash>
@@ -404,16 +405,14 @@ QString kindText(const Line& line)
 
 std::optional<QString> NormalisedPrice(const QString& typed)
 {
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
+    const vb::TypedFigure figure = vb::TypedFigure::read(typed);
+    if (figure.isEmpty())
         return QString();
-    if (!vb::IsNumeric(text))
+    // A price is held as Currency wherever it is calculated: it is shown as
+    // that value, whatever form it was typed in.
+    if (!figure.isNumber())
         return std::nullopt;
-    const vb::Result<double> value = vb::CDbl(text);
-    // A price is held as Currency wherever it is calculated.
-    if (!value || !vb::Currency::fromDouble(value.value()))
-        return std::nullopt;
-    return VrkKiteiDec::FormatNum(value.value());
+    return VrkKiteiDec::FormatNum(figure.currency());
 }
 
 } // namespace kisoikkatu

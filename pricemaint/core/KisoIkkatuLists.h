@@ -85,9 +85,11 @@ void ReplaceTanka(CVrkSekkei& document, int side, const Lists& lists);
 [[nodiscard]] QString indexText(const Line& line);
 [[nodiscard]] QString kindText(const Line& line);
 
-// A typed 新単価 as the lists keep it: the FormatNum form of the number
-// (thousands separators may be typed), empty for an empty text, none for a
-// text that is no number or lies beyond the range of a price.
+// A typed 新単価 as the lists keep it: read as every typed figure is
+// (vb::TypedFigure: separators, full-width forms, signs, exponents) and
+// shown in FormatNum form as Currency holds it; empty for an empty or blank
+// text, none for a text that is no number or lies beyond the range of a
+// price.
 [[nodiscard]] std::optional<QString> NormalisedPrice(const QString& typed);
 
 } // namespace kisoikkatu

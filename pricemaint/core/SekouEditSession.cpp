@@ -56,6 +56,35 @@ int SekouEditSession::calcShownAlone()
     return status;
 }
 
+int SekouEditSession::adoptSearched(int row, const SekouRows::Searched& found)
+{
+    if (!valid())
+        return 0;
+    CSekou trial = shown().Sekou;
+    SekouRows::replaceBySearched(trial, row, found);
+    CSekou result;
+    const int status = work_.CalcSekouTan(trial, result);
+    if (status == 0)
+        VrkSekkeiCom::CopySekou(result, shown().Sekou);
+    return status;
+}
+
+QString SekouEditSession::basicRefusal(int index, const CKisotan& edited) const
+{
+    if (!valid())
+        return QString();
+    CVrkSekkei trial = work_;
+    QList<CVrkKisoTan>& basics = side() == 1 ? trial.KisoTanHen : trial.KisoTanGen;
+    if (index < 1 || index > basics.size())
+        return QString();
+    basics[index - 1].kisotan = edited;
+    QList<CVrkSekouTan>& list = side() == 1 ? trial.SekouTanHen : trial.SekouTanGen;
+    trial.KaisoFukasa_Start = level_;
+    if (trial.ReCalcSekouTan(side(), list[index_ - 1]) == 0)
+        return QString();
+    return trial.Func_errmsg().isEmpty() ? QStringLiteral("再計算できません") : trial.Func_errmsg();
+}
+
 void SekouEditSession::jumpTo(int index, int activeRow)
 {
     history_.append({index_, level_, activeRow});

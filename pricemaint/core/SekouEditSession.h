@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/core/CVrkSekkei.h"
+#include "pricemaint/core/SekouRows.h"
 
 #include <QList>
 #include <QString>
@@ -46,6 +47,16 @@ public:
     // Computes the shown unit price alone (rows, formulas, cost items,
     // total, unit price) and keeps the result only when it succeeded.
     [[nodiscard]] int calcShownAlone();
+
+    // Row (1-based) of the shown unit price takes a searched price, and the
+    // price is computed alone with it. When that computation is refused the
+    // shown price stays exactly as it was (rows, amounts, cost items) and its
+    // status comes back with the document's Func_errmsg naming the row.
+    [[nodiscard]] int adoptSearched(int row, const SekouRows::Searched& found);
+    // Why the shown unit price could not be recalculated with the basic
+    // price at index (1-based in the side's collection) edited into it, or
+    // empty; nothing of the working document changes.
+    [[nodiscard]] QString basicRefusal(int index, const CKisotan& edited) const;
 
     // Shows the construction unit price at index one level further down and
     // remembers where it came from.

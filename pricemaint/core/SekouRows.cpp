@@ -6,6 +6,7 @@
 #include "job/core/VrkKiteiDec.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbNumber.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CSekou.h"
@@ -140,25 +141,33 @@ QString unitPrice(const QString& total, const QString& base)
     return rounded ? VrkKiteiDec::FormatNum(rounded.value()) : QString();
 }
 
-PriceEntry wholeYen(const QString& typed, QString& shown)
+Entry priceEntry(const QString& typed, const QString& what)
 {
-    const QString text = plain(typed);
-    if (!vb::IsNumeric(text)) {
-        shown.clear();
-        return PriceEntry::NotNumber;
-    }
-    const auto whole = VrkKiteiDec::IntCur2(sekkeinum::num(text));
-    if (!whole) {
-        shown = typed;
-        return PriceEntry::TooLarge;
-    }
-    shown = VrkKiteiDec::FormatNum(whole.value());
-    return PriceEntry::Whole;
+    const vb::TypedFigure figure = vb::TypedFigure::read(typed);
+    if (figure.isEmpty())
+        return {};
+    if (!figure.isNumber())
+        return {typed, figure.refusal(what)};
+    // Whole yen toward minus infinity, on the exact value.
+    const vb::Result<vb::Currency> whole = vb::Int(figure.currency());
+    if (!whole)
+        return {typed, vb::TooLargeMessage(what)};
+    return {VrkKiteiDec::FormatNum(whole.value()), QString()};
 }
 
-QString quantity(const QString& typed)
+Entry quantityEntry(const QString& typed, const QString& what)
 {
-    return VrkKiteiDec::FormatFixed(plain(typed), 3, 15);
+    const vb::TypedFigure figure = vb::TypedFigure::read(typed);
+    if (figure.isEmpty())
+        return {};
+    if (!figure.isNumber())
+        return {typed, figure.refusal(what)};
+    return {figure.cut(3), QString()};
+}
+
+QString quantity(const QString& stored)
+{
+    return VrkKiteiDec::FormatFixed(stored, 3, 15);
 }
 
 vb::Result<QString> amount(const QString& quantity, const QString& price)

@@ -60,12 +60,24 @@ void replaceBySearched(CSekou& sekou, int row, const Searched& found);
 // built-up rounding of total / base quantity.
 [[nodiscard]] QString unitPrice(const QString& total, const QString& base);
 
-// A unit price typed into a field, as whole yen with thousands separators.
-enum class PriceEntry { Whole, NotNumber, TooLarge };
-[[nodiscard]] PriceEntry wholeYen(const QString& typed, QString& shown);
-// The text a quantity field shows: three decimals at most, 15 characters;
-// "" for text that is no number.
-[[nodiscard]] QString quantity(const QString& typed);
+// A figure typed into a box, as the box keeps it: what the box shows, or why
+// it cannot be taken (naming the box), the box then keeping what was typed.
+// Both read the figure as every typed figure is read (vb::TypedFigure:
+// separators, full-width forms, signs, exponents); an empty box stays empty
+// for the caller to ask for a figure.
+struct Entry
+{
+    QString shown;
+    QString refusal;
+    [[nodiscard]] bool taken() const { return refusal.isEmpty(); }
+};
+// A unit price: whole yen (cut toward minus infinity) with separators.
+[[nodiscard]] Entry priceEntry(const QString& typed, const QString& what);
+// A quantity: three decimals at most (cut), with separators.
+[[nodiscard]] Entry quantityEntry(const QString& typed, const QString& what);
+// The text a quantity field shows for a stored quantity: three decimals at
+// most; "" for text that is no number.
+[[nodiscard]] QString quantity(const QString& stored);
 // The amount of quantity x unit price in whole yen with separators; "" when
 // either is empty or no number; Overflow when Currency cannot hold it.
 [[nodiscard]] vb::Result<QString> amount(const QString& quantity, const QString& price);

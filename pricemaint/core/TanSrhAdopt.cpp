@@ -70,25 +70,4 @@ Adopted adopt(const QString& current, const QString& previous, int option, int u
     return out;
 }
 
-QString wholeYen(const QString& text, bool* outOfRange)
-{
-    if (outOfRange)
-        *outOfRange = false;
-    if (!vb::IsNumeric(text))
-        return {};
-    const vb::Result<vb::Currency> value = vb::Currency::fromString(text);
-    if (!value) {
-        if (outOfRange)
-            *outOfRange = true;
-        return text;
-    }
-    const Wide raw = floorDiv(value.value().raw(), vb::Currency::Scale) * vb::Currency::Scale;
-    if (raw < Wide(vb::Currency::min().raw())) {
-        if (outOfRange)
-            *outOfRange = true;
-        return text;
-    }
-    return VrkKiteiDec::FormatNum(vb::Currency::fromRaw(qint64(raw)));
-}
-
 } // namespace TanSrhAdopt

@@ -40,10 +40,4 @@ struct Adopted
 [[nodiscard]] Adopted adopt(const QString& current, const QString& previous, int option, int unit,
                             int mode);
 
-// A price typed into the current box, cut to whole yen (toward minus
-// infinity) and shown with thousands separators; empty for a text that is no
-// number. outOfRange is set for a number beyond the fixed-point range, whose
-// text is then returned unchanged.
-[[nodiscard]] QString wholeYen(const QString& text, bool* outOfRange = nullptr);
-
 } // namespace TanSrhAdopt

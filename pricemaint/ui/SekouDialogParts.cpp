@@ -69,15 +69,29 @@ void saveTekiyo(HistoryBox* box)
                                   description);
 }
 
-bool tankaLeft(QLineEdit& box, const QString& caption)
+namespace {
+
+bool taken(QLineEdit& box, const SekouRows::Entry& entry, const QString& caption)
 {
-    QString shown;
-    if (SekouRows::wholeYen(box.text(), shown) == SekouRows::PriceEntry::TooLarge) {
-        MsgBox(QStringLiteral("単価が制限値を超えました"), vbCritical, caption);
+    if (!entry.taken()) {
+        MsgBox(entry.refusal, vbCritical, caption);
         return false;
     }
-    box.setText(shown);
+    if (box.text() != entry.shown)
+        box.setText(entry.shown);
     return true;
+}
+
+} // namespace
+
+bool tankaLeft(QLineEdit& box, const QString& caption, const QString& what)
+{
+    return taken(box, SekouRows::priceEntry(box.text(), what), caption);
+}
+
+bool quantityLeft(QLineEdit& box, const QString& caption, const QString& what)
+{
+    return taken(box, SekouRows::quantityEntry(box.text(), what), caption);
 }
 
 void pickUnit(const SekkeiWindows& windows, QWidget* parent, QLineEdit& box)

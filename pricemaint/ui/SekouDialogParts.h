@@ -55,11 +55,16 @@ private:
 // is given.
 void saveTekiyo(HistoryBox* box);
 
-// The unit-price field after the user left it: whole yen with separators,
-// or empty for text that is no number. False, after the message titled
-// caption, when the value is beyond what an amount can hold; the text stays
-// as typed.
-[[nodiscard]] bool tankaLeft(QLineEdit& box, const QString& caption);
+// The unit-price field after the user left it, and again at OK: whole yen
+// with separators (SekouRows::priceEntry). False, after the message titled
+// caption that names the field, for text that is no number or a figure past
+// Currency's range; the text stays as typed.
+[[nodiscard]] bool tankaLeft(QLineEdit& box, const QString& caption,
+                             const QString& what = QStringLiteral("単価"));
+// A quantity field the same way: three decimals at most
+// (SekouRows::quantityEntry).
+[[nodiscard]] bool quantityLeft(QLineEdit& box, const QString& caption,
+                                const QString& what = QStringLiteral("数量"));
 
 // True when the window is registered; otherwise the control stays disabled
 // with the tooltip of a window not yet available.

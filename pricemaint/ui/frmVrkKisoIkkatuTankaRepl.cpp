@@ -10,6 +10,8 @@
 #include "platform/ui/GridRange.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
+#include "pricemaint/core/PriceAdoption.h"
 #include "pricemaint/ui/TanSrh.h"
 #include "pricemaint/ui/frmVrkKisoIkkatuGaibu.h"
 
@@ -28,8 +30,20 @@ using namespace kisoikkatu;
 namespace {
 
 const QString Caption = QStringLiteral("単価一括修正");
-// The search hands back at most this many bytes of price.
-constexpr int PriceBytes = 14;
+// Room for the longest price Currency holds, as a new price is shown:
+// "-922,337,203,685,477.5807".
+constexpr int PriceBytes = 25;
+
+// The name of a line's 新単価 in a refusal: the list and the line.
+QString newPriceOf(int list, const Line& line)
+{
+    static const QString lists[ListCount] = {QStringLiteral("資材"),     QStringLiteral("労務費"),
+                                             QStringLiteral("機械損料"), QStringLiteral("機械損料"),
+                                             QStringLiteral("市場単価"), QStringLiteral("外注費"),
+                                             QStringLiteral("その他")};
+    const QString name = line.name.isEmpty() ? line.code : line.name;
+    return lists[list] + u'「' + name + QStringLiteral("」の新単価");
+}
 
 } // namespace
 
@@ -216,7 +230,9 @@ bool frmVrkKisoIkkatuTankaRepl::takePrice(int list, int row, const QString& type
     const std::optional<QString> price = NormalisedPrice(typed);
     Grid::LoadingGuard loading(grid);
     if (!price) {
-        MsgBox(QStringLiteral("新単価は数値で入力して下さい"), vbExclamation, Caption);
+        ++refusals_;
+        MsgBox(vb::TypedFigure::read(typed).refusal(newPriceOf(list, line)), vbExclamation,
+               Caption);
         grid.setText(ColNew, row, line.newPrice);
         return false;
     }
@@ -239,14 +255,20 @@ void frmVrkKisoIkkatuTankaRepl::cmdSearch_Click()
     TanSrhRec found;
     if (!search(source, found, this))
         return;
-    if (takePrice(current_, row, VrkSekkeiCom::LeftByteSjis(found.tanka, PriceBytes)))
+    // The price is taken whole: cut to 14 bytes 123,456,789,012 became
+    // 12,345,678,901.
+    if (takePrice(current_, row, found.tanka))
         changed_ = true;
 }
 
 bool frmVrkKisoIkkatuTankaRepl::queryUnload()
 {
-    // What is still being typed counts as typed.
+    // What is still being typed counts as typed; what is refused keeps the
+    // window open for the user to mend, rather than vanish with it.
+    const int refused = refusals_;
     ssT[size_t(current_)]->setEditMode(false);
+    if (refusals_ != refused)
+        return false;
     if (!changed_ || !sekkei) {
         status_ = 7;
         return true;
@@ -262,16 +284,29 @@ bool frmVrkKisoIkkatuTankaRepl::queryUnload()
         return false;
     }
     const int side = sekkei->Sekkeikubun;
-    int result = 0;
+    PriceAdoption::Trial trial;
     {
         ui::BusyScope busy({stack_});
-        result = ReplaceAndRecalc(*sekkei, side, lists_);
+        trial = PriceAdoption::trySide(*sekkei, side, [this, side](CVrkSekkei& document) {
+            ReplaceTanka(document, side, lists_);
+        });
     }
-    // The prices are replaced either way; a recalculation that stopped says
-    // where.
-    if (result != 0)
-        VrkSekkeiCom::showCalcFailure(*sekkei, QStringLiteral("再計算"));
-    (void)ExternalUpdate(this, stack_, *sekkei, lists_, Caption);
+    const QString recalc = QStringLiteral("再計算");
+    if (!trial.holds) {
+        // Nothing of it is kept, and nothing is offered for writing to the
+        // unit-price databases: the new prices stay in the lists to be mended.
+        MsgBox(trial.message.isEmpty() ? QStringLiteral("新単価で再計算できません") : trial.message,
+               vbCritical, recalc);
+        return false;
+    }
+    *sekkei = std::move(trial.document);
     status_ = 6;
+    // A side that stopped before the new prices as well says where; prices a
+    // recalculation has not carried are not offered for writing.
+    if (!trial.message.isEmpty()) {
+        MsgBox(trial.message, vbCritical, recalc);
+        return true;
+    }
+    (void)ExternalUpdate(this, stack_, *sekkei, lists_, Caption);
     return true;
 }

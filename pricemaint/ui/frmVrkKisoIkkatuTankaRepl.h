@@ -65,5 +65,8 @@ private:
     kisoikkatu::Lists lists_;
     int current_ = 0;
     bool changed_ = false;
+    // New prices refused so far: one refused as the window closes keeps it
+    // open.
+    int refusals_ = 0;
     int status_ = 7;
 };

@@ -7,12 +7,14 @@
 #include "design/ui/VrkSekkeiComUi.h"
 #include "job/core/VrkDec.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/BusyScope.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/core/CHimoku.h"
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -145,7 +147,8 @@ bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return FormDialog::eventFilter(watched, event);
-        if (watched == txtTanka)
+        // A price left for ｷｬﾝｾﾙ is not taken, so it is not read either.
+        if (watched == txtTanka && QApplication::focusWidget() != cmdOK[1])
             (void)tankaLeft();
     }
     return FormDialog::eventFilter(watched, event);
@@ -174,7 +177,7 @@ void frmVrkKisotanEdit::cmdOK_Click(int index)
         return refuse(QStringLiteral("単価を入力して下さい"), txtTanka);
     cboTekiyo->takeWord();
     if (kisotan) {
-        CKisotan& k = kisotan->kisotan;
+        CKisotan k = kisotan->kisotan;
         const int item = cboHimoku->currentIndex();
         k.HimokuCode = item >= kHimokuNames.size()
                            ? otherHimoku_
@@ -186,6 +189,19 @@ void frmVrkKisotanEdit::cmdOK_Click(int index)
         k.tanka = txtTanka->text();
         k.Tekiyou = cboTekiyo->currentText();
         k.memo = txtMemo->text();
+        if (check) {
+            QString refusal;
+            {
+                ui::BusyScope busy;
+                refusal = check(k);
+            }
+            if (!refusal.isEmpty()) {
+                MsgBox(refusal, vbCritical, QStringLiteral("再計算"));
+                txtTanka->setFocus();
+                return;
+            }
+        }
+        kisotan->kisotan = k;
     }
     Status = 1;
     close();

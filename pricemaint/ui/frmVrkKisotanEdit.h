@@ -4,6 +4,7 @@
 #include "design/ui/SekkeiWindows.h"
 
 #include <array>
+#include <functional>
 
 class CKisotan;
 class CVrkKisoTan;
@@ -28,6 +29,11 @@ public:
     CVrkKisoTan* kisotan = nullptr;
     // Out: 1 OK, 2 cancelled.
     qint32 Status = 2;
+    // Why the document cannot take the price as edited (the message of its
+    // recalculation, naming the row), or empty. OK asks it before anything
+    // is written and keeps the dialog open on a refusal; unset, nothing is
+    // asked.
+    std::function<QString(const CKisotan& edited)> check;
 
     int showModal();
     // Fills the fields from the basic unit price.

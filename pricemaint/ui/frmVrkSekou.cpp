@@ -29,6 +29,7 @@
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -175,6 +176,10 @@ void frmVrkSekou::buildHeader(QWidget* panel)
 
     for (QLineEdit* box : {txtMeisyo, txtKikaku, txtTani, txtSaibetu})
         connect(box, &QLineEdit::textChanged, this, [this] { markModified(); });
+    // A figure typed and the window closed by its close box without leaving
+    // the box is a change too: the closing asks about it.
+    for (QLineEdit* box : {txtKSuryo, txtSuryoDay})
+        connect(box, &QLineEdit::textEdited, this, [this] { markModified(); });
     connect(txtMemo, &MemoBox::textChanged, this, [this] { markModified(); });
     connect(cboTekiyo, &QComboBox::editTextChanged, this, [this] { markModified(); });
     connect(cboTekiyo, &QComboBox::activated, this, [this] { markModified(); });
@@ -410,11 +415,29 @@ bool frmVrkSekou::checkHeader()
     };
     if (txtMeisyo->text().isEmpty())
         return refuse(QStringLiteral("名称を入力して下さい"), txtMeisyo);
+    // The figures are read again as the boxes hold them, by the reading of
+    // their leaving: "abc" is refused here as it is there, never taken as 0.
+    if (!figureLeft(txtKSuryo))
+        return false;
     if (txtKSuryo->text().isEmpty())
         return refuse(QStringLiteral("数量を入力して下さい"), txtKSuryo);
+    if (!figureLeft(txtSuryoDay))
+        return false;
     if (txtTani->text().isEmpty())
         return refuse(QStringLiteral("単位を入力して下さい"), txtTani);
     return true;
+}
+
+bool frmVrkSekou::figureLeft(QLineEdit* box)
+{
+    const QString what =
+        box == txtKSuryo ? QStringLiteral("基準数量") : QStringLiteral("日当り施工量");
+    refusing_ = true;
+    const bool held = sekouparts::quantityLeft(*box, windowTitle(), what);
+    if (!held)
+        box->setFocus();
+    refusing_ = false;
+    return held;
 }
 
 void frmVrkSekou::takeForm()
@@ -461,12 +484,15 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
+        // Left for 閉じる, the figures are read by the closing's question.
+        if (refusing_ || QApplication::focusWidget() == cmdClose)
+            break;
         if (watched == txtKSuryo) {
-            txtKSuryo->setText(SekouRows::quantity(txtKSuryo->text()));
-            showUnitPrice();
+            if (figureLeft(txtKSuryo))
+                showUnitPrice();
             modified_ = true;
         } else if (watched == txtSuryoDay) {
-            txtSuryoDay->setText(VrkKiteiDec::FormatFixed(plain(txtSuryoDay->text()), 3, 10));
+            (void)figureLeft(txtSuryoDay);
             modified_ = true;
         }
         break;
@@ -736,9 +762,19 @@ bool frmVrkSekou::searchRow(int line)
     if (windows_.open(SekkeiWindows::Id::SearchTanka, this, call) != 1 || probe.Gen.gyo.isEmpty())
         return false;
     const CVrkTankaGyo& found = probe.Gen.gyo[0];
-    SekouRows::replaceBySearched(
-        session_.shown().Sekou, line,
-        {found.meisyo, found.Kikaku, found.Tani, found.tanka, found.Tekiyo});
+    // Tried before it is taken: a price the unit price cannot hold leaves the
+    // row as it was, where it stayed beside its old amount and every later
+    // save was refused.
+    int status = 0;
+    {
+        ui::BusyScope busy({ssT, picGuide});
+        status = session_.adoptSearched(
+            line, {found.meisyo, found.Kikaku, found.Tani, found.tanka, found.Tekiyo});
+    }
+    if (status != 0) {
+        VrkSekkeiCom::showCalcFailure(session_.work(), QStringLiteral("計算"));
+        return false;
+    }
     return true;
 }
 
@@ -773,6 +809,10 @@ void frmVrkSekou::jumpInto()
         takeForm();
         frmVrkKisotanEdit editor(this, windows_);
         editor.kisotan = &session_.kisoTan()[at - 1];
+        // The shown price must hold the edited one before it is taken.
+        editor.check = [this, at](const CKisotan& edited) {
+            return session_.basicRefusal(at, edited);
+        };
         if (editor.showModal() != 1)
             return;
         modified_ = true;

@@ -116,6 +116,9 @@ private:
     void fillRow(int line, const CGyo& g);
     void activate(int line, int col);
     [[nodiscard]] bool checkHeader();
+    // 基準数量 or 日当り施工量 as the box is left and again at every command:
+    // three decimals at most, or refused naming the box.
+    [[nodiscard]] bool figureLeft(QLineEdit* box);
     void takeForm();
     void showUnitPrice();
     void markModified();
@@ -138,4 +141,6 @@ private:
     SekouEditSession session_;
     bool modified_ = false;
     bool displaying_ = false;
+    // A refusal's message is up: the focus leaving for it is no leaving.
+    bool refusing_ = false;
 };

@@ -20,6 +20,7 @@
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -322,18 +323,32 @@ bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return FormDialog::eventFilter(watched, event);
-        if (watched == txtSuryoT || watched == txtSuryoK || watched == txtSuryoF) {
+        // A figure left for ｷｬﾝｾﾙ is not taken, so it is not read either.
+        if (QApplication::focusWidget() == cmdOK[1])
+            return FormDialog::eventFilter(watched, event);
+        const bool quantity = watched == txtSuryoT || watched == txtSuryoK || watched == txtSuryoF;
+        if (quantity || watched == txtTankaK || watched == txtTankaF) {
             auto* box = static_cast<QLineEdit*>(watched);
-            box->setText(SekouRows::quantity(box->text()));
+            if (!figureHolds(box, quantity))
+                return FormDialog::eventFilter(watched, event);
             if (!showKingaku())
                 (void)refuseAmount(box);
-        } else if (watched == txtTankaK || watched == txtTankaF) {
-            if (sekouparts::tankaLeft(*static_cast<QLineEdit*>(watched), windowTitle()) &&
-                !showKingaku())
-                (void)refuseAmount(static_cast<QWidget*>(watched));
         }
     }
     return FormDialog::eventFilter(watched, event);
+}
+
+bool frmVrkSekouGyoEdit::figureHolds(QLineEdit* box, bool quantity)
+{
+    if (!box->isEnabled())
+        return true;
+    refusing_ = true;
+    const bool held = quantity ? sekouparts::quantityLeft(*box, windowTitle())
+                               : sekouparts::tankaLeft(*box, windowTitle());
+    if (!held)
+        box->setFocus();
+    refusing_ = false;
+    return held;
 }
 
 bool frmVrkSekouGyoEdit::checkRow()
@@ -343,11 +358,13 @@ bool frmVrkSekouGyoEdit::checkRow()
         field->setFocus();
         return false;
     };
+    // Every figure is read again as the box holds it, by the reading of its
+    // leaving.
     const auto priceHolds = [this](QLineEdit* box) {
-        if (!box->isEnabled() || sekouparts::tankaLeft(*box, windowTitle()))
-            return true;
-        box->setFocus();
-        return false;
+        return figureHolds(box, false);
+    };
+    const auto quantityHolds = [this](QLineEdit* box) {
+        return figureHolds(box, true);
     };
     const QString suryo = QStringLiteral("数量を入力して下さい");
     const QString tani = QStringLiteral("単位を入力して下さい");
@@ -355,15 +372,15 @@ bool frmVrkSekouGyoEdit::checkRow()
     switch (kind_) {
     case 1:
     case 2:
-        txtSuryoT->setText(SekouRows::quantity(txtSuryoT->text()));
+        if (!quantityHolds(txtSuryoT))
+            return false;
         if (txtSuryoT->text().isEmpty())
             return refuse(suryo, txtSuryoT);
         if (!showKingaku())
             return refuseAmount(txtSuryoT);
         return true;
     case 4:
-        txtSuryoK->setText(SekouRows::quantity(txtSuryoK->text()));
-        if (!priceHolds(txtTankaK))
+        if (!quantityHolds(txtSuryoK) || !priceHolds(txtTankaK))
             return false;
         if (txtSuryoK->text().isEmpty())
             return refuse(suryo, txtSuryoK);
@@ -375,9 +392,7 @@ bool frmVrkSekouGyoEdit::checkRow()
             return refuseAmount(txtSuryoK);
         return true;
     default:
-        if (txtSuryoF->isEnabled())
-            txtSuryoF->setText(SekouRows::quantity(txtSuryoF->text()));
-        if (!priceHolds(txtTankaF))
+        if (!quantityHolds(txtSuryoF) || !priceHolds(txtTankaF))
             return false;
         if (txtMeisyoF->text().isEmpty())
             return refuse(QStringLiteral("名称を入力して下さい"), txtMeisyoF);

@@ -113,6 +113,9 @@ private:
     bool showKingaku();
     // The refusal of an amount that cannot be held; the box keeps the focus.
     bool refuseAmount(QWidget* box);
+    // A figure box read as it is left and again at OK and 計算式: a quantity
+    // or a unit price, refused naming the box; true for a disabled box.
+    [[nodiscard]] bool figureHolds(QLineEdit* box, bool quantity);
     [[nodiscard]] bool checkRow();
     void takeRow();
     void cmdCode_Click();

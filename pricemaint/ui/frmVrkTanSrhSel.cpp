@@ -1,15 +1,18 @@
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 
 #include "base/ui/CCText.h"
+#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/text/ByteText.h"
 #include "platform/ui/BoxWidth.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricemaint/core/TanSrhAdopt.h"
 #include "pricemaint/core/TanSrhFiles.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -28,6 +31,21 @@ const QString Title = QStringLiteral("選択資材");
 constexpr int CodeChars = 15;
 constexpr int PriceDigits = 15;
 const char* const Captions[] = {"コード", "名称", "規格", "単位", "単価", "摘要"};
+
+// Shows a price in the current price box. Separators may take a long figure
+// past the characters the box holds, where the box would cut its last
+// decimals: it is then shown without them; a figure that fits neither way
+// widens the box's limit rather than lose digits, for 選択実行 to name.
+void showPrice(QLineEdit* box, const QString& formed)
+{
+    QString shown = formed;
+    if (shown.size() > box->maxLength())
+        shown.remove(u',');
+    if (shown.size() > box->maxLength())
+        box->setMaxLength(int(shown.size()));
+    if (box->text() != shown)
+        box->setText(shown);
+}
 
 QString& fieldOf(TanSrhRec& rec, int field)
 {
@@ -197,7 +215,7 @@ void frmVrkTanSrhSel::formLoad()
         txtZ[size_t(f)]->setText(fieldOf(previous, f));
     }
     txtMoto[Tanka]->setText(TanSrhFiles::displayPrice(source.tanka));
-    txtS[Tanka]->setText(TanSrhFiles::displayPrice(current.tanka));
+    showPrice(txtS[Tanka], TanSrhFiles::displayPrice(current.tanka));
     const bool hasPrevious = !previous.Code.isEmpty();
     fraSaiyo->setEnabled(hasPrevious);
     const int tan = hasPrevious ? std::clamp(TanIdx, 0, 3) : 0;
@@ -234,23 +252,36 @@ void frmVrkTanSrhSel::recompute()
 
 bool frmVrkTanSrhSel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtS[Tanka] && event->type() == QEvent::FocusOut)
-        priceLeft();
+    // A price left for ｷｬﾝｾﾙ or 追加検索 is not adopted, so it is not read
+    // either.
+    if (watched == txtS[Tanka] && event->type() == QEvent::FocusOut && !refusing_ &&
+        QApplication::focusWidget() != cmdCancel && QApplication::focusWidget() != cmdAdd)
+        (void)priceLeft();
     return FormDialog::eventFilter(watched, event);
 }
 
-void frmVrkTanSrhSel::priceLeft()
+bool frmVrkTanSrhSel::priceLeft()
 {
-    const QString text = txtS[Tanka]->text();
-    if (text.isEmpty())
-        return;
-    bool outOfRange = false;
-    const QString whole = TanSrhAdopt::wholeYen(text, &outOfRange);
-    if (outOfRange) {
-        MsgBox(outOfRangeMessage(), vbCritical, Title);
-        return;
+    // Read as the price the dialog adopts untouched is read, and formed as
+    // that one is shown: a typed 14500.7 is adopted as 14,500.7, as the
+    // same figure from the search file is. What cannot be read stays as
+    // typed, named, so that 選択実行 never finds the box emptied behind the
+    // user's back.
+    QLineEdit* box = txtS[Tanka];
+    const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
+    if (figure.isEmpty())
+        return true;
+    if (!figure.isNumber()) {
+        refusing_ = true;
+        MsgBox(
+            CKisotan::priceUnusable(QStringLiteral("検索単価"), txtS[Code]->text(), figure.error()),
+            vbCritical, Title);
+        box->setFocus();
+        refusing_ = false;
+        return false;
     }
-    txtS[Tanka]->setText(whole);
+    showPrice(box, VrkKiteiDec::FormatNum(figure.currency()));
+    return true;
 }
 
 TanSrhRec frmVrkTanSrhSel::recordOf(const std::array<QLineEdit*, FieldCount>& boxes) const
@@ -273,7 +304,9 @@ void frmVrkTanSrhSel::cmdOK_Click()
         {Tanka, u"単価を入力して下さい"},
     };
     for (const auto& r : required) {
-        if (txtS[r.field]->text().isEmpty()) {
+        const QString text = txtS[r.field]->text();
+        // Blanks are no price either.
+        if (r.field == Tanka ? vb::TypedFigure::read(text).isEmpty() : text.isEmpty()) {
             MsgBox(QString::fromUtf16(r.message), vbCritical, Title);
             txtS[r.field]->setFocus();
             return;
@@ -297,6 +330,9 @@ void frmVrkTanSrhSel::cmdOK_Click()
             return;
         }
     }
+    // The box is read again as it stands, by the reading of its leaving.
+    if (!priceLeft())
+        return;
     const TanSrhAdopt::Adopted price =
         TanSrhAdopt::adopt(txtS[Tanka]->text(), txtZ[Tanka]->text(), checkedOf(optTan.data(), 4),
                            checkedOf(optMaru.data(), 4), checkedOf(optHasu.data(), 3));

@@ -60,7 +60,9 @@ protected:
 private:
     void recompute();
     void optionsChanged();
-    void priceLeft();
+    // The current price as its box is left: formed as the search file's
+    // price is shown, or refused naming it; false after the refusal.
+    bool priceLeft();
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdAdd_Click();
@@ -68,4 +70,6 @@ private:
     [[nodiscard]] TanSrhRec recordOf(const std::array<QLineEdit*, FieldCount>& boxes) const;
 
     std::array<std::unique_ptr<CCText>, 6> hooks_;
+    // A refusal's message is up: the focus leaving for it is no leaving.
+    bool refusing_ = false;
 };

@@ -49,6 +49,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/msg/MessageService.h"
 #include "pricelib/core/CVrkBunrui.h"
+#include "pricemaint/core/PriceAdoption.h"
 #include "pricemaint/ui/TanSrh.h"
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
 #include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
@@ -314,6 +315,11 @@ void installPriceMaintenance()
             return 2;
         frmVrkKisotanEdit form(parent, designWindows());
         form.kisotan = &list[call.index - 1];
+        // Every sheet of the side must hold the edited price before it is taken.
+        form.check = [&call](const CKisotan& edited) {
+            return PriceAdoption::basicRefusal(*call.sekkei, call.kind == 1 ? 1 : 0, call.index,
+                                               edited);
+        };
         return form.showModal();
     });
     SekkeiWindows::install(Id::frmVrkGaicyuSet, [](QWidget* parent, SekkeiWindows::Call& call) {

@@ -351,6 +351,16 @@ bool frmVrkSekkeiMain::searchGyoTanka(int r)
     found.Tani = back[0].Tani;
     found.tanka = back[0].tanka;
     found.Tekiyo = back[0].Tekiyo;
+    // Tried on a copy of the sheet first: a price the sheet cannot hold leaves
+    // the row as it was, rather than beside its old amount with every later
+    // save refused.
+    CVrkTanka trial = *sheet;
+    SekkeiSheetEdit::ReplaceBySearched(sideOf(trial, side), r, found);
+    CVrkTanka computed;
+    if (state_.sekkei.CalcSekkeiTanka(side, trial, computed) != 0) {
+        VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("計算"));
+        return false;
+    }
     SekkeiSheetEdit::ReplaceBySearched(s, r, found);
     return true;
 }

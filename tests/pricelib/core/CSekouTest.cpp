@@ -208,17 +208,21 @@ TEST_F(CSekouTest, DeleteRemovesHeaderAndRowsOfThatGenerationOnly)
     EXPECT_EQ(VrkSqlFunc::DeleteSekou(database, 0, QStringLiteral("A1"), msg), -1);
 }
 
-TEST_F(CSekouTest, CostItemAmountsAreCutTo15Characters)
+// Cut to 15 characters an amount of a trillion or more read as another
+// number: the whole text is stored.
+TEST_F(CSekouTest, CostItemAmountsAreStoredWhole)
 {
     CSekou s = sekou(QStringLiteral("A1"), 1);
     s.gyo[0].Himokus[2].Gaku = QStringLiteral("1234567890.12345");
+    s.gyo[0].Himokus[3].Gaku = QStringLiteral("1,000,000,000,000");
     QString msg;
     ASSERT_EQ(VrkSqlFunc::WriteSekou(database, s, VrkSqlFunc::SekouWrite::Insert, msg), 0);
-    EXPECT_EQ(s.gyo[0].Himokus[2].Gaku, QStringLiteral("1234567890.1234"));
+    EXPECT_EQ(s.gyo[0].Himokus[2].Gaku, QStringLiteral("1234567890.12345"));
     CSekou read;
     read.setDb(&database);
     ASSERT_TRUE(read.GetTanka(QStringLiteral("A1")));
-    EXPECT_EQ(read.gyo[0].Himokus[2].Gaku, QStringLiteral("1234567890.1234"));
+    EXPECT_EQ(read.gyo[0].Himokus[2].Gaku, QStringLiteral("1234567890.12345"));
+    EXPECT_EQ(read.gyo[0].Himokus[3].Gaku, QStringLiteral("1,000,000,000,000"));
 }
 
 TEST_F(CSekouTest, CreateCodeModes)

@@ -107,6 +107,46 @@ protected:
     CVrkCalc calc;
 };
 
+// A row's cost item of a trillion yen or more is stored whole, by the 再計算
+// that stores the unit prices it refreshes and by the explorer's write alike:
+// cut to 15 characters "1,000,000,000,000" was stored as "1,000,000,000,0"
+// (ten billion), and 費目表示 of the price read back showed 労務費 of
+// 92,233,733,119 at 100 % where its rows held 92,233,720,381,298.
+TEST_F(RecalcTest, CostItemsOfATrillionOrMoreAreStoredWhole)
+{
+    basic(QStringLiteral("T1"), QStringLiteral("92,233,720,381,298"), QStringLiteral("02"));
+    basic(QStringLiteral("T2"), QStringLiteral("1,000,000,000,000"), QStringLiteral("01"));
+    directAndNesting(QStringLiteral("A1"), QStringLiteral("A2"),
+                     {row(QStringLiteral("T1"), QStringLiteral("1"), QStringLiteral("1")),
+                      row(QStringLiteral("T2"), QStringLiteral("1"), QStringLiteral("1"))});
+    CSekou result;
+    ASSERT_TRUE(recalc(QStringLiteral("A2"), result)) << calc.msg.toStdString();
+    const CSekou direct = stored(QStringLiteral("A1"));
+    ASSERT_EQ(direct.gyo.size(), 2);
+    EXPECT_EQ(direct.gyo[0].Himokus[2].Gaku, QStringLiteral("92,233,720,381,298"));
+    EXPECT_EQ(direct.gyo[1].Himokus[1].Gaku, QStringLiteral("1,000,000,000,000"));
+    // 費目表示 shows the header's items, the sums of the rows read back.
+    EXPECT_EQ(direct.Himokus[2].Gaku, QStringLiteral("92233720381298"));
+    EXPECT_EQ(direct.Himokus[1].Gaku, QStringLiteral("1000000000000"));
+    const CSekou nesting = stored(QStringLiteral("A2"));
+    ASSERT_EQ(nesting.gyo.size(), 1);
+    EXPECT_EQ(nesting.Himokus[2].Gaku, QStringLiteral("92233720381298"));
+
+    // The explorer's write of a price keeps them whole too, the edge of the
+    // range included; a price stored before, with its items cut, reads back
+    // as it was stored.
+    CSekou edited = direct;
+    edited.CODE = QStringLiteral("A3");
+    edited.gyo[0].Himokus[2].Gaku = QStringLiteral("-922,337,203,685,477.5807");
+    edited.gyo[1].Himokus[1].Gaku = QStringLiteral("1,000,000,000,0");
+    QString msg;
+    ASSERT_EQ(VrkSqlFunc::WriteSekou(std, edited, VrkSqlFunc::SekouWrite::Insert, msg), 0)
+        << msg.toStdString();
+    const CSekou written = stored(QStringLiteral("A3"));
+    EXPECT_EQ(written.gyo[0].Himokus[2].Gaku, QStringLiteral("-922,337,203,685,477.5807"));
+    EXPECT_EQ(written.gyo[1].Himokus[1].Gaku, QStringLiteral("1,000,000,000,0"));
+}
+
 TEST_F(RecalcTest, NestedUnitPricesAreRefreshedAndStoredBottomUp)
 {
     basic(QStringLiteral("T1"), QStringLiteral("1000"), QStringLiteral("02"));

@@ -459,10 +459,25 @@ TEST_F(EditingTest, BulkEntryWritesOnlyMarkedPricesOfGenerationZero)
         const char* text;
         bool accepted;
     };
-    const Case cases[] = {{"12,345", true}, {"1.5", true}, {"abc", false}, {"", false},
-                          {"1'0", false}};
+    // Past Currency's range a price was stored as typed, and every later
+    // pricing refused it.
+    const Case cases[] = {{"１２．５", true},
+                          {"1.5", true},
+                          {"abc", false},
+                          {"", false},
+                          {"1'0", false},
+                          {"922337203685478", false},
+                          {"9999999999999999", false},
+                          {"1e15", false}};
+    EXPECT_TRUE(data.setPrice(1, 1, "12345"));
+    EXPECT_EQ(data.row(1, 1)[5], "12,345");
     for (const Case& c : cases)
-        EXPECT_EQ(data.setPrice(1, 1, c.text), c.accepted) << c.text;
+        EXPECT_EQ(data.setPrice(1, 1, QString::fromUtf8(c.text)), c.accepted) << c.text;
+    EXPECT_EQ(KTListData::readPrice("T1", "1e15").refusal,
+              "T1の単価が大きすぎます\r\n\r\n扱える数値は ±922,337,203,685,477.5807 までです");
+    EXPECT_EQ(KTListData::readPrice("T1", "abc").refusal, "T1の単価が数値ではありません");
+    EXPECT_EQ(KTListData::readPrice("T1", " ").refusal, "T1の単価を入力して下さい");
+    EXPECT_EQ(KTListData::readPrice("T1", "922,337,203,685,477").text, "922,337,203,685,477");
     EXPECT_TRUE(data.setPrice(0, 1, "99"));
     EXPECT_TRUE(data.setPrice(1, 2, data.row(1, 2)[5])); // unchanged: not marked
     EXPECT_EQ(data.markedCount(), 2);

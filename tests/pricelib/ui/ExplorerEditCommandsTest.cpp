@@ -458,8 +458,24 @@ TEST_F(EditCommandsTest, BulkEntryWritesMarkedPricesAndRefusesBadOnes)
             EXPECT_FALSE(window.grid()->isLocked(6, 1));
             typeInto(window, 2, "abc");
             window.grid()->setActiveCell(6, 1);
-            EXPECT_EQ(messages.lastPrompt(), "T2の単価は数値で入力して下さい");
+            EXPECT_EQ(messages.lastPrompt(), "T2の単価が数値ではありません");
             EXPECT_EQ(window.grid()->text(6, 2), "30700");
+            // A price the currency cannot hold is refused as the basic-price
+            // editor refuses it, where it was stored as typed.
+            for (const char* typed : {"922337203685478", "9999999999999999", "1e15"}) {
+                typeInto(window, 2, typed);
+                window.grid()->setActiveCell(6, 1);
+                EXPECT_TRUE(messages.lastPrompt().startsWith("T2の単価が大きすぎます")) << typed;
+                EXPECT_EQ(window.grid()->text(6, 2), "30700");
+            }
+            // Still being typed as the window is closed by its menu: refused,
+            // and the window stays for it to be mended rather than close
+            // without it.
+            typeInto(window, 2, "1e15");
+            messages.clear();
+            window.close();
+            ASSERT_TRUE(window.isVisible());
+            EXPECT_TRUE(messages.lastPrompt().startsWith("T2の単価が大きすぎます"));
             typeInto(window, 1, "26,000");
             messages.answer(vbCancel);
             formtesting::click(&window, "cmdClose");

@@ -266,7 +266,8 @@ TEST_F(RowEditorTest, TypedUnitPricesAreCutOnlyWhereDecimalsAreLost)
         auto* tanka = child<QLineEdit>(d, "txtTanka");
         editortesting::retype(tanka, QStringLiteral("1234567890123456"));
         child<QLineEdit>(d, "txtAmount")->setFocus();
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+        EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("が大きすぎます")))
+            << messages.lastPrompt().toStdString();
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価"));
         EXPECT_EQ(tanka->text(), QStringLiteral("1234567890123456"));
         messages.clear();
@@ -277,6 +278,105 @@ TEST_F(RowEditorTest, TypedUnitPricesAreCutOnlyWhereDecimalsAreLost)
         click(d, "cmdCansel");
     });
     editor.exec();
+}
+
+// The quantity is read as every figure typed is, where it is left and again
+// at OK: a quantity that is no number (such as the "2.5E+" an earlier
+// version stored for 2.5E+2) was formed into 0.00 and stored as a row of no
+// amount; now it is named and kept. An exponent form keeps its value.
+TEST_F(RowEditorTest, AQuantityThatIsNoNumberIsNamedAndAnExponentKeepsItsValue)
+{
+    sekou.gyo = {editortesting::row({}, QStringLiteral("運搬"), QStringLiteral("2.5E+"),
+                                    QStringLiteral("2500"))};
+    frmVrkGyo editor;
+    prepare(editor, 0);
+    editor.GyouNo = 1;
+    editor.gyou = sekou.gyo[0];
+    whenModal([this](QDialog* d) {
+        auto* name = child<QLineEdit>(d, "txtName");
+        auto* amount = child<QLineEdit>(d, "txtAmount");
+        EXPECT_EQ(amount->text(), QStringLiteral("2.5E+"));
+        QApplication::setActiveWindow(d);
+        amount->setFocus();
+        name->setFocus();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量が数値ではありません"));
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("数量"));
+        EXPECT_EQ(amount->text(), QStringLiteral("2.5E+"));
+        EXPECT_TRUE(child<QLineEdit>(d, "txtTotal")->text().isEmpty()) << "never 0";
+        messages.clear();
+        click(d, "cmdOK");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量が数値ではありません"));
+        EXPECT_TRUE(d->isVisible());
+        // What an earlier version stored for 250 is read as 250.
+        amount->setText(QStringLiteral("2.5E+2"));
+        name->setFocus();
+        EXPECT_EQ(amount->text(), kit.FormatS(QStringLiteral("250")));
+        EXPECT_EQ(child<QLineEdit>(d, "txtTotal")->text(), kit.FormatK(QStringLiteral("625000")));
+        click(d, "cmdOK");
+    });
+    editor.exec();
+    ASSERT_EQ(editor.RtStatus, 1);
+    EXPECT_EQ(editor.gyou.amount, kit.FormatS(QStringLiteral("250")));
+    EXPECT_EQ(editor.gyou.total, kit.FormatK(QStringLiteral("625000")));
+}
+
+// A quantity formed with separators may pass the fifteen characters the box
+// holds: the box cut "1,234,567,890.125" to "1,234,567,890.1", which OK then
+// stored. It now shows the figure without separators rather than another
+// number.
+TEST_F(RowEditorTest, AFormedQuantityIsNeverCutByItsBox)
+{
+    kit.SketaFlag = true;
+    kit.hstype = 0;
+    sekou.gyo = {
+        editortesting::row({}, QStringLiteral("運搬"), QStringLiteral("1"), QStringLiteral("1"))};
+    frmVrkGyo editor;
+    prepare(editor, 0);
+    editor.GyouNo = 1;
+    editor.gyou = sekou.gyo[0];
+    whenModal([this](QDialog* d) {
+        auto* amount = child<QLineEdit>(d, "txtAmount");
+        editortesting::retype(amount, QStringLiteral("1234567890.125"));
+        child<QLineEdit>(d, "txtName")->setFocus();
+        EXPECT_EQ(amount->text(), QStringLiteral("1234567890.125"));
+        editortesting::retype(amount, QStringLiteral("1234.5"));
+        child<QLineEdit>(d, "txtName")->setFocus();
+        EXPECT_EQ(amount->text(), kit.FormatS(QStringLiteral("1234.5")));
+        editortesting::retype(amount, QStringLiteral("1234567890.125"));
+        click(d, "cmdOK");
+    });
+    editor.exec();
+    ASSERT_EQ(editor.RtStatus, 1);
+    EXPECT_EQ(editor.gyou.amount, QStringLiteral("1234567890.125"));
+}
+
+// A figure left for ｷｬﾝｾﾙ is not taken, so it is not read either: the editor
+// closes at the first click, where the refusal of a figure past the range
+// took the focus back and the click never reached ｷｬﾝｾﾙ.
+TEST_F(RowEditorTest, CancelLeavesWithoutReadingTheBoxLeft)
+{
+    for (const char* name : {"txtAmount", "txtTanka"}) {
+        SCOPED_TRACE(name);
+        sekou.gyo = {editortesting::row({}, QStringLiteral("運搬"), QStringLiteral("3"),
+                                        QStringLiteral("2500"))};
+        frmVrkGyo editor;
+        prepare(editor, 0);
+        editor.GyouNo = 1;
+        editor.gyou = sekou.gyo[0];
+        whenModal([this, name](QDialog* d) {
+            editortesting::retype(child<QLineEdit>(d, name), QStringLiteral("922337203685478"));
+            messages.clear();
+            QTest::mouseClick(child<QPushButton>(d, "cmdCansel"), Qt::LeftButton);
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            EXPECT_FALSE(d->isVisible());
+            if (d->isVisible())
+                click(d, "cmdCansel");
+        });
+        editor.exec();
+        EXPECT_NE(editor.RtStatus, 1);
+        EXPECT_EQ(editor.gyou.amount, sekou.gyo[0].amount);
+        EXPECT_EQ(editor.gyou.tanka, sekou.gyo[0].tanka);
+    }
 }
 
 // 電卓's figure for the unit price or the quantity meets the rule of a typed
@@ -306,14 +406,16 @@ TEST_F(RowEditorTest, FiguresPastTheRangeAreRefusedTypedOrFromTheCalculator)
             });
             messages.clear();
             click(d, "cmdCalc");
-            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+            EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("が大きすぎます")))
+                << messages.lastPrompt().toStdString();
             EXPECT_EQ(box->text(), before);
             EXPECT_EQ(child<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("7,500"));
         }
         editortesting::retype(amount, QStringLiteral("922337203685478"));
         messages.clear();
         click(d, "cmdOK");
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+        EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("が大きすぎます")))
+            << messages.lastPrompt().toStdString();
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("数量"));
         EXPECT_TRUE(d->isVisible());
         click(d, "cmdCansel");

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -125,7 +126,8 @@ TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClo
     whenModal([this](QDialog* w) {
         editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("-123456789012345"));
         click(w, "cmdOK");
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+        EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("が大きすぎます")))
+            << messages.lastPrompt().toStdString();
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価"));
         EXPECT_TRUE(w->isVisible());
         editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("2000"));
@@ -140,6 +142,33 @@ TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClo
     EXPECT_EQ(d.RtStatus, 0);
     EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
     EXPECT_FALSE(QFile::exists(tani.Filename()));
+}
+
+// A price left for ｷｬﾝｾﾙ is not taken, so it is not read either: the closing
+// asks its question at the first click, where the refusal of a price past the
+// range took the focus back and the click never reached ｷｬﾝｾﾙ.
+TEST_F(BasicEditorWindowTest, CancelAsksWithoutReadingThePriceLeft)
+{
+    frmVrkKisotan d;
+    prepare(d, 0, 1);
+    d.dat.CODE = QStringLiteral("T0010");
+    d.dat.Name = QStringLiteral("砂");
+    d.dat.tanka = QStringLiteral("1000");
+    whenModal([this](QDialog* w) {
+        editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("922337203685478"));
+        messages.clear();
+        messages.answer(vbOK);
+        QTest::mouseClick(child<QPushButton>(w, "cmdCansel"), Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("変更内容を保存せずに閉じます よろしいですか？"));
+        EXPECT_FALSE(w->isVisible());
+        if (w->isVisible())
+            click(w, "cmdCansel");
+    });
+    d.exec();
+    EXPECT_EQ(d.RtStatus, 0);
+    EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
 }
 
 // A price past what Currency holds (922,337,203,685,477) became 0 when it came
@@ -168,7 +197,8 @@ TEST_F(BasicEditorWindowTest, APriceFromTheCalculatorIsHeldToTheRuleOfATypedOne)
             SCOPED_TRACE(keys);
             messages.clear();
             fromCalculator(w, QString::fromLatin1(keys));
-            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+            EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("が大きすぎます")))
+                << messages.lastPrompt().toStdString();
             EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価"));
             EXPECT_EQ(box->text(), QStringLiteral("1,000"));
         }
@@ -176,7 +206,8 @@ TEST_F(BasicEditorWindowTest, APriceFromTheCalculatorIsHeldToTheRuleOfATypedOne)
         editortesting::retype(box, QStringLiteral("922337203685478"));
         messages.clear();
         click(w, "cmdOK");
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数が大きすぎます"));
+        EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("が大きすぎます")))
+            << messages.lastPrompt().toStdString();
         editortesting::retype(box, QStringLiteral("1000"));
 
         messages.clear();
@@ -207,7 +238,7 @@ TEST_F(BasicEditorWindowTest, AStoredPriceThatIsNoNumberIsShownAndNotSavedAsZero
             EXPECT_EQ(box->text(), QString::fromUtf8(price));
             editortesting::retype(child<QLineEdit>(w, "txtName"), QStringLiteral("細骨材"));
             click(w, "cmdOK");
-            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("単価は数値で入力して下さい"));
+            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("単価が数値ではありません"));
             EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価"));
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(box->text(), QString::fromUtf8(price));

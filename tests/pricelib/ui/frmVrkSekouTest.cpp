@@ -528,6 +528,74 @@ TEST_F(SekouWindowTest, OkChecksTheHeaderInOrderAndWritesHistoriesOnlyThen)
     EXPECT_EQ(tani.List(2), QStringLiteral("m3"));
 }
 
+// 基準数量 and 日当たり施工量 are read as every typed figure is, where they are
+// left and again at 計算 and OK: "abc" was taken by 計算 as a base quantity
+// of 0 (so 1) and stored as typed; now it is named and nothing is stored.
+// Full-width and exponent forms keep their value.
+TEST_F(SekouWindowTest, HeaderFiguresAreReadAsTypedAndRefusedByName)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    auto* amount = child<QLineEdit>(&w, "txtAmount");
+    auto* daily = child<QLineEdit>(&w, "txtSekouRyou");
+    auto* name = child<QLineEdit>(&w, "txtName");
+    const auto leaveTo = [name](QLineEdit* box, const QString& text) {
+        editortesting::retype(box, text);
+        name->setFocus();
+    };
+    leaveTo(amount, QStringLiteral("１０"));
+    EXPECT_EQ(amount->text(), kit.FormatS(QStringLiteral("10")));
+    leaveTo(daily, QStringLiteral("2.5E+2"));
+    EXPECT_EQ(daily->text(), QStringLiteral("250"));
+    leaveTo(daily, QStringLiteral("１２．５"));
+    EXPECT_EQ(daily->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+
+    leaveTo(amount, QStringLiteral("abc"));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量が数値ではありません"));
+    EXPECT_EQ(amount->text(), QStringLiteral("abc"));
+    messages.clear();
+    click(&w, "cmdKeisan");
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量が数値ではありません"));
+    EXPECT_EQ(total(w), QStringLiteral("2,100"));
+    leaveTo(amount, QStringLiteral("2"));
+    leaveTo(daily, QStringLiteral("1e20"));
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("日当たり施工量が大きすぎます")))
+        << messages.lastPrompt().toStdString();
+    messages.clear();
+    click(&w, "cmdOK");
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("日当たり施工量が大きすぎます")));
+    EXPECT_TRUE(w.isVisible());
+    leaveTo(daily, QStringLiteral("１２．５"));
+    click(&w, "cmdOK");
+    ASSERT_EQ(w.RtStatus, 1);
+    EXPECT_EQ(w.dat.amount, kit.FormatS(QStringLiteral("2")));
+    EXPECT_EQ(w.dat.SekouRyou, QStringLiteral("12.5"));
+    EXPECT_EQ(w.dat.tanka, kit.FormatTT(QStringLiteral("1050")));
+}
+
+// A figure left for ｷｬﾝｾﾙ is read by the closing's question, not by its
+// leaving: the question comes at the first click, where the refusal took the
+// focus back and the click never reached ｷｬﾝｾﾙ.
+TEST_F(SekouWindowTest, CancelAsksWithoutReadingTheHeaderFigureLeft)
+{
+    frmVrkSekou w;
+    prepare(w, stored());
+    show(w);
+    auto* cancel = child<QPushButton>(&w, "cmdClose");
+    editortesting::retype(child<QLineEdit>(&w, "txtAmount"), QStringLiteral("abc"));
+    messages.answer(vbCancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("変更内容を保存せずに閉じます")));
+    EXPECT_TRUE(w.isVisible());
+    messages.answer(vbOK);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_NE(w.RtStatus, 1);
+}
+
 TEST_F(SekouWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
 {
     for (const MemoCase& c : memoCases()) {

@@ -354,6 +354,12 @@ TEST(KisoIkkatuListsTest, OnlyNumbersAreTakenAsNewPrices)
         {"abc", std::nullopt},
         {"12円", std::nullopt},
         {"1e20", std::nullopt},
+        {"922337203685478", std::nullopt},
+        {"１２．５", QStringLiteral("12.5")},
+        {"1.23456e3", QStringLiteral("1,234.56")},
+        {"2.5E+2", QStringLiteral("250")},
+        {"2.5E+", std::nullopt},
+        {"922,337,203,685,477", QStringLiteral("922,337,203,685,477")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NormalisedPrice(QString::fromUtf8(c.typed)), c.taken) << c.typed;

@@ -173,21 +173,34 @@ TEST(SekouRowsTest, FiguresTypedOrShownFollowTheDefaults)
                   QString::fromUtf8(p.price))
             << p.total << " / " << p.base;
 
+    // Typed figures are read as every typed figure is: whole yen for a
+    // price, three decimals for a quantity; what cannot be read or held is
+    // named and kept as typed; an empty box stays empty.
     struct Entry
     {
         const char* typed;
-        SekouRows::PriceEntry result;
-        const char* shown;
+        const char* price;
+        const char* quantity;
+        const char* refusal;
     };
-    for (const Entry& e : {Entry{"1234.9", SekouRows::PriceEntry::Whole, "1,234"},
-                           Entry{"12,000", SekouRows::PriceEntry::Whole, "12,000"},
-                           Entry{"abc", SekouRows::PriceEntry::NotNumber, ""},
-                           Entry{"", SekouRows::PriceEntry::NotNumber, ""},
-                           Entry{"99999999999999999", SekouRows::PriceEntry::TooLarge,
-                                 "99999999999999999"}}) {
-        QString shown;
-        EXPECT_EQ(SekouRows::wholeYen(QString::fromUtf8(e.typed), shown), e.result) << e.typed;
-        EXPECT_EQ(shown, QString::fromUtf8(e.shown)) << e.typed;
+    for (const Entry& e :
+         {Entry{"1234.9", "1,234", "1,234.9", ""}, Entry{"12,000", "12,000", "12,000", ""},
+          Entry{"-0.5", "-1", "-0.5", ""}, Entry{"１２．５", "12", "12.5", ""},
+          Entry{"1.23456e3", "1,234", "1,234.56", ""}, Entry{"2.5E+2", "250", "250", ""},
+          Entry{"", "", "", ""}, Entry{"abc", "abc", "abc", "が数値ではありません"},
+          Entry{"2.5E+", "2.5E+", "2.5E+", "が数値ではありません"},
+          Entry{"99999999999999999", "99999999999999999", "99999999999999999", "が大きすぎます"}}) {
+        const QString typed = QString::fromUtf8(e.typed);
+        const SekouRows::Entry price = SekouRows::priceEntry(typed, QStringLiteral("単価"));
+        const SekouRows::Entry quantity = SekouRows::quantityEntry(typed, QStringLiteral("数量"));
+        EXPECT_EQ(price.shown, QString::fromUtf8(e.price)) << e.typed;
+        EXPECT_EQ(quantity.shown, QString::fromUtf8(e.quantity)) << e.typed;
+        const QString refusal = QString::fromUtf8(e.refusal);
+        EXPECT_EQ(price.refusal.isEmpty(), refusal.isEmpty()) << e.typed;
+        if (!refusal.isEmpty()) {
+            EXPECT_TRUE(price.refusal.startsWith(QStringLiteral("単価") + refusal)) << e.typed;
+            EXPECT_TRUE(quantity.refusal.startsWith(QStringLiteral("数量") + refusal)) << e.typed;
+        }
     }
     EXPECT_EQ(SekouRows::amount(QStringLiteral("2.5"), QStringLiteral("1,001")).value(), u"2,502");
     EXPECT_TRUE(SekouRows::amount(QString(), QStringLiteral("10")).value().isEmpty());

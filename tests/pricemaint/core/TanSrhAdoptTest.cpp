@@ -134,22 +134,6 @@ TEST(TanSrhAdopt, APriceBeyondTheFixedPointRangeIsRefusedNotZero)
     const Adopted up = adopt("922,337,203,685,477", "922,337,203,685,477", Mean, 3, Up);
     EXPECT_TRUE(up.outOfRange);
     EXPECT_TRUE(up.price.isEmpty());
-    bool over = false;
-    EXPECT_EQ(wholeYen("1e20", &over), "1e20");
-    EXPECT_TRUE(over);
-}
-
-TEST(TanSrhAdopt, ATypedPriceIsCutToWholeYen)
-{
-    const struct
-    {
-        const char* typed;
-        const char* shown;
-    } cases[] = {
-        {"12,345.6", "12,345"}, {"12345", "12,345"}, {"-1.5", "-2"}, {"abc", ""}, {"0.9", "0"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(wholeYen(c.typed), QString(c.shown)) << c.typed;
 }
 
 } // namespace

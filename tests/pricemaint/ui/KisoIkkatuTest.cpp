@@ -206,7 +206,8 @@ TEST_F(KisoIkkatuTest, ClosingWithoutAnEditAsksNothing)
         EXPECT_FALSE(window.ssT[Shizai]->isVisible());
         // Only numbers: anything else is refused and the cell left as it was.
         type(window, 1, QStringLiteral("２万円"));
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("新単価は数値で入力して下さい"));
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("労務費「名称T0001」の新単価が数値ではありません"));
         EXPECT_EQ(labour->text(6, 1), QString());
         formtesting::click(&window, "cmdOK");
     });
@@ -277,25 +278,133 @@ TEST_F(KisoIkkatuTest, TheAnswerToTheQuestionDecidesWhatTheDocumentKeeps)
     }
 }
 
+// The search's price is taken whole: cut to 14 bytes, 123,456,789,012 became
+// 12,345,678,901. A price with more decimals than Currency keeps is shown as
+// the value every calculation takes.
 TEST_F(KisoIkkatuTest, AnAdoptedPriceBecomesTheNewPriceOfTheActiveLine)
 {
-    adopted.tanka = QStringLiteral("19500.123456789");
+    const struct
+    {
+        const char* adopted;
+        const char* shown;
+    } cases[] = {
+        {"123,456,789,012", "123,456,789,012"},
+        {"922,337,203,685,477", "922,337,203,685,477"},
+        {"19500.123456789", "19,500.1235"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adopted);
+        adopted.tanka = QString::fromLatin1(c.adopted);
+        searched.clear();
+        messages.clear();
+        const int status = run([&](frmVrkKisoIkkatuTankaRepl& window) {
+            QTest::mouseClick(window.optH[Roumu], Qt::LeftButton);
+            window.ssT[Roumu]->setActiveCell(6, 2);
+            formtesting::click(&window, "cmdSearch");
+            ASSERT_EQ(searched.size(), 1);
+            EXPECT_EQ(searched[0].Code, QStringLiteral("T0002"));
+            EXPECT_EQ(searched[0].meisyo, QStringLiteral("名称T0002"));
+            EXPECT_EQ(searched[0].Tanni, QStringLiteral("個"));
+            EXPECT_EQ(searched[0].tanka, QStringLiteral("20,000"));
+            EXPECT_EQ(window.ssT[Roumu]->text(6, 2), QString::fromLatin1(c.shown));
+            messages.answer(vbNo);
+            formtesting::click(&window, "cmdOK");
+        });
+        EXPECT_EQ(status, 7);
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("設計書内の単価を新単価に修正しますか"));
+    }
+}
+
+// Typed into 新単価, a figure reads as every typed figure does.
+TEST_F(KisoIkkatuTest, ATypedNewPriceReadsWhateverFormItIsTypedIn)
+{
+    const struct
+    {
+        const char16_t* typed;
+        const char* shown;
+    } cases[] = {
+        {u"１２．５", "12.5"},
+        {u"1.23456e3", "1,234.56"},
+        {u"2.5E+2", "250"},
+        {u"123,456,789,012,345", "123,456,789,012,345"},
+    };
     const int status = run([&](frmVrkKisoIkkatuTankaRepl& window) {
         QTest::mouseClick(window.optH[Roumu], Qt::LeftButton);
-        window.ssT[Roumu]->setActiveCell(6, 2);
-        formtesting::click(&window, "cmdSearch");
-        ASSERT_EQ(searched.size(), 1);
-        EXPECT_EQ(searched[0].Code, QStringLiteral("T0002"));
-        EXPECT_EQ(searched[0].meisyo, QStringLiteral("名称T0002"));
-        EXPECT_EQ(searched[0].Tanni, QStringLiteral("個"));
-        EXPECT_EQ(searched[0].tanka, QStringLiteral("20,000"));
-        // Cut to 14 bytes, then kept as a number.
-        EXPECT_EQ(window.ssT[Roumu]->text(6, 2), QStringLiteral("19,500.12345678"));
+        for (const auto& c : cases) {
+            const QString typed = QString::fromUtf16(c.typed);
+            SCOPED_TRACE(typed.toStdString());
+            type(window, 1, typed);
+            EXPECT_EQ(window.ssT[Roumu]->text(6, 1), QString::fromLatin1(c.shown));
+        }
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        for (const char* typed : {"922337203685478", "1e15"}) {
+            SCOPED_TRACE(typed);
+            type(window, 1, QString::fromLatin1(typed));
+            EXPECT_TRUE(messages.lastPrompt().startsWith(
+                QStringLiteral("労務費「名称T0001」の新単価が大きすぎます")));
+            EXPECT_EQ(window.ssT[Roumu]->text(6, 1), QStringLiteral("123,456,789,012,345"));
+        }
+        // Still being typed as the window is closed by its close box:
+        // refused, and the window stays for it to be mended rather than
+        // close without it.
+        Grid* grid = window.ssT[Roumu];
+        grid->setActiveCell(frmVrkKisoIkkatuTankaRepl::ColNew, 2);
+        grid->setEditMode(true);
+        formtesting::typeText(grid->activeEditor(), QStringLiteral("abc"));
+        messages.clear();
+        window.close();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("労務費「名称T0002」の新単価が数値ではありません"));
         messages.answer(vbNo);
         formtesting::click(&window, "cmdOK");
     });
     EXPECT_EQ(status, 7);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("設計書内の単価を新単価に修正しますか"));
+}
+
+// New prices the recalculation refuses are taken back whole: the document
+// keeps its prices, rows and amounts, nothing is offered for writing to the
+// unit-price databases, and the window stays open with the new prices to be
+// mended. Mended, they are taken.
+TEST_F(KisoIkkatuTest, NewPricesTheRecalculationRefusesAreTakenBackWhole)
+{
+    const CVrkSekkei before = doc;
+    const int status = run([&](frmVrkKisoIkkatuTankaRepl& window) {
+        QTest::mouseClick(window.optH[Roumu], Qt::LeftButton);
+        // T0001 is used twice by the sheet: twice the edge is past it.
+        type(window, 1, QStringLiteral("922337203685477"));
+        type(window, 2, QStringLiteral("25000"));
+        messages.clear();
+        messages.answer(vbYes);
+        formtesting::click(&window, "cmdOK");
+        ASSERT_TRUE(window.isVisible());
+        ASSERT_EQ(messages.count(), 2);
+        EXPECT_EQ(messages.shown().value(1).title, QStringLiteral("再計算"));
+        EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("一位単価")))
+            << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("大きすぎます")))
+            << messages.lastPrompt().toStdString();
+        EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka, QStringLiteral("18,000"));
+        EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, QStringLiteral("20,000"));
+        EXPECT_EQ(doc.fol[0].tanka[0].Gen.tanka, before.fol[0].tanka[0].Gen.tanka);
+        EXPECT_EQ(doc.fol[0].tanka[0].Gen.gyo[0].tanka, before.fol[0].tanka[0].Gen.gyo[0].tanka);
+        EXPECT_EQ(doc.fol[0].tanka[0].Gen.gyo[0].kingaku,
+                  before.fol[0].tanka[0].Gen.gyo[0].kingaku);
+        EXPECT_EQ(doc.cyokkoGen, before.cyokkoGen);
+        EXPECT_EQ(window.ssT[Roumu]->text(6, 1), QStringLiteral("922,337,203,685,477"));
+
+        type(window, 1, QStringLiteral("21000"));
+        messages.clear();
+        messages.answer(vbYes);
+        messages.answer(vbNo);
+        formtesting::click(&window, "cmdOK");
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("外部単価を更新しますか"));
+    });
+    EXPECT_EQ(status, 6);
+    EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka, QStringLiteral("21,000"));
+    EXPECT_EQ(doc.KisoTanGen[0].kisotan.tanka, QStringLiteral("25,000"));
+    EXPECT_EQ(doc.fol[0].tanka[0].Gen.tanka, QStringLiteral("42000"));
+    EXPECT_EQ(basicPrice(QStringLiteral("T0001")), QStringLiteral("18,000"));
 }
 
 // Whose folders the write-back may touch, by rights and by where the folders

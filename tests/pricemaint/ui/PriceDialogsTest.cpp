@@ -78,14 +78,27 @@ TEST_F(PriceDialogsTest, BasicPriceIsWholeYenAndCancelKeepsItButNotTheRemarks)
         dialog.kisotan = &k;
         dialog.show();
         EXPECT_EQ(dialog.txtTanka->text(), u"18,000");
+        // What cannot be read is named where the box is left and again at
+        // OK, and stays as typed: emptied, it left OK only "単価を入力して下さい".
         dialog.txtTanka->setText(QStringLiteral("abc"));
         leave(dialog.txtTanka);
+        EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
+        EXPECT_EQ(dialog.txtTanka->text(), u"abc");
+        messages.clear();
         dialog.cmdOK[0]->click();
-        EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+        EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
         dialog.txtTanka->setText(QStringLiteral("99999999999999999"));
         dialog.cmdOK[0]->click();
-        EXPECT_EQ(messages.lastPrompt(), u"単価が制限値を超えました");
+        EXPECT_TRUE(messages.lastPrompt().startsWith(u"単価が大きすぎます"))
+            << messages.lastPrompt().toStdString();
         EXPECT_TRUE(dialog.isVisible());
+        // Full-width and exponent forms keep their value.
+        dialog.txtTanka->setText(QStringLiteral("２，５００．９"));
+        leave(dialog.txtTanka);
+        EXPECT_EQ(dialog.txtTanka->text(), u"2,500");
+        dialog.txtTanka->setText(QStringLiteral("2.05E+4"));
+        leave(dialog.txtTanka);
+        EXPECT_EQ(dialog.txtTanka->text(), u"20,500");
         dialog.txtTanka->setText(QStringLiteral("20500.75"));
         leave(dialog.txtTanka);
         EXPECT_EQ(dialog.txtTanka->text(), u"20,500");
@@ -107,6 +120,28 @@ TEST_F(PriceDialogsTest, BasicPriceIsWholeYenAndCancelKeepsItButNotTheRemarks)
     EXPECT_EQ(k.kisotan.tanka, u"20,500");
 }
 
+// A price left for ｷｬﾝｾﾙ is not taken, so it is not read either: the dialog
+// closes at the first click, where the refusal took the focus back and the
+// click never reached ｷｬﾝｾﾙ.
+TEST_F(PriceDialogsTest, CancelLeavesWithoutReadingThePriceLeft)
+{
+    CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+    frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+    dialog.kisotan = &k;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.txtTanka->setFocus();
+    dialog.txtTanka->selectAll();
+    QTest::keyClick(dialog.txtTanka, Qt::Key_Delete);
+    formtesting::typeText(dialog.txtTanka, QStringLiteral("abc"));
+    messages.clear();
+    QTest::mouseClick(dialog.cmdOK[1], Qt::LeftButton);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Status, 2);
+    EXPECT_EQ(k.kisotan.tanka, u"18000");
+}
+
 // A job's basic price stored as no number is shown as it stands, not as 0,
 // and OK asks for a price instead of writing 0 back over it.
 TEST_F(PriceDialogsTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
@@ -121,7 +156,7 @@ TEST_F(PriceDialogsTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
         EXPECT_EQ(dialog.txtTanka->text(), QString::fromUtf8(stored));
         dialog.txtMeisyo->setText(QStringLiteral("特殊作業員"));
         dialog.cmdOK[0]->click();
-        EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+        EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(k.kisotan.tanka, QString::fromUtf8(stored));
         dialog.txtTanka->setText(QStringLiteral("24,400"));

@@ -43,6 +43,15 @@ void leave(QWidget* box)
     QApplication::sendEvent(box, &out);
 }
 
+// Types over a box's text, as a user does, and leaves it.
+void typeAndLeave(QLineEdit* box, const QString& text)
+{
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    formtesting::typeText(box, text);
+    leave(box);
+}
+
 class SekouEditorTest : public ::testing::Test
 {
 protected:
@@ -431,6 +440,100 @@ TEST_F(SekouEditorTest, UnitPriceFollowsTotalAndBaseQuantityAndTheLayoutIsKept)
     EXPECT_GT(rect.Height, 0);
 }
 
+// 基準数量 and 日当り施工量 read what is typed as every figure is read, at
+// leaving and again at every command: full-width and exponent forms keep
+// their value, where they became 13 or 2.5E+; what cannot be read is named
+// and kept, where it was emptied. A figure typed and the window closed by its
+// close box is asked about.
+TEST_F(SekouEditorTest, HeaderFiguresAreReadAsTypedAndNamedWhenTheyCannotBe)
+{
+    auto form = open(1);
+    const struct
+    {
+        const char16_t* typed;
+        const char* shown;
+    } cases[] = {
+        {u"１２．５", "12.5"},
+        {u"1.23456e3", "1,234.56"},
+        {u"2.5E+2", "250"},
+    };
+    for (QLineEdit* box : {form->txtSuryoDay, form->txtKSuryo}) {
+        for (const auto& c : cases) {
+            const QString typed = QString::fromUtf16(c.typed);
+            SCOPED_TRACE(typed.toStdString());
+            typeAndLeave(box, typed);
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        }
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    for (const char* typed : {"abc", "1/2"}) {
+        typeAndLeave(form->txtSuryoDay, QString::fromLatin1(typed));
+        EXPECT_EQ(messages.lastPrompt(), u"日当り施工量が数値ではありません");
+        EXPECT_EQ(form->txtSuryoDay->text(), QString::fromLatin1(typed));
+    }
+    typeAndLeave(form->txtKSuryo, QStringLiteral("922337203685478"));
+    EXPECT_TRUE(messages.lastPrompt().startsWith(u"基準数量が大きすぎます"))
+        << messages.lastPrompt().toStdString();
+    EXPECT_EQ(form->txtKSuryo->text(), u"922337203685478");
+    // A command reads the boxes again.
+    messages.clear();
+    form->cmdTankaGyo[7]->click();
+    EXPECT_TRUE(messages.lastPrompt().startsWith(u"基準数量が大きすぎます"));
+    typeAndLeave(form->txtKSuryo, QStringLiteral("２"));
+    messages.clear();
+    form->cmdTankaGyo[7]->click();
+    EXPECT_EQ(messages.lastPrompt(), u"日当り施工量が数値ではありません");
+    typeAndLeave(form->txtSuryoDay, QStringLiteral("１２．５"));
+    messages.answer(vbNo);
+    form->close();
+    EXPECT_EQ(form->Status, 7);
+
+    // Typed and closed by the close box without leaving the box: asked
+    // about, and stored as read.
+    auto closed = open(1);
+    for (QLineEdit* box : {closed->txtSuryoDay, closed->txtKSuryo}) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        formtesting::typeText(box, QStringLiteral("４．５"));
+    }
+    messages.clear();
+    messages.answer(vbYes);
+    closed->close();
+    EXPECT_EQ(messages.shown().value(0).prompt, u"修正を有効にしますか");
+    EXPECT_EQ(closed->Status, 6);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, u"4.5");
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.SekouRyou, u"4.5");
+}
+
+// A figure left for 閉じる is read by the closing's question, not by its
+// leaving: the question comes at the first click, where the refusal took the
+// focus back and the click never reached 閉じる. はい reads it and keeps the
+// window open; いいえ closes, storing nothing.
+TEST_F(SekouEditorTest, CloseAsksWithoutReadingTheFigureLeft)
+{
+    const QString before = doc.SekouTanGen[0].Sekou.amount;
+    auto form = open(1);
+    QApplication::setActiveWindow(form.get());
+    form->txtKSuryo->setFocus();
+    form->txtKSuryo->selectAll();
+    QTest::keyClick(form->txtKSuryo, Qt::Key_Delete);
+    formtesting::typeText(form->txtKSuryo, QStringLiteral("abc"));
+    messages.clear();
+    messages.answer(vbYes);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.shown().value(0).prompt, u"修正を有効にしますか");
+    EXPECT_EQ(messages.lastPrompt(), u"基準数量が数値ではありません");
+    EXPECT_TRUE(form->isVisible());
+    messages.clear();
+    messages.answer(vbNo);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Status, 7);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, before);
+}
+
 TEST_F(SekouEditorTest, TheUnitPriceEditorStandsStillOverTenMaximisedClosings)
 {
     onscreen::expectStandsStillOverMaximisedClosings(
@@ -580,6 +683,82 @@ TEST_F(SekouGyoEditTest, ARowWhoseAmountCannotBeHeldIsRefused)
     EXPECT_EQ(editor->Status, 1);
 }
 
+// The row editor's quantity and unit price read what is typed as every
+// figure is read, at leaving and again at OK: １２．５ is 12.5 (not 13),
+// 1.23456e3 is 1,234.56 (not 1.234) and 2.5E+2 is 250 (not the text 2.5E+).
+// What cannot be read is named and kept, where it was emptied.
+TEST_F(SekouGyoEditTest, TypedFiguresKeepTheirValueAndWhatCannotBeReadIsNamed)
+{
+    const struct
+    {
+        const char16_t* quantity;
+        const char* shown;
+        const char16_t* price;
+        const char* priceShown;
+        const char* amount;
+    } cases[] = {
+        {u"１２．５", "12.5", u"２，０００", "2,000", "25,000"},
+        {u"1.23456e3", "1,234.56", u"1.5e3", "1,500", "1,851,840"},
+        {u"2.5E+2", "250", u"（１００）", "-100", "-25,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.quantity).toStdString());
+        auto editor = edit(4);
+        typeAndLeave(editor->txtSuryoF, QString::fromUtf16(c.quantity));
+        typeAndLeave(editor->txtTankaF, QString::fromUtf16(c.price));
+        EXPECT_EQ(editor->txtSuryoF->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(editor->txtTankaF->text(), QString::fromLatin1(c.priceShown));
+        EXPECT_EQ(editor->lblKingakuF->text(), QString::fromLatin1(c.amount));
+        editor->cmdOK[0]->click();
+        ASSERT_EQ(editor->Status, 1);
+        EXPECT_EQ(price.Sekou.gyo[3].amount, QString::fromLatin1(c.shown));
+        EXPECT_EQ(price.Sekou.gyo[3].tanka, QString::fromLatin1(c.priceShown));
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+
+    const CGyo before = price.Sekou.gyo[2];
+    auto editor = edit(3);
+    for (const char* typed : {"abc", "1/2"}) {
+        typeAndLeave(editor->txtSuryoK, QString::fromLatin1(typed));
+        EXPECT_EQ(messages.lastPrompt(), u"数量が数値ではありません");
+        EXPECT_EQ(editor->txtSuryoK->text(), QString::fromLatin1(typed));
+        typeAndLeave(editor->txtTankaK, QString::fromLatin1(typed));
+        EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
+        EXPECT_EQ(editor->txtTankaK->text(), QString::fromLatin1(typed));
+    }
+    messages.clear();
+    editor->cmdOK[0]->click();
+    EXPECT_EQ(messages.lastPrompt(), u"数量が数値ではありません");
+    EXPECT_TRUE(editor->isVisible());
+    typeAndLeave(editor->txtSuryoK, QStringLiteral("3"));
+    messages.clear();
+    editor->cmdOK[0]->click();
+    EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
+    editor->cmdOK[1]->click();
+    EXPECT_EQ(price.Sekou.gyo[2].amount, before.amount);
+    EXPECT_EQ(price.Sekou.gyo[2].tanka, before.tanka);
+}
+
+// A figure left for ｷｬﾝｾﾙ is not taken, so it is not read either: the row
+// editor closes at the first click, where the refusal took the focus back and
+// the click never reached ｷｬﾝｾﾙ.
+TEST_F(SekouGyoEditTest, CancelLeavesWithoutReadingTheFigureLeft)
+{
+    const CGyo before = price.Sekou.gyo[2];
+    auto editor = edit(3);
+    QApplication::setActiveWindow(editor.get());
+    editor->txtSuryoK->setFocus();
+    editor->txtSuryoK->selectAll();
+    QTest::keyClick(editor->txtSuryoK, Qt::Key_Delete);
+    formtesting::typeText(editor->txtSuryoK, QStringLiteral("abc"));
+    messages.clear();
+    QTest::mouseClick(editor->cmdOK[1], Qt::LeftButton);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->Status, 2);
+    EXPECT_EQ(price.Sekou.gyo[2].amount, before.amount);
+}
+
 TEST_F(SekouGyoEditTest, OkWritesTheFieldsOfTheRowsKindOnly)
 {
     {
@@ -599,7 +778,8 @@ TEST_F(SekouGyoEditTest, OkWritesTheFieldsOfTheRowsKindOnly)
         editor->txtTaniK->setText(QStringLiteral("日"));
         editor->txtTankaK->setText(QStringLiteral("99999999999999999"));
         editor->cmdOK[0]->click();
-        EXPECT_EQ(messages.lastPrompt(), u"単価が制限値を超えました");
+        EXPECT_TRUE(messages.lastPrompt().startsWith(u"単価が大きすぎます"))
+            << messages.lastPrompt().toStdString();
         EXPECT_TRUE(editor->isVisible());
         editor->txtTankaK->setText(QStringLiteral("700"));
         editor->cmdOK[0]->click();
@@ -634,7 +814,7 @@ TEST_F(SekouGyoEditTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
             EXPECT_TRUE(editor->lblKingakuK->text().isEmpty());
             editor->txtTaniK->setText(QStringLiteral("日"));
             editor->cmdOK[0]->click();
-            EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+            EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
             EXPECT_TRUE(editor->isVisible());
             editor->cmdOK[1]->click();
         }
@@ -643,7 +823,7 @@ TEST_F(SekouGyoEditTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
             EXPECT_EQ(editor->txtTankaF->text(), QString::fromUtf8(stored));
             editor->txtMeisyoF->setText(QStringLiteral("運転手"));
             editor->cmdOK[0]->click();
-            EXPECT_EQ(messages.lastPrompt(), u"単価を入力して下さい");
+            EXPECT_EQ(messages.lastPrompt(), u"単価が数値ではありません");
             editor->cmdOK[1]->click();
         }
         EXPECT_EQ(price.Sekou.gyo[2].tanka, QString::fromUtf8(stored));

@@ -463,7 +463,7 @@ TEST_F(TanSrhDialogsTest, TheAdoptionChecksWhatGoesOut)
     sel.show();
     QFocusEvent leave(QEvent::FocusOut);
     QApplication::sendEvent(sel.txtS[frmVrkTanSrhSel::Tanka], &leave);
-    EXPECT_EQ(sel.txtS[frmVrkTanSrhSel::Tanka]->text(), "12,345");
+    EXPECT_EQ(sel.txtS[frmVrkTanSrhSel::Tanka]->text(), "12,345.6");
     sel.txtS[frmVrkTanSrhSel::Meisyo]->setText(QString(26, QChar(u'鋼')));
     sel.cmdOK->click();
     EXPECT_EQ(messages.lastPrompt(), "名称文字数が多すぎます。50文字以内に収めて下さい");
@@ -474,7 +474,7 @@ TEST_F(TanSrhDialogsTest, TheAdoptionChecksWhatGoesOut)
     sel.txtS[frmVrkTanSrhSel::Meisyo]->setText("名");
     sel.cmdOK->click();
     EXPECT_EQ(sel.CloseMode, 1);
-    EXPECT_EQ(sel.adopted.tanka, "12,345");
+    EXPECT_EQ(sel.adopted.tanka, "12,345.6");
     EXPECT_EQ(sel.adopted.Bunrui, "11");
 
     frmVrkTanSrhSel smaller;
@@ -540,6 +540,130 @@ TEST_F(TanSrhDialogsTest, APriceThatIsNoNumberIsNamedAndNotAdopted)
     mean.cmdOK->click();
     EXPECT_EQ(messages.lastPrompt(), "検索単価の単価が数値ではありません\r\n\r\n単価コード = P");
     EXPECT_NE(mean.CloseMode, 1);
+}
+
+// The current price is read one way whether the user typed it or the search
+// file gave it: a typed 14500.7 is adopted as 14,500.7 as the file's own
+// 14500.7 is, where leaving the box cut it to 14,500. What cannot be read or
+// held is named when the box is left and stays as typed, so that 選択実行
+// names it again instead of finding the box emptied ("単価を入力して下さい").
+TEST_F(TanSrhDialogsTest, ATypedPriceIsReadAsTheSearchFilePriceIsAndRefusedByName)
+{
+    const auto typeAndLeave = [](frmVrkTanSrhSel& sel, const QString& typed) {
+        QLineEdit* box = sel.txtS[frmVrkTanSrhSel::Tanka];
+        QApplication::setActiveWindow(&sel);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        formtesting::typeText(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    const TanSrhRec found{"1401000010", "異形棒鋼", "SD345 D13", "t", "14500.7", "", "01", "1401"};
+    {
+        frmVrkTanSrhSel untouched;
+        untouched.current = found;
+        untouched.show();
+        untouched.cmdOK->click();
+        ASSERT_EQ(untouched.CloseMode, 1);
+        EXPECT_EQ(untouched.adopted.tanka, "14,500.7");
+    }
+    // A found price whose separators pass the box's twenty characters is
+    // shown without them, where the box cut it to 1,234,567,890,123.45.
+    {
+        frmVrkTanSrhSel untouched;
+        untouched.current = found;
+        untouched.current.tanka = "1234567890123.4567";
+        untouched.show();
+        EXPECT_EQ(untouched.txtS[frmVrkTanSrhSel::Tanka]->text(), "1234567890123.4567");
+        untouched.cmdOK->click();
+        ASSERT_EQ(untouched.CloseMode, 1);
+        EXPECT_EQ(untouched.adopted.tanka, "1234567890123.4567");
+    }
+    const struct
+    {
+        const char16_t* typed;
+        const char* shown;
+    } taken[] = {
+        {u"14500.7", "14,500.7"},
+        {u"１４，５００．７", "14,500.7"},
+        {u"1.45007e4", "14,500.7"},
+        {u"922337203685477", "922,337,203,685,477"},
+        // With separators it would pass the box's 20 characters and lose
+        // its last decimals.
+        {u"1234567890123.4567", "1234567890123.4567"},
+        {u"１２３４５６７８９０．１２３４", "1,234,567,890.1234"},
+    };
+    for (const auto& t : taken) {
+        const QString typed = QString::fromUtf16(t.typed);
+        SCOPED_TRACE(typed.toStdString());
+        frmVrkTanSrhSel sel;
+        sel.current = found;
+        sel.current.tanka = "14,000";
+        sel.show();
+        messages.clear();
+        typeAndLeave(sel, typed);
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(sel.txtS[frmVrkTanSrhSel::Tanka]->text(), t.shown);
+        sel.cmdOK->click();
+        ASSERT_EQ(sel.CloseMode, 1);
+        EXPECT_EQ(sel.adopted.tanka, t.shown);
+    }
+    const struct
+    {
+        const char* typed;
+        const char* message;
+    } refused[] = {
+        {"abc", "検索単価の単価が数値ではありません\r\n\r\n単価コード = 1401000010"},
+        {"1/2", "検索単価の単価が数値ではありません\r\n\r\n単価コード = 1401000010"},
+        {"922337203685478", "検索単価の単価が大きすぎます\r\n\r\n単価コード = 1401000010"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        frmVrkTanSrhSel sel;
+        sel.current = found;
+        sel.show();
+        messages.clear();
+        typeAndLeave(sel, QString::fromUtf8(r.typed));
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(r.message));
+        EXPECT_EQ(messages.lastTitle(), "選択資材");
+        EXPECT_EQ(sel.txtS[frmVrkTanSrhSel::Tanka]->text(), QString::fromUtf8(r.typed));
+        messages.clear();
+        sel.cmdOK->click();
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(r.message));
+        EXPECT_NE(sel.CloseMode, 1);
+    }
+    // Blanks are no price.
+    frmVrkTanSrhSel blank;
+    blank.current = found;
+    blank.current.tanka = "   ";
+    blank.show();
+    blank.cmdOK->click();
+    EXPECT_EQ(messages.lastPrompt(), "単価を入力して下さい");
+    EXPECT_NE(blank.CloseMode, 1);
+}
+
+// A price left for ｷｬﾝｾﾙ or 追加検索 is not adopted, so it is not read either:
+// the dialog leaves at the first click, where the refusal took the focus back
+// and the click never reached the button.
+TEST_F(TanSrhDialogsTest, CancelAndAnotherSearchLeaveWithoutReadingThePrice)
+{
+    for (const int mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        frmVrkTanSrhSel sel;
+        sel.current = {"1401000010", "異形棒鋼", "SD345 D13", "t", "14500", "", "01", "1401"};
+        sel.show();
+        QLineEdit* box = sel.txtS[frmVrkTanSrhSel::Tanka];
+        QApplication::setActiveWindow(&sel);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        formtesting::typeText(box, QStringLiteral("abc"));
+        messages.clear();
+        QTest::mouseClick(mode == 2 ? sel.cmdCancel : sel.cmdAdd, Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(sel.CloseMode, mode);
+        EXPECT_FALSE(sel.isVisible());
+    }
 }
 
 // A search file's price is read as every stored price is read: listed by its

@@ -1,0 +1,33 @@
+#include "pricemaint/core/PriceAdoption.h"
+
+namespace PriceAdoption {
+
+Trial trySide(const CVrkSekkei& document, int side, const std::function<void(CVrkSekkei&)>& change)
+{
+    Trial trial;
+    trial.document = document;
+    change(trial.document);
+    if (trial.document.ReCalc(side, 0) == 0)
+        return trial;
+    trial.message = trial.document.Func_errmsg();
+    // Only a failure the change brought about refuses it: a side that stopped
+    // before the change as well stops whatever price the user puts in.
+    CVrkSekkei before = document;
+    trial.holds = before.ReCalc(side, 0) != 0;
+    return trial;
+}
+
+QString basicRefusal(const CVrkSekkei& document, int side, int index, const CKisotan& edited)
+{
+    const QList<CVrkKisoTan>& basics = side == 1 ? document.KisoTanHen : document.KisoTanGen;
+    if (index < 1 || index > basics.size())
+        return QString();
+    const Trial trial = trySide(document, side, [side, index, &edited](CVrkSekkei& copy) {
+        (side == 1 ? copy.KisoTanHen : copy.KisoTanGen)[index - 1].kisotan = edited;
+    });
+    if (trial.holds)
+        return QString();
+    return trial.message.isEmpty() ? QStringLiteral("再計算できません") : trial.message;
+}
+
+} // namespace PriceAdoption

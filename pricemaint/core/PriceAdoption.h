@@ -1,0 +1,42 @@
+#pragma once
+
+#include "design/core/CVrkSekkei.h"
+
+#include <QString>
+
+#include <functional>
+
+// A price taken into a design document (a job's basic price edited, new prices
+// put in for a whole side) is tried on a copy of the document first: the
+// document itself changes only when its side can be recalculated with it, so
+// that no sheet is left holding a price it cannot price and no save is refused
+// for it afterwards.
+namespace PriceAdoption {
+
+struct Trial
+{
+    // The copy of the document with the change made and its side recalculated
+    // from the job's own prices (as far as the recalculation came).
+    CVrkSekkei document;
+    // False when the side can no longer be recalculated with the change: the
+    // change is to be taken back whole. message names the sheet or unit price
+    // and the row.
+    bool holds = true;
+    // The recalculation's message when it stopped; with holds true it stopped
+    // on what the document held before the change as well, which is no reason
+    // to refuse the change.
+    QString message;
+};
+
+// Makes change on a copy of document and recalculates side (0 当初, 1 変更)
+// of the copy.
+[[nodiscard]] Trial trySide(const CVrkSekkei& document, int side,
+                            const std::function<void(CVrkSekkei&)>& change);
+
+// Why the job's basic price at index (1-based in the side's collection)
+// cannot be taken as edited: the message of the side's recalculation that the
+// edit stops, naming the sheet or unit price and the row; empty when it holds.
+[[nodiscard]] QString basicRefusal(const CVrkSekkei& document, int side, int index,
+                                   const CKisotan& edited);
+
+} // namespace PriceAdoption
