@@ -201,6 +201,13 @@ QString Grid::text(int col, int row) const
     return m_model->text(col, row);
 }
 
+QString Grid::shownText(int col, int row) const
+{
+    if (const auto* delegate = qobject_cast<const GridDelegate*>(itemDelegate()))
+        return delegate->shownText(col, row);
+    return m_model->text(col, row);
+}
+
 void Grid::setText(int col, int row, const QString& text)
 {
     m_model->setText(col, row, text);

@@ -96,6 +96,10 @@ public:
 
     [[nodiscard]] QString text(int col, int row) const;
     void setText(int col, int row, const QString& text);
+    // The text as the cell draws it: what its delegate makes of the stored
+    // text (a list that stores its prices as read and formats the rows it
+    // draws), which the fit measures and the tooltip shows.
+    [[nodiscard]] QString shownText(int col, int row) const;
     // The number in a cell, separators ignored; 0 when it holds none.
     [[nodiscard]] double value(int col, int row) const;
     void setValue(int col, int row, double value);

@@ -99,7 +99,7 @@ public:
             return textPixels(metrics(m_model.font(col, row)), type.caption) +
                    2 * m_grid.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &m_grid);
         default: {
-            const QString text = m_model.text(col, row);
+            const QString text = m_grid.shownText(col, row);
             const QFontMetrics& inFont = metrics(m_model.font(col, row));
             if (text.size() * m_widestChar <= atLeast)
                 return 0;
