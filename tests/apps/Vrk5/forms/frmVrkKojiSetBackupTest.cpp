@@ -8,6 +8,7 @@
 #include "platform/ui/QtTranslations.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -207,12 +208,18 @@ TEST_F(KojiSetBackupTest, RestoreBringsAJobBackAndRefusesWhatItMustNotReplace)
 
 // The restore's file chooser is Qt's own, in Japanese as the program shows
 // it: its list shows each backup's size, type (「SQLite3 データベース」) and
-// date whole and in view, the file names giving way.
+// date whole and in view, the file names giving way, a size of four digits
+// (「1,023.99 GiB」, wider than the sizes Qt makes room for) included.
 TEST_F(KojiSetBackupTest, TheRestoreChooserShowsSizesTypesAndDatesWhole)
 {
     ASSERT_TRUE(QDir().mkpath(other));
     for (const QString& name : {QStringLiteral("JOB3"), QStringLiteral("バックアップ工事")})
         ASSERT_EQ(jobfixture::makeJob(other, name), QString());
+    // Sparse: it takes no room on the disk.
+    QFile large(other + QStringLiteral("/大規模工事.qe5"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(qint64(1023.99 * 1024 * 1024 * 1024)));
+    large.close();
     QString start = other;
     ASSERT_TRUE(VrkIniFileIO::BackUpDir(4, start));
     const QLocale before;
@@ -233,14 +240,14 @@ TEST_F(KojiSetBackupTest, TheRestoreChooserShowsSizesTypesAndDatesWhole)
             ASSERT_NE(list, nullptr);
             const QAbstractItemModel* model = list->model();
             ASSERT_TRUE(
-                QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 2; }, 5000));
+                QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 3; }, 5000));
             // The file system model fills its rows in turns; the fit follows.
             QTest::qWait(200);
             const QHeaderView* header = list->header();
             const int margins =
                 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
             QStringList cut;
-            for (int row = 0; row < 2; ++row) {
+            for (int row = 0; row < 3; ++row) {
                 for (int col = 1; col <= 3; ++col) {
                     const QString text =
                         model->index(row, col, list->rootIndex()).data().toString();
