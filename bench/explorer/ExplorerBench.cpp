@@ -61,23 +61,27 @@ void writeText(const QString& path, const QString& text)
         file.write(text::toCp932(text));
 }
 
-// 20,000 basic prices, 5,000 under each of T, U, V and W; 10,000 construction
-// prices of 20 rows each (15 basic, 5 construction), 1,000 under each of A to
-// J; a conditional database of 3,000 detail rows.
+// 20,000 basic prices (or as many as asked), a quarter under each of T, U, V
+// and W; 10,000 construction prices of 20 rows each (15 basic, 5
+// construction), 1,000 under each of A to J; a conditional database of 3,000
+// detail rows.
 class Folder
 {
 public:
-    Folder()
+    explicit Folder(int basic = 20000)
     {
         const QString base = dir.path();
         for (const char* sub : {"Kisotan", "Sekotan", "Corvan", "Sys", "Cli"})
             QDir(base).mkpath(QString::fromLatin1(sub));
-        makeDb(ktd(), QStringLiteral("unitprice/Tan.ktd.sql"), QStringLiteral(R"(
-            WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)
+        makeDb(ktd(), QStringLiteral("unitprice/Tan.ktd.sql"),
+               QStringLiteral(R"(
+            WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < LAST)
             INSERT INTO D_基礎単価 (単価管理番号, コード, 分類, 名称, 規格, 単位, 単価, 摘要, 費目)
-            SELECT 0, char(84 + i / 5000) || printf('%09d', i), printf('%02d', i % 50),
+            SELECT 0, char(84 + i / QUARTER) || printf('%09d', i), printf('%02d', i % 50),
                    '資材名称' || i, '規格' || (i % 97), 'm3', (i * 37) % 100000,
-                   '摘要' || (i % 13), '01' FROM n;)"));
+                   '摘要' || (i % 13), '01' FROM n;)")
+                   .replace(QStringLiteral("LAST"), QString::number(basic - 1))
+                   .replace(QStringLiteral("QUARTER"), QString::number(basic / 4)));
         makeDb(std_(), QStringLiteral("unitprice/Tan.std.sql"), QStringLiteral(R"(
             WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999)
             INSERT INTO D_施工単価H (単価管理番号, コード, 分類, 名称, 規格, 単位, 単価, 数量, 総額)
@@ -124,6 +128,12 @@ public:
 Folder& folder()
 {
     static Folder made;
+    return made;
+}
+
+Folder& folderOf100000()
+{
+    static Folder made(100000);
     return made;
 }
 
@@ -177,8 +187,8 @@ struct ShownExplorer
 {
     // Fitted as every window opens its lists, or, for the comparison, with
     // the list's fitting turned off.
-    explicit ShownExplorer(bool fitted = true)
-        : db0(open(folder().ktd())), db1(open(folder().std_())), db3(open(folder().jkd(), true))
+    explicit ShownExplorer(bool fitted = true, Folder& f = folder())
+        : db0(open(f.ktd())), db1(open(f.std_())), db3(open(f.jkd(), true))
     {
         window = std::make_unique<frmVrkExplore>();
         window->controller.TanMode = 1;
@@ -232,6 +242,15 @@ void BM_AllBasic20000(benchmark::State& state)
         showList(state, shown, QStringLiteral("$KISOTAN_ALL"), 20000);
 }
 BENCHMARK(BM_AllBasic20000)->Unit(benchmark::kMillisecond);
+
+// "全て" of 100,000 basic prices.
+void BM_AllBasic100000(benchmark::State& state)
+{
+    ShownExplorer shown(true, folderOf100000());
+    for (auto _ : state)
+        showList(state, shown, QStringLiteral("$KISOTAN_ALL"), 100000);
+}
+BENCHMARK(BM_AllBasic100000)->Unit(benchmark::kMillisecond);
 
 using Clock = std::chrono::steady_clock;
 

@@ -192,12 +192,20 @@ void Grid::setMaxCols(int cols)
     m_userCols.resize(maxCols());
     m_colKinds.resize(maxCols());
     m_colWishes.resize(maxCols());
+    m_colFigures.resize(maxCols());
     for (int c = old + 1; c <= maxCols(); ++c)
         applyColWidth(c);
 }
 
 QString Grid::text(int col, int row) const
 {
+    return m_model->text(col, row);
+}
+
+QString Grid::shownText(int col, int row) const
+{
+    if (const auto* delegate = qobject_cast<const GridDelegate*>(itemDelegate()))
+        return delegate->shownText(col, row);
     return m_model->text(col, row);
 }
 
@@ -431,11 +439,29 @@ bool Grid::hasUserColWidths() const
     return m_userCols.contains(true);
 }
 
+void Grid::resetColWidth(int col, double width)
+{
+    if (col < 1 || col > maxCols())
+        return;
+    setColWidth(col, width);
+    m_userCols[col - 1] = false;
+}
+
 void Grid::setFitsToContent(bool on)
 {
     m_fitsToContent = on;
     if (!on)
         m_fitDue = false;
+}
+
+void Grid::fitAgain()
+{
+    if (!m_fitsToContent || maxRows() == 0)
+        return;
+    m_fitDue = true;
+    m_fitted = false;
+    m_colWishes.fill(0);
+    queueFit();
 }
 
 void Grid::setColKind(int col, ColKind kind)
@@ -472,6 +498,17 @@ int Grid::givingHeaderPixels() const
 Grid::ColKind Grid::colKind(int col) const
 {
     return col >= 1 && col <= maxCols() ? m_colKinds[col - 1] : ColKind::Whole;
+}
+
+void Grid::setColWidestFigure(int col, const QString& figure)
+{
+    if (col >= 1 && col <= maxCols())
+        m_colFigures[col - 1] = figure;
+}
+
+QString Grid::colWidestFigure(int col) const
+{
+    return col >= 1 && col <= maxCols() ? m_colFigures[col - 1] : QString();
 }
 
 int Grid::colWish(int col) const
@@ -598,8 +635,13 @@ void Grid::setColHidden(int col, bool hidden)
 {
     if (col < 1 || col > maxCols())
         return;
+    const bool shows = m_hiddenCols[col - 1] && !hidden;
     m_hiddenCols[col - 1] = hidden;
     applyColWidth(col);
+    // No fit measured the column while it was hidden: its codes would show
+    // at the width it was hidden with.
+    if (shows && m_fitted)
+        fitAgain();
 }
 
 void Grid::applyColWidth(int col)

@@ -96,6 +96,10 @@ public:
 
     [[nodiscard]] QString text(int col, int row) const;
     void setText(int col, int row, const QString& text);
+    // The text as the cell draws it: what its delegate makes of the stored
+    // text (a list that stores its prices as read and formats the rows it
+    // draws), which the fit measures and the tooltip shows.
+    [[nodiscard]] QString shownText(int col, int row) const;
     // The number in a cell, separators ignored; 0 when it holds none.
     [[nodiscard]] double value(int col, int row) const;
     void setValue(int col, int row, double value);
@@ -145,6 +149,9 @@ public:
     void setUserColWidth(int col, double width);
     [[nodiscard]] bool isUserColWidth(int col) const;
     [[nodiscard]] bool hasUserColWidths() const;
+    // The program's width, as setColWidth gives it, for a column the user
+    // sized too: 項目幅初期値 takes every column back from the user.
+    void resetColWidth(int col, double width);
     // Whether the grid fits its columns to what they hold (on unless turned
     // off): whenever its rows are filled from none, once it shows them, each
     // column that is not the user's widens to show whole its header and the
@@ -159,8 +166,18 @@ public:
     // keeps the codes and names at the left from being scrolled away.
     void setFitsToContent(bool on);
     [[nodiscard]] bool fitsToContent() const { return m_fitsToContent; }
+    // Fits the columns anew to the rows in view, as when the list was filled
+    // (from the event loop, once the grid shows): after 項目幅初期値, and as
+    // a hidden column shows again, which no fit measured while it was hidden.
+    void fitAgain();
     void setColKind(int col, ColKind kind);
     [[nodiscard]] ColKind colKind(int col) const;
+    // The widest figure a column of figures the user types (ColKind::Figure)
+    // shows where its cells' type sets no limit ("922,337,203,685,477"): the
+    // fit keeps the column as wide as that, every digit counted as the
+    // font's widest.
+    void setColWidestFigure(int col, const QString& figure);
+    [[nodiscard]] QString colWidestFigure(int col) const;
     // Headers that hold the user's own titles, of any length, give way as
     // texts do: a column asks of its header no more than a few characters,
     // the row headers take at most a few more, and a title cut short shows
@@ -293,6 +310,7 @@ private:
     QList<bool> m_userCols;
     QList<ColKind> m_colKinds;
     QList<int> m_colWishes;
+    QList<QString> m_colFigures;
     OperationMode m_mode = OperationMode::Normal;
     EnterAction m_enterAction = EnterAction::None;
     double m_defaultRowHeight = 12.0;

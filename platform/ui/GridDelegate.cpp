@@ -8,10 +8,41 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTextDocument>
+#include <QScreen>
 #include <QToolTip>
+
+namespace {
+
+// The tip's label, showing plain text, still guesses from the text whether
+// to wrap it, as if it were markup: a formula stored as "<S>…" or a name
+// holding "<b>" would break over several lines where the cell draws one.
+// The tip shows the text's own lines, as the cell does, where the screen
+// holds them.
+void keepTipOnItsLines()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* tip = qobject_cast<QLabel*>(widget);
+        if (!tip || !widget->inherits("QTipLabel") || !tip->isVisible() || !tip->wordWrap())
+            continue;
+        const QScreen* screen = tip->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        tip->setWordWrap(false);
+        const QSize lines = tip->sizeHint() + QSize(1, 0);
+        if (room.isValid() && lines.width() > room.width()) {
+            tip->setWordWrap(true);
+            continue;
+        }
+        QRect place(tip->pos(), lines);
+        if (room.isValid() && place.right() > room.right())
+            place.moveRight(room.right());
+        tip->setGeometry(place);
+    }
+}
+
+} // namespace
 
 GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -173,6 +204,11 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
         option->textElideMode = Qt::ElideMiddle;
 }
 
+QString GridDelegate::shownText(int col, int row) const
+{
+    return model()->text(col, row);
+}
+
 bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                              const QStyleOptionViewItem& option, const QModelIndex& index)
 {
@@ -180,18 +216,18 @@ bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         const int col = index.column() + 1;
         const int row = index.row() + 1;
         const GridCellType::Kind kind = model()->cellType(col, row).kind;
-        const QString text = model()->text(col, row);
+        const QString text = shownText(col, row);
         const QFontMetrics metrics(model()->font(col, row));
         int widest = 0;
         for (const QStringView line : QStringView(text).split(u'\n'))
             widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
-        // A text the cell shows elided is shown whole here, and as the plain
-        // text it is: a stored name may hold "<b>" or "&amp;".
+        // A text the cell shows elided is shown whole here, as it stands: the
+        // tip's label, like every label of the programs, draws no markup, so
+        // a stored "<b>" or "&amp;" reads as typed.
         if (kind != GridCellType::CheckBox && kind != GridCellType::Button &&
             kind != GridCellType::Picture && widest > option.rect.width() - m_grid->cellPadding()) {
-            QToolTip::showText(event->globalPos(),
-                               Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap),
-                               view->viewport(), option.rect);
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+            keepTipOnItsLines();
             return true;
         }
     }

@@ -23,7 +23,10 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
-    // A cell whose text is cut shows it whole in a tooltip.
+    // The text a cell draws: its stored text, unless a delegate formats it.
+    [[nodiscard]] virtual QString shownText(int col, int row) const;
+
+    // A cell whose text is cut shows it whole in a tooltip, as plain text.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 

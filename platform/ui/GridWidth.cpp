@@ -29,6 +29,21 @@ int textPixels(const QFontMetrics& metrics, const QString& text)
     return widest;
 }
 
+// The figure with every digit the font's widest, for a value not known.
+QString asWidestDigits(QString text, const QFontMetrics& metrics)
+{
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    for (QChar& c : text) {
+        if (c.isDigit())
+            c = widest;
+    }
+    return text;
+}
+
 // The pixels that show whole the largest value a cell of this type takes:
 // a numeric cell's range as it is shown, or as many digits as an edit
 // cell's limit holds, with the thousands separators a window may show them
@@ -36,17 +51,8 @@ int textPixels(const QFontMetrics& metrics, const QString& text)
 // font's widest, for the value is not known.
 int fieldPixels(const GridCellType& type, const QFontMetrics& metrics)
 {
-    QChar widest = u'0';
-    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
-        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
-            widest = QChar(digit);
-    }
-    const auto asWidest = [widest](QString text) {
-        for (QChar& c : text) {
-            if (c.isDigit())
-                c = widest;
-        }
-        return text;
+    const auto asWidest = [&metrics](const QString& text) {
+        return asWidestDigits(text, metrics);
     };
     if (type.kind == GridCellType::Numeric) {
         return std::max(
@@ -62,11 +68,11 @@ int fieldPixels(const GridCellType& type, const QFontMetrics& metrics)
         return 0;
     QString grouped;
     for (int i = digits; i > 0; --i) {
-        grouped += widest;
+        grouped += u'0';
         if (i > 1 && (i - 1) % 3 == 0)
             grouped += u',';
     }
-    return textPixels(metrics, grouped);
+    return textPixels(metrics, asWidest(grouped));
 }
 
 // What a cell's content takes, drawn as the grid's delegate draws it.
@@ -99,7 +105,7 @@ public:
             return textPixels(metrics(m_model.font(col, row)), type.caption) +
                    2 * m_grid.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &m_grid);
         default: {
-            const QString text = m_model.text(col, row);
+            const QString text = m_grid.shownText(col, row);
             const QFontMetrics& inFont = metrics(m_model.font(col, row));
             if (text.size() * m_widestChar <= atLeast)
                 return 0;
@@ -109,13 +115,19 @@ public:
     }
 
     // What the largest value the cell's type takes needs, for a column of
-    // figures the user types.
+    // figures the user types, or, where the type sets no limit, the widest
+    // figure the column is said to show.
     int field(int col, int row)
     {
         const GridCellType& type = m_model.cellType(col, row);
-        if (&type != m_fieldType) {
+        if (&type != m_fieldType || col != m_fieldCol) {
             m_fieldType = &type;
-            m_fieldPixels = fieldPixels(type, metrics(m_model.font(col, row)));
+            m_fieldCol = col;
+            const QFontMetrics& inFont = metrics(m_model.font(col, row));
+            m_fieldPixels = fieldPixels(type, inFont);
+            const QString figure = m_grid.colWidestFigure(col);
+            if (m_fieldPixels == 0 && !figure.isEmpty())
+                m_fieldPixels = textPixels(inFont, asWidestDigits(figure, inFont));
         }
         return m_fieldPixels;
     }
@@ -146,6 +158,7 @@ private:
     QFontMetrics m_metrics;
     int m_widestChar;
     const GridCellType* m_fieldType = nullptr;
+    int m_fieldCol = 0;
     int m_fieldPixels = 0;
 };
 

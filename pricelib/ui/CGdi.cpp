@@ -8,7 +8,10 @@
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/ui/ExploreController.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,11 @@ QString CGdi::displayText(const ExploreController& controller, int col, const QS
         return value;
     return vb::CStr(number.value()).contains(u'.') ? controller.kit->FormatS(value)
                                                    : controller.kit->FormatK(value);
+}
+
+QString CGdi::shownText(int col, int row) const
+{
+    return displayText(controller_, col, GridDelegate::shownText(col, row));
 }
 
 void CGdi::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -84,9 +92,24 @@ void CGdi::paint(QPainter* painter, const QStyleOptionViewItem& option,
         ink = option.palette.highlightedText().color();
     painter->setPen(ink);
     // A name or 規格 that gives way to the figures ends in "…" (whole in
-    // the cell's tooltip), never in a character cut in half.
+    // the cell's tooltip), never in a character cut in half. The list draws
+    // a page of rows at every step through it: a text that could not pass
+    // the cell's edge even with every character at the widest of its kind is
+    // drawn as it stands, unmeasured.
     const QRect room = cell.adjusted(2, 0, -2, 0);
-    painter->drawText(room, int(align),
-                      painter->fontMetrics().elidedText(text, Qt::ElideRight, room.width()));
+    const QFontMetrics metrics = painter->fontMetrics();
+    if (painter->font() != boundsFont_) {
+        boundsFont_ = painter->font();
+        widestAscii_ = 0;
+        for (char16_t c = u' '; c < 0x7f; ++c)
+            widestAscii_ = std::max(widestAscii_, metrics.horizontalAdvance(QChar(c)));
+        widestOther_ = std::max({widestAscii_, metrics.maxWidth(), metrics.height()});
+    }
+    int widest = 0;
+    for (const QChar c : text)
+        widest += c.unicode() < 0x80 ? widestAscii_ : widestOther_;
+    painter->drawText(
+        room, int(align),
+        widest <= room.width() ? text : metrics.elidedText(text, Qt::ElideRight, room.width()));
     painter->restore();
 }

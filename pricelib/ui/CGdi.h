@@ -2,6 +2,7 @@
 
 #include "platform/ui/GridDelegate.h"
 
+#include <QFont>
 #include <QIcon>
 
 class ExploreController;
@@ -20,6 +21,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The stored text in the list's formats: the list keeps what it read,
+    // and only the rows drawn or measured are formatted.
+    [[nodiscard]] QString shownText(int col, int row) const override;
 
     // The text of a cell as the list shows it.
     [[nodiscard]] static QString displayText(const ExploreController& controller, int col,
@@ -29,4 +33,9 @@ private:
     const ExploreController& controller_;
     QIcon normal_;
     QIcon used_;
+    // The widest an ASCII character and any other character are drawn in
+    // the cells' font, for telling unmeasured which texts fit their cells.
+    mutable QFont boundsFont_;
+    mutable int widestAscii_ = 0;
+    mutable int widestOther_ = 0;
 };

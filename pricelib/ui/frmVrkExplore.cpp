@@ -502,12 +502,12 @@ void frmVrkExplore::fillGridFrom(Grid& grid, const ExploreController& controller
     const int rows = controller.ListCnt();
     grid.setMaxRows(rows);
     GridModel* model = grid.gridModel();
+    // The texts as read: the list's delegate formats the prices of the rows
+    // it draws, and the fit measures them so.
     for (int row = 1; row <= rows; ++row) {
         const QStringList& values = controller.ListData[size_t(row - 1)];
-        // The texts as the list draws them (prices in the library's
-        // formats), so that the columns are fitted to what shows.
         for (int col = 2; col <= columns; ++col)
-            model->setText(col, row, CGdi::displayText(controller, col, values.value(col)));
+            model->setText(col, row, values.value(col));
     }
     // The widths above are where each list starts; the grid widens a column
     // whose 区分 or 規格 is longer, as it shows the list.

@@ -7,6 +7,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
@@ -79,7 +80,8 @@ QString pictureOf(const QString& code)
     }
 }
 
-// The widths a grid without stored widths starts with, in character units.
+// The widths, in character units, a column starts with where the settings
+// hold widths but none the user set for it.
 constexpr double DefaultWidths[Columns] = {2.5, 11, 7, 22, 16, 5, 9, 10, 12, 12, 20};
 
 } // namespace
@@ -297,22 +299,18 @@ void frmVrkSekou::formLoad()
     }
 
     kitRef().Filename = Cini;
-    // Stored widths are the ones the user set; without them (or with 0 for
-    // a column) the grid starts from the defaults and widens them to what
-    // the rows hold.
+    // Only the widths the user set were stored (the others 0): a text takes
+    // its width back, every other column its default, which the grid widens
+    // to what the rows hold. With nothing stored the defaults are the
+    // settings' own.
     const bool stored = kitRef().ReadS();
     const CVrkKitei& k = kitRef();
-    const double widths[Columns] = {k.ColWidth1, k.ColWidth2,  k.ColWidth3, k.ColWidth4,
-                                    k.ColWidth5, k.ColWidth6,  k.ColWidth7, k.ColWidth8,
-                                    k.ColWidth9, k.ColWidth10, k.ColWidth11};
-    for (int c = 1; c <= Columns; ++c) {
-        if (widths[c - 1] <= 0)
-            continue;
-        if (stored)
-            grdGyo->setUserColWidth(c, widths[c - 1]);
-        else
-            grdGyo->setColWidth(c, widths[c - 1]);
-    }
+    const QList<double> widths = {k.ColWidth1, k.ColWidth2,  k.ColWidth3, k.ColWidth4,
+                                  k.ColWidth5, k.ColWidth6,  k.ColWidth7, k.ColWidth8,
+                                  k.ColWidth9, k.ColWidth10, k.ColWidth11};
+    ui::restoreColWidths(*grdGyo, 1, stored ? widths : QList<double>(),
+                         stored ? QList<double>(std::begin(DefaultWidths), std::end(DefaultWidths))
+                                : widths);
     // Nothing stored reads as all 0: the screen's top left corner at the
     // least size.
     ui::restoreWindowRectTwips(this, QRect(k.winLeft, k.winTop, k.winWidth, k.winHeight));
@@ -893,9 +891,11 @@ void frmVrkSekou::storePlacement()
     double* widths[Columns] = {&k.ColWidth1, &k.ColWidth2,  &k.ColWidth3, &k.ColWidth4,
                                &k.ColWidth5, &k.ColWidth6,  &k.ColWidth7, &k.ColWidth8,
                                &k.ColWidth9, &k.ColWidth10, &k.ColWidth11};
-    // Widths only the program gave are not remembered (zeros).
+    // Only the widths the user set are remembered; a column the program
+    // sized is stored as 0.
+    const QList<double> stored = ui::storedColWidths(*grdGyo, 1, Columns);
     for (int c = 1; c <= Columns; ++c)
-        *widths[c - 1] = grdGyo->hasUserColWidths() ? grdGyo->colWidth(c) : 0;
+        *widths[c - 1] = stored[c - 1];
     if (!Cini.isEmpty())
         k.SaveS();
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridCellType.h"
 #include "platform/ui/GridRange.h"
+#include "platform/ui/StoredColWidths.h"
 #include "platform/vb/StoredNumber.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
 #include "pricemaint/core/SekouRows.h"
@@ -296,27 +297,14 @@ QList<double> frmVrkSekou::defaultWidths()
     return {3, 9, 5, 18, 18, 8, 5, 10, 10, 14, 20};
 }
 
-void frmVrkSekou::applyWidths(const QList<double>& widths, bool users)
-{
-    for (int c = 1; c <= kShownColumns && c <= widths.size(); ++c) {
-        if (users)
-            ssT->setUserColWidth(c, widths[c - 1]);
-        else
-            ssT->setColWidth(c, widths[c - 1]);
-    }
-}
-
 void frmVrkSekou::formLoad()
 {
     QList<double> widths(kShownColumns, 0.0);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeRead, widths, kPlacementKind);
-    // Stored widths are the ones the user set; the defaults the grid widens
+    // Only the widths the user set were stored (the others 0): a text takes
+    // its width back, every other column its default, which the grid widens
     // to what the rows hold.
-    const bool stored =
-        !std::all_of(widths.cbegin(), widths.cend(), [](double w) { return w == 0; });
-    if (!stored)
-        widths = defaultWidths();
-    applyWidths(widths, stored);
+    ui::restoreColWidths(*ssT, 1, widths, defaultWidths());
     HyoGridCommands::readPlacement(this, kPlacementKind, kDesignWidthTwips, kDesignHeightTwips,
                                    kMinWidthTwips, kMinHeightTwips);
     {
@@ -896,7 +884,9 @@ void frmVrkSekou::mnuFilePrint_Click()
 
 void frmVrkSekou::mnuOptColW_Click()
 {
-    applyWidths(defaultWidths());
+    // The defaults are where the columns start: they widen again to the
+    // rows' codes and figures.
+    ui::resetColWidths(*ssT, 1, defaultWidths());
 }
 
 bool frmVrkSekou::queryUnload()
@@ -928,10 +918,9 @@ bool frmVrkSekou::queryUnload()
     }
     sekouparts::saveTekiyo(cboTekiyo);
     HyoGridCommands::writePlacement(this, kPlacementKind);
-    // Widths only the program gave are not remembered (all zeros).
-    QList<double> widths;
-    for (int c = 1; c <= kShownColumns; ++c)
-        widths.append(ssT->hasUserColWidths() ? ssT->colWidth(c) : 0);
+    // Only the widths the user set are remembered; a column the program
+    // sized is stored as 0.
+    QList<double> widths = ui::storedColWidths(*ssT, 1, kShownColumns);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeWrite, widths, kPlacementKind);
     return true;
 }

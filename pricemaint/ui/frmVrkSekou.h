@@ -122,7 +122,6 @@ private:
     void takeForm();
     void showUnitPrice();
     void markModified();
-    void applyWidths(const QList<double>& widths, bool users = false);
     [[nodiscard]] bool explorePrice(int mode, TankaObject& picked);
     // The recalculation of the shown price under the busy pointer; false
     // after its message.

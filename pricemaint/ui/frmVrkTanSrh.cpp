@@ -10,6 +10,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "pricelib/ui/EditorSupport.h"
@@ -32,8 +33,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 const QString Title = QStringLiteral("単価検索");
@@ -43,6 +42,11 @@ constexpr int WindowKind = 16;
 constexpr int CodeHistoryKind = 17;
 constexpr int WordHistoryKind = 10;
 const int DefaultWidths[] = {0, 0, 10, 15, 15, 5, 8, 12};
+
+QList<double> defaultWidths()
+{
+    return QList<double>(std::begin(DefaultWidths), std::end(DefaultWidths));
+}
 const int DefaultConditions[] = {1, 1, 1, 1, 1, 1, 0, -1, -1};
 const char* const Headers[] = {"費目", "分類", "ｺｰﾄﾞ", "名称", "規格", "単位", "単価", "摘要"};
 
@@ -258,14 +262,12 @@ void frmVrkTanSrh::readSettings()
     }
     // A column at its default width (stored so, or an empty field) is the
     // program's, which the grid widens to what the results hold; any other
-    // stored width is one the user set.
+    // stored width is one the user set, which a text takes back.
     const QList<int> widths = readNumbers(QStringLiteral("項目幅"), DefaultWidths, 8);
-    for (int col = 1; col <= 8; ++col) {
-        if (widths[col - 1] == DefaultWidths[col - 1])
-            ssS->setColWidth(col, widths[col - 1]);
-        else
-            ssS->setUserColWidth(col, widths[col - 1]);
-    }
+    QList<double> stored;
+    for (int col = 1; col <= 8; ++col)
+        stored << (widths[col - 1] == DefaultWidths[col - 1] ? 0 : widths[col - 1]);
+    ui::restoreColWidths(*ssS, 1, stored, defaultWidths());
 }
 
 void frmVrkTanSrh::writeSettings()
@@ -280,11 +282,13 @@ void frmVrkTanSrh::writeSettings()
     VrkIniFileIO::WindowSize(VrkIniFileIO::ModeWrite, rect, WindowKind);
 
     // A column the user never sized is stored at its default, not at the
-    // width the grid widened it to, so that it is fitted again next time.
+    // width the grid widened it to, so that it is fitted again next time;
+    // one the user sized in whole characters, rounded up.
     QStringList widths;
+    const QList<double> user = ui::storedColWidths(*ssS, 1, 8, ui::WidthUnits::Whole);
     for (int col = 1; col <= 8; ++col)
-        widths << QString::number(ssS->isUserColWidth(col) ? qint64(std::lround(ssS->colWidth(col)))
-                                                           : qint64(DefaultWidths[col - 1]));
+        widths << QString::number(user[col - 1] > 0 ? qint64(user[col - 1])
+                                                    : qint64(DefaultWidths[col - 1]));
     (void)ProfileUty::PutIniValue(iniKey(QStringLiteral("項目幅")), widths.join(u','));
 
     QStringList conditions;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlainTexts.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 
@@ -7,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
@@ -36,7 +38,7 @@ inline QStringList inGrid(const Grid& grid, const QList<int>& cols)
             int room = -grid.cellPadding();
             for (int spanned = 0; spanned < grid.columnSpan(row - 1, col - 1); ++spanned)
                 room += grid.columnWidth(col - 1 + spanned);
-            const QString text = grid.text(col, row);
+            const QString text = grid.shownText(col, row);
             if (QFontMetrics(grid.cellFont(col, row)).horizontalAdvance(text) > room)
                 cut << QStringLiteral("%1 (column %2, row %3)").arg(text).arg(col).arg(row);
         }
@@ -62,8 +64,32 @@ inline QStringList outOfView(const Grid& grid)
     return off;
 }
 
-// The tooltip a user finds resting the pointer on the cell, as the plain
-// text it shows; empty when none shows.
+// The label a tooltip is drawn by while one shows, or null.
+inline QLabel* shownTooltipLabel()
+{
+    if (!QToolTip::isVisible())
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return qobject_cast<QLabel*>(widget);
+    }
+    return nullptr;
+}
+
+// The text a tooltip's label draws, line by line as the user reads it: its
+// text as it stands when it shows plain text, what the markup renders to
+// when it reads its text as markup.
+inline QString drawnText(const QLabel& label)
+{
+    if (!plaintexts::drawnAsMarkup(label))
+        return label.text();
+    QTextDocument shown;
+    shown.setHtml(label.text());
+    return shown.toPlainText();
+}
+
+// The tooltip a user finds resting the pointer on the cell, as the text its
+// label draws; empty when none shows.
 inline QString tooltipOf(Grid& grid, int col, int row)
 {
     // A tooltip hides after a short delay: the last one must be gone.
@@ -72,11 +98,8 @@ inline QString tooltipOf(Grid& grid, int col, int row)
     const QRect cell = grid.visualRect(grid.gridModel()->index(row - 1, col - 1));
     QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(grid.viewport(), &help);
-    if (!QToolTip::isVisible())
-        return {};
-    QTextDocument shown;
-    shown.setHtml(QToolTip::text());
-    return shown.toPlainText();
+    const QLabel* label = shownTooltipLabel();
+    return label ? drawnText(*label) : QString();
 }
 
 // What a column of pictures needs to show them and its header whole: its

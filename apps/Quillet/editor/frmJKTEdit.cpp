@@ -21,6 +21,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridWidth.h"
+#include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -36,8 +37,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -62,12 +61,18 @@ const QString kHensuHeaders[11] = {
     QStringLiteral("計算順位"),    QStringLiteral("小数桁"), QStringLiteral("丸め"),
     QStringLiteral("下限"),        QStringLiteral("上限")};
 
-QList<double> widthsOf(const Grid& grid, int count)
+QList<double> defaultWidthsOf(const double* widths, int count)
 {
-    QList<double> widths;
-    for (int c = 1; c <= count; ++c)
-        widths.append(c <= grid.maxCols() ? grid.colWidth(c) : 0.0);
-    return widths;
+    return QList<double>(widths, widths + count);
+}
+
+// The count widths stored from element first on.
+QList<double> storedWidths(const JKTIniFileIO::SpreadWidths& widths, int first, int count)
+{
+    QList<double> stored;
+    for (int i = first; i < first + count; ++i)
+        stored.append(widths[std::size_t(i)]);
+    return stored;
 }
 
 void markUnavailable(QWidget* w)
@@ -161,6 +166,10 @@ frmJKTEdit::frmJKTEdit(QWidget* parent) : QDialog(parent)
     for (int c = 1; c <= 11; ++c)
         ssH->setColHeaderText(c, kHensuHeaders[c - 1]);
     ssH->setCellType(GridRange::all(), GridCellType::staticText());
+    // タイトル名, 選択名/表名 and the formulas give way to the codes and
+    // figures.
+    for (const int c : {3, 4, 6})
+        ssH->setColKind(c, Grid::ColKind::Text);
     // 名称 and 規格 give way to the codes and the quantity formulas.
     ssT->setMaxCols(7);
     ssT->setColKind(4, Grid::ColKind::Text);
@@ -332,23 +341,16 @@ void frmJKTEdit::loadWindow()
     fillTanka();
     fillHensu();
 
-    for (int c = 1; c <= 7; ++c)
-        ssT->setColWidth(c, kTankaWidths[c - 1]);
-    for (int c = 1; c <= 11; ++c)
-        ssH->setColWidth(c, kHensuWidths[c - 1]);
-    openingWidths();
+    // Only the widths the user set were stored (the others 0): a text takes
+    // its width back, every other column its default, which the grid widens
+    // to what the rows hold.
     JKTIniFileIO::SpreadWidths widths{};
     (void)JKTIniFileIO::SpreadWidthIO(3, widths);
-    if (widths[0] != 0 && widths[1] != 0 && widths[2] != 0)
-        for (int c = 1; c <= 8 && c <= ssT->maxCols(); ++c)
-            ssT->setUserColWidth(c,
-                                 widths[std::size_t(c - 1)] == 0 ? 2 : widths[std::size_t(c - 1)]);
-    if (widths[19] != 0 && widths[20] != 0 && widths[21] != 0)
-        for (int c = 1; c <= 11; ++c)
-            ssH->setUserColWidth(c, widths[std::size_t(18 + c)] == 0 ? 2
-                                                                     : widths[std::size_t(18 + c)]);
-    tankaWidths_ = {widthsOf(*ssT, kStoredTankaCols), false};
-    hensuWidths_ = {widthsOf(*ssH, kStoredHensuCols), false};
+    ui::restoreColWidths(*ssT, 1, storedWidths(widths, 0, kStoredTankaCols),
+                         defaultWidthsOf(kTankaWidths, 7));
+    ui::restoreColWidths(*ssH, 1, storedWidths(widths, 19, kStoredHensuCols),
+                         defaultWidthsOf(kHensuWidths, 11));
+    openingWidths();
 
     controller_.changed = controller_.mode == 2;
     controller_.loading = false;
@@ -759,13 +761,10 @@ void frmJKTEdit::cmdTani_Click()
 
 void frmJKTEdit::defaultWidths()
 {
-    for (int c = 1; c <= 19 && c <= ssT->maxCols(); ++c)
-        ssT->setColWidth(c, kTankaWidths[c - 1]);
-    for (int c = 1; c <= 11; ++c)
-        ssH->setColWidth(c, kHensuWidths[c - 1]);
-    openingWidths();
-    tankaWidths_ = {widthsOf(*ssT, kStoredTankaCols), true};
-    hensuWidths_ = {widthsOf(*ssH, kStoredHensuCols), true};
+    // The defaults are where the columns start: they widen again to the
+    // rows' codes and formulas.
+    ui::resetColWidths(*ssT, 1, defaultWidthsOf(kTankaWidths, 19));
+    ui::resetColWidths(*ssH, 1, defaultWidthsOf(kHensuWidths, 11));
 }
 
 void frmJKTEdit::openingWidths()
@@ -792,17 +791,16 @@ void frmJKTEdit::storeLayout()
     JktUiKit::storePlacement(this, kEditPlacement);
     JKTIniFileIO::SpreadWidths widths{};
     (void)JKTIniFileIO::SpreadWidthIO(3, widths);
-    const auto keep = [&widths](const Grid& grid, const SetWidths& set, int first, int count) {
-        const QList<double> now = widthsOf(grid, count);
-        if (now == set.widths && !set.forget)
-            return;
-        // A stored 0 among the first three widths reads as none stored.
+    // Only the widths the user set are remembered, in whole characters; a
+    // column the program sized is stored as 0. The stored widths of the
+    // price-row grid's other columns stay as they are.
+    const auto keep = [&widths](const Grid& grid, int first, int count) {
+        const QList<double> user = ui::storedColWidths(grid, 1, count, ui::WidthUnits::Whole);
         for (int c = 1; c <= count; ++c)
-            widths[std::size_t(first + c - 1)] =
-                now == set.widths ? 0 : qint32(std::lround(now[c - 1]));
+            widths[std::size_t(first + c - 1)] = qint32(user[c - 1]);
     };
-    keep(*ssT, tankaWidths_, 0, kStoredTankaCols);
-    keep(*ssH, hensuWidths_, 19, kStoredHensuCols);
+    keep(*ssT, 0, kStoredTankaCols);
+    keep(*ssH, 19, kStoredHensuCols);
     (void)JKTIniFileIO::SpreadWidthIO(4, widths);
 }
 

@@ -126,15 +126,4 @@ private:
     bool refusingKSuryo_ = false;
     bool closing_ = false;
     bool stored_ = false;
-    // The widths each grid was given by the program (at opening or by
-    // 項目幅初期値): only a width the user has set since is remembered, and
-    // after 項目幅初期値 no width is, so that the next table opens sized to
-    // its own content.
-    struct SetWidths
-    {
-        QList<double> widths;
-        bool forget = false;
-    };
-    SetWidths tankaWidths_;
-    SetWidths hensuWidths_;
 };

@@ -12,6 +12,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/TypedFigure.h"
@@ -35,8 +36,10 @@
 
 namespace {
 
-// The choice grid's two column widths, kept for the rest of the run.
-double gShikiWidths[2] = {38.75, 38.75};
+// The choice grid's two column widths as the user set them (0 where the
+// program sized the column), kept for the rest of the run.
+QList<double> gShikiWidths = {0, 0};
+const QList<double> kShikiWidths = {38.75, 38.75};
 
 QString kindWord(int kind)
 {
@@ -209,10 +212,9 @@ frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable, JktEditC
         ssShiki->setCellType(GridRange::column(1), GridCellType::edit(50));
         ssShiki->setCellType(GridRange::column(2),
                              GridCellType::edit(0, GridCellType::Case::Lower));
-        ssShiki->setColWidth(1, gShikiWidths[0]);
-        ssShiki->setColWidth(2, gShikiWidths[1]);
         // A long choice name gives way to the formula it stands for.
         ssShiki->setColKind(1, Grid::ColKind::Text);
+        ui::restoreColWidths(*ssShiki, 1, gShikiWidths, kShikiWidths);
         ssShiki->setDefaultRowHeightPoints(15);
         ssShiki->setEnterAction(Grid::EnterAction::Right);
         ssShiki->setEnterLeavesAtLastCell(true);
@@ -481,8 +483,7 @@ void frmJKTHensuEdit::cmdOK_Click()
             choice->Shiki = ssShiki->text(2, r);
             variable_.AddShiki(choice);
         }
-        gShikiWidths[0] = ssShiki->colWidth(1);
-        gShikiWidths[1] = ssShiki->colWidth(2);
+        gShikiWidths = ui::storedColWidths(*ssShiki, 1, 2);
     }
     if (txtKagen) {
         low = JktEdit::ClampRange(low);
@@ -502,10 +503,8 @@ void frmJKTHensuEdit::cmdOK_Click()
 
 void frmJKTHensuEdit::reject()
 {
-    if (ssShiki) {
-        gShikiWidths[0] = ssShiki->colWidth(1);
-        gShikiWidths[1] = ssShiki->colWidth(2);
-    }
+    if (ssShiki)
+        gShikiWidths = ui::storedColWidths(*ssShiki, 1, 2);
     status_ = 2;
     QDialog::reject();
 }

@@ -212,8 +212,9 @@ frmVrkKojiSet::frmVrkKojiSet(QWidget* parent)
         ssK->setColWidth(c, widths[c - 1]);
     }
     ssK->setAlignment(GridRange::column(ColKakaku), Qt::AlignRight | Qt::AlignVCenter);
-    // Clients and job names give way to the names, numbers, dates and prices.
-    for (const int c : {ColHaccyusya, ColKojimei})
+    // Save names, clients and job names give way to the numbers, dates and
+    // prices: a save name may run to the 240 bytes its box takes.
+    for (const int c : {ColHozonmei, ColHaccyusya, ColKojimei})
         ssK->setColKind(c, Grid::ColKind::Text);
     connect(ssK, &Grid::cellDoubleClicked, this, [this](int, int row) {
         if (row > 0)
@@ -264,9 +265,9 @@ frmVrkKojiSet::frmVrkKojiSet(QWidget* parent)
     connect(makeAction(mnuOption, QStringLiteral("工事ﾃﾞｰﾀバックアップ(&B)"),
                        QStringLiteral("mnuBackUp")),
             &QAction::triggered, this, &frmVrkKojiSet::mnuBackUp_Click);
-    connect(makeAction(mnuOption, QStringLiteral("工事ﾃﾞｰﾀリストア(&R)"),
-                       QStringLiteral("mnuRestore")),
-            &QAction::triggered, this, &frmVrkKojiSet::mnuRestore_Click);
+    connect(
+        makeAction(mnuOption, QStringLiteral("工事ﾃﾞｰﾀリストア(&R)"), QStringLiteral("mnuRestore")),
+        &QAction::triggered, this, &frmVrkKojiSet::mnuRestore_Click);
     QAction* mnuSaiDisp =
         makeAction(mnuOption, QStringLiteral("工事一覧再表示(&S)"), QStringLiteral("mnuSaiDisp"));
 
@@ -669,8 +670,8 @@ void frmVrkKojiSet::mnuBackUp_Click()
                caption);
         return;
     }
-    if (MsgBox(QStringLiteral("工事ﾘｽﾄﾌｧｲﾙを作成または再作成しますか？"),
-               vbQuestion + vbYesNo, caption) != vbYes)
+    if (MsgBox(QStringLiteral("工事ﾘｽﾄﾌｧｲﾙを作成または再作成しますか？"), vbQuestion + vbYesNo,
+               caption) != vbYes)
         return;
     const QString failed = QStringLiteral("工事ﾘｽﾄﾌｧｲﾙを作成に失敗しました");
     {
@@ -748,8 +749,7 @@ void frmVrkKojiSet::mnuRestore_Click()
         MsgBox(QStringLiteral("同一ﾌｫﾙﾀﾞは指定できません"), vbCritical, caption);
         return;
     }
-    if (const QString refusal = VrkKojiBackup::restoreRefusal(path, kojiFol_);
-        !refusal.isEmpty()) {
+    if (const QString refusal = VrkKojiBackup::restoreRefusal(path, kojiFol_); !refusal.isEmpty()) {
         MsgBox(refusal, vbCritical, caption);
         return;
     }

@@ -16,6 +16,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/StoredNumber.h"
 
@@ -29,7 +30,6 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <tuple>
 
 using namespace SekkeiHyoInp;
@@ -41,6 +41,11 @@ const QString kCaption = QStringLiteral("設計書作成（表入力）");
 constexpr int ColSource = 14;
 constexpr int GridCols = 14;
 const std::array<qint32, 10> kDefaultWidths = {10, 10, 10, 12, 12, 8, 4, 8, 10, 20};
+
+QList<double> defaultWidths()
+{
+    return {kDefaultWidths.begin(), kDefaultWidths.end()};
+}
 const std::array<QColor, 3> kLevelColors = {QColor(168, 192, 244), QColor(191, 251, 237),
                                             QColor(214, 247, 172)};
 constexpr int kDesignWidth = 11340;
@@ -200,9 +205,16 @@ void frmVrkSekkeiHyoInp::buildWindow()
         ss->setAlignment(GridRange::column(c), Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 11; c <= GridCols; ++c)
         ss->setColHidden(c, true);
-    // The folder titles, 名称, 規格 and 摘要 give way to the figures.
+    // The folder titles, 名称, 規格 and 摘要 give way to the figures. The
+    // figures are the user's to type: each column keeps the width of the
+    // largest the currency holds, so that one typed into a column still empty
+    // at opening (a new job's first rows) shows whole.
     for (int c : {1, 2, 3, 4, 5, 10})
         ss->setColKind(c, Grid::ColKind::Text);
+    for (int c : {ColSuryo, ColTanka, ColKingaku}) {
+        ss->setColKind(c, Grid::ColKind::Figure);
+        ss->setColWidestFigure(c, QStringLiteral("922,337,203,685,477"));
+    }
     layout->addWidget(ss, 1);
 
     connect(ss, &Grid::changed, this, [this](int, int) { markChanged(); });
@@ -329,17 +341,10 @@ void frmVrkSekkeiHyoInp::formLoad()
     readLayout();
     QList<qint32> widths(10, 0);
     VrkIniFileIO::SekkeiHyoInp(VrkIniFileIO::ModeRead, widths);
-    // Stored widths are the ones the user set; the defaults the grid widens
+    // Only the widths the user set were stored (the others 0): a text takes
+    // its width back, every other column its default, which the grid widens
     // to what the rows hold.
-    const bool stored = widths[0] != 0 && widths[3] != 0 && widths[8] != 0;
-    if (!stored)
-        widths = QList<qint32>(kDefaultWidths.begin(), kDefaultWidths.end());
-    for (int c = 1; c <= 10; ++c) {
-        if (stored)
-            ss->setUserColWidth(c, widths[c - 1]);
-        else
-            ss->setColWidth(c, widths[c - 1]);
-    }
+    ui::restoreColWidths(*ss, 1, {widths.begin(), widths.end()}, defaultWidths());
 
     mnuSekkeiItem_Click(taisyo_);
     DispHyo();
@@ -360,10 +365,11 @@ void frmVrkSekkeiHyoInp::readLayout()
 void frmVrkSekkeiHyoInp::writeLayout()
 {
     HyoGridCommands::writePlacement(this, kWindowKind);
-    // Widths only the program gave are not remembered (zeros).
+    // Only the widths the user set are remembered, in whole characters; a
+    // column the program sized is stored as 0.
     QList<qint32> widths;
-    for (int c = 1; c <= 10; ++c)
-        widths << (ss->hasUserColWidths() ? qint32(std::lround(ss->colWidth(c))) : 0);
+    for (const double width : ui::storedColWidths(*ss, 1, 10, ui::WidthUnits::Whole))
+        widths << qint32(width);
     VrkIniFileIO::SekkeiHyoInp(VrkIniFileIO::ModeWrite, widths);
 }
 
@@ -910,8 +916,9 @@ void frmVrkSekkeiHyoInp::mnuSekkeiItem_Click(int item)
 
 void frmVrkSekkeiHyoInp::mnuSyokiHaba_Click()
 {
-    for (int c = 1; c <= 10; ++c)
-        ss->setColWidth(c, kDefaultWidths[size_t(c - 1)]);
+    // The defaults are where the columns start: they widen again to the
+    // rows' figures.
+    ui::resetColWidths(*ss, 1, defaultWidths());
 }
 
 // ---------------------------------------------------------------- saving

@@ -19,6 +19,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
+#include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -798,16 +799,12 @@ void frmVrkSekkeiMain::formLoad()
     SpreadCodeDisp = 1;
     QList<double> widths(11, 0.0);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeRead, widths, 11);
-    bool allZero = true;
-    for (int i = 0; i < 11; ++i) {
-        ColWidths[size_t(i)] = widths.value(i);
-        allZero = allZero && ColWidths[size_t(i)] == 0;
-    }
-    if (allZero)
-        ColWidths = DefaultColWidths;
-    // Stored widths are the ones the user set; the defaults the grid widens
+    // Only the widths the user set were stored (the others 0): a text takes
+    // its width back, every other column its default, which the grid widens
     // to what the sheets hold.
-    applyColWidths(!allZero);
+    ui::restoreColWidths(*ssT, 1, widths, {DefaultColWidths.begin(), DefaultColWidths.end()});
+    for (int c = 1; c <= 11; ++c)
+        ColWidths[size_t(c - 1)] = ssT->colWidth(c);
     qint32 codeDisp = 0;
     VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeRead, codeDisp, 11);
     applyCodeDisp(codeDisp);
@@ -872,23 +869,6 @@ void frmVrkSekkeiMain::sideCaptions()
 void frmVrkSekkeiMain::refreshTaisyo()
 {
     mnuOptTaisyo[state_.sekkei.sekkeitaisyo == 1 ? 1 : 0]->setChecked(true);
-}
-
-void frmVrkSekkeiMain::applyColWidths(bool users)
-{
-    const auto apply = [this, users](int col) {
-        if (users)
-            ssT->setUserColWidth(col, ColWidths[size_t(col - 1)]);
-        else
-            ssT->setColWidth(col, ColWidths[size_t(col - 1)]);
-    };
-    apply(1);
-    if (SpreadCodeDisp == 1) {
-        apply(2);
-        apply(3);
-    }
-    for (int c = 4; c <= 11; ++c)
-        apply(c);
 }
 
 void frmVrkSekkeiMain::applyCodeDisp(int disp)
@@ -958,18 +938,10 @@ void frmVrkSekkeiMain::writeLayout()
     rect.Height = twips.height();
     VrkIniFileIO::WindowSize(VrkIniFileIO::ModeWrite, rect, 11);
 
-    ColWidths[0] = ssT->colWidth(1);
-    if (SpreadCodeDisp == 1) {
-        ColWidths[1] = ssT->colWidth(2);
-        ColWidths[2] = ssT->colWidth(3);
-    }
-    for (int c = 4; c <= 11; ++c)
-        ColWidths[size_t(c - 1)] = ssT->colWidth(c);
-    // Widths only the program gave are not remembered (all eleven 0): the
-    // next opening fits the grid to its own sheets again.
-    QList<double> widths(ColWidths.begin(), ColWidths.end());
-    if (!ssT->hasUserColWidths())
-        widths.fill(0);
+    // Only the widths the user set are remembered, the code columns' while
+    // hidden too; a column the program sized is stored as 0 and fitted to
+    // the sheets again at the next opening.
+    QList<double> widths = ui::storedColWidths(*ssT, 1, 11);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeWrite, widths, 11);
 
     double treeWidth = tvwTree->hasUserPaneWidth()
@@ -1124,8 +1096,7 @@ void frmVrkSekkeiMain::DispNodeState()
         mnuEditT->menuAction()->setEnabled(true);
         for (QAction* a :
              {mnuEditT_ReNew, mnuEditT_ReNewJoken, mnuEditT_Copy, mnuEditT_Delete, mnuEditT_RWari,
-              mnuEditT_Gaicyu,
-              mnuEditT_Himoku, mnuEditT_Kaiso, mnuEditT_Prior, mnuEditT_Next})
+              mnuEditT_Gaicyu, mnuEditT_Himoku, mnuEditT_Kaiso, mnuEditT_Prior, mnuEditT_Next})
             enableCmd(a, true);
         for (size_t i : {size_t(1), size_t(2), size_t(3), size_t(5)})
             enableButton(cmdTanka[i], true);

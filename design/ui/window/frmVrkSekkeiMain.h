@@ -123,8 +123,6 @@ private:
     void enableButton(QPushButton* button, bool on);
     void makeUnavailable(QWidget* widget);
 
-    // Gives the sheet grid ColWidths, as the user's widths or the program's.
-    void applyColWidths(bool users = false);
     void applyCodeDisp(int disp);
     void readLayout();
     void writeLayout();

@@ -12,6 +12,7 @@
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
+#include "platform/ui/StoredColWidths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,14 +89,17 @@ int frmVrkSekkeiMain::Do_mnuOptTankaFol()
 void frmVrkSekkeiMain::mnuOptColWidth_Click()
 {
     ColWidths = DefaultColWidths;
-    applyColWidths();
+    // The defaults are where the columns start: they widen again to the
+    // sheet's codes and figures.
+    ui::resetColWidths(*ssT, 1, {DefaultColWidths.begin(), DefaultColWidths.end()});
 }
 
 void frmVrkSekkeiMain::mnuOptCodeDisp_Click(int index)
 {
+    // The columns shown again take the widths they were hidden with, and
+    // widen to the sheet's codes; the other columns keep what the user gave
+    // them.
     applyCodeDisp(index == 0 ? 1 : 0);
-    if (SpreadCodeDisp == 1)
-        applyColWidths();
 }
 
 // ---------------------------------------------------------------- recalculation

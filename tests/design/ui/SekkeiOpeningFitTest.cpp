@@ -134,6 +134,37 @@ protected:
         ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
     }
 
+    // The sample job with every figure of its sheets' rows at the 15 digits
+    // of the currency's whole range (922,337,203,685,477) and every row's
+    // code at the 15 characters a code takes.
+    void widestFiguresAndCodes()
+    {
+        CVrkSekkei doc;
+        doc.setKojiFol(jobFol);
+        doc.setKojiHozonmei(QStringLiteral("sample1"));
+        ASSERT_EQ(doc.ReadSekkei(), 0) << doc.Func_errmsg().toStdString();
+        const QString widest = QStringLiteral("922337203685477");
+        int n = 0;
+        std::function<void(CVrkFol&)> walk = [&](CVrkFol& folder) {
+            for (CVrkFol& sub : folder.fol)
+                walk(sub);
+            for (CVrkTanka& sheet : folder.tanka) {
+                for (CVrkTankaS* side : {&sheet.Gen, &sheet.Hen}) {
+                    for (CVrkTankaGyo& row : side->gyo) {
+                        const QString number = QString::number(++n);
+                        row.Code = (row.Code.isEmpty() ? QStringLiteral("A") : row.Code.left(1))
+                                       .leftJustified(15 - int(number.size()), u'0') +
+                                   number;
+                        row.Suryo = row.tanka = row.kingaku = widest;
+                    }
+                }
+            }
+        };
+        for (CVrkFol& folder : doc.fol)
+            walk(folder);
+        ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
+    }
+
     // A change of the panel's contents reaches the splitter and the window
     // through layout requests that each post the next.
     static void settle()
@@ -376,6 +407,80 @@ TEST_F(SekkeiOpeningFitTest, OnlyWidthsTheUserSetAreRemembered)
     auto window = open();
     EXPECT_NEAR(window->tvwTree->width(), tree, 1);
     EXPECT_NEAR(window->ssT->columnWidth(Name), kikaku, 1);
+    window->close();
+}
+
+// A width the user set comes back for its text alone: 摘要 dragged wider on
+// the sample keeps its width at the next opening, while every code and
+// figure, opened again on figures of 15 digits and codes of 15 characters,
+// widens to them whatever width was stored beside it.
+TEST_F(SekkeiOpeningFitTest, AWidthTheUserSetComesBackForItsTextAloneAndCutsNoFigure)
+{
+    qint32 codes = 1;
+    VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeWrite, codes, 11);
+    int remarks = 0;
+    {
+        auto window = open();
+        window->treeWrapper()->SelectNode(richestSheet(*window));
+        settle();
+        QHeaderView* header = window->ssT->horizontalHeader();
+        remarks = header->sectionSize(Remarks - 1) + 37;
+        header->resizeSection(Remarks - 1, remarks);
+        window->close();
+    }
+    widestFiguresAndCodes();
+    auto window = open();
+    int grids = 0;
+    for (QTreeWidgetItem* sheet : sheets(*window)) {
+        window->treeWrapper()->SelectNode(sheet);
+        settle();
+        const Grid& grid = *window->ssT;
+        if (!grid.isVisible() || grid.maxRows() == 0)
+            continue;
+        ++grids;
+        const std::string at = sheet->text(0).toStdString();
+        EXPECT_EQ(cuttexts::inGrid(grid, {Code, Kubun, Quantity, Price, Amount}), QStringList())
+            << at;
+        EXPECT_NEAR(grid.columnWidth(Remarks - 1), remarks, 1) << at;
+    }
+    EXPECT_GT(grids, 5);
+    window->close();
+}
+
+// 項目幅初期値 gives the columns their default widths to start from, and the
+// sheet shown widens them again to its codes and figures at once.
+TEST_F(SekkeiOpeningFitTest, DefaultWidthsRefitTheSheetShown)
+{
+    qint32 codes = 1;
+    VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeWrite, codes, 11);
+    widestFiguresAndCodes();
+    auto window = open();
+    window->treeWrapper()->SelectNode(richestSheet(*window));
+    settle();
+    window->mnuOptColWidth->trigger();
+    settle();
+    EXPECT_EQ(cuttexts::inGrid(*window->ssT, {Code, Kubun, Quantity, Price, Amount}),
+              QStringList());
+    window->close();
+}
+
+// Closed with the code columns hidden and opened again, the window shows a
+// sheet's codes and 区分 whole as soon as コード・区分表示 → 表示 turns them on,
+// without another sheet being shown first.
+TEST_F(SekkeiOpeningFitTest, CodeColumnsTurnedOnShowTheirCodesWhole)
+{
+    qint32 codes = 0;
+    VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeWrite, codes, 11);
+    widestFiguresAndCodes();
+    auto window = open();
+    window->treeWrapper()->SelectNode(richestSheet(*window));
+    settle();
+    ASSERT_TRUE(window->ssT->isColHidden(Code));
+    window->mnuOptCodeDisp[0]->trigger();
+    settle();
+    ASSERT_FALSE(window->ssT->isColHidden(Code));
+    EXPECT_EQ(cuttexts::inGrid(*window->ssT, {Code, Kubun, Quantity, Price, Amount}),
+              QStringList());
     window->close();
 }
 

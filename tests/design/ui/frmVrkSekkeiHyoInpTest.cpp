@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,87 @@ TEST_F(HyoInpTest, OpensTheDocumentAsOneGridWithItsTotals)
     EXPECT_TRUE(w.ss->isLocked(1, kyotu));
     EXPECT_FALSE(w.ss->isLocked(4, 4));
     EXPECT_FALSE(w.isChanged());
+}
+
+// A width the user set comes back for its text alone, in whole characters
+// rounded up: 摘要 dragged wider keeps at least its width at the next
+// opening, while 数量, 単価 and 金額, opened again on figures of 15 digits,
+// widen to them whatever width was stored.
+TEST_F(HyoInpTest, AWidthTheUserSetComesBackForItsTextAloneAndCutsNoFigure)
+{
+    int remarks = 0;
+    {
+        auto& w = open();
+        QApplication::processEvents();
+        QHeaderView* header = w.ss->horizontalHeader();
+        // A width between whole characters.
+        remarks =
+            header->sectionSize(ColTekiyo - 1) + w.ss->colWidthToPixels(2.5) - w.ss->cellPadding();
+        header->resizeSection(ColTekiyo - 1, remarks);
+        w.close();
+        ASSERT_FALSE(w.isVisible());
+    }
+    CVrkSekkei doc;
+    doc.setKojiFol(jobFol);
+    doc.setKojiHozonmei(QStringLiteral("job1"));
+    ASSERT_EQ(doc.ReadSekkei(), 0) << doc.Func_errmsg().toStdString();
+    // One sheet at the currency's whole range, the others at 0, so that the
+    // totals hold it too.
+    for (CVrkFol& kubun : doc.fol) {
+        for (CVrkFol& kosyu : kubun.fol) {
+            for (CVrkFol& syubetu : kosyu.fol) {
+                for (CVrkTanka& t : syubetu.tanka) {
+                    const bool widest = t.meisyo == QStringLiteral("護岸工");
+                    t.Gen.Suryo = t.Hen.Suryo = widest ? QStringLiteral("1") : QStringLiteral("0");
+                    t.Gen.tanka = t.Hen.tanka =
+                        widest ? QStringLiteral("922,337,203,685,477") : QStringLiteral("0");
+                    t.Gen.kingaku = t.Hen.kingaku = t.Gen.tanka;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
+    auto& w = open();
+    QApplication::processEvents();
+    ASSERT_EQ(w.ss->text(ColTanka, rowOf(4, QStringLiteral("護岸工"))),
+              QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(cuttexts::inGrid(*w.ss, {ColSuryo, ColTani, ColTanka, ColKingaku}), QStringList());
+    EXPECT_GE(w.ss->columnWidth(ColTekiyo - 1), remarks);
+    EXPECT_LE(w.ss->columnWidth(ColTekiyo - 1),
+              remarks + w.ss->colWidthToPixels(1) - w.ss->cellPadding());
+}
+
+// A new job opens 表入力 on the skeleton of a document: its folders alone,
+// fitted while 単価 is empty and 数量 and 金額 hold 1 and 0. The columns keep
+// room for the largest figure the user may type, so that the first figures
+// typed and their amount show whole.
+TEST_F(HyoInpTest, FiguresTypedIntoANewJobsFirstRowShowWhole)
+{
+    ASSERT_EQ(jobfixture::makeJob(jobFol, QStringLiteral("job2")), QString());
+    CVrkKojiTitle title;
+    title.KojiFol = jobFol;
+    title.KojiHozonmei = QStringLiteral("job2");
+    ASSERT_EQ(title.WriteTitle(), 0) << title.msg.toStdString();
+    window = std::make_unique<frmVrkSekkeiHyoInp>(nullptr, SekkeiWindows{});
+    ASSERT_TRUE(window->Open(jobFol, QStringLiteral("job2")));
+    window->show();
+    QApplication::processEvents();
+    const int folder = rowOf(3, QStringLiteral("種別１"));
+    ASSERT_GT(folder, 0);
+    ASSERT_EQ(window->ss->text(4, folder + 1), QString()) << "no sheet yet";
+    window->ss->setActiveCell(4, folder);
+    messages.answer(vbOK);
+    window->cmdAdd->click();
+    const int row = folder + 1;
+    type(4, row, QStringLiteral("舗装"), ColSuryo, row);
+    type(ColSuryo, row, QStringLiteral("8"), ColTanka, row);
+    type(ColTanka, row, QStringLiteral("12345678901234"), ColTekiyo, row);
+    QApplication::processEvents();
+    ASSERT_EQ(window->ss->text(ColKingaku, row), QStringLiteral("98,765,431,209,872"));
+    EXPECT_EQ(cuttexts::inGrid(*window->ss, {ColSuryo, ColTani, ColTanka, ColKingaku}),
+              QStringList());
+    messages.answer(vbNo);
+    window->close();
 }
 
 TEST_F(HyoInpTest, ADocumentWithDetailRowsIsRefused)
@@ -621,6 +703,18 @@ TEST_F(AtTheLimitsTest, TableInputShowsItsFiguresWholeInView)
     EXPECT_EQ(cuttexts::inGrid(*w.ss, {ColSuryo, ColTani, ColTanka, ColKingaku}), QStringList());
     EXPECT_EQ(cuttexts::outOfView(*w.ss), QStringList());
     EXPECT_EQ(cuttexts::tooltipOf(*w.ss, 4, row), fieldlimits::name());
+}
+
+// 項目幅初期値 gives the columns their default widths to start from, and the
+// grid widens them again to its figures at once.
+TEST_F(AtTheLimitsTest, DefaultWidthsRefitTheFigures)
+{
+    auto& w = open();
+    QApplication::processEvents();
+    w.mnuSyokiHaba->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(cuttexts::inGrid(*w.ss, {ColSuryo, ColTani, ColTanka, ColKingaku}), QStringList());
+    EXPECT_EQ(cuttexts::outOfView(*w.ss), QStringList());
 }
 
 // 設計書構成 opens with 種別 and the sheet names in view beside folder titles

@@ -518,8 +518,8 @@ TEST_F(SekkeiWindowTest, LayoutIsReadFromAndWrittenToTheClientIni)
 
     QList<double> widths(11, 0.0);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeRead, widths, 11);
-    EXPECT_EQ(widths, (QList<double>{3, 9, 5, 22, 14.5, 6.5, 6, 7, 9, 14, 20}))
-        << "hidden code columns keep their width";
+    EXPECT_EQ(widths, (QList<double>{0, 0, 0, 22, 0, 0, 0, 0, 0, 0, 0}))
+        << "only the width the user set is stored";
     qint32 codeDisp = -1;
     VrkIniFileIO::MainSpreadCodeDisp(VrkIniFileIO::ModeRead, codeDisp, 11);
     EXPECT_EQ(codeDisp, 0);

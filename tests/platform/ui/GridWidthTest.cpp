@@ -1,11 +1,13 @@
 #include "platform/ui/GridWidth.h"
 
 #include "CutTexts.h"
+#include "PlainTexts.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -411,15 +413,25 @@ TEST(GridWidth, CodesAndFiguresWiderThanTheWindowStillShowWhole)
 }
 
 // Stored text is shown as the plain text it is, in the cell and whole in
-// its tooltip: markup is neither read nor dropped.
+// its tooltip, on one line as the cell draws it: the tooltip's label shows
+// no markup, neither read nor written as tags.
 TEST(GridWidth, ATooltipShowsAStoredTextAsPlainText)
 {
     PriceList list(700, true);
-    const QString marked = QStringLiteral("<S>3|3 <b>太字</b> &amp; ") + QString(20, u'長');
-    list.grid->setText(PriceList::Name, 2, marked);
-    QApplication::processEvents();
-    ASSERT_FALSE(cuttexts::inGrid(*list.grid, {PriceList::Name}).isEmpty());
-    EXPECT_EQ(cuttexts::tooltipOf(*list.grid, PriceList::Name, 2), marked);
+    QStringList starts = plaintexts::markupLike();
+    starts << QStringLiteral("<S>abc</S>&amp;") << QStringLiteral("<S>3|3 <b>太字</b> &amp; ")
+           << QStringLiteral("名00鋼矢板");
+    for (const QString& start : starts) {
+        const QString stored = start + QString(20, u'長') + u'末';
+        list.grid->setText(PriceList::Name, 2, stored);
+        QApplication::processEvents();
+        ASSERT_FALSE(cuttexts::inGrid(*list.grid, {PriceList::Name}).isEmpty());
+        EXPECT_EQ(cuttexts::tooltipOf(*list.grid, PriceList::Name, 2), stored);
+        const QLabel* tip = cuttexts::shownTooltipLabel();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_LT(tip->height(), 2 * tip->fontMetrics().lineSpacing())
+            << "one line: " << stored.toStdString();
+    }
 }
 
 // A figure the user types is as wide as the largest value its cells take,

@@ -144,17 +144,20 @@ TEST_F(OpeningFitTest, SekouDetailShowsEveryCodeAndKubunWhole)
     window->close();
 }
 
-// A width the user set comes back and wins over the fitting; widths only
-// the program gave are not remembered, so the next price opens fitted to its
-// own rows.
-TEST_F(OpeningFitTest, SekouDetailRemembersOnlyTheWidthsTheUserSet)
+// A width the user set is remembered, and a text takes it back at the next
+// opening, while a code or a figure is fitted to the rows again whatever
+// width was stored for it or beside it: the code column dragged in to cut
+// its codes, 規格 dragged wider, and the price opened again with figures of
+// 15 digits. Widths only the program gave are not remembered, so the next
+// price opens fitted to its own rows.
+TEST_F(OpeningFitTest, SekouDetailKeepsAWidthTheUserSetForATextAlone)
 {
     const CSekou price = richestPrice();
     auto stored = [this] {
         CVrkKitei read;
         read.Filename = cini;
         (void)read.ReadS();
-        return QList<double>{read.ColWidth2, read.ColWidth3, read.ColWidth5};
+        return QList<double>{read.ColWidth2, read.ColWidth3, read.ColWidth5, read.ColWidth8};
     };
     {
         auto window = sekouWindow(price);
@@ -162,26 +165,39 @@ TEST_F(OpeningFitTest, SekouDetailRemembersOnlyTheWidthsTheUserSet)
         QApplication::processEvents();
         window->close();
     }
-    EXPECT_EQ(stored(), (QList<double>{0, 0, 0})) << "the fitted widths are the program's";
+    EXPECT_EQ(stored(), (QList<double>{0, 0, 0, 0})) << "the fitted widths are the program's";
 
-    int narrowPixels = 0;
+    constexpr int Kikaku = 5;
+    int kikakuPixels = 0;
     {
         auto window = sekouWindow(price);
         window->show();
         QApplication::processEvents();
         Grid* grid = child<Grid>(window.get(), "grdGyo");
-        // The user drags the code column's edge in to cut its codes.
-        narrowPixels = grid->columnWidth(SekouCode - 1) / 2;
-        grid->horizontalHeader()->resizeSection(SekouCode - 1, narrowPixels);
+        // The user drags the code column's edge in to cut its codes, and
+        // 規格's out.
+        grid->horizontalHeader()->resizeSection(SekouCode - 1,
+                                                grid->columnWidth(SekouCode - 1) / 2);
+        kikakuPixels = grid->columnWidth(Kikaku - 1) + 41;
+        grid->horizontalHeader()->resizeSection(Kikaku - 1, kikakuPixels);
         window->close();
     }
     EXPECT_GT(stored().value(0), 0);
-    auto window = sekouWindow(price);
+    EXPECT_GT(stored().value(2), 0);
+    EXPECT_EQ(stored().value(3), 0) << "only the widths the user set are remembered";
+
+    ASSERT_TRUE(std.execute(QStringLiteral("UPDATE D_施工単価G SET 単価 = ?1, 総額 = ?1 "
+                                           "WHERE 単価管理番号 = 0 AND 親コード = ?2"),
+                            {QStringLiteral("922337203685477"), price.CODE})
+                    .ok());
+    auto window = sekouWindow(richestPrice());
     window->show();
     QApplication::processEvents();
     Grid* grid = child<Grid>(window.get(), "grdGyo");
-    EXPECT_NEAR(grid->columnWidth(SekouCode - 1), narrowPixels, 1) << "the user's width wins";
-    EXPECT_FALSE(cuttexts::inGrid(*grid, {SekouCode}).isEmpty());
+    ASSERT_EQ(grid->text(9, 1), QStringLiteral("922,337,203,685,477"));
+    EXPECT_NEAR(grid->columnWidth(Kikaku - 1), kikakuPixels, 1) << "規格 takes its width back";
+    EXPECT_EQ(cuttexts::inGrid(*grid, {SekouCode, SekouKubun, 7, 8, 9}), QStringList())
+        << "codes and figures are fitted again";
     window->close();
 }
 

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -891,6 +892,44 @@ TEST_F(SekouEditorTest, AtTheFieldsLimitsTheCodesAndFiguresShowWholeInView)
     EXPECT_EQ(cuttexts::inGrid(*grid, {2, 3, 6, 7, 8, 9}), QStringList());
     EXPECT_EQ(cuttexts::outOfView(*grid), QStringList());
     form->close();
+}
+
+// A width the user set comes back for its text alone: 摘要 dragged wider
+// keeps its width at the next opening, while the codes and figures, opened
+// again on figures of 15 digits, widen to them whatever width was stored;
+// 項目幅初期値 then gives every column its default to start from and fits
+// the codes and figures again at once.
+TEST_F(SekouEditorTest, AWidthTheUserSetComesBackForItsTextAloneAndCutsNoFigure)
+{
+    constexpr int Remarks = 10;
+    int remarks = 0;
+    {
+        auto form = open(1);
+        QApplication::processEvents();
+        QHeaderView* header = form->ssT->horizontalHeader();
+        remarks = header->sectionSize(Remarks - 1) + 37;
+        header->resizeSection(Remarks - 1, remarks);
+        form->close();
+        ASSERT_FALSE(form->isVisible());
+    }
+    for (CGyo& row : doc.SekouTanGen[0].Sekou.gyo) {
+        row.amount = QStringLiteral("1");
+        row.tanka = row.total = QStringLiteral("922337203685477");
+    }
+    auto form = open(1);
+    QApplication::processEvents();
+    Grid* grid = form->ssT;
+    ASSERT_EQ(grid->text(9, 1), QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(cuttexts::inGrid(*grid, {2, 3, 6, 7, 8, 9}), QStringList());
+    EXPECT_NEAR(grid->columnWidth(Remarks - 1), remarks, 1);
+
+    form->mnuOptColW->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(cuttexts::inGrid(*grid, {2, 3, 6, 7, 8, 9}), QStringList());
+    form->close();
+    QList<double> widths(11, -1);
+    VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeRead, widths, 12);
+    EXPECT_EQ(widths, QList<double>(11, 0)) << "項目幅初期値 forgets the user's widths";
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -877,6 +878,49 @@ TEST_F(TanSrhDialogsTest, AtTheFieldsLimitsTheCodesUnitsAndPricesStayWholeInView
     EXPECT_EQ(cuttexts::outOfView(grid), QStringList());
     EXPECT_EQ(cuttexts::inGrid(grid, {3, 6, 7}), QStringList());
     EXPECT_EQ(cuttexts::tooltipOf(grid, 4, 1), fieldlimits::name());
+}
+
+// A width the user set is remembered, and a text takes it back at the next
+// search window, while the codes and prices, dragged in to cut them, are
+// fitted to the results again whatever width was stored for them.
+TEST_F(TanSrhDialogsTest, AWidthTheUserSetComesBackForItsTextAloneAndCutsNoPrice)
+{
+    QList<Row> rows;
+    for (int i = 1; i <= 3; ++i) {
+        rows << Row{QStringLiteral("14010%1").arg(i, 5, 10, QChar(u'0')),
+                    "1401",
+                    "01",
+                    QStringLiteral("排出ガス対策型"),
+                    QStringLiteral("山積"),
+                    "ｍ３",
+                    QStringLiteral("922,337,203,685,477"),
+                    QStringLiteral("東京")};
+    }
+    QFile::remove(kts("東京"));
+    searchfixture::makeSearchFile(kts("東京"), rows);
+    useTokyo("0,1,0,1,1,1,-1,-1,-1");
+    int remarks = 0;
+    {
+        frmVrkTanSrh form;
+        form.show();
+        search(form, "排出ガス");
+        QApplication::processEvents();
+        QHeaderView* header = form.ssS->horizontalHeader();
+        for (const int col : {3, 7})
+            header->resizeSection(col - 1, form.ssS->colWidthToPixels(3));
+        remarks = header->sectionSize(7) + 40;
+        header->resizeSection(7, remarks);
+        form.cmdCancel->click();
+    }
+    EXPECT_TRUE(ini("項目幅").startsWith(QStringLiteral("0,0,3,15,15,5,3,")))
+        << ini("項目幅").toStdString();
+    frmVrkTanSrh form;
+    form.show();
+    search(form, "排出ガス");
+    QApplication::processEvents();
+    ASSERT_EQ(form.ssS->text(7, 1), QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(cuttexts::inGrid(*form.ssS, {3, 6, 7}), QStringList());
+    EXPECT_GE(form.ssS->columnWidth(7), remarks);
 }
 
 } // namespace

@@ -489,15 +489,18 @@ TEST_F(TableEditor, TheTableEditorStandsStillOverTenMaximisedClosings)
          }});
 }
 
-// Codes and names open whole. A width the user drags is remembered and wins
-// at the next opening; a table opened and closed untouched remembers
-// nothing, and 項目幅初期値 forgets what was remembered.
-TEST_F(TableEditor, ColumnsOpenAsWideAsTheirTextsUnlessTheUserSetAWidth)
+// Codes and names open whole. A width the user drags is remembered, in
+// whole characters rounded up, and a text takes it back at the next opening,
+// while a code opens as wide as the 15 characters it holds however narrow it
+// was dragged; a table opened and closed untouched remembers nothing, and
+// 項目幅初期値 forgets what was remembered and fits the codes again.
+TEST_F(TableEditor, ATextKeepsTheWidthTheUserSetAndACodeIsNeverCut)
 {
     const auto openAndClose = [this](const std::function<void(frmJKTEdit&)>& act) {
         frmJKTEdit window;
-        ASSERT_EQ(window.open(request(3, 1)), 0);
+        ASSERT_EQ(window.open(request(3, 3)), 0);
         window.show();
+        QApplication::processEvents();
         act(window);
         ScriptedMessages messages;
         messages.answer(vbNo);
@@ -508,28 +511,46 @@ TEST_F(TableEditor, ColumnsOpenAsWideAsTheirTextsUnlessTheUserSetAWidth)
         (void)JKTIniFileIO::SpreadWidthIO(3, widths);
         return widths;
     };
+    constexpr int Code = 3;
+    constexpr int Kikaku = 5;
 
     openAndClose([&](frmJKTEdit& window) {
         EXPECT_EQ(cutTexts(window.ssT, 7), QStringList());
         EXPECT_EQ(cutTexts(window.ssH, 11), QStringList());
     });
-    EXPECT_EQ(stored()[0], 0) << "no width was set by the user";
-    EXPECT_EQ(stored()[19], 0);
+    EXPECT_EQ(stored(), JKTIniFileIO::SpreadWidths{}) << "no width was set by the user";
 
+    int kikaku = 0;
     openAndClose([&](frmJKTEdit& window) {
-        window.ssT->horizontalHeader()->resizeSection(2, window.ssT->colWidthToPixels(5));
+        QHeaderView* header = window.ssT->horizontalHeader();
+        header->resizeSection(Code - 1, window.ssT->colWidthToPixels(5));
+        // A width between whole characters.
+        kikaku = header->sectionSize(Kikaku - 1) + window.ssT->colWidthToPixels(1.5) -
+                 window.ssT->cellPadding();
+        header->resizeSection(Kikaku - 1, kikaku);
     });
-    EXPECT_EQ(stored()[2], 5);
-    EXPECT_NE(stored()[0], 0) << "the grid's widths are remembered together";
+    EXPECT_EQ(stored()[Code - 1], 5);
+    EXPECT_GT(stored()[Kikaku - 1], 0);
+    EXPECT_EQ(stored()[0], 0) << "only the widths the user set are remembered";
     EXPECT_EQ(stored()[19], 0) << "the other grid's were not set";
 
+    ASSERT_TRUE(db_.execute("UPDATE 条件単価表明細 SET 単価コード = 'QA0000000000020' "
+                            "WHERE 管理番号 = 3")
+                    .ok());
     openAndClose([&](frmJKTEdit& window) {
-        EXPECT_EQ(window.ssT->columnWidth(2), window.ssT->colWidthToPixels(5))
-            << "the user's width wins over the content";
+        ASSERT_EQ(window.ssT->text(Code, 1), QStringLiteral("QA0000000000020"));
+        EXPECT_EQ(cutTexts(window.ssT, 3), QStringList()) << "the code is fitted again";
+        EXPECT_GE(window.ssT->columnWidth(Kikaku - 1), kikaku)
+            << "規格 takes the user's width back, none of it lost to rounding";
+        EXPECT_LE(window.ssT->columnWidth(Kikaku - 1),
+                  kikaku + window.ssT->colWidthToPixels(1) - window.ssT->cellPadding());
+        window.ssT->horizontalHeader()->resizeSection(Code - 1, window.ssT->colWidthToPixels(5));
         window.mnuWidths->trigger();
+        QApplication::processEvents();
         EXPECT_EQ(cutTexts(window.ssT, 7), QStringList());
     });
-    EXPECT_EQ(stored()[0], 0) << "項目幅初期値 forgets the remembered widths";
+    EXPECT_EQ(stored(), JKTIniFileIO::SpreadWidths{})
+        << "項目幅初期値 forgets the remembered widths";
     openAndClose([&](frmJKTEdit& window) { EXPECT_EQ(cutTexts(window.ssT, 7), QStringList()); });
 }
 

@@ -4,9 +4,19 @@
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkSubFol.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Pickers.h"
+#include "platform/ui/QtTranslations.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTest>
+#include <QTranslator>
+#include <QTreeView>
 
 using namespace formtesting;
 
@@ -86,13 +96,12 @@ TEST_F(KojiSetBackupTest, BackupCopiesTheJobAndMakesTheTargetsList)
 {
     show([&](QDialog* d) {
         select(d, "JOB1");
-        messages.answer(vbOK);  // back up
+        messages.answer(vbOK); // back up
         chooseFolder(other);
         messages.answer(vbOK);  // make the folder
         messages.answer(vbYes); // make its list
         trigger(d, "mnuBackUp");
-        EXPECT_EQ(messages.shown().front().prompt,
-                  "指定した工事ﾃﾞｰﾀを他ﾌｫﾙﾀﾞにバックアップします");
+        EXPECT_EQ(messages.shown().front().prompt, "指定した工事ﾃﾞｰﾀを他ﾌｫﾙﾀﾞにバックアップします");
         EXPECT_EQ(messages.lastPrompt(), "工事ﾘｽﾄﾌｧｲﾙを作成または再作成しますか？");
 
         // Into the job folder itself, however it is written.
@@ -195,6 +204,70 @@ TEST_F(KojiSetBackupTest, RestoreBringsAJobBackAndRefusesWhatItMustNotReplace)
     });
     EXPECT_EQ(readTitle("JOB1").UsedFlag, "1");
     EXPECT_EQ(listedNames(), QStringList({"JOB3", "JOB1", "JOB2"}));
+}
+
+// The restore's file chooser is Qt's own, in Japanese as the program shows
+// it: its list shows each backup's size, type (「SQLite3 データベース」) and
+// date whole and in view, the file names giving way, a size of four digits
+// (「1,023.99 GiB」, wider than the sizes Qt makes room for) included.
+TEST_F(KojiSetBackupTest, TheRestoreChooserShowsSizesTypesAndDatesWhole)
+{
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (const QString& name : {QStringLiteral("JOB3"), QStringLiteral("バックアップ工事")})
+        ASSERT_EQ(jobfixture::makeJob(other, name), QString());
+    // Sparse: it takes no room on the disk.
+    QFile large(other + QStringLiteral("/大規模工事.qe5"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(qint64(1023.99 * 1024 * 1024 * 1024)));
+    large.close();
+    QString start = other;
+    ASSERT_TRUE(VrkIniFileIO::BackUpDir(4, start));
+    const QLocale before;
+    ASSERT_TRUE(ui::installQtTranslations());
+    const auto leaveQtAsTheOtherTestsExpectIt = qScopeGuard([&before] {
+        for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        QLocale::setDefault(before);
+    });
+    ui::PickerService* scripted = ui::setPickerService(nullptr);
+    bool looked = false;
+    show([&](QDialog* d) {
+        messages.answer(vbOK);
+        whenModal([&](QDialog* chooser) {
+            auto* list = chooser->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(list, nullptr);
+            const QAbstractItemModel* model = list->model();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 3; }, 5000));
+            // The file system model fills its rows in turns; the fit follows.
+            QTest::qWait(200);
+            const QHeaderView* header = list->header();
+            const int margins =
+                2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            QStringList cut;
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 1; col <= 3; ++col) {
+                    const QString text =
+                        model->index(row, col, list->rootIndex()).data().toString();
+                    if (list->fontMetrics().horizontalAdvance(text) + margins >
+                        header->sectionSize(col))
+                        cut << text;
+                    if (header->sectionViewportPosition(col) + header->sectionSize(col) >
+                        list->viewport()->width())
+                        cut << QStringLiteral("out of view: ") + text;
+                }
+            }
+            EXPECT_EQ(cut, QStringList());
+            looked = true;
+            chooser->reject();
+        });
+        trigger(d, "mnuRestore");
+        click(d, "cmdCancel");
+    });
+    ui::setPickerService(scripted);
+    EXPECT_TRUE(looked);
 }
 
 } // namespace

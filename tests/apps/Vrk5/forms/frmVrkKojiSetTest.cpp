@@ -93,27 +93,26 @@ TEST_F(KojiSetTest, OpeningShowsTheListAndAFolderWithoutOneGetsItFromItsJobs)
     makeJob("JOB1", "2", QString(), QString(), 1500000);
     makeJob("JOB2", "1");
     messages.answer(vbOK);
-    EXPECT_EQ(
-        show(
-            [&](QDialog* d) {
-                EXPECT_EQ(d->windowTitle(), "工事設定");
-                EXPECT_EQ(names(d), QStringList({"JOB2", "JOB1"}));
-                EXPECT_EQ(grid(d)->colHeaderText(2), "見積書№");
-                EXPECT_EQ(grid(d)->text(6, 2), "1,500,000");
-                EXPECT_EQ(grid(d)->text(6, 1), "") << "no price is shown empty";
-                EXPECT_EQ(grid(d)->activeRow(), 2) << "the current job is active";
-                EXPECT_LE(grid(d)->horizontalHeader()->length(), grid(d)->viewport()->width())
-                    << "every column, 工事名 and 工事価格 included, shows without scrolling";
-                EXPECT_EQ(child<QLabel>(d, "lblCurKojiFol")->text(), jobFol);
-                EXPECT_TRUE(child<QWidget>(d, "cmdTanto")->isHidden());
-                EXPECT_TRUE(child<QAction>(d, "mnuPrtSet")->isEnabled());
-                EXPECT_FALSE(child<QAction>(d, "mnuMituKojiPrt")->isEnabled());
-                for (const char* option : {"mnuBackUp", "mnuRestore"})
-                    EXPECT_TRUE(child<QAction>(d, option)->isEnabled()) << option;
-                press(d, "cmdCancel");
-            },
-            "JOB1"),
-        0);
+    EXPECT_EQ(show(
+                  [&](QDialog* d) {
+                      EXPECT_EQ(d->windowTitle(), "工事設定");
+                      EXPECT_EQ(names(d), QStringList({"JOB2", "JOB1"}));
+                      EXPECT_EQ(grid(d)->colHeaderText(2), "見積書№");
+                      EXPECT_EQ(grid(d)->text(6, 2), "1,500,000");
+                      EXPECT_EQ(grid(d)->text(6, 1), "") << "no price is shown empty";
+                      EXPECT_EQ(grid(d)->activeRow(), 2) << "the current job is active";
+                      EXPECT_LE(grid(d)->horizontalHeader()->length(), grid(d)->viewport()->width())
+                          << "every column, 工事名 and 工事価格 included, shows without scrolling";
+                      EXPECT_EQ(child<QLabel>(d, "lblCurKojiFol")->text(), jobFol);
+                      EXPECT_TRUE(child<QWidget>(d, "cmdTanto")->isHidden());
+                      EXPECT_TRUE(child<QAction>(d, "mnuPrtSet")->isEnabled());
+                      EXPECT_FALSE(child<QAction>(d, "mnuMituKojiPrt")->isEnabled());
+                      for (const char* option : {"mnuBackUp", "mnuRestore"})
+                          EXPECT_TRUE(child<QAction>(d, option)->isEnabled()) << option;
+                      press(d, "cmdCancel");
+                  },
+                  "JOB1"),
+              0);
     EXPECT_TRUE(
         messages.shown().front().prompt.contains("工事ﾘｽﾄﾃﾞｰﾀがありません\n作成しますか？"));
     EXPECT_EQ(listedNames(), QStringList({"JOB2", "JOB1"}));
@@ -467,6 +466,44 @@ TEST_F(KojiSetTest, AtTheFieldsLimitsTheNumbersDatesAndPricesStayWholeInView)
         EXPECT_EQ(cuttexts::inGrid(*ss, {1, 2, 3, 6}), QStringList());
         press(d, "cmdCancel");
     });
+}
+
+// A save name at the length its box takes (240 bytes: 229 characters, a file
+// name of 233 with its extension) gives way like the clients and job names
+// beside it, in every opening: the list shows 見積書№, 年月日 and 工事価格
+// whole and in view, and the name whole in its tooltip.
+TEST_F(KojiSetTest, ASaveNameAtItsBoxsLimitLeavesTheNumbersDatesAndPricesInView)
+{
+    const QString longest = QStringLiteral("K") + QString(228, u'9');
+    for (const QString& name : {longest, QStringLiteral("JOB2")}) {
+        ASSERT_EQ(jobfixture::makeJob(jobFol, name), QString());
+        CVrkKojiTitle title;
+        title.KojiFol = jobFol;
+        title.KojiHozonmei = name;
+        title.MituNo = QStringLiteral("123456789012345");
+        title.Kojimei = QStringLiteral("河川護岸工事");
+        title.Nen = QStringLiteral("2026");
+        title.Tuki = QStringLiteral("12");
+        title.hi = QStringLiteral("31");
+        title.Kakaku = vb::Currency::fromInteger(123456789012).value();
+        ASSERT_EQ(title.WriteTitle(), 0) << title.msg.toStdString();
+    }
+    ASSERT_EQ(jobfixture::makeList(jobFol), QString());
+    ASSERT_TRUE(VrkSubFol::RebuildKojiList(jobFol));
+    for (int opening = 1; opening <= 2; ++opening) {
+        show([&](QDialog* d) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+            Grid* ss = grid(d);
+            ASSERT_EQ(ss->maxRows(), 2);
+            const int row = ss->text(1, 1) == longest ? 1 : 2;
+            ASSERT_EQ(ss->text(1, row), longest);
+            EXPECT_EQ(cuttexts::outOfView(*ss), QStringList()) << "opening " << opening;
+            EXPECT_EQ(cuttexts::inGrid(*ss, {2, 3, 6}), QStringList()) << "opening " << opening;
+            EXPECT_EQ(cuttexts::tooltipOf(*ss, 1, row), longest);
+            press(d, "cmdCancel");
+        });
+    }
 }
 
 } // namespace
