@@ -3,8 +3,6 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 
-#include <QScopedValueRollback>
-
 #include <algorithm>
 
 HyoGridRows::HyoGridRows(Grid& grid, int sourceCol)
@@ -120,8 +118,12 @@ const HyoGridRows::Figures& HyoGridRows::figures(int row)
     return figures_[std::size_t(row - 1)];
 }
 
-void HyoGridRows::writeText(int col, int row, const QString& text)
+HyoGridRows::Writing::Writing(HyoGridRows& rows) : rows_(rows), was_(rows.writing_)
 {
-    const QScopedValueRollback quiet(writing_, true);
-    grid_.setText(col, row, text);
+    rows_.writing_ = true;
+}
+
+HyoGridRows::Writing::~Writing()
+{
+    rows_.writing_ = was_;
 }

@@ -23,7 +23,7 @@ public:
     HyoGridRows(Grid& grid, int sourceCol);
 
     // The rows as the grid holds them now. Level rows may be given their
-    // group totals in place (CalcGokei) and written back with writeText.
+    // group totals in place (CalcGokei) and written back under a Writing.
     [[nodiscard]] SekkeiHyoInp::Table& table();
     // Each row's 金額 as the totals read it, index for index with table().
     [[nodiscard]] const std::vector<vb::TypedFigure>& amounts();
@@ -31,9 +31,21 @@ public:
     // 6, 8, 9), then of the other (11, 12, 13). Row 1-based.
     using Figures = std::array<vb::TypedFigure, 6>;
     [[nodiscard]] const Figures& figures(int row);
-    // Writes into the grid a text the rows already hold (a group total), so
-    // that the row is not read again for it.
-    void writeText(int col, int row, const QString& text);
+    // While one lives, what the grid is given are texts the rows already
+    // hold (group totals written back): no row is read again for them, also
+    // when the grid reports them at once at the end of a suspended redraw.
+    class Writing
+    {
+    public:
+        explicit Writing(HyoGridRows& rows);
+        ~Writing();
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+
+    private:
+        HyoGridRows& rows_;
+        bool was_;
+    };
 
 private:
     void refresh();

@@ -497,14 +497,17 @@ void frmVrkSekkeiHyoInp::DispKingaku()
     const Totals totals = CalcGokei(rows, rows_->amounts());
     unheld_ = totals.unheld;
     {
+        // The rows hold the totals already; the grid is redrawn once.
         const Grid::LoadingGuard quiet(*ss);
+        const HyoGridRows::Writing known(*rows_);
+        const Grid::RedrawSuspender still(*ss);
         for (int r = 1; r <= int(rows.size()); ++r) {
             const Row& row = rows[std::size_t(r - 1)];
             if (levelOf(row) <= 0)
                 continue;
             for (int c : {ColSuryo, ColTani, ColKingaku}) {
                 if (ss->text(c, r) != row.cell(c))
-                    rows_->writeText(c, r, row.cell(c));
+                    ss->setText(c, r, row.cell(c));
             }
         }
     }
