@@ -251,6 +251,19 @@ void frmVrkSekkeiHyoInp::connectCommand(QPushButton* b, QAction* a,
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
 }
 
+void frmVrkSekkeiHyoInp::connectRowCommand(QPushButton* b, QAction* a,
+                                           void (frmVrkSekkeiHyoInp::*handler)())
+{
+    const auto run = [this, handler] {
+        if (takeEntries())
+            (this->*handler)();
+    };
+    if (b)
+        connect(b, &QPushButton::clicked, this, run);
+    if (a)
+        connect(a, &QAction::triggered, this, run);
+}
+
 void frmVrkSekkeiHyoInp::offerWindow(QPushButton* b, QAction* a, SekkeiWindows::Id id)
 {
     if (windows_.has(id))
@@ -319,15 +332,15 @@ void frmVrkSekkeiHyoInp::buildMenus()
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
     connectCommand(cmdKeisanDisp, mnuKeisanDisp, &frmVrkSekkeiHyoInp::cmdKeisanDisp_Click);
-    connectCommand(cmdAdd, mnuAdd, &frmVrkSekkeiHyoInp::cmdAdd_Click);
-    connectCommand(cmdIns, mnuIns, &frmVrkSekkeiHyoInp::cmdIns_Click);
-    connectCommand(cmdDel, mnuDel, &frmVrkSekkeiHyoInp::cmdDel_Click);
-    connectCommand(cmdUp, mnuUp, &frmVrkSekkeiHyoInp::cmdUp_Click);
-    connectCommand(cmdDown, mnuDown, &frmVrkSekkeiHyoInp::cmdDown_Click);
-    connectCommand(cmdKjKbn, mnuKjKbn, &frmVrkSekkeiHyoInp::cmdKjKbn_Click);
-    connectCommand(cmdKosyuYogo, mnuKosyuYogo, &frmVrkSekkeiHyoInp::cmdKosyuYogo_Click);
-    connectCommand(cmdTani, mnuTani, &frmVrkSekkeiHyoInp::cmdTani_Click);
-    connectCommand(cmdSijoTan, mnuSijoTan, &frmVrkSekkeiHyoInp::cmdSijoTan_Click);
+    connectRowCommand(cmdAdd, mnuAdd, &frmVrkSekkeiHyoInp::cmdAdd_Click);
+    connectRowCommand(cmdIns, mnuIns, &frmVrkSekkeiHyoInp::cmdIns_Click);
+    connectRowCommand(cmdDel, mnuDel, &frmVrkSekkeiHyoInp::cmdDel_Click);
+    connectRowCommand(cmdUp, mnuUp, &frmVrkSekkeiHyoInp::cmdUp_Click);
+    connectRowCommand(cmdDown, mnuDown, &frmVrkSekkeiHyoInp::cmdDown_Click);
+    connectRowCommand(cmdKjKbn, mnuKjKbn, &frmVrkSekkeiHyoInp::cmdKjKbn_Click);
+    connectRowCommand(cmdKosyuYogo, mnuKosyuYogo, &frmVrkSekkeiHyoInp::cmdKosyuYogo_Click);
+    connectRowCommand(cmdTani, mnuTani, &frmVrkSekkeiHyoInp::cmdTani_Click);
+    connectRowCommand(cmdSijoTan, mnuSijoTan, &frmVrkSekkeiHyoInp::cmdSijoTan_Click);
     connectCommand(cmdKeihiKeisan, nullptr, &frmVrkSekkeiHyoInp::cmdKeihiKeisan_Click);
     connectCommand(cmdKinUdt, nullptr, &frmVrkSekkeiHyoInp::cmdKinUdt_Click);
     connectCommand(cmdPrt, mnuPrt, &frmVrkSekkeiHyoInp::cmdPrt_Click);

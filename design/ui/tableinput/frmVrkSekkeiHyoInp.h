@@ -105,6 +105,10 @@ private:
     void buildMenus();
     QPushButton* button(const QString& text, const char* name);
     void connectCommand(QPushButton* b, QAction* a, void (frmVrkSekkeiHyoInp::*handler)());
+    // A command that works on the rows: the cell confirmed last is taken
+    // first (Enter leaves the cursor on it), and a figure it refuses stops
+    // the command.
+    void connectRowCommand(QPushButton* b, QAction* a, void (frmVrkSekkeiHyoInp::*handler)());
     void offerWindow(QPushButton* b, QAction* a, SekkeiWindows::Id id);
 
     void DispHyo();

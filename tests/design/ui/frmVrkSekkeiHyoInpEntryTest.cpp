@@ -617,4 +617,67 @@ TEST_F(HyoInpNewJobTest, EveryCellIsTakenAsShownTheOneBeingEditedIncluded)
     }
 }
 
+// A row command right after Enter works on the grid as shown: the cell
+// confirmed is taken first, so the sheet moved or pushed down by it is
+// stored at 250 × 420 = 105,000; a figure the cell refuses stops the
+// command, naming it.
+TEST_F(HyoInpNewJobTest, ARowCommandTakesTheCellConfirmedWithEnterFirst)
+{
+    const QString sheetSql =
+        QStringLiteral("SELECT 当初数量 || '|' || 当初単価 || '|' || 当初金額 FROM "
+                       "\"1位の単価ヘッダ\" WHERE 名称 = '舗装版切断'");
+    const struct
+    {
+        const char* name;
+        std::function<void(frmVrkSekkeiHyoInp&)> command;
+        int rowAfter; // the sheet's row once the command has run
+    } commands[] = {
+        {"↑", [](frmVrkSekkeiHyoInp& w) { QTest::mouseClick(w.cmdUp, Qt::LeftButton); }, 3},
+        {"行挿入", [](frmVrkSekkeiHyoInp& w) { QTest::mouseClick(w.cmdIns, Qt::LeftButton); }, 5},
+        {"行追加",
+         [&](frmVrkSekkeiHyoInp& w) {
+             messages.answer(vbOK);
+             QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+         },
+         4},
+    };
+    int n = 0;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        makeJob(QStringLiteral("row%1").arg(++n));
+        auto& w = open();
+        addRow();
+        click(ColSuryo, 4);
+        type(QStringLiteral("250"));
+        key(Qt::Key_Return);
+        ASSERT_FALSE(grid().isEditing());
+        messages.clear();
+        command.command(w);
+        EXPECT_EQ(grid().text(ColKingaku, command.rowAfter), QStringLiteral("105,000"));
+        EXPECT_EQ(w.lblKojiKin->text(), QStringLiteral("105,000"));
+        save();
+        EXPECT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(stored(jobPath(), sheetSql), QStringLiteral("250|420|105,000"));
+        w.close();
+    }
+
+    // Refused: the command does nothing and the cell is named.
+    makeJob(QStringLiteral("row%1").arg(++n));
+    auto& w = open();
+    addRow();
+    click(ColSuryo, 4);
+    type(QStringLiteral("abc"));
+    key(Qt::Key_Return);
+    messages.clear();
+    QTest::mouseClick(w.cmdUp, Qt::LeftButton);
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("一位単価「舗装版切断」（4 行目）の数量が数値ではありません"));
+    EXPECT_EQ(grid().text(4, 4), QStringLiteral("舗装版切断"));
+    EXPECT_EQ(grid().text(3, 3), QStringLiteral("種別１"));
+    EXPECT_EQ(grid().activeRow(), 4);
+    EXPECT_EQ(grid().activeCol(), ColSuryo);
+    messages.answer(vbNo);
+    w.close();
+}
+
 } // namespace hyoinpentry
