@@ -10,6 +10,8 @@
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -168,6 +170,64 @@ void BM_HyoInpCheckAndTotals(benchmark::State& state)
     window->close();
 }
 
+// The totals after one sheet's 金額 has changed, as after the cell rules of
+// an edit: the changed row read again, the check and the sums.
+void BM_HyoInpTotalsAfterEdit(benchmark::State& state)
+{
+    DefaultAnswers answers;
+    const msg::ScopedMessageService scoped(&answers);
+    auto window = openHyo();
+    Grid& grid = *window->ss;
+    int row = 0;
+    for (int r = 1; r <= grid.maxRows() && row == 0; ++r) {
+        if (grid.text(4, r) == QStringLiteral("単価1000"))
+            row = r;
+    }
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        grid.setText(ColKingaku, row, other ? QStringLiteral("42,840") : QStringLiteral("42,500"));
+        window->DispKingaku();
+    }
+    if (window->lblKojiKin->text().isEmpty())
+        state.SkipWithError("no totals");
+    // Destroyed unclosed: the shared job is not saved.
+}
+
+// A 数量 typed and left as the user enters it: the totals at the end of the
+// edit, the cell's rules with the amount, and the totals again; then the
+// next row's cell is left unchanged on the way back.
+void BM_HyoInpTypedQuantity(benchmark::State& state)
+{
+    DefaultAnswers answers;
+    const msg::ScopedMessageService scoped(&answers);
+    auto window = openHyo();
+    Grid& grid = *window->ss;
+    int row = 0;
+    for (int r = 1; r <= grid.maxRows() && row == 0; ++r) {
+        if (grid.text(4, r) == QStringLiteral("単価1"))
+            row = r;
+    }
+    bool other = false;
+    for (auto _ : state) {
+        grid.setActiveCell(ColSuryo, row);
+        grid.setEditMode(true);
+        auto* line = qobject_cast<QLineEdit*>(grid.activeEditor());
+        if (!line) {
+            state.SkipWithError("no editor");
+            break;
+        }
+        other = !other;
+        line->setText(other ? QStringLiteral("12.6") : QStringLiteral("12.5"));
+        grid.setEditMode(false);
+        grid.setActiveCell(ColSuryo, row + 1);
+    }
+    if (grid.text(ColKingaku, row) != QStringLiteral("42,500") &&
+        grid.text(ColKingaku, row) != QStringLiteral("42,840"))
+        state.SkipWithError("amount not computed");
+    // Destroyed unclosed: the shared job is not saved.
+}
+
 // ﾃﾞｰﾀ保存: check, rebuild from the grid, rewrite both tables, title and job
 // list.
 void BM_HyoInpSave(benchmark::State& state)
@@ -240,6 +300,8 @@ void BM_KoseiSaveReparenting(benchmark::State& state)
 
 BENCHMARK(BM_HyoInpOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HyoInpCheckAndTotals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HyoInpTotalsAfterEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HyoInpTypedQuantity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HyoInpSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KoseiOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KoseiSaveReparenting)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,6 @@
 #include "design/core/SekkeiNumber.h"
 #include "job/core/VrkKiteiDec.h"
 
-#include <cmath>
-
 namespace SekkeiHyoInp {
 
 namespace {
@@ -21,16 +19,11 @@ int levelCol(const Row& row)
     return 0;
 }
 
-void writeGroup(Row& row, double sum)
+void writeGroup(Row& row, const vb::Result<vb::Currency>& sum)
 {
     row.cell(ColSuryo) = VrkKiteiDec::RoundSuryoStr(1).value();
     row.cell(ColTani) = Siki;
     row.cell(ColKingaku) = amountText(sum);
-}
-
-bool held(double value)
-{
-    return VrkKiteiDec::IntCur(value).ok();
 }
 
 // 区分 and 編集フラグ of a level row: the fixed folders by their trimmed title
@@ -183,62 +176,90 @@ int CheckKosei(const Table& rows)
     return firstFixed == 1 || n == 0 ? 1 : 0;
 }
 
-double numberOf(const QString& text)
+vb::Result<vb::Currency> currencyOf(const QString& text)
 {
-    QString plain = text.trimmed();
-    plain.remove(u',');
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    return ok ? value : 0.0;
+    const vb::TypedFigure figure = vb::TypedFigure::read(text);
+    if (figure.isNumber() || figure.isEmpty())
+        return figure.currency();
+    return figure.error();
 }
 
-QString amountText(double value)
+QString amountText(vb::Result<vb::Currency> value)
 {
-    const auto whole = VrkKiteiDec::IntCur(value);
-    return whole ? VrkKiteiDec::FormatNum(whole.value()) : Unheld;
+    return value ? VrkKiteiDec::FormatNum(value.value()) : Unheld;
+}
+
+QString sheetRowPlace(int row, const QString& meisyo)
+{
+    if (!isFilled(meisyo))
+        return QString::number(row) + QStringLiteral(" 行目の一位単価");
+    return sekkeinum::sheetPlace(meisyo) + QStringLiteral("（") + QString::number(row) +
+           QStringLiteral(" 行目）");
 }
 
 Totals CalcGokei(Table& rows)
+{
+    std::vector<vb::TypedFigure> amounts;
+    amounts.reserve(rows.size());
+    for (const Row& row : rows)
+        amounts.push_back(vb::TypedFigure::read(row.cell(ColKingaku)));
+    return CalcGokei(rows, amounts);
+}
+
+Totals CalcGokei(Table& rows, const std::vector<vb::TypedFigure>& amounts)
 {
     const std::size_t n = rows.size();
     std::vector<int> levels(n);
     for (std::size_t i = 0; i < n; ++i)
         levels[i] = levelOf(rows[i]);
-    // Rows whose amount cannot be held: every group above them is unheld
-    // too, never a sum without them.
+    // Each row's amount: a sheet row's as read, a group's its floored sum.
+    // A row whose amount is no number or cannot be held makes every group
+    // above it unheld too, never a sum without it.
+    std::vector<vb::Currency> value(n);
     std::vector<char> unheld(n, 0);
     Totals totals;
-    const auto refuse = [&](std::size_t i, const QString& where) {
-        unheld[i] = 1;
+    const auto note = [&](const QString& why) {
         if (totals.unheld.isEmpty())
-            totals.unheld = sekkeinum::tooLarge(where, QStringLiteral("金額"));
+            totals.unheld = why;
     };
-    const auto addRow = [&](std::size_t group, std::size_t j, double& sum) {
-        if (unheld[j] || !held(numberOf(rows[j].cell(ColKingaku)))) {
-            if (!unheld[group]) {
-                unheld[group] = 1;
-                if (totals.unheld.isEmpty())
-                    totals.unheld = sekkeinum::tooLarge(
-                        levels[j] == 0 ? sekkeinum::sheetPlace(rows[j].cell(4))
-                                       : sekkeinum::folderPlace(rows[j].cell(levels[j])),
-                        QStringLiteral("金額"));
-            }
-            return;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (levels[j] != 0)
+            continue;
+        const vb::TypedFigure& amount = amounts[j];
+        if (amount.isNumber() || amount.isEmpty()) {
+            value[j] = amount.currency();
+        } else {
+            unheld[j] = 1;
+            note(amount.refusal(sheetRowPlace(int(j) + 1, rows[j].cell(4)) +
+                                QStringLiteral("の金額")));
         }
-        sum += numberOf(rows[j].cell(ColKingaku));
+    }
+    const auto addRow = [&](std::size_t group, std::size_t j, vb::Currency& sum) {
+        if (unheld[group])
+            return;
+        if (unheld[j] || !sekkeinum::add(sum, value[j])) {
+            unheld[group] = 1;
+            note(sekkeinum::tooLarge(sekkeinum::folderPlace(rows[group].cell(levels[group])),
+                                     QStringLiteral("金額")));
+        }
     };
-    const auto write = [&](std::size_t i, double sum) {
-        if (!unheld[i] && !held(sum))
-            refuse(i, sekkeinum::folderPlace(rows[i].cell(levels[i])));
-        writeGroup(rows[i], sum);
-        if (unheld[i])
-            rows[i].cell(ColKingaku) = Unheld;
+    const auto write = [&](std::size_t i, vb::Currency sum) {
+        vb::Result<vb::Currency> total = vb::Error::Overflow;
+        if (!unheld[i])
+            total = vb::Int(sum);
+        if (!total && !unheld[i]) {
+            unheld[i] = 1;
+            note(sekkeinum::tooLarge(sekkeinum::folderPlace(rows[i].cell(levels[i])),
+                                     QStringLiteral("金額")));
+        }
+        value[i] = total.value();
+        writeGroup(rows[i], total);
     };
 
     for (std::size_t i = 0; i < n; ++i) {
         if (levels[i] != 3)
             continue;
-        double sum = 0;
+        vb::Currency sum;
         for (std::size_t j = i + 1; j < n && levels[j] == 0; ++j)
             addRow(i, j, sum);
         write(i, sum);
@@ -246,7 +267,7 @@ Totals CalcGokei(Table& rows)
     for (std::size_t i = 0; i < n; ++i) {
         if (levels[i] != 2)
             continue;
-        double sum = 0;
+        vb::Currency sum;
         bool underLevel3 = false;
         for (std::size_t j = i + 1; j < n && levels[j] != 1 && levels[j] != 2; ++j) {
             if (levels[j] == 3) {
@@ -261,10 +282,12 @@ Totals CalcGokei(Table& rows)
     bool overhead = false;
     bool kojiHeld = true;
     bool tyokuHeld = true;
+    vb::Currency koji;
+    vb::Currency tyoku;
     for (std::size_t i = 0; i < n; ++i) {
         if (levels[i] != 1)
             continue;
-        double sum = 0;
+        vb::Currency sum;
         for (std::size_t j = i + 1; j < n && levels[j] != 1; ++j) {
             if (levels[j] == 2)
                 addRow(i, j, sum);
@@ -276,25 +299,17 @@ Totals CalcGokei(Table& rows)
             tyokuHeld = tyokuHeld && overhead;
             continue;
         }
-        const double written = numberOf(rows[i].cell(ColKingaku));
-        totals.koji += written;
-        if (!overhead)
-            totals.tyoku += written;
+        if (kojiHeld && !sekkeinum::add(koji, value[i])) {
+            kojiHeld = false;
+            note(sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("工事価格")));
+        }
+        if (!overhead && tyokuHeld && !sekkeinum::add(tyoku, value[i])) {
+            tyokuHeld = false;
+            note(sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("直接工事費")));
+        }
     }
-    if (tyokuHeld && !held(totals.tyoku)) {
-        tyokuHeld = false;
-        if (totals.unheld.isEmpty())
-            totals.unheld =
-                sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("直接工事費"));
-    }
-    if (kojiHeld && !held(totals.koji)) {
-        kojiHeld = false;
-        if (totals.unheld.isEmpty())
-            totals.unheld =
-                sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("工事価格"));
-    }
-    totals.tyoku = tyokuHeld ? VrkKiteiDec::IntCur(totals.tyoku).value() : std::nan("");
-    totals.koji = kojiHeld ? VrkKiteiDec::IntCur(totals.koji).value() : std::nan("");
+    totals.tyoku = tyokuHeld ? vb::Result<vb::Currency>(tyoku) : vb::Error::Overflow;
+    totals.koji = kojiHeld ? vb::Result<vb::Currency>(koji) : vb::Error::Overflow;
     return totals;
 }
 
@@ -406,10 +421,11 @@ int findRow(const Table& rows, int col, const QString& text)
 
 void SetKeihiRows(Table& rows, const KeihiRitu& ritu)
 {
-    const std::array<std::pair<const QString*, double>, 4> amounts = {{{&RituImage, ritu.image},
-                                                                       {&RituKyotu, ritu.kyotu},
-                                                                       {&RituGenba, ritu.genba},
-                                                                       {&RituIppan, ritu.ippan}}};
+    const std::array<std::pair<const QString*, vb::Currency>, 4> amounts = {
+        {{&RituImage, ritu.image},
+         {&RituKyotu, ritu.kyotu},
+         {&RituGenba, ritu.genba},
+         {&RituIppan, ritu.ippan}}};
     bool all = true;
     for (const auto& [name, amount] : amounts)
         all = all && findRow(rows, 4, *name) != 0;
@@ -440,7 +456,7 @@ void SetKeihiRows(Table& rows, const KeihiRitu& ritu)
         row.cell(2) = title;
         return row;
     };
-    auto rate = [](const QString& name, double amount) {
+    auto rate = [](const QString& name, vb::Currency amount) {
         Row row;
         row.cell(4) = name;
         row.cell(ColKingaku) = VrkKiteiDec::FormatNum(amount);
@@ -454,11 +470,6 @@ void SetKeihiRows(Table& rows, const KeihiRitu& ritu)
     if (genbaRow > 0)
         rows.insert(rows.begin() + (genbaRow - 1),
                     {group(groups[0]), rate(RituImage, ritu.image), rate(RituKyotu, ritu.kyotu)});
-}
-
-vb::Result<vb::Currency> currencyOf(const QString& text)
-{
-    return vb::Currency::fromDouble(numberOf(text));
 }
 
 vb::Result<vb::Currency> KyotuTumiage(const Table& rows)

@@ -2,6 +2,7 @@
 
 #include "design/core/SekkeiNumber.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QList>
 #include <QString>
@@ -60,29 +61,40 @@ inline const QString Ippan = QStringLiteral("一般管理費");
 // The same for the structure editor's grid, where every row is a folder.
 [[nodiscard]] int CheckKosei(const Table& rows);
 
-// A number as the grid shows it: thousands separators allowed, empty 0.
-[[nodiscard]] double numberOf(const QString& text);
-// The grid shows Unheld for an amount that Currency cannot hold, and for the
-// totals of a grid whose structure is faulty.
+// The grid shows Unheld for an amount that Currency cannot hold or that is
+// no number, and for the totals of a grid whose structure is faulty.
 using sekkeinum::Unheld;
-// A total as written: the floor after the four-decimal step, with
-// thousands separators; Unheld beyond Currency's range.
-[[nodiscard]] QString amountText(double value);
+// A figure of the grid as Currency, read as every typed figure is
+// (vb::TypedFigure): empty is 0; TypeMismatch for text that is no number,
+// Overflow beyond Currency's range.
+[[nodiscard]] vb::Result<vb::Currency> currencyOf(const QString& text);
+// A total as written: the floor, with thousands separators; Unheld for one
+// that cannot be held.
+[[nodiscard]] QString amountText(vb::Result<vb::Currency> value);
+// Where a sheet row of the grid is, for a message naming one of its figures:
+// 一位単価「名称」（12 行目）, or 12 行目の一位単価 for a row without a name.
+[[nodiscard]] QString sheetRowPlace(int row, const QString& meisyo);
 
 struct Totals
 {
-    // NaN when the total cannot be held (amountText shows Unheld).
-    double tyoku = 0; // 直接工事費計: the groups above the 共通仮設費 row
-    double koji = 0;  // 工事価格: every group
-    // Why a total cannot be held, naming the first sheet row, group or
-    // document total that cannot; empty when every total is held.
+    // An error when the total cannot be held (amountText shows Unheld).
+    vb::Result<vb::Currency> tyoku = vb::Currency(); // 直接工事費計: the groups above 共通仮設費
+    vb::Result<vb::Currency> koji = vb::Currency(); // 工事価格: every group
+    // Why a total cannot be held, naming the first sheet row whose 金額 is no
+    // number or too large, or the group or document total that cannot be
+    // held; empty when every total is held.
     QString unheld;
 };
 // Writes 数量 1, 単位 "式" and the group total into every level row, deepest
-// level first, and returns the two document totals. A group that cannot be
-// held, or holds a row that cannot, shows Unheld, and so does every group
-// above it: no total leaves a value out.
+// level first, and returns the two document totals. A sheet row's 金額 is
+// read as a typed figure (empty 0). A group holding a 金額 that is no number
+// or cannot be held, or whose sum cannot, shows Unheld, and so does every
+// group above it: no total leaves a value out.
 Totals CalcGokei(Table& rows);
+// The same with each row's 金額 read already (index for index with rows;
+// only the sheet rows' are used), so that a caller keeping them reads again
+// only the rows that changed.
+Totals CalcGokei(Table& rows, const std::vector<vb::TypedFigure>& amounts);
 
 // One row of 1位の単価ヘッダ as the table-input editor writes it.
 struct Sheet
@@ -142,10 +154,10 @@ using Folders = QList<Folder>;
 // The four rate-based overhead amounts written as rows of their own.
 struct KeihiRitu
 {
-    double image = 0; // ｲﾒｰｼﾞｱｯﾌﾟ経費率分
-    double kyotu = 0; // 共通仮設費率分
-    double genba = 0; // 現場管理費率分
-    double ippan = 0; // 一般管理費率分
+    vb::Currency image; // ｲﾒｰｼﾞｱｯﾌﾟ経費率分
+    vb::Currency kyotu; // 共通仮設費率分
+    vb::Currency genba; // 現場管理費率分
+    vb::Currency ippan; // 一般管理費率分
 };
 inline const QString RituImage = QStringLiteral("ｲﾒｰｼﾞｱｯﾌﾟ経費率分");
 inline const QString RituKyotu = QStringLiteral("共通仮設費率分");
@@ -161,10 +173,8 @@ void SetKeihiRows(Table& rows, const KeihiRitu& ritu);
 // The currency sum of column 9 over the sheet rows strictly between the
 // 共通仮設費 and 現場管理費 rows whose 名称 holds no "率分": the built-up
 // common temporary cost handed to the overhead window. Overflow when it
-// cannot be held.
+// cannot be held, TypeMismatch when an amount is no number.
 [[nodiscard]] vb::Result<vb::Currency> KyotuTumiage(const Table& rows);
-// A cell's number as currency; Overflow beyond its range.
-[[nodiscard]] vb::Result<vb::Currency> currencyOf(const QString& text);
 
 // Ten texts per printed line: the grid with a 直接工事費 line before the
 // 共通仮設費 row (after the last row when there is none) and a closing

@@ -4,6 +4,7 @@
 #include "design/core/SekkeiSheetEdit.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/tableinput/HyoGridCommands.h"
+#include "design/ui/tableinput/HyoGridRows.h"
 #include "design/ui/window/frmVrkSekkeiKjKbn.h"
 #include "design/ui/window/frmVrkSekkeiSuryoInput.h"
 #include "job/core/CVrkKojiListRec.h"
@@ -16,9 +17,10 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowPlacement.h"
-#include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -55,9 +58,23 @@ constexpr int kMinHeight = 7965;
 // HyoInpWindowSize.
 constexpr int kWindowKind = 14;
 
-QString figureText(const QString& text, int width)
+// The figure columns of a side: 数量, 単価, 金額.
+constexpr std::array<int, 3> kShownFigures = {ColSuryo, ColTanka, ColKingaku};
+constexpr std::array<int, 3> kHiddenFigures = {11, 12, 13};
+
+QString figureName(int index)
 {
-    return VrkKiteiDec::FormatFixed(text, 3, width);
+    static const std::array<QString, 3> names = {QStringLiteral("数量"), QStringLiteral("単価"),
+                                                 QStringLiteral("金額")};
+    return names[std::size_t(index)];
+}
+
+// A figure as its cell shows it once left: thousands separators and the
+// decimals cut to three, the value as typed (１２．５ is 12.5, 1.23456e3 is
+// 1,234.56); empty stays empty.
+QString shownFigure(const vb::TypedFigure& figure)
+{
+    return figure.isNumber() ? figure.cut(3) : QString();
 }
 
 } // namespace
@@ -217,12 +234,16 @@ void frmVrkSekkeiHyoInp::buildWindow()
     }
     layout->addWidget(ss, 1);
 
-    connect(ss, &Grid::changed, this, [this](int, int) { markChanged(); });
+    rows_ = new HyoGridRows(*ss, ColSource);
+    connect(ss, &Grid::changed, this, [this](int col, int row) {
+        markChanged();
+        pending_ = QPersistentModelIndex(ss->gridModel()->index(row - 1, col - 1));
+    });
     connect(ss, &Grid::leaveCell, this,
             [this](int col, int row, int, int, bool* cancel) { ss_LeaveCell(col, row, cancel); });
     connect(ss, &Grid::editModeChanged, this, [this](int col, int row, bool editing, bool made) {
         if (editing)
-            editStart_ = {col, row, ss->text(col, row)};
+            editStart_ = {col, row, ss->text(col, row), unheld_.isEmpty()};
         if (!editing && made &&
             (col <= 3 || col == ColSuryo || col == ColTanka || col == ColKingaku))
             DispKingaku();
@@ -240,6 +261,19 @@ void frmVrkSekkeiHyoInp::connectCommand(QPushButton* b, QAction* a,
         connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     if (a)
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+}
+
+void frmVrkSekkeiHyoInp::connectRowCommand(QPushButton* b, QAction* a,
+                                           void (frmVrkSekkeiHyoInp::*handler)())
+{
+    const auto run = [this, handler] {
+        if (takeEntries())
+            (this->*handler)();
+    };
+    if (b)
+        connect(b, &QPushButton::clicked, this, run);
+    if (a)
+        connect(a, &QAction::triggered, this, run);
 }
 
 void frmVrkSekkeiHyoInp::offerWindow(QPushButton* b, QAction* a, SekkeiWindows::Id id)
@@ -309,16 +343,16 @@ void frmVrkSekkeiHyoInp::buildMenus()
     connectCommand(nullptr, mnuHozon, &frmVrkSekkeiHyoInp::mnuHozon_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
-    connectCommand(cmdKeisanDisp, mnuKeisanDisp, &frmVrkSekkeiHyoInp::DispKingaku);
-    connectCommand(cmdAdd, mnuAdd, &frmVrkSekkeiHyoInp::cmdAdd_Click);
-    connectCommand(cmdIns, mnuIns, &frmVrkSekkeiHyoInp::cmdIns_Click);
-    connectCommand(cmdDel, mnuDel, &frmVrkSekkeiHyoInp::cmdDel_Click);
-    connectCommand(cmdUp, mnuUp, &frmVrkSekkeiHyoInp::cmdUp_Click);
-    connectCommand(cmdDown, mnuDown, &frmVrkSekkeiHyoInp::cmdDown_Click);
-    connectCommand(cmdKjKbn, mnuKjKbn, &frmVrkSekkeiHyoInp::cmdKjKbn_Click);
-    connectCommand(cmdKosyuYogo, mnuKosyuYogo, &frmVrkSekkeiHyoInp::cmdKosyuYogo_Click);
-    connectCommand(cmdTani, mnuTani, &frmVrkSekkeiHyoInp::cmdTani_Click);
-    connectCommand(cmdSijoTan, mnuSijoTan, &frmVrkSekkeiHyoInp::cmdSijoTan_Click);
+    connectCommand(cmdKeisanDisp, mnuKeisanDisp, &frmVrkSekkeiHyoInp::cmdKeisanDisp_Click);
+    connectRowCommand(cmdAdd, mnuAdd, &frmVrkSekkeiHyoInp::cmdAdd_Click);
+    connectRowCommand(cmdIns, mnuIns, &frmVrkSekkeiHyoInp::cmdIns_Click);
+    connectRowCommand(cmdDel, mnuDel, &frmVrkSekkeiHyoInp::cmdDel_Click);
+    connectRowCommand(cmdUp, mnuUp, &frmVrkSekkeiHyoInp::cmdUp_Click);
+    connectRowCommand(cmdDown, mnuDown, &frmVrkSekkeiHyoInp::cmdDown_Click);
+    connectRowCommand(cmdKjKbn, mnuKjKbn, &frmVrkSekkeiHyoInp::cmdKjKbn_Click);
+    connectRowCommand(cmdKosyuYogo, mnuKosyuYogo, &frmVrkSekkeiHyoInp::cmdKosyuYogo_Click);
+    connectRowCommand(cmdTani, mnuTani, &frmVrkSekkeiHyoInp::cmdTani_Click);
+    connectRowCommand(cmdSijoTan, mnuSijoTan, &frmVrkSekkeiHyoInp::cmdSijoTan_Click);
     connectCommand(cmdKeihiKeisan, nullptr, &frmVrkSekkeiHyoInp::cmdKeihiKeisan_Click);
     connectCommand(cmdKinUdt, nullptr, &frmVrkSekkeiHyoInp::cmdKinUdt_Click);
     connectCommand(cmdPrt, mnuPrt, &frmVrkSekkeiHyoInp::cmdPrt_Click);
@@ -348,12 +382,18 @@ void frmVrkSekkeiHyoInp::formLoad()
 
     mnuSekkeiItem_Click(taisyo_);
     DispHyo();
-    DispKingaku();
+    // The rows' looks before their totals: the looks touch every row, and
+    // the totals then read each once, for the figures' check below as well.
     SetRowColor();
+    DispKingaku();
     changed_ = false;
     loading_ = false;
     setWindowTitle(kCaption + u'-' + sekkei_.Title.Kojimei);
     ss->setFocus();
+    // A figure stored as no cell would take it (an earlier version kept the
+    // text as typed) is named as soon as the grid shows, its cell made
+    // active to be mended.
+    QTimer::singleShot(0, this, [this] { (void)figuresRead(windowTitle()); });
 }
 
 void frmVrkSekkeiHyoInp::readLayout()
@@ -400,11 +440,7 @@ SekkeiHyoInp::Row frmVrkSekkeiHyoInp::rowAt(int row) const
 
 SekkeiHyoInp::Table frmVrkSekkeiHyoInp::table() const
 {
-    Table rows;
-    rows.reserve(std::size_t(ss->maxRows()));
-    for (int r = 1; r <= ss->maxRows(); ++r)
-        rows.push_back(rowAt(r));
-    return rows;
+    return rows_->table();
 }
 
 void frmVrkSekkeiHyoInp::setRow(int row, const Row& data)
@@ -469,15 +505,20 @@ void frmVrkSekkeiHyoInp::SetRowColor()
 
 void frmVrkSekkeiHyoInp::DispKingaku()
 {
-    Table rows = table();
+    // Only the rows changed since the last totals are read again.
+    Table& rows = rows_->table();
+    unheld_.clear();
     if (CheckHyo(rows) != 0) {
         lblTyokuKin->setText(Unheld);
         lblKojiKin->setText(Unheld);
         return;
     }
-    const Totals totals = CalcGokei(rows);
+    const Totals totals = CalcGokei(rows, rows_->amounts());
+    unheld_ = totals.unheld;
     {
+        // The rows hold the totals already; the grid is redrawn once.
         const Grid::LoadingGuard quiet(*ss);
+        const HyoGridRows::Writing known(*rows_);
         const Grid::RedrawSuspender still(*ss);
         for (int r = 1; r <= int(rows.size()); ++r) {
             const Row& row = rows[std::size_t(r - 1)];
@@ -493,6 +534,18 @@ void frmVrkSekkeiHyoInp::DispKingaku()
     lblKojiKin->setText(amountText(totals.koji));
 }
 
+void frmVrkSekkeiHyoInp::cmdKeisanDisp_Click()
+{
+    if (!takeEntries())
+        return;
+    DispKingaku();
+    // What keeps a total from the labels is named: a figure no cell takes,
+    // or a total past Currency's range. A faulty structure shows as the
+    // asterisks alone.
+    if (figuresRead(windowTitle()) && !unheld_.isEmpty())
+        MsgBox(unheld_, vbCritical, windowTitle());
+}
+
 void frmVrkSekkeiHyoInp::markChanged()
 {
     if (!loading_)
@@ -503,51 +556,56 @@ void frmVrkSekkeiHyoInp::markChanged()
 
 void frmVrkSekkeiHyoInp::ss_LeaveCell(int col, int row, bool* cancel)
 {
-    if (row < 1 || col < 1 || ss->isLocked(col, row))
+    int goCol = col;
+    if (leaveRules(col, row, goCol))
         return;
-    if (HyoGridCommands::refuseReserved(*ss, col, row, windowTitle(), cancel))
-        return;
-    if (col <= 3)
-        leaveLevelCell(col, row, cancel);
-    else if (col == ColSuryo || col == ColTanka || col == ColKingaku) {
-        // A figure that cannot be read was emptied without a word; it is named
-        // and the cell kept for the user to mend.
-        if (const vb::Result<double> read = vb::CheckedStoredNumber(ss->text(col, row)); !read) {
-            const QString field = col == ColSuryo   ? QStringLiteral("数量")
-                                  : col == ColTanka ? QStringLiteral("単価")
-                                                    : QStringLiteral("金額");
-            MsgBox(field + (read.error() == vb::Error::Overflow
-                                ? QStringLiteral("が大きすぎます")
-                                : QStringLiteral("が数値ではありません")),
-                   vbCritical, windowTitle());
-            *cancel = true;
-            return;
-        }
-        leaveFigureCell(col, row, cancel);
-    }
+    if (goCol == col)
+        *cancel = true;
+    else
+        ss->setActiveCell(goCol, row);
 }
 
-void frmVrkSekkeiHyoInp::leaveLevelCell(int col, int row, bool* cancel)
+bool frmVrkSekkeiHyoInp::leaveRules(int col, int row, int& goCol)
+{
+    goCol = col;
+    if (row < 1 || col < 1 || row > ss->maxRows() || ss->isLocked(col, row))
+        return true;
+    bool refused = false;
+    if (HyoGridCommands::refuseReserved(*ss, col, row, windowTitle(), &refused))
+        return false;
+    bool taken = true;
+    if (col <= 3)
+        taken = leaveLevelCell(col, row);
+    else if (col == ColSuryo || col == ColTanka || col == ColKingaku)
+        taken = leaveFigureCell(col, row, goCol);
+    if (!taken)
+        return false;
+    if (pending_.isValid() && pending_.row() == row - 1 && pending_.column() == col - 1)
+        pending_ = QPersistentModelIndex();
+    if (editStart_.col == col && editStart_.row == row)
+        editStart_ = {};
+    return true;
+}
+
+bool frmVrkSekkeiHyoInp::leaveLevelCell(int col, int row)
 {
     int filled = 0;
     for (int c = 1; c <= 3; ++c)
         filled += isFilled(ss->text(c, row)) ? 1 : 0;
     if (filled == 0) {
         applyRowLook(row);
-        return;
+        return true;
     }
     if (filled > 1) {
         MsgBox(QStringLiteral("階層データの入力が重複しています"), vbCritical, windowTitle());
         ss->setText(col, row, QString());
-        *cancel = true;
-        return;
+        return false;
     }
     if (isFilled(ss->text(4, row)) || isFilled(ss->text(5, row))) {
         if (MsgBox(QStringLiteral("既存単価データがあります\r\n消去してもよろしいですか？"),
                    vbExclamation | vbOKCancel, QStringLiteral("階層データ入力")) != vbOK) {
             ss->setText(col, row, QString());
-            *cancel = true;
-            return;
+            return false;
         }
         for (int c = 4; c <= Cols; ++c)
             ss->setText(c, row, QString());
@@ -555,81 +613,174 @@ void frmVrkSekkeiHyoInp::leaveLevelCell(int col, int row, bool* cancel)
         markChanged();
     }
     applyRowLook(row);
+    return true;
 }
 
-void frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row, bool* cancel)
+frmVrkSekkeiHyoInp::FigureFault
+frmVrkSekkeiHyoInp::figureFault(int row, const QString& meisyo,
+                                const std::array<vb::TypedFigure, 3>& figures,
+                                bool hiddenSide) const
 {
+    const std::array<int, 3>& cols = hiddenSide ? kHiddenFigures : kShownFigures;
+    // The side not shown is named by its own name.
+    const QString side = !hiddenSide  ? QString()
+                         : side_ == 1 ? QStringLiteral("当初")
+                                      : QStringLiteral("変更");
+    const auto place = [&](std::size_t i) {
+        return sheetRowPlace(row, meisyo) + QStringLiteral("の") + side + figureName(int(i));
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!figures[i].isNumber() && !figures[i].isEmpty())
+            return {cols[i], figures[i].refusal(place(i))};
+    }
+    // 金額 is 数量 × 単価: a price without its quantity would make an amount
+    // of 0 from a cell left empty.
+    if (figures[0].isEmpty() && figures[1].isNumber() && !figures[1].currency().isZero())
+        return {cols[0], figures[0].refusal(place(0))};
+    return {};
+}
+
+bool frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row, int& goCol)
+{
+    const Row before = rowAt(row);
+    // The cell left first, then the figures its rule computes with.
+    FigureFault fault;
+    const vb::TypedFigure left = vb::TypedFigure::read(before.cell(col));
+    if (!left.isNumber() && !left.isEmpty()) {
+        const int index = col == ColSuryo ? 0 : col == ColTanka ? 1 : 2;
+        fault = {col, left.refusal(sheetRowPlace(row, before.cell(4)) + QStringLiteral("の") +
+                                   figureName(index))};
+    } else {
+        fault = figureFault(row, before.cell(4),
+                            {vb::TypedFigure::read(before.cell(ColSuryo)),
+                             vb::TypedFigure::read(before.cell(ColTanka)),
+                             vb::TypedFigure::read(before.cell(ColKingaku))},
+                            false);
+    }
+    if (!fault.message.isEmpty()) {
+        MsgBox(fault.message, vbCritical, windowTitle());
+        goCol = fault.col;
+        return false;
+    }
+
     // Amounts are computed from the figures as they are shown after the
     // cut to three decimals, so 数量 × 単価 agrees with what is stored.
-    const QString suryo = figureText(ss->text(ColSuryo, row), 15);
-    const QString tanka = figureText(ss->text(ColTanka, row), 20);
-    const QString kingaku = figureText(ss->text(ColKingaku, row), 20);
-    const double q = numberOf(suryo);
-    const double p = numberOf(tanka);
-    const QString product = amountText(q * p);
-    Row changedRow = rowAt(row);
+    const QString suryo = shownFigure(vb::TypedFigure::read(before.cell(ColSuryo)));
+    const QString tanka = shownFigure(vb::TypedFigure::read(before.cell(ColTanka)));
+    const QString kingaku = shownFigure(vb::TypedFigure::read(before.cell(ColKingaku)));
+    const bool priced = !currencyOf(tanka).value().isZero();
+    const bool counted = !currencyOf(suryo).value().isZero();
+    const vb::Result<vb::Currency> product = sekkeinum::intCurProduct(suryo, tanka);
+    Row after = before;
+    bool productNeeded = false;
     if (col == ColSuryo) {
-        changedRow.cell(ColSuryo) = suryo;
-        if (p != 0)
-            changedRow.cell(ColKingaku) = product;
+        after.cell(ColSuryo) = suryo;
+        productNeeded = priced;
     } else if (col == ColTanka) {
-        changedRow.cell(ColTanka) = tanka;
-        if (p != 0 && q != 0)
-            changedRow.cell(ColKingaku) = product;
+        after.cell(ColTanka) = tanka;
+        productNeeded = priced && counted;
     } else {
-        changedRow.cell(ColKingaku) = kingaku;
-        if (numberOf(product) != numberOf(kingaku))
-            changedRow.cell(ColTanka) = QString();
+        after.cell(ColKingaku) = kingaku;
+        if (!product || product.value() != currencyOf(kingaku).value())
+            after.cell(ColTanka) = QString();
     }
-    if (const QString refusal = entryRefusal(row, changedRow); !refusal.isEmpty()) {
-        // The cell shows again what it held before the edit, and nothing
-        // derived from the figure stays.
-        MsgBox(refusal, vbCritical, windowTitle());
-        const bool edited = editStart_.col == col && editStart_.row == row;
-        ss->setText(col, row, edited ? editStart_.text : QString());
-        *cancel = true;
-        DispKingaku();
-        return;
+    const QString place = sheetRowPlace(row, before.cell(4));
+    if (productNeeded) {
+        if (!product) {
+            MsgBox(sekkeinum::tooLarge(place, QStringLiteral("金額")), vbCritical, windowTitle());
+            restoreEdited(col, row, before.cell(col));
+            return false;
+        }
+        after.cell(ColKingaku) = amountText(product);
     }
+
     bool changed = false;
-    for (int c : {ColSuryo, ColTanka, ColKingaku}) {
-        if (ss->text(c, row) == changedRow.cell(c))
+    for (int c : kShownFigures) {
+        if (ss->text(c, row) == after.cell(c))
             continue;
-        ss->setText(c, row, changedRow.cell(c));
+        ss->setText(c, row, after.cell(c));
         changed = true;
     }
     if (changed)
         markChanged();
+    // A total the grid held before the edit and cannot hold with these
+    // figures takes them back: the cell shows again what it held before.
+    const bool edited = editStart_.col == col && editStart_.row == row;
+    const bool heldBefore = edited ? editStart_.held : unheld_.isEmpty();
+    DispKingaku();
+    if (heldBefore && !unheld_.isEmpty()) {
+        const QString why = unheld_;
+        for (int c : kShownFigures)
+            ss->setText(c, row, before.cell(c));
+        restoreEdited(col, row, before.cell(col));
+        MsgBox(why, vbCritical, windowTitle());
+        return false;
+    }
+    return true;
+}
+
+void frmVrkSekkeiHyoInp::restoreEdited(int col, int row, const QString& unedited)
+{
+    const bool edited = editStart_.col == col && editStart_.row == row;
+    ss->setText(col, row, edited ? editStart_.text : unedited);
     DispKingaku();
 }
 
-QString frmVrkSekkeiHyoInp::entryRefusal(int row, const Row& changedRow) const
+bool frmVrkSekkeiHyoInp::takeEntries()
 {
-    const QString place = sekkeinum::sheetPlace(changedRow.cell(4));
-    const std::pair<int, const char16_t*> figures[] = {
-        {ColSuryo, u"数量"}, {ColTanka, u"単価"}, {ColKingaku, u"金額"}};
-    for (const auto& [c, field] : figures) {
-        const QString& text = changedRow.cell(c);
-        if (text == Unheld || !currencyOf(text))
-            return sekkeinum::tooLarge(place, QString::fromUtf16(field));
+    ss->setEditMode(false);
+    if (!pending_.isValid())
+        return true;
+    const int col = pending_.column() + 1;
+    const int row = pending_.row() + 1;
+    int goCol = col;
+    if (leaveRules(col, row, goCol))
+        return true;
+    {
+        // Nothing is being left: the cell to mend becomes active as it is.
+        const Grid::LoadingGuard quiet(*ss);
+        ss->setActiveCell(goCol, row);
     }
-    Table trial = table();
-    trial[std::size_t(row - 1)] = changedRow;
-    // A grid whose structure is faulty has no totals yet to check.
-    if (CheckHyo(trial) != 0)
-        return QString();
-    return CalcGokei(trial).unheld;
+    ss->setFocus();
+    return false;
 }
 
-bool frmVrkSekkeiHyoInp::totalsHeld(const QString& title) const
+bool frmVrkSekkeiHyoInp::figuresRead(const QString& title)
 {
-    Table rows = table();
-    if (const int fault = CheckHyo(rows); fault != 0) {
+    const Table& rows = rows_->table();
+    for (int r = 1; r <= int(rows.size()); ++r) {
+        const Row& row = rows[std::size_t(r - 1)];
+        if (levelOf(row) != 0)
+            continue;
+        const HyoGridRows::Figures& read = rows_->figures(r);
+        for (const bool hidden : {false, true}) {
+            const std::size_t at = hidden ? 3 : 0;
+            const FigureFault fault =
+                figureFault(r, row.cell(4), {read[at], read[at + 1], read[at + 2]}, hidden);
+            if (fault.message.isEmpty())
+                continue;
+            MsgBox(fault.message, vbCritical, title);
+            {
+                const Grid::LoadingGuard quiet(*ss);
+                ss->setActiveCell(hidden ? kShownFigures[std::size_t(fault.col - 11)] : fault.col,
+                                  r);
+            }
+            ss->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmVrkSekkeiHyoInp::totalsHeld(const QString& title)
+{
+    DispKingaku();
+    if (CheckHyo(rows_->table()) != 0) {
         MsgBox(QStringLiteral("データに誤りがあります"), vbCritical, title);
         return false;
     }
-    if (const QString unheld = CalcGokei(rows).unheld; !unheld.isEmpty()) {
-        MsgBox(unheld, vbCritical, title);
+    if (!unheld_.isEmpty()) {
+        MsgBox(unheld_, vbCritical, title);
         return false;
     }
     // The job's 工事費 adds the tax to 工事価格.
@@ -640,6 +791,11 @@ bool frmVrkSekkeiHyoInp::totalsHeld(const QString& title) const
         return false;
     }
     return true;
+}
+
+bool frmVrkSekkeiHyoInp::readyToUse(const QString& title)
+{
+    return takeEntries() && figuresRead(title) && totalsHeld(title);
 }
 
 bool frmVrkSekkeiHyoInp::jobPrice(CVrkKojiTitle& title) const
@@ -779,6 +935,8 @@ void frmVrkSekkeiHyoInp::cmdKosyuYogo_Click()
     if (row < 1 || col < 1)
         return;
     ss->setText(col, row, call.text);
+    // The term is the user's entry: the cell's rules apply when it is left.
+    pending_ = QPersistentModelIndex(ss->gridModel()->index(row - 1, col - 1));
     markChanged();
     SetRowColor();
     DispKingaku();
@@ -842,15 +1000,6 @@ void frmVrkSekkeiHyoInp::cmdSijoTan_Click()
                                       QStringLiteral("市場単価が計算できません"));
         return;
     }
-    Row priced = rowAt(row);
-    priced.cell(4) = work.meisyo;
-    priced.cell(ColSuryo) = work.Gen.Suryo;
-    priced.cell(ColTanka) = work.Gen.tanka;
-    priced.cell(ColKingaku) = work.Gen.kingaku;
-    if (const QString refusal = entryRefusal(row, priced); !refusal.isEmpty()) {
-        MsgBox(refusal, vbCritical, QStringLiteral("市場単価"));
-        return;
-    }
     if (isFilled(ss->text(4, row)) || isFilled(ss->text(ColKingaku, row))) {
         if (MsgBox(QStringLiteral("既存単価を上書きします"), vbExclamation | vbOKCancel,
                    QStringLiteral("市場単価")) != vbOK) {
@@ -858,13 +1007,28 @@ void frmVrkSekkeiHyoInp::cmdSijoTan_Click()
             return;
         }
     }
-    ss->setText(4, row, work.meisyo);
-    ss->setText(5, row, work.Kikaku);
-    ss->setText(ColTani, row, work.Tani);
-    ss->setText(ColTekiyo, row, work.Tekiyo);
-    ss->setText(ColSuryo, row, work.Gen.Suryo);
-    ss->setText(ColTanka, row, work.Gen.tanka);
-    ss->setText(ColKingaku, row, work.Gen.kingaku);
+    const Row before = rowAt(row);
+    const bool heldBefore = unheld_.isEmpty();
+    const std::pair<int, QString> cells[] = {{4, work.meisyo},
+                                             {5, work.Kikaku},
+                                             {ColTani, work.Tani},
+                                             {ColTekiyo, work.Tekiyo},
+                                             {ColSuryo, work.Gen.Suryo},
+                                             {ColTanka, work.Gen.tanka},
+                                             {ColKingaku, work.Gen.kingaku}};
+    for (const auto& [c, text] : cells)
+        ss->setText(c, row, text);
+    DispKingaku();
+    if (heldBefore && !unheld_.isEmpty()) {
+        // The price would take a total past what it holds: the row stays
+        // as it was.
+        const QString why = unheld_;
+        for (const auto& [c, text] : cells)
+            ss->setText(c, row, before.cell(c));
+        DispKingaku();
+        MsgBox(why, vbCritical, QStringLiteral("市場単価"));
+        return;
+    }
     markChanged();
     SetRowColor();
     DispKingaku();
@@ -876,6 +1040,9 @@ void frmVrkSekkeiHyoInp::cmdSijoTan_Click()
 
 void frmVrkSekkeiHyoInp::optS_Click(int side)
 {
+    // The sides swap as the cells show them, the one being edited included.
+    if (side != side_ && !takeEntries())
+        side = side_;
     optS[size_t(side)]->setChecked(true);
     if (side == side_)
         return;
@@ -895,19 +1062,27 @@ void frmVrkSekkeiHyoInp::optS_Click(int side)
         }
     }
     side_ = side;
+    // The side shown is stored with the document, and showing 変更・予算
+    // the first time may have given its empty cells the 当初 figures.
+    markChanged();
     DispKingaku();
 }
 
 void frmVrkSekkeiHyoInp::mnuSekkeiItem_Click(int item)
 {
+    if (item == 0 && side_ == 1)
+        optS_Click(0);
+    if (item == 0 && side_ == 1)
+        item = taisyo_;
     for (int i = 0; i < 2; ++i)
         mnuSekkeiItem[size_t(i)]->setChecked(i == item);
+    // 設計対象 is stored with the document: a change is the user's to save.
+    if (item != taisyo_)
+        markChanged();
     taisyo_ = item;
     for (QRadioButton* o : optS)
         o->setVisible(item == 1);
     if (item == 0) {
-        if (side_ == 1)
-            optS_Click(0);
         optS[0]->setChecked(true);
     } else {
         optS[size_t(side_)]->setChecked(true);
@@ -932,6 +1107,10 @@ void frmVrkSekkeiHyoInp::showFault(int row)
 
 bool frmVrkSekkeiHyoInp::save()
 {
+    // What is stored is every cell as shown, the one being edited included,
+    // each figure read again as it was where its cell was left.
+    if (!takeEntries() || !figuresRead(windowTitle()))
+        return false;
     const Table rows = table();
     if (const int fault = CheckHyo(rows); fault != 0) {
         showFault(fault);
@@ -1005,6 +1184,8 @@ void frmVrkSekkeiHyoInp::WriteKojiKakaku()
 
 bool frmVrkSekkeiHyoInp::queryUnload()
 {
+    // A figure typed and not yet entered is a change too.
+    ss->setEditMode(false);
     if (changed_) {
         const int answer = MsgBox(QStringLiteral("設計書作成データを保存しますか"),
                                   vbQuestion | vbYesNoCancel, windowTitle());
@@ -1021,7 +1202,7 @@ bool frmVrkSekkeiHyoInp::queryUnload()
 
 bool frmVrkSekkeiHyoInp::findFixedRows(std::array<int, 3>& rows) const
 {
-    const Table t = table();
+    const Table& t = rows_->table();
     for (int i = 0; i < 3; ++i)
         rows[size_t(i)] = findRow(t, 1, reservedTitles()[i]);
     if (rows[0] == 0 || rows[1] == 0 || rows[2] == 0) {
@@ -1035,7 +1216,7 @@ void frmVrkSekkeiHyoInp::cmdKeihiKeisan_Click()
 {
     (void)keihi_.ReadKeihi();
     std::array<int, 3> fixedRows{};
-    if (!findFixedRows(fixedRows) || !totalsHeld(QStringLiteral("経費計算")))
+    if (!findFixedRows(fixedRows) || !readyToUse(QStringLiteral("経費計算")))
         return;
     const vb::Result<vb::Currency> tumi = KyotuTumiage(table());
     if (!tumi) {
@@ -1059,7 +1240,7 @@ void frmVrkSekkeiHyoInp::cmdKinUdt_Click()
 {
     (void)keihi_.ReadKeihi();
     std::array<int, 3> fixedRows{};
-    if (!findFixedRows(fixedRows) || !totalsHeld(QStringLiteral("金額修正")))
+    if (!findFixedRows(fixedRows) || !readyToUse(QStringLiteral("金額修正")))
         return;
     // Every amount is held once the totals are (a group's amount is a sum
     // of them); a difference of two may not be.
@@ -1103,10 +1284,10 @@ void frmVrkSekkeiHyoInp::adoptKeihi()
 {
     const CVrkKeihiRec& rec = side_ == 1 ? keihi_.Hen() : keihi_.Gen();
     KeihiRitu ritu;
-    ritu.image = rec.ImageRitu.toDouble();
-    ritu.kyotu = rec.KyotuRitu.toDouble();
-    ritu.genba = rec.GenbaRitu.toDouble();
-    ritu.ippan = rec.IppanRitu.toDouble();
+    ritu.image = rec.ImageRitu;
+    ritu.kyotu = rec.KyotuRitu;
+    ritu.genba = rec.GenbaRitu;
+    ritu.ippan = rec.IppanRitu;
     Table rows = table();
     SetKeihiRows(rows, ritu);
     setTable(rows);
@@ -1121,6 +1302,16 @@ void frmVrkSekkeiHyoInp::adoptKeihi()
 
 void frmVrkSekkeiHyoInp::cmdPrt_Click()
 {
+    // The print shows every cell as the grid does, the one being edited
+    // included; a figure no cell takes is named, not printed. A faulty
+    // structure prints with its totals' asterisks.
+    if (!takeEntries() || !figuresRead(QStringLiteral("設計書印刷")))
+        return;
+    DispKingaku();
+    if (!unheld_.isEmpty()) {
+        MsgBox(unheld_, vbCritical, QStringLiteral("設計書印刷"));
+        return;
+    }
     SekkeiWindows::Call call;
     call.sekkei = &sekkei_;
     sekkei_.Sekkeikubun = side_;
@@ -1130,7 +1321,7 @@ void frmVrkSekkeiHyoInp::cmdPrt_Click()
 
 void frmVrkSekkeiHyoInp::mnuPrtHyosi_Click()
 {
-    if (!totalsHeld(QStringLiteral("表紙印刷")))
+    if (!readyToUse(QStringLiteral("表紙印刷")))
         return;
     (void)jobPrice(sekkei_.Title);
     SekkeiWindows::Call call;

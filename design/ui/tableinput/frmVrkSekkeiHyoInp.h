@@ -6,13 +6,16 @@
 #include "design/core/SekkeiHyoStore.h"
 #include "design/ui/SekkeiWindows.h"
 #include "overhead/core/CVrkKeihi.h"
+#include "platform/vb/TypedFigure.h"
 
+#include <QPersistentModelIndex>
 #include <QRect>
 
 #include <array>
 #include <memory>
 
 class Grid;
+class HyoGridRows;
 class QAction;
 class QLabel;
 class QMenu;
@@ -49,6 +52,9 @@ public:
 
     // ﾃﾞｰﾀ保存.
     void mnuHozon_Click();
+    // 再計算: the totals of every cell as shown, the one being edited
+    // included.
+    void cmdKeisanDisp_Click();
     void SetRowColor();
     void DispKingaku();
 
@@ -99,6 +105,10 @@ private:
     void buildMenus();
     QPushButton* button(const QString& text, const char* name);
     void connectCommand(QPushButton* b, QAction* a, void (frmVrkSekkeiHyoInp::*handler)());
+    // A command that works on the rows: the cell confirmed last is taken
+    // first (Enter leaves the cursor on it), and a figure it refuses stops
+    // the command.
+    void connectRowCommand(QPushButton* b, QAction* a, void (frmVrkSekkeiHyoInp::*handler)());
     void offerWindow(QPushButton* b, QAction* a, SekkeiWindows::Id id);
 
     void DispHyo();
@@ -113,15 +123,38 @@ private:
     void WriteKojiKakaku();
 
     void ss_LeaveCell(int col, int row, bool* cancel);
-    void leaveLevelCell(int col, int row, bool* cancel);
-    void leaveFigureCell(int col, int row, bool* cancel);
-    // Why the row cannot take these figures: one of them, or a total of the
-    // grid with them, cannot be held (named). Empty when it can.
-    [[nodiscard]] QString entryRefusal(int row, const SekkeiHyoInp::Row& changedRow) const;
+    // The rules of leaving a cell; false, after the message, when the cell
+    // is refused. goCol is the column of the row to mend: the cell left, or
+    // a figure beside it that its rule needs.
+    [[nodiscard]] bool leaveRules(int col, int row, int& goCol);
+    [[nodiscard]] bool leaveLevelCell(int col, int row);
+    [[nodiscard]] bool leaveFigureCell(int col, int row, int& goCol);
+    // The cell shows again what it held when its edit began; unedited, it
+    // shows `unedited`.
+    void restoreEdited(int col, int row, const QString& unedited);
+    // Takes every cell as shown: an edit still open is ended and the rules
+    // of the cell edited last run as if it were left. False, with the cell
+    // to mend active, when they refuse it.
+    [[nodiscard]] bool takeEntries();
+    // Reads every figure of every sheet row again, both sides, as it was
+    // read where its cell was left; false, naming the first that cannot be
+    // taken under title and making its cell active.
+    [[nodiscard]] bool figuresRead(const QString& title);
+    // Why a figure of the sheet row cannot be taken (数量, 単価, 金額 of one
+    // side: columns 6, 8, 9 or 11, 12, 13), and its column; an empty message
+    // when all can.
+    struct FigureFault
+    {
+        int col = 0;
+        QString message;
+    };
+    [[nodiscard]] FigureFault figureFault(int row, const QString& meisyo,
+                                          const std::array<vb::TypedFigure, 3>& figures,
+                                          bool hiddenSide) const;
     // False, with the message shown under title, when the grid's totals
     // cannot be given: a faulty structure, a total that cannot be held, or a
     // 工事費 (工事価格 with its tax) that cannot.
-    [[nodiscard]] bool totalsHeld(const QString& title) const;
+    [[nodiscard]] bool totalsHeld(const QString& title);
     // 工事価格 of the grid, its tax and 工事費 into the title; false, with
     // the title as it was, when one cannot be held.
     [[nodiscard]] bool jobPrice(CVrkKojiTitle& title) const;
@@ -144,6 +177,9 @@ private:
     void cmdPrt_Click();
     void mnuPrtHyosi_Click();
     [[nodiscard]] bool findFixedRows(std::array<int, 3>& rows) const;
+    // 計算, 金額修正 and 表紙印刷: every cell taken and read again, and the
+    // totals and the job's 工事費 held.
+    [[nodiscard]] bool readyToUse(const QString& title);
     void readLayout();
     void writeLayout();
 
@@ -151,6 +187,7 @@ private:
     QString kojiFol_;
     QString hozonmei_;
     std::unique_ptr<SekkeiHyoStore> store_;
+    HyoGridRows* rows_ = nullptr;
     CVrkSekkei sekkei_;
     CVrkKeihi keihi_;
     int taisyo_ = 0;
@@ -159,11 +196,19 @@ private:
     bool saved_ = false;
     bool loading_ = false;
     QRect normalRect_;
+    // The cell the user changed last whose leave rules have not run yet:
+    // Enter ends an edit and leaves the cursor on the cell.
+    QPersistentModelIndex pending_;
     // The cell being edited and what it held when the edit began.
     struct EditStart
     {
         int col = 0;
         int row = 0;
         QString text;
+        // The totals were held then.
+        bool held = true;
     } editStart_;
+    // Why the last totals could not be held; empty when they were, or when
+    // the structure is faulty.
+    QString unheld_;
 };

@@ -35,6 +35,11 @@ Row make(const QString& pattern)
     return row;
 }
 
+vb::Currency yen(qint64 value)
+{
+    return vb::Currency::fromInteger(value).value();
+}
+
 Table make(const QStringList& patterns)
 {
     Table rows;
@@ -125,9 +130,49 @@ TEST(SekkeiHyoInpTest, CalcGokeiTotalsEachLevelAndLeavesOverheadOutOfTheDirectCo
     EXPECT_EQ(rows[0].cell(ColTani), QStringLiteral("式"));
     EXPECT_FALSE(rows[0].cell(ColSuryo).isEmpty());
     EXPECT_EQ(rows[8].cell(ColKingaku), QStringLiteral("50"));
-    EXPECT_DOUBLE_EQ(totals.tyoku, 1234);
-    EXPECT_DOUBLE_EQ(totals.koji, 1234 + 50 + 600);
+    EXPECT_EQ(totals.tyoku.value(), yen(1234));
+    EXPECT_EQ(totals.koji.value(), yen(1234 + 50 + 600));
     EXPECT_EQ(amountText(totals.koji), QStringLiteral("1,884"));
+}
+
+// An amount is read as a typed figure: full-width and exponent forms at
+// their value, empty as 0; one that is no number or past Currency's range
+// leaves every group above it and both totals without a figure, named, and
+// never summed as 0.
+TEST(SekkeiHyoInpTest, CalcGokeiReadsEveryAmountOrShowsNoTotal)
+{
+    designfixture::setCalculationKit();
+    const struct
+    {
+        const char* amount;
+        const char* group; // 工種 B
+        const char* unheld;
+    } cases[] = {
+        {"１２．５", "1,012", ""},
+        {"2.5E+2", "1,250", ""},
+        {"", "1,000", ""},
+        {"abc", "***************", "一位単価「b」（4 行目）の金額が数値ではありません"},
+        {"1/2", "***************", "一位単価「b」（4 行目）の金額が数値ではありません"},
+        {"922337203685478", "***************", "一位単価「b」（4 行目）の金額が大きすぎます"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        Table rows = make({"1:A", "2:B", "s:a:1,000", "s:b:", "F1:共通仮設費", "2:E", "s:e:50",
+                           "F1:現場管理費", "F1:一般管理費"});
+        rows[3].cell(ColKingaku) = QString::fromUtf8(c.amount);
+        const Totals totals = CalcGokei(rows);
+        EXPECT_EQ(rows[1].cell(ColKingaku), QString::fromUtf8(c.group));
+        if (*c.unheld == 0) {
+            EXPECT_EQ(totals.unheld, QString());
+        } else {
+            EXPECT_TRUE(totals.unheld.startsWith(QString::fromUtf8(c.unheld)))
+                << totals.unheld.toStdString();
+        }
+        EXPECT_EQ(totals.tyoku.ok(), *c.unheld == 0);
+        EXPECT_EQ(totals.koji.ok(), *c.unheld == 0);
+        // The overhead group is whole whatever the sheets above it hold.
+        EXPECT_EQ(rows[4].cell(ColKingaku), QStringLiteral("50"));
+    }
 }
 
 TEST(SekkeiHyoInpTest, GetHyoFromGridLinksParentsAndSwapsTheShownSide)
@@ -176,7 +221,7 @@ TEST(SekkeiHyoInpTest, SetKeihiRowsInsertsSevenRowsOnceThenOnlyRewritesTheAmount
 {
     Table rows = make({"1:A", "2:B", "s:a:100", "F1:共通仮設費", "2:運搬費", "F1:現場管理費", "2:G",
                        "F1:一般管理費", "2:H"});
-    KeihiRitu ritu{10, 20, 30, 40};
+    KeihiRitu ritu{yen(10), yen(20), yen(30), yen(40)};
     SetKeihiRows(rows, ritu);
     QStringList shape;
     for (const Row& r : rows)
@@ -188,14 +233,14 @@ TEST(SekkeiHyoInpTest, SetKeihiRowsInsertsSevenRowsOnceThenOnlyRewritesTheAmount
                            "一般管理費=", "H=", "一般管理費（率分）=", "一般管理費率分=40"}));
     EXPECT_EQ(CheckHyo(rows), 0);
 
-    SetKeihiRows(rows, KeihiRitu{1, 2, 3, 4});
+    SetKeihiRows(rows, KeihiRitu{yen(1), yen(2), yen(3), yen(4)});
     EXPECT_EQ(rows.size(), 16u);
     EXPECT_EQ(rows[6].cell(ColKingaku), QStringLiteral("1"));
     EXPECT_EQ(rows[15].cell(ColKingaku), QStringLiteral("4"));
 
     // One rate row gone: all are removed and the seven built afresh.
     rows.erase(rows.begin() + 11);
-    SetKeihiRows(rows, KeihiRitu{5, 6, 7, 8});
+    SetKeihiRows(rows, KeihiRitu{yen(5), yen(6), yen(7), yen(8)});
     EXPECT_EQ(rows.size(), 16u);
     EXPECT_EQ(findRow(rows, 4, RituGenba), 12);
     EXPECT_EQ(rows[11].cell(ColKingaku), QStringLiteral("7"));

@@ -243,20 +243,27 @@ TEST_F(HyoInpTest, AFigureThatIsNoNumberIsNamedWhereItsCellIsLeft)
         const char* typed;
         const char* message;
     } cases[] = {
-        {ColSuryo, "abc", "数量が数値ではありません"},
-        {ColTanka, "1/2", "単価が数値ではありません"},
-        {ColKingaku, "1e999", "金額が大きすぎます"},
-        {ColSuryo, "1-2", "数量が数値ではありません"},
+        {ColSuryo, "abc", "一位単価「護岸工」（4 行目）の数量が数値ではありません"},
+        {ColTanka, "1/2", "一位単価「護岸工」（4 行目）の単価が数値ではありません"},
+        {ColKingaku, "1e999", "一位単価「護岸工」（4 行目）の金額が大きすぎます"},
+        {ColTanka, "999999999999999", "一位単価「護岸工」（4 行目）の単価が大きすぎます"},
+        {ColKingaku, "922337203685478", "一位単価「護岸工」（4 行目）の金額が大きすぎます"},
+        {ColSuryo, "1-2", "一位単価「護岸工」（4 行目）の数量が数値ではありません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         messages.clear();
         type(c.col, 4, QString::fromLatin1(c.typed));
-        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
+            << messages.lastPrompt().toStdString();
         EXPECT_EQ(w.ss->text(c.col, 4), QString::fromLatin1(c.typed));
         EXPECT_EQ(w.ss->activeRow(), 4);
         EXPECT_EQ(w.ss->activeCol(), c.col);
-        w.ss->setText(c.col, 4, QString());
+        // 護岸工 as stored: 2 × 1,000.
+        w.ss->setText(c.col, 4,
+                      c.col == ColSuryo   ? QStringLiteral("2")
+                      : c.col == ColTanka ? QStringLiteral("1000")
+                                          : QStringLiteral("2000"));
     }
     w.ss->setText(ColSuryo, 4, QStringLiteral("1"));
     messages.clear();
@@ -317,10 +324,11 @@ TEST_F(HyoInpTest, AFaultShowsAsterisksAndStopsTheSave)
     EXPECT_FALSE(w.isSaved());
 }
 
-// Currency holds ±922,337,203,685,477.5807. A figure typed past it, or one
-// that takes a total of the grid past it, is refused where it is typed,
-// naming the sheet, the group or the document total: the cell shows again
-// what it held and every total stays whole. 工事価格 is 護岸工's 金額 + 1,500
+// Currency holds ±922,337,203,685,477.5807. A figure that takes an amount
+// or a total of the grid past it is refused where it is typed, naming the
+// sheet, the group or the document total: the cell shows again what it held
+// and every total stays whole (a figure typed past it is kept as typed to be
+// mended, above). 工事価格 is 護岸工's 金額 + 1,500
 // + 700, so 護岸工 takes the range less 2,200 and no more.
 TEST_F(HyoInpTest, AFigureOrATotalPastTheRangeIsRefusedWhereItIsTyped)
 {
@@ -335,12 +343,8 @@ TEST_F(HyoInpTest, AFigureOrATotalPastTheRangeIsRefusedWhereItIsTyped)
         const char* message; // nullptr: taken
         const char* koji;    // 工事価格 afterwards
     } cases[] = {
-        {"a price past the range", ColTanka, 4, QStringLiteral("999999999999999"),
-         "一位単価「護岸工」の単価が大きすぎます", "4,200"},
-        {"an amount past the range", ColKingaku, 4, QStringLiteral("922337203685478"),
-         "一位単価「護岸工」の金額が大きすぎます", "4,200"},
         {"a product past the range", ColSuryo, 4, QStringLiteral("922337203686"),
-         "一位単価「護岸工」の金額が大きすぎます", "4,200"},
+         "一位単価「護岸工」（4 行目）の金額が大きすぎます", "4,200"},
         {"工事価格 one yen past the range", ColKingaku, 4, QString::number(max - 2199),
          "設計書の工事価格が大きすぎます", "4,200"},
         {"工事価格 at the edge", ColKingaku, 4, QString::number(max - 2200), nullptr,
