@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -83,6 +84,16 @@ std::function<void(QWidget*)> selectInTree(QStringList path)
     };
 }
 
+// Shows the page of the window's tab widget of that name, as a click on its
+// tab would.
+std::function<void(QWidget*)> showTab(const char* tabs, int page)
+{
+    return [tabs, page](QWidget* window) {
+        if (auto* widget = window->findChild<QTabWidget*>(QString::fromLatin1(tabs)))
+            widget->setCurrentIndex(page);
+    };
+}
+
 // The windows of the manual, in the order a user meets them. A new window
 // gets a line here and a picture line in its chapter.
 const std::vector<Shot>& shots()
@@ -122,6 +133,13 @@ const std::vector<Shot>& shots()
          selectInTree({QStringLiteral("*"), QStringLiteral("施工単価"), QStringLiteral("*")})},
         {"kankyo.png", "frmVrkKankyoSetMenu", Trigger::Button, "cmdTask_8"},
         {"kitei.png", "frmVrkKiteiInp", Trigger::Action, "mnuKiteiInp"},
+        {"kitei-default.png",
+         "frmVrkKiteiInp",
+         Trigger::Action,
+         "mnuKiteiInp",
+         showTab("tabK", 1),
+         {},
+         {{"sekkei-type.png", "frmVrkSekkeisyoSakuseiType", Trigger::Button, "cmdSekType"}}},
         {"fmtsel.png", "frmVrkFmtSel", Trigger::Action, "mnuFmtSel"},
         {"dbmerge.png", "frmVrkDBMerge", Trigger::Action, "mnuDBMerge"},
     };
@@ -255,7 +273,9 @@ bool fire(QWidget* from, const Shot& shot)
 
 void take(QWidget* from, const Shot& shot);
 
-// Takes the shown window: its inner windows first, then its own picture.
+// Takes the shown window: its own picture as the user left it, then the
+// windows opened from it, whose opening may change what it shows (the design
+// window's new sheet selects a folder first).
 void takeShown(QWidget* window, const Shot& shot)
 {
     gOpen.append(window);
@@ -264,10 +284,10 @@ void takeShown(QWidget* window, const Shot& shot)
         shot.prepare(window);
         settle();
     }
+    save(window, QString::fromLatin1(shot.file));
     for (const Shot& inner : shot.inside)
         take(window, inner);
     settle();
-    save(window, QString::fromLatin1(shot.file));
     gOpen.removeOne(window);
     closeWindow(window);
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -91,6 +92,28 @@ TEST(BuiltManual, ASearchFindsEveryWordTheChaptersWrite)
         ASSERT_GT(chapters.count(w), 0);
         EXPECT_GE(text.count(w), chapters.count(w));
     }
+}
+
+// Every picture a chapter shows is in the build: taken of the program's own
+// windows or kept beside the chapters. A shot dropped or renamed in the
+// screenshot tool would leave the manual without its figure.
+TEST(BuiltManual, EveryPictureTheChaptersShowIsTakenOrKept)
+{
+    const QDir source(QStringLiteral(VRK_MANUAL_SOURCE));
+    const QDir kept(source.filePath(QStringLiteral("images")));
+    const QDir taken(QStringLiteral(VRK_MANUAL_SHOTS));
+    const QRegularExpression figure(QStringLiteral(R"(!\[[^\]]*\]\(images/([^)\s]+)\))"));
+    int pictures = 0;
+    for (const QString& chapter : source.entryList({QStringLiteral("*.md")}, QDir::Files)) {
+        const QString text = QString::fromUtf8(readAll(source.filePath(chapter)));
+        for (const QRegularExpressionMatch& match : figure.globalMatch(text)) {
+            const QString picture = match.captured(1);
+            ++pictures;
+            EXPECT_TRUE(taken.exists(picture) || kept.exists(picture))
+                << chapter.toStdString() << ": " << picture.toStdString();
+        }
+    }
+    EXPECT_GE(pictures, 20);
 }
 
 class ManualBookTest : public ::testing::Test
