@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iterator>
@@ -866,8 +867,91 @@ Result<qsizetype> firstTooLong(sqlite3* handle, const QString& table,
     return found.error();
 }
 
+// A unique key of a table: its columns (folded as the engine compares names;
+// empty for an expression) and their collations, and what the user is told
+// it is.
+struct UniqueKey
+{
+    QStringList columns;
+    QStringList collations;
+    QString shown;
+};
+
+Result<QList<UniqueKey>> uniqueKeysOf(sqlite3* handle, const QString& table, bool withoutRowid)
+{
+    QList<UniqueKey> keys;
+    // An INTEGER PRIMARY KEY is the rowid itself and has no index of its own.
+    auto columns = prepareRaw(
+        handle, QStringLiteral("SELECT name, upper(type) = 'INTEGER', (SELECT count(*) FROM "
+                               "pragma_table_info(?1, 'main') WHERE pk > 0) FROM "
+                               "pragma_table_info(?1, 'main') WHERE pk > 0"));
+    if (!columns)
+        return columns.error();
+    bindText(columns->get(), 1, table);
+    auto pk = step(handle, columns->get());
+    if (!pk)
+        return pk.error();
+    if (*pk && !withoutRowid && sqlite3_column_int(columns->get(), 1) != 0 &&
+        sqlite3_column_int(columns->get(), 2) == 1)
+        keys.append({{text::foldAsciiCase(columnText(columns->get(), 0))},
+                     {QStringLiteral("BINARY")},
+                     QStringLiteral("主キー（PRIMARY KEY）")});
+
+    auto indexes = prepareRaw(handle, QStringLiteral("SELECT name, origin FROM "
+                                                     "pragma_index_list(?1, 'main') WHERE "
+                                                     "\"unique\" = 1 ORDER BY seq DESC"));
+    if (!indexes)
+        return indexes.error();
+    auto parts = prepareRaw(handle, QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?1, "
+                                                   "'main') WHERE key = 1 ORDER BY seqno"));
+    if (!parts)
+        return parts.error();
+    bindText(indexes->get(), 1, table);
+    for (;;) {
+        auto index = step(handle, indexes->get());
+        if (!index)
+            return index.error();
+        if (!*index)
+            return keys;
+        const QString name = columnText(indexes->get(), 0);
+        const QString origin = columnText(indexes->get(), 1);
+        UniqueKey key;
+        key.shown = origin == u"pk"  ? QStringLiteral("主キー（PRIMARY KEY）")
+                    : origin == u"u" ? QStringLiteral("一意制約（UNIQUE）")
+                                     : QStringLiteral("一意のインデックス '%1'").arg(name);
+        sqlite3_reset(parts->get());
+        bindText(parts->get(), 1, name);
+        for (;;) {
+            auto part = step(handle, parts->get());
+            if (!part)
+                return part.error();
+            if (!*part)
+                break;
+            key.columns.append(text::foldAsciiCase(columnText(parts->get(), 0)));
+            key.collations.append(columnText(parts->get(), 1).toUpper());
+        }
+        keys.append(key);
+    }
+}
+
+// Whether a unique key is one the table may carry: it holds every column of
+// a declared key, each compared as written.
+bool keyAllowed(const UniqueKey& key, const QList<QStringList>& declared)
+{
+    for (const QStringList& allowed : declared) {
+        const bool covered = std::all_of(allowed.begin(), allowed.end(), [&key](const QString& c) {
+            const qsizetype at = key.columns.indexOf(text::foldAsciiCase(c));
+            return at >= 0 && key.collations.at(at) == u"BINARY";
+        });
+        if (covered && !allowed.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // The file holds each table the reader reads, as a table, with each column
-// it reads, and no value longer than its column's limit.
+// it reads, no unique key the system does not declare on it, and no value
+// longer than its column's limit.
 Error checkContents(sqlite3* handle, const QString& path, const Reads& reads)
 {
     for (const ReadTable& table : reads) {
@@ -887,6 +971,13 @@ Error checkContents(sqlite3* handle, const QString& path, const Reads& reads)
                 present.append(column);
             else if (!column.optional)
                 return lacksColumn(path, table.name, column.name);
+        }
+        auto keys = uniqueKeysOf(handle, table.name, shape->withoutRowid);
+        if (!keys)
+            return keys.error();
+        for (const UniqueKey& key : *keys) {
+            if (!keyAllowed(key, table.keys))
+                return carriesConstraint(path, table.name, key.shown);
         }
         if (present.isEmpty())
             continue;
