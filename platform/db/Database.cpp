@@ -18,10 +18,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -398,7 +401,7 @@ Result<std::shared_ptr<Connection>> openChecked(const QString& path, const QStri
 {
     const QFileInfo file(path);
     if (!file.exists())
-        return detail::fileNotFound(path);
+        return detail::missingFile(path);
     if (!file.isFile())
         return detail::fileError(SQLITE_CANTOPEN, {path}, readOnly, {});
     // SQLite takes an empty file for an empty database, and a reader would
@@ -448,6 +451,30 @@ constexpr qsizetype kJournalSuffixLength = 8;
 static_assert(kTemporaryPrefixLength + kTemporarySuffixLength + kJournalSuffixLength <=
               paths::kDatabaseNameReserve);
 
+// Why no file can be made at the target, which does not exist, in the
+// user's words: the folder it goes into cannot be reached, is missing or
+// takes no file of this user.
+Error creationFailure(const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    struct stat status;
+    if (::stat(QFile::encodeName(target).constData(), &status) != 0 && errno == EACCES) {
+        if (const QString barred = detail::barredFolder(target); !barred.isEmpty())
+            return detail::makeError(
+                SQLITE_CANTOPEN,
+                QStringLiteral("フォルダ '%1' を開く権限がありません。").arg(barred));
+    }
+    if (!QFileInfo(folder).isDir())
+        return detail::makeError(SQLITE_CANTOPEN,
+                                 QStringLiteral("フォルダ '%1' が見つかりません。").arg(folder));
+    if (!QFileInfo(folder).isWritable())
+        return detail::makeError(
+            SQLITE_CANTOPEN,
+            QStringLiteral("フォルダ '%1' に書き込む権限がありません。").arg(folder));
+    return detail::makeError(SQLITE_CANTOPEN,
+                             QStringLiteral("'%1' を作成できません。").arg(target));
+}
+
 // Builds a new database in a temporary file beside the target and renames it
 // into place only when complete, so a failure leaves nothing at the target and
 // a target that appeared meanwhile is never replaced.
@@ -462,8 +489,7 @@ Error buildBeside(const QString& target,
     // program of the folder takes it for a leftover meanwhile.
     io::TemporaryBeside temporary(target);
     if (!temporary.create())
-        return detail::makeError(SQLITE_CANTOPEN,
-                                 QStringLiteral("%1: %2").arg(target, temporary.errorString()));
+        return creationFailure(target);
     const QString temporaryPath = temporary.path();
     Error error;
     {
@@ -1004,6 +1030,38 @@ Error fileNotFound(const QString& path)
     return makeError(FileNotFound, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
 }
 
+QString barredFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+    QString way;
+    for (const QString& part : parts) {
+        way += u'/' + part;
+        if (::access(QFile::encodeName(way).constData(), X_OK) != 0 && errno == EACCES)
+            return way;
+    }
+    return {};
+}
+
+Error missingFile(const QString& path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == EACCES) {
+        const QString barred = barredFolder(path);
+        if (!barred.isEmpty())
+            return makeError(SQLITE_CANTOPEN,
+                             QStringLiteral("フォルダ '%1' を開く権限がありません。").arg(barred));
+    }
+    // A folder that cannot be listed may hold the file under another letter
+    // case, where it was looked for.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.isDir() && !folder.isReadable())
+        return makeError(
+            SQLITE_CANTOPEN,
+            QStringLiteral("フォルダ '%1' を読み込む権限がありません。").arg(folder.filePath()));
+    return fileNotFound(path);
+}
+
 Error tableNotFound(const QString& name)
 {
     return makeError(
@@ -1102,7 +1160,7 @@ Error fileError(int rc, const QStringList& files, bool readOnlyConnection,
     if (files.size() == 1) {
         const QFileInfo file(files.first());
         if (!file.exists())
-            return fileNotFound(files.first());
+            return missingFile(files.first());
         if (!file.isFile())
             return makeError(
                 primary, QStringLiteral("'%1' はファイルではありません。").arg(file.filePath()));
@@ -1559,7 +1617,7 @@ Error Database::attach(const QString& path, const QString& schema, const QString
     if (!connection_)
         return notOpen();
     if (!QFileInfo(path).isFile())
-        return detail::fileNotFound(path);
+        return detail::missingFile(path);
     Error error = execute(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(quoteName(schema)),
                           {QVariant(path)});
     if (!error.ok())
