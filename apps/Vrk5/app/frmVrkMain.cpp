@@ -857,4 +857,5 @@ void frmVrkMain::closeEvent(QCloseEvent* event)
 {
     writeCurrentJob();
     event->accept();
+    emit unloaded();
 }

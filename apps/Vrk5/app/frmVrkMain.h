@@ -50,6 +50,11 @@ public:
     // Runs a task as its button does.
     void cmdTask_Click(int index);
 
+signals:
+    // The window has closed (終了, the menu or the title bar): the program
+    // ends.
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
