@@ -8,7 +8,12 @@ using namespace KojiDbNames;
 
 namespace {
 
-const QString kOpenFailed = QStringLiteral("工事一覧ファイルが開けません");
+// The list's file and why it failed follow on a line of their own.
+QString openFailed(const QString& description)
+{
+    const QString failure = QStringLiteral("工事一覧ファイルが開けません");
+    return description.isEmpty() ? failure : failure + u'\n' + description;
+}
 
 // The original's number for a Null where text was expected.
 constexpr int kInvalidUseOfNull = 94;
@@ -22,7 +27,7 @@ int CVrkKojiListRead::ReadList()
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(1, KojiFol, QString(), database, description) != 0) {
-        msg = kOpenFailed;
+        msg = openFailed(description);
         return -2;
     }
     // Ties keep the order of insertion.
@@ -82,7 +87,7 @@ int CVrkKojiListRead::WriteList()
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(1, KojiFol, QString(), database, description) != 0) {
-        msg = kOpenFailed;
+        msg = openFailed(description);
         return -2;
     }
     auto transaction = database.transaction();

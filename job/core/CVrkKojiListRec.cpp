@@ -62,7 +62,7 @@ int CVrkKojiListRec::update(bool allFields)
     db::Database database;
     QString description;
     if (VrkDBIO::OpenDB(1, KojiFol, QString(), database, description) != 0) {
-        msg = QStringLiteral("工事一覧ファイルが開けません");
+        msg = QStringLiteral("工事一覧ファイルが開けません\n") + description;
         return -2;
     }
     // The first row of that save name; the original engine compared without

@@ -1,6 +1,7 @@
 #include "job/core/VrkIniFileIO.h"
 
 #include "job/core/VrkDec.h"
+#include "job/core/VrkSubFol.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/paths/Paths.h"
 #include "platform/vb/VbNumber.h"
@@ -227,7 +228,10 @@ bool CurrentKoji(int mode, QString& folder, QString& hozonmei)
         const QStringList fields = readFields(IniFile::Client, kClient, key);
         const QString sample = VrkDec::gProgPath + QStringLiteral("/Sample");
         folder = paths::fromStoredPath(fields.value(0));
-        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        // A folder that is there but cannot be reached now stays the job's:
+        // opening the job then says why it cannot be read.
+        const QFileInfo info(folder);
+        if (folder.isEmpty() || (!info.isDir() && (info.exists() || VrkSubFol::isGone(folder))))
             folder = sample;
         hozonmei = fields.value(1);
         return true;

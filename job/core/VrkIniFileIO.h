@@ -47,7 +47,8 @@ bool DBPassword(int mode, QString& value);
 bool SavedPassword(int mode, QString& value);
 bool PasswordUse(int mode, qint32& value); // default 0
 // The job folder falls back to the Sample folder when the stored one is empty
-// or is no directory; the save name may be empty. CurrentKojiFits tells
+// or is known to be no directory (one that cannot be reached now is kept);
+// the save name may be empty. CurrentKojiFits tells
 // whether a folder and save name can be written.
 bool CurrentKoji(int mode, QString& folder, QString& hozonmei);
 [[nodiscard]] bool CurrentKojiFits(const QString& folder, const QString& hozonmei);

@@ -72,14 +72,16 @@ int RegisterNewTankaFolders(QString& description)
     }
 
     qint32 count = static_cast<qint32>(table.gyo.size());
-    qint32 highest = 0;
-    for (const CFolTblRec& rec : table.gyo)
-        highest = std::max(highest, rec.no);
-
     for (const QString& line : pending.lines) {
         const QString name = paths::fromStoredPath(vb::Trim(line));
         if (name.isEmpty())
             continue;
+        // Refused whole, before anything is written; TanFol.add stays.
+        const qint32 no = VrkTblFileIO::NextFolNo(table);
+        if (no < 0) {
+            description = VrkTblFileIO::FolNoAtLimitText() + u'(' + displayName + u')';
+            return VrkTblFileIO::ErrFolNoAtLimit;
+        }
         CFolTblRec rec;
         rec.Title = MakeUniqueTitle(name, table);
         const QString folder = VrkDec::gProgPath + u'/' + name;
@@ -87,7 +89,7 @@ int RegisterNewTankaFolders(QString& description)
         rec.sekotanfol = folder;
         rec.kisotanfol = folder;
         rec.dispno = ++count;
-        rec.no = ++highest;
+        rec.no = no;
         table.gyo.append(rec);
     }
 

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 using namespace KojiDbNames;
 
 namespace VrkSubFol {
@@ -114,6 +117,23 @@ bool isSettableFolder(const QString& folder)
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
         return false;
     return QDir::cleanPath(folder) != QStringLiteral("/");
+}
+
+bool isGone(const QString& path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+bool lacksKojiList(const QString& folder)
+{
+    const QString list = paths::locateFixedName(folder, KojiDbNames::FileKojiList.toString());
+    if (!isGone(list))
+        return false;
+    const QFileInfo dir(folder);
+    return dir.isDir() && dir.isReadable() && dir.isExecutable();
 }
 
 bool hasTankaDatabases(const QString& corvanfol, const QString& sekotanfol,

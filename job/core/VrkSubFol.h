@@ -31,6 +31,17 @@ int ListKojiFiles(QStringList& names, const QString& folder);
 // A folder may be chosen when it is an absolute path other than the root.
 [[nodiscard]] bool isSettableFolder(const QString& folder);
 
+// True when the path is known not to be there: the system says it does not
+// exist, rather than that it cannot be reached (no right on a folder on the
+// way, a share away).
+[[nodiscard]] bool isGone(const QString& path);
+
+// True when the folder is known to hold no job list "VrkKoji.lst" (in any
+// letter case): it exists, may be read, and holds none. A folder that cannot
+// be entered or read gives false, so that opening the list names the folder
+// and the reason rather than a new list being offered over one that is there.
+[[nodiscard]] bool lacksKojiList(const QString& folder);
+
 // True when "Tan.jkd", "Tan.std" and "Tan.ktd" (names in any letter case)
 // exist in the conditional, construction and basic folder respectively.
 [[nodiscard]] bool hasTankaDatabases(const QString& corvanfol, const QString& sekotanfol,

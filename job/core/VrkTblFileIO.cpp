@@ -13,6 +13,9 @@
 #include "platform/vb/VbNumber.h"
 #include "pricelib/core/CVrkBunrui.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace VrkTblFileIO {
 namespace {
 
@@ -246,6 +249,19 @@ int FindFolNo(int no, const CFolTbl& table)
             return static_cast<int>(i + 1);
     }
     return -1;
+}
+
+qint32 NextFolNo(const CFolTbl& table)
+{
+    qint32 largest = 0;
+    for (const CFolTblRec& rec : table.gyo)
+        largest = std::max(largest, rec.no);
+    return largest == std::numeric_limits<qint32>::max() ? -1 : largest + 1;
+}
+
+QString FolNoAtLimitText()
+{
+    return QStringLiteral("番号が上限の 2147483647 に達しています");
 }
 
 int FindFolRow(const QString& corvanfol, const QString& sekotanfol, const QString& kisotanfol,

@@ -63,6 +63,14 @@ int ReadAllTables();
 [[nodiscard]] int FindPassword(const QString& password, const TblPassword& table);
 // Position (from 1) in gyo of the row with that no, else -1.
 [[nodiscard]] int FindFolNo(int no, const CFolTbl& table);
+// The no of a new row of the set-unit-price table: one more than the largest
+// (1 when no row has one above 0); -1 when the largest is 2147483647, where
+// no number is left (a row numbered past it would wrap to a negative one).
+[[nodiscard]] qint32 NextFolNo(const CFolTbl& table);
+// The error number and text of a new row refused at that limit, as every
+// writer of a number that cannot grow further reports it.
+inline constexpr int ErrFolNoAtLimit = 6;
+[[nodiscard]] QString FolNoAtLimitText();
 // Position (from 1) of the first row holding the three folders, compared
 // without regard to letter case, else -1. text is empty when a row is found
 // and "名称非設定" when none is.

@@ -59,6 +59,13 @@ Error fileError(int rc, const QStringList& files, bool readOnlyConnection,
                 const QString& engineText);
 Error makeError(int number, const QString& text);
 Error fileNotFound(const QString& path);
+// A file that cannot be found, and why: a folder on its way that the user may
+// not enter, or its folder that the user may not read, is named rather than
+// the file taken for missing.
+Error missingFile(const QString& path);
+// The first folder on the way to the path, from the root down, that the user
+// may not enter; empty when each may be entered.
+QString barredFolder(const QString& path);
 Error tableNotFound(const QString& name);
 Error itemNotFound(const QString& name);
 

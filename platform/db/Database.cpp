@@ -17,10 +17,14 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -397,7 +401,7 @@ Result<std::shared_ptr<Connection>> openChecked(const QString& path, const QStri
 {
     const QFileInfo file(path);
     if (!file.exists())
-        return detail::fileNotFound(path);
+        return detail::missingFile(path);
     if (!file.isFile())
         return detail::fileError(SQLITE_CANTOPEN, {path}, readOnly, {});
     // SQLite takes an empty file for an empty database, and a reader would
@@ -447,6 +451,30 @@ constexpr qsizetype kJournalSuffixLength = 8;
 static_assert(kTemporaryPrefixLength + kTemporarySuffixLength + kJournalSuffixLength <=
               paths::kDatabaseNameReserve);
 
+// Why no file can be made at the target, which does not exist, in the
+// user's words: the folder it goes into cannot be reached, is missing or
+// takes no file of this user.
+Error creationFailure(const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    struct stat status;
+    if (::stat(QFile::encodeName(target).constData(), &status) != 0 && errno == EACCES) {
+        if (const QString barred = detail::barredFolder(target); !barred.isEmpty())
+            return detail::makeError(
+                SQLITE_CANTOPEN,
+                QStringLiteral("フォルダ '%1' を開く権限がありません。").arg(barred));
+    }
+    if (!QFileInfo(folder).isDir())
+        return detail::makeError(SQLITE_CANTOPEN,
+                                 QStringLiteral("フォルダ '%1' が見つかりません。").arg(folder));
+    if (!QFileInfo(folder).isWritable())
+        return detail::makeError(
+            SQLITE_CANTOPEN,
+            QStringLiteral("フォルダ '%1' に書き込む権限がありません。").arg(folder));
+    return detail::makeError(SQLITE_CANTOPEN,
+                             QStringLiteral("'%1' を作成できません。").arg(target));
+}
+
 // Builds a new database in a temporary file beside the target and renames it
 // into place only when complete, so a failure leaves nothing at the target and
 // a target that appeared meanwhile is never replaced.
@@ -461,8 +489,7 @@ Error buildBeside(const QString& target,
     // program of the folder takes it for a leftover meanwhile.
     io::TemporaryBeside temporary(target);
     if (!temporary.create())
-        return detail::makeError(SQLITE_CANTOPEN,
-                                 QStringLiteral("%1: %2").arg(target, temporary.errorString()));
+        return creationFailure(target);
     const QString temporaryPath = temporary.path();
     Error error;
     {
@@ -866,8 +893,91 @@ Result<qsizetype> firstTooLong(sqlite3* handle, const QString& table,
     return found.error();
 }
 
+// A unique key of a table: its columns (folded as the engine compares names;
+// empty for an expression) and their collations, and what the user is told
+// it is.
+struct UniqueKey
+{
+    QStringList columns;
+    QStringList collations;
+    QString shown;
+};
+
+Result<QList<UniqueKey>> uniqueKeysOf(sqlite3* handle, const QString& table, bool withoutRowid)
+{
+    QList<UniqueKey> keys;
+    // An INTEGER PRIMARY KEY is the rowid itself and has no index of its own.
+    auto columns = prepareRaw(
+        handle, QStringLiteral("SELECT name, upper(type) = 'INTEGER', (SELECT count(*) FROM "
+                               "pragma_table_info(?1, 'main') WHERE pk > 0) FROM "
+                               "pragma_table_info(?1, 'main') WHERE pk > 0"));
+    if (!columns)
+        return columns.error();
+    bindText(columns->get(), 1, table);
+    auto pk = step(handle, columns->get());
+    if (!pk)
+        return pk.error();
+    if (*pk && !withoutRowid && sqlite3_column_int(columns->get(), 1) != 0 &&
+        sqlite3_column_int(columns->get(), 2) == 1)
+        keys.append({{text::foldAsciiCase(columnText(columns->get(), 0))},
+                     {QStringLiteral("BINARY")},
+                     QStringLiteral("主キー（PRIMARY KEY）")});
+
+    auto indexes = prepareRaw(handle, QStringLiteral("SELECT name, origin FROM "
+                                                     "pragma_index_list(?1, 'main') WHERE "
+                                                     "\"unique\" = 1 ORDER BY seq DESC"));
+    if (!indexes)
+        return indexes.error();
+    auto parts = prepareRaw(handle, QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?1, "
+                                                   "'main') WHERE key = 1 ORDER BY seqno"));
+    if (!parts)
+        return parts.error();
+    bindText(indexes->get(), 1, table);
+    for (;;) {
+        auto index = step(handle, indexes->get());
+        if (!index)
+            return index.error();
+        if (!*index)
+            return keys;
+        const QString name = columnText(indexes->get(), 0);
+        const QString origin = columnText(indexes->get(), 1);
+        UniqueKey key;
+        key.shown = origin == u"pk"  ? QStringLiteral("主キー（PRIMARY KEY）")
+                    : origin == u"u" ? QStringLiteral("一意制約（UNIQUE）")
+                                     : QStringLiteral("一意のインデックス '%1'").arg(name);
+        sqlite3_reset(parts->get());
+        bindText(parts->get(), 1, name);
+        for (;;) {
+            auto part = step(handle, parts->get());
+            if (!part)
+                return part.error();
+            if (!*part)
+                break;
+            key.columns.append(text::foldAsciiCase(columnText(parts->get(), 0)));
+            key.collations.append(columnText(parts->get(), 1).toUpper());
+        }
+        keys.append(key);
+    }
+}
+
+// Whether a unique key is one the table may carry: it holds every column of
+// a declared key, each compared as written.
+bool keyAllowed(const UniqueKey& key, const QList<QStringList>& declared)
+{
+    for (const QStringList& allowed : declared) {
+        const bool covered = std::all_of(allowed.begin(), allowed.end(), [&key](const QString& c) {
+            const qsizetype at = key.columns.indexOf(text::foldAsciiCase(c));
+            return at >= 0 && key.collations.at(at) == u"BINARY";
+        });
+        if (covered && !allowed.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // The file holds each table the reader reads, as a table, with each column
-// it reads, and no value longer than its column's limit.
+// it reads, no unique key the system does not declare on it, and no value
+// longer than its column's limit.
 Error checkContents(sqlite3* handle, const QString& path, const Reads& reads)
 {
     for (const ReadTable& table : reads) {
@@ -887,6 +997,13 @@ Error checkContents(sqlite3* handle, const QString& path, const Reads& reads)
                 present.append(column);
             else if (!column.optional)
                 return lacksColumn(path, table.name, column.name);
+        }
+        auto keys = uniqueKeysOf(handle, table.name, shape->withoutRowid);
+        if (!keys)
+            return keys.error();
+        for (const UniqueKey& key : *keys) {
+            if (!keyAllowed(key, table.keys))
+                return carriesConstraint(path, table.name, key.shown);
         }
         if (present.isEmpty())
             continue;
@@ -911,6 +1028,38 @@ Error makeError(int number, const QString& text)
 Error fileNotFound(const QString& path)
 {
     return makeError(FileNotFound, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
+}
+
+QString barredFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+    QString way;
+    for (const QString& part : parts) {
+        way += u'/' + part;
+        if (::access(QFile::encodeName(way).constData(), X_OK) != 0 && errno == EACCES)
+            return way;
+    }
+    return {};
+}
+
+Error missingFile(const QString& path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == EACCES) {
+        const QString barred = barredFolder(path);
+        if (!barred.isEmpty())
+            return makeError(SQLITE_CANTOPEN,
+                             QStringLiteral("フォルダ '%1' を開く権限がありません。").arg(barred));
+    }
+    // A folder that cannot be listed may hold the file under another letter
+    // case, where it was looked for.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.isDir() && !folder.isReadable())
+        return makeError(
+            SQLITE_CANTOPEN,
+            QStringLiteral("フォルダ '%1' を読み込む権限がありません。").arg(folder.filePath()));
+    return fileNotFound(path);
 }
 
 Error tableNotFound(const QString& name)
@@ -1011,7 +1160,7 @@ Error fileError(int rc, const QStringList& files, bool readOnlyConnection,
     if (files.size() == 1) {
         const QFileInfo file(files.first());
         if (!file.exists())
-            return fileNotFound(files.first());
+            return missingFile(files.first());
         if (!file.isFile())
             return makeError(
                 primary, QStringLiteral("'%1' はファイルではありません。").arg(file.filePath()));
@@ -1468,7 +1617,7 @@ Error Database::attach(const QString& path, const QString& schema, const QString
     if (!connection_)
         return notOpen();
     if (!QFileInfo(path).isFile())
-        return detail::fileNotFound(path);
+        return detail::missingFile(path);
     Error error = execute(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(quoteName(schema)),
                           {QVariant(path)});
     if (!error.ok())

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -28,12 +29,22 @@ struct ReadTable
     // table may be kept without one (as the library's unit-price files keep
     // their prices). Any other table kept WITHOUT ROWID is refused.
     bool mayLackRowid = false;
+    // The unique keys the system's own files declare on the table (its
+    // primary key, its unique indexes), each the names of its columns. The
+    // system writes the table by these keys alone: any other unique key
+    // (a UNIQUE index or constraint, a primary key on other columns) would
+    // refuse its writes later as duplicates, and is refused with the file.
+    // A key that holds every column of a declared one, each compared as
+    // written (no other collation), is no stricter and is taken.
+    QList<QStringList> keys = {};
 };
 
 // Everything a reader takes from a database from outside. The file is
 // refused, before any row is read, when one of the tables is missing or is
 // anything but a table, when it is kept without a rowid the reader needs,
-// when it lacks a column that is not optional, or when a value in one of
+// when it lacks a column that is not optional, when one of the tables
+// carries a unique key its keys do not allow (a table the reader does not
+// read is never written by it, whatever its keys), or when a value in one of
 // the columns is longer than the column's limit.
 using Reads = QList<ReadTable>;
 

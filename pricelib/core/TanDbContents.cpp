@@ -107,6 +107,30 @@ QStringList names(std::initializer_list<const char16_t*> list)
     return result;
 }
 
+// The primary key each table has in the system's own files (the schemas of
+// Tan.ktd, Tan.std, Tan.jkd and of the search files): the one unique key a
+// table from outside may carry.
+QHash<QString, QStringList> makeKeys()
+{
+    QHash<QString, QStringList> keys;
+    const QStringList price = names({u"単価管理番号", u"コード"});
+    const QStringList row = names({u"単価管理番号", u"親コード", u"行番号"});
+    const QStringList generation = names({u"単価管理番号"});
+    for (const char16_t* table : {u"D_基礎単価", u"D_施工単価H", u"D_設計書H"})
+        keys.insert(QString::fromUtf16(table), price);
+    for (const char16_t* table : {u"D_施工単価G", u"D_設計書G"})
+        keys.insert(QString::fromUtf16(table), row);
+    for (const char16_t* table : {u"D_基礎単価管理", u"D_施工単価管理", u"D_設計書管理"})
+        keys.insert(QString::fromUtf16(table), generation);
+    keys.insert(QStringLiteral("D_基本工事情報"), names({u"工事管理番号"}));
+    keys.insert(QStringLiteral("条件単価表ヘッダ"), names({u"管理番号"}));
+    keys.insert(QStringLiteral("数値式タイトル"), names({u"管理番号"}));
+    keys.insert(QStringLiteral("基本運転タイトル"), names({u"基本運転コード"}));
+    keys.insert(QStringLiteral("損料算定表"), names({u"コード"}));
+    keys.insert(QStringLiteral("割増対象賃金比"), names({u"単価コード"}));
+    return keys;
+}
+
 const QStringList& kisotanColumns()
 {
     static const QStringList columns =
@@ -232,6 +256,9 @@ db::ReadTable copiedTable(const QString& table, const QStringList& columns,
     // reads them by their key.
     read.mayLackRowid = table == TanDbNames::TblKisotan || table == TanDbNames::TblSekouH ||
                         table == TanDbNames::TblSekouG;
+    static const QHash<QString, QStringList> keys = makeKeys();
+    if (const auto key = keys.constFind(table); key != keys.constEnd())
+        read.keys = {*key};
     for (const QString& column : columns)
         read.columns.append({column, fieldBytes(column), optionalColumns.contains(column)});
     return read;
@@ -338,8 +365,14 @@ db::Reads classificationTables(const QString& prefix, const QString& keyColumn)
                               QStringLiteral("小分類")};
     for (int depth = 1; depth <= 3; ++depth) {
         db::ReadTable table{prefix + levels[depth - 1], {{keyColumn, db::NumberBytes}}};
-        for (int level = 1; level <= depth; ++level)
-            table.columns.append({QStringLiteral("区分%1").arg(level), db::NumberBytes});
+        // The key column, and the codes of an entry, which Bunrui.tb keeps
+        // unique.
+        QStringList codes;
+        for (int level = 1; level <= depth; ++level) {
+            codes.append(QStringLiteral("区分%1").arg(level));
+            table.columns.append({codes.last(), db::NumberBytes});
+        }
+        table.keys = {{keyColumn}, codes};
         table.columns.append({QStringLiteral("名称"), FieldBytes::BunruiName});
         reads.append(table);
     }

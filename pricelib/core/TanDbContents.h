@@ -18,7 +18,9 @@ namespace TanDbContents {
 // column the destination's table has, each held to its field's limit.
 // Columns of optionalColumns may be missing from the source. The library's
 // own price tables (D_基礎単価, D_施工単価H, D_施工単価G) may be kept without
-// a rowid, as the library keeps them; every other table needs one.
+// a rowid, as the library keeps them; every other table needs one. A table
+// may carry the primary key the system's files give it, and no other unique
+// key.
 [[nodiscard]] db::ReadTable copiedTable(const QString& table, const QStringList& columns,
                                         const QStringList& optionalColumns = {});
 
@@ -41,7 +43,7 @@ namespace TanDbContents {
 // A classification of three levels as the program reads it: the tables
 // prefix + 大分類, 中分類 and 小分類, each with its key column, its codes
 // 区分1 to 区分n and its 名称 (Bunrui.tb, and the lists beside the search
-// files).
+// files), unique by the key column and by the codes.
 [[nodiscard]] db::Reads classificationTables(const QString& prefix, const QString& keyColumn);
 
 // The tables of Tan.jkd that the merges of Quillet read: the conditional

@@ -346,7 +346,25 @@ Outcome installImage(const QString& imageFolder, const QString& workingFolder,
         outcome.error = QStringLiteral("cannot make the folder %1").arg(folder);
         return outcome;
     }
-    QLockFile lock(folder + QStringLiteral("/.install.lock"));
+    const QString lockPath = folder + QStringLiteral("/.install.lock");
+    // The lock is a plain file an install makes and removes. Anything else of
+    // that name is the user's: a lock file cannot be made where it stands,
+    // so the install would wait a minute and then take it for another
+    // install's lock, or write through a link.
+    const QFileInfo lockInfo(lockPath);
+    if (lockInfo.isSymLink()) {
+        outcome.error = linkText(lockPath, lockPath) +
+                        QStringLiteral(": it is no install's lock, and the install cannot run "
+                                       "while it is there");
+        return outcome;
+    }
+    if (lockInfo.exists() && !lockInfo.isFile()) {
+        outcome.error = QStringLiteral("%1 is no file: it is no install's lock, and the install "
+                                       "cannot run while it is there")
+                            .arg(lockPath);
+        return outcome;
+    }
+    QLockFile lock(lockPath);
     if (!lock.tryLock(60000)) {
         outcome.error = lockFailure(folder, lock.error());
         return outcome;

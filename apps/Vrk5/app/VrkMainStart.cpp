@@ -59,6 +59,7 @@ int runMainWindow()
 {
     frmVrkVer::FormShow(frmVrkVer::ModeSplash);
     frmVrkMain window;
+    QObject::connect(&window, &frmVrkMain::unloaded, [] { QCoreApplication::exit(0); });
     window.show();
     return QApplication::exec();
 }
@@ -227,6 +228,13 @@ int FixSampleJobs()
 
 int Main(const StartOptions& options)
 {
+    // The program ends when its main window closes, and only then. Start-up
+    // shows its dialogs before that window exists, and the window is hidden
+    // while 環境設定 is open or a companion program runs: a dialog or message
+    // closed then leaves no window shown, which Qt would otherwise take for
+    // the end of the program, closing every window still open (their own
+    // questions included) and leaving with the edits unsaved.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     VrkDec::InitPaths();
 
     QLockFile instance(instanceLockPath());

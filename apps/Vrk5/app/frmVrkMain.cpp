@@ -461,6 +461,8 @@ int frmVrkMain::ReadKojiTitle()
     if (status != 0) {
         MsgBox(QStringLiteral("工事タイトルが読み込めません\n\n") + title_->msg, vbExclamation,
                windowTitle());
+        const QString file = VrkSubFol::kojiFilePath(VrkDec::gKojiFol, VrkDec::gKojiHozonmei);
+        unreadJob_ = file.isEmpty() || VrkSubFol::isGone(file) ? QString() : VrkDec::gKojiHozonmei;
         VrkDec::gKojiHozonmei.clear();
         VrkDec::gKekkaTyoku = {};
     }
@@ -696,6 +698,7 @@ void frmVrkMain::openKojiSet()
 
 void frmVrkMain::changeCurrentJob(const QString& kojiFol, const QString& hozonmei)
 {
+    unreadJob_.clear();
     VrkDec::gKojiFol = kojiFol;
     VrkDec::gKojiHozonmei = hozonmei;
     VrkDec::gKekkaTyoku = {};
@@ -708,7 +711,7 @@ void frmVrkMain::changeCurrentJob(const QString& kojiFol, const QString& hozonme
 void frmVrkMain::writeCurrentJob()
 {
     QString folder = VrkDec::gKojiFol;
-    QString hozonmei = VrkDec::gKojiHozonmei;
+    QString hozonmei = VrkDec::gKojiHozonmei.isEmpty() ? unreadJob_ : VrkDec::gKojiHozonmei;
     // The job stays current for this session; only the next start would
     // open another one, so the user is told and nothing else is undone.
     if (VrkIniFileIO::CurrentKoji(VrkIniFileIO::ModeWrite, folder, hozonmei))
@@ -750,7 +753,7 @@ void frmVrkMain::mnuFolChange_Click()
         return;
     const QString folder = call.kojiFol;
     const QString listPath = paths::locateFixedName(folder, KojiDbNames::FileKojiList.toString());
-    if (!QFileInfo(listPath).isFile() &&
+    if (VrkSubFol::lacksKojiList(folder) &&
         MsgBox(QStringLiteral("ﾌｫﾙﾀﾞ : ") + folder +
                    QStringLiteral("\n工事ﾘｽﾄﾃﾞｰﾀがありません\n作成しますか？"),
                vbOKCancel + vbExclamation, kFolChange) == vbOK) {
@@ -854,4 +857,5 @@ void frmVrkMain::closeEvent(QCloseEvent* event)
 {
     writeCurrentJob();
     event->accept();
+    emit unloaded();
 }

@@ -50,6 +50,11 @@ public:
     // Runs a task as its button does.
     void cmdTask_Click(int index);
 
+signals:
+    // The window has closed (終了, the menu or the title bar): the program
+    // ends.
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -62,7 +67,10 @@ private:
 
     // Reads the current job's title. A failure is shown here and drops the
     // job (gKojiHozonmei empty), so callers go on with the summary as it then
-    // is; the status is for callers that want it.
+    // is; the status is for callers that want it. A job that is there but
+    // cannot be read now (no right to its folder, a share away, a damaged
+    // file) stays the client ini's current job until the user chooses
+    // another, so that the next start opens it again once it can be read.
     int ReadKojiTitle();
     void ShowKojiSummary();
     [[nodiscard]] bool CheckKojiEditable(const QString& caption);
@@ -102,6 +110,9 @@ private:
 
     frmVrkMainWindows windows_;
     std::unique_ptr<CVrkKojiTitle> title_;
+    // The save name of a job of gKojiFol dropped because its title could
+    // not be read, while the client ini keeps naming it.
+    QString unreadJob_;
 
     std::array<QPushButton*, TaskCount> cmdTask{};
     QPushButton* cmdSyosai = nullptr;

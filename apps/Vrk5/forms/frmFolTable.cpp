@@ -135,12 +135,12 @@ CFolTbl frmFolTable::gridRows() const
     return rows;
 }
 
-int frmFolTable::nextNo() const
+qint32 frmFolTable::nextNo() const
 {
-    int largest = 0;
-    for (int r = 1; r <= ssT->maxRows(); ++r)
-        largest = qMax(largest, static_cast<int>(ssT->value(ColNo, r)));
-    return largest + 1;
+    const qint32 no = VrkTblFileIO::NextFolNo(gridRows());
+    if (no < 0)
+        MsgBox(VrkTblFileIO::FolNoAtLimitText(), vbCritical, kCaption);
+    return no;
 }
 
 void frmFolTable::activate(int row)
@@ -185,7 +185,7 @@ void frmFolTable::cmd_Click(int index)
     case Add: {
         CFolTblRec rec;
         rec.no = nextNo();
-        if (editRecord(rec, rows))
+        if (rec.no > 0 && editRecord(rec, rows))
             appendRecord(rec);
         break;
     }
@@ -225,7 +225,7 @@ void frmFolTable::cmd_Click(int index)
     case CopyModify: {
         CFolTblRec rec = rowRecord(row);
         rec.no = nextNo();
-        if (editRecord(rec, rows))
+        if (rec.no > 0 && editRecord(rec, rows))
             appendRecord(rec);
         break;
     }

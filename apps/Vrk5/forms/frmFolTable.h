@@ -41,7 +41,8 @@ private:
     [[nodiscard]] CFolTbl gridRows() const;
     [[nodiscard]] CFolTblRec rowRecord(int row) const;
     void showRecord(int row, const CFolTblRec& rec);
-    [[nodiscard]] int nextNo() const;
+    // The no of a new row; -1, after its message, when none is left.
+    [[nodiscard]] qint32 nextNo() const;
     [[nodiscard]] bool editRecord(CFolTblRec& rec, const CFolTbl& rows);
     void appendRecord(const CFolTblRec& rec);
     void activate(int row);

@@ -140,9 +140,11 @@ private:
 // the folder, after asking. False when the folder has no list afterwards.
 bool prepareList(const QString& folder, const QString& caption)
 {
-    const QString listPath = paths::locateFixedName(folder, KojiDbNames::FileKojiList.toString());
-    if (QFileInfo(listPath).isFile())
+    // A list that cannot be reached is read all the same, so that its
+    // reading names the folder and the reason.
+    if (!VrkSubFol::lacksKojiList(folder))
         return true;
+    const QString listPath = paths::locateFixedName(folder, KojiDbNames::FileKojiList.toString());
     if (MsgBox(QStringLiteral("ﾌｫﾙﾀﾞ : ") + folder +
                    QStringLiteral("\n工事ﾘｽﾄﾃﾞｰﾀがありません\n作成しますか？"),
                vbExclamation + vbOKCancel, caption) != vbOK)
@@ -306,7 +308,11 @@ frmVrkKojiSet::~frmVrkKojiSet() = default;
 
 int frmVrkKojiSet::FormShow(QWidget* parent, QString& kojiFol, QString& hozonmei)
 {
-    if (!QFileInfo(kojiFol).isDir()) {
+    // A folder that cannot be reached now (no right on a folder on its way,
+    // a share away) is not taken for a missing one: reading its list names
+    // the folder and the reason.
+    const QFileInfo folder(kojiFol);
+    if (!folder.isDir() && (folder.exists() || VrkSubFol::isGone(kojiFol))) {
         MsgBox(kojiFol + QStringLiteral("\nﾌｫﾙﾀﾞが存在しません\n工事ﾌｫﾙﾀﾞを変更して下さい"),
                vbCritical, QString());
         return 0;

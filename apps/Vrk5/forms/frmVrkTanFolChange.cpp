@@ -161,21 +161,28 @@ void frmVrkTanFolChange::offerRegistration()
     const QString title = cboTitle->currentText();
     if (vb::RTrim(title).isEmpty())
         return;
-    int largestNo = 0;
     for (const CFolTblRec& rec : VrkDec::gFolTbl.gyo) {
         if (sameText(rec.Title, title))
             return;
         if (sameText(rec.corvanfol, corvanfol) && sameText(rec.sekotanfol, sekotanfol) &&
             sameText(rec.kisotanfol, kisotanfol))
             return;
-        largestNo = qMax(largestNo, int(rec.no));
+    }
+    // Nothing is offered that could not be registered; the job takes the
+    // folders all the same.
+    const qint32 no = VrkTblFileIO::NextFolNo(VrkDec::gFolTbl);
+    if (no < 0) {
+        MsgBox(QStringLiteral("単価フォルダをテーブルに登録できません\n\n") +
+                   VrkTblFileIO::FolNoAtLimitText(),
+               vbExclamation, kCaption);
+        return;
     }
     if (MsgBox(QStringLiteral("指定された設定単価名で、単価フォルダをテーブルに登録しますか"),
                vbQuestion + vbYesNo, kCaption) != vbYes)
         return;
     CFolTbl table = VrkDec::gFolTbl;
     CFolTblRec rec;
-    rec.no = largestNo + 1;
+    rec.no = no;
     rec.dispno = int(table.gyo.size()) + 1;
     rec.Title = title;
     rec.corvanfol = corvanfol;

@@ -92,10 +92,15 @@ TEST_F(CVrkKojiListTest, EmptyAndMissingListsAreTold)
     EXPECT_EQ(list.msg, QStringLiteral("工事一覧データがありません"));
     EXPECT_TRUE(list.gyo.isEmpty());
 
+    // The list's file and the reason are named.
     list.KojiFol = QDir(folder()).filePath(QStringLiteral("none"));
+    const QString missing =
+        QStringLiteral("工事一覧ファイルが開けません\nファイル '%1' が見つかりません。")
+            .arg(list.KojiFol + QStringLiteral("/VrkKoji.lst"));
     EXPECT_EQ(list.ReadList(), -2);
-    EXPECT_EQ(list.msg, QStringLiteral("工事一覧ファイルが開けません"));
+    EXPECT_EQ(list.msg, missing);
     EXPECT_EQ(list.WriteList(), -2);
+    EXPECT_EQ(list.msg, missing);
     EXPECT_FALSE(QFileInfo::exists(QDir(list.KojiFol).filePath(QStringLiteral("VrkKoji.lst"))));
 }
 

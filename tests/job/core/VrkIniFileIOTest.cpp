@@ -173,17 +173,23 @@ TEST(VrkIniFileIO, ValuesWrittenReadBack)
     EXPECT_EQ(readName, QStringLiteral("工事A"));
 }
 
+// A folder that is gone, or a file where it stood, is no job folder; the
+// save name stays for the job list of the Sample folder.
 TEST(VrkIniFileIO, CurrentJobInADeletedFolderFallsBackToSampleKeepingTheName)
 {
     ProgramState state;
-    ProgramState::writeText(
-        state.clientIni(),
-        QStringLiteral("[クライアント]\n処理対象工事=%1/gone,工事B\n").arg(state.programDir()));
-    QString folder;
-    QString name;
-    ASSERT_TRUE(CurrentKoji(3, folder, name));
-    EXPECT_EQ(folder, VrkDec::gProgPath + QStringLiteral("/Sample"));
-    EXPECT_EQ(name, QStringLiteral("工事B"));
+    ProgramState::writeText(state.programDir() + QStringLiteral("/file"), QStringLiteral("x"));
+    for (const char* stored : {"gone", "file", "file/below"}) {
+        SCOPED_TRACE(stored);
+        ProgramState::writeText(state.clientIni(),
+                                QStringLiteral("[クライアント]\n処理対象工事=%1/%2,工事B\n")
+                                    .arg(state.programDir(), QString::fromLatin1(stored)));
+        QString folder;
+        QString name;
+        ASSERT_TRUE(CurrentKoji(3, folder, name));
+        EXPECT_EQ(folder, VrkDec::gProgPath + QStringLiteral("/Sample"));
+        EXPECT_EQ(name, QStringLiteral("工事B"));
+    }
 }
 
 TEST(VrkIniFileIO, StoredFoldersGetForwardSlashes)

@@ -116,6 +116,42 @@ TEST(VrkMain, PendingFoldersStayWhenTheTableCannotBeWritten)
     EXPECT_FALSE(QFile::exists(VrkDec::gCliPath + QStringLiteral("/TanFol.inf")));
 }
 
+// A row after 2147483647 would be numbered -2147483648: the registration is
+// refused whole, naming the limit, and waits in TanFol.add.
+TEST(VrkMain, PendingFoldersAreRefusedAtTheLastNumber)
+{
+    ProgramState state;
+    ScriptedMessages messages;
+    CFolTbl existing;
+    existing.gyo << CFolTblRec{2147483647,           1,
+                               QStringLiteral("R6"), QStringLiteral("/a"),
+                               QStringLiteral("/b"), QStringLiteral("/c")};
+    QString description;
+    ASSERT_EQ(VrkTblFileIO::TblFolIO(4, 16, existing, description), 0);
+    const QByteArray table =
+        TestFolders::readFile(VrkDec::gCliPath + QStringLiteral("/TanFol.inf"));
+    ProgramState::writeText(addFile(), QStringLiteral("new\n"));
+
+    EXPECT_EQ(VrkMain::RegisterNewTankaFolders(description), 6);
+    EXPECT_EQ(description,
+              QStringLiteral("番号が上限の 2147483647 に達しています(設定単価調整用)"));
+    EXPECT_TRUE(QFile::exists(addFile()));
+    EXPECT_EQ(TestFolders::readFile(VrkDec::gCliPath + QStringLiteral("/TanFol.inf")), table);
+
+    // One number below the limit still takes one row, and no second one.
+    existing.gyo[0].no = 2147483646;
+    ASSERT_EQ(VrkTblFileIO::TblFolIO(4, 16, existing, description), 0);
+    ProgramState::writeText(addFile(), QStringLiteral("one\ntwo\n"));
+    EXPECT_EQ(VrkMain::RegisterNewTankaFolders(description), 6);
+    ProgramState::writeText(addFile(), QStringLiteral("one\n"));
+    ASSERT_EQ(VrkMain::RegisterNewTankaFolders(description), 0) << description.toStdString();
+    CFolTbl read;
+    ASSERT_EQ(VrkTblFileIO::TblFolIO(3, 16, read, description), 0);
+    ASSERT_EQ(read.gyo.size(), 2);
+    EXPECT_EQ(read.gyo[1].no, 2147483647);
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST(VrkDec, StartUpFoldersFollowTheTwoRootsAndTheVariant)
 {
     ProgramState state;

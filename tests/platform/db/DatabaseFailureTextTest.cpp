@@ -1,4 +1,5 @@
 #include "FaultVfs.h"
+#include "OwnerRights.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
 
@@ -161,8 +162,9 @@ TEST(DatabaseFailureText, SaysWhichFileAndWhy)
 // cannot be written and a folder that takes no journal each say so.
 TEST(DatabaseFailureText, SaysWhichRightIsMissing)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser has every right";
+    const OwnerRights rights;
+    if (!rights.holds())
+        GTEST_SKIP() << "this superuser keeps every right";
     TestFolders folders;
     const QString work = QFileInfo(folders.workDir()).canonicalFilePath();
     QDir().mkpath(work + "/locked");
@@ -192,6 +194,51 @@ TEST(DatabaseFailureText, SaysWhichRightIsMissing)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(error.text,
               QStringLiteral("フォルダ '%1' に書き込む権限がありません。").arg(work + "/locked"));
+}
+
+// A file in a folder the user may not enter, or may not list (where it may
+// stand under another letter case), is no missing file: the folder and the
+// right are named. So is a folder that takes no new file.
+TEST(DatabaseFailureText, NamesTheFolderThatKeepsAFileOutOfReach)
+{
+    const OwnerRights rights;
+    if (!rights.holds())
+        GTEST_SKIP() << "this superuser keeps every right";
+    TestFolders folders;
+    const QString work = QFileInfo(folders.workDir()).canonicalFilePath();
+    QDir().mkpath(work + "/jobs/inner");
+    const QString path = makeFile(work + "/jobs/inner/Tan.std");
+    const QString jobs = work + "/jobs";
+    const QString inner = jobs + "/inner";
+    const auto set = [](const QString& folder, QFileDevice::Permissions permissions) {
+        ASSERT_TRUE(QFile::setPermissions(folder, permissions));
+    };
+    const QFileDevice::Permissions all =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+    set(jobs, {});
+    db::Error error = db::Database::open(path, ";pwd=pw").error();
+    EXPECT_EQ(error.number, SQLITE_CANTOPEN);
+    EXPECT_EQ(error.text, QStringLiteral("フォルダ '%1' を開く権限がありません。").arg(jobs));
+    error = db::Database::create(inner + "/new.std", "pw").error();
+    EXPECT_EQ(error.text, QStringLiteral("フォルダ '%1' を開く権限がありません。").arg(jobs));
+    set(jobs, all);
+
+    set(inner, QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    error = db::Database::open(inner + "/tan.std", ";pwd=pw").error();
+    EXPECT_EQ(error.text, QStringLiteral("フォルダ '%1' を読み込む権限がありません。").arg(inner));
+    EXPECT_TRUE(db::Database::open(path, ";pwd=pw").ok()) << "the name as it stands is found";
+
+    set(inner, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    error = db::Database::create(inner + "/new.std", "pw").error();
+    EXPECT_EQ(error.number, SQLITE_CANTOPEN);
+    EXPECT_EQ(error.text, QStringLiteral("フォルダ '%1' に書き込む権限がありません。").arg(inner));
+    set(inner, all);
+
+    error = db::Database::open(inner + "/none.std", ";pwd=pw").error();
+    EXPECT_EQ(error.number, db::FileNotFound);
+    EXPECT_EQ(error.text,
+              QStringLiteral("ファイル '%1' が見つかりません。").arg(inner + "/none.std"));
 }
 
 // A file another program keeps locked is named as in use however it is

@@ -194,8 +194,11 @@ TEST_F(UntrustedDatabaseTest, RefusesATableWithoutTheRowidItsReaderNeeds)
                                        "せん。");
     EXPECT_EQ(bytesOf(path), before);
 
+    // A table kept without a rowid is kept by its primary key, which the
+    // reader then declares.
     db::Reads byKey = kReads;
     byKey[0].mayLackRowid = true;
+    byKey[0].keys = {{QStringLiteral("crafted_key")}};
     auto keyed = db::Database::openUntrusted(path, ";pwd=dozoruz", byKey);
     ASSERT_TRUE(keyed.ok()) << keyed.error().text.toStdString();
     auto count = keyed->recordCount("t");
@@ -304,6 +307,77 @@ TEST_F(UntrustedDatabaseTest, RefusesATableHoldingItsRowsToMoreThanTheSystemDoes
         EXPECT_EQ(opened.error().number, db::UnrecognizedFormat);
         EXPECT_EQ(opened.error().text, "データベース '" + path + "' のテーブル 'x' には" +
                                            QString::fromUtf8(c.carried) +
+                                           "があるため使用できません。");
+    }
+}
+
+// The program writes each table by the keys the system's own files declare
+// on it: another unique key (an index, a UNIQUE constraint, a primary key of
+// other columns, an INTEGER PRIMARY KEY) would refuse those writes later as
+// duplicates, naming no file. It is refused by name. A key that holds every
+// column of a declared one, compared as written, is no stricter and is
+// taken, as is any key of a table the reader does not read.
+TEST_F(UntrustedDatabaseTest, RefusesAUniqueKeyTheSystemDoesNotDeclare)
+{
+    db::Reads reads = kReads;
+    reads.append(
+        {QStringLiteral("k"),
+         {{QStringLiteral("a"), 10}, {QStringLiteral("b"), 10}, {QStringLiteral("c"), 10}}});
+    reads.last().keys = {{QStringLiteral("a"), QStringLiteral("b")}};
+    const struct
+    {
+        const char* name;
+        const char* definition;
+        const char* carried; // empty: taken
+    } cases[] = {
+        {"the declared key", "CREATE TABLE k (a TEXT, b TEXT, c TEXT, PRIMARY KEY (a, b))", ""},
+        {"the declared key as an index",
+         "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE UNIQUE INDEX ki ON k (B, A)", ""},
+        {"a wider key",
+         "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE UNIQUE INDEX ki ON k (c, b, a)", ""},
+        {"a plain index", "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE INDEX ki ON k (c)", ""},
+        {"a key of an unread table",
+         "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE UNIQUE INDEX li ON log (b)", ""},
+        {"another column",
+         "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE UNIQUE INDEX ki ON k (c)",
+         "一意のインデックス 'ki'"},
+        {"a narrower key",
+         "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE UNIQUE INDEX ki ON k (a)",
+         "一意のインデックス 'ki'"},
+        {"a key blind to case",
+         "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE UNIQUE INDEX ki ON k (a COLLATE NOCASE, "
+         "b)",
+         "一意のインデックス 'ki'"},
+        {"a partial key of another column",
+         "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE UNIQUE INDEX ki ON k (c) WHERE c > ''",
+         "一意のインデックス 'ki'"},
+        {"a UNIQUE constraint", "CREATE TABLE k (a TEXT, b TEXT, c TEXT UNIQUE)",
+         "一意制約（UNIQUE）"},
+        {"another primary key", "CREATE TABLE k (a TEXT, b TEXT, c TEXT PRIMARY KEY)",
+         "主キー（PRIMARY KEY）"},
+        {"another INTEGER PRIMARY KEY", "CREATE TABLE k (a TEXT, b TEXT, c INTEGER PRIMARY KEY)",
+         "主キー（PRIMARY KEY）"},
+        {"a key on a table of no declared key",
+         "CREATE TABLE k (a TEXT, b TEXT, c TEXT); CREATE UNIQUE INDEX ui ON u (名称)",
+         "一意のインデックス 'ui'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeDownload(QStringLiteral("key%1.jkd").arg(&c - cases));
+        {
+            db::Database database = writable(path);
+            ASSERT_TRUE(database.executeScript(c.definition).ok());
+        }
+        const auto opened = db::Database::openUntrusted(path, ";pwd=dozoruz", reads);
+        if (!*c.carried) {
+            EXPECT_TRUE(opened.ok()) << opened.error().text.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().number, db::UnrecognizedFormat);
+        const QString table = QString::fromUtf8(c.name).contains(u"no declared") ? "u" : "k";
+        EXPECT_EQ(opened.error().text, "データベース '" + path + "' のテーブル '" + table +
+                                           "' には" + QString::fromUtf8(c.carried) +
                                            "があるため使用できません。");
     }
 }

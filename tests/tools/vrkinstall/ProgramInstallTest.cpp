@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <limits>
 #include <sys/wait.h>
@@ -676,6 +677,54 @@ TEST_F(ProgramInstallTest, AFolderThatMayNotBeWrittenIsToldWithTheReason)
     EXPECT_TRUE(error.contains(folder())) << qPrintable(error);
     EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << qPrintable(error);
     EXPECT_FALSE(error.contains(QStringLiteral("another install"))) << qPrintable(error);
+}
+
+// A link or a folder named as the install's lock is no lock: it is named at
+// once, and left as it is, rather than waited on for a minute and taken for
+// another install that is still running.
+TEST_F(ProgramInstallTest, SomethingElseNamedAsTheLockIsNamedAtOnce)
+{
+    run();
+    QTemporaryDir outside;
+    const QString lock = folder(".install.lock");
+    const QString named = outside.filePath(QStringLiteral("named"));
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        QString shown;
+    } cases[] = {
+        {"a link naming nothing", [&] { ASSERT_TRUE(QFile::link(named, lock)); },
+         lock + QStringLiteral(" is a link to ") + named},
+        {"a link to a file",
+         [&] {
+             write(named, "the user's own");
+             ASSERT_TRUE(QFile::link(named, lock));
+         },
+         lock + QStringLiteral(" is a link to ") + named},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(lock)); },
+         lock + QStringLiteral(" is no file")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        QElapsedTimer clock;
+        clock.start();
+        const install::Outcome outcome = install::installImage(image(), folder(), kPassword);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_TRUE(outcome.error.startsWith(c.shown)) << qPrintable(outcome.error);
+        EXPECT_FALSE(outcome.error.contains(QStringLiteral("another install")));
+        EXPECT_TRUE(QFileInfo(lock).isSymLink() || QFileInfo(lock).isDir());
+        if (QFileInfo::exists(named)) {
+            EXPECT_EQ(bytesOf(named), QByteArray("the user's own"));
+        }
+        QFile::remove(lock);
+        QDir(lock).removeRecursively();
+        QFile::remove(named);
+    }
+    // Gone, the install runs again.
+    expectNothingDone(run());
 }
 
 // The line that names a shipped file set beside the user's goes out before

@@ -2,6 +2,7 @@
 
 #include "DesktopOpenRecorder.h"
 #include "FormTesting.h"
+#include "OwnerRights.h"
 #include "base/core/CFolTbl.h"
 #include "conditional/core/JKTEditCom.h"
 #include "design/ui/SekkeiWindows.h"
@@ -534,6 +535,87 @@ TEST_F(MainWindowTest, JobSelectionChangesTheCurrentJobAndTheClientIni)
     VrkDec::gKojiHozonmei = QStringLiteral("job1");
     window->close();
     EXPECT_EQ(iniJob(), std::make_pair(jobFol, QStringLiteral("job1")));
+}
+
+// A job list that cannot be read is named with the reason, and 工事設定
+// changes nothing.
+TEST_F(MainWindowTest, AJobListThatCannotBeReadIsNamedWithTheReason)
+{
+    const OwnerRights rights;
+    if (!rights.holds())
+        GTEST_SKIP() << "this superuser keeps every right";
+    ASSERT_EQ(jobfixture::makeList(jobFol), QString());
+    const QString list = jobFol + QStringLiteral("/VrkKoji.lst");
+    ASSERT_TRUE(QFile::setPermissions(list, QFileDevice::WriteOwner));
+    frmVrkMain window;
+    window.show();
+    ASSERT_EQ(messages.count(), 0) << qPrintable(messages.lastPrompt());
+    window.cmdTask_Click(frmVrkMain::TaskKojiSet);
+    ASSERT_TRUE(QFile::setPermissions(list, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(
+        messages.lastPrompt(),
+        QStringLiteral("工事一覧読み込みでエラーが発生しました\n工事一覧ファイルが開けません\n"
+                       "ファイル '%1' を読み込む権限がありません。")
+            .arg(list));
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("工事設定"));
+    EXPECT_EQ(VrkDec::gKojiHozonmei, QStringLiteral("job1"));
+}
+
+// A job folder that cannot be read is no folder without a job list and no
+// job whose file is missing: each window names the folder and the reason,
+// nothing offers to make a list over the one that is there, and the client
+// ini keeps the current job for the next start. So whether the job folder
+// itself is barred or a folder on the way to it (a share away).
+TEST_F(MainWindowTest, AJobFolderThatCannotBeReadKeepsTheCurrentJob)
+{
+    const OwnerRights rights;
+    if (!rights.holds())
+        GTEST_SKIP() << "this superuser keeps every right";
+    ASSERT_EQ(jobfixture::makeList(jobFol), QString());
+    // The job folder one level further down, behind a folder of its own.
+    const QString way = state.folders().workDir() + QStringLiteral("/share");
+    ASSERT_TRUE(QDir().mkpath(way));
+    ASSERT_TRUE(QDir().rename(jobFol, way + QStringLiteral("/jobs")));
+    jobFol = way + QStringLiteral("/jobs");
+    const QFileDevice::Permissions all =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString& barredFolder : {jobFol, way}) {
+        SCOPED_TRACE(barredFolder.toStdString());
+        messages.clear();
+        QString folder = jobFol;
+        QString job = QStringLiteral("job1");
+        ASSERT_TRUE(VrkIniFileIO::CurrentKoji(VrkIniFileIO::ModeWrite, folder, job));
+        ASSERT_TRUE(QFile::setPermissions(barredFolder, {}));
+        const QString barred =
+            QStringLiteral("フォルダ '%1' を開く権限がありません。").arg(barredFolder);
+        {
+            // As at the next start.
+            VrkDec::InitPaths();
+            EXPECT_EQ(VrkDec::gKojiFol, jobFol);
+            frmVrkMain window;
+            window.show();
+            window.cmdTask_Click(frmVrkMain::TaskKojiSet);
+            window.close();
+        }
+        ASSERT_TRUE(QFile::setPermissions(barredFolder, all));
+        const QStringList expected = {
+            QStringLiteral("工事タイトルが読み込めません\n\n工事データファイルが開けません\n") +
+                barred,
+            QStringLiteral(
+                "工事一覧読み込みでエラーが発生しました\n工事一覧ファイルが開けません\n") +
+                barred};
+        QStringList shown;
+        for (const msg::Message& message : messages.shown())
+            shown.append(message.prompt);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(iniJob(), std::make_pair(jobFol, QStringLiteral("job1")));
+
+        // Once it can be read, the next start opens it.
+        VrkDec::InitPaths();
+        frmVrkMain again;
+        EXPECT_EQ(label(again, "lblMituNo"), QStringLiteral("M-1"));
+    }
 }
 
 TEST_F(MainWindowTest, ACurrentJobTheClientIniCannotTakeIsReported)

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,36 @@ TEST_F(FolTableTest, AddedAndCopiedRowsTakeTheNextNumberAndAreSavedOnYes)
     EXPECT_EQ(saved.gyo[3].no, 6);
     EXPECT_EQ(saved.gyo[4].dispno, 5);
     EXPECT_EQ(saved.gyo[2].Title, "市単価R6");
+}
+
+// Past a row numbered 2147483647 a new row would be numbered -2147483648:
+// 追加 and 複写後修正 are refused before the row dialog opens, and the table
+// keeps its rows.
+TEST_F(FolTableTest, NoRowIsAddedPastTheLastNumber)
+{
+    VrkDec::gFolTbl.gyo[2].no = 2147483647;
+    open();
+    grid->setActiveCell(1, 1);
+    for (const char* command : {"cmd_0", "cmd_5"}) {
+        SCOPED_TRACE(command);
+        messages.clear();
+        bool rowDialog = false;
+        QTimer::singleShot(0, [&rowDialog] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                rowDialog = true;
+                dialog->reject();
+            }
+        });
+        click(table.get(), command);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(rowDialog);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), "番号が上限の 2147483647 に達しています");
+        EXPECT_EQ(messages.lastTitle(), "設定単価編集");
+        EXPECT_EQ(numbers(), QStringList({"1", "2", "2147483647"}));
+    }
+    click(table.get(), "cmdEnd");
+    EXPECT_EQ(table->Status(), 7);
 }
 
 TEST_F(FolTableTest, TheCallersRowCannotBeDeletedButMoves)

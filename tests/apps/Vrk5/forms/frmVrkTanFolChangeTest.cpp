@@ -126,3 +126,21 @@ TEST_F(TanFolChangeTest, UnknownTripleIsOfferedForRegistrationOnce)
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(change->sekotanfol, setD);
 }
+
+// With a row numbered 2147483647 no further row can be numbered: nothing is
+// offered, the user is told why, and the job takes the folders all the same.
+TEST_F(TanFolChangeTest, NoRegistrationIsOfferedPastTheLastNumber)
+{
+    VrkDec::gFolTbl.gyo[1].no = 2147483647;
+    const QString setC = makeSet("setC");
+    EXPECT_EQ(
+        open(setC, setC, setC, [&](QDialog* d) { child<QAbstractButton>(d, "cmdOK_0")->click(); }),
+        1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(),
+              "単価フォルダをテーブルに登録できません\n\n番号が上限の 2147483647 に達しています");
+    EXPECT_EQ(messages.lastTitle(), "設定単価変更");
+    EXPECT_EQ(change->corvanfol, setC);
+    EXPECT_FALSE(QFile::exists(VrkDec::gCliPath + "/TanFol.inf"));
+    EXPECT_EQ(VrkDec::gFolTbl.gyo.size(), 2);
+}

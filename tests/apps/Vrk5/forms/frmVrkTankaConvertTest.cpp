@@ -230,6 +230,20 @@ TEST_F(TankaConvertTest, ACraftedSourceIsRefusedAndNothingReachesTheDestination)
         {"CHECK on コード", 12, "Tan.std", "unitprice/Tan.std.sql",
          [](db::Database& d) { return addCheck(d, "D_施工単価H", "length(\"コード\") < 8"); },
          "' のテーブル 'D_施工単価H' にはチェック制約（CHECK）があるため使用できません。"},
+        // A key of its own would refuse a later save of a table named as
+        // another, or of a price the file's own key does not hold apart.
+        {"UNIQUE 名称", 11, "Tan.jkd", "conditional/Tan.jkd.sql",
+         [](db::Database& d) {
+             return d.executeScript("CREATE UNIQUE INDEX 名称だけ ON 条件単価表ヘッダ (名称)").text;
+         },
+         "' のテーブル '条件単価表ヘッダ' には一意のインデックス '名称だけ'があるため使用できま"
+         "せん。"},
+        {"UNIQUE コード", 13, "Tan.ktd", "unitprice/Tan.ktd.sql",
+         [](db::Database& d) {
+             return d.executeScript("CREATE UNIQUE INDEX コードだけ ON D_基礎単価 (コード)").text;
+         },
+         "' のテーブル 'D_基礎単価' には一意のインデックス 'コードだけ'があるため使用できませ"
+         "ん。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
