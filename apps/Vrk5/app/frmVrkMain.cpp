@@ -237,6 +237,8 @@ frmVrkMain::frmVrkMain(frmVrkMainWindows windows, QWidget* parent)
     if (VrkDec::gSekkeiType == 1) {
         for (int task : {TaskSekkeiKosei, TaskKeihi, TaskPrint})
             cmdTask[task]->setEnabled(false);
+        if (auto* mnuPrint = findChild<QAction*>(QStringLiteral("mnuPrint")))
+            mnuPrint->setEnabled(false);
     }
 
     resize(ui::twipsToPixels(QSize(9600, 0), this).width(), sizeHint().height());

@@ -248,6 +248,8 @@ TEST_F(MainWindowTest, TableInputModeOpensItsEditorAndHasNoStructureOverheadOrPr
     const auto window = makeWindow();
     for (int task : {frmVrkMain::TaskSekkeiKosei, frmVrkMain::TaskKeihi, frmVrkMain::TaskPrint})
         EXPECT_FALSE(button(*window, task)->isEnabled()) << task;
+    // The menu offers no printing the button refuses.
+    EXPECT_FALSE(action(*window, "mnuPrint")->isEnabled());
     window->cmdTask_Click(frmVrkMain::TaskSekkeiSakusei);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].id, Id::frmVrkSekkeiHyoInp);
