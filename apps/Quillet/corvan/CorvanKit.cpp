@@ -3,6 +3,7 @@
 #include "apps/Quillet/corvan/KihonUntenRules.h"
 #include "apps/Quillet/editor/EditorKit.h"
 #include "conditional/ui/JktUiKit.h"
+#include "platform/msg/MessageService.h"
 #include "platform/ui/WindowChrome.h"
 
 #include <QDialog>
@@ -79,6 +80,39 @@ void KeptPlacement::store()
 QString failure(const QString& head, qint32 number, const QString& text)
 {
     return QStringLiteral("%1\r\n\r\nｴﾗｰ番号=%2(%3)").arg(head).arg(number).arg(text);
+}
+
+namespace {
+
+class SuryoLeave : public QObject
+{
+public:
+    explicit SuryoLeave(QLineEdit* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::FocusOut && !refusing_) {
+            if (const QString refused = KihonUntenRules::SuryoRefusal(box_->text());
+                !refused.isEmpty()) {
+                refusing_ = true;
+                MsgBox(refused, vbCritical, box_->window()->windowTitle());
+                refusing_ = false;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* box_;
+    bool refusing_ = false;
+};
+
+} // namespace
+
+void nameSuryoWhenLeft(QLineEdit* box)
+{
+    box->installEventFilter(new SuryoLeave(box));
 }
 
 } // namespace CorvanKit

@@ -35,6 +35,9 @@ struct RowFields
     QPushButton* cmdTani = nullptr;
 };
 [[nodiscard]] RowFields rowFields(QDialog* dialog, QGridLayout* grid, int nameWidth);
+// Names a 数量 the line cannot hold where the box is left, once, under the
+// dialog's caption; the box keeps what was typed, and OK checks it again.
+void nameSuryoWhenLeft(QLineEdit* box);
 
 // A list window's placement under its window-size key: put back when made
 // (centred when none is stored), and written by store().

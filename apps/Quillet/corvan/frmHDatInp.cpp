@@ -8,7 +8,6 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +37,7 @@ frmHDatInp::frmHDatInp(UntenRowEdit& edit, QWidget* parent) : QDialog(parent), e
     txtSuryo = EditorKit::hookedBox(this, 0);
     txtSuryo->setMaxLength(15);
     txtSuryo->setMaximumWidth(160);
-    txtSuryo->installEventFilter(this);
+    CorvanKit::nameSuryoWhenLeft(txtSuryo);
     g->addWidget(txtSuryo, 5, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("摘要"), this), 6, 0);
     txtTekiyo = EditorKit::hookedBox(this, 0);
@@ -91,18 +90,4 @@ void frmHDatInp::cmdOK_Click()
     edit_.rowTekiyo = txtTekiyo->text();
     edit_.rowAccepted = true;
     accept();
-}
-
-bool frmHDatInp::eventFilter(QObject* watched, QEvent* event)
-{
-    // A figure the line cannot hold is named where 数量 is left.
-    if (watched == txtSuryo && event->type() == QEvent::FocusOut && !refusing_) {
-        if (const QString refused = KihonUntenRules::SuryoRefusal(txtSuryo->text());
-            !refused.isEmpty()) {
-            refusing_ = true;
-            MsgBox(refused, vbCritical, windowTitle());
-            refusing_ = false;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

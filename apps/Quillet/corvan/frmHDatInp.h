@@ -31,12 +31,6 @@ public:
 
     void cmdOK_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     UntenRowEdit& edit_;
-    // A refusal of 数量 is showing: the focus its message takes is no second
-    // leave.
-    bool refusing_ = false;
 };

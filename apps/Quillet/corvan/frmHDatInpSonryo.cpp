@@ -13,7 +13,6 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbString.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +74,7 @@ frmHDatInpSonryo::frmHDatInpSonryo(UntenRowEdit& edit, QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral("数量"), this), 5, 0);
     txtSuryo = box(this, 15);
     txtSuryo->setMaximumWidth(160);
-    txtSuryo->installEventFilter(this);
+    CorvanKit::nameSuryoWhenLeft(txtSuryo);
     g->addWidget(txtSuryo, 5, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("摘要"), this), 6, 0);
     txtTekiyo = box(this, 50);
@@ -140,18 +139,4 @@ void frmHDatInpSonryo::cmdOK_Click()
     edit_.rowTekiyo = txtTekiyo->text();
     edit_.rowAccepted = true;
     accept();
-}
-
-bool frmHDatInpSonryo::eventFilter(QObject* watched, QEvent* event)
-{
-    // A figure the line cannot hold is named where 数量 is left.
-    if (watched == txtSuryo && event->type() == QEvent::FocusOut && !refusing_) {
-        if (const QString refused = KihonUntenRules::SuryoRefusal(txtSuryo->text());
-            !refused.isEmpty()) {
-            refusing_ = true;
-            MsgBox(refused, vbCritical, windowTitle());
-            refusing_ = false;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

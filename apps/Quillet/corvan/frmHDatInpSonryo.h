@@ -35,14 +35,8 @@ public:
 
     void cmdOK_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     UntenRowEdit& edit_;
-    // A refusal of 数量 is showing: the focus its message takes is no second
-    // leave.
-    bool refusing_ = false;
     // The machine's 日区分; none when the code is not in the table.
     std::optional<int> hiKubun_;
 };
