@@ -170,6 +170,16 @@ void BM_HyoInpCheckAndTotals(benchmark::State& state)
     window->close();
 }
 
+// The grid row of the sheet of that name; 0 when none.
+int rowOfSheet(const Grid& grid, const QString& name)
+{
+    for (int r = 1; r <= grid.maxRows(); ++r) {
+        if (grid.text(4, r) == name)
+            return r;
+    }
+    return 0;
+}
+
 // The totals after one sheet's 金額 has changed, as after the cell rules of
 // an edit: the changed row read again, the check and the sums.
 void BM_HyoInpTotalsAfterEdit(benchmark::State& state)
@@ -178,11 +188,7 @@ void BM_HyoInpTotalsAfterEdit(benchmark::State& state)
     const msg::ScopedMessageService scoped(&answers);
     auto window = openHyo();
     Grid& grid = *window->ss;
-    int row = 0;
-    for (int r = 1; r <= grid.maxRows() && row == 0; ++r) {
-        if (grid.text(4, r) == QStringLiteral("単価1000"))
-            row = r;
-    }
+    const int row = rowOfSheet(grid, QStringLiteral("単価1000"));
     bool other = false;
     for (auto _ : state) {
         other = !other;
@@ -203,11 +209,7 @@ void BM_HyoInpTypedQuantity(benchmark::State& state)
     const msg::ScopedMessageService scoped(&answers);
     auto window = openHyo();
     Grid& grid = *window->ss;
-    int row = 0;
-    for (int r = 1; r <= grid.maxRows() && row == 0; ++r) {
-        if (grid.text(4, r) == QStringLiteral("単価1"))
-            row = r;
-    }
+    const int row = rowOfSheet(grid, QStringLiteral("単価1"));
     bool other = false;
     for (auto _ : state) {
         grid.setActiveCell(ColSuryo, row);
