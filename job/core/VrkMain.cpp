@@ -71,10 +71,20 @@ int RegisterNewTankaFolders(QString& description)
         return pending.errorNumber != 0 ? pending.errorNumber : 75;
     }
 
+    // A start ended between the write of the table and the removal of
+    // TanFol.add left folders that are registered already: they are done,
+    // and are neither added a second time nor counted against the last
+    // number. Only the rows read count, so that a name listed twice still
+    // gets its second row.
+    const CFolTbl registered = table;
     qint32 count = static_cast<qint32>(table.gyo.size());
     for (const QString& line : pending.lines) {
         const QString name = paths::fromStoredPath(vb::Trim(line));
         if (name.isEmpty())
+            continue;
+        const QString folder = VrkDec::gProgPath + u'/' + name;
+        QString unused;
+        if (VrkTblFileIO::FindFolRow(folder, folder, folder, registered, unused) > 0)
             continue;
         // Refused whole, before anything is written; TanFol.add stays.
         const qint32 no = VrkTblFileIO::NextFolNo(table);
@@ -84,7 +94,6 @@ int RegisterNewTankaFolders(QString& description)
         }
         CFolTblRec rec;
         rec.Title = MakeUniqueTitle(name, table);
-        const QString folder = VrkDec::gProgPath + u'/' + name;
         rec.corvanfol = folder;
         rec.sekotanfol = folder;
         rec.kisotanfol = folder;
@@ -93,10 +102,12 @@ int RegisterNewTankaFolders(QString& description)
         table.gyo.append(rec);
     }
 
-    result = VrkTblFileIO::TblFolIO(VrkTblFileIO::ModeWrite, 16, table, description);
-    if (result != 0) {
-        description += u'(' + displayName + u')';
-        return result;
+    if (table.gyo.size() > registered.gyo.size()) {
+        result = VrkTblFileIO::TblFolIO(VrkTblFileIO::ModeWrite, 16, table, description);
+        if (result != 0) {
+            description += u'(' + displayName + u')';
+            return result;
+        }
     }
     if (!QFile::remove(addPath)) {
         // The rows are registered; a file left behind would register them

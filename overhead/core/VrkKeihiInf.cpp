@@ -44,6 +44,14 @@ void fault(const QString& item)
     MsgBox(FileFault + item, vbCritical, Error);
 }
 
+// Whether a key's value is taken as missing: the reader stops at such a row,
+// and the writer must never leave one (an emptied name written as "01=" made
+// the whole file unreadable).
+bool blankValue(const QString& value)
+{
+    return value.trimmed().isEmpty();
+}
+
 QString rowKey(int row)
 {
     return QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
@@ -64,23 +72,25 @@ bool flagOf(const QString& field)
     return vb::Val(field) != 0;
 }
 
+// False, after the message with the reason and the file, when the file
+// could not be loaded at all.
+bool loadForReading(ini::Document& document, const QString& fileName)
+{
+    const QString unloaded = LoadKeihiInfFile(document, fileName);
+    if (unloaded.isEmpty())
+        return true;
+    MsgBox(unloaded + QStringLiteral("\r\n") + QDir::toNativeSeparators(fileName), vbCritical,
+           Error);
+    return false;
+}
+
+// Reads a loaded document. A fault stops the reading and is kept by the
+// item the message names ("[工種]"), for the file's readers to show and for
+// the writer to check what it is about to write.
 class Reader
 {
 public:
-    explicit Reader(const QString& fileName)
-        : fileName_(fileName), unloaded_(LoadKeihiInfFile(document_, fileName))
-    {}
-
-    // False, after the message with the reason and the file, when the file
-    // could not be loaded at all.
-    [[nodiscard]] bool loaded() const
-    {
-        if (unloaded_.isEmpty())
-            return true;
-        MsgBox(unloaded_ + QStringLiteral("\r\n") + QDir::toNativeSeparators(fileName_), vbCritical,
-               Error);
-        return false;
-    }
+    explicit Reader(const ini::Document& document) : document_(document) {}
 
     // The fields of the key, at least `at least` of them (missing ones empty).
     QStringList fields(const QString& section, const QString& key, int atLeast = 1) const
@@ -134,10 +144,8 @@ public:
              int atLeast = 1) const
     {
         const QString text = document_.value(section, rowKey(i));
-        if (text.trimmed().isEmpty()) {
-            fault(item);
-            return false;
-        }
+        if (blankValue(text))
+            return refuse(item);
         values.clear();
         ProfileUty::SplitComma(text, values);
         while (values.size() < atLeast)
@@ -153,10 +161,8 @@ public:
     bool list(const QString& section, const QString& item, QList<KeihiKbn>& entries) const
     {
         const int n = count(section);
-        if (n < 1) {
-            fault(item);
-            return false;
-        }
+        if (n < 1)
+            return refuse(item);
         entries.clear();
         entries.reserve(room(section, n));
         QStringList f;
@@ -172,10 +178,8 @@ public:
     {
         const QString item = QLatin1Char('[') + section + QLatin1Char(']');
         const int n = count(section);
-        if (n < 1) {
-            fault(item);
-            return false;
-        }
+        if (n < 1)
+            return refuse(item);
         tbl.Gyo.clear();
         tbl.Gyo.reserve(room(section, n));
         QStringList f;
@@ -194,6 +198,16 @@ public:
         return true;
     }
 
+    // False, keeping the item, when the reading stops here.
+    bool refuse(const QString& item) const
+    {
+        if (fault_.isEmpty())
+            fault_ = item;
+        return false;
+    }
+    // The item of the fault that stopped the reading; empty when none did.
+    [[nodiscard]] const QString& faultItem() const { return fault_; }
+
 private:
     void unreadable(const QString& section) const
     {
@@ -201,10 +215,9 @@ private:
             unreadable_ = QLatin1Char('[') + section + QLatin1Char(']');
     }
 
-    QString fileName_;
-    ini::Document document_;
-    QString unloaded_;
+    const ini::Document& document_;
     mutable QString unreadable_;
+    mutable QString fault_;
 };
 
 // What of a file read whole the computation could not use; empty when
@@ -230,6 +243,59 @@ QString inconsistency(const KeihiParam& param)
     if (param.ChiikiCnt() > KeihiHoseiMax)
         return QStringLiteral("[地域]");
     return QString();
+}
+
+// Fills the record from a loaded document; the item of the fault that
+// stopped the reading ("[工種]"), or empty when the record was read whole.
+QString readDocument(KeihiParam& param, const ini::Document& document, KeihiFamily family)
+{
+    const bool land = family == KeihiFamily::Land;
+    const Reader file(document);
+    param.Version = file.fields(SecKeihi, QStringLiteral("Version"))[0];
+    param.Date = file.fields(SecKeihi, QStringLiteral("DATE"))[0];
+    if (!file.list(SecKosyu, QStringLiteral("[工種]"), param.Kosyu) ||
+        !file.list(SecChiiki, QStringLiteral("[地域]"), param.Chiiki))
+        return file.faultItem();
+
+    const int brackets = file.count(SecTaisyo);
+    if (brackets < 1)
+        return QStringLiteral("[対象額区分]");
+    param.Taisyo.clear();
+    param.Taisyo.reserve(file.room(SecTaisyo, brackets));
+    QStringList f;
+    for (int i = 1; i <= brackets; ++i) {
+        if (!file.row(SecTaisyo, i, QStringLiteral("[対象額区分]"), f, 5))
+            return file.faultItem();
+        KeihiTaisyoKbn bracket;
+        bracket.Midasi = {f[0], f[1], f[2]};
+        bracket.Kagen = file.figure(f[3], SecTaisyo);
+        bracket.Jogen = file.figure(f[4], SecTaisyo);
+        param.Taisyo.append(bracket);
+    }
+
+    if (!file.rows(SecGenba, param.Tbl(KeihiTblGenba), true))
+        return file.faultItem();
+    file.hosei(SecGenba, KeyHosei, param.Tbl(KeihiTblGenba));
+    if (land)
+        file.hosei(SecGenba, KeyHosei2, param.Tbl(KeihiTblSnow));
+    if (!file.rows(SecKyotu, param.Tbl(KeihiTblKyotu), true))
+        return file.faultItem();
+    file.hosei(SecKyotu, KeyHosei, param.Tbl(KeihiTblKyotu));
+    if (!file.rows(SecIppan, param.Tbl(KeihiTblIppan), false))
+        return file.faultItem();
+    file.hosei(SecIppan, KeyHosei, param.Tbl(KeihiTblIppan));
+    if (land) {
+        const QStringList rate = file.fields(SecImage, QStringLiteral("イメージアップ費率"), 2);
+        param.ImageA = file.figure(rate[0], SecImage);
+        param.ImageB = file.figure(rate[1], SecImage);
+        const QStringList ratio = file.fields(SecImage, QStringLiteral("比率"), 2);
+        param.ImageMax = file.figure(ratio[0], SecImage);
+        param.ImageFix = file.figure(ratio[1], SecImage);
+        file.hosei(SecImage, KeyHosei, param.Tbl(KeihiTblImage));
+    }
+    if (!file.unreadableItem().isEmpty())
+        return file.unreadableItem();
+    return inconsistency(param);
 }
 
 QString currencyText(Currency value)
@@ -293,8 +359,13 @@ public:
     void list(const QString& section, const QList<KeihiKbn>& entries)
     {
         put(section, KeyCnt, vb::CStr(entries.size()));
-        for (int i = 0; i < entries.size(); ++i)
+        for (int i = 0; i < entries.size(); ++i) {
+            // An empty name, or one of full-width blanks, would be written as
+            // a row the reader takes as missing; ASCII blanks are quoted.
+            if (ok_ && blankValue(ini::quoteField(entries[i].Name)))
+                fail(section, rowKey(i + 1), QStringLiteral("の名称が入力されていません"));
             text(section, rowKey(i + 1), entries[i].Name);
+        }
     }
     void rows(const QString& section, const KeihiRituTbl& tbl, bool withFlag)
     {
@@ -351,63 +422,13 @@ QString LoadKeihiInfFile(ini::Document& document, const QString& fileName)
 
 bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family)
 {
-    const bool land = family == KeihiFamily::Land;
     const Currency zeiritu = param.Zeiritu;
     param = KeihiParam();
     param.Zeiritu = zeiritu;
-    const Reader file(fileName);
-    if (!file.loaded())
+    ini::Document document;
+    if (!loadForReading(document, fileName))
         return false;
-    param.Version = file.fields(SecKeihi, QStringLiteral("Version"))[0];
-    param.Date = file.fields(SecKeihi, QStringLiteral("DATE"))[0];
-    if (!file.list(SecKosyu, QStringLiteral("[工種]"), param.Kosyu))
-        return false;
-    if (!file.list(SecChiiki, QStringLiteral("[地域]"), param.Chiiki))
-        return false;
-
-    const int brackets = file.count(SecTaisyo);
-    if (brackets < 1) {
-        fault(QStringLiteral("[対象額区分]"));
-        return false;
-    }
-    param.Taisyo.clear();
-    param.Taisyo.reserve(file.room(SecTaisyo, brackets));
-    QStringList f;
-    for (int i = 1; i <= brackets; ++i) {
-        if (!file.row(SecTaisyo, i, QStringLiteral("[対象額区分]"), f, 5))
-            return false;
-        KeihiTaisyoKbn bracket;
-        bracket.Midasi = {f[0], f[1], f[2]};
-        bracket.Kagen = file.figure(f[3], SecTaisyo);
-        bracket.Jogen = file.figure(f[4], SecTaisyo);
-        param.Taisyo.append(bracket);
-    }
-
-    if (!file.rows(SecGenba, param.Tbl(KeihiTblGenba), true))
-        return false;
-    file.hosei(SecGenba, KeyHosei, param.Tbl(KeihiTblGenba));
-    if (land)
-        file.hosei(SecGenba, KeyHosei2, param.Tbl(KeihiTblSnow));
-    if (!file.rows(SecKyotu, param.Tbl(KeihiTblKyotu), true))
-        return false;
-    file.hosei(SecKyotu, KeyHosei, param.Tbl(KeihiTblKyotu));
-    if (!file.rows(SecIppan, param.Tbl(KeihiTblIppan), false))
-        return false;
-    file.hosei(SecIppan, KeyHosei, param.Tbl(KeihiTblIppan));
-    if (land) {
-        const QStringList rate = file.fields(SecImage, QStringLiteral("イメージアップ費率"), 2);
-        param.ImageA = file.figure(rate[0], SecImage);
-        param.ImageB = file.figure(rate[1], SecImage);
-        const QStringList ratio = file.fields(SecImage, QStringLiteral("比率"), 2);
-        param.ImageMax = file.figure(ratio[0], SecImage);
-        param.ImageFix = file.figure(ratio[1], SecImage);
-        file.hosei(SecImage, KeyHosei, param.Tbl(KeihiTblImage));
-    }
-    if (!file.unreadableItem().isEmpty()) {
-        fault(file.unreadableItem());
-        return false;
-    }
-    if (const QString item = inconsistency(param); !item.isEmpty()) {
+    if (const QString item = readDocument(param, document, family); !item.isEmpty()) {
         fault(item);
         return false;
     }
@@ -417,6 +438,11 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
 bool TextFits(const QString& text)
 {
     return ProfileUty::FieldsFit({text});
+}
+
+bool NameIsBlank(const QString& name)
+{
+    return blankValue(name);
 }
 
 QString RateText(Currency rate)
@@ -495,6 +521,15 @@ bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily fami
         writeFailed(fileName, file.failed());
         return false;
     }
+    // What is written must read back whole through the family's own reader:
+    // a file it refuses can be neither used by 経費計算 nor edited again, and
+    // a record read in part from such a file would be written with a count
+    // of 0 under every section it lacks, its rates and brackets cut out.
+    KeihiParam written;
+    if (const QString item = readDocument(written, document, family); !item.isEmpty()) {
+        writeFailed(fileName, QStringLiteral("書き込む内容が不正です ==> ") + item);
+        return false;
+    }
     // A file its readers would refuse could be neither read nor saved over
     // again.
     if (document.byteSize() > KeihiInfSizeLimit) {
@@ -523,9 +558,10 @@ bool WriteKeihiNInf(KeihiParam& param)
 
 int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName)
 {
-    const Reader file(fileName);
-    if (!file.loaded())
+    ini::Document document;
+    if (!loadForReading(document, fileName))
         return 0;
+    const Reader file(document);
     const int n = file.count(SecKosyu);
     if (n < 1) {
         fault(QStringLiteral("[工種]"));
@@ -535,6 +571,7 @@ int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName)
     QStringList f;
     for (int i = 1; i <= n; ++i) {
         if (!file.row(SecKosyu, i, QStringLiteral("[工種]"), f)) {
+            fault(file.faultItem());
             list.clear();
             return 0;
         }

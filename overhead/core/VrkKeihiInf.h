@@ -49,8 +49,12 @@ bool ReadKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily famil
 // Rebuild the bracket captions and write the record to the family's file.
 // The file is replaced whole, once the new one is complete; DATE and every
 // key the record does not write stay as they were. A failure is reported
-// with a message, and the file is then left as it was; a file that would
-// come out larger than KeihiInfSizeLimit is such a failure.
+// with a message, and the file is then left as it was. Such failures are a
+// file that would come out larger than KeihiInfSizeLimit, a work-class or
+// region name of nothing but blanks ("[工種] 01 の名称が入力されていません"),
+// and anything else the family's reader would refuse in what is about to be
+// written ("書き込む内容が不正です ==> [工種]"): the file is checked through
+// that reader before it replaces the old one.
 bool WriteKeihiInf(KeihiParam& param);
 bool WriteKeihiNInf(KeihiParam& param);
 bool WriteKeihiFile(KeihiParam& param, const QString& fileName, KeihiFamily family);
@@ -72,6 +76,11 @@ int ReadKosyuList(QList<QPair<QString, QString>>& list, const QString& fileName)
 // Whether a text (the version, a work-class or region name) is written as a
 // field that reads back whole: the reader takes at most 254 bytes of a value.
 [[nodiscard]] bool TextFits(const QString& text);
+
+// Whether a work-class or region name is empty or nothing but blanks (ASCII
+// or full-width): such a name names nothing in 経費計算's lists, and one of
+// full-width blanks, written, is a row the reader takes as missing.
+[[nodiscard]] bool NameIsBlank(const QString& name);
 
 // An amount as a bracket caption shows it: "3000円", "1000万円", "1.5億円".
 [[nodiscard]] QString MidasiAmount(vb::Currency amount);

@@ -2,6 +2,7 @@
 
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
+#include "overhead/ui/KeihiFileNotice.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BoxWidth.h"
 #include "platform/ui/Grid.h"
@@ -221,8 +222,11 @@ void frmVrkKeihiEdit::buildWindow()
     if (!traits_.imageUp)
         lower->addStretch(1);
 
+    lblReadOnly = makeUnreadFileNotice(this);
     auto* top = new QHBoxLayout;
     top->addWidget(cmdEnd);
+    top->addSpacing(12);
+    top->addWidget(lblReadOnly);
     top->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -237,8 +241,17 @@ void frmVrkKeihiEdit::buildWindow()
 void frmVrkKeihiEdit::formLoad()
 {
     // The reader shows what is wrong with a faulty file; the editor then
-    // holds what it read.
-    (void)VrkKeihi::ReadKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family);
+    // holds what it read, for viewing only: a record read in part, saved,
+    // would write a count of 0 under every section it did not reach.
+    readWhole_ =
+        VrkKeihi::ReadKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family);
+    if (!readWhole_) {
+        lblReadOnly->setVisible(true);
+        for (Grid* grid : {ssRitu, ssHoseiti})
+            grid->setOperationMode(Grid::OperationMode::ReadOnly);
+        for (QLineEdit* edit : {txta, txtb, txtImgMax, txtImgFix})
+            edit->setReadOnly(true);
+    }
     txta->setText(VrkKeihi::RateText(param_.ImageA));
     txtb->setText(VrkKeihi::RateText(param_.ImageB));
     txtImgMax->setText(vb::Format(param_.ImageMax, u"#,##0"));
@@ -541,6 +554,8 @@ bool frmVrkKeihiEdit::cellsReadable()
 
 bool frmVrkKeihiEdit::queryUnload()
 {
+    if (!readWhole_)
+        return true;
     // A box just refused is being shown again; its message was given.
     if (refocusing_)
         return false;

@@ -15,7 +15,8 @@ class QPushButton;
 // The rate rows, the corrections and the image-up constants of a rule
 // family's overhead parameter file (frmVrkKeihiEdit for keihi.inf,
 // frmVrkKeihiEditN for keihiN.inf). The grids hold the rows the file has;
-// 閉じる saves the whole file after asking when something was changed.
+// 閉じる saves the whole file after asking when something was changed. A
+// file its reader refused opens for viewing only and is never saved over.
 class frmVrkKeihiEdit : public FormDialog
 {
     Q_OBJECT
@@ -74,11 +75,13 @@ private:
     bool dirty_ = false;
     bool saved_ = false;
     bool refocusing_ = false;
+    bool readWhole_ = false;
     // How many cell figures were refused; a close that leaves a cell counts
     // whether it refused one.
     int refusals_ = 0;
 
     QPushButton* cmdEnd = nullptr;
+    QLabel* lblReadOnly = nullptr;
     QComboBox* cboRituKbn = nullptr;
     Grid* ssRitu = nullptr;
     QLabel* lblRefKbn = nullptr;

@@ -3,6 +3,7 @@
 #include "job/core/VrkDec.h"
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
+#include "overhead/ui/KeihiFileNotice.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
@@ -101,8 +102,11 @@ void frmVrkKieihiKihonTbl::buildWindow()
     txtZeiritu->setAlignment(Qt::AlignRight);
     txtZeiritu->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
 
+    lblReadOnly = makeUnreadFileNotice(this);
     auto* top = new QHBoxLayout;
     top->addWidget(cmdEnd);
+    top->addSpacing(12);
+    top->addWidget(lblReadOnly);
     top->addStretch(1);
     auto* fields = new QHBoxLayout;
     fields->addWidget(new QLabel(QStringLiteral("バージョン"), this));
@@ -138,6 +142,12 @@ void frmVrkKieihiKihonTbl::buildWindow()
             [this](int col, int row) { nameChanged(ssKosyu, param_.Kosyu, col, row); });
     connect(ssChiiki, &Grid::changed, this,
             [this](int col, int row) { nameChanged(ssChiiki, param_.Chiiki, col, row); });
+    for (Grid* grid : {ssKosyu, ssChiiki}) {
+        connect(grid, &Grid::leaveCell, this,
+                [this, grid](int col, int row, int, int, bool* cancel) {
+                    leaveName(*grid, col, row, cancel);
+                });
+    }
     connect(ssTaisyo, &Grid::changed, this, &frmVrkKieihiKihonTbl::boundChanged);
     connect(ssTaisyo, &Grid::leaveCell, this,
             [this](int, int row, int, int newRow, bool*) {
@@ -181,8 +191,16 @@ void frmVrkKieihiKihonTbl::buildWindow()
 void frmVrkKieihiKihonTbl::formLoad()
 {
     // The reader shows what is wrong with a faulty file; the grids then hold
-    // what it read.
-    (void)VrkKeihi::ReadKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family);
+    // what it read, for viewing only: a record read in part, saved, would
+    // write a count of 0 under every section it did not reach.
+    readWhole_ =
+        VrkKeihi::ReadKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family);
+    if (!readWhole_) {
+        lblReadOnly->setVisible(true);
+        txtVersion->setReadOnly(true);
+        for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo})
+            grid->setOperationMode(Grid::OperationMode::ReadOnly);
+    }
     // The rate in force, which the parameter file does not hold.
     txtZeiritu->setText(QString::number(VrkDec::gKit.zeiritu));
     txtVersion->setText(param_.Version);
@@ -237,6 +255,43 @@ void frmVrkKieihiKihonTbl::nameChanged(Grid* grid, QList<KeihiKbn>& entries, int
     }
     entries[row - 1].Name = text;
     modified_ = true;
+}
+
+QString frmVrkKieihiKihonTbl::nameRefusal(const Grid& grid, int row)
+{
+    if (!VrkKeihi::NameIsBlank(grid.text(2, row)))
+        return QString();
+    return grid.colHeaderText(2) + u' ' + grid.text(1, row) +
+           QStringLiteral(" の名称を入力して下さい");
+}
+
+void frmVrkKieihiKihonTbl::leaveName(const Grid& grid, int col, int row, bool* cancel)
+{
+    if (col != 2 || row < 1 || row > grid.maxRows())
+        return;
+    if (const QString refusal = nameRefusal(grid, row); !refusal.isEmpty()) {
+        MsgBox(refusal, vbCritical, windowTitle());
+        *cancel = true;
+    }
+}
+
+bool frmVrkKieihiKihonTbl::namesWhole()
+{
+    for (Grid* grid : {ssKosyu, ssChiiki}) {
+        for (int row = 1; row <= grid->maxRows(); ++row) {
+            const QString refusal = nameRefusal(*grid, row);
+            if (refusal.isEmpty())
+                continue;
+            MsgBox(refusal, vbCritical, windowTitle());
+            // Entering the grid moves the caret to the first row; neither
+            // move asks about the cell it leaves, which may be blank too.
+            const Grid::LoadingGuard quiet(*grid);
+            grid->setFocus();
+            grid->setActiveCell(2, row);
+            return false;
+        }
+    }
+    return true;
 }
 
 void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
@@ -298,6 +353,8 @@ void frmVrkKieihiKihonTbl::showCaptions(int row)
 
 bool frmVrkKieihiKihonTbl::queryUnload()
 {
+    if (!readWhole_)
+        return true;
     // A cell being edited is left as a click on 閉じる leaves it, whichever
     // way the window is closed.
     for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo})
@@ -323,6 +380,8 @@ bool frmVrkKieihiKihonTbl::queryUnload()
         txtVersion->selectAll();
         return false;
     }
+    if (!namesWhole())
+        return false;
     // Every bound is read again from what its cell holds now.
     for (int row = 1; row <= param_.TaisyoCnt(); ++row) {
         for (int col = 2; col <= 3; ++col) {

@@ -152,6 +152,65 @@ TEST(VrkMain, PendingFoldersAreRefusedAtTheLastNumber)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// A start ended between the write of TanFol.inf and the removal of
+// TanFol.add left both, and the next start registered the same folders
+// again: a second row for each below the last number, and at the last number
+// 「番号が上限の 2147483647 に達しています」 at every start. A folder the table
+// holds already is done: nothing is added, TanFol.add goes, nothing is said.
+TEST(VrkMain, FoldersRegisteredBeforeAStartEndedAreTakenAsDone)
+{
+    const struct
+    {
+        qint32 largest;
+        const char16_t* pending;
+    } cases[] = {
+        {3, u"R7\nR7\nR8\n"},
+        {2147483646, u"R7\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.largest);
+        ProgramState state;
+        ScriptedMessages messages;
+        const QString tableFile = VrkDec::gCliPath + QStringLiteral("/TanFol.inf");
+        CFolTbl existing;
+        existing.gyo << CFolTblRec{c.largest,
+                                   1,
+                                   QStringLiteral("標準"),
+                                   QStringLiteral("/a"),
+                                   QStringLiteral("/b"),
+                                   QStringLiteral("/c")};
+        QString description;
+        ASSERT_EQ(VrkTblFileIO::TblFolIO(4, 16, existing, description), 0);
+        const QString pending = QString::fromUtf16(c.pending);
+        ProgramState::writeText(addFile(), pending);
+        ASSERT_EQ(VrkMain::RegisterNewTankaFolders(description), 0);
+        const QByteArray registered = TestFolders::readFile(tableFile);
+
+        // The list as the ended start left it.
+        ProgramState::writeText(addFile(), pending);
+        EXPECT_EQ(VrkMain::RegisterNewTankaFolders(description), 0);
+        EXPECT_EQ(description, QString());
+        EXPECT_FALSE(QFile::exists(addFile()));
+        EXPECT_EQ(TestFolders::readFile(tableFile), registered);
+        EXPECT_EQ(messages.count(), 0);
+    }
+
+    // Beside a folder registered already, a new one still gets its row.
+    ProgramState state;
+    ProgramState::writeText(addFile(), QStringLiteral("R7\n"));
+    QString description;
+    ASSERT_EQ(VrkMain::RegisterNewTankaFolders(description), 0);
+    ProgramState::writeText(addFile(), QStringLiteral("R7\nR8\n"));
+    ASSERT_EQ(VrkMain::RegisterNewTankaFolders(description), 0);
+    CFolTbl table;
+    ASSERT_EQ(VrkTblFileIO::TblFolIO(3, 16, table, description), 0);
+    QStringList titles;
+    for (const CFolTblRec& rec : table.gyo)
+        titles << rec.Title;
+    EXPECT_EQ(titles, QStringList({QStringLiteral("R7"), QStringLiteral("R8")}));
+    EXPECT_FALSE(QFile::exists(addFile()));
+}
+
 TEST(VrkDec, StartUpFoldersFollowTheTwoRootsAndTheVariant)
 {
     ProgramState state;

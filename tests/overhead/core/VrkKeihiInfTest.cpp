@@ -355,6 +355,69 @@ TEST_F(VrkKeihiInfTest, ATextTheReaderWouldCutIsNotWritten)
     EXPECT_FALSE(VrkKeihi::TextFits(QString(126, u'版') + u','));
 }
 
+// The writer never leaves what its own reader refuses. An emptied name was
+// written as "01=" (and one of full-width blanks as "01=　"), a row the
+// reader takes as missing; a record read in part from a refused file was
+// written with a count of 0 under every section it had not reached. Each now
+// fails the write naming it, before the file is replaced, in both families.
+TEST_F(VrkKeihiInfTest, AWriteItsReaderWouldRefuseLeavesTheFile)
+{
+    writeLand();
+    ASSERT_TRUE(keihitest::writeFile(agriPath(), keihitest::landBytes()));
+    const QString refusedFile = folders.programDir() + QStringLiteral("/refused.inf");
+    QString refused = QString::fromUtf8(keihitest::LandFile);
+    refused.replace(QStringLiteral("01=河川工事"), QStringLiteral("01="));
+    ASSERT_TRUE(keihitest::writeFile(refusedFile, text::toCp932(refused)));
+    const struct
+    {
+        KeihiFamily family;
+        std::function<void(KeihiParam&)> change;
+        const char16_t* named;
+    } cases[] = {
+        {KeihiFamily::Land, [](KeihiParam& q) { q.Kosyu[0].Name.clear(); },
+         u"[工種] 01 の名称が入力されていません"},
+        {KeihiFamily::Land, [](KeihiParam& q) { q.Chiiki[1].Name = QStringLiteral("　　"); },
+         u"[地域区分] 02 の名称が入力されていません"},
+        {KeihiFamily::Agriculture, [](KeihiParam& q) { q.Kosyu[1].Name = QStringLiteral("　"); },
+         u"[工種] 02 の名称が入力されていません"},
+        {KeihiFamily::Land,
+         [&](KeihiParam& q) {
+             EXPECT_FALSE(VrkKeihi::ReadKeihiFile(q, refusedFile, KeihiFamily::Land));
+         },
+         u"書き込む内容が不正です ==> [工種]"},
+        {KeihiFamily::Agriculture, [](KeihiParam& q) { q.Tbl(KeihiTblKyotu).Gyo.removeLast(); },
+         u"書き込む内容が不正です ==> [共通仮設費]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.named).toStdString());
+        const QString path = c.family == KeihiFamily::Land ? landPath() : agriPath();
+        const QByteArray before = TestFolders::readFile(path);
+        KeihiParam p;
+        ASSERT_TRUE(VrkKeihi::ReadKeihiFile(p, path, c.family));
+        c.change(p);
+        messages.clear();
+        EXPECT_FALSE(VrkKeihi::WriteKeihiFile(p, path, c.family));
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_TRUE(
+            messages.lastPrompt().startsWith(QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが保存できません")));
+        EXPECT_TRUE(messages.lastPrompt().endsWith(QString::fromUtf16(c.named)))
+            << messages.lastPrompt().toStdString();
+        EXPECT_EQ(TestFolders::readFile(path), before);
+    }
+
+    // A name of ASCII blanks is written in quotes and reads back as it was:
+    // the writer refuses what its reader would take as missing, no more.
+    KeihiParam p;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(p));
+    p.Kosyu[0].Name = QStringLiteral("  ");
+    messages.clear();
+    ASSERT_TRUE(VrkKeihi::WriteKeihiInf(p));
+    KeihiParam back;
+    ASSERT_TRUE(VrkKeihi::ReadKeihiInf(back));
+    EXPECT_EQ(back.Kosyu[0].Name, QStringLiteral("  "));
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(VrkKeihiInfTest, AgricultureFileWrittenFreshHasNoSnowOrImageUp)
 {
     writeLand();

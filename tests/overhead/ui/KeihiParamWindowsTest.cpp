@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -232,6 +233,145 @@ TEST_F(KeihiParamWindowsTest, BasicTableSavesTextsThatReadBackWhole)
     form.close();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(landFile(), before);
+}
+
+// An emptied 工種区分 name was saved without a word as "01=", which the
+// reader then refused: 経費計算 and both editors opened with no rows, and the
+// rate editor's next save cut the rates out of the file. A name left empty or
+// blank (ASCII or full-width) is now refused naming its row where the cell is
+// left, the caret staying in it, and again at the save, with the file as it
+// was, whichever way the window is left; the name typed next mends it.
+TEST_F(KeihiParamWindowsTest, BasicTableRefusesAnEmptiedOrBlankName)
+{
+    const QString agriPath = folders.programDir() + QStringLiteral("/keihiN.inf");
+    ASSERT_TRUE(keihitest::writeFile(agriPath, keihitest::landBytes()));
+    enum class Exit { Button, Esc, TitleBar };
+    const auto leave = [](QDialog& form, Exit exit) {
+        if (exit == Exit::Button)
+            QTest::mouseClick(child<QPushButton>(&form, "cmdEnd"), Qt::LeftButton);
+        else if (exit == Exit::Esc)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            form.close();
+    };
+    const struct
+    {
+        KeihiFamily family;
+        const char* grid;
+        int row;
+        const char16_t* typed; // null: emptied with F2, Ctrl+A, BackSpace
+        Exit exit;
+        const char16_t* message;
+    } cases[] = {
+        {KeihiFamily::Land, "ssKosyu", 1, nullptr, Exit::Button,
+         u"工種区分 01 の名称を入力して下さい"},
+        {KeihiFamily::Land, "ssKosyu", 2, u"　", Exit::Esc, u"工種区分 02 の名称を入力して下さい"},
+        {KeihiFamily::Land, "ssChiiki", 1, u"  ", Exit::TitleBar,
+         u"地域区分 01 の名称を入力して下さい"},
+        {KeihiFamily::Agriculture, "ssChiiki", 2, nullptr, Exit::Button,
+         u"地域区分 02 の名称を入力して下さい"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.grid << ' ' << c.row);
+        const QString path = c.family == KeihiFamily::Land ? landPath() : agriPath;
+        const QByteArray before = TestFolders::readFile(path);
+        messages.clear();
+        frmVrkKieihiKihonTbl form(c.family);
+        showActive(form);
+        auto* grid = child<Grid>(&form, c.grid);
+        if (c.typed)
+            typeInto(grid, 2, c.row, QString::fromUtf16(c.typed));
+        else
+            clearCell(grid, 2, c.row);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
+        EXPECT_EQ(grid->activeCol(), 2);
+        EXPECT_EQ(grid->activeRow(), c.row);
+
+        messages.answer(vbYes);
+        leave(form, c.exit);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(messages.count(), 3);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
+        EXPECT_EQ(grid->activeRow(), c.row);
+        EXPECT_EQ(TestFolders::readFile(path), before);
+
+        // What is typed next lands in the refused cell and is saved.
+        for (QChar ch : QStringLiteral("改修工事"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                QString(ch), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        messages.answer(vbYes);
+        leave(form, c.exit);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(messages.count(), 4);
+        KeihiParam param;
+        ASSERT_TRUE(VrkKeihi::ReadKeihiFile(param, path, c.family));
+        const QList<KeihiKbn>& names = QByteArray(c.grid) == "ssKosyu" ? param.Kosyu : param.Chiiki;
+        EXPECT_EQ(names[c.row - 1].Name, QStringLiteral("改修工事"));
+        ASSERT_TRUE(keihitest::writeFile(path, before));
+    }
+}
+
+// A file its reader refused (here as the emptied name left it, and with a
+// rate that is no number) was opened with what had been read, and a save
+// wrote that part back: a count of 0 under every section not reached, the
+// rates and brackets gone. Both editors now open such a file for viewing
+// only, say so, take no edit and close without a question, the file as it
+// was.
+TEST_F(KeihiParamWindowsTest, ParameterWindowsOnlyShowAFileTheirReaderRefused)
+{
+    QString text = QString::fromUtf8(keihitest::LandFile);
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* item;
+    } faults[] = {
+        {"01=河川工事", "01=", "[工種]"},
+        {"01=,, 12.5,", "01=,, abc,", "[共通仮設費]"},
+    };
+    for (const auto& fault : faults) {
+        for (const bool table : {true, false}) {
+            SCOPED_TRACE(testing::Message() << fault.item << (table ? " basic table" : " editor"));
+            QString faulty = text;
+            faulty.replace(QString::fromUtf8(fault.from), QString::fromUtf8(fault.to));
+            ASSERT_TRUE(keihitest::writeFile(landPath(), text::toCp932(faulty)));
+            const QByteArray before = landFile();
+            messages.clear();
+            std::unique_ptr<QDialog> form;
+            if (table)
+                form = std::make_unique<frmVrkKieihiKihonTbl>(KeihiFamily::Land);
+            else
+                form = std::make_unique<frmVrkKeihiEdit>(KeihiFamily::Land);
+            showActive(*form);
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> ") +
+                                                 QString::fromUtf8(fault.item));
+            const auto* notice = form->findChild<QLabel*>(QStringLiteral("lblReadOnly"));
+            EXPECT_TRUE(notice && notice->isVisible());
+
+            // Every edit the window would otherwise take.
+            auto* box = child<QLineEdit>(form.get(), table ? "txtVersion" : "txta");
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("9"));
+            EXPECT_FALSE(box->text().endsWith(u'9'));
+            for (const char* name : table ? std::vector<const char*>{"ssKosyu", "ssTaisyo"}
+                                          : std::vector<const char*>{"ssRitu", "ssHoseiti"}) {
+                Grid* grid = child<Grid>(form.get(), name);
+                if (grid->maxRows() == 0)
+                    continue;
+                const QString shown = grid->text(2, 1);
+                typeInto(grid, 2, 1, QStringLiteral("7"));
+                EXPECT_EQ(grid->text(2, 1), shown) << name;
+            }
+            messages.answer(vbYes);
+            QTest::mouseClick(child<QPushButton>(form.get(), "cmdEnd"), Qt::LeftButton);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(landFile(), before);
+        }
+    }
 }
 
 // A bound is read by the one reader of typed figures: full-width, separated
