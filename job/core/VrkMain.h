@@ -8,8 +8,11 @@ namespace VrkMain {
 
 // Adds a set-unit-price row for every folder name pending in "TanFol.add"
 // (sub-folders of the program folder) and deletes that file once the table is
-// written. 0, also when nothing is pending; otherwise the error number with
-// the description set, and "TanFol.add" stays for the next start.
+// written. A folder whose three folders a row of the table holds already is
+// taken as registered: a start ended between the table's write and the
+// file's removal registers nothing twice. 0, also when nothing is pending;
+// otherwise the error number with the description set, and "TanFol.add"
+// stays for the next start.
 [[nodiscard]] int RegisterNewTankaFolders(QString& description);
 
 // The title for a new row of the table: text itself when no row's title
