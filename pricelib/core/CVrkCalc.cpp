@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
@@ -272,6 +273,16 @@ private:
 CVrkCalc::CVrkCalc() : siki_(std::make_unique<VrkCalcSiki>()) {}
 
 CVrkCalc::~CVrkCalc() = default;
+
+QString CVrkCalc::baseQuantityRefusal(const QString& kept, const QString& what)
+{
+    const vb::TypedFigure figure = vb::TypedFigure::read(kept);
+    if (!figure.isNumber())
+        return figure.refusal(what);
+    if (figure.currency().isZero())
+        return what + QStringLiteral("に 0 は指定できません");
+    return {};
+}
 
 const CVrkKitei& CVrkCalc::kitInUse()
 {

@@ -58,6 +58,14 @@ public:
     bool CalcGyo(const QString& strSiki, qint32 GyoNo, qint32 KeiKbn, const CSekou& Sekou,
                  QString& Suuti, QString& Kekka);
 
+    // Why a base quantity the user gives cannot be taken, naming it by what;
+    // empty when it can. kept is the figure as its box keeps it, formed by the
+    // box's own pattern, since that is what divides the total. A stored base
+    // quantity of 0 or none is calculated as 1, so one typed must hold a
+    // figure other than 0: taken as it stands it would give a unit price the
+    // user never saw.
+    [[nodiscard]] static QString baseQuantityRefusal(const QString& kept, const QString& what);
+
 private:
     const CVrkKitei& kitInUse();
     void prepareSiki();

@@ -451,20 +451,26 @@ bool frmVrkSekou::headerFigureLeft(QLineEdit* box)
 {
     if (!editable() || editor::isLocked(box))
         return true;
+    const bool base = box == txtAmount;
     const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
-    // An empty 基準数量 is asked for at OK; an empty 日当たり施工量 is none.
-    if (figure.isEmpty())
+    // An empty 日当たり施工量 is none.
+    if (figure.isEmpty() && !base)
         return true;
-    if (!figure.isNumber()) {
+    const QString what = base ? QStringLiteral("基準数量") : QStringLiteral("日当たり施工量");
+    QString formed;
+    QString refusal = figure.refusal(what);
+    if (refusal.isEmpty()) {
+        formed = base ? kitRef().FormatS(figure.plain()) : figure.rounded(15);
+        if (base)
+            refusal = CVrkCalc::baseQuantityRefusal(formed, what);
+    }
+    if (!refusal.isEmpty()) {
         refusing_ = true;
-        MsgBox(figure.refusal(box == txtAmount ? QStringLiteral("基準数量")
-                                               : QStringLiteral("日当たり施工量")),
-               vbCritical, QStringLiteral("入力データ"));
+        MsgBox(refusal, vbCritical, QStringLiteral("入力データ"));
         box->setFocus();
         refusing_ = false;
         return false;
     }
-    const QString formed = box == txtAmount ? kitRef().FormatS(figure.plain()) : figure.rounded(15);
     if (formed != box->text()) {
         box->setText(formed);
         markChanged();
@@ -588,7 +594,9 @@ void frmVrkSekou::refreshHistories()
 
 void frmVrkSekou::addRow(bool misc)
 {
-    if (!editable())
+    // The row is calculated with the header as it stands: a header the
+    // calculation refuses is named before the row is typed, not after.
+    if (!editable() || !headerFiguresHold())
         return;
     handHistoriesOn();
     frmVrkGyo editor(this);
@@ -632,7 +640,7 @@ void frmVrkSekou::cmdSAdd_Click()
 void frmVrkSekou::cmdGedit_Click()
 {
     const int n = activeRow();
-    if (n == 0)
+    if (n == 0 || !headerFiguresHold())
         return;
     handHistoriesOn();
     frmVrkGyo editor(this);
@@ -662,7 +670,7 @@ void frmVrkSekou::cmdGedit_Click()
 void frmVrkSekou::cmdDel_Click()
 {
     const int n = activeRow();
-    if (n == 0 || !editable())
+    if (n == 0 || !editable() || !headerFiguresHold())
         return;
     QList<RowReferences::Row> rows;
     for (const CGyo& g : dat.gyo)
@@ -710,7 +718,8 @@ void frmVrkSekou::cmdMove_Click(int index)
 void frmVrkSekou::cmdSiki_Click()
 {
     const int n = activeRow();
-    if (n == 0 || !editable())
+    // The formula is worked out on the header's 基準数量 as it stands.
+    if (n == 0 || !editable() || !headerFiguresHold())
         return;
     CGyo& row = dat.gyo[n - 1];
     if (!vb::Trim(row.CODE).isEmpty()) {
@@ -817,10 +826,10 @@ void frmVrkSekou::cmdOK_Click()
         return refuse(txtCode, QStringLiteral("コードを入力して下さい"));
     if (txtName->text().isEmpty())
         return refuse(txtName, QStringLiteral("名称を入力して下さい"));
-    if (!headerFiguresHold())
-        return;
     if (vb::TypedFigure::read(txtAmount->text()).isEmpty())
         return refuse(txtAmount, QStringLiteral("数量を入力して下さい"));
+    if (!headerFiguresHold())
+        return;
     GetData(dat, true);
     if (!cmdKeisan_Click())
         return;

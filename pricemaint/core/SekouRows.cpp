@@ -10,8 +10,11 @@
 #include "platform/vb/VbNumber.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/RowFormulaCore.h"
 #include "pricelib/core/RowReferences.h"
+
+#include <utility>
 
 namespace SekouRows {
 
@@ -163,6 +166,16 @@ Entry quantityEntry(const QString& typed, const QString& what)
     if (!figure.isNumber())
         return {typed, figure.refusal(what)};
     return {figure.cut(3), QString()};
+}
+
+Entry baseQuantityEntry(const QString& typed, const QString& what)
+{
+    const Entry entry = quantityEntry(typed, what);
+    if (!entry.taken())
+        return entry;
+    if (QString refusal = CVrkCalc::baseQuantityRefusal(entry.shown, what); !refusal.isEmpty())
+        return {typed, std::move(refusal)};
+    return entry;
 }
 
 QString quantity(const QString& stored)

@@ -75,6 +75,10 @@ struct Entry
 [[nodiscard]] Entry priceEntry(const QString& typed, const QString& what);
 // A quantity: three decimals at most (cut), with separators.
 [[nodiscard]] Entry quantityEntry(const QString& typed, const QString& what);
+// A base quantity, as a quantity, that divides the total into the unit
+// price: refused when it is empty or 0 as the box keeps it
+// (CVrkCalc::baseQuantityRefusal).
+[[nodiscard]] Entry baseQuantityEntry(const QString& typed, const QString& what);
 // The text a quantity field shows for a stored quantity: three decimals at
 // most; "" for text that is no number.
 [[nodiscard]] QString quantity(const QString& stored);

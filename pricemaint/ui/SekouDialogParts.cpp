@@ -94,6 +94,12 @@ bool quantityLeft(QLineEdit& box, const QString& caption, const QString& what)
     return taken(box, SekouRows::quantityEntry(box.text(), what), caption);
 }
 
+bool baseQuantityLeft(QLineEdit& box, const QString& caption)
+{
+    return taken(box, SekouRows::baseQuantityEntry(box.text(), QStringLiteral("基準数量")),
+                 caption);
+}
+
 void pickUnit(const SekkeiWindows& windows, QWidget* parent, QLineEdit& box)
 {
     SekkeiWindows::Call call;

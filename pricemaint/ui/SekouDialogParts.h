@@ -65,6 +65,8 @@ void saveTekiyo(HistoryBox* box);
 // (SekouRows::quantityEntry).
 [[nodiscard]] bool quantityLeft(QLineEdit& box, const QString& caption,
                                 const QString& what = QStringLiteral("数量"));
+// 基準数量 the same way, neither empty nor 0 (SekouRows::baseQuantityEntry).
+[[nodiscard]] bool baseQuantityLeft(QLineEdit& box, const QString& caption);
 
 // True when the window is registered; otherwise the control stays disabled
 // with the tooltip of a window not yet available.

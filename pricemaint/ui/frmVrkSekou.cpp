@@ -23,6 +23,7 @@
 #include "platform/ui/GridRange.h"
 #include "platform/ui/StoredColWidths.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
@@ -403,13 +404,12 @@ bool frmVrkSekou::checkHeader()
     };
     if (txtMeisyo->text().isEmpty())
         return refuse(QStringLiteral("名称を入力して下さい"), txtMeisyo);
-    // The figures are read again as the boxes hold them, by the reading of
-    // their leaving: "abc" is refused here as it is there, never taken as 0.
-    if (!figureLeft(txtKSuryo))
-        return false;
-    if (txtKSuryo->text().isEmpty())
+    if (vb::TypedFigure::read(txtKSuryo->text()).isEmpty())
         return refuse(QStringLiteral("数量を入力して下さい"), txtKSuryo);
-    if (!figureLeft(txtSuryoDay))
+    // The figures are read again as the boxes hold them, by the reading of
+    // their leaving: "abc" is refused here as it is there, never taken as 0,
+    // nor a 基準数量 of 0 as 1.
+    if (!figureLeft(txtKSuryo) || !figureLeft(txtSuryoDay))
         return false;
     if (txtTani->text().isEmpty())
         return refuse(QStringLiteral("単位を入力して下さい"), txtTani);
@@ -418,10 +418,10 @@ bool frmVrkSekou::checkHeader()
 
 bool frmVrkSekou::figureLeft(QLineEdit* box)
 {
-    const QString what =
-        box == txtKSuryo ? QStringLiteral("基準数量") : QStringLiteral("日当り施工量");
     refusing_ = true;
-    const bool held = sekouparts::quantityLeft(*box, windowTitle(), what);
+    const bool held = box == txtKSuryo ? sekouparts::baseQuantityLeft(*box, windowTitle())
+                                       : sekouparts::quantityLeft(*box, windowTitle(),
+                                                                  QStringLiteral("日当り施工量"));
     if (!held)
         box->setFocus();
     refusing_ = false;
@@ -464,7 +464,10 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
         if (watched == lblKKingaku) {
-            showUnitPrice();
+            // The unit price comes from 基準数量 as the box is read: a figure
+            // refused there gives none.
+            if (figureLeft(txtKSuryo))
+                showUnitPrice();
             markModified();
         }
         break;

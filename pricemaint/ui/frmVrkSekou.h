@@ -117,7 +117,8 @@ private:
     void activate(int line, int col);
     [[nodiscard]] bool checkHeader();
     // 基準数量 or 日当り施工量 as the box is left and again at every command:
-    // three decimals at most, or refused naming the box.
+    // three decimals at most, or refused naming the box; 基準数量 neither
+    // empty nor 0.
     [[nodiscard]] bool figureLeft(QLineEdit* box);
     void takeForm();
     void showUnitPrice();

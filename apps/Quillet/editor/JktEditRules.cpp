@@ -100,7 +100,12 @@ double KSuryoValue(const QString& text)
 QString KSuryoRefusal(const QString& text)
 {
     const vb::TypedFigure figure = vb::TypedFigure::read(text);
-    return figure.isEmpty() ? QString() : figure.refusal(QStringLiteral("基準数量"));
+    if (!figure.isEmpty() && !figure.isNumber())
+        return figure.refusal(QStringLiteral("基準数量"));
+    // The unit price is the total over it; an empty box is a quantity of 0.
+    if (!(KSuryoValue(text) > 0))
+        return QStringLiteral("基準数量は０より大きい数を指定してください");
+    return {};
 }
 
 Refusal Validate(const QString& meisyo, const QString& ksuryoText, const ClsJKT& table,
@@ -110,9 +115,6 @@ Refusal Validate(const QString& meisyo, const QString& ksuryoText, const ClsJKT&
         return {QStringLiteral("名称を入力してください"), Refusal::Focus::Meisyo};
     if (const QString refused = KSuryoRefusal(ksuryoText); !refused.isEmpty())
         return {refused, Refusal::Focus::KSuryo};
-    if (const double ksuryo = KSuryoValue(ksuryoText); !(ksuryo > 0))
-        return {QStringLiteral("基準数量は０より大きい数を指定してください"),
-                Refusal::Focus::KSuryo};
     qint32 syozappi = 0;
     qint32 unten = 0;
     for (qint32 i = 1; i <= table.TankaCnt(); ++i) {

@@ -36,9 +36,10 @@ void ResizeRowConditions(ClsJKT& table);
 // separators, a sign, full-width digits, an exponent); an empty box, text
 // that is no number and a number past Currency's range read as NaN.
 [[nodiscard]] double KSuryoValue(const QString& text);
-// What 基準数量 says when it is left or checked: empty when it holds a
-// number or nothing (the checks refuse an empty box as a quantity of 0),
-// else the refusal naming the box.
+// What 基準数量 says when it is left and at every check: the refusal naming
+// the box for text that is no number, a number past Currency's range, or
+// one not greater than 0 (an empty box among them); empty when it holds a
+// quantity.
 [[nodiscard]] QString KSuryoRefusal(const QString& text);
 
 // A refused check and where the focus goes.

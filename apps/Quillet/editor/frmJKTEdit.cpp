@@ -26,7 +26,9 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -820,12 +822,22 @@ void frmJKTEdit::reject()
         QDialog::reject();
 }
 
+bool frmJKTEdit::leftForAnother(QEvent* event) const
+{
+    // A window switch, a menu or the list of a box takes the focus for a
+    // while only. Left for 閉じる, the box is read by the closing's question:
+    // a refusal here would take the click, and 閉じる would need a second.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           QApplication::focusWidget() != cmdClose;
+}
+
 bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtKSuryo) {
         if (event->type() == QEvent::FocusIn) {
             txtKSuryo->setText(kSuryoRaw_);
-        } else if (event->type() == QEvent::FocusOut && !refusingKSuryo_) {
+        } else if (event->type() == QEvent::FocusOut && !refusingKSuryo_ && leftForAnother(event)) {
             kSuryoRaw_ = txtKSuryo->text().trimmed();
             // What is no number stays as typed, so that the user sees what
             // was refused here and is refused again at the save.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -594,6 +595,105 @@ TEST_F(SekouWindowTest, CancelAsksWithoutReadingTheHeaderFigureLeft)
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_NE(w.RtStatus, 1);
+}
+
+// A 基準数量 of 0 or none divides nothing: the calculation takes it as 1, and
+// after 0 and Tab the window still showed the old unit price while OK handed
+// back 基準数量 1 at ten times it. It is refused where the box is left, the
+// focus staying in it, and again, from what the box holds, by OK and every
+// command that calculates (計算, 再計算, and 追加, 行編集, 削除 and 計算式
+// before their row is touched): nothing is calculated or handed back, and no
+// row editor or formula dialog opens. A figure other than 0 in any typed form
+// is taken; ｷｬﾝｾﾙ still asks at its first click.
+TEST_F(SekouWindowTest, ABaseQuantityOfZeroOrNoneIsRefusedAtTabAndAtEveryCalculation)
+{
+    CSekou s = stored();
+    s.amount = QStringLiteral("10");
+    s.tanka = QStringLiteral("210");
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    auto* amount = child<QLineEdit>(&w, "txtAmount");
+    auto* unit = child<QLabel>(&w, "lblTanka");
+    const QString price = unit->text();
+    ASSERT_EQ(price, kit.FormatTT(QStringLiteral("210")));
+    const QString zero = QStringLiteral("基準数量に 0 は指定できません");
+    const QString none = QStringLiteral("基準数量を入力して下さい");
+    const struct
+    {
+        const char16_t* typed;
+        QString refusal;
+    } cases[] = {
+        {u"0", zero},
+        {u"", none},
+        {u"　", none},
+        {u"０", zero},
+        {u"0.000", zero},
+        // What the box keeps, to the library's quantity digits, is what divides.
+        {u"0.0004", zero},
+    };
+    // A command that opens a dialog has it closed at once and noted.
+    bool dialogOpened = false;
+    const auto closeAnyDialog = [&dialogOpened] {
+        QTimer::singleShot(0, [&dialogOpened] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogOpened = true;
+                d->reject();
+            }
+        });
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        messages.clear();
+        formtesting::typeAndLeave(amount, typed);
+        EXPECT_EQ(messages.lastPrompt(), c.refusal);
+        EXPECT_EQ(messages.lastTitle(), QStringLiteral("入力データ"));
+        EXPECT_TRUE(amount->hasFocus());
+        EXPECT_EQ(amount->text(), typed);
+        EXPECT_EQ(unit->text(), price);
+
+        for (const char* command :
+             {"cmdKeisan", "cmdSaiKeisan", "cmdAdd", "cmdGedit", "cmdDel", "cmdSiki"}) {
+            SCOPED_TRACE(command);
+            // The 諸雑費 row, which has no code: 計算式 works on it.
+            grid(w)->setActiveCell(1, 2);
+            messages.clear();
+            closeAnyDialog();
+            click(&w, command);
+            QApplication::processEvents();
+            EXPECT_EQ(messages.lastPrompt(), c.refusal);
+            EXPECT_FALSE(dialogOpened);
+            EXPECT_EQ(w.dat.gyo.size(), 2);
+            EXPECT_EQ(total(w), QStringLiteral("2,100"));
+            EXPECT_EQ(unit->text(), price);
+            EXPECT_FALSE(w.wroteDatabase());
+        }
+        messages.clear();
+        click(&w, "cmdOK");
+        // OK asks for an empty one in the window's own words first.
+        EXPECT_EQ(messages.lastPrompt(),
+                  c.refusal == none ? QStringLiteral("数量を入力して下さい") : c.refusal);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.RtStatus, 0);
+    }
+    editortesting::retype(amount, QStringLiteral("0"));
+    messages.clear();
+    messages.answer(vbCancel);
+    QTest::mouseClick(child<QPushButton>(&w, "cmdClose"), Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("変更内容を保存せずに閉じます")));
+
+    for (const char16_t* typed : {u"１０", u"1e1"}) {
+        messages.clear();
+        formtesting::typeAndLeave(amount, QString::fromUtf16(typed));
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(amount->text(), kit.FormatS(QStringLiteral("10")));
+    }
+    click(&w, "cmdOK");
+    ASSERT_EQ(w.RtStatus, 1);
+    EXPECT_EQ(w.dat.amount, kit.FormatS(QStringLiteral("10")));
+    EXPECT_EQ(w.dat.tanka, kit.FormatTT(QStringLiteral("210")));
 }
 
 TEST_F(SekouWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -423,11 +424,17 @@ TEST_F(SekouEditorTest, UnitPriceFollowsTotalAndBaseQuantityAndTheLayoutIsKept)
     {
         const char* base;
         const char* price;
+        const char16_t* refusal;
     };
-    for (const Case& c : {Case{"2", "150"}, Case{"0", "0"}, Case{"", ""}}) {
+    // A base quantity of 0 or none divides nothing: it is refused and the
+    // unit price stays as it was.
+    for (const Case& c : {Case{"2", "150", u""}, Case{"0", "150", u"基準数量に 0 は指定できません"},
+                          Case{"", "150", u"基準数量を入力して下さい"}}) {
+        messages.clear();
         form->txtKSuryo->setText(QString::fromUtf8(c.base));
         leave(form->txtKSuryo);
         EXPECT_EQ(form->lblKTanka->text(), QString::fromUtf8(c.price)) << c.base;
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.refusal)) << c.base;
     }
     form->txtKSuryo->setText(QStringLiteral("1"));
     form->ssT->setUserColWidth(4, 25);
@@ -533,6 +540,65 @@ TEST_F(SekouEditorTest, CloseAsksWithoutReadingTheFigureLeft)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->Status, 7);
     EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, before);
+}
+
+// A 基準数量 of 0 typed and the box not left: every command that takes the
+// header reads the box again and refuses it by name, the price and its rows
+// staying as they were, where 再計算 took it as 1 and made the unit price the
+// whole total, 行削除 and ｼﾞｬﾝﾌﾟ took it into the price to be stored so, and
+// a click on 合計金額 showed a unit price of 0.
+TEST_F(SekouEditorTest, EveryCommandThatTakesTheHeaderRefusesABaseQuantityOfZero)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(frmVrkSekou&)> run;
+    } commands[] = {
+        {"再計算",
+         [](frmVrkSekou& f) {
+             f.cmdTankaGyo_Click(7);
+         }},
+        {"行削除",
+         [](frmVrkSekou& f) {
+             f.ssT->setActiveCell(2, 1);
+             f.cmdTankaGyo_Click(2);
+         }},
+        {"ｼﾞｬﾝﾌﾟ",
+         [](frmVrkSekou& f) {
+             f.ssT->setActiveCell(2, 2);
+             f.cmdJump_Click(0);
+         }},
+        // 合計金額 clicked shows the unit price anew.
+        {"合計金額",
+         [](frmVrkSekou& f) {
+             QTest::mouseClick(f.lblKKingaku, Qt::LeftButton);
+         }},
+    };
+    const CSekou before = doc.SekouTanGen[0].Sekou;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        auto form = open(1);
+        const QString price = form->lblKTanka->text();
+        form->txtKSuryo->setFocus();
+        form->txtKSuryo->selectAll();
+        QTest::keyClick(form->txtKSuryo, Qt::Key_Delete);
+        formtesting::typeText(form->txtKSuryo, QStringLiteral("0"));
+        messages.clear();
+        messages.answer(vbOK);
+        command.run(*form);
+        EXPECT_EQ(messages.lastPrompt(), u"基準数量に 0 は指定できません");
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(form->lblKTanka->text(), price);
+        const CSekou& shown = form->session().shown().Sekou;
+        EXPECT_EQ(shown.CODE, before.CODE);
+        EXPECT_EQ(shown.gyo.size(), before.gyo.size());
+        EXPECT_EQ(shown.amount, before.amount);
+        EXPECT_EQ(shown.tanka, before.tanka);
+        EXPECT_EQ(form->txtKSuryo->text(), u"0");
+        messages.answer(vbNo);
+        form->close();
+        EXPECT_EQ(form->Status, 7);
+    }
 }
 
 TEST_F(SekouEditorTest, TheUnitPriceEditorStandsStillOverTenMaximisedClosings)

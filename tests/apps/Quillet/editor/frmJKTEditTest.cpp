@@ -472,6 +472,74 @@ TEST_F(TableEditor, ALumpSumsOwnRateIsShownEditedAndSaved)
     EXPECT_EQ(stored.TankaGyo(5)->SyozappiRitu, QStringLiteral("5"));
 }
 
+// 基準数量 divides the table's total into its unit price. A figure not
+// greater than 0, none included, was refused only by the save and the test
+// run; it is now named where the box is left as well. A refused figure is no
+// longer named when another window takes the focus for a while, and left for
+// 閉じる it is read by the closing's question alone, so that the question
+// comes at the first click; はい refuses it and stores nothing, the window
+// staying open.
+TEST_F(TableEditor, ABaseQuantityNotAboveZeroIsRefusedWhereItIsLeftAndAtTheSave)
+{
+    const auto storedBase = [this] {
+        auto query = db_.prepare("SELECT 基準数量 FROM 条件単価表ヘッダ WHERE 管理番号 = 2");
+        EXPECT_TRUE(query && query->next());
+        return query ? query->real(0) : 0.0;
+    };
+    const double before = storedBase();
+    ASSERT_GT(before, 0);
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 2)), 0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ScriptedMessages messages;
+    const QString refusal = QStringLiteral("基準数量は０より大きい数を指定してください");
+    // The box takes digits, "-" and "." only.
+    for (const char* typed : {"0", "", "0.000", "-5"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        formtesting::typeAndLeave(window.txtKSuryo, QString::fromLatin1(typed));
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), refusal);
+    }
+    for (const char* typed : {"0.5", "10"}) {
+        messages.clear();
+        formtesting::typeAndLeave(window.txtKSuryo, QString::fromLatin1(typed));
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(window.txtKSuryo->text(), QString::fromLatin1(typed));
+    }
+
+    window.txtKSuryo->setFocus(Qt::TabFocusReason);
+    window.txtKSuryo->selectAll();
+    QTest::keyClick(window.txtKSuryo, Qt::Key_Delete);
+    formtesting::typeText(window.txtKSuryo, QStringLiteral("1-2"));
+    messages.clear();
+    {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("他のプログラム"));
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    ASSERT_TRUE(window.txtKSuryo->hasFocus());
+
+    messages.answer(vbYes);
+    QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(messages.shown().value(0).prompt, QStringLiteral("データを保存しますか"));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量が数値ではありません"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(storedBase(), before);
+    messages.answer(vbNo);
+    QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(storedBase(), before);
+}
+
 TEST_F(TableEditor, TheTableEditorStandsStillOverTenMaximisedClosings)
 {
     onscreen::expectStandsStillOverMaximisedClosings(

@@ -5,6 +5,7 @@
 #include "apps/Vrk5/app/frmVrkMainWindows.h"
 #include "base/ui/HistoryBox.h"
 #include "design/core/CVrkSekkei.h"
+#include "design/core/CVrkSekouTan.h"
 #include "design/ui/SekkeiWindows.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
@@ -39,6 +40,8 @@ namespace priceadoption {
 const QString ProgramFolder = QStringLiteral(VRK_PROGRAM_FOLDER);
 const QString Job = QStringLiteral("sample1");
 const QString Code = QStringLiteral("U000000010"); // 生コンクリート
+// コンクリート打設, row 1 of the sheet 基礎コンクリート: 23,610 for 10 m3.
+const QString Concrete = QStringLiteral("A000000020");
 // One yen past what ten rows of 生コンクリート (10.2 m3) can hold.
 const QString Edge = QStringLiteral("922337203685477");
 
@@ -188,6 +191,16 @@ protected:
         return {g.gyotype, g.Code, valueOf(g.tanka), valueOf(g.kingaku)};
     }
 
+    // The job's コンクリート打設 on the shown side of doc.
+    [[nodiscard]] static const CSekou* jobConstruction(const CVrkSekkei& doc)
+    {
+        for (const CVrkSekouTan& s : doc.Sekkeikubun == 1 ? doc.SekouTanHen : doc.SekouTanGen) {
+            if (s.Sekou.CODE == Concrete)
+                return &s.Sekou;
+        }
+        return nullptr;
+    }
+
     [[nodiscard]] QString jobPrice(const QString& code) const
     {
         const CVrkSekkei& doc = window->state().sekkei;
@@ -309,6 +322,107 @@ TEST_F(PriceAdoptionTest, TheJobsConstructionPriceEditorTakesBackWhatItCannotHol
     EXPECT_TRUE(editorShown);
     EXPECT_EQ(jobPrice(Code), basic);
     EXPECT_FALSE(window->state().flgDataChanged);
+}
+
+// The same window and job, for the figures typed into the price editors.
+using SekouBaseQuantityTest = PriceAdoptionTest;
+
+// 施工単価の編集 of コンクリート打設 from 基礎コンクリート's 単価修正: a 基準数量
+// of 0 or none, in any form, was taken at Tab as a unit price of 0 and on
+// 閉じる → はい stored as 基準数量 1 at ten times the price (基礎コンクリート
+// 1,289,880 → 8,938,800, 直工計 24,573,278 → 70,470,398) without a word.
+// It is refused where the box is left, the focus staying in it, and again by
+// the closing's はい, the window staying open; the question still comes at
+// the first click of 閉じる. A figure other than 0 is taken in any typed
+// form, and the job saves with its totals as they were.
+TEST_F(SekouBaseQuantityTest, AZeroOrEmptyBaseQuantityIsRefusedAndTheJobKeepsItsTotals)
+{
+    selectSheet(QStringLiteral("基礎コンクリート"));
+    ASSERT_EQ(shownSide().gyo.value(0).Code, Concrete);
+    const qint64 amount = valueOf(shownSide().Kkingaku);
+    const QString cyokko = window->state().sekkei.cyokkoGen;
+    ASSERT_EQ(cyokko, QStringLiteral("24573278"));
+    window->ssT->setActiveCell(2, 1);
+    bool editorShown = false;
+    {
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* editor = as<frmVrkSekou>(d);
+            if (!editor)
+                return;
+            editorShown = true;
+            QLineEdit* base = editor->txtKSuryo;
+            ASSERT_EQ(base->text(), QStringLiteral("10"));
+            const QString price = editor->lblKTanka->text();
+            ASSERT_EQ(price, QStringLiteral("23,610"));
+            const QString zero = QStringLiteral("基準数量に 0 は指定できません");
+            const QString none = QStringLiteral("基準数量を入力して下さい");
+            // The closing asks for an empty one in the window's own words.
+            const QString noneAtClose = QStringLiteral("数量を入力して下さい");
+            const struct
+            {
+                const char16_t* typed;
+                QString atTab;
+                QString atClose;
+            } cases[] = {
+                {u"0", zero, zero},  {u"", none, noneAtClose}, {u"　", none, noneAtClose},
+                {u"０", zero, zero}, {u"0.000", zero, zero},   {u"0.0004", zero, zero},
+            };
+            for (const auto& c : cases) {
+                const QString typed = QString::fromUtf16(c.typed);
+                SCOPED_TRACE(typed.toStdString());
+                messages.clear();
+                formtesting::typeAndLeave(base, typed);
+                EXPECT_EQ(messages.lastPrompt(), c.atTab);
+                EXPECT_EQ(messages.count(), 1);
+                EXPECT_TRUE(base->hasFocus());
+                EXPECT_EQ(base->text(), typed);
+                EXPECT_EQ(editor->lblKTanka->text(), price);
+
+                messages.clear();
+                messages.answer(vbYes);
+                QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
+                ASSERT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+                EXPECT_EQ(messages.shown().value(0).prompt, QStringLiteral("修正を有効にしますか"));
+                EXPECT_EQ(messages.lastPrompt(), c.atClose);
+                EXPECT_TRUE(editor->isVisible());
+                EXPECT_EQ(editor->Status, 7);
+            }
+            for (const char16_t* typed : {u"１０", u"1e1"}) {
+                messages.clear();
+                formtesting::typeAndLeave(base, QString::fromUtf16(typed));
+                EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+                EXPECT_EQ(base->text(), QStringLiteral("10"));
+                EXPECT_EQ(editor->lblKTanka->text(), price);
+            }
+            messages.clear();
+            messages.answer(vbYes);
+            QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
+            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_EQ(editor->Status, 6);
+        });
+        window->cmdTankaGyo[6]->click();
+    }
+    ASSERT_TRUE(editorShown);
+    const CSekou* price = jobConstruction(window->state().sekkei);
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(valueOf(price->amount), valueOf(QStringLiteral("10")));
+    EXPECT_EQ(valueOf(price->tanka), valueOf(QStringLiteral("23610")));
+
+    messages.clear();
+    window->mnuFileSave->trigger();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
+    EXPECT_EQ(valueOf(shownSide().Kkingaku), amount);
+    EXPECT_EQ(window->state().sekkei.cyokkoGen, cyokko);
+    CVrkSekkei saved;
+    saved.setKojiFol(state.folders().workDir());
+    saved.setKojiHozonmei(Job);
+    ASSERT_EQ(saved.ReadSekkei(), 0);
+    const CSekou* stored = jobConstruction(saved);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(valueOf(stored->amount), valueOf(QStringLiteral("10")));
+    EXPECT_EQ(valueOf(stored->tanka), valueOf(QStringLiteral("23610")));
 }
 
 } // namespace priceadoption
