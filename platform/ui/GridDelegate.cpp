@@ -3,46 +3,13 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridTextValidator.h"
+#include "platform/ui/ToolTips.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
-#include <QToolTip>
-
-namespace {
-
-// The tip's label, showing plain text, still guesses from the text whether
-// to wrap it, as if it were markup: a formula stored as "<S>…" or a name
-// holding "<b>" would break over several lines where the cell draws one.
-// The tip shows the text's own lines, as the cell does, where the screen
-// holds them.
-void keepTipOnItsLines()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* tip = qobject_cast<QLabel*>(widget);
-        if (!tip || !widget->inherits("QTipLabel") || !tip->isVisible() || !tip->wordWrap())
-            continue;
-        const QScreen* screen = tip->screen();
-        const QRect room = screen ? screen->availableGeometry() : QRect();
-        tip->setWordWrap(false);
-        const QSize lines = tip->sizeHint() + QSize(1, 0);
-        if (room.isValid() && lines.width() > room.width()) {
-            tip->setWordWrap(true);
-            continue;
-        }
-        QRect place(tip->pos(), lines);
-        if (room.isValid() && place.right() > room.right())
-            place.moveRight(room.right());
-        tip->setGeometry(place);
-    }
-}
-
-} // namespace
 
 GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -226,8 +193,7 @@ bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         // a stored "<b>" or "&amp;" reads as typed.
         if (kind != GridCellType::CheckBox && kind != GridCellType::Button &&
             kind != GridCellType::Picture && widest > option.rect.width() - m_grid->cellPadding()) {
-            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
-            keepTipOnItsLines();
+            ui::showToolTip(event->globalPos(), text, view->viewport(), option.rect);
             return true;
         }
     }

@@ -1,10 +1,11 @@
 #include "platform/ui/PathLabel.h"
 
+#include "platform/ui/ToolTips.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ QString PathLabel::shownText() const
 bool PathLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && !text().isEmpty()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        ui::showToolTip(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(event);

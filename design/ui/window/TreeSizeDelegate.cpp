@@ -1,10 +1,11 @@
 #include "design/ui/window/TreeSizeDelegate.h"
 
+#include "platform/ui/ToolTips.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QStyle>
-#include <QToolTip>
 #include <QWidget>
 
 namespace {
@@ -44,7 +45,7 @@ bool TreeSizeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                      sizeHint(option, index).width() > option.rect.width();
     if (!cut)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(),
-                       option.rect);
+    ui::showToolTip(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(),
+                    option.rect);
     return true;
 }
