@@ -1,5 +1,6 @@
 #include "design/ui/frmVrkCyokkoGyakusan.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiGyakusan.h"
@@ -102,7 +103,9 @@ void frmVrkCyokkoGyakusan::formLoad()
 
 bool frmVrkCyokkoGyakusan::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtCyokkoMoku && event->type() == QEvent::FocusOut && !refusing_)
+    // 計算 reads the target again itself; ｷｬﾝｾﾙ takes nothing.
+    if (watched == txtCyokkoMoku && event->type() == QEvent::FocusOut && !refusing_ &&
+        ui::leftForReading(*event, {cmdCancel}))
         (void)txtCyokkoMoku_LostFocus();
     return FormDialog::eventFilter(watched, event);
 }

@@ -1,20 +1,25 @@
 #pragma once
 
 #include "FormTesting.h"
+#include "ScriptedMessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 // The ways a user leaves a window while one of its boxes holds a figure that
 // the box refuses: its cancel control (ｷｬﾝｾﾙ, 閉じる), Esc where the focus is,
-// the title bar's close. Each is to pass at once, asking only the window's
-// own closing question where it has one.
+// the title bar's close. Each is to pass at the first click or key, asking
+// only the window's own closing question where it has one.
 namespace waysout {
 
 enum class Way { Cancel, Esc, TitleBar };
@@ -74,6 +79,87 @@ inline void leave(QWidget* window, QAbstractButton* cancel, Way way)
         break;
     }
     QApplication::processEvents();
+}
+
+// What the user does with the figure typed, before taking the way out.
+enum class Before {
+    // Nothing: the box is left by the way out itself.
+    Nothing,
+    // Tab, which a refusal answers by putting the focus back in the box.
+    Tab,
+    // A turn to another window and back, which leaves no box.
+    Switch,
+};
+
+inline constexpr std::array<Before, 3> kEveryBefore = {Before::Nothing, Before::Tab,
+                                                       Before::Switch};
+
+inline const char* nameOf(Before before)
+{
+    switch (before) {
+    case Before::Nothing:
+        return "at once";
+    case Before::Tab:
+        return "after Tab";
+    case Before::Switch:
+        return "after another window";
+    }
+    return "";
+}
+
+// Every pair of what comes before and the way out.
+inline std::vector<std::pair<Before, Way>> everyWay()
+{
+    std::vector<std::pair<Before, Way>> pairs;
+    for (const Before before : kEveryBefore) {
+        for (const Way way : kEveryWay)
+            pairs.emplace_back(before, way);
+    }
+    return pairs;
+}
+
+// What the user met on the way out.
+struct Outcome
+{
+    // Shown before the way out was taken.
+    QStringList before;
+    // Shown by the way out itself.
+    QStringList onLeaving;
+    bool stayedOpen = false;
+};
+
+inline QStringList promptsSince(const ScriptedMessages& messages, qsizetype from)
+{
+    QStringList prompts;
+    for (qsizetype i = from; i < messages.count(); ++i)
+        prompts << messages.shown().at(i).prompt;
+    return prompts;
+}
+
+// Types the figure into the box of the dialog on screen, does what `before`
+// says and takes the way out. A dialog that stays open is ended, so that a
+// failing test goes on.
+inline Outcome tryToLeave(QDialog* dialog, QLineEdit* box, QAbstractButton* cancel,
+                          const QString& figure, Before before, Way way,
+                          const ScriptedMessages& messages)
+{
+    Outcome outcome;
+    typeInto(box, figure);
+    qsizetype seen = messages.count();
+    if (before == Before::Tab) {
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    } else if (before == Before::Switch) {
+        switchAwayAndBack(dialog);
+    }
+    outcome.before = promptsSince(messages, seen);
+    seen = messages.count();
+    leave(dialog, cancel, way);
+    outcome.onLeaving = promptsSince(messages, seen);
+    outcome.stayedOpen = dialog->isVisible();
+    if (outcome.stayedOpen)
+        dialog->done(QDialog::Rejected);
+    return outcome;
 }
 
 } // namespace waysout

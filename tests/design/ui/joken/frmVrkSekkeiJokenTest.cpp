@@ -7,6 +7,7 @@
 #include "OnScreen.h"
 #include "ProgramFont.h"
 #include "TitleBar.h"
+#include "WaysOut.h"
 #include "base/ui/MemoBox.h"
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design/ui/joken/JokenTanka.h"
@@ -344,6 +345,8 @@ TEST_F(JokenDialog, CorrectionsAreReadWholeAndARateOfZeroNeedsNoWageRatio)
 TEST_F(JokenDialog, ATypedQuantityIsReadOrNamed)
 {
     auto dialog = open(sheet_);
+    // A box is left within its window only while that is the active one.
+    QApplication::setActiveWindow(dialog.get());
     const QString tooLarge = vb::TooLargeMessage(QStringLiteral("数量"));
     const struct
     {
@@ -402,6 +405,31 @@ TEST_F(JokenDialog, TheConditionInputHoldsTheTitleBarAndBorderItWasDesignedWith)
     EXPECT_EQ(dialog->size().expandedTo(designed), dialog->size()) << "not below its design";
     titlebar::expectClosesThrough(dialog.get(), "cmdCancel");
     EXPECT_EQ(dialog->Status(), 2);
+}
+
+// ｷｬﾝｾﾙ passes at the first click while 数量 holds a figure it refused, where
+// the refusal came again at every click; turning to another window and back
+// asks nothing. Esc and the title bar close nothing here, and say nothing.
+TEST_F(JokenDialog, CancelLetsTheUserGoWithARefusedQuantity)
+{
+    for (const auto& [before, way] : waysout::everyWay()) {
+        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
+        auto dialog = open(sheet_);
+        const QStringList prices = priceState(doc_);
+        const waysout::Outcome out =
+            waysout::tryToLeave(dialog.get(), dialog->txtSuryo, dialog->cmdCancel,
+                                QStringLiteral("abc"), before, way, messages_);
+        EXPECT_EQ(out.before, before == waysout::Before::Tab
+                                  ? QStringList{QStringLiteral("数量が数値ではありません")}
+                                  : QStringList());
+        EXPECT_EQ(out.onLeaving, QStringList());
+        EXPECT_EQ(out.stayedOpen, way != waysout::Way::Cancel);
+        if (way == waysout::Way::Cancel) {
+            EXPECT_EQ(dialog->Status(), 2);
+        }
+        EXPECT_EQ(priceState(doc_), prices);
+        EXPECT_TRUE(sheet_.Gen.gyo.isEmpty());
+    }
 }
 
 // No to 単価を作成しますか closes with nothing made; Cancel stays.

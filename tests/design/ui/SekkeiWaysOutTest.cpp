@@ -1,0 +1,136 @@
+#include "ModalScript.h"
+#include "SekkeiWindowFixture.h"
+#include "WaysOut.h"
+#include "design/ui/frmVrkCyokkoGyakusan.h"
+#include "design/ui/window/frmVrkSekkeiGyoEdit.h"
+#include "design/ui/window/frmVrkSekkeiSuryoInput.h"
+#include "platform/ui/Grid.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+// The dialogs of 設計書作成 let the user go while a box holds a figure it
+// refuses: ｷｬﾝｾﾙ passes at the first click as Esc and the title bar do,
+// turning to another window and back asks nothing, and nothing of the figure
+// reaches the document.
+// Named: the test sources of this folder are compiled together.
+namespace waysoutsekkei {
+
+using waysout::Before;
+using waysout::Way;
+
+const QString kFreeRows = QStringLiteral("1/1/1/1_");
+const QString kBasicRow = QStringLiteral("1/1/1/2_");
+
+// 行編集 from the window's row button, as the user opens it: the refusal on
+// Tab is the only message, where ｷｬﾝｾﾙ refused again at every click.
+TEST_F(SekkeiWindowTest, RowEditorLetsTheUserGoWithARefusedFigureInABox)
+{
+    const struct
+    {
+        const char* name;
+        QString sheet;
+        std::function<QLineEdit*(frmVrkSekkeiGyoEdit&)> box;
+    } boxes[] = {
+        {"基礎単価の数量", kBasicRow,
+         [](frmVrkSekkeiGyoEdit& f) {
+             return f.txtSuryoT;
+         }},
+        {"自由入力の数量", kFreeRows,
+         [](frmVrkSekkeiGyoEdit& f) {
+             return f.txtSuryoF;
+         }},
+        {"自由入力の単価", kFreeRows,
+         [](frmVrkSekkeiGyoEdit& f) {
+             return f.txtTankaF;
+         }},
+    };
+    frmVrkSekkeiMain& w = open();
+    for (const auto& b : boxes) {
+        for (const auto& [before, way] : waysout::everyWay()) {
+            SCOPED_TRACE(std::string(b.name) + ", " + waysout::nameOf(before) + ", " +
+                         waysout::nameOf(way));
+            select(b.sheet);
+            w.ssT->setActiveCell(4, 1);
+            w.state().flgDataChanged = false;
+            CVrkTankaGyo stored;
+            waysout::Outcome out;
+            ModalScript script;
+            script.then([&](QDialog* d) {
+                auto* f = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
+                ASSERT_NE(f, nullptr);
+                // The row as the window stored its grid before the dialog.
+                stored = w.state().CurTanka()->Gen.gyo[0];
+                out = waysout::tryToLeave(f, b.box(*f), f->cmdOK[1], QStringLiteral("abc"), before,
+                                          way, messages);
+            });
+            w.cmdTankaGyo[1]->click();
+            EXPECT_EQ(out.before.size(), before == Before::Tab ? 1 : 0);
+            EXPECT_EQ(out.onLeaving, QStringList());
+            EXPECT_FALSE(out.stayedOpen);
+            const CVrkTankaGyo& after = w.state().CurTanka()->Gen.gyo[0];
+            EXPECT_EQ(after.Suryo, stored.Suryo);
+            EXPECT_EQ(after.tanka, stored.tanka);
+            EXPECT_FALSE(w.state().flgDataChanged);
+        }
+    }
+}
+
+// 直接工事費逆計算 and 数量入力, whose boxes let "/" through: the target or
+// quantity "1/2" is no figure.
+TEST_F(SekkeiWindowTest, FigureDialogsLetTheUserGoWithARefusedFigureInTheBox)
+{
+    using Step = std::function<void(QDialog*, QLineEdit*, QAbstractButton*)>;
+    const struct
+    {
+        const char* name;
+        // Opens the dialog as its caller does and runs the step on it.
+        std::function<void(const Step&)> run;
+        bool tabRefuses;
+    } dialogs[] = {
+        {"直接工事費逆計算",
+         [this](const Step& step) {
+             ModalScript script;
+             script.then([&](QDialog* d) {
+                 auto* f = static_cast<frmVrkCyokkoGyakusan*>(d);
+                 step(f, f->txtCyokkoMoku, f->cmdCancel);
+             });
+             window->findChild<QAction*>(QStringLiteral("mnuOptGyaku"))->trigger();
+         },
+         true},
+        // Tab takes the box to OK, which reads it itself.
+        {"数量入力",
+         [](const Step& step) {
+             frmVrkSekkeiSuryoInput dialog;
+             dialog.Suryo = QStringLiteral("3");
+             ModalScript script;
+             script.then([&](QDialog*) { step(&dialog, dialog.txt, dialog.cmdOK[1]); });
+             EXPECT_EQ(dialog.showModal(), 2);
+             EXPECT_EQ(dialog.Suryo, QStringLiteral("3"));
+         },
+         false},
+    };
+    open();
+    select(kFreeRows);
+    for (const auto& dialog : dialogs) {
+        for (const auto& [before, way] : waysout::everyWay()) {
+            SCOPED_TRACE(std::string(dialog.name) + ", " + waysout::nameOf(before) + ", " +
+                         waysout::nameOf(way));
+            window->state().flgDataChanged = false;
+            waysout::Outcome out;
+            dialog.run([&](QDialog* d, QLineEdit* box, QAbstractButton* cancel) {
+                out = waysout::tryToLeave(d, box, cancel, QStringLiteral("1/2"), before, way,
+                                          messages);
+            });
+            EXPECT_EQ(out.before.size(), before == Before::Tab && dialog.tabRefuses ? 1 : 0);
+            EXPECT_EQ(out.onLeaving, QStringList());
+            EXPECT_FALSE(out.stayedOpen);
+            EXPECT_FALSE(window->state().flgDataChanged);
+        }
+    }
+}
+
+} // namespace waysoutsekkei
