@@ -137,8 +137,8 @@ inline QStringList promptsSince(const ScriptedMessages& messages, qsizetype from
 }
 
 // Types the figure into the box of the dialog on screen, does what `before`
-// says and takes the way out. A dialog that stays open is ended, so that a
-// failing test goes on.
+// says and takes the way out. A dialog that stays open is left through its
+// cancel control, or ended, so that the test goes on.
 inline Outcome tryToLeave(QDialog* dialog, QLineEdit* box, QAbstractButton* cancel,
                           const QString& figure, Before before, Way way,
                           const ScriptedMessages& messages)
@@ -158,6 +158,8 @@ inline Outcome tryToLeave(QDialog* dialog, QLineEdit* box, QAbstractButton* canc
     outcome.onLeaving = promptsSince(messages, seen);
     outcome.stayedOpen = dialog->isVisible();
     if (outcome.stayedOpen)
+        cancel->click();
+    if (dialog->isVisible())
         dialog->done(QDialog::Rejected);
     return outcome;
 }
