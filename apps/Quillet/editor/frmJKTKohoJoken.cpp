@@ -2,6 +2,7 @@
 
 #include "apps/Quillet/editor/EditorKit.h"
 #include "apps/Quillet/editor/JktEditRules.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "conditional/core/ClsJKT.h"
 #include "platform/msg/MessageService.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -129,8 +129,9 @@ bool frmJKTKohoJoken::eventFilter(QObject* watched, QEvent* event)
         // Another program's window or the box's own menu taking the focus is
         // no leaving: asked then, the question would wait with OK as its
         // default for the user's next Enter, which deletes the named rows.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // Nor is ｷｬﾝｾﾙ, which keeps every row: asked then, the question would
+        // hold its click.
+        if (ui::leftForReading(*event, {cmdCancel}))
             jokenCntLeft();
     }
     return QDialog::eventFilter(watched, event);
@@ -154,8 +155,8 @@ void frmJKTKohoJoken::jokenCntLeft()
     bool named = false;
     for (int r = n + 1; r <= rows; ++r)
         named = named || !ssJ->text(1, r).isEmpty();
-    if (named && MsgBox(QStringLiteral("条件数以降の条件は消去されます"), vbOKCancel | vbInformation,
-                        windowTitle()) != vbOK)
+    if (named && MsgBox(QStringLiteral("条件数以降の条件は消去されます"),
+                        vbOKCancel | vbInformation, windowTitle()) != vbOK)
         return;
     if (ssJ->activeRow() > n)
         ssJ->setActiveCell(std::max(ssJ->activeCol(), 1), n);
@@ -166,7 +167,8 @@ void frmJKTKohoJoken::cmdOK_Click()
 {
     ssJ->setEditMode(false);
     if (optSet->isChecked() && txtJokenCnt->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("条件数を指定してください"), vbCritical, QStringLiteral("工法条件設定"));
+        MsgBox(QStringLiteral("条件数を指定してください"), vbCritical,
+               QStringLiteral("工法条件設定"));
         txtJokenCnt->setFocus();
         return;
     }
