@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -137,11 +138,13 @@ inline QStringList promptsSince(const ScriptedMessages& messages, qsizetype from
 }
 
 // Types the figure into the box of the dialog on screen, does what `before`
-// says and takes the way out. A dialog that stays open is left through its
-// cancel control, or ended, so that the test goes on.
+// says and takes the way out, with `answering` run just before it (to queue
+// the answer to a closing question). A dialog that stays open is left
+// through its cancel control, or ended, so that the test goes on.
 inline Outcome tryToLeave(QDialog* dialog, QLineEdit* box, QAbstractButton* cancel,
                           const QString& figure, Before before, Way way,
-                          const ScriptedMessages& messages)
+                          const ScriptedMessages& messages,
+                          const std::function<void()>& answering = {})
 {
     Outcome outcome;
     typeInto(box, figure);
@@ -154,6 +157,8 @@ inline Outcome tryToLeave(QDialog* dialog, QLineEdit* box, QAbstractButton* canc
     }
     outcome.before = promptsSince(messages, seen);
     seen = messages.count();
+    if (answering)
+        answering();
     leave(dialog, cancel, way);
     outcome.onLeaving = promptsSince(messages, seen);
     outcome.stayedOpen = dialog->isVisible();
