@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
+#include "WaysOut.h"
 #include "apps/Ostrel/formatedit/frmFooter.h"
 #include "apps/Ostrel/formatedit/frmHaiti.h"
 #include "apps/Ostrel/formatedit/frmHeader.h"
@@ -97,6 +98,10 @@ TEST_F(EditorDialogs, PropertyWidthRuleAndCancel)
     whenShown<frmPropertySet>([](frmPropertySet* d) {
         choose(child<QComboBox>(d, "lstWidth"), 2);
         auto* size = child<QComboBox>(d, "cboSize");
+        // Entered, as a user types into it: focus moves only within the
+        // active window.
+        QApplication::setActiveWindow(d);
+        size->setFocus(Qt::TabFocusReason);
         size->setEditText(QStringLiteral("100"));
         emit size->lineEdit()->editingFinished();
         EXPECT_EQ(size->currentText(), QStringLiteral("40"));
@@ -131,6 +136,32 @@ TEST_F(EditorDialogs, ASizeThatIsNoNumberIsNamedAndNotTakenAsEight)
     });
     EXPECT_TRUE(dialog.showForElement());
     EXPECT_FLOAT_EQ(session.settings.textSize, 14);
+}
+
+// ｷｬﾝｾﾙ, Esc and the close box pass at the first click while ﾌｫﾝﾄｻｲｽﾞ
+// holds what it refused, where the refusal came first and held the click;
+// turning to another window and back names nothing, and the defaults stay.
+TEST_F(EditorDialogs, EveryWayOutPassesWithARefusedSize)
+{
+    frmPropertySet dialog(session);
+    for (const auto& [before, way] : waysout::everyWay()) {
+        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
+        session.cancelFlag = 0;
+        waysout::Outcome out;
+        whenShown<frmPropertySet>([&](frmPropertySet* d) {
+            out = waysout::tryToLeave(d, child<QComboBox>(d, "cboSize")->lineEdit(),
+                                      child<QAbstractButton>(d, "cmdCancel"), QStringLiteral("1x"),
+                                      before, way, messages);
+        });
+        EXPECT_FALSE(dialog.showForElement());
+        EXPECT_EQ(out.before, before == waysout::Before::Tab
+                                  ? QStringList{QStringLiteral("ﾌｫﾝﾄｻｲｽﾞが数値ではありません")}
+                                  : QStringList());
+        EXPECT_EQ(out.onLeaving, QStringList());
+        EXPECT_FALSE(out.stayedOpen);
+        EXPECT_EQ(session.cancelFlag, 1);
+        EXPECT_FLOAT_EQ(session.settings.textSize, 11);
+    }
 }
 
 TEST_F(EditorDialogs, FontOnlyUseLeavesFigureAndAlignmentDefaultsAlone)
