@@ -3,6 +3,7 @@
 #include "EditorTesting.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
+#include "WaysOut.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/Interface.h"
@@ -376,6 +377,37 @@ TEST_F(RowEditorTest, CancelLeavesWithoutReadingTheBoxLeft)
         EXPECT_NE(editor.RtStatus, 1);
         EXPECT_EQ(editor.gyou.amount, sekou.gyo[0].amount);
         EXPECT_EQ(editor.gyou.tanka, sekou.gyo[0].tanka);
+    }
+}
+
+// Esc, the close box, and ｷｬﾝｾﾙ after a refusal on Tab or a turn to another
+// window pass as ｷｬﾝｾﾙ does at once: nothing is named and nothing taken.
+TEST_F(RowEditorTest, EveryWayOutPassesWithARefusedFigureInABox)
+{
+    for (const char* name : {"txtAmount", "txtTanka"}) {
+        for (const auto& [before, way] : waysout::everyWay()) {
+            SCOPED_TRACE(std::string(name) + ", " + waysout::nameOf(before) + ", " +
+                         waysout::nameOf(way));
+            sekou.gyo = {editortesting::row({}, QStringLiteral("運搬"), QStringLiteral("3"),
+                                            QStringLiteral("2500"))};
+            frmVrkGyo editor;
+            prepare(editor, 0);
+            editor.GyouNo = 1;
+            editor.gyou = sekou.gyo[0];
+            waysout::Outcome out;
+            whenModal([&](QDialog* d) {
+                out = waysout::tryToLeave(d, child<QLineEdit>(d, name),
+                                          child<QPushButton>(d, "cmdCansel"),
+                                          QStringLiteral("922337203685478"), before, way, messages);
+            });
+            editor.exec();
+            EXPECT_EQ(out.before.size(), before == waysout::Before::Tab ? 1 : 0);
+            EXPECT_EQ(out.onLeaving, QStringList());
+            EXPECT_FALSE(out.stayedOpen);
+            EXPECT_NE(editor.RtStatus, 1);
+            EXPECT_EQ(editor.gyou.amount, sekou.gyo[0].amount);
+            EXPECT_EQ(editor.gyou.tanka, sekou.gyo[0].tanka);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
+#include "WaysOut.h"
 #include "platform/db/Database.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkKitei.h"
@@ -169,6 +170,34 @@ TEST_F(BasicEditorWindowTest, CancelAsksWithoutReadingThePriceLeft)
     d.exec();
     EXPECT_EQ(d.RtStatus, 0);
     EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
+}
+
+// Esc, the close box, and ｷｬﾝｾﾙ after a refusal on Tab or a turn to another
+// window ask their question as ｷｬﾝｾﾙ does at once, naming nothing else.
+TEST_F(BasicEditorWindowTest, EveryWayOutAsksItsQuestionWithARefusedPrice)
+{
+    for (const auto& [before, way] : waysout::everyWay()) {
+        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
+        frmVrkKisotan d;
+        prepare(d, 0, 1);
+        d.dat.CODE = QStringLiteral("T0010");
+        d.dat.Name = QStringLiteral("砂");
+        d.dat.tanka = QStringLiteral("1000");
+        waysout::Outcome out;
+        whenModal([&](QDialog* w) {
+            out = waysout::tryToLeave(w, child<QLineEdit>(w, "txtTanka"),
+                                      child<QPushButton>(w, "cmdCansel"),
+                                      QStringLiteral("922337203685478"), before, way, messages,
+                                      [this] { messages.answer(vbOK); });
+        });
+        d.exec();
+        EXPECT_EQ(out.before.size(), before == waysout::Before::Tab ? 1 : 0);
+        EXPECT_EQ(out.onLeaving,
+                  QStringList{QStringLiteral("変更内容を保存せずに閉じます よろしいですか？")});
+        EXPECT_FALSE(out.stayedOpen);
+        EXPECT_EQ(d.RtStatus, 0);
+        EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
+    }
 }
 
 // A price past what Currency holds (922,337,203,685,477) became 0 when it came
