@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
@@ -12,7 +13,6 @@
 #include "pricemaint/core/TanSrhAdopt.h"
 #include "pricemaint/core/TanSrhFiles.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -50,14 +50,22 @@ void showPrice(QLineEdit* box, const QString& formed)
 QString& fieldOf(TanSrhRec& rec, int field)
 {
     switch (field) {
-    case frmVrkTanSrhSel::Code: return rec.Code;
-    case frmVrkTanSrhSel::Meisyo: return rec.meisyo;
-    case frmVrkTanSrhSel::Kikaku: return rec.Kikaku;
-    case frmVrkTanSrhSel::Tanni: return rec.Tanni;
-    case frmVrkTanSrhSel::Tanka: return rec.tanka;
-    case frmVrkTanSrhSel::Tekiyo: return rec.Tekiyo;
-    case frmVrkTanSrhSel::Himoku: return rec.Himoku;
-    default: return rec.Bunrui;
+    case frmVrkTanSrhSel::Code:
+        return rec.Code;
+    case frmVrkTanSrhSel::Meisyo:
+        return rec.meisyo;
+    case frmVrkTanSrhSel::Kikaku:
+        return rec.Kikaku;
+    case frmVrkTanSrhSel::Tanni:
+        return rec.Tanni;
+    case frmVrkTanSrhSel::Tanka:
+        return rec.tanka;
+    case frmVrkTanSrhSel::Tekiyo:
+        return rec.Tekiyo;
+    case frmVrkTanSrhSel::Himoku:
+        return rec.Himoku;
+    default:
+        return rec.Bunrui;
     }
 }
 
@@ -253,9 +261,10 @@ void frmVrkTanSrhSel::recompute()
 bool frmVrkTanSrhSel::eventFilter(QObject* watched, QEvent* event)
 {
     // A price left for ｷｬﾝｾﾙ or 追加検索 is not adopted, so it is not read
-    // either.
+    // either; nor is one whose window the user leaves, for another window or
+    // as the dialog closes by Esc or its close box.
     if (watched == txtS[Tanka] && event->type() == QEvent::FocusOut && !refusing_ &&
-        QApplication::focusWidget() != cmdCancel && QApplication::focusWidget() != cmdAdd)
+        ui::leftForReading(*event, {cmdCancel, cmdAdd}))
         (void)priceLeft();
     return FormDialog::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "WaysOut.h"
 #include "WholeInBox.h"
 #include "base/ui/HistoryBox.h"
 #include "platform/ini/ProfileUty.h"
@@ -664,6 +665,26 @@ TEST_F(TanSrhDialogsTest, CancelAndAnotherSearchLeaveWithoutReadingThePrice)
         EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
         EXPECT_EQ(sel.CloseMode, mode);
         EXPECT_FALSE(sel.isVisible());
+    }
+}
+
+// Esc, the close box, and ｷｬﾝｾﾙ after a refusal on Tab or a turn to another
+// window leave as ｷｬﾝｾﾙ does at once, naming nothing and adopting nothing.
+TEST_F(TanSrhDialogsTest, EveryWayOutLeavesWithARefusedPriceInTheBox)
+{
+    for (const auto& [before, way] : waysout::everyWay()) {
+        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
+        frmVrkTanSrhSel sel;
+        sel.current = {"1401000010", "異形棒鋼", "SD345 D13", "t", "14500", "", "01", "1401"};
+        sel.show();
+        messages.clear();
+        const waysout::Outcome out =
+            waysout::tryToLeave(&sel, sel.txtS[frmVrkTanSrhSel::Tanka], sel.cmdCancel,
+                                QStringLiteral("abc"), before, way, messages);
+        EXPECT_EQ(out.before.size(), before == waysout::Before::Tab ? 1 : 0);
+        EXPECT_EQ(out.onLeaving, QStringList());
+        EXPECT_FALSE(out.stayedOpen);
+        EXPECT_NE(sel.CloseMode, 1);
     }
 }
 
