@@ -74,6 +74,12 @@ frmVrkCyokkoGyakusan::frmVrkCyokkoGyakusan(QWidget* parent) : FormDialog(parent)
     hook->SelectText(true);
     txtCyokkoMoku->installEventFilter(this);
 
+    // 採用 adopts what 計算 computed from the target shown: a target typed
+    // since takes it away until 計算 runs again.
+    connect(txtCyokkoMoku, &QLineEdit::textEdited, this, [this] {
+        work_.reset();
+        cmdEnd->setEnabled(false);
+    });
     connect(cmdCal, &QPushButton::clicked, this, [this] { cmdCal_Click(); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -130,6 +131,41 @@ TEST_F(SekkeiWindowTest, FigureDialogsLetTheUserGoWithARefusedFigureInTheBox)
             EXPECT_FALSE(out.stayedOpen);
             EXPECT_FALSE(window->state().flgDataChanged);
         }
+    }
+}
+
+// 採用 adopts what 計算 computed from the target the box holds: a target
+// typed after 計算, whether it was refused on Tab or read after a turn to
+// another window, takes 採用 away until 計算 runs again, where 採用 stored
+// the earlier result beside the new target.
+TEST_F(SekkeiWindowTest, ReverseCalculationAdoptsOnlyWhatTheTargetShownComputed)
+{
+    open();
+    select(kFreeRows);
+    for (const QString& typed : {QStringLiteral("1/2"), QStringLiteral("40000")}) {
+        SCOPED_TRACE(typed.toStdString());
+        window->state().flgDataChanged = false;
+        QString cyokko;
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* f = static_cast<frmVrkCyokkoGyakusan*>(d);
+            // The direct cost as the dialog found it.
+            cyokko = window->state().sekkei.cyokkoGen;
+            waysout::typeInto(f->txtCyokkoMoku, QStringLiteral("30000"));
+            f->cmdCal->click();
+            ASSERT_TRUE(f->cmdEnd->isEnabled());
+            waysout::typeInto(f->txtCyokkoMoku, typed);
+            waysout::switchAwayAndBack(f);
+            QTest::keyClick(f->txtCyokkoMoku, Qt::Key_Tab);
+            EXPECT_FALSE(f->cmdEnd->isEnabled());
+            QTest::mouseClick(f->cmdEnd, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            f->cmdCancel->click();
+        });
+        window->findChild<QAction*>(QStringLiteral("mnuOptGyaku"))->trigger();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(window->state().sekkei.cyokkoGen, cyokko);
+        EXPECT_FALSE(window->state().flgDataChanged);
     }
 }
 
