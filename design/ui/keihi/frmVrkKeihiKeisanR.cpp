@@ -46,7 +46,8 @@ QLabel* amountLabel(QWidget* parent, const char* name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999,999")) + 12);
+    label->setMinimumWidth(
+        label->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999,999")) + 12);
     return label;
 }
 
@@ -122,6 +123,9 @@ void frmVrkKeihiKeisanR::buildWindow()
     cmdCancel = makeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCancel");
     connect(cmdCal, &QPushButton::clicked, this, &frmVrkKeihiKeisanR::cmdCal_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &frmVrkKeihiKeisanR::cmdEnd_Click);
+    // 採用 stores what 計算 computed from the target shown: a target typed
+    // since takes it away until 計算 runs again.
+    connect(txtMokuKakaku, &QLineEdit::textEdited, this, [this] { cmdEnd->setEnabled(false); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmVrkKeihiKeisanR::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -243,8 +247,9 @@ void frmVrkKeihiKeisanR::cmdCal_Click()
         progress.setMinimumDuration(1000);
         progress.setAutoClose(false);
         progress.setValue(0);
-        status = VrkKeihiGyakusan::Calculate(request, calculation_, message,
-                                             [&progress](int percent) { progress.setValue(percent); });
+        status =
+            VrkKeihiGyakusan::Calculate(request, calculation_, message,
+                                        [&progress](int percent) { progress.setValue(percent); });
     }
     switch (status) {
     case VrkKeihiGyakusan::Status::Refused:
