@@ -50,22 +50,14 @@ void showPrice(QLineEdit* box, const QString& formed)
 QString& fieldOf(TanSrhRec& rec, int field)
 {
     switch (field) {
-    case frmVrkTanSrhSel::Code:
-        return rec.Code;
-    case frmVrkTanSrhSel::Meisyo:
-        return rec.meisyo;
-    case frmVrkTanSrhSel::Kikaku:
-        return rec.Kikaku;
-    case frmVrkTanSrhSel::Tanni:
-        return rec.Tanni;
-    case frmVrkTanSrhSel::Tanka:
-        return rec.tanka;
-    case frmVrkTanSrhSel::Tekiyo:
-        return rec.Tekiyo;
-    case frmVrkTanSrhSel::Himoku:
-        return rec.Himoku;
-    default:
-        return rec.Bunrui;
+    case frmVrkTanSrhSel::Code: return rec.Code;
+    case frmVrkTanSrhSel::Meisyo: return rec.meisyo;
+    case frmVrkTanSrhSel::Kikaku: return rec.Kikaku;
+    case frmVrkTanSrhSel::Tanni: return rec.Tanni;
+    case frmVrkTanSrhSel::Tanka: return rec.tanka;
+    case frmVrkTanSrhSel::Tekiyo: return rec.Tekiyo;
+    case frmVrkTanSrhSel::Himoku: return rec.Himoku;
+    default: return rec.Bunrui;
     }
 }
 

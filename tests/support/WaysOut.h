@@ -12,8 +12,12 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -167,6 +171,49 @@ inline Outcome tryToLeave(QDialog* dialog, QLineEdit* box, QAbstractButton* canc
     if (dialog->isVisible())
         dialog->done(QDialog::Rejected);
     return outcome;
+}
+
+// A dialog of a table of such tests.
+using Step = std::function<void(QDialog*, QLineEdit*, QAbstractButton*)>;
+struct Dialog
+{
+    const char* name;
+    // Typed into the box: what the box refuses, or what its leaving asks
+    // about.
+    QString figure;
+    // What Tab leaving the box says; empty: nothing.
+    QString onTab;
+    // The closing question every way out asks, where the dialog has one.
+    QStringList closing;
+    // Opens the dialog as its caller does, runs the step on it and checks
+    // what it left behind.
+    std::function<void(const Step&)> run;
+    // Queues the answer to the closing question.
+    std::function<void()> answering = {};
+    // The ways that close the dialog; the others leave it open, saying
+    // nothing.
+    std::vector<Way> closingWays = {kEveryWay.begin(), kEveryWay.end()};
+};
+
+// Expects each way out, at once, after Tab and after another window, to
+// pass as the dialog says.
+inline void expectEveryWayPasses(const Dialog& dialog, const ScriptedMessages& messages)
+{
+    for (const auto& [before, way] : everyWay()) {
+        SCOPED_TRACE(std::string(dialog.name) + ", " + nameOf(before) + ", " + nameOf(way));
+        Outcome out;
+        dialog.run([&](QDialog* d, QLineEdit* box, QAbstractButton* cancel) {
+            out =
+                tryToLeave(d, box, cancel, dialog.figure, before, way, messages, dialog.answering);
+        });
+        EXPECT_EQ(out.before, before == Before::Tab && !dialog.onTab.isEmpty()
+                                  ? QStringList{dialog.onTab}
+                                  : QStringList());
+        EXPECT_EQ(out.onLeaving, dialog.closing);
+        const bool closes = std::find(dialog.closingWays.begin(), dialog.closingWays.end(), way) !=
+                            dialog.closingWays.end();
+        EXPECT_EQ(out.stayedOpen, !closes);
+    }
 }
 
 } // namespace waysout

@@ -155,8 +155,8 @@ void frmJKTKohoJoken::jokenCntLeft()
     bool named = false;
     for (int r = n + 1; r <= rows; ++r)
         named = named || !ssJ->text(1, r).isEmpty();
-    if (named && MsgBox(QStringLiteral("条件数以降の条件は消去されます"),
-                        vbOKCancel | vbInformation, windowTitle()) != vbOK)
+    if (named && MsgBox(QStringLiteral("条件数以降の条件は消去されます"), vbOKCancel | vbInformation,
+                        windowTitle()) != vbOK)
         return;
     if (ssJ->activeRow() > n)
         ssJ->setActiveCell(std::max(ssJ->activeCol(), 1), n);
@@ -167,8 +167,7 @@ void frmJKTKohoJoken::cmdOK_Click()
 {
     ssJ->setEditMode(false);
     if (optSet->isChecked() && txtJokenCnt->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("条件数を指定してください"), vbCritical,
-               QStringLiteral("工法条件設定"));
+        MsgBox(QStringLiteral("条件数を指定してください"), vbCritical, QStringLiteral("工法条件設定"));
         txtJokenCnt->setFocus();
         return;
     }

@@ -20,10 +20,8 @@
 // Named: the test sources of this folder are compiled together.
 namespace smalldialogswaysout {
 
-using waysout::Before;
+using waysout::Step;
 using waysout::Way;
-
-using Step = std::function<void(QDialog*, QLineEdit*, QAbstractButton*)>;
 
 // Runs the step on the dialog once its caller has shown it.
 template <typename Dialog> void whenShown(std::function<void(Dialog&)> step)
@@ -46,15 +44,11 @@ TEST_F(SmallDialogsWaysOut, CancelPassesWithARefusedFigureInTheBox)
     std::array<QString, 4> settings{QStringLiteral("10"), QStringLiteral("0"),
                                     QStringLiteral("1.00"), QStringLiteral("1.00")};
     ASSERT_TRUE(VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeWrite, settings));
-    const struct
-    {
-        const char* name;
-        QString figure;
-        QString refusal;
-        std::function<void(const Step&)> run;
-    } dialogs[] = {
-        {"労務費割増・機械損料補正", QStringLiteral("1..5"),
+    const waysout::Dialog dialogs[] = {
+        {"労務費割増・機械損料補正",
+         QStringLiteral("1..5"),
          QStringLiteral("補正値１が数値ではありません"),
+         {},
          [](const Step& step) {
              whenShown<frmVrkSekkeiHosei>(
                  [&step](frmVrkSekkeiHosei& d) { step(&d, d.txtHosei1, d.cmdOK[1]); });
@@ -62,31 +56,25 @@ TEST_F(SmallDialogsWaysOut, CancelPassesWithARefusedFigureInTheBox)
              std::array<QString, 4> kept;
              EXPECT_TRUE(VrkIniFileIO::RunPrograms(VrkIniFileIO::ModeRead, kept));
              EXPECT_EQ(kept[2], QStringLiteral("1.00"));
-         }},
-        {"データ入力", QStringLiteral("1234567890123456"),
+         },
+         {},
+         {Way::Cancel, Way::Esc}},
+        {"データ入力",
+         QStringLiteral("1234567890123456"),
          vb::TooLargeMessage(QStringLiteral("「掘削深さ」")),
+         {},
          [&variable](const Step& step) {
              whenShown<frmJKTTestRun_ShikiIn>(
                  [&step](frmJKTTestRun_ShikiIn& d) { step(&d, d.txtShiki, d.cmdOK[1]); });
              QString text = QStringLiteral("1");
              EXPECT_EQ(frmJKTTestRun_ShikiIn::FormShow(nullptr, variable, text), 2);
              EXPECT_EQ(text, QStringLiteral("1"));
-         }},
+         },
+         {},
+         {Way::Cancel, Way::Esc}},
     };
-    for (const auto& dialog : dialogs) {
-        for (const auto& [before, way] : waysout::everyWay()) {
-            SCOPED_TRACE(std::string(dialog.name) + ", " + waysout::nameOf(before) + ", " +
-                         waysout::nameOf(way));
-            waysout::Outcome out;
-            dialog.run([&](QDialog* d, QLineEdit* box, QAbstractButton* cancel) {
-                out = waysout::tryToLeave(d, box, cancel, dialog.figure, before, way, messages_);
-            });
-            EXPECT_EQ(out.before,
-                      before == Before::Tab ? QStringList{dialog.refusal} : QStringList());
-            EXPECT_EQ(out.onLeaving, QStringList());
-            EXPECT_EQ(out.stayedOpen, way == Way::TitleBar);
-        }
-    }
+    for (const waysout::Dialog& dialog : dialogs)
+        waysout::expectEveryWayPasses(dialog, messages_);
 }
 
 } // namespace smalldialogswaysout

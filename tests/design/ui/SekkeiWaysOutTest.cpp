@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <functional>
-
 // The dialogs of 設計書作成 let the user go while a box holds a figure it
 // refuses: ｷｬﾝｾﾙ passes at the first click as Esc and the title bar do,
 // turning to another window and back asks nothing, and nothing of the figure
@@ -20,90 +18,85 @@
 // Named: the test sources of this folder are compiled together.
 namespace waysoutsekkei {
 
-using waysout::Before;
-using waysout::Way;
+using waysout::Step;
 
 const QString kFreeRows = QStringLiteral("1/1/1/1_");
 const QString kBasicRow = QStringLiteral("1/1/1/2_");
 
 // 行編集 from the window's row button, as the user opens it: the refusal on
-// Tab is the only message, where ｷｬﾝｾﾙ refused again at every click.
+// Tab is the only message, where ｷｬﾝｾﾙ refused again at every click; the
+// sheet keeps its row and the window is not marked changed.
 TEST_F(SekkeiWindowTest, RowEditorLetsTheUserGoWithARefusedFigureInABox)
 {
-    const struct
-    {
-        const char* name;
-        QString sheet;
-        std::function<QLineEdit*(frmVrkSekkeiGyoEdit&)> box;
-    } boxes[] = {
-        {"基礎単価の数量", kBasicRow,
-         [](frmVrkSekkeiGyoEdit& f) {
-             return f.txtSuryoT;
-         }},
-        {"自由入力の数量", kFreeRows,
-         [](frmVrkSekkeiGyoEdit& f) {
-             return f.txtSuryoF;
-         }},
-        {"自由入力の単価", kFreeRows,
-         [](frmVrkSekkeiGyoEdit& f) {
-             return f.txtTankaF;
-         }},
-    };
     frmVrkSekkeiMain& w = open();
-    for (const auto& b : boxes) {
-        for (const auto& [before, way] : waysout::everyWay()) {
-            SCOPED_TRACE(std::string(b.name) + ", " + waysout::nameOf(before) + ", " +
-                         waysout::nameOf(way));
-            select(b.sheet);
+    const auto rowEditor = [this, &w](const QString& sheet, QLineEdit* frmVrkSekkeiGyoEdit::*box) {
+        return [this, &w, sheet, box](const Step& step) {
+            select(sheet);
             w.ssT->setActiveCell(4, 1);
             w.state().flgDataChanged = false;
             CVrkTankaGyo stored;
-            waysout::Outcome out;
             ModalScript script;
             script.then([&](QDialog* d) {
                 auto* f = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
                 ASSERT_NE(f, nullptr);
                 // The row as the window stored its grid before the dialog.
                 stored = w.state().CurTanka()->Gen.gyo[0];
-                out = waysout::tryToLeave(f, b.box(*f), f->cmdOK[1], QStringLiteral("abc"), before,
-                                          way, messages);
+                step(f, f->*box, f->cmdOK[1]);
             });
             w.cmdTankaGyo[1]->click();
-            EXPECT_EQ(out.before.size(), before == Before::Tab ? 1 : 0);
-            EXPECT_EQ(out.onLeaving, QStringList());
-            EXPECT_FALSE(out.stayedOpen);
             const CVrkTankaGyo& after = w.state().CurTanka()->Gen.gyo[0];
             EXPECT_EQ(after.Suryo, stored.Suryo);
             EXPECT_EQ(after.tanka, stored.tanka);
             EXPECT_FALSE(w.state().flgDataChanged);
-        }
-    }
+        };
+    };
+    const waysout::Dialog dialogs[] = {
+        {"基礎単価の数量",
+         QStringLiteral("abc"),
+         QStringLiteral("一位単価「根固工」の 1 行目（T0010 名称3）の数量が数値ではありません"),
+         {},
+         rowEditor(kBasicRow, &frmVrkSekkeiGyoEdit::txtSuryoT)},
+        {"自由入力の数量",
+         QStringLiteral("abc"),
+         QStringLiteral("一位単価「護岸工」の 1 行目（名称1）の数量が数値ではありません"),
+         {},
+         rowEditor(kFreeRows, &frmVrkSekkeiGyoEdit::txtSuryoF)},
+        {"自由入力の単価",
+         QStringLiteral("abc"),
+         QStringLiteral("一位単価「護岸工」の 1 行目（名称1）の単価が数値ではありません"),
+         {},
+         rowEditor(kFreeRows, &frmVrkSekkeiGyoEdit::txtTankaF)},
+    };
+    for (const waysout::Dialog& dialog : dialogs)
+        waysout::expectEveryWayPasses(dialog, messages);
 }
 
 // 直接工事費逆計算 and 数量入力, whose boxes let "/" through: the target or
 // quantity "1/2" is no figure.
 TEST_F(SekkeiWindowTest, FigureDialogsLetTheUserGoWithARefusedFigureInTheBox)
 {
-    using Step = std::function<void(QDialog*, QLineEdit*, QAbstractButton*)>;
-    const struct
-    {
-        const char* name;
-        // Opens the dialog as its caller does and runs the step on it.
-        std::function<void(const Step&)> run;
-        bool tabRefuses;
-    } dialogs[] = {
+    open();
+    select(kFreeRows);
+    const waysout::Dialog dialogs[] = {
         {"直接工事費逆計算",
+         QStringLiteral("1/2"),
+         QStringLiteral("目標直接工事費が数値ではありません"),
+         {},
          [this](const Step& step) {
+             window->state().flgDataChanged = false;
              ModalScript script;
              script.then([&](QDialog* d) {
                  auto* f = static_cast<frmVrkCyokkoGyakusan*>(d);
                  step(f, f->txtCyokkoMoku, f->cmdCancel);
              });
              window->findChild<QAction*>(QStringLiteral("mnuOptGyaku"))->trigger();
-         },
-         true},
+             EXPECT_FALSE(window->state().flgDataChanged);
+         }},
         // Tab takes the box to OK, which reads it itself.
         {"数量入力",
+         QStringLiteral("1/2"),
+         {},
+         {},
          [](const Step& step) {
              frmVrkSekkeiSuryoInput dialog;
              dialog.Suryo = QStringLiteral("3");
@@ -111,27 +104,10 @@ TEST_F(SekkeiWindowTest, FigureDialogsLetTheUserGoWithARefusedFigureInTheBox)
              script.then([&](QDialog*) { step(&dialog, dialog.txt, dialog.cmdOK[1]); });
              EXPECT_EQ(dialog.showModal(), 2);
              EXPECT_EQ(dialog.Suryo, QStringLiteral("3"));
-         },
-         false},
+         }},
     };
-    open();
-    select(kFreeRows);
-    for (const auto& dialog : dialogs) {
-        for (const auto& [before, way] : waysout::everyWay()) {
-            SCOPED_TRACE(std::string(dialog.name) + ", " + waysout::nameOf(before) + ", " +
-                         waysout::nameOf(way));
-            window->state().flgDataChanged = false;
-            waysout::Outcome out;
-            dialog.run([&](QDialog* d, QLineEdit* box, QAbstractButton* cancel) {
-                out = waysout::tryToLeave(d, box, cancel, QStringLiteral("1/2"), before, way,
-                                          messages);
-            });
-            EXPECT_EQ(out.before.size(), before == Before::Tab && dialog.tabRefuses ? 1 : 0);
-            EXPECT_EQ(out.onLeaving, QStringList());
-            EXPECT_FALSE(out.stayedOpen);
-            EXPECT_FALSE(window->state().flgDataChanged);
-        }
-    }
+    for (const waysout::Dialog& dialog : dialogs)
+        waysout::expectEveryWayPasses(dialog, messages);
 }
 
 // 採用 adopts what 計算 computed from the target the box holds: a target

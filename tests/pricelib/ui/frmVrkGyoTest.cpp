@@ -4,6 +4,7 @@
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "WaysOut.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/Interface.h"
@@ -384,31 +385,37 @@ TEST_F(RowEditorTest, CancelLeavesWithoutReadingTheBoxLeft)
 // window pass as ｷｬﾝｾﾙ does at once: nothing is named and nothing taken.
 TEST_F(RowEditorTest, EveryWayOutPassesWithARefusedFigureInABox)
 {
-    for (const char* name : {"txtAmount", "txtTanka"}) {
-        for (const auto& [before, way] : waysout::everyWay()) {
-            SCOPED_TRACE(std::string(name) + ", " + waysout::nameOf(before) + ", " +
-                         waysout::nameOf(way));
+    const auto editor = [this](const char* name) {
+        return [this, name](const waysout::Step& step) {
             sekou.gyo = {editortesting::row({}, QStringLiteral("運搬"), QStringLiteral("3"),
                                             QStringLiteral("2500"))};
             frmVrkGyo editor;
             prepare(editor, 0);
             editor.GyouNo = 1;
             editor.gyou = sekou.gyo[0];
-            waysout::Outcome out;
-            whenModal([&](QDialog* d) {
-                out = waysout::tryToLeave(d, child<QLineEdit>(d, name),
-                                          child<QPushButton>(d, "cmdCansel"),
-                                          QStringLiteral("922337203685478"), before, way, messages);
+            whenModal([&step, name](QDialog* d) {
+                step(d, child<QLineEdit>(d, name), child<QPushButton>(d, "cmdCansel"));
             });
             editor.exec();
-            EXPECT_EQ(out.before.size(), before == waysout::Before::Tab ? 1 : 0);
-            EXPECT_EQ(out.onLeaving, QStringList());
-            EXPECT_FALSE(out.stayedOpen);
             EXPECT_NE(editor.RtStatus, 1);
             EXPECT_EQ(editor.gyou.amount, sekou.gyo[0].amount);
             EXPECT_EQ(editor.gyou.tanka, sekou.gyo[0].tanka);
-        }
-    }
+        };
+    };
+    const waysout::Dialog dialogs[] = {
+        {"数量",
+         QStringLiteral("922337203685478"),
+         vb::TooLargeMessage(QStringLiteral("数量")),
+         {},
+         editor("txtAmount")},
+        {"単価",
+         QStringLiteral("922337203685478"),
+         vb::TooLargeMessage(QStringLiteral("単価")),
+         {},
+         editor("txtTanka")},
+    };
+    for (const waysout::Dialog& dialog : dialogs)
+        waysout::expectEveryWayPasses(dialog, messages);
 }
 
 // 電卓's figure for the unit price or the quantity meets the rule of a typed

@@ -6,6 +6,7 @@
 #include "TestFolders.h"
 #include "WaysOut.h"
 #include "platform/db/Database.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
@@ -176,28 +177,28 @@ TEST_F(BasicEditorWindowTest, CancelAsksWithoutReadingThePriceLeft)
 // window ask their question as ｷｬﾝｾﾙ does at once, naming nothing else.
 TEST_F(BasicEditorWindowTest, EveryWayOutAsksItsQuestionWithARefusedPrice)
 {
-    for (const auto& [before, way] : waysout::everyWay()) {
-        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
-        frmVrkKisotan d;
-        prepare(d, 0, 1);
-        d.dat.CODE = QStringLiteral("T0010");
-        d.dat.Name = QStringLiteral("砂");
-        d.dat.tanka = QStringLiteral("1000");
-        waysout::Outcome out;
-        whenModal([&](QDialog* w) {
-            out = waysout::tryToLeave(w, child<QLineEdit>(w, "txtTanka"),
-                                      child<QPushButton>(w, "cmdCansel"),
-                                      QStringLiteral("922337203685478"), before, way, messages,
-                                      [this] { messages.answer(vbOK); });
-        });
-        d.exec();
-        EXPECT_EQ(out.before.size(), before == waysout::Before::Tab ? 1 : 0);
-        EXPECT_EQ(out.onLeaving,
-                  QStringList{QStringLiteral("変更内容を保存せずに閉じます よろしいですか？")});
-        EXPECT_FALSE(out.stayedOpen);
-        EXPECT_EQ(d.RtStatus, 0);
-        EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
-    }
+    waysout::expectEveryWayPasses(
+        {"基礎単価",
+         QStringLiteral("922337203685478"),
+         vb::TooLargeMessage(QStringLiteral("単価")),
+         {QStringLiteral("変更内容を保存せずに閉じます よろしいですか？")},
+         [this](const waysout::Step& step) {
+             frmVrkKisotan d;
+             prepare(d, 0, 1);
+             d.dat.CODE = QStringLiteral("T0010");
+             d.dat.Name = QStringLiteral("砂");
+             d.dat.tanka = QStringLiteral("1000");
+             whenModal([&step](QDialog* w) {
+                 step(w, child<QLineEdit>(w, "txtTanka"), child<QPushButton>(w, "cmdCansel"));
+             });
+             d.exec();
+             EXPECT_EQ(d.RtStatus, 0);
+             EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
+         },
+         [this] {
+             messages.answer(vbOK);
+         }},
+        messages);
 }
 
 // A price past what Currency holds (922,337,203,685,477) became 0 when it came

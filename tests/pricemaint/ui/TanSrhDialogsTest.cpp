@@ -12,6 +12,8 @@
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
+#include "platform/vb/TypedFigure.h"
+#include "pricelib/core/CKisotan.h"
 #include "pricelib/core/KbPriceBook.h"
 #include "pricemaint/ui/TanSrh.h"
 #include "pricemaint/ui/frmVrkTanSrh.h"
@@ -672,20 +674,20 @@ TEST_F(TanSrhDialogsTest, CancelAndAnotherSearchLeaveWithoutReadingThePrice)
 // window leave as ｷｬﾝｾﾙ does at once, naming nothing and adopting nothing.
 TEST_F(TanSrhDialogsTest, EveryWayOutLeavesWithARefusedPriceInTheBox)
 {
-    for (const auto& [before, way] : waysout::everyWay()) {
-        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
-        frmVrkTanSrhSel sel;
-        sel.current = {"1401000010", "異形棒鋼", "SD345 D13", "t", "14500", "", "01", "1401"};
-        sel.show();
-        messages.clear();
-        const waysout::Outcome out =
-            waysout::tryToLeave(&sel, sel.txtS[frmVrkTanSrhSel::Tanka], sel.cmdCancel,
-                                QStringLiteral("abc"), before, way, messages);
-        EXPECT_EQ(out.before.size(), before == waysout::Before::Tab ? 1 : 0);
-        EXPECT_EQ(out.onLeaving, QStringList());
-        EXPECT_FALSE(out.stayedOpen);
-        EXPECT_NE(sel.CloseMode, 1);
-    }
+    waysout::expectEveryWayPasses(
+        {"単価検索",
+         QStringLiteral("abc"),
+         CKisotan::priceUnusable(QStringLiteral("検索単価"), QStringLiteral("1401000010"),
+                                 vb::TypedFigure::read(QStringLiteral("abc")).error()),
+         {},
+         [](const waysout::Step& step) {
+             frmVrkTanSrhSel sel;
+             sel.current = {"1401000010", "異形棒鋼", "SD345 D13", "t", "14500", "", "01", "1401"};
+             sel.show();
+             step(&sel, sel.txtS[frmVrkTanSrhSel::Tanka], sel.cmdCancel);
+             EXPECT_NE(sel.CloseMode, 1);
+         }},
+        messages);
 }
 
 // A search file's price is read as every stored price is read: listed by its

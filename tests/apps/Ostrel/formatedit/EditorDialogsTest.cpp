@@ -144,24 +144,21 @@ TEST_F(EditorDialogs, ASizeThatIsNoNumberIsNamedAndNotTakenAsEight)
 TEST_F(EditorDialogs, EveryWayOutPassesWithARefusedSize)
 {
     frmPropertySet dialog(session);
-    for (const auto& [before, way] : waysout::everyWay()) {
-        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
-        session.cancelFlag = 0;
-        waysout::Outcome out;
-        whenShown<frmPropertySet>([&](frmPropertySet* d) {
-            out = waysout::tryToLeave(d, child<QComboBox>(d, "cboSize")->lineEdit(),
-                                      child<QAbstractButton>(d, "cmdCancel"), QStringLiteral("1x"),
-                                      before, way, messages);
-        });
-        EXPECT_FALSE(dialog.showForElement());
-        EXPECT_EQ(out.before, before == waysout::Before::Tab
-                                  ? QStringList{QStringLiteral("ﾌｫﾝﾄｻｲｽﾞが数値ではありません")}
-                                  : QStringList());
-        EXPECT_EQ(out.onLeaving, QStringList());
-        EXPECT_FALSE(out.stayedOpen);
-        EXPECT_EQ(session.cancelFlag, 1);
-        EXPECT_FLOAT_EQ(session.settings.textSize, 11);
-    }
+    waysout::expectEveryWayPasses({"ﾌﾟﾛﾊﾟﾃｨ設定",
+                                   QStringLiteral("1x"),
+                                   QStringLiteral("ﾌｫﾝﾄｻｲｽﾞが数値ではありません"),
+                                   {},
+                                   [this, &dialog](const waysout::Step& step) {
+                                       session.cancelFlag = 0;
+                                       whenShown<frmPropertySet>([&step](frmPropertySet* d) {
+                                           step(d, child<QComboBox>(d, "cboSize")->lineEdit(),
+                                                child<QAbstractButton>(d, "cmdCancel"));
+                                       });
+                                       EXPECT_FALSE(dialog.showForElement());
+                                       EXPECT_EQ(session.cancelFlag, 1);
+                                       EXPECT_FLOAT_EQ(session.settings.textSize, 11);
+                                   }},
+                                  messages);
 }
 
 TEST_F(EditorDialogs, FontOnlyUseLeavesFigureAndAlignmentDefaultsAlone)

@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <functional>
-
 // The line dialogs of an operating-cost table and the machine-loss entry let
 // the user go while a box holds a figure they refused: ｷｬﾝｾﾙ, Esc and the
 // title bar pass at once, asking only the entry's question about a record
@@ -20,7 +18,22 @@
 // Named: the test sources of this folder are compiled together.
 namespace corvanwaysout {
 
-using waysout::Before;
+using waysout::Step;
+
+// A line dialog on a line of the cost item, whose quantity the step types.
+template <typename Dialog> std::function<void(const Step&)> lineDialog(int himoku, const char* code)
+{
+    return [himoku, code](const Step& step) {
+        UntenRowEdit edit;
+        edit.himokuIndex = himoku;
+        edit.rowCode = QString::fromLatin1(code);
+        edit.rowSuryo = QStringLiteral("1");
+        Dialog dialog(edit);
+        dialog.show();
+        step(&dialog, dialog.txtSuryo, dialog.cmdCancel);
+        EXPECT_FALSE(edit.rowAccepted);
+    };
+}
 
 class CorvanWaysOut : public StarterFolders
 {
@@ -30,51 +43,22 @@ protected:
 
 TEST_F(CorvanWaysOut, CancelPassesWithARefusedFigureInTheBox)
 {
-    using Step = std::function<void(QDialog*, QLineEdit*, QAbstractButton*)>;
     const QString tooLarge = vb::TooLargeMessage(QStringLiteral("数量"));
-    const QString question =
-        QStringLiteral("データが保存されていません\r\n終了してよろしいですか？");
-    const struct
-    {
-        const char* name;
-        QString figure;
-        QString refusal;
-        // Asked by every way out.
-        QStringList closing;
-        std::function<void(const Step&)> run;
-    } dialogs[] = {
+    const waysout::Dialog dialogs[] = {
         {"データ入力",
          QStringLiteral("1e15"),
          tooLarge,
          {},
-         [](const Step& step) {
-             UntenRowEdit edit;
-             edit.himokuIndex = UntenRowEdit::Roumu;
-             edit.rowCode = QStringLiteral("T000000030");
-             edit.rowSuryo = QStringLiteral("1");
-             frmHDatInp dialog(edit);
-             dialog.show();
-             step(&dialog, dialog.txtSuryo, dialog.cmdCancel);
-             EXPECT_FALSE(edit.rowAccepted);
-         }},
+         lineDialog<frmHDatInp>(UntenRowEdit::Roumu, "T000000030")},
         {"データ入力（損料）",
          QStringLiteral("9999999999999999"),
          tooLarge,
          {},
-         [](const Step& step) {
-             UntenRowEdit edit;
-             edit.himokuIndex = UntenRowEdit::Sonryo;
-             edit.rowCode = QStringLiteral("QS00000030");
-             edit.rowSuryo = QStringLiteral("1");
-             frmHDatInpSonryo dialog(edit);
-             dialog.show();
-             step(&dialog, dialog.txtSuryo, dialog.cmdCancel);
-             EXPECT_FALSE(edit.rowAccepted);
-         }},
+         lineDialog<frmHDatInpSonryo>(UntenRowEdit::Sonryo, "QS00000030")},
         {"損料算定表",
          QStringLiteral("-"),
          QStringLiteral("年間標準運転時間が数値ではありません"),
-         {question},
+         {QStringLiteral("データが保存されていません\r\n終了してよろしいですか？")},
          [](const Step& step) {
              frmSonryInp dialog(0, {});
              dialog.show();
@@ -82,20 +66,8 @@ TEST_F(CorvanWaysOut, CancelPassesWithARefusedFigureInTheBox)
              EXPECT_FALSE(dialog.saved());
          }},
     };
-    for (const auto& dialog : dialogs) {
-        for (const auto& [before, way] : waysout::everyWay()) {
-            SCOPED_TRACE(std::string(dialog.name) + ", " + waysout::nameOf(before) + ", " +
-                         waysout::nameOf(way));
-            waysout::Outcome out;
-            dialog.run([&](QDialog* d, QLineEdit* box, QAbstractButton* cancel) {
-                out = waysout::tryToLeave(d, box, cancel, dialog.figure, before, way, messages_);
-            });
-            EXPECT_EQ(out.before,
-                      before == Before::Tab ? QStringList{dialog.refusal} : QStringList());
-            EXPECT_EQ(out.onLeaving, dialog.closing);
-            EXPECT_FALSE(out.stayedOpen);
-        }
-    }
+    for (const waysout::Dialog& dialog : dialogs)
+        waysout::expectEveryWayPasses(dialog, messages_);
 }
 
 } // namespace corvanwaysout

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <functional>
 #include <memory>
 
 // The dialogs of Quillet's table editor let the user go while a box holds
@@ -22,7 +21,7 @@
 // Named: the test sources of this folder are compiled together.
 namespace editorwaysout {
 
-using waysout::Before;
+using waysout::Step;
 
 class EditorWaysOut : public EditorFixture
 {
@@ -38,20 +37,10 @@ protected:
 
 TEST_F(EditorWaysOut, CancelPassesWithARefusedFigureInTheBox)
 {
-    using Step = std::function<void(QDialog*, QLineEdit*, QAbstractButton*)>;
     ClsKohoJoken none;
-    // A rate of ".5." is refused; a count that drops named rows is asked
-    // about; neither question nor refusal may hold the way out.
-    const struct
-    {
-        const char* name;
-        QString figure;
-        // Said when Tab leaves the box.
-        QString onTab;
-        // Asked by every way out.
-        QStringList closing;
-        std::function<void(const Step&)> run;
-    } dialogs[] = {
+    // A rate of "-" is refused; a count that drops named rows is asked
+    // about; neither refusal nor question may hold the way out.
+    const waysout::Dialog dialogs[] = {
         {"単価 修正",
          QStringLiteral("-"),
          QStringLiteral("諸雑費率が数値ではありません"),
@@ -139,20 +128,8 @@ TEST_F(EditorWaysOut, CancelPassesWithARefusedFigureInTheBox)
              EXPECT_EQ(Suchisiki::Cur.rowCount, 2);
          }},
     };
-    for (const auto& dialog : dialogs) {
-        for (const auto& [before, way] : waysout::everyWay()) {
-            SCOPED_TRACE(std::string(dialog.name) + ", " + waysout::nameOf(before) + ", " +
-                         waysout::nameOf(way));
-            waysout::Outcome out;
-            dialog.run([&](QDialog* d, QLineEdit* box, QAbstractButton* cancel) {
-                out = waysout::tryToLeave(d, box, cancel, dialog.figure, before, way, messages_);
-            });
-            EXPECT_EQ(out.before,
-                      before == Before::Tab ? QStringList{dialog.onTab} : QStringList());
-            EXPECT_EQ(out.onLeaving, dialog.closing);
-            EXPECT_FALSE(out.stayedOpen);
-        }
-    }
+    for (const waysout::Dialog& dialog : dialogs)
+        waysout::expectEveryWayPasses(dialog, messages_);
 }
 
 } // namespace editorwaysout

@@ -125,25 +125,23 @@ TEST_F(SyosaiTest, ADateThatIsNoNumberIsNamedAndNeverStoredAsItsLeadingNumber)
 TEST_F(SyosaiTest, EveryWayOutAsksItsQuestionWithARefusedDateInABox)
 {
     makeJob("JOB1", "1");
-    for (const auto& [before, way] : waysout::everyWay()) {
-        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
-        messages.clear();
-        QString name = QStringLiteral("JOB1");
-        waysout::Outcome out;
-        whenModal([&](QDialog* d) {
-            out = waysout::tryToLeave(d, child<QLineEdit>(d, "txtJiTuki"),
-                                      child<QAbstractButton>(d, "cmdClose"), QStringLiteral(".."),
-                                      before, way, messages, [this] { messages.answer(vbNo); });
-        });
-        EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeModify), 7);
-        EXPECT_EQ(out.before,
-                  before == waysout::Before::Tab
-                      ? QStringList{QStringLiteral("工期（自）の月が数値ではありません")}
-                      : QStringList());
-        EXPECT_EQ(out.onLeaving, QStringList{QStringLiteral("データをファイルに保存しますか")});
-        EXPECT_FALSE(out.stayedOpen);
-        EXPECT_EQ(readTitle(name).KokiJiTuki, QString());
-    }
+    waysout::expectEveryWayPasses(
+        {"詳細・編集",
+         QStringLiteral(".."),
+         QStringLiteral("工期（自）の月が数値ではありません"),
+         {QStringLiteral("データをファイルに保存しますか")},
+         [this](const waysout::Step& step) {
+             QString name = QStringLiteral("JOB1");
+             whenModal([&step](QDialog* d) {
+                 step(d, child<QLineEdit>(d, "txtJiTuki"), child<QAbstractButton>(d, "cmdClose"));
+             });
+             EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeModify), 7);
+             EXPECT_EQ(readTitle(name).KokiJiTuki, QString());
+         },
+         [this] {
+             messages.answer(vbNo);
+         }},
+        messages);
 }
 
 TEST_F(SyosaiTest, UnchangedFormClosesWithoutAskingAndMakesNoJob)

@@ -412,24 +412,21 @@ TEST_F(JokenDialog, TheConditionInputHoldsTheTitleBarAndBorderItWasDesignedWith)
 // asks nothing. Esc and the title bar close nothing here, and say nothing.
 TEST_F(JokenDialog, CancelLetsTheUserGoWithARefusedQuantity)
 {
-    for (const auto& [before, way] : waysout::everyWay()) {
-        SCOPED_TRACE(std::string(waysout::nameOf(before)) + ", " + waysout::nameOf(way));
-        auto dialog = open(sheet_);
-        const QStringList prices = priceState(doc_);
-        const waysout::Outcome out =
-            waysout::tryToLeave(dialog.get(), dialog->txtSuryo, dialog->cmdCancel,
-                                QStringLiteral("abc"), before, way, messages_);
-        EXPECT_EQ(out.before, before == waysout::Before::Tab
-                                  ? QStringList{QStringLiteral("数量が数値ではありません")}
-                                  : QStringList());
-        EXPECT_EQ(out.onLeaving, QStringList());
-        EXPECT_EQ(out.stayedOpen, way != waysout::Way::Cancel);
-        if (way == waysout::Way::Cancel) {
-            EXPECT_EQ(dialog->Status(), 2);
-        }
-        EXPECT_EQ(priceState(doc_), prices);
-        EXPECT_TRUE(sheet_.Gen.gyo.isEmpty());
-    }
+    waysout::expectEveryWayPasses({"条件入力",
+                                   QStringLiteral("abc"),
+                                   QStringLiteral("数量が数値ではありません"),
+                                   {},
+                                   [this](const waysout::Step& step) {
+                                       auto dialog = open(sheet_);
+                                       const QStringList prices = priceState(doc_);
+                                       step(dialog.get(), dialog->txtSuryo, dialog->cmdCancel);
+                                       EXPECT_EQ(dialog->Status(), 2);
+                                       EXPECT_EQ(priceState(doc_), prices);
+                                       EXPECT_TRUE(sheet_.Gen.gyo.isEmpty());
+                                   },
+                                   {},
+                                   {waysout::Way::Cancel}},
+                                  messages_);
 }
 
 // No to 単価を作成しますか closes with nothing made; Cancel stays.
