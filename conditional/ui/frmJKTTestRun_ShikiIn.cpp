@@ -1,5 +1,6 @@
 #include "conditional/ui/frmJKTTestRun_ShikiIn.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
@@ -104,7 +105,9 @@ bool frmJKTTestRun_ShikiIn::eventFilter(QObject* watched, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 return true;
-        } else if (event->type() == QEvent::FocusOut && variable_ && !refusing_) {
+        } else if (event->type() == QEvent::FocusOut && variable_ && !refusing_ &&
+                   ui::leftForReading(*event, {cmdOK[1]})) {
+            // OK reads the box again itself; ｷｬﾝｾﾙ takes nothing.
             txtShiki->setText(formatValue(*variable_, txtShiki->text()));
             if (const QString refused = refusal(*variable_, txtShiki->text()); !refused.isEmpty()) {
                 refusing_ = true;

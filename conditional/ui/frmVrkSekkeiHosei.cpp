@@ -1,5 +1,6 @@
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
@@ -195,7 +196,8 @@ void frmVrkSekkeiHosei::formLoad()
 
 bool frmVrkSekkeiHosei::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && !refusing_) {
+    // OK reads every box again itself; ｷｬﾝｾﾙ takes nothing.
+    if (event->type() == QEvent::FocusOut && !refusing_ && ui::leftForReading(*event, {cmdOK[1]})) {
         QString name;
         if (watched == txtRoumuWari) {
             txtRoumuWari->setText(clampRate(txtRoumuWari->text()));

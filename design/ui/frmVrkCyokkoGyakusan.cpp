@@ -1,5 +1,6 @@
 #include "design/ui/frmVrkCyokkoGyakusan.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiGyakusan.h"
@@ -73,6 +74,12 @@ frmVrkCyokkoGyakusan::frmVrkCyokkoGyakusan(QWidget* parent) : FormDialog(parent)
     hook->SelectText(true);
     txtCyokkoMoku->installEventFilter(this);
 
+    // 採用 adopts what 計算 computed from the target shown: a target typed
+    // since takes it away until 計算 runs again.
+    connect(txtCyokkoMoku, &QLineEdit::textEdited, this, [this] {
+        work_.reset();
+        cmdEnd->setEnabled(false);
+    });
     connect(cmdCal, &QPushButton::clicked, this, [this] { cmdCal_Click(); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
@@ -102,7 +109,9 @@ void frmVrkCyokkoGyakusan::formLoad()
 
 bool frmVrkCyokkoGyakusan::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtCyokkoMoku && event->type() == QEvent::FocusOut && !refusing_)
+    // 計算 reads the target again itself; ｷｬﾝｾﾙ takes nothing.
+    if (watched == txtCyokkoMoku && event->type() == QEvent::FocusOut && !refusing_ &&
+        ui::leftForReading(*event, {cmdCancel}))
         (void)txtCyokkoMoku_LostFocus();
     return FormDialog::eventFilter(watched, event);
 }

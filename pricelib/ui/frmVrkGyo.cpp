@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkGyo.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
@@ -461,9 +462,9 @@ bool frmVrkGyo::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::FocusOut && !refusing_) {
         const bool toCalc = QApplication::focusWidget() == cmdCalc;
         // A figure left for ｷｬﾝｾﾙ or 閉じる is not taken, so it is not read
-        // either.
-        const bool leaving =
-            QApplication::focusWidget() == cmdCansel || QApplication::focusWidget() == cmdClose;
+        // either; nor is one whose window the user leaves, for another window
+        // or as the dialog closes by Esc or its close box.
+        const bool leaving = !ui::leftForReading(*event, {cmdCansel, cmdClose});
         if (watched == txtTanka) {
             if ((leaving || leaveUnitPrice()) && !toCalc)
                 cmdCalc->setEnabled(false);

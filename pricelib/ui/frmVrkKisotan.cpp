@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkKisotan.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
@@ -327,9 +328,9 @@ bool frmVrkKisotan::eventFilter(QObject* watched, QEvent* event)
         cmdCalc->setEnabled(true);
     } else if (event->type() == QEvent::FocusOut && !refusing_) {
         // A price left for ｷｬﾝｾﾙ or 閉じる is not taken, so it is not read
-        // either.
-        const bool leaving =
-            QApplication::focusWidget() == cmdCansel || QApplication::focusWidget() == cmdClose;
+        // either; nor is one whose window the user leaves, for another window
+        // or as the dialog closes by Esc or its close box.
+        const bool leaving = !ui::leftForReading(*event, {cmdCansel, cmdClose});
         if (watched == txtTanka) {
             if ((leaving || leaveUnitPrice()) && QApplication::focusWidget() != cmdCalc)
                 cmdCalc->setEnabled(false);

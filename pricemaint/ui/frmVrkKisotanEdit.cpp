@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkKisoTan.h"
@@ -14,9 +15,7 @@
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -144,11 +143,8 @@ bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return FormDialog::eventFilter(watched, event);
         // A price left for ｷｬﾝｾﾙ is not taken, so it is not read either.
-        if (watched == txtTanka && QApplication::focusWidget() != cmdOK[1])
+        if (watched == txtTanka && ui::leftForReading(*event, {cmdOK[1]}))
             (void)tankaLeft();
     }
     return FormDialog::eventFilter(watched, event);

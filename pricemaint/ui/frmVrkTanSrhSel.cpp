@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
@@ -12,7 +13,6 @@
 #include "pricemaint/core/TanSrhAdopt.h"
 #include "pricemaint/core/TanSrhFiles.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -253,9 +253,10 @@ void frmVrkTanSrhSel::recompute()
 bool frmVrkTanSrhSel::eventFilter(QObject* watched, QEvent* event)
 {
     // A price left for ｷｬﾝｾﾙ or 追加検索 is not adopted, so it is not read
-    // either.
+    // either; nor is one whose window the user leaves, for another window or
+    // as the dialog closes by Esc or its close box.
     if (watched == txtS[Tanka] && event->type() == QEvent::FocusOut && !refusing_ &&
-        QApplication::focusWidget() != cmdCancel && QApplication::focusWidget() != cmdAdd)
+        ui::leftForReading(*event, {cmdCancel, cmdAdd}))
         (void)priceLeft();
     return FormDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "apps/Ostrel/formatedit/FormatEditorSession.h"
 #include "apps/Ostrel/formatedit/LayoutPainter.h"
+#include "base/ui/BoxLeaving.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/WindowChrome.h"
@@ -173,7 +174,12 @@ frmPropertySet::frmPropertySet(FormatEditorSession& session, QWidget* parent)
         working_.fontSize = cboSize->itemText(index).toFloat();
         drawSamples();
     });
-    connect(cboSize->lineEdit(), &QLineEdit::editingFinished, this, &frmPropertySet::sizeLeft);
+    // OK reads the size again itself; a size left for another window, or for
+    // ｷｬﾝｾﾙ which takes nothing, is not read where it is left.
+    connect(cboSize->lineEdit(), &QLineEdit::editingFinished, this, [this, cancel] {
+        if (ui::leftForReading(cboSize->lineEdit(), {cancel}))
+            (void)sizeLeft();
+    });
     connect(lstAlign, &QComboBox::activated, this, [this](int index) { working_.align = index; });
     connect(chkBold, &QCheckBox::toggled, this, [this](bool on) {
         working_.bold = on;

@@ -2,6 +2,7 @@
 
 #include "apps/Quillet/corvan/KihonUntenRules.h"
 #include "apps/Quillet/editor/EditorKit.h"
+#include "base/ui/BoxLeaving.h"
 #include "conditional/ui/JktUiKit.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowChrome.h"
@@ -87,12 +88,13 @@ namespace {
 class SuryoLeave : public QObject
 {
 public:
-    explicit SuryoLeave(QLineEdit* box) : QObject(box), box_(box) {}
+    SuryoLeave(QLineEdit* box, const QWidget* cancel) : QObject(box), box_(box), cancel_(cancel) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == box_ && event->type() == QEvent::FocusOut && !refusing_) {
+        if (watched == box_ && event->type() == QEvent::FocusOut && !refusing_ &&
+            ui::leftForReading(*event, {cancel_})) {
             if (const QString refused = KihonUntenRules::SuryoRefusal(box_->text());
                 !refused.isEmpty()) {
                 refusing_ = true;
@@ -105,14 +107,15 @@ protected:
 
 private:
     QLineEdit* box_;
+    const QWidget* cancel_;
     bool refusing_ = false;
 };
 
 } // namespace
 
-void nameSuryoWhenLeft(QLineEdit* box)
+void nameSuryoWhenLeft(QLineEdit* box, const QWidget* cancel)
 {
-    box->installEventFilter(new SuryoLeave(box));
+    box->installEventFilter(new SuryoLeave(box, cancel));
 }
 
 } // namespace CorvanKit

@@ -37,7 +37,8 @@ struct RowFields
 [[nodiscard]] RowFields rowFields(QDialog* dialog, QGridLayout* grid, int nameWidth);
 // Names a 数量 the line cannot hold where the box is left, once, under the
 // dialog's caption; the box keeps what was typed, and OK checks it again.
-void nameSuryoWhenLeft(QLineEdit* box);
+// Left for `cancel`, which takes nothing, the box is not read.
+void nameSuryoWhenLeft(QLineEdit* box, const QWidget* cancel);
 
 // A list window's placement under its window-size key: put back when made
 // (centred when none is stored), and written by store().

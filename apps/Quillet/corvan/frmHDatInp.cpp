@@ -37,7 +37,6 @@ frmHDatInp::frmHDatInp(UntenRowEdit& edit, QWidget* parent) : QDialog(parent), e
     txtSuryo = EditorKit::hookedBox(this, 0);
     txtSuryo->setMaxLength(15);
     txtSuryo->setMaximumWidth(160);
-    CorvanKit::nameSuryoWhenLeft(txtSuryo);
     g->addWidget(txtSuryo, 5, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("摘要"), this), 6, 0);
     txtTekiyo = EditorKit::hookedBox(this, 0);
@@ -64,6 +63,7 @@ frmHDatInp::frmHDatInp(UntenRowEdit& edit, QWidget* parent) : QDialog(parent), e
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmHDatInp::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    CorvanKit::nameSuryoWhenLeft(txtSuryo, cmdCancel);
     layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
     adjustSize();
     ui::centreOnScreen(this);

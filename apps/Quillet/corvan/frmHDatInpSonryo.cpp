@@ -74,7 +74,6 @@ frmHDatInpSonryo::frmHDatInpSonryo(UntenRowEdit& edit, QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral("数量"), this), 5, 0);
     txtSuryo = box(this, 15);
     txtSuryo->setMaximumWidth(160);
-    CorvanKit::nameSuryoWhenLeft(txtSuryo);
     g->addWidget(txtSuryo, 5, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("摘要"), this), 6, 0);
     txtTekiyo = box(this, 50);
@@ -102,6 +101,7 @@ frmHDatInpSonryo::frmHDatInpSonryo(UntenRowEdit& edit, QWidget* parent)
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmHDatInpSonryo::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    CorvanKit::nameSuryoWhenLeft(txtSuryo, cmdCancel);
     layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
     adjustSize();
     ui::centreOnScreen(this);

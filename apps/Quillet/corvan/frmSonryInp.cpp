@@ -3,6 +3,7 @@
 #include "apps/Quillet/app/QuilletWindows.h"
 #include "apps/Quillet/corvan/CorvanKit.h"
 #include "apps/Quillet/editor/EditorKit.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
@@ -237,9 +238,11 @@ bool frmSonryInp::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         if (watched == txtCode)
             code_ = txtCode->text();
+        // OK reads every box again itself; ｷｬﾝｾﾙ takes nothing.
+        const bool read = !refusing_ && ui::leftForReading(*event, {cmdCancel});
         for (int f = 0; f < SonryoStore::NumberFieldCount; ++f) {
             QLineEdit* box = txtNumber[std::size_t(f)];
-            if (watched != box || refusing_)
+            if (watched != box || !read)
                 continue;
             // What the record cannot hold is named where it is left, and
             // again at OK; it stays as typed.

@@ -1,5 +1,6 @@
 #include "apps/Quillet/editor/EditorKit.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/clsIME.h"
 #include "conditional/core/ClsJKT.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -74,6 +76,8 @@ class RituFilter : public QObject
 public:
     explicit RituFilter(QLineEdit* box) : QObject(box) {}
 
+    void letPass(const QWidget* control) { free_ = control; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -94,7 +98,8 @@ protected:
             if (key->text() == QStringLiteral(".") && box->text().contains(u'.'))
                 return true;
         }
-        if (event->type() == QEvent::FocusOut && !refusing_) {
+        if (event->type() == QEvent::FocusOut && !refusing_ &&
+            ui::leftForReading(*event, {free_.data()})) {
             QString text = box->text();
             // What is no number stays as typed and is named, here and at OK;
             // it was cleared without a word.
@@ -111,6 +116,7 @@ protected:
     }
 
 private:
+    QPointer<const QWidget> free_;
     bool refusing_ = false;
 };
 
@@ -131,6 +137,14 @@ QLineEdit* rituBox(QWidget* parent)
     box->setMaximumWidth(80);
     box->installEventFilter(new RituFilter(box));
     return box;
+}
+
+void letRituPass(QLineEdit* rituBox, const QWidget* control)
+{
+    for (QObject* child : rituBox->children()) {
+        if (auto* filter = dynamic_cast<RituFilter*>(child))
+            filter->letPass(control);
+    }
 }
 
 Grid* choiceGrid(QWidget* parent)

@@ -35,6 +35,9 @@ namespace EditorKit {
 // switches between "○" and empty and moves on; leaving the box holds the
 // rate to the rules of JKTEditCom::CheckRituCell.
 [[nodiscard]] QLineEdit* rituBox(QWidget* parent);
+// The rate box left for `control`, which takes nothing of its dialog
+// (ｷｬﾝｾﾙ), is not read: a refusal there would hold the click.
+void letRituPass(QLineEdit* rituBox, const QWidget* control);
 // Why the text of a 諸雑費率 box is refused, naming it: empty for "", "○"
 // and a number.
 [[nodiscard]] QString rituRefusal(const QString& text);

@@ -163,6 +163,8 @@ frmJKTGyoEdit::frmJKTGyoEdit(int mode, int kind, ClsTGyo& row, const ClsKohoJoke
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmJKTGyoEdit::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJKTGyoEdit::reject);
+    if (txtRitu)
+        EditorKit::letRituPass(txtRitu, cmdCancel);
     layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
     // Offers are told apart by their codes and names: shown whole.
     if (ssTSel)

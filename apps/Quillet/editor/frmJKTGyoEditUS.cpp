@@ -85,6 +85,7 @@ frmJKTGyoEditUS::frmJKTGyoEditUS(int mode, ClsTGyo& row, const ClsKohoJoken& con
     cmdCancel = EditorKit::button(QStringLiteral("ｷｬﾝｾﾙ"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmJKTGyoEditUS::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJKTGyoEditUS::reject);
+    EditorKit::letRituPass(txtRitu, cmdCancel);
     layout->addLayout(EditorKit::centredRow({cmdOK, cmdCancel}));
 
     // Moving to another offered table keeps the shown formulas with the

@@ -3,6 +3,7 @@
 #include "apps/Quillet/editor/EditorKit.h"
 #include "apps/Quillet/editor/JktEditController.h"
 #include "apps/Quillet/editor/JktEditRules.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/clsIME.h"
 #include "conditional/core/ClsJKT.h"
@@ -19,7 +20,6 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -318,17 +318,19 @@ bool frmJKTHensuEdit::eventFilter(QObject* watched, QEvent* event)
         if (swallow && (key == Qt::Key_Return || key == Qt::Key_Enter))
             return true;
     } else if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A figure box is checked when it is left within the dialog, not when
-        // the user turns to another window (OK checks it all the same).
-        const bool within =
-            !refusing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        // A box is checked when it is left within the dialog, not when the
+        // user turns to another window (OK checks it all the same), nor when
+        // it is left for ｷｬﾝｾﾙ, which takes nothing: neither a refusal nor
+        // the question about the formulas a smaller count drops is to hold
+        // that click.
+        const bool within = !refusing_ && ui::leftForReading(*event, {cmdCancel});
         double figure = 0;
         if (watched == txtSyosuKeta && !txtSyosuKeta->text().isEmpty()) {
             if (within && figureOf(txtSyosuKeta, figure))
                 txtSyosuKeta->setText(JktEdit::ClampCount(txtSyosuKeta->text(), 0, 14));
         } else if (watched == txtShikiCnt) {
-            shikiCntLeft();
+            if (within)
+                shikiCntLeft();
         } else if (watched == txtKagen || watched == txtJogen) {
             auto* box = static_cast<QLineEdit*>(watched);
             if (within && !box->text().isEmpty() && figureOf(box, figure))

@@ -2,6 +2,7 @@
 
 #include "apps/Quillet/editor/EditorKit.h"
 #include "apps/Quillet/editor/JktEditRules.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "conditional/core/ClsJKT.h"
 #include "platform/msg/MessageService.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -129,8 +129,9 @@ bool frmJKTKohoJoken::eventFilter(QObject* watched, QEvent* event)
         // Another program's window or the box's own menu taking the focus is
         // no leaving: asked then, the question would wait with OK as its
         // default for the user's next Enter, which deletes the named rows.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // Nor is ｷｬﾝｾﾙ, which keeps every row: asked then, the question would
+        // hold its click.
+        if (ui::leftForReading(*event, {cmdCancel}))
             jokenCntLeft();
     }
     return QDialog::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "apps/Quillet/editor/frmSusiki.h"
 
 #include "apps/Quillet/editor/EditorKit.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/clsIME.h"
 #include "conditional/core/JKTEditCom.h"
@@ -233,7 +234,9 @@ bool frmSusiki::eventFilter(QObject* watched, QEvent* event)
             if (watched == txtHyoTitle)
                 return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && ui::leftForReading(*event, {cmdCancel})) {
+        // A count left for another window, or for ｷｬﾝｾﾙ which takes nothing,
+        // is not read; OK and 次へ＞ read every count again.
         for (int k = 0; k < 3; ++k)
             if (watched == txtCount[std::size_t(k)] && txtCount[std::size_t(k)]->isEnabled())
                 (void)countLeft(k);

@@ -2,6 +2,7 @@
 
 #include "apps/Vrk5/forms/frmVrkTanFolChange.h"
 #include "base/core/CFolTbl.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "job/core/CVrkKojiListRec.h"
 #include "job/core/CVrkKojiTitle.h"
@@ -186,8 +187,13 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
         }
         connect(edit, &QLineEdit::textChanged, this, &frmVrkSyosai::setModified);
         const int index = int(boxes_.size());
+        // A date left for another window, or for 閉じる, whose question
+        // reads every box again, is not read where it is left.
         if (field.kind != Kind::Text)
-            connect(edit, &QLineEdit::editingFinished, this, [this, index] { leaveDate(index); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit, index] {
+                if (ui::leftForReading(edit, {cmdClose}))
+                    leaveDate(index);
+            });
         boxes_.push_back(edit);
     }
 

@@ -1,6 +1,7 @@
 #include "design/ui/joken/frmVrkSekkeiJoken.h"
 
 #include "base/core/CCodeHdr.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/MemoBox.h"
 #include "conditional/core/SuchisikiDlg.h"
@@ -76,7 +77,11 @@ frmVrkSekkeiJoken::frmVrkSekkeiJoken(QWidget* parent) : FormDialog(parent)
     lblJokenSelNo->setStyleSheet(QStringLiteral("color: blue;"));
     cboJoken = new QComboBox(this);
     cboJoken->setObjectName(QStringLiteral("cboJoken"));
-    connect(txtSuryo, &QLineEdit::editingFinished, this, [this] { suryoLeft(); });
+    // 単価作成 reads the quantity again itself; ｷｬﾝｾﾙ takes nothing.
+    connect(txtSuryo, &QLineEdit::editingFinished, this, [this] {
+        if (ui::leftForReading(txtSuryo, {cmdCancel}))
+            suryoLeft();
+    });
 
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("名称"), this), 0, 0);

@@ -122,6 +122,9 @@ void frmVrkKeihiKeisanR::buildWindow()
     cmdCancel = makeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), "cmdCancel");
     connect(cmdCal, &QPushButton::clicked, this, &frmVrkKeihiKeisanR::cmdCal_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &frmVrkKeihiKeisanR::cmdEnd_Click);
+    // 採用 stores what 計算 computed from the target shown: a target typed
+    // since takes it away until 計算 runs again.
+    connect(txtMokuKakaku, &QLineEdit::textEdited, this, [this] { cmdEnd->setEnabled(false); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmVrkKeihiKeisanR::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

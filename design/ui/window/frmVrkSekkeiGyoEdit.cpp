@@ -1,5 +1,6 @@
 #include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
@@ -23,7 +24,6 @@
 #include "pricelib/core/CHimoku.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -502,10 +502,8 @@ bool frmVrkSekkeiGyoEdit::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return FormDialog::eventFilter(watched, event);
-        if (refusing_)
+        // ｷｬﾝｾﾙ takes nothing of the boxes, so it reads none of them.
+        if (refusing_ || !ui::leftForReading(*event, {cmdOK[1]}))
             return FormDialog::eventFilter(watched, event);
         if (watched == txtSuryoT || watched == txtSuryoF)
             (void)suryoLeft(static_cast<QLineEdit*>(watched));

@@ -1,14 +1,13 @@
 #include "design/ui/window/frmVrkSekkeiSuryoInput.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/TypedFigure.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,11 +95,8 @@ bool frmVrkSekkeiSuryoInput::eventFilter(QObject* watched, QEvent* event)
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // OK reads the box again itself; ｷｬﾝｾﾙ takes nothing.
-            const QWidget* to = QApplication::focusWidget();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                !refusing_ && to != cmdOK[0] && to != cmdOK[1])
+            if (!refusing_ && ui::leftForReading(*event, {cmdOK[0], cmdOK[1]}))
                 (void)takeFigure();
         }
     }

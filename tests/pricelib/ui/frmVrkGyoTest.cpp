@@ -3,6 +3,8 @@
 #include "EditorTesting.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
+#include "WaysOut.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/Interface.h"
@@ -377,6 +379,43 @@ TEST_F(RowEditorTest, CancelLeavesWithoutReadingTheBoxLeft)
         EXPECT_EQ(editor.gyou.amount, sekou.gyo[0].amount);
         EXPECT_EQ(editor.gyou.tanka, sekou.gyo[0].tanka);
     }
+}
+
+// Esc, the close box, and ｷｬﾝｾﾙ after a refusal on Tab or a turn to another
+// window pass as ｷｬﾝｾﾙ does at once: nothing is named and nothing taken.
+TEST_F(RowEditorTest, EveryWayOutPassesWithARefusedFigureInABox)
+{
+    const auto editor = [this](const char* name) {
+        return [this, name](const waysout::Step& step) {
+            sekou.gyo = {editortesting::row({}, QStringLiteral("運搬"), QStringLiteral("3"),
+                                            QStringLiteral("2500"))};
+            frmVrkGyo editor;
+            prepare(editor, 0);
+            editor.GyouNo = 1;
+            editor.gyou = sekou.gyo[0];
+            whenModal([&step, name](QDialog* d) {
+                step(d, child<QLineEdit>(d, name), child<QPushButton>(d, "cmdCansel"));
+            });
+            editor.exec();
+            EXPECT_NE(editor.RtStatus, 1);
+            EXPECT_EQ(editor.gyou.amount, sekou.gyo[0].amount);
+            EXPECT_EQ(editor.gyou.tanka, sekou.gyo[0].tanka);
+        };
+    };
+    const waysout::Dialog dialogs[] = {
+        {"数量",
+         QStringLiteral("922337203685478"),
+         vb::TooLargeMessage(QStringLiteral("数量")),
+         {},
+         editor("txtAmount")},
+        {"単価",
+         QStringLiteral("922337203685478"),
+         vb::TooLargeMessage(QStringLiteral("単価")),
+         {},
+         editor("txtTanka")},
+    };
+    for (const waysout::Dialog& dialog : dialogs)
+        waysout::expectEveryWayPasses(dialog, messages);
 }
 
 // 電卓's figure for the unit price or the quantity meets the rule of a typed

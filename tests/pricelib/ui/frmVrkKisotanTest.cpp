@@ -4,7 +4,9 @@
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
+#include "WaysOut.h"
 #include "platform/db/Database.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CSeqFile.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/ui/frmVrkHimokuView.h"
@@ -169,6 +171,34 @@ TEST_F(BasicEditorWindowTest, CancelAsksWithoutReadingThePriceLeft)
     d.exec();
     EXPECT_EQ(d.RtStatus, 0);
     EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
+}
+
+// Esc, the close box, and ｷｬﾝｾﾙ after a refusal on Tab or a turn to another
+// window ask their question as ｷｬﾝｾﾙ does at once, naming nothing else.
+TEST_F(BasicEditorWindowTest, EveryWayOutAsksItsQuestionWithARefusedPrice)
+{
+    waysout::expectEveryWayPasses(
+        {"基礎単価",
+         QStringLiteral("922337203685478"),
+         vb::TooLargeMessage(QStringLiteral("単価")),
+         {QStringLiteral("変更内容を保存せずに閉じます よろしいですか？")},
+         [this](const waysout::Step& step) {
+             frmVrkKisotan d;
+             prepare(d, 0, 1);
+             d.dat.CODE = QStringLiteral("T0010");
+             d.dat.Name = QStringLiteral("砂");
+             d.dat.tanka = QStringLiteral("1000");
+             whenModal([&step](QDialog* w) {
+                 step(w, child<QLineEdit>(w, "txtTanka"), child<QPushButton>(w, "cmdCansel"));
+             });
+             d.exec();
+             EXPECT_EQ(d.RtStatus, 0);
+             EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
+         },
+         [this] {
+             messages.answer(vbOK);
+         }},
+        messages);
 }
 
 // A price past what Currency holds (922,337,203,685,477) became 0 when it came

@@ -6,11 +6,14 @@
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "WaysOut.h"
 #include "WholeInBox.h"
 #include "base/ui/HistoryBox.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedPickers.h"
+#include "platform/vb/TypedFigure.h"
+#include "pricelib/core/CKisotan.h"
 #include "pricelib/core/KbPriceBook.h"
 #include "pricemaint/ui/TanSrh.h"
 #include "pricemaint/ui/frmVrkTanSrh.h"
@@ -665,6 +668,26 @@ TEST_F(TanSrhDialogsTest, CancelAndAnotherSearchLeaveWithoutReadingThePrice)
         EXPECT_EQ(sel.CloseMode, mode);
         EXPECT_FALSE(sel.isVisible());
     }
+}
+
+// Esc, the close box, and ｷｬﾝｾﾙ after a refusal on Tab or a turn to another
+// window leave as ｷｬﾝｾﾙ does at once, naming nothing and adopting nothing.
+TEST_F(TanSrhDialogsTest, EveryWayOutLeavesWithARefusedPriceInTheBox)
+{
+    waysout::expectEveryWayPasses(
+        {"単価検索",
+         QStringLiteral("abc"),
+         CKisotan::priceUnusable(QStringLiteral("検索単価"), QStringLiteral("1401000010"),
+                                 vb::TypedFigure::read(QStringLiteral("abc")).error()),
+         {},
+         [](const waysout::Step& step) {
+             frmVrkTanSrhSel sel;
+             sel.current = {"1401000010", "異形棒鋼", "SD345 D13", "t", "14500", "", "01", "1401"};
+             sel.show();
+             step(&sel, sel.txtS[frmVrkTanSrhSel::Tanka], sel.cmdCancel);
+             EXPECT_NE(sel.CloseMode, 1);
+         }},
+        messages);
 }
 
 // A search file's price is read as every stored price is read: listed by its

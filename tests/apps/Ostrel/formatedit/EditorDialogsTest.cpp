@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "FormTesting.h"
 #include "ScriptedMessages.h"
+#include "WaysOut.h"
 #include "apps/Ostrel/formatedit/frmFooter.h"
 #include "apps/Ostrel/formatedit/frmHaiti.h"
 #include "apps/Ostrel/formatedit/frmHeader.h"
@@ -97,6 +98,10 @@ TEST_F(EditorDialogs, PropertyWidthRuleAndCancel)
     whenShown<frmPropertySet>([](frmPropertySet* d) {
         choose(child<QComboBox>(d, "lstWidth"), 2);
         auto* size = child<QComboBox>(d, "cboSize");
+        // Entered, as a user types into it: focus moves only within the
+        // active window.
+        QApplication::setActiveWindow(d);
+        size->setFocus(Qt::TabFocusReason);
         size->setEditText(QStringLiteral("100"));
         emit size->lineEdit()->editingFinished();
         EXPECT_EQ(size->currentText(), QStringLiteral("40"));
@@ -131,6 +136,29 @@ TEST_F(EditorDialogs, ASizeThatIsNoNumberIsNamedAndNotTakenAsEight)
     });
     EXPECT_TRUE(dialog.showForElement());
     EXPECT_FLOAT_EQ(session.settings.textSize, 14);
+}
+
+// ｷｬﾝｾﾙ, Esc and the close box pass at the first click while ﾌｫﾝﾄｻｲｽﾞ
+// holds what it refused, where the refusal came first and held the click;
+// turning to another window and back names nothing, and the defaults stay.
+TEST_F(EditorDialogs, EveryWayOutPassesWithARefusedSize)
+{
+    frmPropertySet dialog(session);
+    waysout::expectEveryWayPasses({"ﾌﾟﾛﾊﾟﾃｨ設定",
+                                   QStringLiteral("1x"),
+                                   QStringLiteral("ﾌｫﾝﾄｻｲｽﾞが数値ではありません"),
+                                   {},
+                                   [this, &dialog](const waysout::Step& step) {
+                                       session.cancelFlag = 0;
+                                       whenShown<frmPropertySet>([&step](frmPropertySet* d) {
+                                           step(d, child<QComboBox>(d, "cboSize")->lineEdit(),
+                                                child<QAbstractButton>(d, "cmdCancel"));
+                                       });
+                                       EXPECT_FALSE(dialog.showForElement());
+                                       EXPECT_EQ(session.cancelFlag, 1);
+                                       EXPECT_FLOAT_EQ(session.settings.textSize, 11);
+                                   }},
+                                  messages);
 }
 
 TEST_F(EditorDialogs, FontOnlyUseLeavesFigureAndAlignmentDefaultsAlone)

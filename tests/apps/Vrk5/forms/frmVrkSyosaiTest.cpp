@@ -2,11 +2,14 @@
 
 #include "FormTesting.h"
 #include "JobWindowFixture.h"
+#include "WaysOut.h"
 #include "base/core/CFolTbl.h"
 #include "job/core/CVrkKojiListRec.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,8 @@ class SyosaiTest : public JobWindowTest
 protected:
     static void setBox(QDialog* d, const char* name, const QString& text)
     {
+        // A box is left within its window only while that is the active one.
+        QApplication::setActiveWindow(d);
         auto* box = child<QLineEdit>(d, name);
         box->setText(text);
         emit box->editingFinished();
@@ -111,6 +116,32 @@ TEST_F(SyosaiTest, ADateThatIsNoNumberIsNamedAndNeverStoredAsItsLeadingNumber)
     EXPECT_EQ(t.Tuki, "11");
     EXPECT_EQ(t.hi, "15");
     EXPECT_EQ(t.KokiJiTuki, "3");
+}
+
+// 閉じる, Esc and the close box ask their save question at the first click
+// while a date box holds what it refused, where the refusal came first and
+// held the click; turning to another window and back names nothing. いいえ
+// leaves the job as it was.
+TEST_F(SyosaiTest, EveryWayOutAsksItsQuestionWithARefusedDateInABox)
+{
+    makeJob("JOB1", "1");
+    waysout::expectEveryWayPasses(
+        {"詳細・編集",
+         QStringLiteral(".."),
+         QStringLiteral("工期（自）の月が数値ではありません"),
+         {QStringLiteral("データをファイルに保存しますか")},
+         [this](const waysout::Step& step) {
+             QString name = QStringLiteral("JOB1");
+             whenModal([&step](QDialog* d) {
+                 step(d, child<QLineEdit>(d, "txtJiTuki"), child<QAbstractButton>(d, "cmdClose"));
+             });
+             EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeModify), 7);
+             EXPECT_EQ(readTitle(name).KokiJiTuki, QString());
+         },
+         [this] {
+             messages.answer(vbNo);
+         }},
+        messages);
 }
 
 TEST_F(SyosaiTest, UnchangedFormClosesWithoutAskingAndMakesNoJob)

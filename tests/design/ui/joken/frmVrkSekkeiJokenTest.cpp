@@ -7,6 +7,7 @@
 #include "OnScreen.h"
 #include "ProgramFont.h"
 #include "TitleBar.h"
+#include "WaysOut.h"
 #include "base/ui/MemoBox.h"
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design/ui/joken/JokenTanka.h"
@@ -344,6 +345,8 @@ TEST_F(JokenDialog, CorrectionsAreReadWholeAndARateOfZeroNeedsNoWageRatio)
 TEST_F(JokenDialog, ATypedQuantityIsReadOrNamed)
 {
     auto dialog = open(sheet_);
+    // A box is left within its window only while that is the active one.
+    QApplication::setActiveWindow(dialog.get());
     const QString tooLarge = vb::TooLargeMessage(QStringLiteral("数量"));
     const struct
     {
@@ -402,6 +405,28 @@ TEST_F(JokenDialog, TheConditionInputHoldsTheTitleBarAndBorderItWasDesignedWith)
     EXPECT_EQ(dialog->size().expandedTo(designed), dialog->size()) << "not below its design";
     titlebar::expectClosesThrough(dialog.get(), "cmdCancel");
     EXPECT_EQ(dialog->Status(), 2);
+}
+
+// ｷｬﾝｾﾙ passes at the first click while 数量 holds a figure it refused, where
+// the refusal came again at every click; turning to another window and back
+// asks nothing. Esc and the title bar close nothing here, and say nothing.
+TEST_F(JokenDialog, CancelLetsTheUserGoWithARefusedQuantity)
+{
+    waysout::expectEveryWayPasses({"条件入力",
+                                   QStringLiteral("abc"),
+                                   QStringLiteral("数量が数値ではありません"),
+                                   {},
+                                   [this](const waysout::Step& step) {
+                                       auto dialog = open(sheet_);
+                                       const QStringList prices = priceState(doc_);
+                                       step(dialog.get(), dialog->txtSuryo, dialog->cmdCancel);
+                                       EXPECT_EQ(dialog->Status(), 2);
+                                       EXPECT_EQ(priceState(doc_), prices);
+                                       EXPECT_TRUE(sheet_.Gen.gyo.isEmpty());
+                                   },
+                                   {},
+                                   {waysout::Way::Cancel}},
+                                  messages_);
 }
 
 // No to 単価を作成しますか closes with nothing made; Cancel stays.

@@ -4,6 +4,7 @@
 #include "ShippedSampleJob.h"
 #include "SourceTree.h"
 #include "TestFolders.h"
+#include "WaysOut.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/ui/keihi/VrkKeihiGyakusan.h"
 #include "design/ui/keihi/frmVrkKeihiKeisan0.h"
@@ -414,6 +415,39 @@ TEST_F(KeihiGyakusanTest, TheWindowComputesAdoptsAndClosesTheChain)
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.saved());
     EXPECT_EQ(vb::Format(stored().Gen().kojikakaku, u"#,##0"), reached);
+}
+
+// 採用 stores what 計算 computed from the target the box shows: a target
+// typed after 計算, refused on Tab or read after a turn to another window,
+// takes 採用 away until 計算 runs on it, where 採用 stored the earlier result
+// beside the new target.
+TEST_F(KeihiGyakusanTest, AdoptionWaitsForTheTargetShownToBeComputed)
+{
+    for (const char* typed : {"1.2.3", "34000000"}) {
+        SCOPED_TRACE(typed);
+        KeihiInput input;
+        Currency kakaku;
+        inputOf(0, input, kakaku);
+        frmVrkKeihiKeisanR form(KeihiFamily::Land, keihi, input, kakaku, 0);
+        form.show();
+        auto* target = child<QLineEdit>(&form, "txtMokuKakaku");
+        auto* adopt = child<QPushButton>(&form, "cmdEnd");
+        waysout::typeInto(target, QStringLiteral("33000000"));
+        QTest::keyClick(target, Qt::Key_Tab);
+        messages.answer(vbOK);
+        formtesting::click(&form, "cmdCal");
+        ASSERT_TRUE(adopt->isEnabled()) << messages.lastPrompt().toStdString();
+        waysout::typeInto(target, QString::fromLatin1(typed));
+        waysout::switchAwayAndBack(&form);
+        QTest::keyClick(target, Qt::Key_Tab);
+        EXPECT_FALSE(adopt->isEnabled());
+        messages.answer(vbOK);
+        QTest::mouseClick(adopt, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.saved());
+        EXPECT_EQ(stored().Gen().kojikakaku, yen(30'919'000));
+        form.close();
+    }
 }
 
 // 工事費逆計算 opens in the middle of the screen, wherever the input window

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <initializer_list>
+
+class QEvent;
+class QWidget;
+
+// Whether the focus leaving a box is a leaving that reads what the box holds.
+// A box whose window the user leaves for another window or for a pop-up menu
+// is not left: the focus comes back to it. Nor is a box left for a control
+// that takes nothing of the window, such as ｷｬﾝｾﾙ: a refusal there would hold
+// the click that was to close the window, the focus would go back to the box,
+// and every further click would be refused the same way.
+namespace ui {
+
+// For a box's FocusOut event.
+[[nodiscard]] bool leftForReading(const QEvent& focusOut,
+                                  std::initializer_list<const QWidget*> passFreely = {});
+// For a handler without the event, such as one on QLineEdit::editingFinished,
+// which comes at every FocusOut whatever its reason, and at Enter.
+[[nodiscard]] bool leftForReading(const QWidget* box,
+                                  std::initializer_list<const QWidget*> passFreely = {});
+
+} // namespace ui
