@@ -1,21 +1,15 @@
+#include "FileChooser.h"
 #include "FormTesting.h"
 #include "JobWindowFixture.h"
 #include "apps/Vrk5/forms/frmVrkKojiSet.h"
 #include "job/core/VrkIniFileIO.h"
 #include "job/core/VrkSubFol.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/Pickers.h"
-#include "platform/ui/QtTranslations.h"
 
 #include <QAction>
 #include <QFile>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
-#include <QScopeGuard>
-#include <QStyle>
 #include <QTest>
-#include <QTranslator>
 #include <QTreeView>
 
 using namespace formtesting;
@@ -222,51 +216,23 @@ TEST_F(KojiSetBackupTest, TheRestoreChooserShowsSizesTypesAndDatesWhole)
     large.close();
     QString start = other;
     ASSERT_TRUE(VrkIniFileIO::BackUpDir(4, start));
-    const QLocale before;
-    ASSERT_TRUE(ui::installQtTranslations());
-    const auto leaveQtAsTheOtherTestsExpectIt = qScopeGuard([&before] {
-        for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(t);
-            delete t;
-        }
-        QLocale::setDefault(before);
-    });
-    ui::PickerService* scripted = ui::setPickerService(nullptr);
+    // Qt's chooser in Japanese, with settings of its own: what another
+    // chooser left in the user's settings could hide a column it cuts.
+    const filechooser::RealChooser real;
     bool looked = false;
     show([&](QDialog* d) {
         messages.answer(vbOK);
         whenModal([&](QDialog* chooser) {
-            auto* list = chooser->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QTreeView* list = filechooser::list(*chooser);
             ASSERT_NE(list, nullptr);
-            const QAbstractItemModel* model = list->model();
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 3; }, 5000));
-            // The file system model fills its rows in turns; the fit follows.
-            QTest::qWait(200);
-            const QHeaderView* header = list->header();
-            const int margins =
-                2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-            QStringList cut;
-            for (int row = 0; row < 3; ++row) {
-                for (int col = 1; col <= 3; ++col) {
-                    const QString text =
-                        model->index(row, col, list->rootIndex()).data().toString();
-                    if (list->fontMetrics().horizontalAdvance(text) + margins >
-                        header->sectionSize(col))
-                        cut << text;
-                    if (header->sectionViewportPosition(col) + header->sectionSize(col) >
-                        list->viewport()->width())
-                        cut << QStringLiteral("out of view: ") + text;
-                }
-            }
-            EXPECT_EQ(cut, QStringList());
+            ASSERT_TRUE(filechooser::shows(*list, 3));
+            EXPECT_EQ(filechooser::cutDetails(*list), QStringList());
             looked = true;
             chooser->reject();
         });
         trigger(d, "mnuRestore");
         click(d, "cmdCancel");
     });
-    ui::setPickerService(scripted);
     EXPECT_TRUE(looked);
 }
 
