@@ -9,6 +9,7 @@
 #include "apps/Quillet/editor/frmJKTGyoEditUS.h"
 #include "apps/Quillet/editor/frmJKTHensuEdit.h"
 #include "apps/Quillet/editor/frmJKTKohoJoken.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/clsIME.h"
 #include "conditional/core/JKTEditCom.h"
@@ -822,22 +823,14 @@ void frmJKTEdit::reject()
         QDialog::reject();
 }
 
-bool frmJKTEdit::leftForAnother(QEvent* event) const
-{
-    // A window switch, a menu or the list of a box takes the focus for a
-    // while only. Left for 閉じる, the box is read by the closing's question:
-    // a refusal here would take the click, and 閉じる would need a second.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           QApplication::focusWidget() != cmdClose;
-}
-
 bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtKSuryo) {
         if (event->type() == QEvent::FocusIn) {
             txtKSuryo->setText(kSuryoRaw_);
-        } else if (event->type() == QEvent::FocusOut && !refusingKSuryo_ && leftForAnother(event)) {
+        } else if (event->type() == QEvent::FocusOut && !refusingKSuryo_ &&
+                   ui::leftForReading(*event, {cmdClose})) {
+            // Left for 閉じる, the box is read by the closing's question.
             kSuryoRaw_ = txtKSuryo->text().trimmed();
             // What is no number stays as typed, so that the user sees what
             // was refused here and is refused again at the save.

@@ -115,9 +115,6 @@ private:
     void openingWidths();
     void imeOffInFormulas();
     [[nodiscard]] qint32 formulaColumns() const;
-    // The focus event is a leaving of the box for another control of this
-    // window, where the box is read.
-    [[nodiscard]] bool leftForAnother(QEvent* event) const;
 
     JktEditController controller_;
     // The program's state from the request; none when opened on its own.
