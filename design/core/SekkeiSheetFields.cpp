@@ -47,11 +47,17 @@ Figure readBaseQuantity(const QString& typed, const QString& what)
     const vb::TypedFigure figure = vb::TypedFigure::read(typed);
     if (figure.isEmpty() || !figure.isNumber())
         return {typed, figure.refusal(what)};
-    const QString text = figure.cut(3);
+    if (QString refusal = baseQuantityRefusal(figure, what); !refusal.isEmpty())
+        return {typed, std::move(refusal)};
+    return {figure.cut(3), QString()};
+}
+
+QString baseQuantityRefusal(const vb::TypedFigure& figure, const QString& what)
+{
     // What the box keeps is what divides: 0.0004 shows, and divides, as 0.
-    if (vb::TypedFigure::read(text).currency().isZero())
-        return {typed, what + QStringLiteral("に 0 は指定できません")};
-    return {text, QString()};
+    if (vb::TypedFigure::read(figure.cut(3)).currency().isZero())
+        return what + QStringLiteral("に 0 は指定できません");
+    return QString();
 }
 
 } // namespace sheetfields

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace vb {
+class TypedFigure;
+}
+
 // The amounts the sheet panel derives while the user edits a sheet's header,
 // as the texts the panel shows. A field that is empty, or whose partner is
 // empty, gives an empty result; a result that Currency cannot hold is an
@@ -31,5 +35,8 @@ struct Figure
 // 基準数量 divides the sheet's total into its unit price, so it must hold a
 // figure other than 0: the calculation would divide by 1 in its place.
 [[nodiscard]] Figure readBaseQuantity(const QString& typed, const QString& what);
+// Why a 基準数量 that was read cannot divide: it is 0 as its box keeps it
+// (0.0004 shows, and divides, as 0). Empty when it can.
+[[nodiscard]] QString baseQuantityRefusal(const vb::TypedFigure& figure, const QString& what);
 
 } // namespace sheetfields

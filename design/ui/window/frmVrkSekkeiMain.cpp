@@ -1159,6 +1159,7 @@ void frmVrkSekkeiMain::DispTanka(Grid& grid, const CVrkTanka& sheet, int side)
         if (grid.maxRows() > 1)
             grid.setActiveCell(1, 1);
     }
+    settleFigures();
     flgDisp = false;
 }
 
