@@ -145,6 +145,9 @@ private:
     void sideCaptions();
     void refreshTaisyo();
     void fillDocument();
+    // Names the first figure of the document that its calculation cannot
+    // read, and shows its sheet to be mended.
+    void nameStoredFault();
 
     // Folder commands.
     void mnuEditF_KjKbn_Click();

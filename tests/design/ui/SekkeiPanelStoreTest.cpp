@@ -258,4 +258,97 @@ TEST_F(PanelStoreTest, LeavingABoxUnchangedAfterASaveMarksNothing)
     EXPECT_EQ(w.state().RetStatus, 6);
 }
 
+// A figure stored as nothing the calculation can read (an edit outside the
+// program) is named when the window opens, its sheet shown to mend it, and
+// again at every later use: the save refuses it rather than store the
+// sheet's amount as 0. An empty 数量 is 0.
+TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
+{
+    const struct
+    {
+        const char* name;
+        const char* update; // SQL on the job
+        const char* named;  // at opening, and by the save's recalculation
+        const char* box;    // the panel's box that shows it, or nullptr
+        const char* mended; // what mends it in that box
+    } cases[] = {
+        {"掘削 当初数量", "UPDATE [1位の単価ヘッダ] SET 当初数量 = 'abc' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の当初数量が数値ではありません", "txtSuryo", "1300"},
+        {"掘削 当初基準数量",
+         "UPDATE [1位の単価ヘッダ] SET 当初基準数量 = '1O0' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の当初基準数量が数値ではありません", "txtKSuryo", "100"},
+        {"大型土のう 当初単価",
+         "UPDATE [1位の単価ヘッダ] SET 当初単価 = '6,8OO' WHERE 名称 = '大型土のう'",
+         "一位単価「大型土のう」の当初単価が数値ではありません", "txtTanka", "6800"},
+        {"掘削 変更数量", "UPDATE [1位の単価ヘッダ] SET 変更数量 = 'abc' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の変更数量が数値ではありません", nullptr, nullptr},
+        {"水替 row 1 当初数量",
+         "UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 親no = 13 AND 設計区分 = 0 "
+         "AND 行番号 = 1",
+         "一位単価「水替」の 1 行目（T000000030 普通作業員）の当初数量が数値ではありません",
+         nullptr, nullptr},
+        {"水替 row 2 当初単価",
+         "UPDATE [1位の単価明細] SET 単価 = 'abc' WHERE 親no = 13 AND 設計区分 = 0 "
+         "AND 行番号 = 2",
+         "一位単価「水替」の 2 行目（発動発電機損料）の当初単価が数値ではありません", nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareJob();
+        jobfixture::exec(jobPath(), QString::fromUtf8(c.update));
+        const QStringList corrupted = designfixture::dump(jobPath());
+        messages.clear();
+        auto& w = open();
+        const QString named = QString::fromUtf8(c.named);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), named);
+        EXPECT_EQ(messages.lastTitle(), "設計書作成");
+        auto* box = c.box ? w.findChild<QLineEdit*>(QString::fromLatin1(c.box)) : nullptr;
+        if (box) {
+            // Shown as stored, never emptied or 0, with the focus to mend it.
+            EXPECT_EQ(w.focusWidget(), box);
+            EXPECT_FALSE(vb::TypedFigure::read(box->text()).isNumber())
+                << box->text().toStdString();
+            messages.clear();
+            w.mnuFileSave->trigger();
+            EXPECT_TRUE(messages.lastPrompt().endsWith(QStringLiteral("が数値ではありません")))
+                << messages.lastPrompt().toStdString();
+            EXPECT_FALSE(messages.anyContains(kDone));
+            EXPECT_TRUE(designfixture::dump(jobPath()) == corrupted) << "nothing is written";
+            QApplication::processEvents();
+            typeInto(box, QString::fromUtf8(c.mended));
+            messages.clear();
+            w.mnuFileSave->trigger();
+            EXPECT_EQ(messages.lastPrompt(), kDone);
+            if (box == w.txtSuryo) {
+                EXPECT_EQ(storedDigging(), "1,300/482820");
+            }
+        } else {
+            // The steps: another sheet changed, then 保存.
+            select(kConcrete);
+            typeInto(w.txtSuryo, QStringLiteral("13"));
+            messages.clear();
+            w.mnuFileSave->trigger();
+            EXPECT_EQ(messages.lastPrompt(), named);
+            EXPECT_EQ(messages.lastTitle(), "設計書全体の再計算");
+            EXPECT_TRUE(designfixture::dump(jobPath()) == corrupted) << "nothing is written";
+        }
+        TearDown();
+    }
+
+    // An empty 数量 is 0: nothing to name, and the save stores 金額 0.
+    prepareJob();
+    jobfixture::exec(
+        jobPath(),
+        QStringLiteral("UPDATE [1位の単価ヘッダ] SET 当初数量 = '' WHERE 名称 = '掘削'"));
+    messages.clear();
+    auto& w = open();
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    w.mnuFileSave->trigger();
+    EXPECT_EQ(messages.lastPrompt(), kDone);
+    EXPECT_EQ(storedDigging(), "/0");
+    EXPECT_EQ(w.state().sekkei.cyokkoGen, QString::number(24573278 - 464250));
+}
+
 } // namespace panelstore
