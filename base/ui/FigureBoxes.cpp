@@ -49,7 +49,11 @@ bool FigureBoxes::takeAll()
     if (refocusing_)
         return false;
     for (const Watched& watched : boxes_) {
-        if (watched.box && watched.box->isEnabled() && !read(watched))
+        if (!watched.box || !watched.box->isEnabled())
+            continue;
+        if (watched.rule.onlyWhileShown && !watched.box->isVisibleTo(window_))
+            continue;
+        if (!read(watched))
             return false;
     }
     return true;
@@ -58,20 +62,27 @@ bool FigureBoxes::takeAll()
 std::optional<vb::TypedFigure> FigureBoxes::read(const Watched& watched)
 {
     QLineEdit* box = watched.box;
+    const Rule& rule = watched.rule;
     const vb::TypedFigure figure = vb::TypedFigure::read(box->text());
     QString refusal;
-    if (figure.isEmpty() && watched.rule.empty == WhenEmpty::Zero)
-        return vb::TypedFigure::read(u"0");
+    if (figure.isEmpty() && rule.empty == WhenEmpty::Zero) {
+        const vb::TypedFigure zero = vb::TypedFigure::read(u"0");
+        if (rule.taken)
+            rule.taken(zero);
+        return zero;
+    }
     if (!figure.isNumber())
-        refusal = figure.refusal(watched.rule.what);
-    else if (watched.rule.refuse)
-        refusal = watched.rule.refuse(figure);
+        refusal = figure.refusal(rule.named ? rule.named() : rule.what);
+    else if (rule.refuse)
+        refusal = rule.refuse(figure);
     if (refusal.isEmpty()) {
-        if (watched.rule.form) {
-            const QString formed = watched.rule.form(figure);
+        if (rule.form) {
+            const QString formed = rule.form(figure);
             if (formed != box->text())
                 box->setText(formed);
         }
+        if (rule.taken)
+            rule.taken(figure);
         return figure;
     }
     // The box keeps what the user typed, to mend; the focus comes back to

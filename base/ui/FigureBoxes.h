@@ -43,6 +43,15 @@ public:
         // Further refusal of a figure that was read (a range of the box): the
         // message, or an empty text to take it.
         std::function<QString(const vb::TypedFigure&)> refuse;
+        // The box's name where it follows what the window shows (the sheet
+        // a panel shows): asked at each message, in place of `what`.
+        std::function<QString()> named = {};
+        // What the window derives from a figure once it is taken and formed
+        // (the amounts beside the box); not for a refused figure.
+        std::function<void(const vb::TypedFigure&)> taken = {};
+        // A box the window hides for what it shows holds no figure of it:
+        // a store passes over it.
+        bool onlyWhileShown = false;
     };
 
     // Messages carry `title`; `window` is the window the boxes live in.
@@ -55,9 +64,10 @@ public:
 
     // Reads one box from what it holds, refusing as on leaving it.
     [[nodiscard]] std::optional<vb::TypedFigure> take(QLineEdit* box);
-    // Reads every box, in the order they were watched; the first refusal
-    // stops. A box being given back to the user after a refusal on leaving
-    // it refuses at once, without a second message.
+    // Reads every box, in the order they were watched, whatever marks it
+    // carries (modified or not, left or not); the first refusal stops. A box
+    // being given back to the user after a refusal on leaving it refuses at
+    // once, without a second message.
     [[nodiscard]] bool takeAll();
     // A refusal on leaving a box is being shown or the box is being given
     // back the focus: a window closing now must not ask about saving.

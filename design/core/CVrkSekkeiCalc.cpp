@@ -1,6 +1,7 @@
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiSheetFields.h"
 #include "design/core/SekkeiWalk.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "job/core/VrkDec.h"
@@ -417,6 +418,11 @@ int CVrkSekkei::CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka&
     VrkSekkeiCom::CopyTanka(orgdata, result);
     if (!validSide(sekkei))
         return 0;
+    if (const sheetfields::StoredFault fault = sheetfields::storedFault(orgdata, sekkei);
+        fault.isFault()) {
+        errmsg_ = fault.message;
+        return -1;
+    }
     const CVrkTankaS& source = sideOf(orgdata, sekkei);
     return calcSheetSide(errmsg_, sideOf(result, sekkei), source.Ksuryo, source.Suryo,
                          sheetPlace(orgdata.meisyo));
@@ -757,6 +763,11 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
 
 int recalcSheet(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
 {
+    if (const sheetfields::StoredFault fault = sheetfields::storedFault(sheet, sekkei, houhou == 1);
+        fault.isFault()) {
+        SekkeiWalk::errmsg(doc) = fault.message;
+        return -1;
+    }
     return sheet.sakuseikubun == 4 || sheet.sakuseikubun == 5
                ? recalcWithoutRows(doc, sekkei, houhou, sheet)
                : recalcWithRows(doc, sekkei, houhou, sheet);

@@ -1,8 +1,10 @@
 #include "design/core/SekkeiSheetFields.h"
 
+#include "design/core/CVrkTanka.h"
 #include "design/core/SekkeiNumber.h"
 #include "job/core/VrkKiteiDec.h"
 #include "platform/vb/TypedFigure.h"
+#include "pricelib/core/RowFormulaCore.h"
 
 namespace sheetfields {
 
@@ -47,11 +49,115 @@ Figure readBaseQuantity(const QString& typed, const QString& what)
     const vb::TypedFigure figure = vb::TypedFigure::read(typed);
     if (figure.isEmpty() || !figure.isNumber())
         return {typed, figure.refusal(what)};
-    const QString text = figure.cut(3);
+    if (QString refusal = baseQuantityRefusal(figure, what); !refusal.isEmpty())
+        return {typed, std::move(refusal)};
+    return {figure.cut(3), QString()};
+}
+
+QString baseQuantityRefusal(const vb::TypedFigure& figure, const QString& what)
+{
     // What the box keeps is what divides: 0.0004 shows, and divides, as 0.
-    if (vb::TypedFigure::read(text).currency().isZero())
-        return {typed, what + QStringLiteral("に 0 は指定できません")};
-    return {text, QString()};
+    if (vb::TypedFigure::read(figure.cut(3)).currency().isZero())
+        return what + QStringLiteral("に 0 は指定できません");
+    return QString();
+}
+
+namespace {
+
+// The form the program writes its figures in: digits, a thousands separator
+// right after a digit, one point, a leading minus; short enough that
+// Currency holds it whatever its digits. Known readable without the full
+// reader: a whole document's figures are checked at every recalculation.
+bool plainFigure(QStringView text)
+{
+    constexpr qsizetype kPlainChars = 14;
+    if (text.size() > kPlainChars)
+        return false;
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    char16_t before = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool isDigit = c >= u'0' && c <= u'9';
+        if (!isDigit && !(c == u',' && before >= u'0' && before <= u'9' && !point) &&
+            !(c == u'.' && !point))
+            return false;
+        digit = digit || isDigit;
+        point = point || c == u'.';
+        before = c;
+    }
+    return digit;
+}
+
+bool unreadable(const QString& stored)
+{
+    if (stored.isEmpty() || plainFigure(stored))
+        return false;
+    const vb::TypedFigure figure = vb::TypedFigure::read(stored);
+    return !figure.isNumber() && !figure.isEmpty();
+}
+
+bool isCommentRow(const CVrkTankaGyo& row)
+{
+    QStringView kubun(row.Kubun);
+    while (kubun.endsWith(u' '))
+        kubun.chop(1);
+    return kubun == u"00";
+}
+
+} // namespace
+
+QString shownQuantity(const QString& stored)
+{
+    return unreadable(stored) ? stored : VrkKiteiDec::FormatFixed(stored, 3, 15);
+}
+
+QString shownAmount(const QString& stored)
+{
+    return unreadable(stored) ? stored : VrkKiteiDec::FormatNum(sekkeinum::num(stored));
+}
+
+StoredFault storedFault(const CVrkTanka& sheet, int side, bool marketPrice)
+{
+    using Field = StoredFault::Field;
+    const CVrkTankaS& s = side == 1 ? sheet.Hen : sheet.Gen;
+    // The message is made only for a fault.
+    const auto fault = [&](Field field, int row, const QString& name, const QString& stored) {
+        QString place = sekkeinum::sheetPlace(sheet.meisyo);
+        if (row > 0) {
+            const CVrkTankaGyo& g = s.gyo[row - 1];
+            place = sekkeinum::rowPlace(place, row, g.Code, g.meisyo);
+        }
+        const QString what = place + QStringLiteral("の") +
+                             (side == 1 ? QStringLiteral("変更") : QStringLiteral("当初")) + name;
+        return StoredFault{field, row, vb::TypedFigure::read(stored).refusal(what)};
+    };
+    const bool rows = sheet.sakuseikubun != 4 && sheet.sakuseikubun != 5;
+    if (unreadable(s.Suryo))
+        return fault(Field::Suryo, 0, QStringLiteral("数量"), s.Suryo);
+    if (rows && unreadable(s.Ksuryo))
+        return fault(Field::Ksuryo, 0, QStringLiteral("基準数量"), s.Ksuryo);
+    if (!rows) {
+        const bool fetched = marketPrice && !sheet.ShijoTankaCode.isEmpty();
+        if (!fetched && unreadable(s.tanka))
+            return fault(Field::Tanka, 0, QStringLiteral("単価"), s.tanka);
+        return {};
+    }
+    for (qsizetype i = 0; i < s.gyo.size(); ++i) {
+        const CVrkTankaGyo& row = s.gyo[i];
+        if (isCommentRow(row))
+            continue;
+        const qint32 formula = row.siki.isEmpty() ? -1 : splitStoredRowFormula(row.siki).kind;
+        if (formula < 0 && unreadable(row.Suryo))
+            return fault(Field::RowSuryo, int(i + 1), QStringLiteral("数量"), row.Suryo);
+        // Basic and construction rows take their price from the job's unit
+        // prices.
+        if ((row.gyotype == 3 || row.gyotype == 4) && formula != RowFormulaAmount &&
+            unreadable(row.tanka))
+            return fault(Field::RowTanka, int(i + 1), QStringLiteral("単価"), row.tanka);
+    }
+    return {};
 }
 
 } // namespace sheetfields

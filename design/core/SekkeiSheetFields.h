@@ -4,6 +4,11 @@
 
 #include <QString>
 
+class CVrkTanka;
+namespace vb {
+class TypedFigure;
+}
+
 // The amounts the sheet panel derives while the user edits a sheet's header,
 // as the texts the panel shows. A field that is empty, or whose partner is
 // empty, gives an empty result; a result that Currency cannot hold is an
@@ -31,5 +36,45 @@ struct Figure
 // 基準数量 divides the sheet's total into its unit price, so it must hold a
 // figure other than 0: the calculation would divide by 1 in its place.
 [[nodiscard]] Figure readBaseQuantity(const QString& typed, const QString& what);
+// Why a 基準数量 that was read cannot divide: it is 0 as its box keeps it
+// (0.0004 shows, and divides, as 0). Empty when it can.
+[[nodiscard]] QString baseQuantityRefusal(const vb::TypedFigure& figure, const QString& what);
+
+// A stored quantity (cut to three decimals) or amount as the panel shows
+// it. A figure that cannot be read or held shows as it is stored: shown
+// emptied or as 0, the panel would store it back so, an amount the user
+// never saw; shown as stored, reading the box names it.
+[[nodiscard]] QString shownQuantity(const QString& stored);
+[[nodiscard]] QString shownAmount(const QString& stored);
+
+// A stored figure of a sheet's side that its calculation reads and that
+// cannot be read or held. Taken as 0 it would price the sheet at 0 without a
+// word; the calculation refuses the sheet with the message instead, naming
+// the sheet, the row and the side's field ("一位単価「掘削」の当初数量が数値で
+// はありません"). An empty figure is 0 and no fault. Figures the calculation
+// replaces before it reads them are passed over: a comment row's, a row's
+// own formula result, a 基準数量 the panel does not show (sheets without
+// rows).
+struct StoredFault
+{
+    enum class Field {
+        None,
+        Suryo,
+        Ksuryo,
+        // The price of a sheet without rows.
+        Tanka,
+        // A row's 数量 or 単価; row names the row.
+        RowSuryo,
+        RowTanka,
+    };
+    Field field = Field::None;
+    int row = 0;
+    QString message;
+
+    [[nodiscard]] bool isFault() const { return field != Field::None; }
+};
+// marketPrice: a market-price sheet takes its price from the job's basic
+// unit prices (外部再取り込み), not from the figure stored with it.
+[[nodiscard]] StoredFault storedFault(const CVrkTanka& sheet, int side, bool marketPrice = false);
 
 } // namespace sheetfields

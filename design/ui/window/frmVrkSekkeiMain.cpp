@@ -5,7 +5,7 @@
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/SekkeiFolderEdit.h"
-#include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiSheetFields.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -63,12 +64,12 @@ constexpr int kNumberChars = 15;
 
 QString fixed3(const QString& value)
 {
-    return VrkKiteiDec::FormatFixed(value, 3, 15);
+    return sheetfields::shownQuantity(value);
 }
 
 QString numText(const QString& value)
 {
-    return VrkKiteiDec::FormatNum(sekkeinum::num(value));
+    return sheetfields::shownAmount(value);
 }
 
 QString rowPicture(int gyotype)
@@ -842,6 +843,62 @@ void frmVrkSekkeiMain::formLoad()
     for (int c = 12; c <= kGridCols; ++c)
         ssT->setColHidden(c, true);
     tvw_->AllExpand(true);
+    // A figure stored as no box would take it is named as soon as the
+    // window shows, as every later use of it names it.
+    QTimer::singleShot(0, this, [this] { nameStoredFault(); });
+}
+
+void frmVrkSekkeiMain::nameStoredFault()
+{
+    if (!isVisible())
+        return;
+    QList<int> path;
+    int side = 0;
+    sheetfields::StoredFault fault;
+    // The first sheet, in the tree's order, with a figure its calculation
+    // cannot read; its 変更 side counts once it is kept apart from 当初.
+    const std::function<bool(const QList<CVrkFol>&)> walk = [&](const QList<CVrkFol>& folders) {
+        for (qsizetype f = 0; f < folders.size(); ++f) {
+            path.append(int(f + 1));
+            if (walk(folders[f].fol))
+                return true;
+            for (qsizetype t = 0; t < folders[f].tanka.size(); ++t) {
+                const CVrkTanka& sheet = folders[f].tanka[t];
+                for (side = 0; side < (sheet.flgHenko ? 2 : 1); ++side) {
+                    fault = sheetfields::storedFault(sheet, side, state_.TankaSetteihouhou == 1);
+                    if (fault.isFault()) {
+                        path.append(int(t + 1));
+                        return true;
+                    }
+                }
+            }
+            path.removeLast();
+        }
+        return false;
+    };
+    if (!walk(state_.sekkei.fol))
+        return;
+    MsgBox(fault.message, vbCritical, windowTitle());
+    // The sheet is shown to be mended, the figure in view where the panel
+    // shows it.
+    QTreeWidgetItem* node = nullptr;
+    if (!tvw_->GetNode_byIndex(CVRKTvw::GC_TREE_TANKA, path, int(path.size()), node) || !node)
+        return;
+    tvw_->SelectNode(node);
+    if (CurNode != node || side != state_.sekkei.Sekkeikubun)
+        return;
+    using Field = sheetfields::StoredFault::Field;
+    QLineEdit* box = fault.field == Field::Suryo    ? txtSuryo
+                     : fault.field == Field::Ksuryo ? txtKSuryo
+                     : fault.field == Field::Tanka  ? txtTanka
+                                                    : nullptr;
+    if (box) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    } else if (fault.row >= 1 && fault.row <= ssT->maxRows()) {
+        ssT->setActiveCell(fault.field == Field::RowSuryo ? 6 : 8, fault.row);
+        ssT->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void frmVrkSekkeiMain::fillDocument()
@@ -1159,6 +1216,7 @@ void frmVrkSekkeiMain::DispTanka(Grid& grid, const CVrkTanka& sheet, int side)
         if (grid.maxRows() > 1)
             grid.setActiveCell(1, 1);
     }
+    settleFigures();
     flgDisp = false;
 }
 

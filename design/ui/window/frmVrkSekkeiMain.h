@@ -18,12 +18,16 @@
 
 class CCText;
 class CVRKTvw;
+class FigureBoxes;
 class CVrkFol;
 class Grid;
 namespace sekkeifolder {
 class SheetAmountCheck;
 }
 class HistoryBox;
+namespace vb {
+class TypedFigure;
+}
 class QAction;
 class QComboBox;
 class QFrame;
@@ -141,6 +145,9 @@ private:
     void sideCaptions();
     void refreshTaisyo();
     void fillDocument();
+    // Names the first figure of the document that its calculation cannot
+    // read, and shows its sheet to be mended.
+    void nameStoredFault();
 
     // Folder commands.
     void mnuEditF_KjKbn_Click();
@@ -221,14 +228,12 @@ private:
 
     // Field editing.
     void setupFieldEditing();
-    void fieldLeft(QObject* field);
-    // Reads a figure box of the sheet panel as leaving it does: formed as the
-    // box forms it and the amounts that follow from it derived. False, with
-    // the refusal shown and the box focused, when the box holds no figure it
-    // may hold, or the amount it gives (the sheet's, a folder's sum or the
-    // document's total) cannot be held. Left, the box then shows again what
-    // it showed when it was entered.
-    [[nodiscard]] bool takeFigure(QLineEdit* box, bool leaving);
+    // The figure boxes of the sheet panel go through FigureBoxes: read where
+    // they are left and again, from what they hold, at every store of the
+    // panel; a figure refused, or whose amount (the sheet's, a folder's sum
+    // or the document's total) cannot be held, is named with its sheet, kept
+    // in its box to be mended, and nothing of it is stored.
+    void watchFigures();
     // Every figure box the shown sheet has, read again from what it holds;
     // false (refusal shown) when one is refused.
     [[nodiscard]] bool takePanelFigures();
@@ -236,12 +241,34 @@ private:
     // side; false, with nothing stored, when a box is refused. True when no
     // sheet is selected.
     [[nodiscard]] bool storeShownSheet();
-    [[nodiscard]] bool acceptEntry(QLineEdit* box, const vb::Result<QString>& derived,
-                                   const QString& derivedField, const vb::Result<QString>& amount,
-                                   bool leaving);
-    void refuseFigure(QLineEdit* box, const QString& refusal, bool leaving);
-    // Why the amount cannot become the shown sheet's, or empty.
-    [[nodiscard]] QString amountRefusal(const QString& amount);
+    // Why a figure cannot be taken for what it gives: the figure derived
+    // from it (derivedField) or the sheet's amount cannot be held, or the
+    // amount cannot join the sums beside the sheet. Empty when it can.
+    [[nodiscard]] QString amountRefusal(const vb::Result<QString>& derived,
+                                        const vb::Result<QString>& amount,
+                                        const QString& derivedField);
+    // The amounts beside 数量, 基準数量 and 単価 follow from what each box
+    // held when the sheet was shown or its figure last taken: a figure read
+    // again as it was adds nothing to the sums and derives nothing anew.
+    // Only what the user changed is checked against the sums, so that a
+    // sheet whose document cannot hold its totals can still be left to
+    // mend them elsewhere; the save's recalculation names those totals.
+    void settleFigures();
+    [[nodiscard]] bool isSettled(const QLineEdit* box, const QString& formed) const;
+    // What a figure of 数量, 基準数量 or 単価 gives: the unit price it leads
+    // to and the sheet's amount.
+    struct Derived
+    {
+        const QLineEdit* box = nullptr;
+        QString formed;
+        vb::Result<QString> price = QString();
+        vb::Result<QString> amount = QString();
+    };
+    [[nodiscard]] Derived derive(const QLineEdit* box, const QString& formed) const;
+    // The box's refusal derives what its figure gives, and what it derived
+    // is shown once the box has taken the figure.
+    [[nodiscard]] QString figureRefusal(const QLineEdit* box, const vb::TypedFigure& figure);
+    void figureTaken(const QLineEdit* box);
     void setTankaLabel(QLabel* label, const QString& text);
     void lblKKingaku_Change();
     void lblKTanka_Change();
@@ -262,9 +289,10 @@ private:
     bool flgSearching = false;
     // Off while several amounts are set together.
     bool flgChain_ = true;
-    // What the number box being edited showed when it was entered.
-    QString enteredText_;
-    QLineEdit* focusedFigure_ = nullptr;
+    FigureBoxes* figures_ = nullptr;
+    QHash<const QLineEdit*, QString> settled_;
+    // What the last figure read derived, for the box that takes it.
+    Derived derived_;
     // The last store of the panel was refused.
     bool panelRefused_ = false;
     // The sums beside the shown sheet, for the check of each entry.

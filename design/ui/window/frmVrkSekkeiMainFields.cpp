@@ -2,6 +2,7 @@
 // edits them: Enter, leaving a field, the derived amounts and the histories.
 
 #include "base/ui/CCText.h"
+#include "base/ui/FigureBoxes.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/SekkeiFolderEdit.h"
@@ -16,10 +17,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -32,16 +33,6 @@ bool isEnter(const QEvent* event)
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Leaving means the focus went to another control of some window, not that
-// a pop-up list or another window came up.
-bool isLeaving(const QEvent* event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
@@ -72,6 +63,7 @@ void frmVrkSekkeiMain::setupFieldEditing()
     });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focusChanged(now); });
+    watchFigures();
 }
 
 bool frmVrkSekkeiMain::eventFilter(QObject* watched, QEvent* event)
@@ -83,51 +75,62 @@ bool frmVrkSekkeiMain::eventFilter(QObject* watched, QEvent* event)
             if (watched == box)
                 return true;
     }
-    if (event->type() == QEvent::FocusIn) {
-        for (QLineEdit* box : {txtSuryo, txtKSuryo, txtTanka, txtSuryoDay}) {
-            if (watched == box) {
-                enteredText_ = box->text();
-                focusedFigure_ = box;
-            }
-        }
-    }
-    if (isLeaving(event))
-        fieldLeft(watched);
     return FormDialog::eventFilter(watched, event);
 }
 
-bool frmVrkSekkeiMain::acceptEntry(QLineEdit* box, const vb::Result<QString>& derived,
-                                   const QString& derivedField, const vb::Result<QString>& amount,
-                                   bool leaving)
+void frmVrkSekkeiMain::watchFigures()
+{
+    figures_ = new FigureBoxes(this, windowTitle());
+    // 閉じる asks its question at once, as Esc and the title bar do: a box
+    // left for it is read by the save that question may lead to, if at all.
+    figures_->passFreely(cmdClose);
+    const auto named = [this](const QString& field) {
+        return [this, field] {
+            return sekkeinum::sheetPlace(txtMeisyo->text()) + QStringLiteral("の") + field;
+        };
+    };
+    const auto quantity = [](const vb::TypedFigure& figure) {
+        return figure.cut(3);
+    };
+    // Read in this order at a store: 数量 before the boxes whose amounts
+    // follow from it. A box the sheet's kind hides holds only what was
+    // shown and is passed over.
+    figures_->watch(txtSuryoDay, {.what = QStringLiteral("日当り施工量"),
+                                  .empty = FigureBoxes::WhenEmpty::Zero,
+                                  .form = quantity,
+                                  .refuse = {},
+                                  .named = named(QStringLiteral("日当り施工量")),
+                                  .taken = {},
+                                  .onlyWhileShown = true});
+    for (QLineEdit* box : {txtSuryo, txtKSuryo, txtTanka}) {
+        const QString field = box == txtSuryo    ? QStringLiteral("数量")
+                              : box == txtKSuryo ? QStringLiteral("基準数量")
+                                                 : QStringLiteral("単価");
+        // 基準数量 divides: it has no figure until one is given.
+        const FigureBoxes::WhenEmpty empty =
+            box == txtKSuryo ? FigureBoxes::WhenEmpty::Refused : FigureBoxes::WhenEmpty::Zero;
+        figures_->watch(box, {.what = field,
+                              .empty = empty,
+                              .form = quantity,
+                              .refuse =
+                                  [this, box](const vb::TypedFigure& figure) {
+                                      return figureRefusal(box, figure);
+                                  },
+                              .named = named(field),
+                              .taken = [this, box](const vb::TypedFigure&) { figureTaken(box); },
+                              .onlyWhileShown = true});
+    }
+}
+
+QString frmVrkSekkeiMain::amountRefusal(const vb::Result<QString>& derived,
+                                        const vb::Result<QString>& amount,
+                                        const QString& derivedField)
 {
     const QString place = sekkeinum::sheetPlace(txtMeisyo->text());
-    QString refusal;
     if (!derived)
-        refusal = sekkeinum::tooLarge(place, derivedField);
-    else if (!amount)
-        refusal = sekkeinum::tooLarge(place, QStringLiteral("金額"));
-    else
-        refusal = amountRefusal(amount.value());
-    if (refusal.isEmpty())
-        return true;
-    refuseFigure(box, refusal, leaving);
-    return false;
-}
-
-void frmVrkSekkeiMain::refuseFigure(QLineEdit* box, const QString& refusal, bool leaving)
-{
-    // Nothing of the entry stays: leaving the box puts back what it showed
-    // when it was entered. A store keeps what the box holds, for the user
-    // to put right.
-    if (leaving && focusedFigure_ == box)
-        box->setText(enteredText_);
-    MsgBox(refusal, vbCritical, windowTitle());
-    box->setFocus();
-    box->selectAll();
-}
-
-QString frmVrkSekkeiMain::amountRefusal(const QString& amount)
-{
+        return sekkeinum::tooLarge(place, derivedField);
+    if (!amount)
+        return sekkeinum::tooLarge(place, QStringLiteral("金額"));
     const CVrkTanka* sheet = state_.CurTanka();
     if (!sheet)
         return QString();
@@ -137,109 +140,85 @@ QString frmVrkSekkeiMain::amountRefusal(const QString& amount)
     if (!amountCheck_ || !amountCheck_->isFor(*sheet, side))
         amountCheck_ =
             std::make_unique<sekkeifolder::SheetAmountCheck>(state_.sekkei, side, *sheet);
-    return amountCheck_->refusal(amount, sekkeinum::sheetPlace(txtMeisyo->text()));
+    return amountCheck_->refusal(amount.value(), place);
 }
 
-bool frmVrkSekkeiMain::takeFigure(QLineEdit* box, bool leaving)
+void frmVrkSekkeiMain::settleFigures()
 {
-    if (flgDisp)
-        return true;
-    // A store reads again what was typed since the box was shown or left:
-    // the rest was read then.
-    if (!leaving && !box->isModified())
-        return true;
-    const QString place = sekkeinum::sheetPlace(txtMeisyo->text()) + QStringLiteral("の");
-    const QString held = box->text();
-    const auto take = [&](const QString& formed) {
-        if (formed != held)
-            box->setText(formed);
-        // Leaving a number box marks the sheet changed in any case; a store
-        // only when it formed the figure anew.
-        if (leaving || formed != held)
-            markChanged();
-        box->setModified(false);
-    };
+    for (QLineEdit* box : {txtSuryo, txtKSuryo, txtTanka})
+        settled_.insert(box, box->text());
+    derived_ = {};
+}
+
+bool frmVrkSekkeiMain::isSettled(const QLineEdit* box, const QString& formed) const
+{
+    const auto it = settled_.constFind(box);
+    return it != settled_.cend() && formed == it.value();
+}
+
+frmVrkSekkeiMain::Derived frmVrkSekkeiMain::derive(const QLineEdit* box,
+                                                   const QString& formed) const
+{
+    if (box == txtSuryo)
+        return {box, formed, lblTanka->text(), sheetfields::kingaku(formed, lblTanka->text())};
+    // 単価 of a sheet without rows is its price; 基準数量 divides the total.
+    const vb::Result<QString> price =
+        box == txtKSuryo ? sheetfields::kijunTanka(lblKKingaku->text(), formed) : formed;
+    return {box, formed, price, sheetfields::kingaku(txtSuryo->text(), price.valueOr(QString()))};
+}
+
+QString frmVrkSekkeiMain::figureRefusal(const QLineEdit* box, const vb::TypedFigure& figure)
+{
+    const QString formed = figure.cut(3);
+    if (isSettled(box, formed))
+        return QString();
+    if (box == txtKSuryo) {
+        QString zero = sheetfields::baseQuantityRefusal(
+            figure, sekkeinum::sheetPlace(txtMeisyo->text()) + QStringLiteral("の基準数量"));
+        if (!zero.isEmpty())
+            return zero;
+    }
+    Derived derived = derive(box, formed);
+    QString refusal = amountRefusal(derived.price, derived.amount,
+                                    box == txtKSuryo ? QStringLiteral("単価") : QString());
+    if (refusal.isEmpty())
+        derived_ = std::move(derived);
+    return refusal;
+}
+
+// What a figure taken leads to, as its refusal derived it (an empty box, 0,
+// derives it here); the refusal has checked that it can be held.
+void frmVrkSekkeiMain::figureTaken(const QLineEdit* box)
+{
+    const QString formed = box->text();
+    if (isSettled(box, formed))
+        return;
+    const Derived derived =
+        derived_.box == box && derived_.formed == formed ? derived_ : derive(box, formed);
+    derived_ = {};
+    settled_.insert(box, formed);
+    const QString price = derived.price.valueOr(QString());
+    const QString amount = derived.amount.valueOr(QString());
     if (box == txtSuryo) {
-        const sheetfields::Figure quantity =
-            sheetfields::readFigure(held, 3, place + QStringLiteral("数量"));
-        if (!quantity.refusal.isEmpty()) {
-            refuseFigure(box, quantity.refusal, leaving);
-            return false;
-        }
-        const vb::Result<QString> amount = sheetfields::kingaku(quantity.text, lblTanka->text());
-        if (!acceptEntry(box, amount, QStringLiteral("金額"), amount, leaving))
-            return false;
-        take(quantity.text);
-        setTankaLabel(lblKingaku, amount.value());
+        setTankaLabel(lblKingaku, amount);
     } else if (box == txtKSuryo) {
-        const sheetfields::Figure base =
-            sheetfields::readBaseQuantity(held, place + QStringLiteral("基準数量"));
-        if (!base.refusal.isEmpty()) {
-            refuseFigure(box, base.refusal, leaving);
-            return false;
-        }
-        const vb::Result<QString> price = sheetfields::kijunTanka(lblKKingaku->text(), base.text);
-        const vb::Result<QString> amount =
-            sheetfields::kingaku(txtSuryo->text(), price.valueOr(QString()));
-        if (!acceptEntry(box, price, QStringLiteral("単価"), amount, leaving))
-            return false;
-        take(base.text);
-        setTankaLabel(lblKTanka, price.value());
-    } else if (box == txtSuryoDay) {
-        const sheetfields::Figure daily =
-            sheetfields::readFigure(held, 3, place + QStringLiteral("日当り施工量"));
-        if (!daily.refusal.isEmpty()) {
-            refuseFigure(box, daily.refusal, leaving);
-            return false;
-        }
-        take(daily.text);
-    } else if (box == txtTanka) {
-        const sheetfields::Figure price =
-            sheetfields::readFigure(held, 3, place + QStringLiteral("単価"));
-        if (!price.refusal.isEmpty()) {
-            refuseFigure(box, price.refusal, leaving);
-            return false;
-        }
-        const vb::Result<QString> amount = sheetfields::kingaku(txtSuryo->text(), price.text);
-        if (!acceptEntry(box, price.text, QString(), amount, leaving))
-            return false;
-        take(price.text);
+        setTankaLabel(lblKTanka, price);
+    } else {
         // A sheet without rows: its price is its total, its 基準 price and
         // its price alike.
         const bool chain = flgChain_;
         flgChain_ = false;
-        setTankaLabel(lblKKingaku, price.text);
-        setTankaLabel(lblKTanka, price.text);
-        setTankaLabel(lblTanka, price.text);
+        setTankaLabel(lblKKingaku, price);
+        setTankaLabel(lblKTanka, price);
+        setTankaLabel(lblTanka, price);
         flgChain_ = chain;
-        setTankaLabel(lblKingaku, amount.value());
-    }
-    return true;
-}
-
-void frmVrkSekkeiMain::fieldLeft(QObject* field)
-{
-    for (QLineEdit* box : {txtSuryo, txtKSuryo, txtSuryoDay, txtTanka}) {
-        if (field == box) {
-            (void)takeFigure(box, true);
-            return;
-        }
+        setTankaLabel(lblKingaku, amount);
     }
 }
 
 bool frmVrkSekkeiMain::takePanelFigures()
 {
-    if (!state_.CurTanka())
-        return true;
-    // 数量 before the boxes whose amounts follow from it; a box the sheet
-    // does not show holds only what was shown.
-    for (QLineEdit* box : {txtSuryoDay, txtSuryo, txtKSuryo, txtTanka}) {
-        if (!box->isVisibleTo(picTankaHyo))
-            continue;
-        if (!takeFigure(box, false))
-            return false;
-    }
-    return true;
+    return !state_.CurTanka() || figures_->takeAll();
 }
 
 bool frmVrkSekkeiMain::storeShownSheet()

@@ -135,3 +135,55 @@ TEST_F(FigureBoxesWindow, CancelAndOtherWindowsDoNotReadTheBoxLeft)
     QApplication::processEvents();
     EXPECT_EQ(messages.count(), 0);
 }
+
+// A box named after what the window shows (the sheet of a panel), what the
+// window derives from a figure once it is taken, and a box the window hides
+// for what it shows.
+TEST_F(FigureBoxesWindow, ANameThatFollowsTheWindowWhatFollowsAFigureAndAHiddenBox)
+{
+    QString sheet = QStringLiteral("掘削");
+    QStringList taken;
+    auto* suryo = new QLineEdit(&window);
+    auto* hidden = new QLineEdit(&window);
+    window.layout()->addWidget(suryo);
+    window.layout()->addWidget(hidden);
+    suryo->show();
+    boxes.watch(
+        suryo,
+        {.what = QStringLiteral("数量"),
+         .empty = FigureBoxes::WhenEmpty::Zero,
+         .form = [](const vb::TypedFigure& f) { return f.cut(3); },
+         .refuse = {},
+         .named = [&] { return QStringLiteral("一位単価「") + sheet + QStringLiteral("」の数量"); },
+         .taken =
+             [&](const vb::TypedFigure&) {
+                 taken << suryo->text();
+             }});
+    boxes.watch(hidden,
+                {.what = QStringLiteral("単価"), .form = {}, .refuse = {}, .onlyWhileShown = true});
+    quantity->setText(QStringLiteral("1"));
+    hidden->setText(QStringLiteral("abc"));
+    hidden->hide();
+
+    // What follows sees the figure as the box forms it.
+    formtesting::typeAndLeave(suryo, QStringLiteral("1234.5678"));
+    EXPECT_EQ(taken, QStringList({QStringLiteral("1,234.567")}));
+    // Refused, it is named by what the window shows now, and nothing follows.
+    sheet = QStringLiteral("埋戻し");
+    formtesting::typeAndLeave(suryo, QStringLiteral("abc"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("一位単価「埋戻し」の数量が数値ではありません"));
+    EXPECT_EQ(taken.size(), 1);
+    QTest::qWait(1);
+
+    // A store reads it again (an empty box is 0 here, and follows too); a
+    // hidden box holds no figure of what the window shows.
+    suryo->setText(QString());
+    messages.clear();
+    EXPECT_TRUE(boxes.takeAll());
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(taken.size(), 2);
+    hidden->show();
+    EXPECT_FALSE(boxes.takeAll());
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("単価が数値ではありません"));
+}

@@ -13,6 +13,7 @@
 #include "platform/ui/Grid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,10 +35,13 @@ void retype(QLineEdit* box, const QString& text)
     formtesting::typeText(box, text);
 }
 
-// Leaves the box the way a user does, by Tab.
+// Leaves the box the way a user does, by Tab; the event loop runs before
+// the next key, as it does for a user (a refused box takes the focus back
+// from it).
 void leave(QWidget* box)
 {
     QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
 }
 
 // A find dialog that searches once with the given record, as its 次を検索
@@ -140,13 +144,16 @@ TEST_F(SekkeiWindowTest, HeaderFieldsFormatAndDeriveAmountsWhenLeft)
     EXPECT_EQ(w.lblKingaku->text(), "3,703");
     EXPECT_TRUE(w.state().flgDataChanged);
 
-    // Text that is no quantity is refused, naming it, and the box shows
-    // what it showed.
+    // Text that is no quantity is refused, naming it; the box keeps it, with
+    // the focus, to be mended, and the amount stays.
     retype(w.txtSuryo, QStringLiteral("abc"));
     leave(w.txtSuryo);
     EXPECT_EQ(messages.lastPrompt(), "一位単価「市場単価」の数量が数値ではありません");
-    EXPECT_EQ(w.txtSuryo->text(), "3");
+    EXPECT_EQ(w.txtSuryo->text(), "abc");
+    EXPECT_EQ(w.focusWidget(), w.txtSuryo);
     EXPECT_EQ(w.lblKingaku->text(), "3,703");
+    retype(w.txtSuryo, QStringLiteral("3"));
+    leave(w.txtSuryo);
 
     // A number longer than the box was laid out for keeps every digit.
     retype(w.txtSuryoDay, QStringLiteral("123456.789"));
@@ -157,15 +164,17 @@ TEST_F(SekkeiWindowTest, HeaderFieldsFormatAndDeriveAmountsWhenLeft)
     EXPECT_EQ(w.txtSuryo->text(), "1,234,567,890.123");
     EXPECT_EQ(w.lblKingaku->text(), "1,524,074,060,356");
     // Typing stops at fifteen characters, more than a figure's digits; times
-    // that quantity the price gives an amount Currency cannot hold, so the
-    // box goes back to the price it had.
+    // that quantity the price gives an amount Currency cannot hold: refused,
+    // the box keeps the price typed to be mended and the amount stays.
     retype(w.txtTanka, QStringLiteral("12345678901234567890"));
     leave(w.txtTanka);
     EXPECT_TRUE(messages.lastPrompt().startsWith(
         QStringLiteral("一位単価「市場単価」の金額が大きすぎます")))
         << messages.lastPrompt().toStdString();
-    EXPECT_EQ(w.txtTanka->text(), "1,234.5");
+    EXPECT_EQ(w.txtTanka->text(), "123456789012345");
     EXPECT_EQ(w.lblKingaku->text(), "1,524,074,060,356");
+    retype(w.txtTanka, QStringLiteral("1234.5"));
+    leave(w.txtTanka);
 
     // Stored with the sheet, and shown whole again.
     select(kSheet1);
@@ -186,6 +195,7 @@ TEST_F(SekkeiWindowTest, HeaderFieldsFormatAndDeriveAmountsWhenLeft)
     retype(w.txtKSuryo, QStringLiteral("0"));
     leave(w.txtKSuryo);
     EXPECT_EQ(messages.lastPrompt(), "一位単価「護岸工」の基準数量に 0 は指定できません");
+    EXPECT_EQ(w.txtKSuryo->text(), "0");
     EXPECT_EQ(w.lblKTanka->text(), price);
     EXPECT_EQ(w.lblTanka->text(), price);
     retype(w.txtKSuryo, QStringLiteral("1"));

@@ -28,11 +28,13 @@ void retype(QLineEdit* box, const QString& text)
     formtesting::typeText(box, text);
 }
 
-// Typed and left by Tab, as a user does.
+// Typed and left by Tab, as a user does; the event loop runs before the
+// next key, as it does for a user (a refused box takes the focus back).
 void enter(QLineEdit* box, const QString& text)
 {
     retype(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
 }
 
 void activate(QWidget& window)
@@ -64,8 +66,8 @@ protected:
 
 // The market-price sheet of the issue: 単価 999,999,999,999,999 with 数量 12
 // showed 金額 0. Each figure the panel cannot take is refused with the sheet
-// (or the folder whose sum it would break) and the field named, the box goes
-// back to what it showed, and the sheet stores none of it.
+// (or the folder whose sum it would break) and the field named, the box
+// keeps it with the focus to be mended, and the sheet stores none of it.
 TEST_F(RangeWindowTest, TheSheetPanelRefusesWhatItCannotHoldAndStoresNothingOfIt)
 {
     open();
@@ -109,8 +111,12 @@ TEST_F(RangeWindowTest, TheSheetPanelRefusesWhatItCannotHoldAndStoresNothingOfIt
         }
         EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
             << messages.lastPrompt().toStdString();
-        EXPECT_EQ(c.box->text(), before);
+        // As far as the box takes characters.
+        EXPECT_EQ(c.box->text(), c.typed.left(15));
         EXPECT_EQ(w.focusWidget(), c.box);
+        // Mended with what it held, the sheet goes on from there.
+        enter(c.box, before);
+        EXPECT_EQ(w.lblKingaku->text(), c.kingaku);
     }
     // Stored with the sheet: the last figures taken, none refused.
     select(kSheet1);
@@ -148,8 +154,16 @@ TEST_F(RangeWindowTest, TheSheetPanelRefusesAQuantityWhoseAmountCannotBeHeld)
     EXPECT_TRUE(
         messages.lastPrompt().startsWith(QStringLiteral("一位単価「掘削」の金額が大きすぎます")))
         << messages.lastPrompt().toStdString();
-    EXPECT_EQ(w.txtSuryo->text(), "1");
+    EXPECT_EQ(w.txtSuryo->text(), "9999999999999");
     EXPECT_EQ(w.lblKingaku->text(), "371");
+    // The store refuses it as leaving did, and the sheet keeps its figures.
+    messages.clear();
+    w.mnuFileSave->trigger();
+    EXPECT_TRUE(
+        messages.lastPrompt().startsWith(QStringLiteral("一位単価「掘削」の金額が大きすぎます")))
+        << messages.lastPrompt().toStdString();
+    EXPECT_EQ(w.state().sekkei.fol[0].fol[0].fol[0].tanka[0].Gen.Suryo, "1");
+    w.state().flgDataChanged = false;
 }
 
 // A document that holds such a row already: 再計算 names the sheet, the row

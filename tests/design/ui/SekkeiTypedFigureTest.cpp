@@ -1,6 +1,7 @@
 #include "FormTesting.h"
 #include "ModalScript.h"
 #include "ProgramState.h"
+#include "SampleJobWindow.h"
 #include "ScriptedMessages.h"
 #include "SekkeiWindowFixture.h"
 #include "ShippedSampleJob.h"
@@ -54,57 +55,9 @@ void activate(QWidget& window)
 
 // The shipped sample job: コンクリート打設 is 14 m3 at 23,610 for a base
 // quantity of 10, and the document's direct cost is 24,573,278.
-class TypedFigureTest : public ::testing::Test
+class TypedFigureTest : public SampleJobWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        jobFol = state.folders().workDir() + QStringLiteral("/jobs");
-        ASSERT_TRUE(QDir().mkpath(jobFol));
-        ASSERT_EQ(copyShippedSampleJob(QStringLiteral(VRK_PROGRAM_FOLDER),
-                                       QStringLiteral("sample1"), jobFol),
-                  QString());
-        ASSERT_EQ(jobfixture::makeList(jobFol), QString());
-        jobfixture::exec(
-            jobFol + QStringLiteral("/VrkKoji.lst"),
-            QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('sample1', 0)"));
-    }
-
-    frmVrkSekkeiMain& open()
-    {
-        window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows{});
-        EXPECT_TRUE(window->Open(jobFol, QStringLiteral("sample1")));
-        window->show();
-        QApplication::processEvents();
-        activate(*window);
-        return *window;
-    }
-
-    QTreeWidgetItem* node(const QString& name) const
-    {
-        for (QTreeWidgetItemIterator it(window->tvwTree); *it; ++it) {
-            if ((*it)->text(0) == name)
-                return *it;
-        }
-        return nullptr;
-    }
-
-    void select(const QString& name)
-    {
-        QTreeWidgetItem* item = node(name);
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        window->treeWrapper()->SelectNode(item);
-    }
-
-    [[nodiscard]] CVrkSekkei stored() const
-    {
-        CVrkSekkei doc;
-        doc.setKojiFol(jobFol);
-        doc.setKojiHozonmei(QStringLiteral("sample1"));
-        EXPECT_EQ(doc.ReadSekkei(), 0);
-        return doc;
-    }
-
     static const CVrkTanka* sheetNamed(CVrkSekkei&&, const QString&) = delete;
     static const CVrkTanka* sheetNamed(const CVrkSekkei& doc, const QString& name)
     {
@@ -121,11 +74,6 @@ protected:
             walk(top);
         return found;
     }
-
-    ProgramState state;
-    ScriptedMessages messages;
-    QString jobFol;
-    std::unique_ptr<frmVrkSekkeiMain> window;
 };
 
 // ﾌｧｲﾙ → 保存 with a figure typed and the box never left: the save reads the
@@ -194,12 +142,16 @@ TEST_F(TypedFigureTest, EveryStoreOfThePanelRefusesWhatTheBoxCannotHold)
     EXPECT_EQ(w.tvwTree->currentItem(), shown);
     EXPECT_EQ(w.txtMeisyo->text(), kSheet);
     EXPECT_EQ(sheetNamed(w.state().sekkei, kSheet)->Gen.Suryo, "14");
+    // The box has the focus back before the user does anything more.
+    QApplication::processEvents();
+    EXPECT_EQ(w.focusWidget(), w.txtSuryo);
 
     messages.clear();
     w.optS[1]->click();
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(w.state().sekkei.Sekkeikubun, 0);
     EXPECT_TRUE(w.optS[0]->isChecked());
+    QApplication::processEvents();
 
     messages.clear();
     messages.answer(vbYes);
@@ -209,6 +161,7 @@ TEST_F(TypedFigureTest, EveryStoreOfThePanelRefusesWhatTheBoxCannotHold)
     EXPECT_FALSE(messages.anyContains(kDone));
     const CVrkSekkei saved = stored();
     EXPECT_EQ(sekkeinum::num(sheetNamed(saved, kSheet)->Gen.Suryo), 14.0);
+    QApplication::processEvents();
 
     // Put right, the next store takes it with its amount at once.
     retype(w.txtSuryo, QStringLiteral("２０"));
@@ -247,11 +200,12 @@ TEST_F(TypedFigureTest, AnEmptiedOrZeroBaseQuantityIsRefusedNeverTakenAsOne)
         retype(w.txtKSuryo, QString::fromUtf8(c.typed));
         if (c.leave) {
             QTest::keyClick(w.txtKSuryo, Qt::Key_Tab);
-            EXPECT_EQ(w.txtKSuryo->text(), "10") << "the box shows what it showed";
+            EXPECT_EQ(w.txtKSuryo->text(), QString::fromUtf8(c.typed)) << "kept to be mended";
             EXPECT_EQ(w.lblKTanka->text(), "23,610");
         } else {
             w.mnuFileSave->trigger();
         }
+        QApplication::processEvents();
         EXPECT_EQ(messages.lastPrompt(), c.message);
         EXPECT_FALSE(messages.anyContains(kDone));
         EXPECT_EQ(w.focusWidget(), w.txtKSuryo);
