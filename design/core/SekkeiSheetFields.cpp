@@ -4,6 +4,7 @@
 #include "design/core/SekkeiNumber.h"
 #include "job/core/VrkKiteiDec.h"
 #include "platform/vb/TypedFigure.h"
+#include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/RowFormulaCore.h"
 
 namespace sheetfields {
@@ -57,9 +58,9 @@ Figure readBaseQuantity(const QString& typed, const QString& what)
 QString baseQuantityRefusal(const vb::TypedFigure& figure, const QString& what)
 {
     // What the box keeps is what divides: 0.0004 shows, and divides, as 0.
-    if (vb::TypedFigure::read(figure.cut(3)).currency().isZero())
-        return what + QStringLiteral("に 0 は指定できません");
-    return QString();
+    // The rule is the unit-price editors' own, so that every window that
+    // takes a base quantity refuses alike.
+    return CVrkCalc::baseQuantityRefusal(figure.cut(3), what);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiSheetFields.h"
 #include "design/core/SekkeiSheetEdit.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/DialogParts.h"
@@ -71,11 +72,6 @@ QString plainNumber(const QString& text)
 {
     QString t = text;
     return t.remove(u',').trimmed();
-}
-
-QString fixed3(const QString& text)
-{
-    return VrkKiteiDec::FormatFixed(plainNumber(text), 3, 15);
 }
 
 QString shownSiki(const QString& siki)
@@ -368,9 +364,11 @@ void frmVrkSekkeiGyoEdit::formLoad()
 void frmVrkSekkeiGyoEdit::DispGyoEdit()
 {
     const CVrkTankaGyo& g = row();
-    const auto num = [](const QString& text) {
-        return VrkKiteiDec::FormatNum(sekkeinum::num(text));
-    };
+    // A stored figure that cannot be read shows as stored: shown emptied or as
+    // 0, OK would store it so, a price the user never saw; shown as stored,
+    // OK names it.
+    const auto num = [](const QString& text) { return sheetfields::shownAmount(text); };
+    const auto fixed3 = [](const QString& text) { return sheetfields::shownQuantity(text); };
     switch (gyotype_) {
     case 1:
     case 2:
