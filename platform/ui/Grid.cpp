@@ -895,6 +895,7 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     if (opened && !wasEditing && isEditing()) {
         m_editIndex = index;
         m_editOriginal = before;
+        m_editor->installEventFilter(this);
         if (!isLoading())
             emit editModeChanged(index.column() + 1, index.row() + 1, true, false);
     }
@@ -1194,10 +1195,23 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event)
         edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    // The editors are watched (edit). The focus going from one back to the
+    // grid (the edit ended by Tab or Enter, a click on another cell) stays
+    // within the grid: a window that puts the caret somewhere as the user
+    // enters the grid would take it from the cell the user is working in.
+    if (event->type() == QEvent::FocusOut && watched->parent() == viewport() &&
+        QApplication::focusWidget() == this)
+        m_focusFromEditor = true;
+    return QTableView::eventFilter(watched, event);
+}
+
 void Grid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    emit focusEntered();
+    if (!std::exchange(m_focusFromEditor, false))
+        emit focusEntered();
 }
 
 void Grid::showEvent(QShowEvent* event)

@@ -258,6 +258,8 @@ signals:
     void inputRefused(int col, int row);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* cancel);
     void topLeftChanged(int col, int row);
+    // The focus came to the grid from another control; not as it comes back
+    // from the grid's own editor.
     void focusEntered();
     // The grid has fitted its columns to a list it shows, or widened them for
     // rows scrolled into view (setFitsToContent), for a window that grows to
@@ -273,6 +275,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -341,6 +344,7 @@ private:
     bool m_enterLeaves = false;
     bool m_inLeaveCell = false;
     bool m_programMove = false;
+    bool m_focusFromEditor = false;
     bool m_moveAltered = false;
     bool m_dragging = false;
     bool m_applyingSizes = false;

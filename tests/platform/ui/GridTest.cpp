@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -70,6 +69,22 @@ protected:
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = {})
     {
         QTest::keyClick(focused(), k, mods);
+    }
+    // Row 2 as the mending tests start it: 12 between two texts, the caret
+    // on 12.
+    void startOnTwelve()
+    {
+        grid->setText(1, 2, u"left"_qs);
+        grid->setText(2, 2, u"12"_qs);
+        grid->setText(3, 2, u"right"_qs);
+        grid->setActiveCell(2, 2);
+    }
+    // 13 was taken in the cell of 12, and its neighbours are as they were.
+    void expectThirteenBetweenTheTexts() const
+    {
+        EXPECT_EQ(grid->text(2, 2), u"13"_qs);
+        EXPECT_EQ(grid->text(1, 2), u"left"_qs);
+        EXPECT_EQ(grid->text(3, 2), u"right"_qs);
     }
     void typeInto(int col, int row, const QString& text)
     {
@@ -313,10 +328,7 @@ TEST_F(GridTest, ARefusedMoveKeepsTheCaretWhereWhatIsTypedNextMendsTheCell)
     });
     for (const WayOut& way : WaysOut) {
         SCOPED_TRACE(way.name);
-        grid->setText(1, 2, u"left"_qs);
-        grid->setText(2, 2, u"12"_qs);
-        grid->setText(3, 2, u"right"_qs);
-        grid->setActiveCell(2, 2);
+        startOnTwelve();
         refusals = 0;
         type(u"bad"_qs);
         key(way.key, way.modifiers);
@@ -330,9 +342,7 @@ TEST_F(GridTest, ARefusedMoveKeepsTheCaretWhereWhatIsTypedNextMendsTheCell)
         EXPECT_EQ(grid->text(2, 2), u"bad"_qs); // not taken before it is left
         key(way.key, way.modifiers);
         EXPECT_EQ(refusals, 1);
-        EXPECT_EQ(grid->text(2, 2), u"13"_qs);
-        EXPECT_EQ(grid->text(1, 2), u"left"_qs);
-        EXPECT_EQ(grid->text(3, 2), u"right"_qs);
+        expectThirteenBetweenTheTexts();
         EXPECT_EQ(grid->activeCol(), way.nextCol);
         EXPECT_EQ(grid->isEditing(), way.editsThere);
         key(Qt::Key_Escape);
@@ -387,41 +397,26 @@ TEST_F(GridTest, AHandlerThatRefusesTheTextAsItIsTakenKeepsTheCaret)
         grid->setText(col, row, u"12"_qs);
         grid->setActiveCell(col, row);
     });
+    // Key_unknown: a click on another cell.
     const struct
     {
         const char* name;
-        std::function<void()> leave;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
     } ways[] = {
-        {"Tab",
-         [] {
-             key(Qt::Key_Tab);
-         }},
-        {"Shift+Tab",
-         [] {
-             key(Qt::Key_Backtab, Qt::ShiftModifier);
-         }},
-        {"Enter",
-         [] {
-             key(Qt::Key_Return);
-         }},
-        {"Down",
-         [] {
-             key(Qt::Key_Down);
-         }},
-        {"a click",
-         [this] {
-             click(3, 4);
-         }},
+        {"Tab", Qt::Key_Tab, {}},         {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Enter", Qt::Key_Return, {}},    {"Down", Qt::Key_Down, {}},
+        {"a click", Qt::Key_unknown, {}},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        grid->setText(1, 2, u"left"_qs);
-        grid->setText(2, 2, u"12"_qs);
-        grid->setText(3, 2, u"right"_qs);
-        grid->setActiveCell(2, 2);
+        startOnTwelve();
         refusals = 0;
         type(u"bad"_qs);
-        way.leave();
+        if (way.key == Qt::Key_unknown)
+            click(3, 4);
+        else
+            key(way.key, way.modifiers);
         EXPECT_EQ(refusals, 1);
         EXPECT_EQ(grid->text(2, 2), u"12"_qs);
         EXPECT_EQ(grid->activeCol(), 2);
@@ -430,9 +425,7 @@ TEST_F(GridTest, AHandlerThatRefusesTheTextAsItIsTakenKeepsTheCaret)
 
         type(u"13"_qs);
         key(Qt::Key_Tab);
-        EXPECT_EQ(grid->text(2, 2), u"13"_qs);
-        EXPECT_EQ(grid->text(1, 2), u"left"_qs);
-        EXPECT_EQ(grid->text(3, 2), u"right"_qs);
+        expectThirteenBetweenTheTexts();
         EXPECT_EQ(grid->activeCol(), 3);
         key(Qt::Key_Escape);
     }
@@ -484,6 +477,36 @@ TEST_F(GridTest, AMessageAsTheEditEndsKeepsTheCaretInItsCell)
     EXPECT_EQ(grid->text(2, 4), u"good"_qs);
     EXPECT_EQ(grid->text(3, 4), u"right"_qs);
     EXPECT_EQ(grid->activeCol(), 3);
+}
+
+// The focus coming back from the grid's own editor (Tab, Enter, a click on
+// another cell) is no entry into the grid: a window that puts the caret on
+// its first cell as the user enters would take it from where the user works.
+TEST_F(GridTest, FocusEnteredComesFromAnotherControlOnly)
+{
+    QSignalSpy entered(grid, &Grid::focusEntered);
+    next->setFocus();
+    grid->setFocus();
+    EXPECT_EQ(entered.count(), 1);
+
+    grid->setActiveCell(2, 2);
+    type(u"1"_qs);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(entered.count(), 1) << "Tab";
+    type(u"2"_qs);
+    key(Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 1) << "Enter";
+    grid->setActiveCell(4, 2);
+    type(u"3"_qs);
+    click(1, 4);
+    EXPECT_EQ(entered.count(), 1) << "a click";
+    EXPECT_EQ(focused(), grid);
+    EXPECT_EQ(grid->clipText(GridRange::block(2, 2, 4, 2)), u"1\t2\t3"_qs);
+
+    type(u"4"_qs);
+    QTest::mouseClick(next, Qt::LeftButton);
+    click(1, 5);
+    EXPECT_EQ(entered.count(), 2);
 }
 
 TEST_F(GridTest, LoadingGuardSilencesLeaveCell)
