@@ -300,6 +300,8 @@ void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
         return;
     if (takeBound(col, row))
         modified_ = true;
+    else
+        ssTaisyo->setActiveCell(col, row); // the bound typed next mends it
     showCaptions(row);
 }
 

@@ -1,13 +1,12 @@
+#include "GridMending.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "ShippedSampleJob.h"
 #include "design/core/SekkeiHyoInp.h"
-#include "design/core/SekkeiNumber.h"
 #include "design/ui/kosei/frmVrkSekkeisyoKosei.h"
 #include "design/ui/tableinput/frmVrkSekkeiHyoInp.h"
 #include "job/core/VrkDec.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/GridModel.h"
 #include "tests/design/core/DesignFixture.h"
 #include "tests/job/core/JobFixture.h"
 
@@ -16,8 +15,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 // A cell refused where it is left keeps the caret, and what the user types
 // next mends that cell: 表入力 and 設計書構成 left with Tab and Shift+Tab, the
@@ -28,19 +25,11 @@
 namespace gridmend {
 
 using namespace SekkeiHyoInp;
+using namespace gridmending;
 
 const QString ProgramFolder = QStringLiteral(VRK_PROGRAM_FOLDER);
 
-struct WayOut
-{
-    const char* name;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-};
-const WayOut WaysOut[] = {
-    {"Tab", Qt::Key_Tab, Qt::NoModifier},
-    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
-};
+const WayOut WaysOut[] = {Tab, ShiftTab};
 
 // The shipped sample1 made a table-input job: every sheet 作成区分 5.
 class GridMendTest : public ::testing::Test
@@ -63,32 +52,6 @@ protected:
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-
-    static QWidget* focused() { return QApplication::focusWidget(); }
-    static void click(Grid& grid, int col, int row)
-    {
-        const QModelIndex index = grid.gridModel()->index(row - 1, col - 1);
-        grid.scrollTo(index);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
-    }
-    // Each character goes where the user's keys go: the grid, then the
-    // editor the first key opened.
-    static void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
-    }
-    // The cell under the open editor, as the user sees it.
-    static QPoint editedCell(const Grid& grid)
-    {
-        const QWidget* editor = grid.activeEditor();
-        if (!editor)
-            return {};
-        const QModelIndex index = grid.indexAt(editor->geometry().center());
-        return {index.column() + 1, index.row() + 1};
-    }
-    static void leave(const WayOut& way) { QTest::keyClick(focused(), way.key, way.modifiers); }
 
     ProgramState state;
     ScriptedMessages messages;
@@ -178,7 +141,6 @@ TEST_F(GridMendTest, TableInputTakesTheMendInTheRefusedCell)
 TEST_F(GridMendTest, TheStructureTakesTheMendInTheRefusedCell)
 {
     for (const WayOut& way : WaysOut) {
-        SCOPED_TRACE(way.name);
         frmVrkSekkeisyoKosei w(nullptr, {});
         show(w);
         Grid& grid = *w.ss;
@@ -186,24 +148,10 @@ TEST_F(GridMendTest, TheStructureTakesTheMendInTheRefusedCell)
         for (int r = 1; r <= grid.maxRows() && row == 0; ++r)
             row = grid.text(3, r) == QStringLiteral("掘削工") ? r : 0;
         ASSERT_GT(row, 0);
-        const QString sheets = grid.text(4, row);
-
-        messages.clear();
-        click(grid, 3, row);
-        type(QStringLiteral("共通仮設費"));
-        leave(way);
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("共通仮設費 は入力できません"));
-        EXPECT_EQ(grid.activeCol(), 3);
-        EXPECT_EQ(grid.activeRow(), row);
-        EXPECT_FALSE(grid.isEditing());
-
-        type(QStringLiteral("掘削工２"));
-        leave(way);
-        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
-        EXPECT_EQ(grid.text(3, row), QStringLiteral("掘削工２"));
-        EXPECT_EQ(grid.text(2, row), QString());
-        EXPECT_EQ(grid.text(4, row), sheets);
+        expectTheMendLandsInTheRefusedCell(grid, messages, 3, row, way,
+                                           QStringLiteral("共通仮設費"),
+                                           QStringLiteral("共通仮設費 は入力できません"),
+                                           QStringLiteral("掘削工２"), QStringLiteral("掘削工２"));
         messages.answer(vbNo);
         w.close();
     }
