@@ -61,6 +61,29 @@ TEST_F(OverheadGridMend, ABoundIsMendedInItsCell)
     form.close();
 }
 
+// The base table refuses a name left blank (full-width blanks too) where
+// its cell is left, and one too long for the file as it is taken: the caret
+// stays in the cell, where the name typed next is taken. It went to the next
+// row's name (Enter), which the mend replaced.
+TEST_F(OverheadGridMend, ANameIsMendedInItsCell)
+{
+    frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+    showActive(form);
+    Grid& grid = *child<Grid>(&form, "ssKosyu");
+    QString longName;
+    longName.fill(u'長', 130);
+    const QByteArray longUtf8 = longName.toUtf8();
+    const char* blank = "工種区分 01 の名称を入力して下さい";
+    const char* tooLongMessage = "工種区分 01 の名称が長すぎます";
+    expectTheMendsLandInTheRefusedCell(
+        grid, messages, 2, 1,
+        {{Tab, "　", blank, "河川工事１", "河川工事１"},
+         {ShiftTab, longUtf8.constData(), tooLongMessage, "河川工事２", "河川工事２"},
+         {Enter, "  ", blank, "河川工事", "河川工事"}});
+    messages.answer(vbNo);
+    form.close();
+}
+
 // The parameter editor refuses a rate or a correction that is no number and
 // shows the stored one again: the caret stays in the cell, where the figure
 // typed next is taken. It went to A beside it (Tab) or the next row's rate
