@@ -288,12 +288,13 @@ void JktJokenGrid::numberChanged(int row)
     // Read as every typed figure is. An emptied cell stays empty and is asked
     // for at the build, where it was taken for 0 and raised to the lower
     // limit; what is no number, or past Currency's range, is named here and
-    // again at the build, and stays as typed.
+    // again at the build, and stays as typed, with the caret, to be mended.
     const vb::TypedFigure figure = vb::TypedFigure::read(grid_.text(ColData, row));
     if (figure.isEmpty())
         return;
     if (!figure.isNumber()) {
         MsgBox(numberRefusal(row), vbCritical, grid_.window()->windowTitle());
+        grid_.setActiveCell(ColData, row);
         return;
     }
     QString plain = figure.plain();

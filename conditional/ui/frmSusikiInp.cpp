@@ -255,6 +255,7 @@ void frmSusikiInp::valueLeft(int col, int row)
         return;
     if (const QString refused = valueRefusal(col, row); !refused.isEmpty()) {
         MsgBox(refused, vbCritical, windowTitle());
+        grdData->setActiveCell(col, row);
         return;
     }
     const QString text = valueText(grdData->text(col, row));

@@ -332,6 +332,8 @@ void frmVrkKeihiEdit::ssRitu_Change(int col, int row)
     }
     if (takeRituCell(col, row))
         dirty_ = true;
+    else
+        ssRitu->setActiveCell(col, row); // the figure typed next mends it
 }
 
 bool frmVrkKeihiEdit::takeRituCell(int col, int row)
@@ -421,6 +423,8 @@ void frmVrkKeihiEdit::ssHoseiti_Change(int col, int row)
         return;
     if (takeHoseiCell(row))
         dirty_ = true;
+    else
+        ssHoseiti->setActiveCell(col, row); // the figure typed next mends it
 }
 
 bool frmVrkKeihiEdit::takeHoseiCell(int row)

@@ -251,6 +251,7 @@ void frmVrkKieihiKihonTbl::nameChanged(Grid* grid, QList<KeihiKbn>& entries, int
                vbCritical, windowTitle());
         Grid::LoadingGuard loading(*grid);
         grid->setText(col, row, entries[row - 1].Name);
+        grid->setActiveCell(col, row); // the name typed next mends it
         return;
     }
     entries[row - 1].Name = text;
@@ -300,6 +301,8 @@ void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
         return;
     if (takeBound(col, row))
         modified_ = true;
+    else
+        ssTaisyo->setActiveCell(col, row); // the bound typed next mends it
     showCaptions(row);
 }
 

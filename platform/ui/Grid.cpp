@@ -762,11 +762,46 @@ void Grid::setActiveCell(int col, int row)
     }
     if (!target.isValid())
         return;
+    if (m_takenIndex.isValid() && target == m_takenIndex) {
+        keepCaret();
+        return;
+    }
+    const QScopedValueRollback programMove(m_programMove, true);
+    moveCaret(target);
+}
+
+void Grid::moveCaret(const QModelIndex& target)
+{
     QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect;
     if (rowsSelected())
         command |= QItemSelectionModel::Rows;
     selectionModel()->setCurrentIndex(target, command);
     scrollTo(currentIndex());
+}
+
+void Grid::keepCaret()
+{
+    m_keptCell = m_takenIndex;
+    // Only the move that ends this edit stays: it comes in the same event
+    // (the key, or the click that took the focus from the editor), and the
+    // user's next move, once the event loop has the control again, is free.
+    const int kept = ++m_keptCount;
+    QMetaObject::invokeMethod(
+        this,
+        [this, kept] {
+            if (kept == m_keptCount)
+                m_keptCell = QPersistentModelIndex();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Grid::caretKept()
+{
+    if (!m_keptCell.isValid())
+        return false;
+    const bool kept = m_keptCell == currentIndex();
+    m_keptCell = QPersistentModelIndex();
+    return kept;
 }
 
 void Grid::selectBlock(int col1, int row1, int col2, int row2)
@@ -860,10 +895,21 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     if (opened && !wasEditing && isEditing()) {
         m_editIndex = index;
         m_editOriginal = before;
+        m_editor->installEventFilter(this);
         if (!isLoading())
             emit editModeChanged(index.column() + 1, index.row() + 1, true, false);
     }
     return opened;
+}
+
+void Grid::commitData(QWidget* editor)
+{
+    if (!editor || editor != m_editor) {
+        QTableView::commitData(editor);
+        return;
+    }
+    const QScopedValueRollback taking(m_takenIndex, QPersistentModelIndex(m_editIndex));
+    QTableView::commitData(editor);
 }
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -873,12 +919,54 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
         const int col = m_editIndex.column() + 1;
         const int row = m_editIndex.row() + 1;
         const bool changeMade = m_model->text(col, row) != m_editOriginal;
-        // Reported before the base class moves on (Tab), so that the end of
-        // the edit comes before leaveCell, as it did.
-        if (!isLoading())
+        // Reported before the caret moves on (Tab), so that the end of the
+        // edit comes before leaveCell, as it did.
+        if (!isLoading()) {
+            m_endingEditor = editor;
+            const QScopedValueRollback taking(m_takenIndex, QPersistentModelIndex(m_editIndex));
             emit editModeChanged(col, row, false, changeMade);
+            // A message shown there took the focus, and the editor, losing
+            // it, has closed itself: the caret stays, as with any refusal.
+            if (m_endingEditor != editor)
+                return;
+            m_endingEditor = nullptr;
+        }
+    } else if (editor && editor == m_endingEditor) {
+        m_endingEditor = nullptr;
+    } else if (editor) {
+        // Closed already (the grid has one editor at a time): a Tab that
+        // comes after it goes nowhere.
+        return;
     }
-    QTableView::closeEditor(editor, hint);
+    if (hint != QAbstractItemDelegate::EditNextItem &&
+        hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    moveOnFromEditor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious);
+}
+
+// Tab and Shift+Tab in an editor. The table view would open the editor of
+// the cell asked for even where leaveCell kept the caret in the cell left,
+// and what the user typed next to mend that cell went into its neighbour.
+// The editor opens where the caret is once the move is decided: on the cell
+// asked for, or on the one a handler sent the move to, and on none when the
+// move was refused.
+void Grid::moveOnFromEditor(CursorAction action)
+{
+    if (caretKept())
+        return;
+    const QPersistentModelIndex from = currentIndex();
+    const QPersistentModelIndex asked = moveCursor(action, Qt::NoModifier);
+    if (!asked.isValid())
+        return;
+    moveCaret(asked);
+    const QModelIndex landed = currentIndex();
+    if (!landed.isValid() || (landed == from && asked != from))
+        return;
+    if (landed.flags() & Qt::ItemIsEditable)
+        edit(landed);
 }
 
 void Grid::commitEditor()
@@ -895,6 +983,8 @@ QModelIndex Grid::approveMove(const QModelIndex& from, const QModelIndex& to)
     if (m_inLeaveCell || !from.isValid() || !to.isValid() || from == to)
         return to;
     commitEditor();
+    if (!m_programMove && caretKept())
+        return from;
     if (isLoading())
         return to;
     bool cancel = false;
@@ -916,6 +1006,8 @@ bool Grid::keyDownCancelled(QKeyEvent* event)
 
 void Grid::performEnterAction()
 {
+    if (caretKept())
+        return;
     const int col = activeCol();
     const int row = activeRow();
     if (m_enterAction == EnterAction::None || col == 0)
@@ -951,7 +1043,7 @@ void Grid::performEnterAction()
             QWidget::focusNextPrevChild(true);
         return;
     }
-    setActiveCell(nextCol, nextRow);
+    moveCaret(m_model->index(nextRow - 1, nextCol - 1));
 }
 
 void Grid::toggleCheck(int col, int row)
@@ -1103,10 +1195,23 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event)
         edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    // The editors are watched (edit). The focus going from one back to the
+    // grid (the edit ended by Tab or Enter, a click on another cell) stays
+    // within the grid: a window that puts the caret somewhere as the user
+    // enters the grid would take it from the cell the user is working in.
+    if (event->type() == QEvent::FocusOut && watched->parent() == viewport() &&
+        QApplication::focusWidget() == this)
+        m_focusFromEditor = true;
+    return QTableView::eventFilter(watched, event);
+}
+
 void Grid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    emit focusEntered();
+    if (!std::exchange(m_focusFromEditor, false))
+        emit focusEntered();
 }
 
 void Grid::showEvent(QShowEvent* event)

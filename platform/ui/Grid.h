@@ -211,7 +211,11 @@ public:
     [[nodiscard]] int activeCol() const;
     [[nodiscard]] int activeRow() const;
     // Raises leaveCell like a move by the user. Called from a leaveCell
-    // handler, it redirects the move being asked about.
+    // handler, it redirects the move being asked about. Called on the cell
+    // whose edit is being taken, by a changed or editModeChanged handler
+    // that refused the text (after its message), it keeps the caret there:
+    // the move that ends the edit (Tab, Enter, an arrow, a click) does not
+    // happen, so that what is typed next mends the cell.
     void setActiveCell(int col, int row);
     void selectBlock(int col1, int row1, int col2, int row2);
     // The selected block, or the active cell when nothing else is selected.
@@ -254,6 +258,8 @@ signals:
     void inputRefused(int col, int row);
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* cancel);
     void topLeftChanged(int col, int row);
+    // The focus came to the grid from another control; not as it comes back
+    // from the grid's own editor.
     void focusEntered();
     // The grid has fitted its columns to a list it shows, or widened them for
     // rows scrolled into view (setFitsToContent), for a window that grows to
@@ -262,12 +268,14 @@ signals:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -280,6 +288,14 @@ private:
     [[nodiscard]] QModelIndex approveMove(const QModelIndex& from, const QModelIndex& to);
     [[nodiscard]] bool keyDownCancelled(QKeyEvent* event);
     void performEnterAction();
+    void moveOnFromEditor(CursorAction action);
+    // Moves the caret for the user (Enter, Tab): unlike the program's
+    // setActiveCell, such a move stays where a handler kept the caret.
+    void moveCaret(const QModelIndex& target);
+    void keepCaret();
+    // Whether a handler kept the caret in the current cell as the edit was
+    // taken; answered once.
+    [[nodiscard]] bool caretKept();
     void commitEditor();
     void toggleCheck(int col, int row);
     void comboSelected(int col, int row);
@@ -302,6 +318,13 @@ private:
     GridModel* m_model = nullptr;
     GridDelegate* m_delegate = nullptr;
     QPointer<QWidget> m_editor;
+    // The editor whose end is being reported, until it closes.
+    QPointer<QWidget> m_endingEditor;
+    // The cell whose edit is being taken (changed, editModeChanged), and
+    // the one a handler kept the caret in then.
+    QPersistentModelIndex m_takenIndex;
+    QPersistentModelIndex m_keptCell;
+    int m_keptCount = 0;
     QModelIndex m_editIndex;
     QString m_editOriginal;
     QPersistentModelIndex m_pressedButton;
@@ -320,6 +343,8 @@ private:
     int m_topLeftRow = 0;
     bool m_enterLeaves = false;
     bool m_inLeaveCell = false;
+    bool m_programMove = false;
+    bool m_focusFromEditor = false;
     bool m_moveAltered = false;
     bool m_dragging = false;
     bool m_applyingSizes = false;

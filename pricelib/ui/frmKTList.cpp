@@ -154,6 +154,8 @@ void frmKTList::ssKT_Change(int col, int row)
     ++refusals_;
     MsgBox(KTListData::readPrice(values[0], text).refusal, vbExclamation, Title);
     ssKT->setText(col, row, values[PriceCol - 1]);
+    // The price typed next mends this one, where the caret stays.
+    ssKT->setActiveCell(col, row);
 }
 
 void frmKTList::cmdClose_Click()

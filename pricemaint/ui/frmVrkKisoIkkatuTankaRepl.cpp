@@ -218,6 +218,8 @@ void frmVrkKisoIkkatuTankaRepl::ssT_Change(int list, int col, int row)
         return;
     if (takePrice(list, row, ssT[size_t(list)]->text(col, row)))
         changed_ = true;
+    else
+        ssT[size_t(list)]->setActiveCell(col, row); // the price typed next mends it
 }
 
 bool frmVrkKisoIkkatuTankaRepl::takePrice(int list, int row, const QString& typed)

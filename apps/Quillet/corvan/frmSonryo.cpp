@@ -86,11 +86,13 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
     connect(ssList, &Grid::changed, this, [this](int col, int row) {
         edited_ = true;
         // What is no number is named where it is left, and again when the
-        // values are written.
+        // values are written; the caret stays for it to be mended.
         if (const QString refused =
                 SonryoStore::KansanRefusal(ssList->text(col, row), kansanName(col, row));
-            !refused.isEmpty())
+            !refused.isEmpty()) {
             MsgBox(refused, vbCritical, QStringLiteral("換算値入力"));
+            ssList->setActiveCell(col, row);
+        }
     });
     layout->addWidget(ssList, 1);
 

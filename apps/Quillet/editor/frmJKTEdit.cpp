@@ -512,8 +512,10 @@ void frmJKTEdit::tankaChanged(int col, int row)
             text.clear();
         } else if (const QString refused = JktEdit::RituRefusal(text, row); !refused.isEmpty()) {
             // Kept as typed, so that the user sees what is refused here and
-            // again at the save; it was cleared without a word.
+            // again at the save, and mends it where the caret stays; it was
+            // cleared without a word.
             MsgBox(refused, vbCritical, windowTitle());
+            ssT->setActiveCell(7, row);
             controller_.touch();
             return;
         } else {

@@ -283,6 +283,9 @@ TEST_F(KeihiParamWindowsTest, BasicTableRefusesAnEmptiedOrBlankName)
             typeInto(grid, 2, c.row, QString::fromUtf16(c.typed));
         else
             clearCell(grid, 2, c.row);
+        // Enter on the last row leaves no cell; Tab does.
+        if (c.row == grid->maxRows())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
         EXPECT_EQ(grid->activeCol(), 2);

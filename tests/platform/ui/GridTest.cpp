@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,22 @@ protected:
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = {})
     {
         QTest::keyClick(focused(), k, mods);
+    }
+    // Row 2 as the mending tests start it: 12 between two texts, the caret
+    // on 12.
+    void startOnTwelve()
+    {
+        grid->setText(1, 2, u"left"_qs);
+        grid->setText(2, 2, u"12"_qs);
+        grid->setText(3, 2, u"right"_qs);
+        grid->setActiveCell(2, 2);
+    }
+    // 13 was taken in the cell of 12, and its neighbours are as they were.
+    void expectThirteenBetweenTheTexts() const
+    {
+        EXPECT_EQ(grid->text(2, 2), u"13"_qs);
+        EXPECT_EQ(grid->text(1, 2), u"left"_qs);
+        EXPECT_EQ(grid->text(3, 2), u"right"_qs);
     }
     void typeInto(int col, int row, const QString& text)
     {
@@ -278,6 +296,217 @@ TEST_F(GridTest, LeaveCellHandlerCanRedirectTheMove)
     EXPECT_EQ(leaves, 1);
     EXPECT_TRUE(grid->selectionModel()->isSelected(grid->gridModel()->index(4, 3)));
     EXPECT_FALSE(grid->selectionModel()->isSelected(grid->gridModel()->index(1, 1)));
+}
+
+// The ways the user leaves a cell being edited, and where each goes when the
+// cell may be left: Tab and Shift+Tab to the next and the previous cell with
+// an editor open there, Enter as the grid's Enter action says, with none.
+struct WayOut
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int nextCol;
+    bool editsThere;
+};
+const WayOut WaysOut[] = {
+    {"Tab", Qt::Key_Tab, Qt::NoModifier, 3, true},
+    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, 1, true},
+    {"Enter", Qt::Key_Return, Qt::NoModifier, 3, false},
+};
+
+// A figure refused where its cell is left keeps the caret there, and no
+// editor opens on the cell the move was for: what is typed next mends the
+// refused cell, never its neighbour, and the mended cell is left as any other.
+TEST_F(GridTest, ARefusedMoveKeepsTheCaretWhereWhatIsTypedNextMendsTheCell)
+{
+    grid->setEnterAction(Grid::EnterAction::Right);
+    int refusals = 0;
+    QObject::connect(grid, &Grid::leaveCell, grid, [&](int col, int row, int, int, bool* cancel) {
+        *cancel = grid->text(col, row) == u"bad";
+        refusals += *cancel ? 1 : 0;
+    });
+    for (const WayOut& way : WaysOut) {
+        SCOPED_TRACE(way.name);
+        startOnTwelve();
+        refusals = 0;
+        type(u"bad"_qs);
+        key(way.key, way.modifiers);
+        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(grid->activeCol(), 2);
+        EXPECT_EQ(grid->activeRow(), 2);
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(focused(), grid);
+
+        type(u"13"_qs);
+        EXPECT_EQ(grid->text(2, 2), u"bad"_qs); // not taken before it is left
+        key(way.key, way.modifiers);
+        EXPECT_EQ(refusals, 1);
+        expectThirteenBetweenTheTexts();
+        EXPECT_EQ(grid->activeCol(), way.nextCol);
+        EXPECT_EQ(grid->isEditing(), way.editsThere);
+        key(Qt::Key_Escape);
+    }
+}
+
+// A handler that sends the move elsewhere (the figure the refused one needs,
+// in another column) puts the caret there, and the editor opens there as it
+// would have on the cell asked for: what is typed next lands where the caret
+// went.
+TEST_F(GridTest, ARedirectedMoveOpensTheEditorOnlyWhereTheCaretWent)
+{
+    grid->setEnterAction(Grid::EnterAction::Right);
+    QObject::connect(grid, &Grid::leaveCell, grid, [&](int col, int row, int, int, bool*) {
+        if (col == 2 && grid->text(4, row).isEmpty())
+            grid->setActiveCell(4, row);
+    });
+    for (const WayOut& way : WaysOut) {
+        SCOPED_TRACE(way.name);
+        grid->setText(1, 3, u"left"_qs);
+        grid->setText(3, 3, u"right"_qs);
+        grid->setText(4, 3, QString());
+        grid->setActiveCell(2, 3);
+        type(u"800"_qs);
+        key(way.key, way.modifiers);
+        EXPECT_EQ(grid->activeCol(), 4);
+        EXPECT_EQ(grid->activeRow(), 3);
+        EXPECT_EQ(grid->isEditing(), way.editsThere);
+
+        type(u"7"_qs);
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->text(4, 3), u"7"_qs);
+        EXPECT_EQ(grid->text(2, 3), u"800"_qs);
+        EXPECT_EQ(grid->text(1, 3), u"left"_qs);
+        EXPECT_EQ(grid->text(3, 3), u"right"_qs);
+    }
+}
+
+// A handler that refuses the text as the edit is taken (changed) and puts
+// the caret back on the cell keeps it there, whichever way the user left:
+// the mend typed next lands in the refused cell. Once the event loop has
+// had the control, the user's next move is free.
+TEST_F(GridTest, AHandlerThatRefusesTheTextAsItIsTakenKeepsTheCaret)
+{
+    grid->setEnterAction(Grid::EnterAction::Right);
+    int refusals = 0;
+    QObject::connect(grid, &Grid::changed, grid, [&](int col, int row) {
+        if (grid->text(col, row) != u"bad")
+            return;
+        ++refusals;
+        Grid::LoadingGuard quiet(*grid);
+        grid->setText(col, row, u"12"_qs);
+        grid->setActiveCell(col, row);
+    });
+    // Key_unknown: a click on another cell.
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } ways[] = {
+        {"Tab", Qt::Key_Tab, {}},         {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Enter", Qt::Key_Return, {}},    {"Down", Qt::Key_Down, {}},
+        {"a click", Qt::Key_unknown, {}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        startOnTwelve();
+        refusals = 0;
+        type(u"bad"_qs);
+        if (way.key == Qt::Key_unknown)
+            click(3, 4);
+        else
+            key(way.key, way.modifiers);
+        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(grid->text(2, 2), u"12"_qs);
+        EXPECT_EQ(grid->activeCol(), 2);
+        EXPECT_EQ(grid->activeRow(), 2);
+        EXPECT_FALSE(grid->isEditing());
+
+        type(u"13"_qs);
+        key(Qt::Key_Tab);
+        expectThirteenBetweenTheTexts();
+        EXPECT_EQ(grid->activeCol(), 3);
+        key(Qt::Key_Escape);
+    }
+
+    // Taken as the focus leaves the grid: no move ends that edit.
+    grid->setActiveCell(2, 2);
+    refusals = 0;
+    type(u"bad"_qs);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(refusals, 1);
+    QApplication::processEvents();
+    click(3, 4);
+    EXPECT_EQ(grid->activeCol(), 3);
+    EXPECT_EQ(grid->activeRow(), 4);
+}
+
+// A message shown as the edit ends takes the focus from the editor, which
+// closes itself there: Tab then goes nowhere and opens no editor, and what is
+// typed after the message lands in the cell it named.
+TEST_F(GridTest, AMessageAsTheEditEndsKeepsTheCaretInItsCell)
+{
+    QObject::connect(grid, &Grid::editModeChanged, grid, [&](int col, int row, bool editing, bool) {
+        if (editing || grid->text(col, row) != u"bad")
+            return;
+        QDialog box(window.get());
+        QTimer::singleShot(0, &box, [&box] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            box.accept();
+        });
+        box.exec();
+    });
+    int leaves = 0;
+    QObject::connect(grid, &Grid::leaveCell, grid, [&](int, int, int, int, bool*) { ++leaves; });
+    grid->setText(3, 4, u"right"_qs);
+    grid->setActiveCell(2, 4);
+    leaves = 0;
+    type(u"bad"_qs);
+    key(Qt::Key_Tab);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(leaves, 0);
+    EXPECT_EQ(grid->activeCol(), 2);
+    EXPECT_EQ(grid->activeRow(), 4);
+    EXPECT_FALSE(grid->isEditing());
+
+    grid->setFocus();
+    type(u"good"_qs);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(grid->text(2, 4), u"good"_qs);
+    EXPECT_EQ(grid->text(3, 4), u"right"_qs);
+    EXPECT_EQ(grid->activeCol(), 3);
+}
+
+// The focus coming back from the grid's own editor (Tab, Enter, a click on
+// another cell) is no entry into the grid: a window that puts the caret on
+// its first cell as the user enters would take it from where the user works.
+TEST_F(GridTest, FocusEnteredComesFromAnotherControlOnly)
+{
+    QSignalSpy entered(grid, &Grid::focusEntered);
+    next->setFocus();
+    grid->setFocus();
+    EXPECT_EQ(entered.count(), 1);
+
+    grid->setActiveCell(2, 2);
+    type(u"1"_qs);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(entered.count(), 1) << "Tab";
+    type(u"2"_qs);
+    key(Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 1) << "Enter";
+    grid->setActiveCell(4, 2);
+    type(u"3"_qs);
+    click(1, 4);
+    EXPECT_EQ(entered.count(), 1) << "a click";
+    EXPECT_EQ(focused(), grid);
+    EXPECT_EQ(grid->clipText(GridRange::block(2, 2, 4, 2)), u"1\t2\t3"_qs);
+
+    type(u"4"_qs);
+    QTest::mouseClick(next, Qt::LeftButton);
+    click(1, 5);
+    EXPECT_EQ(entered.count(), 2);
 }
 
 TEST_F(GridTest, LoadingGuardSilencesLeaveCell)

@@ -1,0 +1,55 @@
+#include "GridMending.h"
+#include "JktUiFixture.h"
+#include "conditional/core/Suchisiki.h"
+#include "conditional/ui/frmSusikiInp.h"
+#include "platform/ui/Grid.h"
+#include "platform/vb/TypedFigure.h"
+
+#include <QApplication>
+#include <QTest>
+
+// A namespace of its own: the sources of a unity batch share one anonymous
+// namespace.
+namespace conditionaluimend {
+
+using namespace gridmending;
+
+class SusikiGridMend : public JktUiFixture
+{};
+
+// 数値式表入力 names a value past Currency's range as its cell is left and
+// keeps it as typed: the caret stays in it, where the value typed next is
+// taken. It went to the next or the previous value, which the mend
+// replaced.
+TEST_F(SusikiGridMend, AValueIsMendedInItsCell)
+{
+    using Suchisiki::Cur;
+    Suchisiki::NewSusiki("土工", "", "", "", 2);
+    Cur.title = "土量表";
+    Cur.rowCount = 2;
+    Cur.columnCount = 3;
+    Cur.rowTitles = {QStringLiteral("行1"), QStringLiteral("行2")};
+    Cur.columnTitles = {QStringLiteral("列1"), QStringLiteral("列2"), QStringLiteral("列3")};
+    Cur.resizeCells();
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            Cur.setCell(r, c, 1, QString::number(10 * r + c));
+    Suchisiki::Mode = "0";
+    ASSERT_EQ(Suchisiki::WriteSusiki(path_), 0);
+    ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
+    Suchisiki::Mode = "2";
+    Suchisiki::Changed = false;
+    frmSusikiInp dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    const QString refusal = vb::TooLargeMessage(QStringLiteral("「行1」「列2」の値"));
+    const QString tooLarge = QStringLiteral("1234567890123456");
+    for (const WayOut& way : {Tab, ShiftTab, Enter})
+        expectTheMendLandsInTheRefusedCell(*dialog.grdData, messages_, 2, 1, way, tooLarge, refusal,
+                                           QStringLiteral("１，２３４"), QStringLiteral("1234"));
+    dialog.cmdCancel_Click();
+}
+
+} // namespace conditionaluimend

@@ -1,0 +1,111 @@
+#include "FormTesting.h"
+#include "GridMending.h"
+#include "ScriptedMessages.h"
+#include "TestFolders.h"
+#include "job/core/VrkDec.h"
+#include "overhead/ui/frmVrkKeihiEdit.h"
+#include "overhead/ui/frmVrkKieihiKihonTbl.h"
+#include "platform/ui/Grid.h"
+#include "tests/overhead/core/KeihiTestParam.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// A namespace of its own: the sources of a unity batch share one anonymous
+// namespace.
+namespace overheadmend {
+
+using namespace gridmending;
+using formtesting::child;
+
+class OverheadGridMend : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(keihitest::writeFile(folders.programDir() + QStringLiteral("/keihi.inf"),
+                                         keihitest::landBytes()));
+        VrkDec::gKit.zeiritu = 10;
+    }
+
+    static void showActive(QWidget& form)
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    TestFolders folders;
+    ScriptedMessages messages;
+};
+
+// The base table refuses a bound that is no number and shows the stored one
+// again: the caret stays in the cell, where the bound typed next is taken.
+// It went to the lower bound beside it (Shift+Tab) or the next row's upper
+// bound (Enter), which the mend replaced.
+TEST_F(OverheadGridMend, ABoundIsMendedInItsCell)
+{
+    frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+    showActive(form);
+    Grid& grid = *child<Grid>(&form, "ssTaisyo");
+    const char* refusal = "対象額区分 01の上限(円)が数値ではありません";
+    expectTheMendsLandInTheRefusedCell(
+        grid, messages, 3, 1,
+        {{Tab, "abc", refusal, "1200000000", "1,200,000,000"},
+         {ShiftTab, "abc", refusal, "１，１００，０００，０００", "1,100,000,000"},
+         {Enter, "abc", refusal, "1.3e9", "1,300,000,000"}});
+    messages.answer(vbNo);
+    form.close();
+}
+
+// The base table refuses a name left blank (full-width blanks too) where
+// its cell is left, and one too long for the file as it is taken: the caret
+// stays in the cell, where the name typed next is taken. It went to the next
+// row's name (Enter), which the mend replaced.
+TEST_F(OverheadGridMend, ANameIsMendedInItsCell)
+{
+    frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+    showActive(form);
+    Grid& grid = *child<Grid>(&form, "ssKosyu");
+    QString longName;
+    longName.fill(u'長', 130);
+    const QByteArray longUtf8 = longName.toUtf8();
+    const char* blank = "工種区分 01 の名称を入力して下さい";
+    const char* tooLongMessage = "工種区分 01 の名称が長すぎます";
+    expectTheMendsLandInTheRefusedCell(
+        grid, messages, 2, 1,
+        {{Tab, "　", blank, "河川工事１", "河川工事１"},
+         {ShiftTab, longUtf8.constData(), tooLongMessage, "河川工事２", "河川工事２"},
+         {Enter, "  ", blank, "河川工事", "河川工事"}});
+    messages.answer(vbNo);
+    form.close();
+}
+
+// The parameter editor refuses a rate or a correction that is no number and
+// shows the stored one again: the caret stays in the cell, where the figure
+// typed next is taken. It went to A beside it (Tab) or the next row's rate
+// (Enter), which the mend replaced.
+TEST_F(OverheadGridMend, ARateOrACorrectionIsMendedInItsCell)
+{
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    showActive(form);
+    Grid& ritu = *child<Grid>(&form, "ssRitu");
+    const char* rate = "河川工事の下限率(%)が数値ではありません";
+    expectTheMendsLandInTheRefusedCell(ritu, messages, 2, 1,
+                                       {{Tab, "-", rate, "38", "38"},
+                                        {ShiftTab, "-", rate, "37", "37"},
+                                        {Enter, "-", rate, "36", "36"}});
+    child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(2);
+    Grid& hosei = *child<Grid>(&form, "ssHoseiti");
+    const char* correction = "0≦前払金支出割合(%)≦5の補正値が数値ではありません";
+    expectTheMendsLandInTheRefusedCell(
+        hosei, messages, 2, 1,
+        {{Tab, ".", correction, "1.1", "1.1"}, {Enter, ".", correction, "1.2", "1.2"}});
+    messages.answer(vbNo);
+    form.close();
+}
+
+} // namespace overheadmend

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ScriptedMessages.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridModel.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+// A figure refused in a grid cell, mended the way the user does it: the
+// figure typed, the cell left, the message answered, the mend typed at once
+// and the cell left again. Header only, for the window tests of every grid
+// that refuses a cell.
+namespace gridmending {
+
+struct WayOut
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+inline const WayOut Tab{"Tab", Qt::Key_Tab, Qt::NoModifier};
+inline const WayOut ShiftTab{"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier};
+inline const WayOut Enter{"Enter", Qt::Key_Return, Qt::NoModifier};
+inline const WayOut Down{"Down", Qt::Key_Down, Qt::NoModifier};
+
+inline QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Each character goes where the user's keys go: the grid, then the editor
+// the first key opened.
+inline void type(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+inline void leave(const WayOut& way)
+{
+    QTest::keyClick(focused(), way.key, way.modifiers);
+}
+
+inline void click(Grid& grid, int col, int row)
+{
+    const QModelIndex index = grid.gridModel()->index(row - 1, col - 1);
+    grid.scrollTo(index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+}
+
+// The cell under the open editor, as the user sees it; none without one.
+inline QPoint editedCell(const Grid& grid)
+{
+    const QWidget* editor = grid.activeEditor();
+    if (!editor)
+        return {};
+    const QModelIndex index = grid.indexAt(editor->geometry().center());
+    return {index.column() + 1, index.row() + 1};
+}
+
+inline QList<QStringList> textsOf(const Grid& grid)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r <= grid.maxRows(); ++r) {
+        QStringList row;
+        for (int c = 1; c <= grid.maxCols(); ++c)
+            row << grid.text(c, r);
+        rows << row;
+    }
+    return rows;
+}
+
+// Clicks the cell, types `refused` over it and leaves it `way`: one message
+// (containing `refusal`), the caret stays in the cell and no editor is open
+// elsewhere. Then types `mend` and leaves the same way: no message, the cell
+// shows `mended`, and no other cell of the grid changed on the way.
+inline void expectTheMendLandsInTheRefusedCell(Grid& grid, const ScriptedMessages& messages,
+                                               int col, int row, const WayOut& way,
+                                               const QString& refused, const QString& refusal,
+                                               const QString& mend, const QString& mended)
+{
+    SCOPED_TRACE(way.name);
+    click(grid, col, row);
+    const QList<QStringList> before = textsOf(grid);
+    const qsizetype shown = messages.count();
+    type(refused);
+    leave(way);
+    ASSERT_EQ(messages.count(), shown + 1);
+    EXPECT_TRUE(messages.lastPrompt().contains(refusal)) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(grid.activeCol(), col);
+    EXPECT_EQ(grid.activeRow(), row);
+    if (grid.isEditing()) {
+        EXPECT_EQ(editedCell(grid), QPoint(col, row));
+    }
+
+    type(mend);
+    leave(way);
+    EXPECT_EQ(messages.count(), shown + 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(grid.text(col, row), mended);
+    QList<QStringList> after = textsOf(grid);
+    after[row - 1][col - 1] = before[row - 1][col - 1];
+    EXPECT_EQ(after, before);
+}
+
+// One way of leaving a cell, with what is typed before and after the
+// refusal.
+struct MendCase
+{
+    WayOut way;
+    const char* refused;
+    const char* refusal;
+    const char* mend;
+    const char* mended;
+};
+
+inline void expectTheMendsLandInTheRefusedCell(Grid& grid, const ScriptedMessages& messages,
+                                               int col, int row,
+                                               std::initializer_list<MendCase> cases)
+{
+    for (const MendCase& c : cases)
+        expectTheMendLandsInTheRefusedCell(
+            grid, messages, col, row, c.way, QString::fromUtf8(c.refused),
+            QString::fromUtf8(c.refusal), QString::fromUtf8(c.mend), QString::fromUtf8(c.mended));
+}
+
+} // namespace gridmending
