@@ -1,5 +1,6 @@
 #include "overhead/ui/frmVrkKeihiEdit.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "overhead/core/KeihiKingaku.h"
 #include "overhead/core/VrkKeihiInf.h"
 #include "overhead/ui/KeihiFileNotice.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -142,8 +142,7 @@ void frmVrkKeihiEdit::buildWindow()
                         GridCellType::comboBox({QStringLiteral("True"), QStringLiteral("False")}));
     ssRitu->setAlignment(GridRange::columns(TaisyoCol, FlagCol), Qt::AlignCenter);
     connect(ssRitu, &Grid::changed, this, &frmVrkKeihiEdit::ssRitu_Change);
-    connect(ssRitu, &Grid::leaveCell, this,
-            [this](int, int, int newCol, int newRow, bool*) { ssRitu_LeaveCell(newCol, newRow); });
+    connect(ssRitu, &Grid::leaveCell, this, &frmVrkKeihiEdit::ssRitu_LeaveCell);
 
     lblRefKbn = new QLabel(this);
     lblRefKbn->setObjectName(QStringLiteral("lblRefKbn0"));
@@ -162,6 +161,9 @@ void frmVrkKeihiEdit::buildWindow()
     ssHoseiti->setCellType(GridRange::column(1), GridCellType::staticText());
     ssHoseiti->setLocked(GridRange::column(1), true);
     connect(ssHoseiti, &Grid::changed, this, &frmVrkKeihiEdit::ssHoseiti_Change);
+    connect(ssHoseiti, &Grid::leaveCell, this, [this](int col, int row, int, int, bool* cancel) {
+        ssHoseiti_LeaveCell(col, row, cancel);
+    });
 
     for (Grid* grid : {ssRitu, ssHoseiti}) {
         grid->setEnterAction(Grid::EnterAction::Down);
@@ -275,12 +277,12 @@ void frmVrkKeihiEdit::formLoad()
 
 int frmVrkKeihiEdit::rituTable() const
 {
-    return cboRituKbn->currentIndex() < 0 ? 0 : cboRituKbn->currentData().toInt();
+    return rituShown_ < 0 ? 0 : cboRituKbn->itemData(rituShown_).toInt();
 }
 
 int frmVrkKeihiEdit::hoseiTable() const
 {
-    return cboHoseiKbn->currentIndex() < 0 ? 0 : cboHoseiKbn->currentData().toInt();
+    return hoseiShown_ < 0 ? 0 : cboHoseiKbn->itemData(hoseiShown_).toInt();
 }
 
 int frmVrkKeihiEdit::rituRows() const
@@ -289,8 +291,25 @@ int frmVrkKeihiEdit::rituRows() const
     return table == 0 ? 0 : std::min(param_.KosyuCnt(), param_.Tbl(table).GyoCnt());
 }
 
+bool frmVrkKeihiEdit::kindMayChange(Grid& grid, QComboBox& list, int& shown,
+                                    bool (frmVrkKeihiEdit::*cellsTaken)())
+{
+    // The grid gives way to another table only with every figure it shows
+    // taken: one refused would go with it, unsaid.
+    grid.setEditMode(false);
+    if (!(this->*cellsTaken)()) {
+        const QSignalBlocker quiet(&list);
+        list.setCurrentIndex(shown);
+        return false;
+    }
+    shown = list.currentIndex();
+    return true;
+}
+
 void frmVrkKeihiEdit::cboRituKbn_Click()
 {
+    if (!kindMayChange(*ssRitu, *cboRituKbn, rituShown_, &frmVrkKeihiEdit::rituCellsTaken))
+        return;
     ready_ = false;
     lblRefKbn->clear();
     const int table = rituTable();
@@ -321,42 +340,42 @@ void frmVrkKeihiEdit::ssRitu_Change(int col, int row)
     const int table = rituTable();
     if (table == 0 || row < 1 || row > rituRows() || col < 2 || col > RituCols)
         return;
+    dirty_ = true;
     if (col == TaisyoCol || col == FlagCol) {
         KeihiRituGyo& gyo = param_.Tbl(table).Gyo[row - 1];
         if (col == TaisyoCol)
             gyo.TaisyoNo = VrkKeihi::WholeOf(ssRitu->text(col, row));
         else
             gyo.HoseiUse = VrkKeihi::FlagOf(ssRitu->text(col, row));
-        dirty_ = true;
         return;
     }
-    if (takeRituCell(col, row))
-        dirty_ = true;
-    else
-        ssRitu->setActiveCell(col, row); // the figure typed next mends it
+    // A figure that cannot stand stays in its cell, refused where the cell
+    // is left and at the save, and the table keeps the figure it had.
+    takeRituCell(col, row);
 }
 
-bool frmVrkKeihiEdit::takeRituCell(int col, int row)
+QString frmVrkKeihiEdit::rituRefusal(int col, int row) const
 {
-    KeihiRituGyo& gyo = param_.Tbl(rituTable()).Gyo[row - 1];
-    const bool rate = col == 2 || col == 5;
-    Currency& stored = col == 2 ? gyo.LowRitu : gyo.HighRitu;
-    double& coefficient = col == 3 ? gyo.A : gyo.B;
-    const QString storedText =
-        rate ? VrkKeihi::RateText(stored) : VrkKeihi::CoefficientText(coefficient);
-    // An emptied cell is no rate of 0, nor is "-" or "." left alone: each
-    // is named by its row and column and given back its figure.
+    // An emptied cell is no rate of 0, nor is "-" or "." left alone.
     const vb::TypedFigure typed = vb::TypedFigure::read(ssRitu->text(col, row));
-    if (!typed.isNumber()) {
-        refuseCell(*ssRitu, col, row,
-                   typed.refusal(cellName(*ssRitu, col, param_.Kosyu[row - 1].Name)), storedText);
-        return false;
-    }
+    if (typed.isNumber())
+        return QString();
+    return typed.refusal(cellName(*ssRitu, col, param_.Kosyu[row - 1].Name));
+}
+
+void frmVrkKeihiEdit::takeRituCell(int col, int row)
+{
+    if (!rituRefusal(col, row).isEmpty())
+        return;
+    KeihiRituGyo& gyo = param_.Tbl(rituTable()).Gyo[row - 1];
+    const vb::TypedFigure typed = vb::TypedFigure::read(ssRitu->text(col, row));
     QString formed;
-    if (rate) {
-        stored = typed.currency();
-        formed = VrkKeihi::RateText(stored);
+    if (col == 2 || col == 5) {
+        Currency& rate = col == 2 ? gyo.LowRitu : gyo.HighRitu;
+        rate = typed.currency();
+        formed = VrkKeihi::RateText(rate);
     } else {
+        double& coefficient = col == 3 ? gyo.A : gyo.B;
         coefficient = coefficientOf(typed);
         formed = VrkKeihi::CoefficientText(coefficient);
     }
@@ -364,13 +383,20 @@ bool frmVrkKeihiEdit::takeRituCell(int col, int row)
         const Grid::LoadingGuard loading(*ssRitu);
         ssRitu->setText(col, row, formed);
     }
-    return true;
 }
 
-void frmVrkKeihiEdit::ssRitu_LeaveCell(int newCol, int newRow)
+void frmVrkKeihiEdit::ssRitu_LeaveCell(int col, int row, int newCol, int newRow, bool* cancel)
 {
     if (!ready_ || showingRef_)
         return;
+    // A refused figure keeps the caret, so that what is typed next mends it.
+    if (isFigureCol(col) && row >= 1 && row <= rituRows()) {
+        if (const QString refusal = rituRefusal(col, row); !refusal.isEmpty()) {
+            MsgBox(refusal, vbCritical, windowTitle());
+            *cancel = true;
+            return;
+        }
+    }
     showingRef_ = true;
     QString caption;
     const int table = rituTable();
@@ -385,8 +411,25 @@ void frmVrkKeihiEdit::ssRitu_LeaveCell(int newCol, int newRow)
     showingRef_ = false;
 }
 
+bool frmVrkKeihiEdit::rituCellsTaken()
+{
+    const int rows = rituRows();
+    for (int row = 1; row <= rows; ++row) {
+        for (int col = 2; col <= 5; ++col) {
+            if (const QString refusal = rituRefusal(col, row); !refusal.isEmpty()) {
+                refuseCell(*ssRitu, col, row, refusal);
+                return false;
+            }
+            takeRituCell(col, row);
+        }
+    }
+    return true;
+}
+
 void frmVrkKeihiEdit::cboHoseiKbn_Click()
 {
+    if (!kindMayChange(*ssHoseiti, *cboHoseiKbn, hoseiShown_, &frmVrkKeihiEdit::hoseiCellsTaken))
+        return;
     const int table = hoseiTable();
     QStringList names;
     switch (table) {
@@ -421,31 +464,55 @@ void frmVrkKeihiEdit::ssHoseiti_Change(int col, int row)
     const int table = hoseiTable();
     if (table == 0 || col != 2 || row < 1 || row > ssHoseiti->maxRows())
         return;
-    if (takeHoseiCell(row))
-        dirty_ = true;
-    else
-        ssHoseiti->setActiveCell(col, row); // the figure typed next mends it
+    dirty_ = true;
+    takeHoseiCell(row);
 }
 
-bool frmVrkKeihiEdit::takeHoseiCell(int row)
+QString frmVrkKeihiEdit::hoseiRefusal(int row) const
 {
+    const vb::TypedFigure typed = vb::TypedFigure::read(ssHoseiti->text(2, row));
+    if (typed.isNumber())
+        return QString();
+    return typed.refusal(cellName(*ssHoseiti, 2, ssHoseiti->text(1, row)));
+}
+
+void frmVrkKeihiEdit::takeHoseiCell(int row)
+{
+    if (!hoseiRefusal(row).isEmpty())
+        return;
     constexpr int col = 2;
     KeihiRituTbl& tbl = param_.Tbl(hoseiTable());
     Currency& stored = tbl.Hosei[size_t(row - 1)];
-    const vb::TypedFigure typed = vb::TypedFigure::read(ssHoseiti->text(col, row));
-    if (!typed.isNumber()) {
-        refuseCell(*ssHoseiti, col, row,
-                   typed.refusal(cellName(*ssHoseiti, col, ssHoseiti->text(1, row))),
-                   VrkKeihi::RateText(stored));
-        return false;
-    }
-    stored = typed.currency();
+    stored = vb::TypedFigure::read(ssHoseiti->text(col, row)).currency();
     // A position the file did not carry is written from now on.
     tbl.HoseiCnt = std::max(tbl.HoseiCnt, row);
     const QString formed = VrkKeihi::RateText(stored);
     if (ssHoseiti->text(col, row) != formed) {
         const Grid::LoadingGuard loading(*ssHoseiti);
         ssHoseiti->setText(col, row, formed);
+    }
+}
+
+void frmVrkKeihiEdit::ssHoseiti_LeaveCell(int col, int row, bool* cancel)
+{
+    if (hoseiTable() == 0 || col != 2 || row < 1 || row > ssHoseiti->maxRows())
+        return;
+    if (const QString refusal = hoseiRefusal(row); !refusal.isEmpty()) {
+        MsgBox(refusal, vbCritical, windowTitle());
+        *cancel = true;
+    }
+}
+
+bool frmVrkKeihiEdit::hoseiCellsTaken()
+{
+    if (hoseiTable() == 0)
+        return true;
+    for (int row = 1; row <= ssHoseiti->maxRows(); ++row) {
+        if (const QString refusal = hoseiRefusal(row); !refusal.isEmpty()) {
+            refuseCell(*ssHoseiti, 2, row, refusal);
+            return false;
+        }
+        takeHoseiCell(row);
     }
     return true;
 }
@@ -455,13 +522,13 @@ QString frmVrkKeihiEdit::cellName(const Grid& grid, int col, const QString& rowN
     return rowName + QStringLiteral("の") + grid.colHeaderText(col);
 }
 
-void frmVrkKeihiEdit::refuseCell(Grid& grid, int col, int row, const QString& message,
-                                 const QString& stored)
+void frmVrkKeihiEdit::refuseCell(Grid& grid, int col, int row, const QString& message)
 {
-    ++refusals_;
     MsgBox(message, vbCritical, windowTitle());
-    const Grid::LoadingGuard loading(grid);
-    grid.setText(col, row, stored);
+    // The caret goes to the cell with no question about the one it leaves.
+    const Grid::LoadingGuard quiet(grid);
+    grid.setFocus();
+    grid.setActiveCell(col, row);
 }
 
 QString frmVrkKeihiEdit::imageBoxName(const QLineEdit* box) const
@@ -518,10 +585,10 @@ bool frmVrkKeihiEdit::imageValue(QLineEdit* box, Currency& value)
 bool frmVrkKeihiEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !refocusing_ && isLoaded()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a box left within the window is checked, not one whose window
-        // the user leaves for another.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        // the user leaves for another. Left for 閉じる, the box is read by the
+        // closing's question: a refusal here would hold the click.
+        if (ui::leftForReading(*event, {cmdEnd})) {
             for (QLineEdit* box : {txta, txtb, txtImgMax, txtImgFix}) {
                 Currency unused;
                 if (watched == box)
@@ -532,30 +599,6 @@ bool frmVrkKeihiEdit::eventFilter(QObject* watched, QEvent* event)
     return FormDialog::eventFilter(watched, event);
 }
 
-bool frmVrkKeihiEdit::cellsReadable()
-{
-    const int rituRowCount = rituRows();
-    for (int row = 1; row <= rituRowCount; ++row) {
-        for (int col = 2; col <= 5; ++col) {
-            if (!takeRituCell(col, row)) {
-                ssRitu->setFocus();
-                ssRitu->setActiveCell(col, row);
-                return false;
-            }
-        }
-    }
-    if (hoseiTable() != 0) {
-        for (int row = 1; row <= ssHoseiti->maxRows(); ++row) {
-            if (!takeHoseiCell(row)) {
-                ssHoseiti->setFocus();
-                ssHoseiti->setActiveCell(2, row);
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 bool frmVrkKeihiEdit::queryUnload()
 {
     if (!readWhole_)
@@ -563,13 +606,10 @@ bool frmVrkKeihiEdit::queryUnload()
     // A box just refused is being shown again; its message was given.
     if (refocusing_)
         return false;
-    // A cell being edited is left as a click on 閉じる leaves it, whichever
-    // way the window is closed; one refused there keeps the window open.
-    const int refused = refusals_;
+    // A cell being edited is taken as a click on 閉じる takes it, whichever
+    // way the window is closed.
     ssRitu->setEditMode(false);
     ssHoseiti->setEditMode(false);
-    if (refusals_ != refused)
-        return false;
     if (!dirty_)
         return true;
     const int answer =
@@ -580,7 +620,7 @@ bool frmVrkKeihiEdit::queryUnload()
     if (answer == vbNo)
         return true;
     // Every figure is read again from what its cell or box holds now.
-    if (!cellsReadable())
+    if (!rituCellsTaken() || !hoseiCellsTaken())
         return false;
     // The agriculture rules hide the boxes but write back what they hold.
     KeihiParam saving = param_;

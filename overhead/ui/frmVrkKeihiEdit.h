@@ -41,21 +41,33 @@ private:
     void cboRituKbn_Click();
     void cboHoseiKbn_Click();
     void ssRitu_Change(int col, int row);
-    void ssRitu_LeaveCell(int newCol, int newRow);
+    void ssRitu_LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
     void ssHoseiti_Change(int col, int row);
+    void ssHoseiti_LeaveCell(int col, int row, bool* cancel);
+    // The tables of the kinds the grids show.
     [[nodiscard]] int rituTable() const;
     [[nodiscard]] int hoseiTable() const;
     // The rows of the chosen rate table the grid shows.
     [[nodiscard]] int rituRows() const;
-    // A rate or coefficient cell's figure, read into the chosen table's row
-    // and formed as the file writes it; false, after the message naming
-    // its row and column and with the cell given back its stored figure,
-    // when it is empty, no number or beyond Currency's range.
-    [[nodiscard]] bool takeRituCell(int col, int row);
-    // The same for a correction cell.
-    [[nodiscard]] bool takeHoseiCell(int row);
-    // Every figure cell of both grids read again; false at the first refused.
-    [[nodiscard]] bool cellsReadable();
+    [[nodiscard]] static bool isFigureCol(int col) { return col >= 2 && col <= 5; }
+    // The message refusing a rate or coefficient cell's figure, naming its
+    // row and column: empty, no number or beyond Currency's range; else
+    // empty.
+    [[nodiscard]] QString rituRefusal(int col, int row) const;
+    [[nodiscard]] QString hoseiRefusal(int row) const;
+    // A cell's figure read into the chosen table and formed as the file
+    // writes it; nothing is taken from a cell its refusal names.
+    void takeRituCell(int col, int row);
+    void takeHoseiCell(int row);
+    // Every figure cell of a grid read again from what it holds; false,
+    // after the message and with the caret on the first refused, when one
+    // cannot stand.
+    [[nodiscard]] bool rituCellsTaken();
+    [[nodiscard]] bool hoseiCellsTaken();
+    // Whether the grid may show the kind just chosen in its list; when one
+    // of its cells is refused, the list goes back to the kind shown.
+    [[nodiscard]] bool kindMayChange(Grid& grid, QComboBox& list, int& shown,
+                                     bool (frmVrkKeihiEdit::*cellsTaken)());
     // The message refusing an image-up box's figure; else empty, with value
     // its figure and formed the text its pattern gives it.
     [[nodiscard]] QString imageRefusal(const QLineEdit* box, vb::Currency& value,
@@ -65,8 +77,8 @@ private:
     [[nodiscard]] bool imageValue(QLineEdit* box, vb::Currency& value);
     [[nodiscard]] QString imageBoxName(const QLineEdit* box) const;
     [[nodiscard]] static QString cellName(const Grid& grid, int col, const QString& rowName);
-    // Shows the refusal and gives the cell back its stored figure.
-    void refuseCell(Grid& grid, int col, int row, const QString& message, const QString& stored);
+    // Names a refused cell and puts the caret on it.
+    void refuseCell(Grid& grid, int col, int row, const QString& message);
 
     const KeihiFamilyTraits& traits_;
     KeihiParam param_;
@@ -76,9 +88,10 @@ private:
     bool saved_ = false;
     bool refocusing_ = false;
     bool readWhole_ = false;
-    // How many cell figures were refused; a close that leaves a cell counts
-    // whether it refused one.
-    int refusals_ = 0;
+    // The positions of the kinds the grids show, put back in the lists when
+    // a switch is refused.
+    int rituShown_ = -1;
+    int hoseiShown_ = -1;
 
     QPushButton* cmdEnd = nullptr;
     QLabel* lblReadOnly = nullptr;

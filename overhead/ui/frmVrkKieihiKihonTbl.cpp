@@ -12,6 +12,7 @@
 #include "platform/vb/VbFormat.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -131,29 +132,19 @@ void frmVrkKieihiKihonTbl::buildWindow()
     ssTaisyo->setCellType(GridRange::columns(2, 3), bound);
     ssTaisyo->setAlignment(GridRange::columns(2, 3), Qt::AlignRight | Qt::AlignVCenter);
 
-    for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo}) {
-        // Entering a grid puts the cursor on the first row's editable cell.
-        connect(grid, &Grid::focusEntered, grid, [grid] {
-            if (grid->maxRows() > 0)
-                grid->setActiveCell(2, 1);
-        });
-    }
+    for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo})
+        grid->installEventFilter(this);
     connect(ssKosyu, &Grid::changed, this,
             [this](int col, int row) { nameChanged(ssKosyu, param_.Kosyu, col, row); });
     connect(ssChiiki, &Grid::changed, this,
             [this](int col, int row) { nameChanged(ssChiiki, param_.Chiiki, col, row); });
-    for (Grid* grid : {ssKosyu, ssChiiki}) {
+    connect(ssTaisyo, &Grid::changed, this, &frmVrkKieihiKihonTbl::boundChanged);
+    for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo}) {
         connect(grid, &Grid::leaveCell, this,
-                [this, grid](int col, int row, int, int, bool* cancel) {
-                    leaveName(*grid, col, row, cancel);
+                [this, grid](int col, int row, int, int newRow, bool* cancel) {
+                    leaveCell(*grid, col, row, newRow, cancel);
                 });
     }
-    connect(ssTaisyo, &Grid::changed, this, &frmVrkKieihiKihonTbl::boundChanged);
-    connect(ssTaisyo, &Grid::leaveCell, this,
-            [this](int, int row, int, int newRow, bool*) {
-                if (newRow != row)
-                    showCaptions(newRow);
-            });
 
     auto* captions = new QVBoxLayout;
     for (size_t i = 0; i < lblMidasi.size(); ++i) {
@@ -238,58 +229,91 @@ void frmVrkKieihiKihonTbl::fillGrids()
     }
 }
 
+bool frmVrkKieihiKihonTbl::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering a grid puts the cursor on the first row's editable cell, but
+    // never out of a refused cell: the click that entered moves the caret
+    // itself, and asks about that cell once. The focus coming back from the
+    // grid's own editor or a message, or with the window, enters nothing:
+    // moved then, the caret would leave a refused cell, whose refusal would
+    // come again as each message closed.
+    if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* grid = qobject_cast<Grid*>(watched);
+        if (grid && grid->maxRows() > 0 &&
+            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+             reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) &&
+            cellRefusal(*grid, grid->activeCol(), grid->activeRow()).isEmpty())
+            grid->setActiveCell(2, 1);
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
 void frmVrkKieihiKihonTbl::nameChanged(Grid* grid, QList<KeihiKbn>& entries, int col, int row)
 {
     if (col != 2 || row < 1 || row > entries.size())
         return;
-    const QString text = grid->text(col, row);
-    // A comma, a quote or blanks at the ends are written so that the name
-    // reads back whole; a name the reader would cut is refused.
-    if (!VrkKeihi::TextFits(text)) {
-        MsgBox(grid->colHeaderText(2) + u' ' + grid->text(1, row) +
-                   QStringLiteral(" の名称が長すぎます"),
-               vbCritical, windowTitle());
-        Grid::LoadingGuard loading(*grid);
-        grid->setText(col, row, entries[row - 1].Name);
-        grid->setActiveCell(col, row); // the name typed next mends it
-        return;
-    }
-    entries[row - 1].Name = text;
+    // A name that cannot stand stays in its cell to be mended; the entry
+    // keeps the name it had.
+    if (nameRefusal(*grid, row).isEmpty())
+        entries[row - 1].Name = grid->text(col, row);
     modified_ = true;
 }
 
 QString frmVrkKieihiKihonTbl::nameRefusal(const Grid& grid, int row)
 {
-    if (!VrkKeihi::NameIsBlank(grid.text(2, row)))
-        return QString();
-    return grid.colHeaderText(2) + u' ' + grid.text(1, row) +
-           QStringLiteral(" の名称を入力して下さい");
+    const QString text = grid.text(2, row);
+    const QString name = grid.colHeaderText(2) + u' ' + grid.text(1, row);
+    if (VrkKeihi::NameIsBlank(text))
+        return name + QStringLiteral(" の名称を入力して下さい");
+    // A comma, a quote or blanks at the ends are written so that the name
+    // reads back whole; a name the reader would cut is refused.
+    if (!VrkKeihi::TextFits(text))
+        return name + QStringLiteral(" の名称が長すぎます");
+    return QString();
 }
 
-void frmVrkKieihiKihonTbl::leaveName(const Grid& grid, int col, int row, bool* cancel)
+QString frmVrkKieihiKihonTbl::cellRefusal(const Grid& grid, int col, int row) const
 {
-    if (col != 2 || row < 1 || row > grid.maxRows())
-        return;
-    if (const QString refusal = nameRefusal(grid, row); !refusal.isEmpty()) {
+    if (row < 1 || row > grid.maxRows())
+        return QString();
+    if (&grid == ssTaisyo) {
+        Currency unused;
+        return col == 2 || col == 3 ? boundRefusal(col, row, unused) : QString();
+    }
+    return col == 2 ? nameRefusal(grid, row) : QString();
+}
+
+void frmVrkKieihiKihonTbl::leaveCell(const Grid& grid, int col, int row, int newRow, bool* cancel)
+{
+    if (const QString refusal = cellRefusal(grid, col, row); !refusal.isEmpty()) {
         MsgBox(refusal, vbCritical, windowTitle());
         *cancel = true;
+        return;
     }
+    if (&grid == ssTaisyo && newRow != row)
+        showCaptions(newRow);
 }
 
-bool frmVrkKieihiKihonTbl::namesWhole()
+void frmVrkKieihiKihonTbl::showCell(Grid& grid, int col, int row)
 {
-    for (Grid* grid : {ssKosyu, ssChiiki}) {
+    const Grid::LoadingGuard quiet(grid);
+    grid.setFocus();
+    grid.setActiveCell(col, row);
+}
+
+bool frmVrkKieihiKihonTbl::takeNames()
+{
+    const std::pair<Grid*, QList<KeihiKbn>*> grids[] = {{ssKosyu, &param_.Kosyu},
+                                                        {ssChiiki, &param_.Chiiki}};
+    for (const auto& [grid, entries] : grids) {
         for (int row = 1; row <= grid->maxRows(); ++row) {
-            const QString refusal = nameRefusal(*grid, row);
-            if (refusal.isEmpty())
-                continue;
-            MsgBox(refusal, vbCritical, windowTitle());
-            // Entering the grid moves the caret to the first row; neither
-            // move asks about the cell it leaves, which may be blank too.
-            const Grid::LoadingGuard quiet(*grid);
-            grid->setFocus();
-            grid->setActiveCell(2, row);
-            return false;
+            if (const QString refusal = nameRefusal(*grid, row); !refusal.isEmpty()) {
+                MsgBox(refusal, vbCritical, windowTitle());
+                showCell(*grid, 2, row);
+                return false;
+            }
+            (*entries)[row - 1].Name = grid->text(2, row);
         }
     }
     return true;
@@ -299,43 +323,56 @@ void frmVrkKieihiKihonTbl::boundChanged(int col, int row)
 {
     if ((col != 2 && col != 3) || row < 1 || row > param_.TaisyoCnt())
         return;
-    if (takeBound(col, row))
-        modified_ = true;
-    else
-        ssTaisyo->setActiveCell(col, row); // the bound typed next mends it
+    (void)takeBound(col, row);
+    modified_ = true;
     showCaptions(row);
 }
 
-bool frmVrkKieihiKihonTbl::takeBound(int col, int row)
+QString frmVrkKieihiKihonTbl::boundRefusal(int col, int row, Currency& value) const
 {
-    KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
-    // The value goes straight into its field: GCC's optimiser took a copy
-    // held beside a reference into the list for a dangling pointer.
-    Currency& bound = col == 2 ? bracket.Kagen : bracket.Jogen;
-    // A cleared cell is a bound of 0; a figure is formed "#,##0", as the
-    // cell shows it.
+    // A cleared cell is a bound of 0.
     const vb::TypedFigure typed = vb::TypedFigure::read(ssTaisyo->text(col, row));
     const QString what = QStringLiteral("対象額区分 ") + ssTaisyo->text(1, row) +
                          QStringLiteral("の") + ssTaisyo->colHeaderText(col);
-    QString refusal;
-    vb::Result<Currency> value = Currency();
-    if (!typed.isNumber() && !typed.isEmpty()) {
-        refusal = typed.refusal(what);
-    } else {
-        value = VrkKeihi::FormedValue(typed, 0);
-        if (!value || value.value().isNegative() ||
-            value.value() > Currency::fromInteger(BoundLimit).value())
-            refusal =
-                what + QStringLiteral("が不正です ０から99,999,999,999までの値を入力して下さい");
+    if (!typed.isNumber() && !typed.isEmpty())
+        return typed.refusal(what);
+    const vb::Result<Currency> formed = VrkKeihi::FormedValue(typed, 0);
+    if (!formed || formed.value().isNegative() ||
+        formed.value() > Currency::fromInteger(BoundLimit).value())
+        return what + QStringLiteral("が不正です ０から99,999,999,999までの値を入力して下さい");
+    value = formed.value();
+    return QString();
+}
+
+QString frmVrkKieihiKihonTbl::takeBound(int col, int row)
+{
+    Currency value;
+    if (QString refusal = boundRefusal(col, row, value); !refusal.isEmpty())
+        return refusal;
+    KeihiTaisyoKbn& bracket = param_.Taisyo[row - 1];
+    // The value goes straight into its field: GCC's optimiser took a copy
+    // held beside a reference into the list for a dangling pointer.
+    (col == 2 ? bracket.Kagen : bracket.Jogen) = value;
+    // Formed "#,##0", as the cell shows it.
+    const QString formed = boundText(value);
+    if (ssTaisyo->text(col, row) != formed) {
+        const Grid::LoadingGuard loading(*ssTaisyo);
+        ssTaisyo->setText(col, row, formed);
     }
-    Grid::LoadingGuard loading(*ssTaisyo);
-    if (!refusal.isEmpty()) {
-        MsgBox(refusal, vbCritical, windowTitle());
-        ssTaisyo->setText(col, row, boundText(bound));
-        return false;
+    return QString();
+}
+
+bool frmVrkKieihiKihonTbl::takeBounds()
+{
+    for (int row = 1; row <= param_.TaisyoCnt(); ++row) {
+        for (int col = 2; col <= 3; ++col) {
+            if (const QString refusal = takeBound(col, row); !refusal.isEmpty()) {
+                MsgBox(refusal, vbCritical, windowTitle());
+                showCell(*ssTaisyo, col, row);
+                return false;
+            }
+        }
     }
-    bound = value.value();
-    ssTaisyo->setText(col, row, boundText(bound));
     return true;
 }
 
@@ -383,18 +420,8 @@ bool frmVrkKieihiKihonTbl::queryUnload()
         txtVersion->selectAll();
         return false;
     }
-    if (!namesWhole())
+    if (!takeNames() || !takeBounds())
         return false;
-    // Every bound is read again from what its cell holds now.
-    for (int row = 1; row <= param_.TaisyoCnt(); ++row) {
-        for (int col = 2; col <= 3; ++col) {
-            if (!takeBound(col, row)) {
-                ssTaisyo->setFocus();
-                ssTaisyo->setActiveCell(col, row);
-                return false;
-            }
-        }
-    }
     // The writer reports a failure; the window then stays with the edits.
     if (!VrkKeihi::WriteKeihiFile(param_, VrkKeihi::KeihiInfPath(traits_.family), traits_.family))
         return false;

@@ -33,26 +33,37 @@ public:
 protected:
     void formLoad() override;
     bool queryUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     [[nodiscard]] int resultCode() const override { return saved_ ? 1 : 0; }
 
 private:
     void buildWindow();
     void fillGrids();
     void nameChanged(Grid* grid, QList<KeihiKbn>& entries, int col, int row);
-    // The message refusing a name left empty or blank, naming its grid and
-    // row; empty when the name may stand.
+    // The message refusing a name left empty or blank, or one the reader
+    // would cut, naming its grid and row; empty when the name may stand.
     [[nodiscard]] static QString nameRefusal(const Grid& grid, int row);
-    // A name left blank keeps the caret in its cell, so that what is typed
-    // next mends it.
-    void leaveName(const Grid& grid, int col, int row, bool* cancel);
-    // Every name read again at the save; false, after the message and with
-    // the caret on the first refused, when one is blank.
-    [[nodiscard]] bool namesWhole();
+    // The message refusing a bound cell's figure, naming the cell; else
+    // empty, with value the bound it holds (an emptied cell is 0).
+    [[nodiscard]] QString boundRefusal(int col, int row, vb::Currency& value) const;
+    // The refusal of what a name or bound cell holds; empty for any other
+    // cell and for one that may stand.
+    [[nodiscard]] QString cellRefusal(const Grid& grid, int col, int row) const;
+    // A name or bound refused where its cell is left keeps the caret in the
+    // cell, with what was typed, so that what is typed next mends it.
+    void leaveCell(const Grid& grid, int col, int row, int newRow, bool* cancel);
+    // Every name and bound read again at the save, from what its cell
+    // holds; false, after the message and with the caret on the first
+    // refused, when one cannot stand.
+    [[nodiscard]] bool takeNames();
+    [[nodiscard]] bool takeBounds();
     void boundChanged(int col, int row);
-    // A bound cell's figure into its bracket, formed "#,##0" (an emptied
-    // cell is 0); false, after the message naming the cell and with the cell
-    // given back its bound, when it is no number or out of range.
-    [[nodiscard]] bool takeBound(int col, int row);
+    // A bound cell's figure into its bracket, formed "#,##0"; the refusal,
+    // with nothing taken, when it cannot stand.
+    QString takeBound(int col, int row);
+    // The caret on a refused cell, with no question about the cell it
+    // leaves.
+    static void showCell(Grid& grid, int col, int row);
     void showCaptions(int row);
 
     const KeihiFamilyTraits& traits_;

@@ -12,6 +12,7 @@
 #include "overhead/ui/frmVrkKeihiEdit.h"
 #include "overhead/ui/frmVrkKieihiKihonTbl.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/QtMessageService.h"
 #include "tests/overhead/core/KeihiTestParam.h"
 
 #include <QApplication>
@@ -20,8 +21,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
+#include <QPoint>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,26 +50,175 @@ void showActive(QWidget& form)
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
-// Types into a grid cell as the user would and ends the edit with Enter.
-void typeInto(Grid* grid, int col, int row, const QString& text)
+// Each character goes where the user's keys go: the grid, then the editor
+// the first key opened over the cell's text.
+void typeKeys(const QString& text)
 {
-    grid->setFocus();
-    grid->setActiveCell(col, row);
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
                             Qt::NoModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Types into a grid cell as the user would and ends the edit with the key
+// given (Enter moves down, except from the last row).
+void typeInto(Grid* grid, int col, int row, const QString& text, Qt::Key leave = Qt::Key_Return)
+{
+    grid->setFocus();
+    grid->setActiveCell(col, row);
+    typeKeys(text);
+    QTest::keyClick(QApplication::focusWidget(), leave);
 }
 
 // Empties a grid cell as the user would: edit, select all, delete.
-void clearCell(Grid* grid, int col, int row)
+void clearCell(Grid* grid, int col, int row, Qt::Key leave = Qt::Key_Return)
 {
     grid->setFocus();
     grid->setActiveCell(col, row);
     QTest::keyClick(grid, Qt::Key_F2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), leave);
+}
+
+// The ways a user leaves a cell, each a move of the caret that the grid
+// asks its window about.
+enum class Way { Enter, Down, Up, Click, Tab };
+
+const char* nameOf(Way way)
+{
+    switch (way) {
+    case Way::Enter:
+        return "Enter";
+    case Way::Down:
+        return "Down";
+    case Way::Up:
+        return "Up";
+    case Way::Click:
+        return "click";
+    case Way::Tab:
+        return "Tab";
+    }
+    return "";
+}
+
+// The row a way leaves: Enter and ↓ need one below, ↑ one above.
+int rowLeft(Way way)
+{
+    return way == Way::Up ? 2 : 1;
+}
+
+void clickCell(Grid& grid, int col, int row)
+{
+    const QModelIndex index = grid.gridModel()->index(row - 1, col - 1);
+    grid.scrollTo(index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+}
+
+void leaveCell(Grid& grid, Way way, int col, int row)
+{
+    if (way == Way::Click) {
+        clickCell(grid, col, row == 1 ? 2 : 1);
+        return;
+    }
+    const Qt::Key key = way == Way::Enter  ? Qt::Key_Return
+                        : way == Way::Down ? Qt::Key_Down
+                        : way == Way::Up   ? Qt::Key_Up
+                                           : Qt::Key_Tab;
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// The ways a user closes a parameter window: 閉じる, Esc where the focus is,
+// or the window's own close.
+enum class Exit { Button, Esc, Close };
+
+void exitBy(QDialog& form, Exit exit)
+{
+    if (exit == Exit::Button)
+        QTest::mouseClick(child<QPushButton>(&form, "cmdEnd"), Qt::LeftButton);
+    else if (exit == Exit::Esc)
+        QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Escape);
+    else
+        form.close();
+}
+
+// Clicks the cell and types over it; an empty text empties it with F2,
+// Ctrl+A and BackSpace.
+void typeOver(Grid& grid, int col, int row, const QString& text)
+{
+    clickCell(grid, col, row);
+    if (!text.isEmpty()) {
+        typeKeys(text);
+        return;
+    }
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+}
+
+QList<QStringList> textsOf(const Grid& grid)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r <= grid.maxRows(); ++r) {
+        QStringList row;
+        for (int c = 1; c <= grid.maxCols(); ++c)
+            row << grid.text(c, r);
+        rows << row;
+    }
+    return rows;
+}
+
+// The cell under the open editor, as the user sees it; none without one.
+QPoint editedCell(const Grid& grid)
+{
+    const QWidget* editor = grid.activeEditor();
+    if (!editor)
+        return {};
+    const QModelIndex index = grid.indexAt(editor->geometry().center());
+    return {index.column() + 1, index.row() + 1};
+}
+
+// A cell given what it refuses, and the mend typed after. The refusal names
+// the row by what its first column shows (%1).
+struct Mend
+{
+    const char* grid;
+    int col;
+    QString refused;
+    const char16_t* refusal;
+    const char16_t* mend;
+    const char16_t* mended;
+};
+
+// The land file's cells of each window, with refusals of every kind and
+// mends in every form a figure is typed.
+QList<Mend> mendsOf(bool table)
+{
+    if (table)
+        return {
+            {"ssKosyu", 2, u"　"_qs, u"工種区分 %1 の名称を入力して下さい", u"改修工事",
+             u"改修工事"},
+            {"ssChiiki", 2, QString(128, u'長'), u"地域区分 %1 の名称が長すぎます", u"山間部",
+             u"山間部"},
+            {"ssTaisyo", 2, u"abc"_qs, u"対象額区分 %1の下限(円)が数値ではありません",
+             u"７，０００，０００", u"7,000,000"},
+            {"ssTaisyo", 3, u"1/2"_qs, u"対象額区分 %1の上限(円)が数値ではありません", u"1.2e9",
+             u"1,200,000,000"},
+            {"ssTaisyo", 2, u"1e11"_qs,
+             u"対象額区分 %1の下限(円)が不正です ０から99,999,999,999までの値を入力して下さい",
+             u"８，０００，０００", u"8,000,000"},
+            {"ssTaisyo", 3, u"-1"_qs,
+             u"対象額区分 %1の上限(円)が不正です ０から99,999,999,999までの値を入力して下さい",
+             u"4999999.5", u"5,000,000"},
+        };
+    return {
+        {"ssRitu", 2, u"abc"_qs, u"%1の下限率(%)が数値ではありません", u"１２．５", u"12.5"},
+        {"ssRitu", 3, u""_qs, u"%1のAを入力して下さい", u"2.5E+2", u"250"},
+        {"ssRitu", 4, u"1/2"_qs, u"%1のbが数値ではありません", u"0.12-", u"-0.12"},
+        {"ssRitu", 5, u"999999999999999"_qs, u"%1の上限率(%)が大きすぎます", u"1,234.5", u"1234.5"},
+        {"ssRitu", 3, u"."_qs, u"%1のAが数値ではありません", u"１．２３４５６７８９e2",
+         u"123.4568"},
+        {"ssHoseiti", 2, u"-"_qs, u"%1の補正値が数値ではありません", u"１．０６", u"1.06"},
+    };
 }
 
 class KeihiParamWindowsTest : public ::testing::Test
@@ -82,6 +236,76 @@ protected:
         KeihiParam param;
         EXPECT_TRUE(VrkKeihi::ReadKeihiFile(param, landPath(), KeihiFamily::Land));
         return param;
+    }
+
+    // Each cell of the window given what it refuses and left `way`: one
+    // message naming it, the typed text and the caret stay in the cell, and
+    // no editor opens on another. The mend typed at once lands in that cell
+    // and leaves it the same way with no message and no other cell changed;
+    // 閉じる and はい save it, and the window opened again shows it.
+    void expectEveryMendInPlace(bool table, Way way)
+    {
+        std::unique_ptr<QDialog> form = openWindow(table);
+        const int row = rowLeft(way);
+        QMap<QPair<QString, int>, QString> saved;
+        for (const Mend& m : mendsOf(table)) {
+            SCOPED_TRACE(testing::Message()
+                         << m.grid << ' ' << m.col << ' ' << m.refused.left(8).toStdString());
+            Grid& grid = *child<Grid>(form.get(), m.grid);
+            const QList<QStringList> before = textsOf(grid);
+            messages.clear();
+            typeOver(grid, m.col, row, m.refused);
+            leaveCell(grid, way, m.col, row);
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_TRUE(messages.lastPrompt().startsWith(
+                QString::fromUtf16(m.refusal).arg(grid.text(1, row))))
+                << messages.lastPrompt().toStdString();
+            EXPECT_EQ(grid.activeCol(), m.col);
+            EXPECT_EQ(grid.activeRow(), row);
+            EXPECT_EQ(grid.text(m.col, row), m.refused);
+            if (grid.isEditing()) {
+                EXPECT_EQ(editedCell(grid), QPoint(m.col, row));
+            }
+
+            typeKeys(QString::fromUtf16(m.mend));
+            leaveCell(grid, way, m.col, row);
+            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(grid.text(m.col, row), QString::fromUtf16(m.mended));
+            // Mended, the cell is left the way asked, in its own column: the
+            // basic table's caret went to the first column whenever an edit
+            // ended, as the focus came back to the grid.
+            if (way != Way::Tab) {
+                EXPECT_EQ(grid.activeCol(), m.col);
+                EXPECT_EQ(grid.activeRow(), row == 1 ? 2 : 1);
+            }
+            QList<QStringList> after = textsOf(grid);
+            after[row - 1][m.col - 1] = before[row - 1][m.col - 1];
+            EXPECT_EQ(after, before);
+            saved[{QString::fromLatin1(m.grid), m.col}] = QString::fromUtf16(m.mended);
+        }
+        messages.answer(vbYes);
+        QTest::mouseClick(child<QPushButton>(form.get(), "cmdEnd"), Qt::LeftButton);
+        ASSERT_FALSE(form->isVisible()) << messages.lastPrompt().toStdString();
+
+        form = openWindow(table);
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+            EXPECT_EQ(
+                child<Grid>(form.get(), it.key().first.toLatin1())->text(it.key().second, row),
+                it.value())
+                << it.key().first.toStdString() << ' ' << it.key().second;
+        }
+        form->close();
+    }
+
+    static std::unique_ptr<QDialog> openWindow(bool table)
+    {
+        std::unique_ptr<QDialog> form;
+        if (table)
+            form = std::make_unique<frmVrkKieihiKihonTbl>(KeihiFamily::Land);
+        else
+            form = std::make_unique<frmVrkKeihiEdit>(KeihiFamily::Land);
+        showActive(*form);
+        return form;
     }
 
     TestFolders folders;
@@ -221,7 +445,8 @@ TEST_F(KeihiParamWindowsTest, BasicTableSavesTextsThatReadBackWhole)
     auto* kosyu = child<Grid>(&form, "ssKosyu");
     typeInto(kosyu, 2, 1, QString(128, u'長'));
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("工種区分 01 の名称が長すぎます"));
-    EXPECT_EQ(kosyu->text(2, 1), QStringLiteral("河川工事"));
+    EXPECT_EQ(kosyu->text(2, 1), QString(128, u'長'));
+    EXPECT_EQ(kosyu->activeRow(), 1);
     typeVersion(form, QString(128, u'版'));
     messages.answer(vbYes);
     form.close();
@@ -245,15 +470,6 @@ TEST_F(KeihiParamWindowsTest, BasicTableRefusesAnEmptiedOrBlankName)
 {
     const QString agriPath = folders.programDir() + QStringLiteral("/keihiN.inf");
     ASSERT_TRUE(keihitest::writeFile(agriPath, keihitest::landBytes()));
-    enum class Exit { Button, Esc, TitleBar };
-    const auto leave = [](QDialog& form, Exit exit) {
-        if (exit == Exit::Button)
-            QTest::mouseClick(child<QPushButton>(&form, "cmdEnd"), Qt::LeftButton);
-        else if (exit == Exit::Esc)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        else
-            form.close();
-    };
     const struct
     {
         KeihiFamily family;
@@ -266,7 +482,7 @@ TEST_F(KeihiParamWindowsTest, BasicTableRefusesAnEmptiedOrBlankName)
         {KeihiFamily::Land, "ssKosyu", 1, nullptr, Exit::Button,
          u"工種区分 01 の名称を入力して下さい"},
         {KeihiFamily::Land, "ssKosyu", 2, u"　", Exit::Esc, u"工種区分 02 の名称を入力して下さい"},
-        {KeihiFamily::Land, "ssChiiki", 1, u"  ", Exit::TitleBar,
+        {KeihiFamily::Land, "ssChiiki", 1, u"  ", Exit::Close,
          u"地域区分 01 の名称を入力して下さい"},
         {KeihiFamily::Agriculture, "ssChiiki", 2, nullptr, Exit::Button,
          u"地域区分 02 の名称を入力して下さい"},
@@ -279,20 +495,19 @@ TEST_F(KeihiParamWindowsTest, BasicTableRefusesAnEmptiedOrBlankName)
         frmVrkKieihiKihonTbl form(c.family);
         showActive(form);
         auto* grid = child<Grid>(&form, c.grid);
+        // Enter leaves the first row downwards, ↑ the last one upwards.
+        const Qt::Key way = c.row == 1 ? Qt::Key_Return : Qt::Key_Up;
         if (c.typed)
-            typeInto(grid, 2, c.row, QString::fromUtf16(c.typed));
+            typeInto(grid, 2, c.row, QString::fromUtf16(c.typed), way);
         else
-            clearCell(grid, 2, c.row);
-        // Enter on the last row leaves no cell; Tab does.
-        if (c.row == grid->maxRows())
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            clearCell(grid, 2, c.row, way);
         EXPECT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
         EXPECT_EQ(grid->activeCol(), 2);
         EXPECT_EQ(grid->activeRow(), c.row);
 
         messages.answer(vbYes);
-        leave(form, c.exit);
+        exitBy(form, c.exit);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(messages.count(), 3);
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
@@ -305,7 +520,7 @@ TEST_F(KeihiParamWindowsTest, BasicTableRefusesAnEmptiedOrBlankName)
                                 QString(ch), Qt::NoModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         messages.answer(vbYes);
-        leave(form, c.exit);
+        exitBy(form, c.exit);
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(messages.count(), 4);
         KeihiParam param;
@@ -342,12 +557,7 @@ TEST_F(KeihiParamWindowsTest, ParameterWindowsOnlyShowAFileTheirReaderRefused)
             ASSERT_TRUE(keihitest::writeFile(landPath(), text::toCp932(faulty)));
             const QByteArray before = landFile();
             messages.clear();
-            std::unique_ptr<QDialog> form;
-            if (table)
-                form = std::make_unique<frmVrkKieihiKihonTbl>(KeihiFamily::Land);
-            else
-                form = std::make_unique<frmVrkKeihiEdit>(KeihiFamily::Land);
-            showActive(*form);
+            std::unique_ptr<QDialog> form = openWindow(table);
             ASSERT_EQ(messages.count(), 1);
             EXPECT_EQ(messages.lastPrompt(), QStringLiteral("経費ﾊﾟﾗﾒｰﾀﾌｧｲﾙが不正です ==> ") +
                                                  QString::fromUtf8(fault.item));
@@ -378,10 +588,9 @@ TEST_F(KeihiParamWindowsTest, ParameterWindowsOnlyShowAFileTheirReaderRefused)
 }
 
 // A bound is read by the one reader of typed figures: full-width, separated
-// and exponent forms keep their value, text that is no number or a bound out
-// of range is refused naming the cell and given back its figure, and a
-// cleared cell is a bound of 0.
-TEST_F(KeihiParamWindowsTest, BasicTableReadsABoundAsTypedOrRefusesIt)
+// and exponent forms keep their value, formed "#,##0", and a cleared cell is
+// a bound of 0.
+TEST_F(KeihiParamWindowsTest, BasicTableReadsABoundAsTyped)
 {
     frmVrkKieihiKihonTbl form(KeihiFamily::Land);
     showActive(form);
@@ -392,28 +601,17 @@ TEST_F(KeihiParamWindowsTest, BasicTableReadsABoundAsTypedOrRefusesIt)
         int row;
         const char16_t* typed;
         const char16_t* shown;
-        const char16_t* message;
     } cases[] = {
-        {2, 1, u"７，０００，０００", u"7,000,000", nullptr},
-        {3, 1, u"1.2e9", u"1,200,000,000", nullptr},
-        {2, 2, u"4999999.5", u"5,000,000", nullptr},
-        {3, 2, u"abc", u"3,000,000,000", u"対象額区分 02の上限(円)が数値ではありません"},
-        {3, 2, u"1e11", u"3,000,000,000",
-         u"対象額区分 02の上限(円)が不正です ０から99,999,999,999までの値を入力して下さい"},
-        {2, 2, u"-1", u"5,000,000",
-         u"対象額区分 02の下限(円)が不正です ０から99,999,999,999までの値を入力して下さい"},
+        {2, 1, u"７，０００，０００", u"7,000,000"},
+        {3, 1, u"1.2e9", u"1,200,000,000"},
+        {2, 2, u"4999999.5", u"5,000,000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
-        messages.clear();
         typeInto(taisyo, c.col, c.row, QString::fromUtf16(c.typed));
         EXPECT_EQ(taisyo->text(c.col, c.row), QString::fromUtf16(c.shown));
-        if (c.message) {
-            EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
-        } else {
-            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
-        }
     }
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
     EXPECT_EQ(child<QLabel>(&form, "lblMidasi0")->text(), QStringLiteral("5,000,000円以下"));
     clearCell(taisyo, 3, 2);
     EXPECT_EQ(taisyo->text(3, 2), QStringLiteral("0"));
@@ -575,7 +773,9 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorRefusesAnImageUpFigureItCannotHold)
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         formtesting::typeText(box, QString::fromUtf8(c.typed));
-        QTest::keyClick(box, Qt::Key_Tab);
+        // Left backwards: forwards, the last box is left for 閉じる, whose
+        // question reads it.
+        QTest::keyClick(box, Qt::Key_Backtab);
         EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
             << messages.lastPrompt().toStdString();
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("国土交通省経費パラメータ"));
@@ -601,57 +801,251 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorRefusesAnImageUpFigureItCannotHold)
     }
 }
 
-// A rate, coefficient or correction cell left holding no number ("-" or "."
-// pass its filter) or a rate past Currency's range is named by its row and
-// column and given back its figure, never stored as 0.
-TEST_F(KeihiParamWindowsTest, ParameterEditorRefusesACellFigureItCannotHold)
+// An image-up figure typed and left for a way out is read by the closing's
+// question: 閉じる asks at its first click as Esc and the window's close do,
+// where the refusal came first and held the click. はい names the box and
+// keeps the window; いいえ leaves the file as it was.
+TEST_F(KeihiParamWindowsTest, ParameterEditorAsksAtTheFirstClickWithARefusedImageUpFigure)
+{
+    const QString question = QStringLiteral("経費パラメータの編集を終了します");
+    const QString refusal = QStringLiteral("イメージアップ経費率のｉ＝ の係数が数値ではありません");
+    for (const Exit exit : {Exit::Button, Exit::Esc, Exit::Close}) {
+        for (const int answer : {vbYes, vbNo}) {
+            SCOPED_TRACE(int(exit) * 10 + answer);
+            const QByteArray before = landFile();
+            frmVrkKeihiEdit form(KeihiFamily::Land);
+            showActive(form);
+            auto* box = child<QLineEdit>(&form, "txta");
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            formtesting::typeText(box, QStringLiteral("abc"));
+            messages.clear();
+            messages.answer(answer);
+            exitBy(form, exit);
+            ASSERT_GE(messages.count(), 1);
+            EXPECT_TRUE(messages.shown().first().prompt.startsWith(question))
+                << messages.shown().first().prompt.toStdString();
+            if (answer == vbYes) {
+                EXPECT_EQ(messages.count(), 2);
+                EXPECT_TRUE(messages.lastPrompt().startsWith(refusal))
+                    << messages.lastPrompt().toStdString();
+                EXPECT_TRUE(form.isVisible());
+                QApplication::processEvents();
+                EXPECT_EQ(box->text(), QStringLiteral("abc")) << "kept to mend";
+                messages.answer(vbNo);
+                exitBy(form, Exit::Close);
+            } else {
+                EXPECT_EQ(messages.count(), 1);
+            }
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_EQ(landFile(), before);
+        }
+    }
+}
+
+// A figure or name refused where its cell was left (a bound, a rate, a
+// coefficient, a correction, a name too long) was given back its stored
+// figure at once and the caret moved on, so that the mend the user typed
+// next landed in the next cell and what had been typed was gone. Each now
+// keeps what was typed and the caret, whichever way the cell is left; the
+// mend typed next lands in it, and 閉じる and はい save it.
+TEST_F(KeihiParamWindowsTest, ARefusedCellKeepsTheCaretAndWhatWasTypedToBeMended)
+{
+    for (const Way way : {Way::Enter, Way::Down, Way::Up, Way::Click}) {
+        for (const bool table : {true, false}) {
+            SCOPED_TRACE(testing::Message() << nameOf(way) << (table ? " basic table" : " editor"));
+            ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes()));
+            expectEveryMendInPlace(table, way);
+        }
+    }
+}
+
+// Tab too leaves a refused cell with the caret and what was typed in it, and
+// opens no editor on the next cell for the mend to land in.
+TEST_F(KeihiParamWindowsTest, ARefusedCellLeftWithTabKeepsTheCaretForTheMend)
+{
+    for (const bool table : {true, false}) {
+        SCOPED_TRACE(table ? "basic table" : "editor");
+        ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes()));
+        expectEveryMendInPlace(table, Way::Tab);
+    }
+}
+
+// A figure refused where its cell was left, then passed by for another grid
+// and by a switch to another window, is named again at the save, whichever
+// way the window is closed: the window stays open with the file as it was,
+// the caret goes back to the cell with what was typed, and the mend typed
+// there is saved.
+TEST_F(KeihiParamWindowsTest, ARefusedCellIsNamedAtTheSaveAfterAWindowSwitchAndNothingIsWritten)
+{
+    const struct
+    {
+        bool table;
+        const char* grid;
+        int col;
+        const char* other;
+        const char16_t* refusal;
+        const char16_t* mend;
+    } windows[] = {
+        {true, "ssTaisyo", 3, "ssKosyu", u"対象額区分 01の上限(円)が数値ではありません",
+         u"２，０００，０００，０００"},
+        {false, "ssRitu", 3, "ssHoseiti", u"河川工事のAが数値ではありません", u"２６０．５"},
+    };
+    for (const auto& w : windows) {
+        for (const Exit exit : {Exit::Button, Exit::Esc, Exit::Close}) {
+            SCOPED_TRACE(testing::Message() << w.grid << ' ' << int(exit));
+            ASSERT_TRUE(keihitest::writeFile(landPath(), keihitest::landBytes()));
+            const QByteArray before = landFile();
+            messages.clear();
+            std::unique_ptr<QDialog> form = openWindow(w.table);
+            Grid& grid = *child<Grid>(form.get(), w.grid);
+            typeOver(grid, w.col, 1, QStringLiteral("abc"));
+            // Away to another window and back: the edit is no leaving.
+            QWidget other;
+            other.show();
+            showActive(other);
+            showActive(*form);
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            leaveCell(grid, Way::Enter, w.col, 1);
+            ASSERT_EQ(messages.count(), 1);
+            clickCell(*child<Grid>(form.get(), w.other), 2, 2);
+            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+
+            messages.answer(vbYes);
+            exitBy(*form, exit);
+            EXPECT_TRUE(form->isVisible());
+            ASSERT_EQ(messages.count(), 3);
+            EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(w.refusal));
+            EXPECT_EQ(landFile(), before);
+            EXPECT_EQ(QApplication::focusWidget(), &grid);
+            EXPECT_EQ(grid.activeCol(), w.col);
+            EXPECT_EQ(grid.activeRow(), 1);
+            EXPECT_EQ(grid.text(w.col, 1), QStringLiteral("abc"));
+
+            typeKeys(QString::fromUtf16(w.mend));
+            leaveCell(grid, Way::Enter, w.col, 1);
+            messages.answer(vbYes);
+            exitBy(*form, exit);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(messages.count(), 4);
+            const KeihiParam param = stored();
+            if (w.table) {
+                EXPECT_EQ(param.Taisyo[0].Jogen, amount(u"2000000000"));
+            } else {
+                EXPECT_DOUBLE_EQ(param.Tbl(KeihiTblGenba).Gyo[0].A, 260.5);
+            }
+        }
+    }
+}
+
+// Choosing another rate or correction kind while a cell of the grid holds a
+// refused figure would have refilled the grid over it, unsaid: the choice is
+// refused naming the cell, the list goes back to the kind shown and the
+// caret to the cell. Mended, the choice is taken and the mend saved.
+TEST_F(KeihiParamWindowsTest, ParameterEditorKeepsTheKindWhileACellIsRefused)
 {
     frmVrkKeihiEdit form(KeihiFamily::Land);
     showActive(form);
-    auto* ritu = child<Grid>(&form, "ssRitu");
     const struct
     {
+        const char* list;
+        const char* grid;
         int col;
-        const char* typed;
-        const char* message;
-        const char* kept;
-    } cases[] = {
-        {2, "-", "河川工事の下限率(%)が数値ではありません", "39"},
-        {3, ".", "河川工事のAが数値ではありません", "258.5811"},
-        {4, "-", "河川工事のbが数値ではありません", "-0.1200176"},
-        {5, "999999999999999", "河川工事の上限率(%)が大きすぎます", "21.5"},
+        const char16_t* refusal;
+        const char16_t* otherFirst; // column `col` of row 1 under the second kind
+    } kinds[] = {
+        {"cboRituKbn", "ssRitu", 4, u"河川工事のbが数値ではありません", u"-0.1870824"},
+        {"cboHoseiKbn", "ssHoseiti", 2, u"大都市の補正値を入力して下さい", u"2"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.col);
-        typeInto(ritu, c.col, 1, QString::fromLatin1(c.typed));
-        EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
-            << messages.lastPrompt().toStdString();
-        EXPECT_EQ(ritu->text(c.col, 1), QString::fromLatin1(c.kept));
-    }
-    child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(2);
-    auto* hosei = child<Grid>(&form, "ssHoseiti");
-    typeInto(hosei, 2, 1, QStringLiteral("-"));
-    EXPECT_EQ(messages.lastPrompt(),
-              QStringLiteral("0≦前払金支出割合(%)≦5の補正値が数値ではありません"));
-    EXPECT_EQ(hosei->text(2, 1), QStringLiteral("1.05"));
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.list);
+        auto* list = child<QComboBox>(&form, k.list);
+        Grid& grid = *child<Grid>(&form, k.grid);
+        typeOver(grid, k.col, 1, k.col == 2 ? QString() : QStringLiteral("abc"));
+        leaveCell(grid, Way::Down, k.col, 1);
+        messages.clear();
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(k.refusal));
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), &grid);
+        EXPECT_EQ(grid.activeRow(), 1);
+        EXPECT_EQ(grid.activeCol(), k.col);
+        EXPECT_EQ(grid.text(k.col, 1), k.col == 2 ? QString() : QStringLiteral("abc"));
 
-    typeInto(ritu, 2, 2, QStringLiteral("36"));
+        typeKeys(QStringLiteral("0.5"));
+        leaveCell(grid, Way::Down, k.col, 1);
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(grid.text(k.col, 1), QString::fromUtf16(k.otherFirst));
+    }
     messages.answer(vbYes);
     form.close();
     EXPECT_FALSE(form.isVisible());
     const KeihiParam param = stored();
-    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[1].LowRitu, amount(u"36"));
-    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].LowRitu, amount(u"39"));
-    EXPECT_DOUBLE_EQ(param.Tbl(KeihiTblGenba).Gyo[0].A, 258.5811);
-    EXPECT_EQ(param.Tbl(KeihiTblGenba).Gyo[0].HighRitu, amount(u"21.5"));
-    EXPECT_EQ(param.Tbl(KeihiTblIppan).Hosei[0], amount(u"1.05"));
+    EXPECT_DOUBLE_EQ(param.Tbl(KeihiTblGenba).Gyo[0].B, 0.5);
+    EXPECT_EQ(param.Tbl(KeihiTblGenba).Hosei[0], amount(u"0.5"));
+}
+
+// Entering a basic-table grid puts the caret on its first row, but not out
+// of a refused cell: the refusal came again at each message box's close, as
+// the focus came back, so that the window could not be left; a click from
+// another grid onto another cell asked about it twice.
+TEST_F(KeihiParamWindowsTest, BasicTableNamesARefusedCellOnceAsTheFocusComesBackAfterAWindowSwitch)
+{
+    frmVrkKieihiKihonTbl form(KeihiFamily::Land);
+    showActive(form);
+    Grid& taisyo = *child<Grid>(&form, "ssTaisyo");
+    typeOver(taisyo, 3, 2, QStringLiteral("abc"));
+    leaveCell(taisyo, Way::Up, 3, 2);
+    ASSERT_EQ(messages.count(), 1);
+
+    clickCell(*child<Grid>(&form, "ssChiiki"), 2, 2);
+    clickCell(taisyo, 2, 1);
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(taisyo.activeRow(), 2);
+    EXPECT_EQ(taisyo.activeCol(), 3);
+    // Entered with Tab from the grid before it.
+    child<Grid>(&form, "ssChiiki")->setFocus();
+    taisyo.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(taisyo.activeRow(), 2);
+
+    // The messages as the program shows them: the focus goes to each box
+    // and comes back to the grid with the window.
+    struct ShownBoxes final : msg::MessageService
+    {
+        int show(const msg::Message& message) override
+        {
+            if (++shown > 3)
+                return message.defaultResult();
+            QTimer::singleShot(50, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->buttons().first()->click();
+            });
+            return boxes.show(message);
+        }
+        int shown = 0;
+        ui::QtMessageService boxes;
+    } real;
+    const msg::ScopedMessageService scoped(&real);
+    typeOver(*child<Grid>(&form, "ssKosyu"), 2, 1, QStringLiteral("　"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::qWait(200);
+    EXPECT_EQ(real.shown, 1);
+    EXPECT_EQ(child<Grid>(&form, "ssKosyu")->activeRow(), 1);
 }
 
 // An emptied image-up box, rate cell or correction cell was written to the
 // file as 0 after 閉じる and はい without a word (with A of 河川工事 at 0
 // sample1's 工事価格 fell from 45,327,000 to 34,299,000). Each is refused
-// where it is left, naming the box or the row and column, and given back its
-// figure, in the editors of both families; the file stays as it was.
+// where it is left, naming the box or the row and column, and keeps the
+// caret until a figure is typed, in the editors of both families.
 TEST_F(KeihiParamWindowsTest, ParameterEditorsRefuseAnEmptiedFigure)
 {
     const QString agriculturePath = folders.programDir() + QStringLiteral("/keihiN.inf");
@@ -663,28 +1057,33 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorsRefuseAnEmptiedFigure)
         frmVrkKeihiEdit form(family);
         showActive(form);
         auto* ritu = child<Grid>(&form, "ssRitu");
+        auto* hosei = child<Grid>(&form, "ssHoseiti");
         const struct
         {
+            Grid* grid;
             int col;
             const char* message;
-            const char* kept;
+            const char* figure;
         } cells[] = {
-            {2, "河川工事の下限率(%)を入力して下さい", "39"},
-            {3, "河川工事のAを入力して下さい", "258.5811"},
-            {4, "河川工事のbを入力して下さい", "-0.1200176"},
-            {5, "河川工事の上限率(%)を入力して下さい", "21.5"},
+            {ritu, 2, "河川工事の下限率(%)を入力して下さい", "39"},
+            {ritu, 3, "河川工事のAを入力して下さい", "258.5811"},
+            {ritu, 4, "河川工事のbを入力して下さい", "-0.1200176"},
+            {ritu, 5, "河川工事の上限率(%)を入力して下さい", "21.5"},
+            {hosei, 2, "大都市の補正値を入力して下さい", "1.5"},
         };
         for (const auto& c : cells) {
             SCOPED_TRACE(c.col);
-            clearCell(ritu, c.col, 1);
+            messages.clear();
+            clearCell(c.grid, c.col, 1);
             EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.message));
-            EXPECT_EQ(ritu->text(c.col, 1), QString::fromLatin1(c.kept));
+            EXPECT_EQ(c.grid->text(c.col, 1), QString());
+            EXPECT_EQ(c.grid->activeRow(), 1);
+            // The figure typed next mends the cell.
+            typeKeys(QString::fromLatin1(c.figure));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_EQ(c.grid->text(c.col, 1), QString::fromLatin1(c.figure));
         }
-        child<QComboBox>(&form, "cboHoseiKbn")->setCurrentIndex(0);
-        auto* hosei = child<Grid>(&form, "ssHoseiti");
-        clearCell(hosei, 2, 1);
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("大都市の補正値を入力して下さい"));
-        EXPECT_EQ(hosei->text(2, 1), QStringLiteral("1.5"));
         if (family == KeihiFamily::Land) {
             auto* a = child<QLineEdit>(&form, "txta");
             a->setFocus(Qt::TabFocusReason);
@@ -774,8 +1173,9 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorKeepsTheValueOfEveryFormOfAFigure)
 }
 
 // A cell still being edited when the window is closed by Esc or by the
-// title bar is taken as leaving it would take it: its figure is saved after
-// the question, or its refusal keeps the window open with nothing written.
+// title bar is taken as a click on 閉じる takes it: its figure is saved after
+// the question, or, refused there, keeps the window open and the caret with
+// nothing written.
 TEST_F(KeihiParamWindowsTest, ParameterEditorTakesTheCellBeingEditedAtEveryClose)
 {
     const QByteArray before = landFile();
@@ -789,14 +1189,18 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorTakesTheCellBeingEditedAtEveryClose
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         ASSERT_TRUE(ritu->isEditing());
+        messages.answer(vbYes);
         form.close();
         EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(messages.count(), 2);
         EXPECT_EQ(messages.lastPrompt(), QStringLiteral("トンネル工事の下限率(%)を入力して下さい"));
-        EXPECT_EQ(ritu->text(2, 2), QStringLiteral("35"));
+        EXPECT_EQ(ritu->text(2, 2), QString());
+        EXPECT_EQ(ritu->activeRow(), 2);
         EXPECT_EQ(landFile(), before);
+        messages.answer(vbNo);
         form.close();
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(landFile(), before);
     }
     frmVrkKeihiEdit form(KeihiFamily::Land);
     showActive(form);
@@ -821,39 +1225,20 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorTakesTheCellBeingEditedAtEveryClose
 TEST_F(KeihiParamWindowsTest, EditorsAskAboutAChangeAtEveryExit)
 {
     const QByteArray before = landFile();
-    enum class Exit { Button, Esc, Close };
-    const auto leave = [](QDialog& form, Exit exit) {
-        switch (exit) {
-        case Exit::Button:
-            QTest::mouseClick(child<QPushButton>(&form, "cmdEnd"), Qt::LeftButton);
-            break;
-        case Exit::Esc:
-            QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Escape);
-            break;
-        case Exit::Close:
-            form.close();
-            break;
-        }
-    };
     for (const Exit exit : {Exit::Button, Exit::Esc, Exit::Close}) {
         for (const bool table : {false, true}) {
             SCOPED_TRACE(testing::Message() << int(exit) << (table ? " basic table" : " editor"));
-            std::unique_ptr<QDialog> form;
-            if (table)
-                form = std::make_unique<frmVrkKieihiKihonTbl>(KeihiFamily::Land);
-            else
-                form = std::make_unique<frmVrkKeihiEdit>(KeihiFamily::Land);
-            showActive(*form);
+            std::unique_ptr<QDialog> form = openWindow(table);
             Grid* grid = child<Grid>(form.get(), table ? "ssTaisyo" : "ssHoseiti");
             typeInto(grid, 2, 1, QStringLiteral("7"));
             messages.clear();
             messages.answer(vbCancel);
-            leave(*form, exit);
+            exitBy(*form, exit);
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(messages.count(), 1);
             EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("保存してよろしいですか？")));
             messages.answer(vbNo);
-            leave(*form, exit);
+            exitBy(*form, exit);
             EXPECT_FALSE(form->isVisible());
             EXPECT_EQ(landFile(), before);
         }
