@@ -86,6 +86,8 @@ frmJKTTestRunDisp::frmJKTTestRunDisp(QWidget* parent) : FormDialog(parent)
     ss->setMaxRows(0);
     ss->setDefaultRowHeightPoints(15);
     ss->setProtected(true);
+    // Only shown: every cell, of the rows each fill adds too, is locked.
+    ss->setLocked(GridRange::all(), true);
     const QStringList headers{QString(),           QStringLiteral("コード"), QStringLiteral("区分"),
                               QStringLiteral("名称"), QStringLiteral("規格"),   QStringLiteral("単位"),
                               QStringLiteral("数量"), QStringLiteral("単価"),   QStringLiteral("金額"),

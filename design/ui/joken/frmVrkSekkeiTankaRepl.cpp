@@ -58,6 +58,8 @@ frmVrkSekkeiTankaRepl::frmVrkSekkeiTankaRepl(QWidget* parent) : FormDialog(paren
     ssT->setMaxRows(0);
     ssT->setDefaultRowHeightPoints(15);
     ssT->setProtected(true);
+    // Only shown: every cell, of the rows each fill adds too, is locked.
+    ssT->setLocked(GridRange::all(), true);
     const QStringList headers{"費目", "ｺｰﾄﾞ", "区分", "名称", "規格", "単位", "単価",
                               "摘要", "費目ｺｰﾄﾞ", "旧ｺｰﾄﾞ", "行タイプ", "Index", "更新ﾌﾗｸﾞ"};
     const QList<double> widths{7, 12, 6, 20, 16, 5, 10, 14, 4, 4, 4, 4, 4};

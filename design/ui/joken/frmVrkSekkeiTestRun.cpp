@@ -107,6 +107,8 @@ frmVrkSekkeiTestRun::frmVrkSekkeiTestRun(QWidget* parent) : FormDialog(parent)
     ssT->setMaxRows(0);
     ssT->setDefaultRowHeightPoints(15);
     ssT->setProtected(true);
+    // Only shown: every cell, of the rows each fill adds too, is locked.
+    ssT->setLocked(GridRange::all(), true);
     const QStringList headers{QString(),         QStringLiteral("コード"), QStringLiteral("区分"),
                               QStringLiteral("名称"), QStringLiteral("規格"), QStringLiteral("数量"),
                               QStringLiteral("単位"), QStringLiteral("単価"), QStringLiteral("金額"),

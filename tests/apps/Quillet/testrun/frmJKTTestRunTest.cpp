@@ -23,6 +23,7 @@
 #include "pricelib/core/CGyo.h"
 #include "tests/design/core/DesignFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,6 +335,15 @@ TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
             for (const QString& amount : column(disp->ss, DispKingaku))
                 sum += QString(amount).remove(u',').toLongLong();
             EXPECT_EQ(sum, 71620);
+            // Shown only: a code typed over would be the one 運転単価表示
+            // opens.
+            QApplication::setActiveWindow(disp);
+            disp->ss->setFocus();
+            disp->ss->setActiveCell(DispCode, 4);
+            EXPECT_EQ(QApplication::focusWidget(), disp->ss);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(disp->ss->text(DispCode, 4), QStringLiteral("QA00000040"));
             disp->ss->setActiveCell(2, 2);
             EXPECT_FALSE(disp->cmdUnten->isVisible());
             disp->ss->setActiveCell(2, 4);

@@ -22,6 +22,7 @@
 #include "platform/vb/TypedFigure.h"
 #include "tests/design/ui/ModalScript.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -631,6 +632,58 @@ TEST_F(JokenDialog, ReplacementBackUndoesAndCreateKeeps)
         EXPECT_TRUE(side->gyo[5].siki.contains(QStringLiteral("#2_K")))
             << side->gyo[5].siki.toStdString();
     }
+}
+
+// The built unit price and the list of the prices it uses are shown, not
+// edited: a code typed over in the display was taken by 運転単価表示, and
+// nothing stored what was typed over in either.
+TEST_F(JokenDialog, TheBuiltPriceAndTheReplacementListTakeNoTyping)
+{
+    auto dialog = open(sheet_);
+    // Every cell, clicked, typed over and left with Enter, is as it was.
+    const auto typedOver = [](Grid& grid) {
+        QApplication::setActiveWindow(grid.window());
+        QStringList changed;
+        for (int row = 1; row <= grid.maxRows(); ++row) {
+            for (int col = 1; col <= grid.maxCols(); ++col) {
+                if (grid.isColHidden(col))
+                    continue;
+                const QString before = grid.text(col, row);
+                grid.setFocus();
+                grid.setActiveCell(col, row);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                if (grid.text(col, row) != before)
+                    changed << QStringLiteral("%1,%2").arg(col).arg(row);
+            }
+        }
+        return changed;
+    };
+    QStringList built;
+    QStringList list;
+    int rows = 0;
+    ModalScript script;
+    script
+        .then([&](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d)) {
+                rows += f->ssT->maxRows();
+                list = typedOver(*f->ssT);
+                f->cmdCreate->click();
+            }
+        })
+        .then(display(&frmVrkSekkeiTestRun::cmdBack, [&](frmVrkSekkeiTestRun& f) {
+            rows += f.ssT->maxRows();
+            built = typedOver(*f.ssT);
+        }))
+        .then([](QDialog* d) {
+            if (auto* f = as<frmVrkSekkeiTankaRepl>(d))
+                f->cmdBack->click();
+        });
+    dialog->cmdTankaRepl->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(list, QStringList());
+    EXPECT_EQ(built, QStringList());
 }
 
 // External save data needs every operation price in side 0 of the document.
