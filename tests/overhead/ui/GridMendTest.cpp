@@ -42,8 +42,8 @@ protected:
     ScriptedMessages messages;
 };
 
-// The base table refuses a bound that is no number and shows the stored one
-// again: the caret stays in the cell, where the bound typed next is taken.
+// The base table refuses a bound that is no number where its cell is left:
+// the caret stays in the cell, where the bound typed next is taken.
 // It went to the lower bound beside it (Shift+Tab) or the next row's upper
 // bound (Enter), which the mend replaced.
 TEST_F(OverheadGridMend, ABoundIsMendedInItsCell)
@@ -62,8 +62,8 @@ TEST_F(OverheadGridMend, ABoundIsMendedInItsCell)
 }
 
 // The base table refuses a name left blank (full-width blanks too) where
-// its cell is left, and one too long for the file as it is taken: the caret
-// stays in the cell, where the name typed next is taken. It went to the next
+// its cell is left, and one too long for the file: the caret stays in the
+// cell, where the name typed next is taken. It went to the next
 // row's name (Enter), which the mend replaced.
 TEST_F(OverheadGridMend, ANameIsMendedInItsCell)
 {
@@ -84,9 +84,9 @@ TEST_F(OverheadGridMend, ANameIsMendedInItsCell)
     form.close();
 }
 
-// The parameter editor refuses a rate or a correction that is no number and
-// shows the stored one again: the caret stays in the cell, where the figure
-// typed next is taken. It went to A beside it (Tab) or the next row's rate
+// The parameter editor refuses a rate or a correction that is no number
+// where its cell is left: the caret stays in the cell, where the figure typed
+// next is taken. It went to A beside it (Tab) or the next row's rate
 // (Enter), which the mend replaced.
 TEST_F(OverheadGridMend, ARateOrACorrectionIsMendedInItsCell)
 {

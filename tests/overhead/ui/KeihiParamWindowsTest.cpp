@@ -1,6 +1,7 @@
 #include "CutTexts.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
+#include "GridMending.h"
 #include "ScreenCentre.h"
 #include "ScriptedMessages.h"
 #include "SourceTree.h"
@@ -155,27 +156,8 @@ void typeOver(Grid& grid, int col, int row, const QString& text)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
 }
 
-QList<QStringList> textsOf(const Grid& grid)
-{
-    QList<QStringList> rows;
-    for (int r = 1; r <= grid.maxRows(); ++r) {
-        QStringList row;
-        for (int c = 1; c <= grid.maxCols(); ++c)
-            row << grid.text(c, r);
-        rows << row;
-    }
-    return rows;
-}
-
-// The cell under the open editor, as the user sees it; none without one.
-QPoint editedCell(const Grid& grid)
-{
-    const QWidget* editor = grid.activeEditor();
-    if (!editor)
-        return {};
-    const QModelIndex index = grid.indexAt(editor->geometry().center());
-    return {index.column() + 1, index.row() + 1};
-}
+using gridmending::editedCell;
+using gridmending::textsOf;
 
 // A cell given what it refuses, and the mend typed after. The refusal names
 // the row by what its first column shows (%1).
