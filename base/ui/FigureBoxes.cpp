@@ -1,10 +1,10 @@
 #include "base/ui/FigureBoxes.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "platform/msg/MessageService.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -103,12 +103,12 @@ std::optional<vb::TypedFigure> FigureBoxes::read(const Watched& watched)
 bool FigureBoxes::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !refocusing_) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a box left for another control of the window is read, not one
-        // whose window the user leaves for another or for a pop-up menu.
+        // whose window the user leaves for another or for a pop-up menu, nor
+        // one left for a control that passes freely.
         const QWidget* next = QApplication::focusWidget();
         const bool free = next && std::find(free_.begin(), free_.end(), next) != free_.end();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !free) {
+        if (!free && ui::leftForReading(*event)) {
             if (const Watched* box = find(watched); box && box->box->isEnabled())
                 (void)read(*box);
         }
