@@ -301,6 +301,19 @@ BENCHMARK(BM_FittedBesideUnfitted)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// Pages down a list by clicks on the scroll bar, each page drawn. Kept out of
+// line so that an instruction count can take it alone: callgrind's
+// --toggle-collect='*pageDown*' counts the pages of both lists and nothing
+// else.
+[[gnu::noinline]] void pageDown(Grid& grid, int pages)
+{
+    QScrollBar* bar = grid.verticalScrollBar();
+    for (int page = 0; page < pages; ++page) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QApplication::processEvents();
+    }
+}
+
 // Paging down "全て" of 20,000 basic prices by clicks on the scroll bar, 100
 // pages, in an explorer that widens its columns for the rows paged to and
 // one that does not; each list is filled afresh, untimed, before its pages.
@@ -309,13 +322,9 @@ void BM_PagedFittedBesideUnfitted(benchmark::State& state)
     fittedBesideUnfitted(state, [&](ShownExplorer& shown) {
         state.PauseTiming();
         showList(state, shown, QStringLiteral("$KISOTAN_ALL"), 20000);
-        QScrollBar* bar = shown.window->grid()->verticalScrollBar();
         state.ResumeTiming();
         const auto start = Clock::now();
-        for (int page = 0; page < 100; ++page) {
-            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            QApplication::processEvents();
-        }
+        pageDown(*shown.window->grid(), 100);
         return Clock::now() - start;
     });
 }

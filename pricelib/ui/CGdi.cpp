@@ -18,6 +18,27 @@ namespace {
 const QColor BandColour(200, 255, 200);
 const QColor PriceColour(0, 0, 255);
 
+// The box round a cell, on the cell's own edge pixels, as a one-pixel pen
+// draws it. A pen's four lines go through the painter's path machinery at
+// nearly half the cost of the cell's text, at every cell of every page the
+// list draws; where a pixel of the list is a pixel of the screen and edges
+// are not smoothed, the same pixels are filled at a fraction of that. A
+// scaled screen keeps the pen: its lines fall between the device's pixels
+// otherwise than a fill does.
+void drawBox(QPainter& painter, const QRect& cell, const QColor& colour)
+{
+    if (painter.deviceTransform().type() > QTransform::TxTranslate ||
+        painter.testRenderHint(QPainter::Antialiasing)) {
+        painter.setPen(colour);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        return;
+    }
+    painter.fillRect(QRect(cell.left(), cell.top(), cell.width(), 1), colour);
+    painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), colour);
+    painter.fillRect(QRect(cell.left(), cell.top() + 1, 1, cell.height() - 2), colour);
+    painter.fillRect(QRect(cell.right(), cell.top() + 1, 1, cell.height() - 2), colour);
+}
+
 } // namespace
 
 CGdi::CGdi(Grid* grid, const ExploreController& controller, QIcon normal, QIcon used)
@@ -61,8 +82,7 @@ void CGdi::paint(QPainter* painter, const QStyleOptionViewItem& option,
             painter->fillRect(cell, option.palette.highlight());
         else if (row % 2 == 0)
             painter->fillRect(cell, BandColour);
-        painter->setPen(row % 2 == 0 ? QColor(192, 192, 192) : QColor(Qt::white));
-        painter->drawRect(cell.adjusted(0, 0, -1, -1));
+        drawBox(*painter, cell, row % 2 == 0 ? QColor(192, 192, 192) : QColor(Qt::white));
     } else if (selected) {
         painter->fillRect(cell, option.palette.highlight());
     }

@@ -329,6 +329,66 @@ TEST_F(ExplorerTest, ListColumnsOpenAsWideAsWhatTheyHold)
     EXPECT_EQ(untouched[0], untouched[1]);
 }
 
+// Each cell from column 2 on is boxed on its own edge pixels, grey round a
+// banded even row and white round an odd one, over the selection too; the
+// row's picture stands in no box.
+TEST_F(ExplorerTest, EachCellIsBoxedOnItsOwnEdgePixels)
+{
+    QImage drawn;
+    QRect odd;
+    QRect even;
+    QRect picture;
+    QColor highlight;
+    whenShown([&](frmVrkExplore& window) {
+        clickNode(window, "$KISOTAN_ALL");
+        QApplication::processEvents();
+        Grid* grid = window.grid();
+        ASSERT_GE(grid->maxRows(), 2);
+        ASSERT_EQ(grid->selectedRows(), QList<int>{1});
+        odd = grid->visualRect(grid->gridModel()->index(0, 2));
+        even = grid->visualRect(grid->gridModel()->index(1, 2));
+        picture = grid->visualRect(grid->gridModel()->index(1, 0));
+        highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        drawn = grid->viewport()->grab().toImage();
+        window.close();
+    });
+    ASSERT_TRUE(explore(1, 0));
+    ASSERT_FALSE(drawn.isNull());
+    const QColor grey(192, 192, 192);
+    const QColor band(200, 255, 200);
+    const QColor white(Qt::white);
+    struct Probe
+    {
+        const char* where;
+        QRect cell;
+        QColor edge;
+        QColor inside;
+    };
+    // The first row is selected as the list opens.
+    for (const Probe& probe :
+         {Probe{"odd, selected", odd, white, highlight}, Probe{"even", even, grey, band}}) {
+        const QRect c = probe.cell;
+        const int midX = c.center().x();
+        const int midY = c.center().y();
+        const QPoint edges[] = {c.topLeft(),      c.topRight(),     c.bottomLeft(),
+                                c.bottomRight(),  {midX, c.top()},  {midX, c.bottom()},
+                                {c.left(), midY}, {c.right(), midY}};
+        for (const QPoint& at : edges)
+            EXPECT_EQ(drawn.pixelColor(at), probe.edge)
+                << probe.where << " edge at " << at.x() << ',' << at.y();
+        // Inside the edge and outside the text's room.
+        const QPoint inside[] = {c.topLeft() + QPoint(1, 1),
+                                 c.bottomRight() - QPoint(1, 1),
+                                 {c.left() + 1, midY},
+                                 {c.right() - 1, midY}};
+        for (const QPoint& at : inside)
+            EXPECT_EQ(drawn.pixelColor(at), probe.inside)
+                << probe.where << " inside at " << at.x() << ',' << at.y();
+    }
+    EXPECT_NE(drawn.pixelColor(picture.topRight()), grey);
+    EXPECT_NE(drawn.pixelColor(picture.bottomRight()), grey);
+}
+
 TEST_F(ExplorerTest, DoubleClickSelectsOnlyWithoutEditingOrWithTheSwitch)
 {
     struct Case
