@@ -1,5 +1,6 @@
 #include "overhead/ui/frmVrkKeihiKeisan2.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkKiteiDec.h"
 #include "overhead/core/CVrkKeihi.h"
@@ -9,10 +10,8 @@
 #include "platform/ui/WindowChrome.h"
 #include "platform/vb/TypedFigure.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,13 +43,6 @@ QString perName(int i)
     static const char16_t* const names[KeihiKingaku::PerCount] = {
         u"一般管理費の率", u"共通仮設費の率", u"現場管理費の率", u"ｲﾒｰｼﾞｱｯﾌﾟ経費の率"};
     return QString::fromUtf16(names[i]);
-}
-
-// A box left for another control of its window, not with its window.
-bool leftWithin(const QEvent& event)
-{
-    const auto reason = static_cast<const QFocusEvent&>(event).reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 // The boxes whose amount is always computed.
@@ -332,7 +324,7 @@ bool frmVrkKeihiKeisan2::eventFilter(QObject* watched, QEvent* event)
         // hold the window open on a box the user is abandoning. A box whose
         // window is left for another is not left.
         if (!refocusing_ && isLoaded() && !box->isReadOnly() &&
-            QApplication::focusWidget() != Command1 && leftWithin(*event)) {
+            ui::leftForReading(*event, {Command1})) {
             if (kin >= 0)
                 (void)leaveKin(kin);
             else

@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkSekou.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
@@ -27,10 +28,8 @@
 #include "pricelib/ui/frmVrkPrtSekoTan.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -439,11 +438,8 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
     // question, if at all.
     if (event->type() == QEvent::FocusOut && !refusing_ &&
         (watched == txtAmount || watched == txtSekouRyou) &&
-        QApplication::focusWidget() != cmdClose) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            (void)headerFigureLeft(static_cast<QLineEdit*>(watched));
-    }
+        ui::leftForReading(*event, {cmdClose}))
+        (void)headerFigureLeft(static_cast<QLineEdit*>(watched));
     return FormDialog::eventFilter(watched, event);
 }
 

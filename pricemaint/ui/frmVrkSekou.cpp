@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekou.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkSekkei.h"
@@ -31,9 +32,7 @@
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -472,11 +471,8 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
         // Left for 閉じる, the figures are read by the closing's question.
-        if (refusing_ || QApplication::focusWidget() == cmdClose)
+        if (refusing_ || !ui::leftForReading(*event, {cmdClose}))
             break;
         if (watched == txtKSuryo) {
             if (figureLeft(txtKSuryo))

@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkCal.h"
@@ -20,8 +21,6 @@
 #include "pricemaint/core/SekouRows.h"
 #include "pricemaint/ui/SekouDialogParts.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -320,11 +319,8 @@ bool frmVrkSekouGyoEdit::refuseAmount(QWidget* box)
 bool frmVrkSekouGyoEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !refusing_) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return FormDialog::eventFilter(watched, event);
         // A figure left for ｷｬﾝｾﾙ is not taken, so it is not read either.
-        if (QApplication::focusWidget() == cmdOK[1])
+        if (!ui::leftForReading(*event, {cmdOK[1]}))
             return FormDialog::eventFilter(watched, event);
         const bool quantity = watched == txtSuryoT || watched == txtSuryoK || watched == txtSuryoF;
         if (quantity || watched == txtTankaK || watched == txtTankaF) {

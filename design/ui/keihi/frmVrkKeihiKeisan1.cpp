@@ -1,5 +1,6 @@
 #include "design/ui/keihi/frmVrkKeihiKeisan1.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "design/ui/keihi/frmVrkKeihiKeisanR.h"
 #include "job/core/VrkDec.h"
@@ -16,11 +17,9 @@
 #include "platform/vb/VbFormat.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -510,11 +509,9 @@ bool frmVrkKeihiKeisan1::eventFilter(QObject* watched, QEvent* event)
                 field.box->setText(field.box->text().trimmed());
         }
     } else if (event->type() == QEvent::FocusOut && !refocusing_ && isLoaded()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A box whose window is left for another is not left; nor is one
         // left for ｷｬﾝｾﾙ, which keeps nothing of it.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != cmdCancel) {
+        if (ui::leftForReading(*event, {cmdCancel})) {
             for (const Field& field : fields_) {
                 if (field.box == watched)
                     leaveField(field);

@@ -1,5 +1,6 @@
 #include "design/ui/keihi/frmVrkKeihiKeisanR.h"
 
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "design/core/CVrkSekkei.h"
 #include "overhead/core/CVrkKeihi.h"
@@ -12,9 +13,7 @@
 #include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -160,11 +159,9 @@ bool frmVrkKeihiKeisanR::eventFilter(QObject* watched, QEvent* event)
             txtMokuKakaku->setText(txtMokuKakaku->text().trimmed());
             QTimer::singleShot(0, txtMokuKakaku, &QLineEdit::selectAll);
         } else if (event->type() == QEvent::FocusOut && !refocusing_ && isLoaded() && isVisible()) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // Leaving for ｷｬﾝｾﾙ keeps nothing, and a window left for another
             // leaves no box.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                QApplication::focusWidget() != cmdCancel)
+            if (ui::leftForReading(*event, {cmdCancel}))
                 (void)leaveTarget();
         }
     }
