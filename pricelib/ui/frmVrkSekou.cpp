@@ -437,8 +437,7 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
     // Left for ｷｬﾝｾﾙ (or 閉じる), the figures are read by the closing's
     // question, if at all.
     if (event->type() == QEvent::FocusOut && !refusing_ &&
-        (watched == txtAmount || watched == txtSekouRyou) &&
-        ui::leftForReading(*event, {cmdClose}))
+        (watched == txtAmount || watched == txtSekouRyou) && ui::leftForReading(*event, {cmdClose}))
         (void)headerFigureLeft(static_cast<QLineEdit*>(watched));
     return FormDialog::eventFilter(watched, event);
 }

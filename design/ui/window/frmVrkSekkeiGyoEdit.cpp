@@ -7,8 +7,8 @@
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
-#include "design/core/SekkeiSheetFields.h"
 #include "design/core/SekkeiSheetEdit.h"
+#include "design/core/SekkeiSheetFields.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/VrkSekkeiComUi.h"
@@ -367,8 +367,12 @@ void frmVrkSekkeiGyoEdit::DispGyoEdit()
     // A stored figure that cannot be read shows as stored: shown emptied or as
     // 0, OK would store it so, a price the user never saw; shown as stored,
     // OK names it.
-    const auto num = [](const QString& text) { return sheetfields::shownAmount(text); };
-    const auto fixed3 = [](const QString& text) { return sheetfields::shownQuantity(text); };
+    const auto num = [](const QString& text) {
+        return sheetfields::shownAmount(text);
+    };
+    const auto fixed3 = [](const QString& text) {
+        return sheetfields::shownQuantity(text);
+    };
     switch (gyotype_) {
     case 1:
     case 2:

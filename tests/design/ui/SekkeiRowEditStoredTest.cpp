@@ -21,7 +21,7 @@ TEST_F(SekkeiWindowTest, RowEditorShowsAStoredFigureItCannotReadAndRefusesItAtOK
         const char* name;
         const char* sheet;
         const char* key;
-        const char* field; // the row's column in the job
+        const char* field;  // the row's column in the job
         const char* stored; // the figure it held
         QLineEdit* frmVrkSekkeiGyoEdit::*box;
         const char* refusal;
@@ -65,9 +65,9 @@ TEST_F(SekkeiWindowTest, RowEditorShowsAStoredFigureItCannotReadAndRefusesItAtOK
             << messages.lastPrompt().toStdString();
         EXPECT_TRUE(stayed) << "OK refused the row";
         const CVrkTankaGyo& row = w.state().CurTanka()->Gen.gyo[0];
-        EXPECT_FALSE(vb::TypedFigure::read(QString::fromUtf8(c.field) == u"単価" ? row.tanka
-                                                                                : row.Suryo)
-                         .isNumber())
+        EXPECT_FALSE(
+            vb::TypedFigure::read(QString::fromUtf8(c.field) == u"単価" ? row.tanka : row.Suryo)
+                .isNumber())
             << "the row keeps what is stored, for the save to name";
         w.state().flgDataChanged = false;
         window.reset();

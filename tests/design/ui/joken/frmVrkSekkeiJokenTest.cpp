@@ -671,10 +671,11 @@ TEST_F(JokenDialog, TheBuiltPriceAndTheReplacementListTakeNoTyping)
                 f->cmdCreate->click();
             }
         })
-        .then(display(&frmVrkSekkeiTestRun::cmdBack, [&](frmVrkSekkeiTestRun& f) {
-            rows += f.ssT->maxRows();
-            built = typedOver(*f.ssT);
-        }))
+        .then(display(&frmVrkSekkeiTestRun::cmdBack,
+                      [&](frmVrkSekkeiTestRun& f) {
+                          rows += f.ssT->maxRows();
+                          built = typedOver(*f.ssT);
+                      }))
         .then([](QDialog* d) {
             if (auto* f = as<frmVrkSekkeiTankaRepl>(d))
                 f->cmdBack->click();
