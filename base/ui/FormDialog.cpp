@@ -4,7 +4,14 @@
 
 FormDialog::FormDialog(QWidget* parent) : QDialog(parent) {}
 
-FormDialog::~FormDialog() = default;
+FormDialog::~FormDialog()
+{
+    // The controls go after the form's own part is gone: the box holding the
+    // focus loses it then and finishes its editing, and a handler of the
+    // form's would run on a form half destroyed.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void FormDialog::showEvent(QShowEvent* event)
 {
