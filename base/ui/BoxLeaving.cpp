@@ -1,7 +1,12 @@
 #include "base/ui/BoxLeaving.h"
 
+#include "platform/ui/KeyboardBack.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -23,7 +28,8 @@ namespace ui {
 bool leftForReading(const QEvent& focusOut, std::initializer_list<const QWidget*> passFreely)
 {
     const auto reason = static_cast<const QFocusEvent&>(focusOut).reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        isGivingKeyboardBack())
         return false;
     return !toFreeControl(passFreely);
 }
@@ -32,9 +38,22 @@ bool leftForReading(const QWidget* box, std::initializer_list<const QWidget*> pa
 {
     // By the time a box hears that its window was left, the window is no
     // longer the active one.
-    if (!box->isActiveWindow() || QApplication::activePopupWidget())
+    if (!box->isActiveWindow() || QApplication::activePopupWidget() || isGivingKeyboardBack())
         return false;
     return !toFreeControl(passFreely);
+}
+
+void giveKeyboardBack(QWidget* box)
+{
+    QTimer::singleShot(0, box, [box] {
+        if (!box->isVisible() || !box->isEnabled())
+            return;
+        giveKeyboardTo(box);
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+        else if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit())
+            list->lineEdit()->selectAll();
+    });
 }
 
 } // namespace ui

@@ -21,4 +21,12 @@ namespace ui {
 [[nodiscard]] bool leftForReading(const QWidget* box,
                                   std::initializer_list<const QWidget*> passFreely = {});
 
+// After a refusal of what a box held where it was left, its message
+// answered: the keyboard comes back to the box, its text selected, so that
+// what is typed next mends it. It comes from the event loop, once the focus
+// change under way (the Tab, the click elsewhere) and the message box's
+// closing have ended: the message box took the keyboard, and the window,
+// active again, would give it to the control the user was leaving for.
+void giveKeyboardBack(QWidget* box);
+
 } // namespace ui

@@ -85,18 +85,12 @@ std::optional<vb::TypedFigure> FigureBoxes::read(const Watched& watched)
             rule.taken(figure);
         return figure;
     }
-    // The box keeps what the user typed, to mend; the focus comes back to
-    // it once the message is gone, from the event loop, since the focus
-    // change under way (a click elsewhere) would otherwise take it again.
+    // The box keeps what the user typed, to mend, and gets the keyboard
+    // back; until then its leaving is no new refusal.
     refocusing_ = true;
     MsgBox(refusal, vbCritical, title_);
-    QTimer::singleShot(0, this, [this, box = QPointer<QLineEdit>(box)] {
-        if (box) {
-            box->setFocus(Qt::OtherFocusReason);
-            box->selectAll();
-        }
-        refocusing_ = false;
-    });
+    ui::giveKeyboardBack(box);
+    QTimer::singleShot(0, this, [this] { refocusing_ = false; });
     return std::nullopt;
 }
 

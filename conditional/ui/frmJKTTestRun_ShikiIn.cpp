@@ -113,6 +113,7 @@ bool frmJKTTestRun_ShikiIn::eventFilter(QObject* watched, QEvent* event)
                 refusing_ = true;
                 MsgBox(refused, vbCritical, windowTitle());
                 refusing_ = false;
+                ui::giveKeyboardBack(txtShiki);
             }
         }
     }

@@ -215,6 +215,7 @@ bool frmVrkSekkeiHosei::eventFilter(QObject* watched, QEvent* event)
                 refusing_ = true;
                 MsgBox(why, vbCritical, windowTitle());
                 refusing_ = false;
+                ui::giveKeyboardBack(static_cast<QWidget*>(watched));
             }
         }
     } else if (event->type() == QEvent::KeyPress && (watched == optC[0] || watched == optC[1])) {

@@ -4,6 +4,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridTextValidator.h"
 #include "platform/ui/GridWidth.h"
+#include "platform/ui/KeyboardBack.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -791,8 +792,32 @@ void Grid::keepCaret()
         [this, kept] {
             if (kept == m_keptCount)
                 m_keptCell = QPersistentModelIndex();
+            takeKeyboardBack();
         },
         Qt::QueuedConnection);
+}
+
+// The message that refused the cell took the keyboard, and the editor it
+// left has closed: when the window is active again Qt would give the keyboard
+// to the first control of the window, where the mend typed next replaced a
+// code. It comes back to the cell, or to the editor still open on it.
+void Grid::takeKeyboardBack()
+{
+    if (!isVisible() || !isEnabled())
+        return;
+    // The editor that closed may still be the window's holder, hidden until
+    // it is deleted.
+    const QWidget* holder = window()->focusWidget();
+    if (holder && (holder == this || holder == m_editor))
+        return;
+    if (m_editor) {
+        ui::giveKeyboardTo(m_editor);
+        return;
+    }
+    // As it comes back from the grid's own editor: not an entry from
+    // another control.
+    m_focusFromEditor = true;
+    ui::giveKeyboardTo(this);
 }
 
 bool Grid::caretKept()

@@ -293,6 +293,7 @@ private:
     // setActiveCell, such a move stays where a handler kept the caret.
     void moveCaret(const QModelIndex& target);
     void keepCaret();
+    void takeKeyboardBack();
     // Whether a handler kept the caret in the current cell as the edit was
     // taken; answered once.
     [[nodiscard]] bool caretKept();

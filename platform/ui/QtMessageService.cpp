@@ -3,31 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
 namespace {
-
-QString captionOf(int result)
-{
-    switch (result) {
-    case vbOK:
-        return QStringLiteral("OK");
-    case vbCancel:
-        return QStringLiteral("キャンセル");
-    case vbAbort:
-        return QStringLiteral("中止");
-    case vbRetry:
-        return QStringLiteral("再試行");
-    case vbIgnore:
-        return QStringLiteral("無視");
-    case vbYes:
-        return QStringLiteral("はい");
-    case vbNo:
-        return QStringLiteral("いいえ");
-    }
-    return QString();
-}
 
 // The roles decide which button Escape presses: QMessageBox takes the one
 // reject-role button, else the one no-role button, else a lone button. Abort,
@@ -64,11 +44,46 @@ QMessageBox::Icon iconOf(msg::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window a box stands over: the active one. A box that follows another at
+// once (a refusal after the question that led to it) finds none active, as
+// the desktop has not yet given the window back its activation: it stands
+// over the window the box before stood over, not alone on the screen.
+QWidget* ownerOfBox()
+{
+    static QPointer<QWidget> last;
+    if (QWidget* active = QApplication::activeWindow())
+        last = active;
+    else if (last && !last->isVisible())
+        last = nullptr;
+    return last;
+}
+
 } // namespace
+
+QString QtMessageService::captionOf(int result)
+{
+    switch (result) {
+    case vbOK:
+        return QStringLiteral("OK");
+    case vbCancel:
+        return QStringLiteral("キャンセル");
+    case vbAbort:
+        return QStringLiteral("中止");
+    case vbRetry:
+        return QStringLiteral("再試行");
+    case vbIgnore:
+        return QStringLiteral("無視");
+    case vbYes:
+        return QStringLiteral("はい");
+    case vbNo:
+        return QStringLiteral("いいえ");
+    }
+    return QString();
+}
 
 int QtMessageService::show(const msg::Message& message)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(ownerOfBox());
     box.setWindowModality(Qt::ApplicationModal);
     // An empty title shows the program's name, as the original did.
     box.setWindowTitle(message.title.isEmpty() ? QApplication::applicationDisplayName()

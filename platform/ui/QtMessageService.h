@@ -13,6 +13,8 @@ class QtMessageService final : public msg::MessageService
 {
 public:
     int show(const msg::Message& message) override;
+    // The caption of the button that answers with the result code.
+    [[nodiscard]] static QString captionOf(int result);
 };
 
 // Makes every MsgBox of the program go through Qt message boxes. Called once

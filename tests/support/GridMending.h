@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptedMessages.h"
+#include "ModalMessages.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 
@@ -16,9 +16,10 @@
 #include <initializer_list>
 
 // A figure refused in a grid cell, mended the way the user does it: the
-// figure typed, the cell left, the message answered, the mend typed at once
-// and the cell left again. Header only, for the window tests of every grid
-// that refuses a cell.
+// figure typed, the cell left, the message answered in the programs' own box,
+// which takes the keyboard while it is open, the mend typed at once where the
+// keyboard then is, and the cell left again. Header only, for the window
+// tests of every grid that refuses a cell.
 namespace gridmending {
 
 struct WayOut
@@ -45,9 +46,19 @@ inline void type(const QString& text)
         QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// Leaves the cell; a message it brings is answered, and the keyboard goes
+// where the desktop gives it back, before the user's next key.
 inline void leave(const WayOut& way)
 {
     QTest::keyClick(focused(), way.key, way.modifiers);
+    ModalMessages::settle();
+}
+
+// The keyboard is in the grid: on the grid itself or in its open editor.
+inline bool keyboardInGrid(const Grid& grid)
+{
+    const QWidget* holder = focused();
+    return holder && (holder == &grid || grid.isAncestorOf(holder));
 }
 
 inline void click(Grid& grid, int col, int row)
@@ -55,6 +66,7 @@ inline void click(Grid& grid, int col, int row)
     const QModelIndex index = grid.gridModel()->index(row - 1, col - 1);
     grid.scrollTo(index);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+    ModalMessages::settle();
 }
 
 // The cell under the open editor, as the user sees it; none without one.
@@ -80,13 +92,14 @@ inline QList<QStringList> textsOf(const Grid& grid)
 }
 
 // Clicks the cell, types `refused` over it and leaves it `way`: one message
-// (containing `refusal`), the caret stays in the cell and no editor is open
-// elsewhere. Then types `mend` and leaves the same way: no message, the cell
-// shows `mended`, and no other cell of the grid changed on the way.
-inline void expectTheMendLandsInTheRefusedCell(Grid& grid, const ScriptedMessages& messages,
-                                               int col, int row, const WayOut& way,
-                                               const QString& refused, const QString& refusal,
-                                               const QString& mend, const QString& mended)
+// (containing `refusal`), the caret and the keyboard stay in the cell and no
+// editor is open elsewhere. Then types `mend` and leaves the same way: no
+// message, the cell shows `mended`, and no other cell of the grid changed on
+// the way.
+inline void expectTheMendLandsInTheRefusedCell(Grid& grid, ModalMessages& messages, int col,
+                                               int row, const WayOut& way, const QString& refused,
+                                               const QString& refusal, const QString& mend,
+                                               const QString& mended)
 {
     SCOPED_TRACE(way.name);
     click(grid, col, row);
@@ -98,6 +111,7 @@ inline void expectTheMendLandsInTheRefusedCell(Grid& grid, const ScriptedMessage
     EXPECT_TRUE(messages.lastPrompt().contains(refusal)) << messages.lastPrompt().toStdString();
     EXPECT_EQ(grid.activeCol(), col);
     EXPECT_EQ(grid.activeRow(), row);
+    EXPECT_TRUE(keyboardInGrid(grid)) << "the keyboard is in " << keyboardHolder().toStdString();
     if (grid.isEditing()) {
         EXPECT_EQ(editedCell(grid), QPoint(col, row));
     }
@@ -122,9 +136,8 @@ struct MendCase
     const char* mended;
 };
 
-inline void expectTheMendsLandInTheRefusedCell(Grid& grid, const ScriptedMessages& messages,
-                                               int col, int row,
-                                               std::initializer_list<MendCase> cases)
+inline void expectTheMendsLandInTheRefusedCell(Grid& grid, ModalMessages& messages, int col,
+                                               int row, std::initializer_list<MendCase> cases)
 {
     for (const MendCase& c : cases)
         expectTheMendLandsInTheRefusedCell(

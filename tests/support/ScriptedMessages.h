@@ -8,8 +8,10 @@
 
 // Answers message boxes from a script and records every message shown. With
 // the script empty it answers with the default button. Installed for its
-// lifetime.
-class ScriptedMessages final : public msg::MessageService
+// lifetime. It never shows a box and never takes the keyboard: a test of
+// what a window does with the keyboard after a message answers through
+// ModalMessages, which does as the real box does.
+class ScriptedMessages : public msg::MessageService
 {
 public:
     ScriptedMessages();
@@ -24,8 +26,14 @@ public:
 
     [[nodiscard]] const QList<msg::Message>& shown() const { return shown_; }
     [[nodiscard]] qsizetype count() const { return shown_.size(); }
-    [[nodiscard]] QString lastPrompt() const { return shown_.isEmpty() ? QString() : shown_.last().prompt; }
-    [[nodiscard]] QString lastTitle() const { return shown_.isEmpty() ? QString() : shown_.last().title; }
+    [[nodiscard]] QString lastPrompt() const
+    {
+        return shown_.isEmpty() ? QString() : shown_.last().prompt;
+    }
+    [[nodiscard]] QString lastTitle() const
+    {
+        return shown_.isEmpty() ? QString() : shown_.last().title;
+    }
     [[nodiscard]] bool anyContains(const QString& fragment) const;
     void clear() { shown_.clear(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FormTesting.h"
-#include "ScriptedMessages.h"
+#include "ModalMessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +24,9 @@
 // The ways a user leaves a window while one of its boxes holds a figure that
 // the box refuses: its cancel control (ｷｬﾝｾﾙ, 閉じる), Esc where the focus is,
 // the title bar's close. Each is to pass at the first click or key, asking
-// only the window's own closing question where it has one.
+// only the window's own closing question where it has one. Messages are
+// answered in the programs' own box, which takes the keyboard while it is
+// open.
 namespace waysout {
 
 enum class Way { Cancel, Esc, TitleBar };
@@ -83,7 +85,7 @@ inline void leave(QWidget* window, QAbstractButton* cancel, Way way)
         window->close();
         break;
     }
-    QApplication::processEvents();
+    ModalMessages::settle();
 }
 
 // What the user does with the figure typed, before taking the way out.
@@ -131,6 +133,11 @@ struct Outcome
     // Shown by the way out itself.
     QStringList onLeaving;
     bool stayedOpen = false;
+    // What came before ended in a refusal (a message with OK alone, not a
+    // question), and where the keyboard was once it was answered.
+    bool refusedBefore = false;
+    QString keyboardBefore;
+    bool keyboardInBox = false;
 };
 
 inline QStringList promptsSince(const ScriptedMessages& messages, qsizetype from)
@@ -147,7 +154,7 @@ inline QStringList promptsSince(const ScriptedMessages& messages, qsizetype from
 // through its cancel control, or ended, so that the test goes on.
 inline Outcome tryToLeave(QDialog* dialog, QLineEdit* box, QAbstractButton* cancel,
                           const QString& figure, Before before, Way way,
-                          const ScriptedMessages& messages,
+                          const ModalMessages& messages,
                           const std::function<void()>& answering = {})
 {
     Outcome outcome;
@@ -155,11 +162,17 @@ inline Outcome tryToLeave(QDialog* dialog, QLineEdit* box, QAbstractButton* canc
     qsizetype seen = messages.count();
     if (before == Before::Tab) {
         QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
+        ModalMessages::settle();
     } else if (before == Before::Switch) {
         switchAwayAndBack(dialog);
     }
     outcome.before = promptsSince(messages, seen);
+    outcome.refusedBefore =
+        messages.count() > seen && messages.shown().last().buttons == msg::Buttons::Ok;
+    outcome.keyboardBefore = keyboardHolder();
+    // An editable list's box hands its focus to the list.
+    const QWidget* holder = QApplication::focusWidget();
+    outcome.keyboardInBox = holder && (holder == box || holder == box->focusProxy());
     seen = messages.count();
     if (answering)
         answering();
@@ -197,7 +210,7 @@ struct Dialog
 
 // Expects each way out, at once, after Tab and after another window, to
 // pass as the dialog says.
-inline void expectEveryWayPasses(const Dialog& dialog, const ScriptedMessages& messages)
+inline void expectEveryWayPasses(const Dialog& dialog, const ModalMessages& messages)
 {
     for (const auto& [before, way] : everyWay()) {
         SCOPED_TRACE(std::string(dialog.name) + ", " + nameOf(before) + ", " + nameOf(way));
@@ -206,9 +219,14 @@ inline void expectEveryWayPasses(const Dialog& dialog, const ScriptedMessages& m
             out =
                 tryToLeave(d, box, cancel, dialog.figure, before, way, messages, dialog.answering);
         });
-        EXPECT_EQ(out.before, before == Before::Tab && !dialog.onTab.isEmpty()
-                                  ? QStringList{dialog.onTab}
-                                  : QStringList());
+        const bool asked = before == Before::Tab && !dialog.onTab.isEmpty();
+        EXPECT_EQ(out.before, asked ? QStringList{dialog.onTab} : QStringList());
+        // A refusal where the box was left gives the keyboard back to the box,
+        // to mend it.
+        if (out.refusedBefore) {
+            EXPECT_TRUE(out.keyboardInBox)
+                << "the keyboard is in " << out.keyboardBefore.toStdString();
+        }
         EXPECT_EQ(out.onLeaving, dialog.closing);
         const bool closes = std::find(dialog.closingWays.begin(), dialog.closingWays.end(), way) !=
                             dialog.closingWays.end();

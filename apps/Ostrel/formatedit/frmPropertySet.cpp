@@ -309,11 +309,8 @@ bool frmPropertySet::sizeLeft()
             return false;
         sizeRefused_ = true;
         MsgBox(typed.refusal(QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ")), vbCritical, windowTitle());
-        QTimer::singleShot(0, cboSize, [this] {
-            cboSize->setFocus(Qt::OtherFocusReason);
-            cboSize->lineEdit()->selectAll();
-            sizeRefused_ = false;
-        });
+        ui::giveKeyboardBack(cboSize);
+        QTimer::singleShot(0, this, [this] { sizeRefused_ = false; });
         return false;
     }
     working_.fontSize = fontSizeFromText(cboSize->currentText());

@@ -100,6 +100,7 @@ protected:
                 refusing_ = true;
                 MsgBox(refused, vbCritical, box_->window()->windowTitle());
                 refusing_ = false;
+                ui::giveKeyboardBack(box_);
             }
         }
         return QObject::eventFilter(watched, event);

@@ -250,6 +250,7 @@ bool frmSonryInp::eventFilter(QObject* watched, QEvent* event)
                 refusing_ = true;
                 MsgBox(refused, vbCritical, kTitle);
                 refusing_ = false;
+                ui::giveKeyboardBack(box);
                 continue;
             }
             box->setText(SonryoStore::BoxText(SonryoStore::NumberField(f), box->text()));

@@ -107,6 +107,7 @@ protected:
                 refusing_ = true;
                 MsgBox(refused, vbCritical, box->window()->windowTitle());
                 refusing_ = false;
+                ui::giveKeyboardBack(box);
                 return false;
             }
             (void)JKTEditCom::CheckRituCell(text);

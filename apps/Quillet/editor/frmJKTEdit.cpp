@@ -842,6 +842,7 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
                 refusingKSuryo_ = true;
                 MsgBox(refused, vbCritical, windowTitle());
                 refusingKSuryo_ = false;
+                ui::giveKeyboardBack(txtKSuryo);
             }
         }
     }

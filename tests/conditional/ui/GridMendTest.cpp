@@ -1,5 +1,6 @@
 #include "GridMending.h"
 #include "JktUiFixture.h"
+#include "ModalMessages.h"
 #include "conditional/core/Suchisiki.h"
 #include "conditional/ui/frmSusikiInp.h"
 #include "platform/ui/Grid.h"
@@ -39,6 +40,7 @@ TEST_F(SusikiGridMend, AValueIsMendedInItsCell)
     ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
     Suchisiki::Mode = "2";
     Suchisiki::Changed = false;
+    ModalMessages messages;
     frmSusikiInp dialog;
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -47,7 +49,7 @@ TEST_F(SusikiGridMend, AValueIsMendedInItsCell)
     const QString refusal = vb::TooLargeMessage(QStringLiteral("「行1」「列2」の値"));
     const QString tooLarge = QStringLiteral("1234567890123456");
     for (const WayOut& way : {Tab, ShiftTab, Enter})
-        expectTheMendLandsInTheRefusedCell(*dialog.grdData, messages_, 2, 1, way, tooLarge, refusal,
+        expectTheMendLandsInTheRefusedCell(*dialog.grdData, messages, 2, 1, way, tooLarge, refusal,
                                            QStringLiteral("１，２３４"), QStringLiteral("1234"));
     dialog.cmdCancel_Click();
 }

@@ -1,4 +1,5 @@
 #include "JktUiFixture.h"
+#include "ModalMessages.h"
 #include "WaysOut.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/ui/frmJKTTestRun_ShikiIn.h"
@@ -73,8 +74,9 @@ TEST_F(SmallDialogsWaysOut, CancelPassesWithARefusedFigureInTheBox)
          {},
          {Way::Cancel, Way::Esc}},
     };
+    ModalMessages modal;
     for (const waysout::Dialog& dialog : dialogs)
-        waysout::expectEveryWayPasses(dialog, messages_);
+        waysout::expectEveryWayPasses(dialog, modal);
 }
 
 } // namespace smalldialogswaysout

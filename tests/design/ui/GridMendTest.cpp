@@ -1,6 +1,6 @@
 #include "GridMending.h"
+#include "ModalMessages.h"
 #include "ProgramState.h"
-#include "ScriptedMessages.h"
 #include "ShippedSampleJob.h"
 #include "design/core/SekkeiHyoInp.h"
 #include "design/ui/kosei/frmVrkSekkeisyoKosei.h"
@@ -54,7 +54,7 @@ protected:
     }
 
     ProgramState state;
-    ScriptedMessages messages;
+    ModalMessages messages;
     QString folder;
     const QString job = QStringLiteral("sample1");
 };
@@ -99,6 +99,7 @@ TEST_F(GridMendTest, TableInputTakesTheMendInTheRefusedCell)
                 click(grid, 4, row);
                 messages.answer(vbOK);
                 QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+                messages.settle();
                 ++row;
                 ASSERT_EQ(grid.text(4, row), QString());
             }
@@ -112,6 +113,7 @@ TEST_F(GridMendTest, TableInputTakesTheMendInTheRefusedCell)
                 << messages.lastPrompt().toStdString();
             EXPECT_EQ(grid.activeCol(), c.refusedCol);
             EXPECT_EQ(grid.activeRow(), row);
+            EXPECT_TRUE(keyboardInGrid(grid)) << keyboardHolder().toStdString();
             // A refused cell is left as it is, with no editor; one named
             // beside it opens its editor as the move would have.
             if (c.refusedCol == c.col) {

@@ -1,3 +1,4 @@
+#include "ModalMessages.h"
 #include "ModalScript.h"
 #include "SekkeiWindowFixture.h"
 #include "WaysOut.h"
@@ -67,8 +68,9 @@ TEST_F(SekkeiWindowTest, RowEditorLetsTheUserGoWithARefusedFigureInABox)
          {},
          rowEditor(kFreeRows, &frmVrkSekkeiGyoEdit::txtTankaF)},
     };
+    ModalMessages modal;
     for (const waysout::Dialog& dialog : dialogs)
-        waysout::expectEveryWayPasses(dialog, messages);
+        waysout::expectEveryWayPasses(dialog, modal);
 }
 
 // 直接工事費逆計算 and 数量入力, whose boxes let "/" through: the target or
@@ -106,8 +108,9 @@ TEST_F(SekkeiWindowTest, FigureDialogsLetTheUserGoWithARefusedFigureInTheBox)
              EXPECT_EQ(dialog.Suryo, QStringLiteral("3"));
          }},
     };
+    ModalMessages modal;
     for (const waysout::Dialog& dialog : dialogs)
-        waysout::expectEveryWayPasses(dialog, messages);
+        waysout::expectEveryWayPasses(dialog, modal);
 }
 
 // 採用 adopts what 計算 computed from the target the box holds: a target

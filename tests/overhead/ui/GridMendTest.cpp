@@ -1,6 +1,6 @@
 #include "FormTesting.h"
 #include "GridMending.h"
-#include "ScriptedMessages.h"
+#include "ModalMessages.h"
 #include "TestFolders.h"
 #include "job/core/VrkDec.h"
 #include "overhead/ui/frmVrkKeihiEdit.h"
@@ -39,7 +39,7 @@ protected:
     }
 
     TestFolders folders;
-    ScriptedMessages messages;
+    ModalMessages messages;
 };
 
 // The base table refuses a bound that is no number where its cell is left:

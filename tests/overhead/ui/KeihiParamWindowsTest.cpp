@@ -2,8 +2,8 @@
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "GridMending.h"
+#include "ModalMessages.h"
 #include "ScreenCentre.h"
-#include "ScriptedMessages.h"
 #include "SourceTree.h"
 #include "TestFolders.h"
 #include "TitleBar.h"
@@ -68,6 +68,7 @@ void typeInto(Grid* grid, int col, int row, const QString& text, Qt::Key leave =
     grid->setActiveCell(col, row);
     typeKeys(text);
     QTest::keyClick(QApplication::focusWidget(), leave);
+    ModalMessages::settle();
 }
 
 // Empties a grid cell as the user would: edit, select all, delete.
@@ -79,6 +80,7 @@ void clearCell(Grid* grid, int col, int row, Qt::Key leave = Qt::Key_Return)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClick(QApplication::focusWidget(), leave);
+    ModalMessages::settle();
 }
 
 // The ways a user leaves a cell, each a move of the caret that the grid
@@ -113,6 +115,7 @@ void clickCell(Grid& grid, int col, int row)
     const QModelIndex index = grid.gridModel()->index(row - 1, col - 1);
     grid.scrollTo(index);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+    ModalMessages::settle();
 }
 
 void leaveCell(Grid& grid, Way way, int col, int row)
@@ -126,6 +129,7 @@ void leaveCell(Grid& grid, Way way, int col, int row)
                         : way == Way::Up   ? Qt::Key_Up
                                            : Qt::Key_Tab;
     QTest::keyClick(QApplication::focusWidget(), key);
+    ModalMessages::settle();
 }
 
 // The ways a user closes a parameter window: 閉じる, Esc where the focus is,
@@ -140,6 +144,7 @@ void exitBy(QDialog& form, Exit exit)
         QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Escape);
     else
         form.close();
+    ModalMessages::settle();
 }
 
 // Clicks the cell and types over it; an empty text empties it with F2,
@@ -245,6 +250,7 @@ protected:
             EXPECT_EQ(grid.activeCol(), m.col);
             EXPECT_EQ(grid.activeRow(), row);
             EXPECT_EQ(grid.text(m.col, row), m.refused);
+            EXPECT_TRUE(gridmending::keyboardInGrid(grid)) << keyboardHolder().toStdString();
             if (grid.isEditing()) {
                 EXPECT_EQ(editedCell(grid), QPoint(m.col, row));
             }
@@ -291,7 +297,7 @@ protected:
     }
 
     TestFolders folders;
-    ScriptedMessages messages;
+    ModalMessages messages;
 };
 
 TEST_F(KeihiParamWindowsTest, BasicTableShowsTheFileAndClosesWithoutEditsSilently)
@@ -312,11 +318,13 @@ TEST_F(KeihiParamWindowsTest, BasicTableShowsTheFileAndClosesWithoutEditsSilentl
     EXPECT_EQ(child<QLabel>(&form, "lblMidasi0")->text(), QStringLiteral("6,000,000円以下"));
     EXPECT_EQ(child<QLabel>(&form, "lblMidasi1")->text(),
               QStringLiteral("6,000,000円を超え1,000,000,000円以下"));
-    EXPECT_EQ(child<QLabel>(&form, "lblMidasi2")->text(), QStringLiteral("1,000,000,000円を超えるもの"));
+    EXPECT_EQ(child<QLabel>(&form, "lblMidasi2")->text(),
+              QStringLiteral("1,000,000,000円を超えるもの"));
     // Another row shows its own bracket.
     taisyo->setFocus();
     taisyo->setActiveCell(2, 2);
-    EXPECT_EQ(child<QLabel>(&form, "lblMidasi2")->text(), QStringLiteral("3,000,000,000円を超えるもの"));
+    EXPECT_EQ(child<QLabel>(&form, "lblMidasi2")->text(),
+              QStringLiteral("3,000,000,000円を超えるもの"));
 
     const QByteArray before = landFile();
     form.close();
@@ -357,7 +365,8 @@ TEST_F(KeihiParamWindowsTest, BasicTableSavesTheWholeFileOnlyOnYes)
         form.close();
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(messages.lastPrompt(),
-                  QStringLiteral("経費パラメータ基本テーブルの編集を終了します   \n保存してよろしいですか？"));
+                  QStringLiteral(
+                      "経費パラメータ基本テーブルの編集を終了します   \n保存してよろしいですか？"));
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("確認"));
         messages.answer(vbNo);
         form.close();
@@ -432,9 +441,11 @@ TEST_F(KeihiParamWindowsTest, BasicTableSavesTextsThatReadBackWhole)
     typeVersion(form, QString(128, u'版'));
     messages.answer(vbYes);
     form.close();
+    ModalMessages::settle();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("バージョンが長すぎます"));
-    EXPECT_TRUE(child<QLineEdit>(&form, "txtVersion")->hasFocus());
+    EXPECT_TRUE(child<QLineEdit>(&form, "txtVersion")->hasFocus())
+        << keyboardHolder().toStdString();
     EXPECT_EQ(landFile(), before);
     messages.answer(vbNo);
     form.close();
@@ -487,6 +498,7 @@ TEST_F(KeihiParamWindowsTest, BasicTableRefusesAnEmptiedOrBlankName)
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
         EXPECT_EQ(grid->activeCol(), 2);
         EXPECT_EQ(grid->activeRow(), c.row);
+        EXPECT_TRUE(gridmending::keyboardInGrid(*grid)) << keyboardHolder().toStdString();
 
         messages.answer(vbYes);
         exitBy(form, c.exit);
@@ -494,6 +506,7 @@ TEST_F(KeihiParamWindowsTest, BasicTableRefusesAnEmptiedOrBlankName)
         EXPECT_EQ(messages.count(), 3);
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
         EXPECT_EQ(grid->activeRow(), c.row);
+        EXPECT_TRUE(gridmending::keyboardInGrid(*grid)) << keyboardHolder().toStdString();
         EXPECT_EQ(TestFolders::readFile(path), before);
 
         // What is typed next lands in the refused cell and is saved.
@@ -623,7 +636,8 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorMapsEachKindToItsTable)
     ASSERT_EQ(ritu->maxRows(), 2);
     const QStringList genbaRow1 = {QStringLiteral("河川工事"), QStringLiteral("39"),
                                    QStringLiteral("258.5811"), QStringLiteral("-0.1200176"),
-                                   QStringLiteral("21.5"), QStringLiteral("01"), QStringLiteral("True")};
+                                   QStringLiteral("21.5"),     QStringLiteral("01"),
+                                   QStringLiteral("True")};
     for (int col = 1; col <= 7; ++col)
         EXPECT_EQ(ritu->text(col, 1), genbaRow1[col - 1]) << col;
     rituKbn->setCurrentIndex(1);
@@ -637,8 +651,13 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorMapsEachKindToItsTable)
     {
         int col;
         const char16_t* caption;
-    } refs[] = {{1, u""}, {2, u"600万円以下"}, {3, u"600万円を超え10億円以下"},
-                {4, u"600万円を超え10億円以下"}, {5, u"10億円を超えるもの"}, {6, u""}, {7, u""}};
+    } refs[] = {{1, u""},
+                {2, u"600万円以下"},
+                {3, u"600万円を超え10億円以下"},
+                {4, u"600万円を超え10億円以下"},
+                {5, u"10億円を超えるもの"},
+                {6, u""},
+                {7, u""}};
     for (const auto& r : refs) {
         ritu->setActiveCell(r.col, 1);
         EXPECT_EQ(ref->text(), QString::fromUtf16(r.caption)) << r.col;
@@ -656,8 +675,8 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorMapsEachKindToItsTable)
         {u"現場管理費", {u"大都市"_qs, u"地方部"_qs}, {u"1.5"_qs, u"0"_qs}},
         {u"共通仮設費", {u"大都市"_qs, u"地方部"_qs}, {u"2"_qs, u"0"_qs}},
         {u"一般管理費",
-         {u"0≦前払金支出割合(%)≦5"_qs, u"5＜前払金支出割合(%)≦15"_qs, u"15＜前払金支出割合(%)≦25"_qs,
-          u"25＜前払金支出割合(%)≦35"_qs},
+         {u"0≦前払金支出割合(%)≦5"_qs, u"5＜前払金支出割合(%)≦15"_qs,
+          u"15＜前払金支出割合(%)≦25"_qs, u"25＜前払金支出割合(%)≦35"_qs},
          {u"1.05"_qs, u"1.04"_qs, u"1.03"_qs, u"1.01"_qs}},
         {u"イメージアップ経費", {u"大都市"_qs, u"地方部"_qs}, {u"1.5"_qs, u"0"_qs}},
         {u"現場管理費（積雪寒冷地用）",
@@ -948,6 +967,7 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorKeepsTheKindWhileACellIsRefused)
         messages.clear();
         list->setFocus(Qt::TabFocusReason);
         QTest::keyClick(list, Qt::Key_Down);
+        ModalMessages::settle();
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(k.refusal));
         EXPECT_EQ(list->currentIndex(), 0);

@@ -1,6 +1,6 @@
 #include "ExplorerFixture.h"
 #include "GridMending.h"
-#include "ScriptedMessages.h"
+#include "ModalMessages.h"
 #include "platform/ui/Grid.h"
 #include "pricelib/ui/frmKTList.h"
 
@@ -22,7 +22,7 @@ using namespace gridmending;
 // the mend replaced.
 TEST(PricelibGridMend, ABulkPriceIsMendedInItsCell)
 {
-    ScriptedMessages messages;
+    ModalMessages messages;
     ExplorerFixture fixture;
     db::Database db0 = ExplorerFixture::open(fixture.ktd());
     frmKTList window;

@@ -2,6 +2,7 @@
 
 #include "EditorTesting.h"
 #include "FormTesting.h"
+#include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "WaysOut.h"
 #include "platform/vb/TypedFigure.h"
@@ -414,8 +415,9 @@ TEST_F(RowEditorTest, EveryWayOutPassesWithARefusedFigureInABox)
          {},
          editor("txtTanka")},
     };
+    ModalMessages modal;
     for (const waysout::Dialog& dialog : dialogs)
-        waysout::expectEveryWayPasses(dialog, messages);
+        waysout::expectEveryWayPasses(dialog, modal);
 }
 
 // 電卓's figure for the unit price or the quantity meets the rule of a typed

@@ -2,6 +2,7 @@
 
 #include "EditorTesting.h"
 #include "FormTesting.h"
+#include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "WaysOut.h"
@@ -177,6 +178,7 @@ TEST_F(BasicEditorWindowTest, CancelAsksWithoutReadingThePriceLeft)
 // window ask their question as ｷｬﾝｾﾙ does at once, naming nothing else.
 TEST_F(BasicEditorWindowTest, EveryWayOutAsksItsQuestionWithARefusedPrice)
 {
+    ModalMessages modal;
     waysout::expectEveryWayPasses(
         {"基礎単価",
          QStringLiteral("922337203685478"),
@@ -195,10 +197,10 @@ TEST_F(BasicEditorWindowTest, EveryWayOutAsksItsQuestionWithARefusedPrice)
              EXPECT_EQ(d.RtStatus, 0);
              EXPECT_EQ(d.dat.tanka, QStringLiteral("1000"));
          },
-         [this] {
-             messages.answer(vbOK);
+         [&modal] {
+             modal.answer(vbOK);
          }},
-        messages);
+        modal);
 }
 
 // A price past what Currency holds (922,337,203,685,477) became 0 when it came

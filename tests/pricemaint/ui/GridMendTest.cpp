@@ -1,7 +1,7 @@
 #include "../core/KisoIkkatuFixture.h"
 #include "GridMending.h"
+#include "ModalMessages.h"
 #include "ProgramState.h"
-#include "ScriptedMessages.h"
 #include "design/core/CVrkSekkei.h"
 #include "platform/ui/Grid.h"
 #include "pricemaint/core/KisoIkkatuLists.h"
@@ -28,7 +28,7 @@ using namespace ikkatufixture;
 TEST(PricemaintGridMend, ANewPriceIsMendedInItsCell)
 {
     ProgramState state;
-    ScriptedMessages messages;
+    ModalMessages messages;
     CVrkSekkei doc;
     doc.KisoTanGen = {
         basic(QStringLiteral("T0001"), QStringLiteral("02"), QStringLiteral("18,000")),

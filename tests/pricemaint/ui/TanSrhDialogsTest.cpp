@@ -3,6 +3,7 @@
 #include "CutTexts.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
+#include "ModalMessages.h"
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -674,6 +675,7 @@ TEST_F(TanSrhDialogsTest, CancelAndAnotherSearchLeaveWithoutReadingThePrice)
 // window leave as ｷｬﾝｾﾙ does at once, naming nothing and adopting nothing.
 TEST_F(TanSrhDialogsTest, EveryWayOutLeavesWithARefusedPriceInTheBox)
 {
+    ModalMessages modal;
     waysout::expectEveryWayPasses(
         {"単価検索",
          QStringLiteral("abc"),
@@ -687,7 +689,7 @@ TEST_F(TanSrhDialogsTest, EveryWayOutLeavesWithARefusedPriceInTheBox)
              step(&sel, sel.txtS[frmVrkTanSrhSel::Tanka], sel.cmdCancel);
              EXPECT_NE(sel.CloseMode, 1);
          }},
-        messages);
+        modal);
 }
 
 // A search file's price is read as every stored price is read: listed by its

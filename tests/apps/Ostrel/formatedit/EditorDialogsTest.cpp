@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "FormTesting.h"
+#include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "WaysOut.h"
 #include "apps/Ostrel/formatedit/frmFooter.h"
@@ -144,6 +145,7 @@ TEST_F(EditorDialogs, ASizeThatIsNoNumberIsNamedAndNotTakenAsEight)
 TEST_F(EditorDialogs, EveryWayOutPassesWithARefusedSize)
 {
     frmPropertySet dialog(session);
+    ModalMessages modal;
     waysout::expectEveryWayPasses({"ﾌﾟﾛﾊﾟﾃｨ設定",
                                    QStringLiteral("1x"),
                                    QStringLiteral("ﾌｫﾝﾄｻｲｽﾞが数値ではありません"),
@@ -158,7 +160,7 @@ TEST_F(EditorDialogs, EveryWayOutPassesWithARefusedSize)
                                        EXPECT_EQ(session.cancelFlag, 1);
                                        EXPECT_FLOAT_EQ(session.settings.textSize, 11);
                                    }},
-                                  messages);
+                                  modal);
 }
 
 TEST_F(EditorDialogs, FontOnlyUseLeavesFigureAndAlignmentDefaultsAlone)

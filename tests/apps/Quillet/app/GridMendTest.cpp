@@ -1,7 +1,7 @@
 #include "CorvanFixture.h"
 #include "GridMending.h"
+#include "ModalMessages.h"
 #include "ProgramState.h"
-#include "ScriptedMessages.h"
 #include "apps/Quillet/app/frmWarimasi.h"
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
@@ -32,7 +32,7 @@ TEST(QuilletGridMend, AWageRatioIsMendedInItsCell)
                             {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
                             VrkDBIO::SharedPassword(), error);
     ASSERT_TRUE(db.isOpen()) << error.toStdString();
-    ScriptedMessages messages;
+    ModalMessages messages;
     frmWarimasi window;
     window.show();
     QApplication::setActiveWindow(&window);

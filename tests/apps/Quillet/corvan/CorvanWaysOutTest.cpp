@@ -1,3 +1,4 @@
+#include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "StarterFolders.h"
 #include "WaysOut.h"
@@ -66,8 +67,9 @@ TEST_F(CorvanWaysOut, CancelPassesWithARefusedFigureInTheBox)
              EXPECT_FALSE(dialog.saved());
          }},
     };
+    ModalMessages modal;
     for (const waysout::Dialog& dialog : dialogs)
-        waysout::expectEveryWayPasses(dialog, messages_);
+        waysout::expectEveryWayPasses(dialog, modal);
 }
 
 } // namespace corvanwaysout

@@ -1,5 +1,5 @@
 #include "GridMending.h"
-#include "ScriptedMessages.h"
+#include "ModalMessages.h"
 #include "StarterFolders.h"
 #include "apps/Quillet/app/QuilletContext.h"
 #include "apps/Quillet/corvan/frmSonryo.h"
@@ -25,7 +25,7 @@ class CorvanGridMend : public StarterFolders
 TEST_F(CorvanGridMend, AConvertedValueIsMendedInItsCell)
 {
     QuilletContext context;
-    ScriptedMessages messages;
+    ModalMessages messages;
     frmSonryo window(context);
     window.show();
     QApplication::setActiveWindow(&window);

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "WaysOut.h"
 #include "apps/Quillet/editor/JktEditController.h"
@@ -128,8 +129,9 @@ TEST_F(EditorWaysOut, CancelPassesWithARefusedFigureInTheBox)
              EXPECT_EQ(Suchisiki::Cur.rowCount, 2);
          }},
     };
+    ModalMessages modal;
     for (const waysout::Dialog& dialog : dialogs)
-        waysout::expectEveryWayPasses(dialog, messages_);
+        waysout::expectEveryWayPasses(dialog, modal);
 }
 
 } // namespace editorwaysout

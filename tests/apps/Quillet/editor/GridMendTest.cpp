@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 #include "GridMending.h"
-#include "ScriptedMessages.h"
+#include "ModalMessages.h"
 #include "apps/Quillet/editor/frmJKTEdit.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ class QuilletEditorGridMend : public EditorFixture
 // where nothing typed is taken.
 TEST_F(QuilletEditorGridMend, ARateIsMendedInItsCell)
 {
-    ScriptedMessages messages;
+    ModalMessages messages;
     frmJKTEdit window;
     ASSERT_EQ(window.open(request(3, 2)), 0);
     window.show();

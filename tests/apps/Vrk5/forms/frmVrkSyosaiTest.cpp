@@ -2,6 +2,7 @@
 
 #include "FormTesting.h"
 #include "JobWindowFixture.h"
+#include "ModalMessages.h"
 #include "WaysOut.h"
 #include "base/core/CFolTbl.h"
 #include "job/core/CVrkKojiListRec.h"
@@ -125,6 +126,7 @@ TEST_F(SyosaiTest, ADateThatIsNoNumberIsNamedAndNeverStoredAsItsLeadingNumber)
 TEST_F(SyosaiTest, EveryWayOutAsksItsQuestionWithARefusedDateInABox)
 {
     makeJob("JOB1", "1");
+    ModalMessages modal;
     waysout::expectEveryWayPasses(
         {"詳細・編集",
          QStringLiteral(".."),
@@ -138,10 +140,10 @@ TEST_F(SyosaiTest, EveryWayOutAsksItsQuestionWithARefusedDateInABox)
              EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeModify), 7);
              EXPECT_EQ(readTitle(name).KokiJiTuki, QString());
          },
-         [this] {
-             messages.answer(vbNo);
+         [&modal] {
+             modal.answer(vbNo);
          }},
-        messages);
+        modal);
 }
 
 TEST_F(SyosaiTest, UnchangedFormClosesWithoutAskingAndMakesNoJob)

@@ -1,5 +1,6 @@
 #include "GridMending.h"
 #include "JokenFixture.h"
+#include "ModalMessages.h"
 #include "design/ui/joken/frmVrkSekkeiJoken.h"
 #include "platform/ui/Grid.h"
 
@@ -38,6 +39,7 @@ TEST_F(JokenGridMend, ANumberAnswerIsMendedInItsCell)
     }
     CVrkTanka sheet;
     sheet.sakuseikubun = 1;
+    ModalMessages messages;
     frmVrkSekkeiJoken dialog;
     dialog.input.sekkei = &doc_;
     dialog.input.Corvan = table;
@@ -53,7 +55,7 @@ TEST_F(JokenGridMend, ANumberAnswerIsMendedInItsCell)
     ASSERT_GT(row, 0);
     ASSERT_EQ(grid.text(ColName, row + 1), QStringLiteral("幅"));
     const char* refusal = "「延長」が数値ではありません";
-    expectTheMendsLandInTheRefusedCell(grid, messages_, ColData, row,
+    expectTheMendsLandInTheRefusedCell(grid, messages, ColData, row,
                                        {{Tab, "-", refusal, "12.5", "12.50"},
                                         {ShiftTab, ".", refusal, "3", "3.00"},
                                         {Down, "-.", refusal, "40", "40.00"}});

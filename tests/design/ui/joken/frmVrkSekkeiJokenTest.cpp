@@ -4,6 +4,7 @@
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "JokenFixture.h"
+#include "ModalMessages.h"
 #include "OnScreen.h"
 #include "ProgramFont.h"
 #include "TitleBar.h"
@@ -413,6 +414,7 @@ TEST_F(JokenDialog, TheConditionInputHoldsTheTitleBarAndBorderItWasDesignedWith)
 // asks nothing. Esc and the title bar close nothing here, and say nothing.
 TEST_F(JokenDialog, CancelLetsTheUserGoWithARefusedQuantity)
 {
+    ModalMessages modal;
     waysout::expectEveryWayPasses({"条件入力",
                                    QStringLiteral("abc"),
                                    QStringLiteral("数量が数値ではありません"),
@@ -427,7 +429,7 @@ TEST_F(JokenDialog, CancelLetsTheUserGoWithARefusedQuantity)
                                    },
                                    {},
                                    {waysout::Way::Cancel}},
-                                  messages_);
+                                  modal);
 }
 
 // No to 単価を作成しますか closes with nothing made; Cancel stays.

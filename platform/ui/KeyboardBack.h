@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+namespace ui {
+
+// The keyboard given back to a box or cell that refused what it held: the
+// message box took the keyboard, and the window, active again, gives it to
+// whichever control it picks. Moving it back is the program's doing, not the
+// user's: the control it leaves was not left by the user and reads nothing
+// (see isGivingKeyboardBack).
+void giveKeyboardTo(QWidget* target);
+
+// A focus change now is the keyboard being given back.
+[[nodiscard]] bool isGivingKeyboardBack();
+
+} // namespace ui
