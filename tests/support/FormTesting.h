@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalMessages.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -72,7 +74,9 @@ inline void typeAndLeave(QLineEdit* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
-    QApplication::processEvents();
+    // A message the leaving brings is answered, and the keyboard has gone
+    // where the desktop gives it back.
+    ModalMessages::settle();
 }
 
 } // namespace formtesting

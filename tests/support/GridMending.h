@@ -5,6 +5,7 @@
 #include "platform/ui/GridModel.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -79,6 +80,22 @@ inline QPoint editedCell(const Grid& grid)
     return {index.column() + 1, index.row() + 1};
 }
 
+// The texts of the window's boxes outside the grid, where a mend typed with
+// the keyboard elsewhere lands.
+inline QStringList boxTextsBeside(const Grid& grid)
+{
+    QStringList texts;
+    for (const QLineEdit* box : grid.window()->findChildren<QLineEdit*>()) {
+        // A grid's editors are its cells; one closing goes when it is deleted.
+        bool inGrid = false;
+        for (const QWidget* w = box->parentWidget(); w && !inGrid; w = w->parentWidget())
+            inGrid = qobject_cast<const Grid*>(w) != nullptr;
+        if (!inGrid)
+            texts << box->text();
+    }
+    return texts;
+}
+
 inline QList<QStringList> textsOf(const Grid& grid)
 {
     QList<QStringList> rows;
@@ -94,8 +111,8 @@ inline QList<QStringList> textsOf(const Grid& grid)
 // Clicks the cell, types `refused` over it and leaves it `way`: one message
 // (containing `refusal`), the caret and the keyboard stay in the cell and no
 // editor is open elsewhere. Then types `mend` and leaves the same way: no
-// message, the cell shows `mended`, and no other cell of the grid changed on
-// the way.
+// message, the cell shows `mended`, and no other cell of the grid nor box of
+// the window changed on the way.
 inline void expectTheMendLandsInTheRefusedCell(Grid& grid, ModalMessages& messages, int col,
                                                int row, const WayOut& way, const QString& refused,
                                                const QString& refusal, const QString& mend,
@@ -104,6 +121,7 @@ inline void expectTheMendLandsInTheRefusedCell(Grid& grid, ModalMessages& messag
     SCOPED_TRACE(way.name);
     click(grid, col, row);
     const QList<QStringList> before = textsOf(grid);
+    const QStringList besideBefore = boxTextsBeside(grid);
     const qsizetype shown = messages.count();
     type(refused);
     leave(way);
@@ -123,6 +141,7 @@ inline void expectTheMendLandsInTheRefusedCell(Grid& grid, ModalMessages& messag
     QList<QStringList> after = textsOf(grid);
     after[row - 1][col - 1] = before[row - 1][col - 1];
     EXPECT_EQ(after, before);
+    EXPECT_EQ(boxTextsBeside(grid), besideBefore);
 }
 
 // One way of leaving a cell, with what is typed before and after the

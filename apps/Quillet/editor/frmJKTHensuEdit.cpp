@@ -355,11 +355,8 @@ bool frmJKTHensuEdit::figureOf(QLineEdit* box, double& value)
                                            : QStringLiteral("小数桁");
     refusing_ = true;
     MsgBox(figure.refusal(name), vbCritical, windowTitle());
-    QTimer::singleShot(0, box, [this, box] {
-        box->setFocus();
-        box->selectAll();
-        refusing_ = false;
-    });
+    ui::giveKeyboardBack(box);
+    QTimer::singleShot(0, this, [this] { refusing_ = false; });
     return false;
 }
 

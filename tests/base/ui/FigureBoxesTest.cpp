@@ -1,7 +1,7 @@
 #include "base/ui/FigureBoxes.h"
 
 #include "FormTesting.h"
-#include "ScriptedMessages.h"
+#include "ModalMessages.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,7 +15,8 @@
 namespace {
 
 // A window with a quantity box, a price box where empty is 0, a plain box
-// and ｷｬﾝｾﾙ, shown and active so that focus moves as a user moves it.
+// and ｷｬﾝｾﾙ, shown and active so that focus moves as a user moves it, its
+// messages shown in the programs' own box, which takes the keyboard.
 class FigureBoxesWindow : public ::testing::Test
 {
 protected:
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    ScriptedMessages messages;
+    ModalMessages messages;
     QDialog window;
     FigureBoxes boxes{&window, QStringLiteral("窓")};
     QLineEdit* quantity = nullptr;
@@ -78,6 +79,7 @@ TEST_F(FigureBoxesWindow, LeavingABoxFormsWhatWasReadAndGivesBackWhatWasRefused)
     for (const Case& c : cases) {
         messages.clear();
         formtesting::typeAndLeave(quantity, c.typed);
+        ModalMessages::settle();
         EXPECT_EQ(quantity->text(), c.shown) << qPrintable(c.typed);
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(messages.count(), 0) << qPrintable(c.typed);
@@ -86,9 +88,9 @@ TEST_F(FigureBoxesWindow, LeavingABoxFormsWhatWasReadAndGivesBackWhatWasRefused)
             ASSERT_EQ(messages.count(), 1) << qPrintable(c.typed);
             EXPECT_TRUE(messages.lastPrompt().startsWith(c.refusal)) << qPrintable(c.typed);
             EXPECT_EQ(messages.lastTitle(), QStringLiteral("窓"));
-            QTest::qWait(1);
             // Back in the box, its text selected for mending.
-            EXPECT_TRUE(quantity->hasFocus()) << qPrintable(c.typed);
+            EXPECT_TRUE(quantity->hasFocus())
+                << qPrintable(c.typed) << ' ' << keyboardHolder().toStdString();
             EXPECT_EQ(quantity->selectedText(), quantity->text());
         }
         quantity->setText(QStringLiteral("1"));
@@ -112,9 +114,10 @@ TEST_F(FigureBoxesWindow, EveryBoxIsReadAgainFromWhatItHoldsAtTheSave)
     price->setText(QStringLiteral("-5"));
     quantity->setText(QStringLiteral("abc"));
     EXPECT_FALSE(boxes.takeAll());
+    ModalMessages::settle();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量が数値ではありません"));
-    QTest::qWait(1);
+    EXPECT_TRUE(quantity->hasFocus()) << keyboardHolder().toStdString();
     quantity->setText(QStringLiteral("3"));
     EXPECT_FALSE(boxes.takeAll());
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("単価が負です"));
@@ -174,7 +177,7 @@ TEST_F(FigureBoxesWindow, ANameThatFollowsTheWindowWhatFollowsAFigureAndAHiddenB
     EXPECT_EQ(messages.lastPrompt(),
               QStringLiteral("一位単価「埋戻し」の数量が数値ではありません"));
     EXPECT_EQ(taken.size(), 1);
-    QTest::qWait(1);
+    EXPECT_TRUE(suryo->hasFocus()) << keyboardHolder().toStdString();
 
     // A store reads it again (an empty box is 0 here, and follows too); a
     // hidden box holds no figure of what the window shows.
