@@ -1,5 +1,6 @@
 #include "platform/ui/Grid.h"
 
+#include "ModalMessages.h"
 #include "platform/ui/GridModel.h"
 
 #include <QApplication>
@@ -381,12 +382,19 @@ TEST_F(GridTest, ARedirectedMoveOpensTheEditorOnlyWhereTheCaretWent)
     }
 }
 
-// A handler that refuses the text as the edit is taken (changed) and puts
-// the caret back on the cell keeps it there, whichever way the user left:
-// the mend typed next lands in the refused cell. Once the event loop has
-// had the control, the user's next move is free.
+// A handler that refuses the text as the edit is taken (changed), says so in
+// a message box and puts the caret back on the cell keeps it there, with the
+// keyboard, whichever way the user left: the message box took the keyboard,
+// and the window, active again, gave it to its first control, where the mend
+// replaced what it held. The mend typed next lands in the refused cell. Once
+// the event loop has had the control, the user's next move is free.
 TEST_F(GridTest, AHandlerThatRefusesTheTextAsItIsTakenKeepsTheCaret)
 {
+    ModalMessages messages;
+    auto* first = new QLineEdit(u"A000000010"_qs, window.get());
+    window->layout()->addWidget(first);
+    QWidget::setTabOrder(first, grid);
+    first->show();
     grid->setEnterAction(Grid::EnterAction::Right);
     int refusals = 0;
     QObject::connect(grid, &Grid::changed, grid, [&](int col, int row) {
@@ -394,6 +402,7 @@ TEST_F(GridTest, AHandlerThatRefusesTheTextAsItIsTakenKeepsTheCaret)
             return;
         ++refusals;
         Grid::LoadingGuard quiet(*grid);
+        MsgBox(u"数値ではありません"_qs, vbCritical);
         grid->setText(col, row, u"12"_qs);
         grid->setActiveCell(col, row);
     });
@@ -417,45 +426,47 @@ TEST_F(GridTest, AHandlerThatRefusesTheTextAsItIsTakenKeepsTheCaret)
             click(3, 4);
         else
             key(way.key, way.modifiers);
+        ModalMessages::settle();
         EXPECT_EQ(refusals, 1);
         EXPECT_EQ(grid->text(2, 2), u"12"_qs);
         EXPECT_EQ(grid->activeCol(), 2);
         EXPECT_EQ(grid->activeRow(), 2);
         EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(focused(), grid) << keyboardHolder().toStdString();
 
         type(u"13"_qs);
         key(Qt::Key_Tab);
         expectThirteenBetweenTheTexts();
+        EXPECT_EQ(first->text(), u"A000000010"_qs);
         EXPECT_EQ(grid->activeCol(), 3);
         key(Qt::Key_Escape);
     }
 
-    // Taken as the focus leaves the grid: no move ends that edit.
+    // Taken as the focus leaves the grid: no move ends that edit, and the
+    // keyboard comes back to the cell refused.
     grid->setActiveCell(2, 2);
     refusals = 0;
     type(u"bad"_qs);
     QTest::mouseClick(next, Qt::LeftButton);
+    ModalMessages::settle();
     EXPECT_EQ(refusals, 1);
-    QApplication::processEvents();
+    EXPECT_EQ(focused(), grid) << keyboardHolder().toStdString();
     click(3, 4);
     EXPECT_EQ(grid->activeCol(), 3);
     EXPECT_EQ(grid->activeRow(), 4);
 }
 
 // A message shown as the edit ends takes the focus from the editor, which
-// closes itself there: Tab then goes nowhere and opens no editor, and what is
-// typed after the message lands in the cell it named.
+// closes itself there: Tab then goes nowhere and opens no editor, the
+// keyboard comes back to the cell once the message is gone, and what is typed
+// after the message lands in the cell it named.
 TEST_F(GridTest, AMessageAsTheEditEndsKeepsTheCaretInItsCell)
 {
+    ModalMessages messages;
     QObject::connect(grid, &Grid::editModeChanged, grid, [&](int col, int row, bool editing, bool) {
         if (editing || grid->text(col, row) != u"bad")
             return;
-        QDialog box(window.get());
-        QTimer::singleShot(0, &box, [&box] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
-            box.accept();
-        });
-        box.exec();
+        MsgBox(u"数値ではありません"_qs, vbCritical);
     });
     int leaves = 0;
     QObject::connect(grid, &Grid::leaveCell, grid, [&](int, int, int, int, bool*) { ++leaves; });
@@ -464,14 +475,13 @@ TEST_F(GridTest, AMessageAsTheEditEndsKeepsTheCaretInItsCell)
     leaves = 0;
     type(u"bad"_qs);
     key(Qt::Key_Tab);
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ModalMessages::settle();
     EXPECT_EQ(leaves, 0);
     EXPECT_EQ(grid->activeCol(), 2);
     EXPECT_EQ(grid->activeRow(), 4);
     EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(focused(), grid) << keyboardHolder().toStdString();
 
-    grid->setFocus();
     type(u"good"_qs);
     key(Qt::Key_Tab);
     EXPECT_EQ(grid->text(2, 4), u"good"_qs);

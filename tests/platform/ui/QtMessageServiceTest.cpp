@@ -119,3 +119,34 @@ TEST(QtMessageService, EscapeAnswersCancelNoOrOk)
     // closes it with its first button.
     EXPECT_EQ(showAndAct(vbAbortRetryIgnore + vbDefaultButton3, pressEscape).result, vbAbort);
 }
+
+// A refusal that follows a question at once finds no window active, as the
+// desktop has not yet given the window its activation back: it stands over
+// the window the question stood over, not alone in a corner of the screen.
+TEST(QtMessageService, ABoxThatFollowsAnotherStandsOverTheSameWindow)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QList<QWidget*> owners;
+    const auto answer = [&owners] {
+        QTimer::singleShot(0, [&owners] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            owners << box->parentWidget();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    ui::QtMessageService service;
+    const msg::ScopedMessageService installed(&service);
+    answer();
+    EXPECT_EQ(MsgBox("保存しますか", vbYesNo), vbYes);
+    // Offscreen nothing activates the window again, as on a desktop before
+    // the window manager has.
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    answer();
+    EXPECT_EQ(MsgBox("数量が数値ではありません", vbCritical), vbOK);
+    EXPECT_EQ(owners, (QList<QWidget*>{&window, &window}));
+}
