@@ -38,7 +38,8 @@ TEST(PricelibGridMend, ABulkPriceIsMendedInItsCell)
         grid, messages, 6, 1,
         {{Tab, "abc", "T1の単価が数値ではありません", "26000", "26,000"},
          {ShiftTab, "1e15", "T1の単価が大きすぎます", "２６，５００", "26,500"},
-         {Down, "abc", "T1の単価が数値ではありません", "27000", "27,000"}});
+         {Down, "abc", "T1の単価が数値ではありません", "27000", "27,000"},
+         {Enter, "abc", "T1の単価が数値ではありません", "28000", "28,000"}});
     messages.answer(vbNo);
     window.cmdClose_Click();
 }

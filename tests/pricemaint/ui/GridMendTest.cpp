@@ -46,7 +46,8 @@ TEST(PricemaintGridMend, ANewPriceIsMendedInItsCell)
         grid, messages, frmVrkKisoIkkatuTankaRepl::ColNew, 1,
         {{Tab, "abc", "労務費「名称T0001」の新単価が数値ではありません", "19000", "19,000"},
          {ShiftTab, "1e15", "労務費「名称T0001」の新単価が大きすぎます", "１９，５００", "19,500"},
-         {Down, "abc", "労務費「名称T0001」の新単価が数値ではありません", "20000", "20,000"}});
+         {Down, "abc", "労務費「名称T0001」の新単価が数値ではありません", "20000", "20,000"},
+         {Enter, "abc", "労務費「名称T0001」の新単価が数値ではありません", "21000", "21,000"}});
     messages.answer(vbNo);
     window.close();
 }
