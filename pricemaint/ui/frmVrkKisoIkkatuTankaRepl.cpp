@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace kisoikkatu;
@@ -74,8 +75,15 @@ frmVrkKisoIkkatuTankaRepl::frmVrkKisoIkkatuTankaRepl(QWidget* parent) : FormDial
         optH[size_t(i)]->setObjectName(QStringLiteral("optH%1").arg(i));
         options->addWidget(optH[size_t(i)], 1, column);
         connect(optH[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optH_Click(i);
+            if (!on)
+                return;
+            if (refusedFor_ == optH[size_t(i)]) {
+                // The list whose price was refused stays in view to be mended.
+                const QSignalBlocker quiet(optH[size_t(current_)]);
+                optH[size_t(current_)]->setChecked(true);
+                return;
+            }
+            optH_Click(i);
         });
     }
 
@@ -232,10 +240,17 @@ bool frmVrkKisoIkkatuTankaRepl::takePrice(int list, int row, const QString& type
     const std::optional<QString> price = NormalisedPrice(typed);
     Grid::LoadingGuard loading(grid);
     if (!price) {
+        // Where the focus is going as the cell is left: to the grid itself
+        // for a key, to the control the user clicked otherwise.
+        QWidget* to = QApplication::focusWidget();
         ++refusals_;
         MsgBox(vb::TypedFigure::read(typed).refusal(newPriceOf(list, line)), vbExclamation,
                Caption);
         grid.setText(ColNew, row, line.newPrice);
+        if (to && to != &grid && !grid.isAncestorOf(to)) {
+            refusedFor_ = to;
+            QTimer::singleShot(0, this, [this] { refusedFor_ = nullptr; });
+        }
         return false;
     }
     line.newPrice = *price;
@@ -243,10 +258,18 @@ bool frmVrkKisoIkkatuTankaRepl::takePrice(int list, int row, const QString& type
     return true;
 }
 
+bool frmVrkKisoIkkatuTankaRepl::typedTaken(const QWidget* control)
+{
+    const int refused = refusals_;
+    ssT[size_t(current_)]->setEditMode(false);
+    return refusals_ == refused && refusedFor_ != control;
+}
+
 void frmVrkKisoIkkatuTankaRepl::cmdSearch_Click()
 {
+    if (!typedTaken(cmdSearch))
+        return;
     Grid& grid = *ssT[size_t(current_)];
-    grid.setEditMode(false);
     const int row = grid.activeRow();
     const List& lines = lists_[size_t(current_)];
     if (row < 1 || row > lines.size() || !search)
@@ -267,9 +290,7 @@ bool frmVrkKisoIkkatuTankaRepl::queryUnload()
 {
     // What is still being typed counts as typed; what is refused keeps the
     // window open for the user to mend, rather than vanish with it.
-    const int refused = refusals_;
-    ssT[size_t(current_)]->setEditMode(false);
-    if (refusals_ != refused)
+    if (!typedTaken(cmdOK))
         return false;
     if (!changed_ || !sekkei) {
         status_ = 7;

@@ -410,6 +410,10 @@ bool frmVrkSekou::checkHeader()
     // nor a 基準数量 of 0 as 1.
     if (!figureLeft(txtKSuryo) || !figureLeft(txtSuryoDay))
         return false;
+    // 単価 follows the 基準数量 just read, as leaving the box makes it: the
+    // command copies it into the price, and 単価表印刷 prints it without a
+    // recalculation.
+    showUnitPrice();
     if (txtTani->text().isEmpty())
         return refuse(QStringLiteral("単位を入力して下さい"), txtTani);
     return true;

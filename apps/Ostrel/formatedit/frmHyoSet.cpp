@@ -11,6 +11,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -139,15 +141,15 @@ void frmHyoSet::buildWindow()
     connect(grdItem, &Grid::changed, this, &frmHyoSet::cellChanged);
     connect(grdItem, &Grid::buttonClicked, this, &frmHyoSet::fontClicked);
 
-    auto* reset = new QPushButton(QStringLiteral("項目幅初期設定"), items);
+    auto* reset = cmdReset = new QPushButton(QStringLiteral("項目幅初期設定"), items);
     reset->setObjectName(QStringLiteral("cmdReset"));
     reset->setAutoDefault(false);
-    auto* up = new QPushButton(items);
+    auto* up = cmdUp = new QPushButton(items);
     up->setObjectName(QStringLiteral("cmdUp"));
     up->setIcon(QIcon(QStringLiteral(":/formatedit/arrow_up.svg")));
     up->setIconSize(QSize(20, 20));
     up->setAutoDefault(false);
-    auto* down = new QPushButton(items);
+    auto* down = cmdDown = new QPushButton(items);
     down->setObjectName(QStringLiteral("cmdDown"));
     down->setIcon(QIcon(QStringLiteral(":/formatedit/arrow_down.svg")));
     down->setIconSize(QSize(20, 20));
@@ -270,7 +272,7 @@ void frmHyoSet::buildWindow()
     totalLayout->addWidget(fraSpacing);
     connect(totalGroup, &QButtonGroup::idClicked, this, &frmHyoSet::totalKindChosen);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = cmdOK = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
@@ -354,8 +356,11 @@ void frmHyoSet::showRow(int b)
     grdItem->setChecked(ColLower, b, r.lower);
 }
 
-void frmHyoSet::refuse(HyoSetModel::Refusal refusal)
+bool frmHyoSet::refuse(HyoSetModel::Refusal refusal)
 {
+    // The focus is going to the grid itself for a key, to the control the
+    // user clicked otherwise.
+    QWidget* to = QApplication::focusWidget();
     switch (refusal) {
     case HyoSetModel::Refusal::LowerNotHere:
         MsgBox(QStringLiteral("ここには下段表示を設定できません。"), vbCritical, kTitle);
@@ -367,8 +372,22 @@ void frmHyoSet::refuse(HyoSetModel::Refusal refusal)
         MsgBox(QStringLiteral("下段表示のため移動できません。"), vbCritical, kTitle);
         break;
     case HyoSetModel::Refusal::None:
-        break;
+        return false;
     }
+    ++refusals_;
+    if (to && to != grdItem && !grdItem->isAncestorOf(to)) {
+        refusedFor_ = to;
+        QTimer::singleShot(0, this, [this] { refusedFor_ = nullptr; });
+    }
+    return true;
+}
+
+bool frmHyoSet::typedTaken(const QObject* control)
+{
+    const int refused = refusals_;
+    if (grdItem->isEditing())
+        grdItem->setEditMode(false);
+    return refusals_ == refused && refusedFor_ != control;
 }
 
 void frmHyoSet::cellChanged(int col, int row)
@@ -378,14 +397,20 @@ void frmHyoSet::cellChanged(int col, int row)
     if (col == ColShown) {
         model_.row(row).displayName = grdItem->text(ColShown, row);
     } else if (col == ColLower) {
-        refuse(model_.setLower(row, grdItem->isChecked(ColLower, row)));
+        const bool refused = refuse(model_.setLower(row, grdItem->isChecked(ColLower, row)));
         for (int b = 1; b <= HyoSetModel::kRows; ++b)
             showRow(b);
+        if (refused)
+            grdItem->setActiveCell(ColLower, row);
     } else if (col == ColWidth) {
-        refuse(model_.setWidth(row, wholeNumber(grdItem->text(ColWidth, row))));
+        const bool refused =
+            refuse(model_.setWidth(row, wholeNumber(grdItem->text(ColWidth, row))));
         showRow(row);
         if (row < HyoSetModel::kRows)
             showRow(row + 1);
+        // The caret stays on the line whose width the user was typing.
+        if (refused)
+            grdItem->setActiveCell(ColWidth, row);
     }
 }
 
@@ -410,6 +435,8 @@ void frmHyoSet::totalKindChosen(int kind)
 
 void frmHyoSet::resetWidths()
 {
+    if (!typedTaken(cmdReset))
+        return;
     model_.resetWidths();
     for (int b = 1; b <= HyoSetModel::kRows; ++b)
         showRow(b);
@@ -417,6 +444,8 @@ void frmHyoSet::resetWidths()
 
 void frmHyoSet::moveDown()
 {
+    if (!typedTaken(cmdDown))
+        return;
     const int b = grdItem->activeRow();
     if (b < 1)
         return;
@@ -430,6 +459,8 @@ void frmHyoSet::moveDown()
 
 void frmHyoSet::moveUp()
 {
+    if (!typedTaken(cmdUp))
+        return;
     const int b = grdItem->activeRow();
     if (b < 1)
         return;
@@ -443,9 +474,10 @@ void frmHyoSet::moveUp()
 
 void frmHyoSet::accept()
 {
-    // An edit still open in the grid counts.
-    if (grdItem->isEditing())
-        grdItem->setEditMode(false);
+    // An edit still open in the grid counts; one refused keeps the dialog
+    // open.
+    if (!typedTaken(cmdOK))
+        return;
     // Every box is read again from what it holds, a figure typed and not
     // left included; one that cannot be read keeps the dialog open.
     if (!figures_->takeAll())

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -50,7 +51,12 @@ private:
     void cellChanged(int col, int row);
     void fontClicked(int col, int row);
     void totalKindChosen(int kind);
-    void refuse(HyoSetModel::Refusal refusal);
+    // Says why a change of the grid was refused; false for none.
+    bool refuse(HyoSetModel::Refusal refusal);
+    // Takes the width still being typed, as leaving its cell does; false
+    // when it is refused, here or as control took the focus from the cell:
+    // the command of control then does nothing else.
+    [[nodiscard]] bool typedTaken(const QObject* control);
     void accept() override;
 
     FmtRecord& fmt_;
@@ -58,6 +64,11 @@ private:
     HyoSetModel model_;
     qint32 background_ = 0;
     bool loading_ = true;
+    // Changes of the grid refused so far, and the control the focus went to
+    // as the last one was, until the event loop runs again: the click that
+    // brought the refusal.
+    int refusals_ = 0;
+    QPointer<QWidget> refusedFor_;
 
     Grid* grdItem = nullptr;
     QLineEdit* txtRows = nullptr;
@@ -67,6 +78,10 @@ private:
     QRadioButton* optBack[2] = {};
     QPushButton* picBack = nullptr;
     QPushButton* cmdBack = nullptr;
+    QPushButton* cmdReset = nullptr;
+    QPushButton* cmdUp = nullptr;
+    QPushButton* cmdDown = nullptr;
+    QPushButton* cmdOK = nullptr;
     QRadioButton* optTotal[3] = {};
     QGroupBox* fraSpacing = nullptr;
     QRadioButton* optSpacing[3] = {};

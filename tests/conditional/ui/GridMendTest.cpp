@@ -7,6 +7,7 @@
 #include "platform/vb/TypedFigure.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 // A namespace of its own: the sources of a unity batch share one anonymous
@@ -51,6 +52,69 @@ TEST_F(SusikiGridMend, AValueIsMendedInItsCell)
     for (const WayOut& way : {Tab, ShiftTab, Enter})
         expectTheMendLandsInTheRefusedCell(*dialog.grdData, messages, 2, 1, way, tooLarge, refusal,
                                            QStringLiteral("１，２３４"), QStringLiteral("1234"));
+    dialog.cmdCancel_Click();
+}
+
+// A value refused as a button takes the focus from its cell stops what that
+// click was to do: OK asks nothing, 項目変更 does not close, a move moves
+// nothing, and none names the value a second time. The keyboard is back in
+// the cell, where the value typed next mends it. OK asked to save and named
+// the value again.
+TEST_F(SusikiGridMend, AClickThatRefusesAValueDoesNothingElse)
+{
+    using Suchisiki::Cur;
+    Suchisiki::NewSusiki("土工", "", "", "", 2);
+    Cur.title = "土量表";
+    Cur.rowCount = 2;
+    Cur.columnCount = 3;
+    Cur.rowTitles = {QStringLiteral("行1"), QStringLiteral("行2")};
+    Cur.columnTitles = {QStringLiteral("列1"), QStringLiteral("列2"), QStringLiteral("列3")};
+    Cur.resizeCells();
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            Cur.setCell(r, c, 1, QString::number(10 * r + c));
+    Suchisiki::Mode = "0";
+    ASSERT_EQ(Suchisiki::WriteSusiki(path_), 0);
+    ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
+    Suchisiki::Mode = "2";
+    Suchisiki::Changed = false;
+    ModalMessages messages;
+    frmSusikiInp dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Grid& grid = *dialog.grdData;
+
+    const QString refusal = vb::TooLargeMessage(QStringLiteral("「行1」「列2」の値"));
+    const struct
+    {
+        const char* name;
+        QPushButton* button;
+    } clicks[] = {{"OK", dialog.cmdOK}, {"項目変更", dialog.cmdBack}, {"→", dialog.cmdMove[1]}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
+        click(grid, 2, 1);
+        const QList<QStringList> before = textsOf(grid);
+        type(QStringLiteral("1234567890123456"));
+        messages.clear();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(messages.lastPrompt(), refusal);
+        EXPECT_TRUE(dialog.isVisible());
+        QList<QStringList> after = textsOf(grid);
+        EXPECT_EQ(after[0][1], u"1234567890123456") << "kept as typed";
+        after[0][1] = before[0][1];
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(grid.activeCol(), 2);
+        EXPECT_EQ(grid.activeRow(), 1);
+        EXPECT_TRUE(keyboardInGrid(grid))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+        type(QStringLiteral("12"));
+        leave(Enter);
+        EXPECT_EQ(grid.text(2, 1), u"12");
+    }
+    messages.answer(vbOK);
     dialog.cmdCancel_Click();
 }
 

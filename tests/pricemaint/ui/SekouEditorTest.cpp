@@ -3,6 +3,7 @@
 #include "CutTexts.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
+#include "ModalMessages.h"
 #include "OnScreen.h"
 #include "PlainTexts.h"
 #include "ProgramState.h"
@@ -10,13 +11,20 @@
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkTanka.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
+#include "designprint/core/VrkPrtParam.h"
+#include "designprint/core/VrkPrtSub.h"
+#include "designprint/gui/VrkPrtSekkeisyo.h"
+#include "designprint/ui/frmVrkPrtTankahyo.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
+#include "report/core/OstrelSub.h"
+#include "report/gui/MakeMeta.h"
 #include "tests/job/core/StoredWindowSize.h"
+#include "tools/vrkfmtgen/ShippedFormats.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -599,6 +607,120 @@ TEST_F(SekouEditorTest, EveryCommandThatTakesTheHeaderRefusesABaseQuantityOfZero
         form->close();
         EXPECT_EQ(form->Status, 7);
     }
+}
+
+// 単価表印刷 as the user meets it: the pages the print window records for the
+// price handed over, on the shipped upright format. The keyboard is watched
+// through the programs' own message box.
+class SekouPrintTest : public SekouEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        SekouEditorTest::SetUp();
+        gFmt = ShippedFormats::upright();
+        windows.add(SekkeiWindows::Id::frmVrkPrtTankahyo,
+                    [this](QWidget*, SekkeiWindows::Call& call) {
+                        ++prints;
+                        const CVrkSekouTan* tan = nullptr;
+                        EXPECT_EQ(VrkPrtSub::SekouTanByKey(call.sekkei->Sekkeikubun, *call.sekkei,
+                                                           call.dataKey, tan),
+                                  0);
+                        const PrtSekkeiParam request = frmVrkPrtTankahyo::BuildRequest(
+                            2, *call.sekkei, tan, call.dataKey, QString(), PrtSekkeiParam());
+                        VrkPrtSekkeisyo::Pages pages;
+                        EXPECT_EQ(VrkPrtSekkeisyo::RecordPages(*call.sekkei, request, pages), 0);
+                        printed.clear();
+                        for (const auto& page : pages) {
+                            for (const MakeMeta::Op& op : page->ops()) {
+                                if (op.kind == MakeMeta::Op::Kind::Text)
+                                    printed << op.text;
+                            }
+                        }
+                        return 0;
+                    });
+    }
+
+    void TearDown() override { gFmt = FmtRecord(); }
+
+    // 基準数量 typed over and not left, as the user goes straight to the menu.
+    std::unique_ptr<frmVrkSekou> typedAndPrinted(const QString& base)
+    {
+        auto form = open(1);
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->txtKSuryo->setFocus();
+        form->txtKSuryo->selectAll();
+        QTest::keyClick(form->txtKSuryo, Qt::Key_Delete);
+        formtesting::typeText(form->txtKSuryo, base);
+        form->mnuFilePrint->trigger();
+        ModalMessages::settle();
+        return form;
+    }
+
+    // The figure printed beside a totals label.
+    [[nodiscard]] QString printedBeside(const QString& label) const
+    {
+        const qsizetype at = printed.indexOf(label);
+        return at < 0 ? QStringLiteral("(no %1)").arg(label) : printed.value(at + 1);
+    }
+
+    ModalMessages modal;
+    int prints = 0;
+    QStringList printed;
+};
+
+// 単価表印刷 takes 基準数量 as the box holds it, typed and not left, and prints
+// the unit price that follows from it, the one the job gets at 閉じる → はい:
+// it printed the new quantity beside the old price.
+TEST_F(SekouPrintTest, ThePrintShowsTheUnitPriceOfTheBaseQuantityTyped)
+{
+    auto form = typedAndPrinted(QStringLiteral("５"));
+    EXPECT_EQ(modal.count(), 0) << modal.lastPrompt().toStdString();
+    ASSERT_EQ(prints, 1);
+    // 700 yen of rows for 5 m3.
+    EXPECT_EQ(printedBeside(QStringLiteral("合 計 金 額")), u"700");
+    EXPECT_EQ(printedBeside(QStringLiteral("5m3当たり単価")), u"140")
+        << printed.join(u'|').toStdString();
+    EXPECT_EQ(form->txtKSuryo->text(), u"5");
+    EXPECT_EQ(form->lblKTanka->text(), u"140");
+
+    modal.answer(vbYes);
+    form->close();
+    ModalMessages::settle();
+    ASSERT_EQ(form->Status, 6);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, u"5");
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.tanka, u"140") << "the job gets the price printed";
+}
+
+// A 基準数量 the print cannot take stops it: nothing is printed, the box is
+// named, and the keyboard is back in it to mend what was typed.
+TEST_F(SekouPrintTest, ABaseQuantityRefusedAtThePrintPrintsNothing)
+{
+    const struct
+    {
+        const char* typed;
+        const char16_t* refusal;
+    } cases[] = {{"0", u"基準数量に 0 は指定できません"},
+                 {"abc", u"基準数量が数値ではありません"},
+                 {"", u"数量を入力して下さい"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        modal.clear();
+        prints = 0;
+        auto form = typedAndPrinted(QString::fromLatin1(c.typed));
+        EXPECT_EQ(prints, 0);
+        EXPECT_EQ(modal.lastPrompt(), QString::fromUtf16(c.refusal));
+        EXPECT_EQ(modal.count(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), form->txtKSuryo) << keyboardHolder().toStdString();
+        EXPECT_EQ(form->txtKSuryo->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(form->lblKTanka->text(), u"700") << "the price shown stays";
+        modal.answer(vbNo);
+        form->close();
+        ModalMessages::settle();
+        EXPECT_EQ(form->Status, 7);
+    }
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, u"1");
 }
 
 TEST_F(SekouEditorTest, TheUnitPriceEditorStandsStillOverTenMaximisedClosings)

@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
+#include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "apps/Ostrel/formatedit/HyoSetModel.h"
 #include "apps/Ostrel/formatedit/frmHyoSet.h"
@@ -9,11 +10,15 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using formtesting::child;
 using formtesting::click;
@@ -253,6 +258,80 @@ TEST_F(HyoSetDialog, CancelChangesNothing)
     EXPECT_EQ(fmt.HyoSet2.Gyosu, before.HyoSet2.Gyosu);
     EXPECT_EQ(fmt.HyoSet2.GoukeiGyoStyle, before.HyoSet2.GoukeiGyoStyle);
     EXPECT_EQ(fmt.HyoSet1[0].KoumokuHaba, 10);
+}
+
+// The width of a lower line is refused where it is typed, however the cell
+// is left: the caret and the keyboard stay in the cell, showing the width it
+// takes from the line above, and the click that left it does nothing else.
+// OK closed the dialog after the message, 項目幅初期設定 reset every width,
+// and Tab went on to the next cell.
+TEST_F(HyoSetDialog, AWidthRefusedOnALowerLineStopsTheClickThatLeftIt)
+{
+    ModalMessages modal;
+    // 規格 under 名称, as wide as it.
+    fmt.HyoSet1[1].GedanHyouji = true;
+    fmt.HyoSet1[1].HyoujiJun = 1;
+    fmt.HyoSet1[1].KoumokuHaba = 10;
+    for (std::size_t i = 2; i < 8; ++i)
+        fmt.HyoSet1[i].HyoujiJun = int(i);
+    const FmtRecord stored = fmt;
+    frmPropertySet properties(session);
+    frmHyoSet dialog(fmt, properties);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Grid& grid = *dialog.grid();
+    constexpr int Width = 8;
+    ASSERT_TRUE(grid.isChecked(9, 2));
+    ASSERT_EQ(grid.text(Width, 2), u"10");
+    const struct
+    {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Tab",
+         [] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+        {"OK",
+         [&] {
+             QTest::mouseClick(child<QPushButton>(&dialog, "cmdOK"), Qt::LeftButton);
+         }},
+        {"項目幅初期設定",
+         [&] {
+             QTest::mouseClick(child<QPushButton>(&dialog, "cmdReset"), Qt::LeftButton);
+         }},
+        {"↓",
+         [&] {
+             QTest::mouseClick(child<QPushButton>(&dialog, "cmdDown"), Qt::LeftButton);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QModelIndex cell = grid.gridModel()->index(1, Width - 1);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        ModalMessages::settle();
+        for (const QChar c : QStringLiteral("30"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        modal.clear();
+        way.leave();
+        ModalMessages::settle();
+        EXPECT_EQ(modal.count(), 1) << modal.lastPrompt().toStdString();
+        EXPECT_EQ(modal.lastPrompt(), u"幅の変更はできません。");
+        EXPECT_TRUE(dialog.isVisible());
+        for (int b = 1; b <= HyoSetModel::kRows; ++b)
+            EXPECT_EQ(grid.text(Width, b),
+                      QString::number(stored.HyoSet1[std::size_t(b - 1)].KoumokuHaba))
+                << b;
+        EXPECT_EQ(grid.text(2, 2), u"規格") << "no line moved";
+        EXPECT_EQ(grid.activeRow(), 2);
+        EXPECT_EQ(grid.activeCol(), Width);
+        const QWidget* holder = QApplication::focusWidget();
+        EXPECT_TRUE(holder && (holder == &grid || grid.isAncestorOf(holder)))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+    }
+    click(&dialog, "cmdCancel");
 }
 
 TEST(HyoSetStyle, OptionsMapToTheTotalStyle)

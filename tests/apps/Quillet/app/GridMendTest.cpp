@@ -8,6 +8,7 @@
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,55 @@ TEST(QuilletGridMend, AWageRatioIsMendedInItsCell)
     EXPECT_TRUE(window.isChanged());
     messages.answer(vbNo);
     window.cmdClose_Click();
+}
+
+// A ratio refused as 閉じる takes the focus from its cell stops the close:
+// neither the question about saving nor the window's closing follows, and
+// the keyboard is back in the cell to mend it. The window closed, or asked to
+// save the ratios as they were.
+TEST(QuilletGridMend, AClickOnCloseThatRefusesARatioDoesNothingElse)
+{
+    ProgramState state;
+    JKTEditCom::CurCorvanFol = state.folders().workDir();
+    QString error;
+    const db::Database db =
+        CorvanFixture::make(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
+                            {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
+                            VrkDBIO::SharedPassword(), error);
+    ASSERT_TRUE(db.isOpen()) << error.toStdString();
+    ModalMessages messages;
+    frmWarimasi window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_GE(window.ss->maxRows(), 2);
+    const QString stored = window.ss->text(3, 2);
+    // Unchanged, and changed by a ratio taken before.
+    for (const bool changedBefore : {false, true}) {
+        SCOPED_TRACE(changedBefore ? "changed before" : "unchanged");
+        if (changedBefore) {
+            click(*window.ss, 3, 1);
+            type(QStringLiteral("0.5"));
+            leave(Enter);
+            ASSERT_TRUE(window.isChanged());
+        }
+        click(*window.ss, 3, 2);
+        type(QStringLiteral("2"));
+        messages.clear();
+        QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(messages.lastPrompt().startsWith(u"割増対象賃金比が範囲外です（0～1）"))
+            << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.ss->text(3, 2), stored);
+        EXPECT_EQ(window.ss->activeRow(), 2);
+        EXPECT_TRUE(keyboardInGrid(*window.ss))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+    }
+    messages.answer(vbNo);
+    window.cmdClose_Click();
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace quilletappmend

@@ -4,7 +4,10 @@
 #include "apps/Quillet/editor/frmJKTEdit.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 // A namespace of its own: the sources of a unity batch share one anonymous
 // namespace.
@@ -31,6 +34,65 @@ TEST_F(QuilletEditorGridMend, ARateIsMendedInItsCell)
                                        {{Tab, "-", refusal, "10", "10"},
                                         {ShiftTab, ".", refusal, "12.5", "12.5"},
                                         {Down, "-.", refusal, "5", "5"}});
+}
+
+// A 諸雑費率 refused as a command's button takes the focus from its cell
+// stops what that click was to do: no row dialog, no question, no move, no
+// method-condition dialog, no close. The keyboard is back in the cell, where
+// the rate typed next mends it. Each went on with the rate refused.
+TEST_F(QuilletEditorGridMend, AClickThatRefusesARateDoesNothingElse)
+{
+    ModalMessages messages;
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 2)), 0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Grid& grid = *window.ssT;
+    ASSERT_GE(grid.maxRows(), 3);
+    // Any dialog a command opens is named and closed.
+    QStringList opened;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog != &window && !qobject_cast<QMessageBox*>(dialog)) {
+            opened << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    watch.start(5);
+    const struct
+    {
+        const char* name;
+        QPushButton* button;
+    } clicks[] = {{"追加", window.cmdT[0]},          {"修正", window.cmdT[2]},
+                  {"削除", window.cmdT[3]},          {"↓", window.cmdT[5]},
+                  {"設定変更", window.cmdKohoJoken}, {"閉じる", window.cmdClose}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
+        click(grid, 7, 2);
+        const QList<QStringList> before = textsOf(grid);
+        type(QStringLiteral("-"));
+        messages.clear();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(messages.lastPrompt(), u"2行目の諸雑費率が数値ではありません");
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_TRUE(window.isVisible());
+        QList<QStringList> after = textsOf(grid);
+        EXPECT_EQ(after[1][6], u"-") << "kept as typed";
+        after[1][6] = before[1][6];
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(grid.activeRow(), 2);
+        EXPECT_EQ(grid.activeCol(), 7);
+        EXPECT_TRUE(keyboardInGrid(grid))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+        type(QStringLiteral("10"));
+        leave(Enter);
+        EXPECT_EQ(grid.text(7, 2), u"10");
+        opened.clear();
+    }
 }
 
 } // namespace quilleteditormend
