@@ -26,7 +26,8 @@ namespace ui {
 // what is typed next mends it. It comes from the event loop, once the focus
 // change under way (the Tab, the click elsewhere) and the message box's
 // closing have ended: the message box took the keyboard, and the window,
-// active again, would give it to the control the user was leaving for.
+// active again, would give it to the control the user was leaving for. The
+// click that took the focus from the box, if one did, does nothing else.
 void giveKeyboardBack(QWidget* box);
 
 } // namespace ui

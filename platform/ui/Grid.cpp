@@ -783,6 +783,11 @@ void Grid::moveCaret(const QModelIndex& target)
 void Grid::keepCaret()
 {
     m_keptCell = m_takenIndex;
+    // The edit was taken as a click on another control took the focus: that
+    // click does nothing else.
+    if (m_takenFor && m_takenFor != this && !isAncestorOf(m_takenFor) &&
+        m_takenFor->window() == window())
+        ui::holdClick(m_takenFor);
     // Only the move that ends this edit stays: it comes in the same event
     // (the key, or the click that took the focus from the editor), and the
     // user's next move, once the event loop has the control again, is free.
@@ -818,6 +823,13 @@ void Grid::takeKeyboardBack()
     // another control.
     m_focusFromEditor = true;
     ui::giveKeyboardTo(this);
+}
+
+bool Grid::takeEdit()
+{
+    const int kept = m_keptCount;
+    setEditMode(false);
+    return m_keptCount == kept;
 }
 
 bool Grid::caretKept()
@@ -934,6 +946,7 @@ void Grid::commitData(QWidget* editor)
         return;
     }
     const QScopedValueRollback taking(m_takenIndex, QPersistentModelIndex(m_editIndex));
+    const QScopedValueRollback takenFor(m_takenFor, QPointer<QWidget>(QApplication::focusWidget()));
     QTableView::commitData(editor);
 }
 
@@ -949,6 +962,8 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
         if (!isLoading()) {
             m_endingEditor = editor;
             const QScopedValueRollback taking(m_takenIndex, QPersistentModelIndex(m_editIndex));
+            const QScopedValueRollback takenFor(m_takenFor,
+                                                QPointer<QWidget>(QApplication::focusWidget()));
             emit editModeChanged(col, row, false, changeMade);
             // A message shown there took the focus, and the editor, losing
             // it, has closed itself: the caret stays, as with any refusal.

@@ -226,6 +226,10 @@ public:
     void setOperationMode(OperationMode mode);
     [[nodiscard]] bool isEditing() const { return m_editor != nullptr; }
     void setEditMode(bool on);
+    // Takes the text being typed in a cell, as leaving the cell takes it;
+    // false when a handler refused it (keeping the caret in the cell), and a
+    // command that stores the grid then does nothing else.
+    [[nodiscard]] bool takeEdit();
     // The open editor (for input-method settings), or null.
     [[nodiscard]] QWidget* activeEditor() const;
     [[nodiscard]] EnterAction enterAction() const { return m_enterAction; }
@@ -325,6 +329,9 @@ private:
     // the one a handler kept the caret in then.
     QPersistentModelIndex m_takenIndex;
     QPersistentModelIndex m_keptCell;
+    // Where the focus was going as that edit was taken: the control clicked,
+    // when it took the focus from the editor.
+    QPointer<QWidget> m_takenFor;
     int m_keptCount = 0;
     QModelIndex m_editIndex;
     QString m_editOriginal;

@@ -1,12 +1,38 @@
 #include "platform/ui/KeyboardBack.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
 namespace {
 
 bool gGivingBack = false;
+
+class ClickHold final : public QObject
+{
+public:
+    explicit ClickHold(QWidget* control) : QObject(control)
+    {
+        control->installEventFilter(this);
+        QTimer::singleShot(0, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
 
 } // namespace
 
@@ -19,6 +45,12 @@ void giveKeyboardTo(QWidget* target)
 bool isGivingKeyboardBack()
 {
     return gGivingBack;
+}
+
+void holdClick(QWidget* control)
+{
+    if (control)
+        new ClickHold(control);
 }
 
 } // namespace ui

@@ -134,15 +134,16 @@ int ModalMessages::show(const msg::Message& message)
 void ModalMessages::settle()
 {
     QApplication::processEvents();
-    if (gReturnTo) {
-        (void)QTest::qWaitFor(
-            [] {
-                return !gReturnTo || !gReturnTo->isVisible() || gReturnTo->isActiveWindow() ||
-                       boxOpen();
-            },
-            kWaitMs);
-        if (gReturnTo && gReturnTo->isActiveWindow())
-            gReturnTo = nullptr;
+    const auto settled = [] {
+        return !gReturnTo || !gReturnTo->isVisible() || gReturnTo->isActiveWindow() || boxOpen();
+    };
+    if (!QTest::qWaitFor(settled, kWaitMs) && gReturnTo) {
+        // A window manager on a loaded machine may be slow to hand the
+        // activation back, or may leave it; the user would click the window.
+        gReturnTo->activateWindow();
+        (void)QTest::qWaitFor(settled, kWaitMs);
     }
+    if (gReturnTo && gReturnTo->isActiveWindow())
+        gReturnTo = nullptr;
     QApplication::processEvents();
 }
