@@ -193,7 +193,10 @@ TEST_F(RowEditorTest, BasicReferenceMovesTheTotalIntoItsItem)
     });
     editor.exec();
     ASSERT_EQ(editor.RtStatus, 1);
-    EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"", "", "37", "", ""}));
+    // The row's amount as the calculation stores it: the price read in whole
+    // yen, 19, times 2.
+    EXPECT_EQ(editor.gyou.total, QStringLiteral("38"));
+    EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"", "", "38", "", ""}));
 }
 
 TEST_F(RowEditorTest, ReferringToItsOwnUnitPriceIsRefused)
