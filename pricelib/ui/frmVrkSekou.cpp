@@ -861,7 +861,11 @@ void frmVrkSekou::cmdOK_Click()
 
 void frmVrkSekou::mnuStanPrt_Click()
 {
-    // The price as the window shows it, with the rows it holds.
+    // The price as the window shows it, with the rows it holds: the header's
+    // figures taken first, as a store takes them, and 単価 with them. Ctrl+P
+    // leaves no box.
+    if (!headerFiguresHold())
+        return;
     CSekou shown = dat;
     shown.gyo.clear();
     GetData(shown);

@@ -10,6 +10,7 @@
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/VrkSqlFunc.h"
 #include "pricelib/ui/LibraryEditors.h"
+#include "pricelib/ui/frmVrkPrtSekoTan.h"
 #include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <QComboBox>
@@ -1069,6 +1070,55 @@ TEST_F(ShippedSekouTest, BaseQuantityIsFormedByTheSettingsTheCalculationReadsItW
         EXPECT_EQ(w.dat.amount, QString::fromLatin1(c.shown));
         EXPECT_EQ(w.dat.tanka, QString::fromLatin1(c.price));
     }
+}
+
+// 現施工単価印刷 prints the header as the window shows it: it takes 基準数量
+// first, as OK does, where Ctrl+P, which leaves no box, printed the figure
+// typed beside the 単価 of the one before it, or a figure the window refuses.
+TEST_F(ShippedSekouTest, PrintTakesTheBaseQuantityFirst)
+{
+    frmVrkSekou w;
+    open(w, concrete());
+    auto* amount = child<QLineEdit>(&w, "txtAmount");
+    const auto typeOnly = [amount](const QString& text) {
+        amount->setFocus(Qt::MouseFocusReason);
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Delete);
+        formtesting::typeText(amount, text);
+    };
+    // The print window, once open, is noted with what it was handed and
+    // closed.
+    int printOpened = 0;
+    CSekou printed;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* print = qobject_cast<Melwick::frmVrkPrtSekoTan*>(QApplication::activeModalWidget());
+        if (!print)
+            return;
+        ++printOpened;
+        if (print->dat)
+            printed = *print->dat;
+        print->close();
+    });
+    watch.start(10);
+
+    typeOnly(QStringLiteral("0"));
+    QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
+    ModalMessages::settle();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量に 0 は指定できません"));
+    EXPECT_EQ(printOpened, 0);
+    EXPECT_TRUE(amount->hasFocus()) << keyboardHolder().toStdString();
+
+    typeOnly(QStringLiteral("２０"));
+    QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
+    ModalMessages::settle();
+    EXPECT_EQ(printOpened, 1);
+    EXPECT_EQ(printed.amount, QStringLiteral("20"));
+    // 236,190 ÷ 20 = 11,809.5, to four figures.
+    EXPECT_EQ(printed.tanka, QStringLiteral("11,800"));
+    EXPECT_EQ(printed.total, QStringLiteral("236,190"));
+    w.RtStatus = 1;
+    w.close();
 }
 
 // 行編集 showed a row's 合計 worked out its own way, and the calculation
