@@ -1177,4 +1177,44 @@ TEST_F(ShippedSekouTest, RowEditorShowsTheQuantityAndAmountTheCalculationStores)
     }
 }
 
+// After a refusal the keyboard is back in the box refused, whatever the
+// message box did with it, so that what is typed next mends it: a figure
+// refused where its box is left by Tab, and a box OK refuses, which hands
+// nothing back.
+TEST_F(ShippedSekouTest, AfterARefusalTheKeyboardIsInTheRefusedBox)
+{
+    const struct
+    {
+        const char* box;
+        const char* typed;
+        bool byOk;
+        const char* refusal;
+    } cases[] = {
+        {"txtAmount", "abc", false, "基準数量が数値ではありません"},
+        {"txtAmount", "0", false, "基準数量に 0 は指定できません"},
+        {"txtSekouRyou", "abc", false, "日当たり施工量が数値ではありません"},
+        {"txtName", "", true, "名称を入力して下さい"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.byOk ? " at OK" : " at Tab"));
+        frmVrkSekou w;
+        open(w, concrete());
+        auto* box = child<QLineEdit>(&w, c.box);
+        editortesting::retype(box, QString::fromUtf8(c.typed));
+        messages.clear();
+        if (c.byOk)
+            press(&w, "cmdOK");
+        else
+            QTest::keyClick(box, Qt::Key_Tab);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(QApplication::focusWidget(), box) << keyboardHolder().toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.RtStatus, 0);
+        w.RtStatus = 1;
+        w.close();
+    }
+}
+
 } // namespace
