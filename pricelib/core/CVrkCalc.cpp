@@ -190,25 +190,47 @@ FigureFault faultOf(const QString& field, const Read& value)
     return value ? FigureFault() : FigureFault{field, value.error()};
 }
 
+// The quantity and the amount of a row as it reads them from its quantity
+// and unit price; the figure that fails otherwise.
+FigureFault productOf(const QString& quantity, const QString& price, const CVrkKitei& kit,
+                      Currency& q, Currency& amount)
+{
+    const Read counted = quantityOf(quantity, kit);
+    if (!counted)
+        return faultOf(Suryo, counted);
+    const Read p = readAs(price, kit.FmtTInp);
+    if (!p)
+        return faultOf(Tanka, p);
+    const Read product = wholeOf(times(counted.value(), p.value()));
+    if (!product)
+        return faultOf(Kingaku, product);
+    q = counted.value();
+    amount = product.value();
+    return {};
+}
+
 // The amount of a row from its quantity and unit price. A product of 0
 // leaves a typed amount alone when the quantity is empty (a lump row); a
 // quantity that reads as 0 makes the amount 0.
 FigureFault applyRowAmount(CGyo& row, const CVrkKitei& kit)
 {
-    const Read q = quantityOf(row.amount, kit);
-    if (!q)
-        return faultOf(Suryo, q);
-    const Read p = readAs(row.tanka, kit.FmtTInp);
-    if (!p)
-        return faultOf(Tanka, p);
-    const Read amount = wholeOf(times(q.value(), p.value()));
-    if (!amount)
-        return faultOf(Kingaku, amount);
-    if (!amount.value().isZero())
-        row.total = kit.FormatK(vb::CStr(amount.value()));
-    else if (q.value().isZero() && !vb::Trim(row.amount).isEmpty())
+    Currency q;
+    Currency amount;
+    if (const FigureFault fault = productOf(row.amount, row.tanka, kit, q, amount))
+        return fault;
+    if (!amount.isZero())
+        row.total = kit.FormatK(vb::CStr(amount));
+    else if (q.isZero() && !vb::Trim(row.amount).isEmpty())
         row.total = kit.FormatK(QStringLiteral("0"));
     return {};
+}
+
+// The header's unit price: the total divided by the base quantity, cut to
+// the significant digits of FormatTT. A base quantity below 1 raises it above
+// the total.
+QString unitPriceText(Currency total, double base, const CVrkKitei& kit)
+{
+    return kit.FormatTT(vb::CStr(total.toDouble() / base));
 }
 
 // A row's cost items from the construction unit price it refers to: each of
@@ -282,6 +304,40 @@ QString CVrkCalc::baseQuantityRefusal(const QString& kept, const QString& what)
     if (figure.currency().isZero())
         return what + QStringLiteral("に 0 は指定できません");
     return {};
+}
+
+vb::Result<QString> CVrkCalc::quantityKept(const QString& quantity, const CVrkKitei& kit)
+{
+    const Read value = quantityOf(quantity, kit);
+    if (!value)
+        return value.error();
+    return kit.FormatS(vb::CStr(value.value()));
+}
+
+vb::Result<Currency> CVrkCalc::rowAmount(const QString& quantity, const QString& price,
+                                         const CVrkKitei& kit)
+{
+    Currency q;
+    Currency amount;
+    if (const FigureFault fault = productOf(quantity, price, kit, q, amount))
+        return fault.error;
+    return amount;
+}
+
+vb::Result<QString> CVrkCalc::unitPriceOf(const QString& total, const QString& base,
+                                          const CVrkKitei& kit)
+{
+    const Read sum = plain(total);
+    if (!sum)
+        return sum.error();
+    const Read stated = quantityOf(base, kit);
+    if (!stated)
+        return stated.error();
+    const double divisor = stated.value().isZero() ? 1 : stated.value().toDouble();
+    const QString tanka = unitPriceText(sum.value(), divisor, kit);
+    if (const Read unit = plain(tanka); !unit)
+        return unit.error();
+    return tanka;
 }
 
 const CVrkKitei& CVrkCalc::kitInUse()
@@ -444,8 +500,7 @@ bool CVrkCalc::calculate(CSekou& ResultData)
         base = 1;
         ResultData.amount = k.FormatS(QStringLiteral("1"));
     }
-    // A base quantity below 1 raises the unit price above the total.
-    ResultData.tanka = k.FormatTT(vb::CStr(total.toDouble() / base));
+    ResultData.tanka = unitPriceText(total, base, k);
     if (const Read unit = plain(ResultData.tanka); !unit)
         return refuseFigure(ResultData, -1, faultOf(Tanka, unit));
     return himokuHeld(ResultData);

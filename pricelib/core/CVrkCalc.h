@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbResult.h"
 #include "pricelib/core/CKisotan.h"
 
 #include <QHash>
@@ -65,6 +67,27 @@ public:
     // figure other than 0: taken as it stands it would give a unit price the
     // user never saw.
     [[nodiscard]] static QString baseQuantityRefusal(const QString& kept, const QString& what);
+
+    // What the editors show of a figure, so that what they show is what is
+    // calculated. A quantity (a row's 数量, the 基準数量) as the calculation
+    // reads it: brought to the quantity digits by the rounding type, then
+    // read through the quantity input pattern, which rounds once more where
+    // the rounding type left more digits; written as the editors show a
+    // quantity (FormatS). quantity is a figure of the plain form
+    // vb::TypedFigure gives; Overflow or TypeMismatch for one the
+    // calculation cannot read or hold.
+    [[nodiscard]] static vb::Result<QString> quantityKept(const QString& quantity,
+                                                          const CVrkKitei& kit);
+    // A row's amount as the calculation works it out from the quantity and
+    // the unit price the row holds: the unit price read through its input
+    // pattern, the product cut to whole units.
+    [[nodiscard]] static vb::Result<vb::Currency>
+    rowAmount(const QString& quantity, const QString& price, const CVrkKitei& kit);
+    // The unit price of a construction unit price as the calculation works
+    // it out from its total and its base quantity (FormatTT of total ÷ base;
+    // a base of 0 divides as 1).
+    [[nodiscard]] static vb::Result<QString> unitPriceOf(const QString& total, const QString& base,
+                                                         const CVrkKitei& kit);
 
 private:
     const CVrkKitei& kitInUse();

@@ -117,7 +117,16 @@ void frmKTList::formLoad()
 
 void frmKTList::cboBunrui_Click()
 {
+    // A price still being typed is taken first. Refused, it keeps its letter
+    // shown and the caret in its cell, where the price typed next mends it;
+    // shown on another letter, it would price that letter's row instead.
+    const int refused = refusals_;
     ssKT->setEditMode(false);
+    if (refusals_ != refused && current_ >= 0) {
+        const QSignalBlocker quiet(cboBunrui);
+        cboBunrui->setCurrentIndex(current_);
+        return;
+    }
     current_ = cboBunrui->currentIndex();
     ui::BusyScope busy;
     Grid::RedrawSuspender suspend(*ssKT);

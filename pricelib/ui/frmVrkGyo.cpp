@@ -12,6 +12,7 @@
 #include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CSeqFile.h"
+#include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/IF_VRK.h"
 #include "pricelib/core/Interface.h"
@@ -323,21 +324,32 @@ void frmVrkGyo::computeTotal()
 {
     const CVrkKitei fallback;
     const CVrkKitei& k = kit ? *kit : fallback;
-    const vb::Result<vb::Currency> price = currencyOf(txtTanka->text());
-    const vb::Result<vb::Currency> quantity = currencyOf(txtAmount->text());
     // A stored price that cannot be read shows no amount rather than one of
     // 0; the box's own check names it when it is left.
-    if (!price || !quantity) {
+    if (!currencyOf(txtTanka->text()) || !currencyOf(txtAmount->text())) {
         txtTotal->clear();
         return;
     }
-    const auto total = price * quantity;
+    // The amount the calculation stores for the row: the price as it reads
+    // it (in whole yen, with no price decimals) times the quantity, cut to
+    // whole units, not the product rounded for show.
+    const vb::Result<vb::Currency> total = CVrkCalc::rowAmount(
+        editor::plainNumber(txtAmount->text()), editor::plainNumber(txtTanka->text()), k);
     if (!total) {
         MsgBox(QStringLiteral("数が大きすぎます"), vbCritical, QStringLiteral("合計金額"));
         txtTotal->clear();
         return;
     }
-    txtTotal->setText(k.FormatK(total.value().toString()));
+    txtTotal->setText(k.FormatK(vb::CStr(total.value())));
+}
+
+QString frmVrkGyo::quantityShown(const QString& figure) const
+{
+    const CVrkKitei fallback;
+    const vb::Result<QString> kept = CVrkCalc::quantityKept(figure, kit ? *kit : fallback);
+    // Only a figure at the very edge of the range, rounded past it, is not
+    // held; the box keeps it for the total to refuse.
+    return kept ? kept.value() : figure;
 }
 
 void frmVrkGyo::CalcHimoku(CHimokuSet& items, qint32 flag, const QString& total,
@@ -440,12 +452,11 @@ bool frmVrkGyo::leaveQuantity()
         refusing_ = false;
         return false;
     }
-    // An empty quantity stays empty, so that OK asks for one.
-    if (!vb::Trim(txtAmount->text()).isEmpty()) {
-        const CVrkKitei fallback;
-        editor::showFigure(txtAmount,
-                           (kit ? *kit : fallback).FormatS(editor::plainNumber(txtAmount->text())));
-    }
+    // An empty quantity stays empty, so that OK asks for one. A figure shows
+    // as the calculation reads it, so that the row is priced on the quantity
+    // it shows.
+    if (!vb::Trim(txtAmount->text()).isEmpty())
+        editor::showFigure(txtAmount, quantityShown(editor::plainNumber(txtAmount->text())));
     computeTotal();
     followTotal();
     return true;
@@ -612,7 +623,7 @@ void frmVrkGyo::cmdCalc_Click()
             if (const QString refusal = editor::quantityRefusal(value); !refusal.isEmpty())
                 MsgBox(refusal, vbCritical, QStringLiteral("数量"));
             else
-                editor::showFigure(txtAmount, k.FormatS(value));
+                editor::showFigure(txtAmount, quantityShown(value));
             txtAmount->setFocus();
         }
         computeTotal();
@@ -680,7 +691,7 @@ void frmVrkGyo::cmdEq_Click()
         txtAmount->setText(QStringLiteral("1"));
         cboTani->setEditText(QStringLiteral("式"));
     } else {
-        editor::showFigure(txtAmount, k.FormatS(value));
+        editor::showFigure(txtAmount, quantityShown(value));
     }
     computeTotal();
     followTotal();

@@ -99,6 +99,8 @@ private:
     [[nodiscard]] bool leaveUnitPrice();
     // False after a quantity beyond Currency's range was refused.
     bool leaveQuantity();
+    // A quantity figure as the calculation reads it, as the box shows it.
+    [[nodiscard]] QString quantityShown(const QString& figure) const;
     void cmdCodeRef_Click();
     void cmdBChange_Click();
     void cmdCalc_Click();

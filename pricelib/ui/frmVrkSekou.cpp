@@ -369,6 +369,9 @@ void frmVrkSekou::DispData(CSekou& data)
         lblTanka->clear();
     else
         lblTanka->setText(k.FormatTT(data.tanka));
+    const vb::Result<QString> base =
+        CVrkCalc::quantityKept(editor::plainNumber(txtAmount->text()), k);
+    unitPriceBase_ = base ? base.value() : QString();
     txtSekouRyou->setText(data.SekouRyou);
     {
         Grid::RedrawSuspender quiet(*grdGyo);
@@ -454,10 +457,17 @@ bool frmVrkSekou::headerFigureLeft(QLineEdit* box)
     const QString what = base ? QStringLiteral("基準数量") : QStringLiteral("日当たり施工量");
     QString formed;
     QString refusal = figure.refusal(what);
-    if (refusal.isEmpty()) {
-        formed = base ? kitRef().FormatS(figure.plain()) : figure.rounded(15);
-        if (base)
-            refusal = CVrkCalc::baseQuantityRefusal(formed, what);
+    if (refusal.isEmpty() && base) {
+        // The box shows the base quantity the calculation divides by: typed
+        // with more decimals than it reads, it would show one figure and be
+        // priced on another, or pass as a figure and divide as 0.
+        const vb::Result<QString> kept = CVrkCalc::quantityKept(figure.plain(), kitRef());
+        // Only a figure at the very edge of the range, rounded past it, is
+        // not held.
+        formed = kept ? kept.value() : QString();
+        refusal = kept ? CVrkCalc::baseQuantityRefusal(formed, what) : vb::TooLargeMessage(what);
+    } else if (refusal.isEmpty()) {
+        formed = figure.rounded(15);
     }
     if (!refusal.isEmpty()) {
         refusing_ = true;
@@ -467,10 +477,25 @@ bool frmVrkSekou::headerFigureLeft(QLineEdit* box)
         return false;
     }
     if (formed != box->text()) {
-        box->setText(formed);
+        editor::showFigure(box, formed);
         markChanged();
     }
+    if (base)
+        unitPriceFollows();
     return true;
+}
+
+void frmVrkSekou::unitPriceFollows()
+{
+    // 単価 is the total divided by the base quantity beside it, as the
+    // calculation works it out; a price without rows keeps its own until
+    // 計算, which calculates none.
+    const QString base = txtAmount->text();
+    if (base == unitPriceBase_ || dat.gyo.isEmpty())
+        return;
+    const vb::Result<QString> unit = CVrkCalc::unitPriceOf(lblTotal->text(), base, kitRef());
+    lblTanka->setText(unit ? unit.value() : QString());
+    unitPriceBase_ = base;
 }
 
 bool frmVrkSekou::headerFiguresHold()
@@ -836,7 +861,11 @@ void frmVrkSekou::cmdOK_Click()
 
 void frmVrkSekou::mnuStanPrt_Click()
 {
-    // The price as the window shows it, with the rows it holds.
+    // The price as the window shows it, with the rows it holds: the header's
+    // figures taken first, as a store takes them, and 単価 with them. Ctrl+P
+    // leaves no box.
+    if (!headerFiguresHold())
+        return;
     CSekou shown = dat;
     shown.gyo.clear();
     GetData(shown);

@@ -120,16 +120,21 @@ private:
     void storePlacement();
     void markChanged() { changed_ = true; }
     // 基準数量 and 日当たり施工量 read as they are left and again before every
-    // 計算, 再計算 and OK, and before a row command that calculates: a figure
-    // is formed (基準数量 with FormatS), what cannot be read or held is refused
-    // naming the box, and so is a 基準数量 that is empty or 0 as formed. False
-    // after the refusal.
+    // 計算, 再計算, OK and print, and before a row command that calculates: a
+    // figure is formed (基準数量 as the calculation reads it, and 単価 beside
+    // it worked out again), what cannot be read or held is refused naming the
+    // box, and so is a 基準数量 that is empty or 0 as formed. False after the
+    // refusal.
     [[nodiscard]] bool headerFigureLeft(QLineEdit* box);
     [[nodiscard]] bool headerFiguresHold();
+    // 単価 worked out again on the 基準数量 taken, when it is another.
+    void unitPriceFollows();
     [[nodiscard]] QString closeQuestion() const;
 
     // A refusal's message is up: the focus leaving for it is no leaving.
     bool refusing_ = false;
+    // The 基準数量 the 単価 shown was worked out on.
+    QString unitPriceBase_;
     QLineEdit* txtCode = nullptr;
     QPushButton* cmdCodeChange = nullptr;
     QPushButton* cmdKbn = nullptr;

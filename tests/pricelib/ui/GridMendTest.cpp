@@ -5,7 +5,9 @@
 #include "pricelib/ui/frmKTList.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,55 @@ TEST(PricelibGridMend, ABulkPriceIsMendedInItsCell)
          {ShiftTab, "1e15", "T1の単価が大きすぎます", "２６，５００", "26,500"},
          {Down, "abc", "T1の単価が数値ではありません", "27000", "27,000"},
          {Enter, "abc", "T1の単価が数値ではありません", "28000", "28,000"}});
+    messages.answer(vbNo);
+    window.cmdClose_Click();
+}
+
+// The list of letters turns with the mouse wheel while a price is still being
+// typed: the price is taken first and, refused, the letter shown stays, with
+// the caret in the cell. The letter changed at once, and the price typed next
+// went to the first row of the other letter.
+TEST(PricelibGridMend, ABulkPriceRefusedAsTheLetterTurnsKeepsItsLetter)
+{
+    ModalMessages messages;
+    ExplorerFixture fixture;
+    db::Database db0 = ExplorerFixture::open(fixture.ktd());
+    frmKTList window;
+    window.db0 = &db0;
+    window.Sini = fixture.sini();
+    window.startLetter = 1;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Grid& grid = *window.grid();
+    QComboBox& letters = *window.letters();
+    ASSERT_EQ(grid.text(1, 2), QStringLiteral("T2"));
+
+    click(grid, 6, 2);
+    type(QStringLiteral("abc"));
+    ASSERT_TRUE(grid.isEditing());
+    // One notch down turns to the next letter, U.
+    QWheelEvent wheel(QPointF(5, 5), letters.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&letters, &wheel);
+    ModalMessages::settle();
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("T2の単価が数値ではありません"));
+    EXPECT_EQ(letters.currentIndex(), 1);
+    EXPECT_EQ(grid.text(1, 2), QStringLiteral("T2"));
+    EXPECT_EQ(grid.activeCol(), 6);
+    EXPECT_EQ(grid.activeRow(), 2);
+    EXPECT_TRUE(keyboardInGrid(grid)) << keyboardHolder().toStdString();
+
+    type(QStringLiteral("31000"));
+    leave(Tab);
+    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(grid.text(6, 2), QStringLiteral("31,000"));
+    // Turned again with nothing refused, the list shows U.
+    QApplication::sendEvent(&letters, &wheel);
+    ModalMessages::settle();
+    EXPECT_EQ(letters.currentIndex(), 2);
+    EXPECT_EQ(grid.text(1, 1), QStringLiteral("U1"));
     messages.answer(vbNo);
     window.cmdClose_Click();
 }

@@ -193,7 +193,10 @@ TEST_F(RowEditorTest, BasicReferenceMovesTheTotalIntoItsItem)
     });
     editor.exec();
     ASSERT_EQ(editor.RtStatus, 1);
-    EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"", "", "37", "", ""}));
+    // The row's amount as the calculation stores it: the price read in whole
+    // yen, 19, times 2.
+    EXPECT_EQ(editor.gyou.total, QStringLiteral("38"));
+    EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"", "", "38", "", ""}));
 }
 
 TEST_F(RowEditorTest, ReferringToItsOwnUnitPriceIsRefused)
@@ -563,6 +566,54 @@ TEST_F(RowEditorTest, ReadOnlyRowStaysLocked)
     });
     editor.exec();
     EXPECT_EQ(editor.RtStatus, 0);
+}
+
+// After a refusal the keyboard is back in the box refused, whatever the
+// message box did with it, so that what is typed next mends it: a figure
+// refused where its box is left by Tab, and a box OK refuses, which stores
+// nothing.
+TEST_F(RowEditorTest, AfterARefusalTheKeyboardIsInTheRefusedBox)
+{
+    ModalMessages modal;
+    // The figure boxes take digits only: past the range is what they refuse.
+    const QString tooLarge = QStringLiteral("922337203685478");
+    const struct
+    {
+        const char* box;
+        QString typed;
+        bool byOk;
+        QString refusal;
+    } cases[] = {
+        {"txtAmount", tooLarge, false, vb::TooLargeMessage(QStringLiteral("数量"))},
+        {"txtTanka", tooLarge, false, vb::TooLargeMessage(QStringLiteral("単価"))},
+        {"txtName", {}, true, QStringLiteral("名称を入力して下さい")},
+        {"txtAmount", {}, true, QStringLiteral("数量を入力して下さい")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.byOk ? " at OK" : " at Tab"));
+        frmVrkGyo editor;
+        prepare(editor, 1);
+        whenModal([&c, &modal](QDialog* d) {
+            editortesting::retype(child<QLineEdit>(d, "txtName"), QStringLiteral("運搬費"));
+            editortesting::retype(child<QLineEdit>(d, "txtTanka"), QStringLiteral("300"));
+            editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+            auto* box = child<QLineEdit>(d, c.box);
+            editortesting::retype(box, c.typed);
+            modal.clear();
+            if (c.byOk)
+                click(d, "cmdOK");
+            else
+                QTest::keyClick(box, Qt::Key_Tab);
+            ModalMessages::settle();
+            EXPECT_EQ(modal.count(), 1);
+            EXPECT_EQ(modal.lastPrompt(), c.refusal);
+            EXPECT_EQ(QApplication::focusWidget(), box) << keyboardHolder().toStdString();
+            EXPECT_TRUE(d->isVisible());
+            click(d, "cmdCansel");
+        });
+        editor.exec();
+        EXPECT_EQ(editor.RtStatus, 0);
+    }
 }
 
 } // namespace

@@ -371,4 +371,50 @@ TEST(HimokuViewTest, ATotalPastTheRangeShowsNoneAndOneAtTheEdgeShowsWhole)
     }
 }
 
+// After a refusal the keyboard is back in the box refused, whatever the
+// message box did with it: a price refused where it is left by Tab, and a
+// name OK refuses.
+TEST_F(BasicEditorWindowTest, AfterARefusalTheKeyboardIsInTheRefusedBox)
+{
+    ModalMessages modal;
+    // The price box takes digits only: past the range is what it refuses.
+    const QString tooLarge = QStringLiteral("922337203685478");
+    const struct
+    {
+        const char* box;
+        QString typed;
+        bool byOk;
+        QString refusal;
+    } cases[] = {
+        {"txtTanka", tooLarge, false, vb::TooLargeMessage(QStringLiteral("単価"))},
+        {"txtName", {}, true, QStringLiteral("名称を入力して下さい")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.byOk ? " at OK" : " at Tab"));
+        frmVrkKisotan d;
+        prepare(d, 0, 1);
+        d.dat.CODE = QStringLiteral("T0010");
+        d.dat.Name = QStringLiteral("砂");
+        d.dat.tanka = QStringLiteral("1000");
+        whenModal([&c, &modal](QDialog* w) {
+            auto* box = child<QLineEdit>(w, c.box);
+            editortesting::retype(box, c.typed);
+            modal.clear();
+            if (c.byOk)
+                click(w, "cmdOK");
+            else
+                QTest::keyClick(box, Qt::Key_Tab);
+            ModalMessages::settle();
+            EXPECT_EQ(modal.count(), 1);
+            EXPECT_EQ(modal.lastPrompt(), c.refusal);
+            EXPECT_EQ(QApplication::focusWidget(), box) << keyboardHolder().toStdString();
+            EXPECT_TRUE(w->isVisible());
+            modal.answer(vbOK);
+            click(w, "cmdCansel");
+        });
+        d.exec();
+        EXPECT_EQ(d.RtStatus, 0);
+    }
+}
+
 } // namespace

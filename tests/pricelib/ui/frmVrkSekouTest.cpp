@@ -2,6 +2,7 @@
 
 #include "EditorTesting.h"
 #include "FormTesting.h"
+#include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "platform/db/Database.h"
@@ -9,6 +10,7 @@
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/VrkSqlFunc.h"
 #include "pricelib/ui/LibraryEditors.h"
+#include "pricelib/ui/frmVrkPrtSekoTan.h"
 #include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <QComboBox>
@@ -888,6 +890,331 @@ TEST_F(SekouWindowTest, QuantityFormulaKeepsItsFormulaForTheNextCalculation)
     EXPECT_TRUE(w.dat.gyo[1].siki.startsWith(QStringLiteral("<S>#1_S*3")));
     // 6 units of 100 beside row 1's 2000.
     EXPECT_EQ(total(w), QStringLiteral("2,600"));
+}
+
+// The unit prices the installation ships: A000000020 is 10 m3 of concrete
+// placing, 合計 236,190, 単価 23,610, its second row 0.6 人 of 特殊作業員 at
+// 30,700. Messages are answered in the programs' own box, which takes the
+// keyboard as it does from the user.
+class ShippedSekouTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ktd = UnitPriceFixture::make(
+            folders.workDir() + QStringLiteral("/Tan.ktd"),
+            {QStringLiteral("Tan.ktd.sql"), QStringLiteral("Tan.ktd.sample.sql")}, {}, error);
+        ASSERT_TRUE(ktd.isOpen()) << error.toStdString();
+        std = UnitPriceFixture::make(
+            folders.workDir() + QStringLiteral("/Tan.std"),
+            {QStringLiteral("Tan.std.sql"), QStringLiteral("Tan.std.sample.sql")}, {}, error);
+        ASSERT_TRUE(std.isOpen()) << error.toStdString();
+    }
+
+    // 数量丸め off (桁数の丸めなし), as [既定値2] may hold it: FormatS then
+    // shows a quantity with every decimal typed, while the calculation reads
+    // it through the quantity input pattern, to three decimals.
+    void roundingOff() { kit.SketaFlag = false; }
+
+    CSekou concrete()
+    {
+        CSekou s;
+        s.setDb(&std);
+        EXPECT_TRUE(s.GetTanka(QStringLiteral("A000000020")));
+        return s;
+    }
+
+    void open(frmVrkSekou& w, const CSekou& dat)
+    {
+        w.dat = dat;
+        w.dat.setDb(&std);
+        w.EditFlag = 1;
+        w.RecalcFlag = 1;
+        w.db = &std;
+        w.db_kt = &ktd;
+        w.kit = &kit;
+        w.Tani = &tani;
+        w.h_tekiyou = &tekiyou;
+        w.TableDir = folders.workDir();
+        tani.Filename(folders.workDir() + QStringLiteral("/TaniMei.tb"));
+        tekiyou.Filename(folders.workDir() + QStringLiteral("/tekiyo.tb"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    // Tab out of the box and, after any message, wait for the keyboard to
+    // come back as it does before the user's next key.
+    static void typeAndTab(QLineEdit* box, const QString& text)
+    {
+        formtesting::typeAndLeave(box, text);
+        ModalMessages::settle();
+    }
+
+    static void press(QWidget* w, const char* button)
+    {
+        QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+        ModalMessages::settle();
+    }
+
+    static Grid* grid(frmVrkSekou& w) { return child<Grid>(&w, "grdGyo"); }
+
+    CSekou written()
+    {
+        CSekou s;
+        s.setDb(&std);
+        EXPECT_TRUE(s.GetTanka(QStringLiteral("A000000020")));
+        return s;
+    }
+
+    TestFolders folders;
+    ModalMessages messages;
+    db::Database ktd;
+    db::Database std;
+    CVrkKitei kit;
+    CSeqFile tani;
+    CSeqFile tekiyou;
+};
+
+// 基準数量 showed what was typed and the calculation divided by what it
+// reads: with 数量丸め off, 0.0004 passed Tab, and 計算 took it as 0, so 1
+// (単価 236,100, handed back by OK and written by 再計算); 0.0015 stayed as
+// typed and was priced on 0.002. The box now shows the figure as the
+// calculation reads it, where it is left and at every store, the 単価 beside
+// it follows, and one that reads as 0 is refused where it is left, by 計算
+// and by 再計算, the keyboard back in the box each time.
+TEST_F(ShippedSekouTest, BaseQuantityShowsAndKeepsWhatTheCalculationDividesBy)
+{
+    roundingOff();
+    frmVrkSekou w;
+    open(w, concrete());
+    auto* amount = child<QLineEdit>(&w, "txtAmount");
+    auto* unit = child<QLabel>(&w, "lblTanka");
+    ASSERT_EQ(amount->text(), QStringLiteral("10"));
+    ASSERT_EQ(unit->text(), QStringLiteral("23,610"));
+    const QString zero = QStringLiteral("基準数量に 0 は指定できません");
+
+    typeAndTab(amount, QStringLiteral("0.0004"));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), zero);
+    EXPECT_TRUE(amount->hasFocus()) << keyboardHolder().toStdString();
+    EXPECT_EQ(amount->text(), QStringLiteral("0.0004"));
+    for (const char* command : {"cmdKeisan", "cmdSaiKeisan"}) {
+        SCOPED_TRACE(command);
+        messages.clear();
+        press(&w, command);
+        // Named as the box is left for the button and by the command, which
+        // goes no further: 再計算 asks nothing.
+        EXPECT_EQ(messages.lastPrompt(), zero);
+        EXPECT_TRUE(amount->hasFocus()) << keyboardHolder().toStdString();
+        EXPECT_EQ(unit->text(), QStringLiteral("23,610"));
+    }
+    EXPECT_FALSE(w.wroteDatabase());
+    EXPECT_EQ(written().amount, QStringLiteral("10"));
+
+    messages.clear();
+    typeAndTab(amount, QStringLiteral("0.0015"));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(amount->text(), QStringLiteral("0.002"));
+    EXPECT_EQ(unit->text(), QStringLiteral("118,000,000"));
+    press(&w, "cmdKeisan");
+    EXPECT_EQ(amount->text(), QStringLiteral("0.002"));
+    EXPECT_EQ(unit->text(), QStringLiteral("118,000,000"));
+    EXPECT_EQ(child<QLabel>(&w, "lblTotal")->text(), QStringLiteral("236,190"));
+
+    messages.answer(vbOK);
+    press(&w, "cmdSaiKeisan");
+    const CSekou stored = written();
+    EXPECT_EQ(stored.amount, QStringLiteral("0.002"));
+    EXPECT_EQ(stored.tanka, QStringLiteral("118,000,000"));
+
+    press(&w, "cmdOK");
+    ASSERT_EQ(w.RtStatus, 1);
+    EXPECT_EQ(w.dat.amount, QStringLiteral("0.002"));
+    EXPECT_EQ(w.dat.tanka, QStringLiteral("118,000,000"));
+}
+
+// What the box shows once left follows the quantity digits and the rounding
+// type of the settings, and OK hands back that figure and the 単価 worked
+// out on it.
+TEST_F(ShippedSekouTest, BaseQuantityIsFormedByTheSettingsTheCalculationReadsItWith)
+{
+    const struct
+    {
+        const char* settings;
+        bool rounding;
+        qint32 hstype;
+        const char* shown;
+        const char* price;
+    } cases[] = {
+        {"切捨て", true, 2, "0.001", "236,100,000"},
+        {"四捨五入", true, 0, "0.002", "118,000,000"},
+        {"切上げ", true, 1, "0.002", "118,000,000"},
+        {"丸めなし", false, 2, "0.002", "118,000,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        kit.SketaFlag = c.rounding;
+        kit.hstype = c.hstype;
+        kit.deriveFormats();
+        frmVrkSekou w;
+        open(w, concrete());
+        auto* amount = child<QLineEdit>(&w, "txtAmount");
+        typeAndTab(amount, QStringLiteral("0.0015"));
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(child<QLabel>(&w, "lblTanka")->text(), QString::fromLatin1(c.price));
+        press(&w, "cmdOK");
+        ASSERT_EQ(w.RtStatus, 1);
+        EXPECT_EQ(w.dat.amount, QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.dat.tanka, QString::fromLatin1(c.price));
+    }
+}
+
+// 現施工単価印刷 prints the header as the window shows it: it takes 基準数量
+// first, as OK does, where Ctrl+P, which leaves no box, printed the figure
+// typed beside the 単価 of the one before it, or a figure the window refuses.
+TEST_F(ShippedSekouTest, PrintTakesTheBaseQuantityFirst)
+{
+    frmVrkSekou w;
+    open(w, concrete());
+    auto* amount = child<QLineEdit>(&w, "txtAmount");
+    const auto typeOnly = [amount](const QString& text) {
+        amount->setFocus(Qt::MouseFocusReason);
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Delete);
+        formtesting::typeText(amount, text);
+    };
+    // The print window, once open, is noted with what it was handed and
+    // closed.
+    int printOpened = 0;
+    CSekou printed;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* print = qobject_cast<Melwick::frmVrkPrtSekoTan*>(QApplication::activeModalWidget());
+        if (!print)
+            return;
+        ++printOpened;
+        if (print->dat)
+            printed = *print->dat;
+        print->close();
+    });
+    watch.start(10);
+
+    typeOnly(QStringLiteral("0"));
+    QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
+    ModalMessages::settle();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量に 0 は指定できません"));
+    EXPECT_EQ(printOpened, 0);
+    EXPECT_TRUE(amount->hasFocus()) << keyboardHolder().toStdString();
+
+    typeOnly(QStringLiteral("２０"));
+    QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
+    ModalMessages::settle();
+    EXPECT_EQ(printOpened, 1);
+    EXPECT_EQ(printed.amount, QStringLiteral("20"));
+    // 236,190 ÷ 20 = 11,809.5, to four figures.
+    EXPECT_EQ(printed.tanka, QStringLiteral("11,800"));
+    EXPECT_EQ(printed.total, QStringLiteral("236,190"));
+    w.RtStatus = 1;
+    w.close();
+}
+
+// 行編集 showed a row's 合計 worked out its own way, and the calculation
+// stored another: with 数量丸め off, 0.6345 × 30,700 showed 19,479 where
+// 19,494 was stored (the quantity read as 0.635) and 0.0004 showed 12 where
+// 0 was stored; a price with decimals was multiplied as it stands where the
+// calculation reads it in whole yen. The quantity box now shows the figure
+// as the calculation reads it and 合計 is the amount the calculation
+// stores.
+TEST_F(ShippedSekouTest, RowEditorShowsTheQuantityAndAmountTheCalculationStores)
+{
+    const struct
+    {
+        const char* name;
+        bool rounding;
+        int row;
+        const char* price; // the row's stored price, when not the shipped one
+        const char* typed;
+        const char* shown;
+        const char* total;
+    } cases[] = {
+        {"more decimals than read", false, 2, nullptr, "0.6345", "0.635", "19,494"},
+        {"read as 0", false, 2, nullptr, "0.0004", "0", "0"},
+        {"a price with decimals", true, 3, "24,400.5", "1.5", "1.5", "36,601"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        kit.SketaFlag = c.rounding;
+        CSekou dat = concrete();
+        if (c.price)
+            dat.gyo[c.row - 1].tanka = QString::fromLatin1(c.price);
+        frmVrkSekou w;
+        open(w, dat);
+        grid(w)->setActiveCell(1, c.row);
+        QString shown;
+        QString total;
+        whenModal([&](QDialog* d) {
+            auto* quantity = child<QLineEdit>(d, "txtAmount");
+            typeAndTab(quantity, QString::fromLatin1(c.typed));
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            shown = quantity->text();
+            total = child<QLineEdit>(d, "txtTotal")->text();
+            QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        });
+        messages.answer(vbOK);
+        press(&w, "cmdGedit");
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(total, QString::fromLatin1(c.total));
+        ASSERT_EQ(w.dat.gyo.size(), 4);
+        EXPECT_EQ(w.dat.gyo[c.row - 1].amount, QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.dat.gyo[c.row - 1].total, QString::fromLatin1(c.total));
+        EXPECT_EQ(grid(w)->text(9, c.row), QString::fromLatin1(c.total));
+        w.RtStatus = 1;
+        w.close();
+    }
+}
+
+// After a refusal the keyboard is back in the box refused, whatever the
+// message box did with it, so that what is typed next mends it: a figure
+// refused where its box is left by Tab, and a box OK refuses, which hands
+// nothing back.
+TEST_F(ShippedSekouTest, AfterARefusalTheKeyboardIsInTheRefusedBox)
+{
+    const struct
+    {
+        const char* box;
+        const char* typed;
+        bool byOk;
+        const char* refusal;
+    } cases[] = {
+        {"txtAmount", "abc", false, "基準数量が数値ではありません"},
+        {"txtAmount", "0", false, "基準数量に 0 は指定できません"},
+        {"txtSekouRyou", "abc", false, "日当たり施工量が数値ではありません"},
+        {"txtName", "", true, "名称を入力して下さい"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.byOk ? " at OK" : " at Tab"));
+        frmVrkSekou w;
+        open(w, concrete());
+        auto* box = child<QLineEdit>(&w, c.box);
+        editortesting::retype(box, QString::fromUtf8(c.typed));
+        messages.clear();
+        if (c.byOk)
+            press(&w, "cmdOK");
+        else
+            QTest::keyClick(box, Qt::Key_Tab);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(QApplication::focusWidget(), box) << keyboardHolder().toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.RtStatus, 0);
+        w.RtStatus = 1;
+        w.close();
+    }
 }
 
 } // namespace
