@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramFont.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/QtTranslations.h"
 
@@ -27,13 +28,16 @@
 // with its name, size, type and date columns.
 namespace filechooser {
 
-// While one lives, the pickers are Qt's own chooser in Japanese, as the
-// programs show it, rather than the tests' scripted answers. The chooser
-// keeps its columns' widths and its side bar's in the user's settings and
-// opens with the last ones kept: it keeps them here in a folder of its own,
-// so that what another chooser left there neither hides a column it cuts
-// nor cuts one, and the user's settings stay as they were. Afterwards Qt
-// speaks as the other tests expect it and the script answers again.
+// While one lives, the pickers are Qt's own chooser in Japanese and in the
+// programs' font, as the programs show it, rather than the tests' scripted
+// answers: the test platform's Latin font draws the Japanese sizes, types
+// and dates narrower than the programs do and hides a column they cut. The
+// chooser keeps its columns' widths and its side bar's in the user's
+// settings and opens with the last ones kept: it keeps them here in a folder
+// of its own, so that what another chooser left there neither hides a
+// column it cuts nor cuts one, and the user's settings stay as they were.
+// Afterwards Qt speaks as the other tests expect it, in the font they
+// expect, and the script answers again.
 class RealChooser
 {
 public:
@@ -57,6 +61,7 @@ public:
     RealChooser& operator=(const RealChooser&) = delete;
 
 private:
+    ProgramFont font_;
     QTemporaryDir settings_;
     QLocale before_;
     ui::PickerService* scripted_;
@@ -102,18 +107,25 @@ private:
 }
 
 // The folder of the files a report is written to, as the user keeps one:
-// two files of the extension, a third of a size of four digits
-// (「1,023.99 GiB」, wider than the sizes Qt makes room for) with a long
-// name, and a folder "過去分" without files. The large file is sparse: it
-// takes no room on the disk.
+// 設計書 and 単価表 as workbooks and as PDF files, a job's backup (a SQLite
+// file, 「SQLite3 データベース」), a third file of the extension of a size
+// of four digits (「1,023.99 GiB」, wider than the sizes Qt makes room for)
+// with a long name, and a folder "過去分" without files. A chooser of
+// workbooks or of PDF files shows four rows of it. The large file is sparse:
+// it takes no room on the disk.
 inline void fillOutputFolder(const QString& folder, const QString& extension)
 {
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("過去分")));
-    for (const QString& name : {QStringLiteral("設計書"), QStringLiteral("単価表")}) {
-        QFile file(QDir(folder).filePath(name + extension));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.write("x") == 1);
+    for (const QString& kind : {QStringLiteral(".xlsx"), QStringLiteral(".pdf")}) {
+        for (const QString& name : {QStringLiteral("設計書"), QStringLiteral("単価表")}) {
+            QFile file(QDir(folder).filePath(name + kind));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.write("x") == 1);
+        }
     }
+    QFile backup(QDir(folder).filePath(QStringLiteral("河川改修工事.qe5")));
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(backup.write(QByteArray("SQLite format 3\0", 16).leftJustified(512, '\0')) == 512);
     QFile large(
         QDir(folder).filePath(QStringLiteral("河川改修工事_当初設計_設計内訳書") + extension));
     ASSERT_TRUE(large.open(QIODevice::WriteOnly));

@@ -1,0 +1,214 @@
+#include "CutTexts.h"
+#include "FileChooser.h"
+#include "FormTesting.h"
+#include "platform/ui/Pickers.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+enum Column { Name = 0, Size = 1, Type = 2, Date = 3 };
+
+const QString kLongName = QStringLiteral("河川改修工事_当初設計_設計内訳書");
+
+// The texts of the folder shown that their column cuts short, and those past
+// the list's right edge ("out of view: " before them). `cols` are the
+// columns looked at.
+QStringList cutShort(const QTreeView& list,
+                     std::initializer_list<int> cols = {Name, Size, Type, Date})
+{
+    const QAbstractItemModel* model = list.model();
+    const QHeaderView* header = list.header();
+    QStringList cut;
+    for (int row = 0; row < model->rowCount(list.rootIndex()); ++row) {
+        for (const int col : cols) {
+            const QModelIndex index = model->index(row, col, list.rootIndex());
+            const QString text = index.data().toString();
+            if (list.sizeHintForIndex(index).width() > header->sectionSize(col))
+                cut << text;
+            if (header->sectionViewportPosition(col) + header->sectionSize(col) >
+                list.viewport()->width())
+                cut << QStringLiteral("out of view: ") + text;
+        }
+    }
+    return cut;
+}
+
+// What the list's sizes and dates need to stand whole side by side.
+int figuresWidth(const QTreeView& list)
+{
+    int width = 0;
+    for (const int col : {Size, Date}) {
+        int widest = 0;
+        for (int row = 0; row < list.model()->rowCount(list.rootIndex()); ++row)
+            widest = std::max(
+                widest,
+                list.sizeHintForIndex(list.model()->index(row, col, list.rootIndex())).width());
+        width += widest;
+    }
+    return width;
+}
+
+// The tooltip the user finds resting the pointer on the cell, as its label
+// draws it; empty when none shows.
+QString tooltipOf(QTreeView& list, const QModelIndex& index)
+{
+    QToolTip::hideText();
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    const QRect cell = list.visualRect(index);
+    QHelpEvent help(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(list.viewport(), &help);
+    const QLabel* label = cuttexts::shownTooltipLabel();
+    return label ? cuttexts::drawnText(*label) : QString();
+}
+
+// Opens Qt's chooser as the programs do, in a folder as the user keeps one
+// (FileChooser.h), and hands it to `look` once the folder's rows show.
+void inChooser(const ui::PickRequest& request, int rows,
+               const std::function<void(QFileDialog&, QTreeView&)>& look)
+{
+    bool looked = false;
+    formtesting::whenModal([&](QDialog* shown) {
+        auto* chooser = qobject_cast<QFileDialog*>(shown);
+        QTreeView* list = chooser ? filechooser::list(*chooser) : nullptr;
+        if (list && filechooser::shows(*list, rows)) {
+            look(*chooser, *list);
+            looked = true;
+        }
+        shown->reject();
+    });
+    EXPECT_EQ(ui::pickerService().pick(nullptr, request), QString());
+    EXPECT_TRUE(looked) << request.title.toStdString() << ": no list of " << rows << " rows";
+}
+
+struct Opening
+{
+    const char* chooser;
+    ui::PickRequest::Kind kind;
+    const char16_t* filter;
+    const char* largeExtension;
+    int rows;
+};
+
+// Every chooser the programs open, workbooks', PDF files', every file's,
+// backups' and folders', shows each size, type and date of a user's folder
+// whole and in view when it opens with fresh settings, in the programs'
+// font; the names give way, but only so far that the folder's own names
+// stay whole: only the long name is cut.
+TEST(FileChooserColumns, OpensWithSizesTypesAndDatesWholeAndTheNamesReadable)
+{
+    using Kind = ui::PickRequest::Kind;
+    const Opening openings[] = {
+        {"Excel出力", Kind::SaveFile, u"Excelﾌｧｲﾙ(*.xlsx)|*.xlsx|すべてのﾌｧｲﾙ(*.*)|*.*", ".xlsx",
+         4},
+        {"PDF出力", Kind::SaveFile, u"PDFﾌｧｲﾙ(*.pdf)|*.pdf", ".pdf", 4},
+        {"すべてのﾌｧｲﾙ", Kind::SaveFile, u"すべてのﾌｧｲﾙ(*.*)|*.*", ".csv", 7},
+        {"リストア", Kind::OpenFile, u"工事ﾃﾞｰﾀﾌｧｲﾙ(*.qe5)|*.qe5", ".qe5", 3},
+        {"フォルダ", Kind::Folder, u"", ".xlsx", 1},
+    };
+    const filechooser::RealChooser real;
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.chooser);
+        QTemporaryDir dir;
+        filechooser::fillOutputFolder(dir.path(), QString::fromLatin1(opening.largeExtension));
+        const bool listsLarge = opening.kind != Kind::Folder;
+        inChooser({opening.kind, QString::fromUtf8(opening.chooser),
+                   QString::fromUtf16(opening.filter), dir.path(), QString()},
+                  opening.rows, [&](QFileDialog&, QTreeView& list) {
+                      EXPECT_EQ(cutShort(list),
+                                listsLarge ? QStringList{kLongName + QString::fromLatin1(
+                                                                         opening.largeExtension)}
+                                           : QStringList());
+                  });
+    }
+}
+
+// The user narrows Excel出力's chooser step by step to its least width and
+// widens it again. At every width its sizes and dates stay whole and in
+// view, and nothing runs past the list; the name gives way first, then the
+// type (「Excel 2007 スプレッドシート」), before a name of the folder's own is
+// cut; what is cut shows whole in its tooltip; widened again, the chooser
+// shows its folder as it opened.
+TEST(FileChooserColumns, NarrowedTheNameGivesWayThenTheTypeAndFiguresStayWhole)
+{
+    QTemporaryDir dir;
+    filechooser::fillOutputFolder(dir.path(), QStringLiteral(".xlsx"));
+    const filechooser::RealChooser real;
+    inChooser(
+        {ui::PickRequest::Kind::SaveFile, QStringLiteral("Excel出力"),
+         QStringLiteral("Excelﾌｧｲﾙ(*.xlsx)|*.xlsx"), dir.path(), QString()},
+        4, [&](QFileDialog& chooser, QTreeView& list) {
+            const QSize opened = chooser.size();
+            const QStringList atOpening = cutShort(list);
+            const QStringList shortNames = {QStringLiteral("設計書.xlsx"),
+                                            QStringLiteral("単価表.xlsx")};
+            const int nameAtOpening = list.header()->sectionSize(Name);
+            const auto cut = [&](const QString& text) {
+                return cutShort(list).contains(text);
+            };
+            const QString type = list.model()->index(1, Type, list.rootIndex()).data().toString();
+            bool typeGaveWay = false;
+            bool bothGaveWay = false;
+            for (int width = opened.width(); width >= chooser.minimumSizeHint().width();
+                 width -= 8) {
+                chooser.resize(width, opened.height());
+                QApplication::processEvents();
+                const QHeaderView& header = *list.header();
+                SCOPED_TRACE(QStringLiteral("chooser %1 px wide, list %2 px: name %3, size %4, "
+                                            "type %5, date %6")
+                                 .arg(chooser.width())
+                                 .arg(list.viewport()->width())
+                                 .arg(header.sectionSize(Name))
+                                 .arg(header.sectionSize(Size))
+                                 .arg(header.sectionSize(Type))
+                                 .arg(header.sectionSize(Date))
+                                 .toStdString());
+                if (list.viewport()->width() < figuresWidth(list))
+                    break;
+                EXPECT_EQ(cutShort(list, {Size, Date}), QStringList());
+                EXPECT_EQ(cutShort(list, {Name, Type}).filter(QStringLiteral("out of view: ")),
+                          QStringList());
+                const bool shortCut = cut(shortNames.at(0)) || cut(shortNames.at(1));
+                if (cut(type)) {
+                    EXPECT_LT(header.sectionSize(Name), nameAtOpening)
+                        << "the type gave way before the name";
+                }
+                if (shortCut) {
+                    EXPECT_TRUE(cut(type)) << "a name of the folder was cut before the type";
+                }
+                typeGaveWay = typeGaveWay || (cut(type) && !shortCut);
+                bothGaveWay = bothGaveWay || (cut(type) && shortCut);
+                if (::testing::Test::HasFailure())
+                    break;
+            }
+            EXPECT_TRUE(typeGaveWay);
+            EXPECT_TRUE(bothGaveWay);
+
+            for (int row = 0; row < 4; ++row) {
+                for (const int col : {Name, Type}) {
+                    const QModelIndex index = list.model()->index(row, col, list.rootIndex());
+                    if (cut(index.data().toString())) {
+                        EXPECT_EQ(tooltipOf(list, index), index.data().toString());
+                    }
+                }
+            }
+            QToolTip::hideText();
+
+            chooser.resize(opened);
+            QApplication::processEvents();
+            EXPECT_EQ(cutShort(list), atOpening);
+        });
+}
+
+} // namespace
