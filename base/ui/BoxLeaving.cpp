@@ -6,12 +6,18 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// The control the focus went to as a box was last left for reading: the one
+// a click took it to, whose command is not to run on a refusal there.
+QPointer<QWidget> gLeftFor;
 
 bool toFreeControl(std::initializer_list<const QWidget*> passFreely)
 {
@@ -31,7 +37,10 @@ bool leftForReading(const QEvent& focusOut, std::initializer_list<const QWidget*
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
         isGivingKeyboardBack())
         return false;
-    return !toFreeControl(passFreely);
+    if (toFreeControl(passFreely))
+        return false;
+    gLeftFor = QApplication::focusWidget();
+    return true;
 }
 
 bool leftForReading(const QWidget* box, std::initializer_list<const QWidget*> passFreely)
@@ -40,11 +49,18 @@ bool leftForReading(const QWidget* box, std::initializer_list<const QWidget*> pa
     // longer the active one.
     if (!box->isActiveWindow() || QApplication::activePopupWidget() || isGivingKeyboardBack())
         return false;
-    return !toFreeControl(passFreely);
+    if (toFreeControl(passFreely))
+        return false;
+    gLeftFor = QApplication::focusWidget();
+    return true;
 }
 
 void giveKeyboardBack(QWidget* box)
 {
+    // The click that took the focus from the box does nothing else.
+    if (QWidget* to = std::exchange(gLeftFor, nullptr);
+        to && to != box && to->window() == box->window() && !box->isAncestorOf(to))
+        holdClick(to);
     QTimer::singleShot(0, box, [box] {
         if (!box->isVisible() || !box->isEnabled())
             return;

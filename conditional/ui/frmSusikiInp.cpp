@@ -14,7 +14,6 @@
 #include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -23,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -256,16 +254,8 @@ void frmSusikiInp::valueLeft(int col, int row)
     if (pickMode() || col < 1 || row < 1)
         return;
     if (const QString refused = valueRefusal(col, row); !refused.isEmpty()) {
-        // The focus is going to the grid itself for a key, to the control
-        // the user clicked otherwise.
-        QWidget* to = QApplication::focusWidget();
-        ++refusals_;
         MsgBox(refused, vbCritical, windowTitle());
         grdData->setActiveCell(col, row);
-        if (to && to != grdData && !grdData->isAncestorOf(to)) {
-            refusedFor_ = to;
-            QTimer::singleShot(0, this, [this] { refusedFor_ = nullptr; });
-        }
         return;
     }
     const QString text = valueText(grdData->text(col, row));
@@ -275,18 +265,11 @@ void frmSusikiInp::valueLeft(int col, int row)
     }
 }
 
-bool frmSusikiInp::typedTaken(const QObject* control)
-{
-    const int refused = refusals_;
-    grdData->setEditMode(false);
-    return refusals_ == refused && (!control || refusedFor_ != control);
-}
-
-bool frmSusikiInp::storeGrid(const QObject* control)
+bool frmSusikiInp::storeGrid()
 {
     using Suchisiki::Cur;
     // The cell being typed in counts as typed.
-    if (!typedTaken(control))
+    if (!grdData->takeEdit())
         return false;
     for (int r = 1; r <= Cur.rowCount; ++r) {
         for (int c = 1; c <= Cur.columnCount; ++c) {
@@ -321,7 +304,7 @@ bool frmSusikiInp::selectPage(int index)
 {
     if (index + 1 == page_)
         return true;
-    if (!storeGrid(cboHeader)) {
+    if (!storeGrid()) {
         const QSignalBlocker blocker(cboHeader);
         cboHeader->setCurrentIndex(page_ - 1);
         return false;
@@ -346,7 +329,7 @@ void frmSusikiInp::cmdMove_Click(int direction)
         return;
     // The grid's page goes into the table first, so that every page moves
     // alike; a move is no change of the table's contents.
-    if (!storeGrid(cmdMove[size_t(direction)]))
+    if (!storeGrid())
         return;
     for (int p = 1; p <= Cur.pageCount(); ++p) {
         if (columns) {
@@ -388,7 +371,7 @@ void frmSusikiInp::cmdOK_Click()
         finish(0);
         return;
     }
-    if (!typedTaken(cmdOK))
+    if (!grdData->takeEdit())
         return;
     if (!Suchisiki::Changed) {
         finish(-1);
@@ -410,7 +393,7 @@ void frmSusikiInp::cmdOK_Click()
 
 void frmSusikiInp::cmdBack_Click()
 {
-    if (pickMode() || !storeGrid(cmdBack))
+    if (pickMode() || !storeGrid())
         return;
     finish(1);
 }

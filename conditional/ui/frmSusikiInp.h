@@ -2,7 +2,6 @@
 
 #include "base/ui/FormDialog.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -57,9 +56,8 @@ public:
     // Takes the grid back into the table: refused, with the offending cell
     // made active, when a cell holds a full-width character or a figure past
     // Currency's range; refused without a second word when the value being
-    // typed is refused as it is taken, or was as control, the one whose
-    // command stores, took the focus from its cell.
-    [[nodiscard]] bool storeGrid(const QObject* control = nullptr);
+    // typed is refused as it is taken.
+    [[nodiscard]] bool storeGrid();
 
 protected:
     void formLoad() override;
@@ -87,20 +85,11 @@ private:
     void showPage(int page);
     void finish(qint32 result);
     void imeOff();
-    // Takes the value still being typed into its cell, as leaving the cell
-    // does; false when it is refused, here or as control took the focus
-    // from the cell: the command of control then does nothing else.
-    [[nodiscard]] bool typedTaken(const QObject* control);
 
     qint32 result_ = -1;
     QString picked_;
     bool closing_ = false;
     int page_ = 1;
-    // Values refused so far, and the control the focus went to as the last
-    // one was, until the event loop runs again: the click that brought the
-    // refusal.
-    int refusals_ = 0;
-    QPointer<QWidget> refusedFor_;
 };
 
 namespace Suchisiki {

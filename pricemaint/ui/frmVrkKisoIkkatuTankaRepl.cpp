@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace kisoikkatu;
@@ -75,15 +74,8 @@ frmVrkKisoIkkatuTankaRepl::frmVrkKisoIkkatuTankaRepl(QWidget* parent) : FormDial
         optH[size_t(i)]->setObjectName(QStringLiteral("optH%1").arg(i));
         options->addWidget(optH[size_t(i)], 1, column);
         connect(optH[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on)
-                return;
-            if (refusedFor_ == optH[size_t(i)]) {
-                // The list whose price was refused stays in view to be mended.
-                const QSignalBlocker quiet(optH[size_t(current_)]);
-                optH[size_t(current_)]->setChecked(true);
-                return;
-            }
-            optH_Click(i);
+            if (on)
+                optH_Click(i);
         });
     }
 
@@ -240,17 +232,9 @@ bool frmVrkKisoIkkatuTankaRepl::takePrice(int list, int row, const QString& type
     const std::optional<QString> price = NormalisedPrice(typed);
     Grid::LoadingGuard loading(grid);
     if (!price) {
-        // Where the focus is going as the cell is left: to the grid itself
-        // for a key, to the control the user clicked otherwise.
-        QWidget* to = QApplication::focusWidget();
-        ++refusals_;
         MsgBox(vb::TypedFigure::read(typed).refusal(newPriceOf(list, line)), vbExclamation,
                Caption);
         grid.setText(ColNew, row, line.newPrice);
-        if (to && to != &grid && !grid.isAncestorOf(to)) {
-            refusedFor_ = to;
-            QTimer::singleShot(0, this, [this] { refusedFor_ = nullptr; });
-        }
         return false;
     }
     line.newPrice = *price;
@@ -258,16 +242,9 @@ bool frmVrkKisoIkkatuTankaRepl::takePrice(int list, int row, const QString& type
     return true;
 }
 
-bool frmVrkKisoIkkatuTankaRepl::typedTaken(const QWidget* control)
-{
-    const int refused = refusals_;
-    ssT[size_t(current_)]->setEditMode(false);
-    return refusals_ == refused && refusedFor_ != control;
-}
-
 void frmVrkKisoIkkatuTankaRepl::cmdSearch_Click()
 {
-    if (!typedTaken(cmdSearch))
+    if (!ssT[size_t(current_)]->takeEdit())
         return;
     Grid& grid = *ssT[size_t(current_)];
     const int row = grid.activeRow();
@@ -290,7 +267,7 @@ bool frmVrkKisoIkkatuTankaRepl::queryUnload()
 {
     // What is still being typed counts as typed; what is refused keeps the
     // window open for the user to mend, rather than vanish with it.
-    if (!typedTaken(cmdOK))
+    if (!ssT[size_t(current_)]->takeEdit())
         return false;
     if (!changed_ || !sekkei) {
         status_ = 7;

@@ -4,8 +4,6 @@
 #include "pricemaint/core/KisoIkkatuLists.h"
 #include "pricemaint/core/TanSrhRec.h"
 
-#include <QPointer>
-
 #include <array>
 #include <functional>
 
@@ -67,16 +65,5 @@ private:
     kisoikkatu::Lists lists_;
     int current_ = 0;
     bool changed_ = false;
-    // Takes the new price still being typed, as leaving its cell does; false
-    // when it is refused, here or as control took the focus from its cell:
-    // the command of control then does nothing else.
-    [[nodiscard]] bool typedTaken(const QWidget* control);
-
-    // New prices refused so far.
-    int refusals_ = 0;
-    // The control of the window the focus went to as a new price was
-    // refused, until the event loop runs again: the click that brought the
-    // refusal.
-    QPointer<QWidget> refusedFor_;
     int status_ = 7;
 };

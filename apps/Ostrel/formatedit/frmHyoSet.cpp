@@ -11,7 +11,6 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/VbNumber.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QGridLayout>
@@ -21,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -358,9 +356,6 @@ void frmHyoSet::showRow(int b)
 
 bool frmHyoSet::refuse(HyoSetModel::Refusal refusal)
 {
-    // The focus is going to the grid itself for a key, to the control the
-    // user clicked otherwise.
-    QWidget* to = QApplication::focusWidget();
     switch (refusal) {
     case HyoSetModel::Refusal::LowerNotHere:
         MsgBox(QStringLiteral("ここには下段表示を設定できません。"), vbCritical, kTitle);
@@ -374,20 +369,7 @@ bool frmHyoSet::refuse(HyoSetModel::Refusal refusal)
     case HyoSetModel::Refusal::None:
         return false;
     }
-    ++refusals_;
-    if (to && to != grdItem && !grdItem->isAncestorOf(to)) {
-        refusedFor_ = to;
-        QTimer::singleShot(0, this, [this] { refusedFor_ = nullptr; });
-    }
     return true;
-}
-
-bool frmHyoSet::typedTaken(const QObject* control)
-{
-    const int refused = refusals_;
-    if (grdItem->isEditing())
-        grdItem->setEditMode(false);
-    return refusals_ == refused && refusedFor_ != control;
 }
 
 void frmHyoSet::cellChanged(int col, int row)
@@ -435,7 +417,7 @@ void frmHyoSet::totalKindChosen(int kind)
 
 void frmHyoSet::resetWidths()
 {
-    if (!typedTaken(cmdReset))
+    if (!grdItem->takeEdit())
         return;
     model_.resetWidths();
     for (int b = 1; b <= HyoSetModel::kRows; ++b)
@@ -444,7 +426,7 @@ void frmHyoSet::resetWidths()
 
 void frmHyoSet::moveDown()
 {
-    if (!typedTaken(cmdDown))
+    if (!grdItem->takeEdit())
         return;
     const int b = grdItem->activeRow();
     if (b < 1)
@@ -459,7 +441,7 @@ void frmHyoSet::moveDown()
 
 void frmHyoSet::moveUp()
 {
-    if (!typedTaken(cmdUp))
+    if (!grdItem->takeEdit())
         return;
     const int b = grdItem->activeRow();
     if (b < 1)
@@ -476,7 +458,7 @@ void frmHyoSet::accept()
 {
     // An edit still open in the grid counts; one refused keeps the dialog
     // open.
-    if (!typedTaken(cmdOK))
+    if (!grdItem->takeEdit())
         return;
     // Every box is read again from what it holds, a figure typed and not
     // left included; one that cannot be read keeps the dialog open.

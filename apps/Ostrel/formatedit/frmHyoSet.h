@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -53,10 +52,6 @@ private:
     void totalKindChosen(int kind);
     // Says why a change of the grid was refused; false for none.
     bool refuse(HyoSetModel::Refusal refusal);
-    // Takes the width still being typed, as leaving its cell does; false
-    // when it is refused, here or as control took the focus from the cell:
-    // the command of control then does nothing else.
-    [[nodiscard]] bool typedTaken(const QObject* control);
     void accept() override;
 
     FmtRecord& fmt_;
@@ -64,11 +59,6 @@ private:
     HyoSetModel model_;
     qint32 background_ = 0;
     bool loading_ = true;
-    // Changes of the grid refused so far, and the control the focus went to
-    // as the last one was, until the event loop runs again: the click that
-    // brought the refusal.
-    int refusals_ = 0;
-    QPointer<QWidget> refusedFor_;
 
     Grid* grdItem = nullptr;
     QLineEdit* txtRows = nullptr;

@@ -9,7 +9,6 @@
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/TypedFigure.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -96,20 +95,12 @@ void frmWarimasi::ss_Change(int col, int row)
                                 ? QStringLiteral("割増対象賃金比を入力して下さい")
                                 : QStringLiteral("割増対象賃金比には数値を入力してください");
         const WarimasiStore::Row& stored = rows_[row - 1];
-        // Where the focus is going as the cell is left: the grid itself for
-        // a key, the control the user clicked otherwise.
-        QWidget* to = QApplication::focusWidget();
-        ++refusals_;
         MsgBox(why + QStringLiteral("\r\n\r\n単価コード = ") + stored.code + u' ' + stored.name,
                vbCritical, windowTitle());
         {
             const Grid::LoadingGuard loading(*ss);
             ss->setText(3, row, rows_[row - 1].ratio);
             ss->setActiveCell(3, row);
-        }
-        if (to && to != ss && !ss->isAncestorOf(to)) {
-            refusedFor_ = to;
-            QTimer::singleShot(0, this, [this] { refusedFor_ = nullptr; });
         }
         return;
     }
@@ -120,11 +111,8 @@ void frmWarimasi::ss_Change(int col, int row)
 void frmWarimasi::cmdClose_Click()
 {
     // The ratio being typed is taken, or refused, as leaving its cell does;
-    // refused, here or as 閉じる took the focus from its cell, it keeps the
-    // window open to be mended.
-    const int refused = refusals_;
-    ss->setEditMode(false);
-    if (refusals_ != refused || refusedFor_ == cmdClose)
+    // refused, it keeps the window open to be mended.
+    if (!ss->takeEdit())
         return;
     if (!changed_) {
         accept();

@@ -3,7 +3,6 @@
 #include "conditional/core/WarimasiStore.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class Grid;
 class QPushButton;
@@ -37,9 +36,4 @@ private:
 
     QList<WarimasiStore::Row> rows_;
     bool changed_ = false;
-    // Ratios refused so far, and the control the focus went to as the last
-    // one was, until the event loop runs again: a click on 閉じる that
-    // brought a refusal does nothing else.
-    int refusals_ = 0;
-    QPointer<QWidget> refusedFor_;
 };

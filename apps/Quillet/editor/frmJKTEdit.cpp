@@ -39,7 +39,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -514,17 +513,10 @@ void frmJKTEdit::tankaChanged(int col, int row)
         } else if (const QString refused = JktEdit::RituRefusal(text, row); !refused.isEmpty()) {
             // Kept as typed, so that the user sees what is refused here and
             // again at the save, and mends it where the caret stays; it was
-            // cleared without a word. The focus is going to the grid itself
-            // for a key, to the control the user clicked otherwise.
-            QWidget* to = QApplication::focusWidget();
-            ++refusals_;
+            // cleared without a word.
             MsgBox(refused, vbCritical, windowTitle());
             ssT->setActiveCell(7, row);
             controller_.touch();
-            if (to && to != ssT && !ssT->isAncestorOf(to)) {
-                refusedFor_ = to;
-                QTimer::singleShot(0, this, [this] { refusedFor_ = nullptr; });
-            }
             return;
         } else {
             (void)JKTEditCom::CheckRituCell(text);
@@ -570,16 +562,9 @@ void frmJKTEdit::swapTanka(qint32 r, qint32 other)
     controller_.touch();
 }
 
-bool frmJKTEdit::typedTaken(const QObject* control)
-{
-    const int refused = refusals_;
-    ssT->setEditMode(false);
-    return refusals_ == refused && refusedFor_ != control;
-}
-
 void frmJKTEdit::cmdT_Click(int index)
 {
-    if (!typedTaken(cmdT[std::size_t(index)]))
+    if (!ssT->takeEdit())
         return;
     ClsJKT& t = controller_.table;
     const qint32 active = ssT->activeRow() > t.TankaCnt() ? 0 : ssT->activeRow();
@@ -741,7 +726,7 @@ void frmJKTEdit::cmdKohoJoken_Click()
     ClsJKT& t = controller_.table;
     const auto koho = t.KohoJoken();
     const bool before = koho->Setteiflg == 1;
-    if (!typedTaken(cmdKohoJoken))
+    if (!ssT->takeEdit())
         return;
     // The cells as they stand, before the columns change.
     QList<QStringList> cells;
@@ -774,7 +759,7 @@ void frmJKTEdit::cmdKohoJoken_Click()
 
 void frmJKTEdit::cmdTani_Click()
 {
-    if (!typedTaken(cmdTani))
+    if (!ssT->takeEdit())
         return;
     QString tani = txtTani->text();
     if (!QuilletWindows::openers().taniSel || !QuilletWindows::openers().taniSel(this, tani))
@@ -802,7 +787,7 @@ void frmJKTEdit::openingWidths()
 
 void frmJKTEdit::cmdClose_Click()
 {
-    if (!typedTaken(cmdClose))
+    if (!ssT->takeEdit())
         return;
     if (!controller_.requestClose(true))
         return;

@@ -3,7 +3,6 @@
 #include "apps/Quillet/editor/JktEditController.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QRect>
 
 #include <array>
@@ -116,10 +115,6 @@ private:
     void openingWidths();
     void imeOffInFormulas();
     [[nodiscard]] qint32 formulaColumns() const;
-    // Takes the rate still being typed into its cell, as leaving the cell
-    // does; false when it is refused, here or as control took the focus
-    // from the cell: the command of control then does nothing else.
-    [[nodiscard]] bool typedTaken(const QObject* control);
 
     JktEditController controller_;
     // The program's state from the request; none when opened on its own.
@@ -131,9 +126,4 @@ private:
     bool refusingKSuryo_ = false;
     bool closing_ = false;
     bool stored_ = false;
-    // Rates refused so far, and the control the focus went to as the last
-    // one was, until the event loop runs again: the click that brought the
-    // refusal.
-    int refusals_ = 0;
-    QPointer<QWidget> refusedFor_;
 };

@@ -190,3 +190,36 @@ TEST_F(FigureBoxesWindow, ANameThatFollowsTheWindowWhatFollowsAFigureAndAHiddenB
     EXPECT_FALSE(boxes.takeAll());
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("単価が数値ではありません"));
 }
+
+// A click on a command that takes the focus from a box holding what it
+// refuses does nothing else: the refusal is named once, the keyboard is back
+// in the box, and the command, which would read the box again and name it a
+// second time or go on with it, does not run. Once the message is answered
+// the command is the user's again.
+TEST_F(FigureBoxesWindow, AClickThatTookTheFocusFromARefusedBoxDoesNothingElse)
+{
+    auto* command = new QPushButton(QStringLiteral("計算"), &window);
+    window.layout()->addWidget(command);
+    command->show();
+    int commands = 0;
+    QObject::connect(command, &QPushButton::clicked, &window, [&] {
+        ++commands;
+        (void)boxes.takeAll();
+    });
+    quantity->setFocus(Qt::TabFocusReason);
+    formtesting::typeText(quantity, QStringLiteral("abc"));
+    QTest::mouseClick(command, Qt::LeftButton);
+    ModalMessages::settle();
+    EXPECT_EQ(commands, 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量が数値ではありません"));
+    EXPECT_TRUE(quantity->hasFocus()) << keyboardHolder().toStdString();
+    EXPECT_FALSE(command->isDown());
+
+    formtesting::typeText(quantity, QStringLiteral("2"));
+    QTest::mouseClick(command, Qt::LeftButton);
+    ModalMessages::settle();
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(quantity->text(), QStringLiteral("2"));
+}

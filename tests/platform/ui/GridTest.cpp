@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -443,14 +444,27 @@ TEST_F(GridTest, AHandlerThatRefusesTheTextAsItIsTakenKeepsTheCaret)
     }
 
     // Taken as the focus leaves the grid: no move ends that edit, and the
-    // keyboard comes back to the cell refused.
-    grid->setActiveCell(2, 2);
-    refusals = 0;
-    type(u"bad"_qs);
-    QTest::mouseClick(next, Qt::LeftButton);
-    ModalMessages::settle();
-    EXPECT_EQ(refusals, 1);
-    EXPECT_EQ(focused(), grid) << keyboardHolder().toStdString();
+    // keyboard comes back to the cell refused. A button whose click took the
+    // focus does nothing: its command would run on what was refused.
+    auto* command = new QPushButton(u"追加"_qs, window.get());
+    window->layout()->addWidget(command);
+    command->show();
+    int commands = 0;
+    QObject::connect(command, &QPushButton::clicked, grid, [&] { ++commands; });
+    for (QWidget* control : std::initializer_list<QWidget*>{next, command}) {
+        grid->setActiveCell(2, 2);
+        refusals = 0;
+        type(u"bad"_qs);
+        QTest::mouseClick(control, Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(focused(), grid) << keyboardHolder().toStdString();
+    }
+    EXPECT_EQ(commands, 0);
+    EXPECT_FALSE(command->isDown());
+    // Once the refusal is answered, the button is the user's again.
+    QTest::mouseClick(command, Qt::LeftButton);
+    EXPECT_EQ(commands, 1);
     click(3, 4);
     EXPECT_EQ(grid->activeCol(), 3);
     EXPECT_EQ(grid->activeRow(), 4);
