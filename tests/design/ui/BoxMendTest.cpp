@@ -1,10 +1,16 @@
 #include "BoxMending.h"
 #include "ModalMessages.h"
+#include "ModalScript.h"
 #include "SampleJobWindow.h"
+#include "SekkeiWindowFixture.h"
+#include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
+#include "platform/ui/Grid.h"
 #include "tests/base/ui/ClickMending.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +72,52 @@ TEST_F(PanelBoxMendTest, TheSheetPanelGivesTheKeyboardBackToTheFigureItRefused)
                                                               m.mend, m.mended);
             }
         }
+    }
+}
+
+// 行編集's free row: each of its two figure boxes left with a click on the
+// other (Tab is tried with the dialog's ways out).
+class RowEditorBoxMendTest : public SekkeiWindowTest
+{
+protected:
+    ModalMessages modal;
+};
+
+TEST_F(RowEditorBoxMendTest, TheRowEditorGivesTheKeyboardBackToAFigureLeftWithAClick)
+{
+    frmVrkSekkeiMain& w = open();
+    const struct
+    {
+        QLineEdit* frmVrkSekkeiGyoEdit::*box;
+        QLineEdit* frmVrkSekkeiGyoEdit::*elsewhere;
+        QString refusal;
+        QString mend;
+        QString mended;
+    } mends[] = {
+        {&frmVrkSekkeiGyoEdit::txtSuryoF, &frmVrkSekkeiGyoEdit::txtTankaF,
+         QStringLiteral("一位単価「護岸工」の 1 行目（名称1）の数量が数値ではありません"),
+         QStringLiteral("2"), QStringLiteral("2")},
+        {&frmVrkSekkeiGyoEdit::txtTankaF, &frmVrkSekkeiGyoEdit::txtSuryoF,
+         QStringLiteral("一位単価「護岸工」の 1 行目（名称1）の単価が数値ではありません"),
+         QStringLiteral("1500"), QStringLiteral("1,500")},
+    };
+    for (const auto& m : mends) {
+        select(QStringLiteral("1/1/1/1_"));
+        w.ssT->setActiveCell(4, 1);
+        bool shown = false;
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* f = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
+            ASSERT_NE(f, nullptr);
+            shown = true;
+            SCOPED_TRACE((f->*m.box)->objectName().toStdString());
+            boxmending::expectTheMendLandsInTheBoxLeftByAClick(f->*m.box, f->*m.elsewhere, modal,
+                                                               QStringLiteral("abc"), m.refusal,
+                                                               m.mend, m.mended);
+            QTest::mouseClick(f->cmdOK[1], Qt::LeftButton);
+        });
+        w.cmdTankaGyo[1]->click();
+        EXPECT_TRUE(shown);
     }
 }
 
