@@ -143,9 +143,11 @@ bool frmVrkKisotanEdit::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        // A price left for ｷｬﾝｾﾙ is not taken, so it is not read either.
-        if (watched == txtTanka && ui::leftForReading(*event, {cmdOK[1]}))
-            (void)tankaLeft();
+        // A price left for ｷｬﾝｾﾙ is not taken, so it is not read either. A
+        // refused one keeps the keyboard, or the mend typed next would go to
+        // the box the user was leaving for.
+        if (watched == txtTanka && ui::leftForReading(*event, {cmdOK[1]}) && !tankaLeft())
+            ui::giveKeyboardBack(txtTanka);
     }
     return FormDialog::eventFilter(watched, event);
 }

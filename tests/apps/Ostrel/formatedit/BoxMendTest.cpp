@@ -1,0 +1,106 @@
+#include "BoxMending.h"
+#include "FormTesting.h"
+#include "ModalMessages.h"
+#include "apps/Ostrel/formatedit/FormatEditorSession.h"
+#include "apps/Ostrel/formatedit/frmHaiti.h"
+#include "apps/Ostrel/formatedit/frmHeader.h"
+#include "apps/Ostrel/formatedit/frmHyoSet.h"
+#include "apps/Ostrel/formatedit/frmPitchInp.h"
+#include "apps/Ostrel/formatedit/frmPropertySet.h"
+#include "tests/base/ui/ClickMending.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// The format editor's figure boxes (配置, ヘッダ, 表設定, 方眼間隔) refuse a
+// figure where they are left. The message is answered in the programs' own
+// box, which takes the keyboard; the keyboard is to be back in the refused
+// box then, so that what the user types next mends it rather than the
+// control the Tab or the click was going to.
+namespace ostrelboxmend {
+
+using formtesting::child;
+
+class OstrelBoxMend : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EditorSettings& d = session.settings;
+        d.textName = QStringLiteral("ＭＳ Ｐ明朝");
+        d.textSize = 11;
+        d.gridPitch = 10;
+        header.HHeight = 4;
+        header.TName = QStringLiteral("ＭＳ ゴシック");
+        header.TSize = 12;
+        format.HyoSet2.Gyosu = 12;
+    }
+
+    FormatEditorSession session;
+    ModalMessages messages;
+    frmPropertySet properties{session};
+    OstrelEdit::Placement placement{OstrelSub2::kGraph, 0, 10, 50, 50, 30, 0};
+    FmtHeadFoot header;
+    FmtRecord format;
+};
+
+TEST_F(OstrelBoxMend, EachFigureDialogGivesTheKeyboardBackToTheBoxItRefused)
+{
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> open;
+        const char* box;
+        // Clicked to leave the box the other way; none where it is the
+        // dialog's only box.
+        const char* elsewhere;
+        QString refused;
+        QString refusal;
+        QString mend;
+        QString mended;
+    } mends[] = {
+        {"配置", [this] { return std::make_unique<frmHaiti>(session, placement); }, "txtX", "txtY",
+         QStringLiteral("abc"), QStringLiteral("Xが数値ではありません"), QStringLiteral("12.5"),
+         QStringLiteral("12.5")},
+        {"ヘッダ", [this] { return std::make_unique<frmHeader>(header, properties); }, "txtHeight",
+         "txtName", QStringLiteral("1/2"), QStringLiteral("高さが数値ではありません"),
+         QStringLiteral("5"), QStringLiteral("5.0")},
+        {"表設定", [this] { return std::make_unique<frmHyoSet>(format, properties); }, "txtRows",
+         "txtOuter", QStringLiteral("x"), QStringLiteral("１頁データ行数が数値ではありません"),
+         QStringLiteral("15"), QStringLiteral("15")},
+        {"方眼間隔", [this] { return std::make_unique<frmPitchInp>(session); }, "txtPitch", nullptr,
+         QStringLiteral("a"), QStringLiteral("方眼間隔が数値ではありません"), QStringLiteral("12"),
+         QStringLiteral("12")},
+    };
+    for (const auto& m : mends) {
+        for (const bool byClick : {false, true}) {
+            if (byClick && !m.elsewhere)
+                continue;
+            SCOPED_TRACE(std::string(m.name) +
+                         (byClick ? ", left with a click" : ", left with Tab"));
+            const std::unique_ptr<QDialog> dialog = m.open();
+            dialog->show();
+            QApplication::setActiveWindow(dialog.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            auto* box = child<QLineEdit>(dialog.get(), m.box);
+            if (byClick) {
+                boxmending::expectTheMendLandsInTheBoxLeftByAClick(
+                    box, child<QLineEdit>(dialog.get(), m.elsewhere), messages, m.refused,
+                    m.refusal, m.mend, m.mended);
+            } else {
+                boxmending::expectTheMendLandsInTheRefusedBox(box, messages, m.refused, m.refusal,
+                                                              m.mend, m.mended);
+            }
+            dialog->reject();
+        }
+    }
+}
+
+} // namespace ostrelboxmend

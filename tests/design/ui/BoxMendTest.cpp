@@ -1,0 +1,124 @@
+#include "BoxMending.h"
+#include "ModalMessages.h"
+#include "ModalScript.h"
+#include "SampleJobWindow.h"
+#include "SekkeiWindowFixture.h"
+#include "design/ui/window/frmVrkSekkeiGyoEdit.h"
+#include "design/ui/window/frmVrkSekkeiMain.h"
+#include "platform/ui/Grid.h"
+#include "tests/base/ui/ClickMending.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// 設計書作成's sheet panel refuses a 数量, 基準数量 or 単価 where its box is
+// left. The message is answered in the programs' own box, which takes the
+// keyboard; the keyboard is to be back in the refused box then, so that what
+// the user types next mends it rather than the box the Tab or the click was
+// going to.
+// Named: the test sources of this folder are compiled together.
+namespace panelboxmend {
+
+class PanelBoxMendTest : public SampleJobWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        if (window && window->isVisible()) {
+            window->state().flgDataChanged = false;
+            window->close();
+        }
+    }
+
+    ModalMessages modal;
+};
+
+TEST_F(PanelBoxMendTest, TheSheetPanelGivesTheKeyboardBackToTheFigureItRefused)
+{
+    frmVrkSekkeiMain& w = open();
+    const struct
+    {
+        const char* sheet;
+        QLineEdit* box;
+        QString refused;
+        QString refusal;
+        QString mend;
+        QString mended;
+    } mends[] = {
+        {"掘削", w.txtSuryo, QStringLiteral("abc"),
+         QStringLiteral("一位単価「掘削」の数量が数値ではありません"), QStringLiteral("1300"),
+         QStringLiteral("1,300")},
+        {"掘削", w.txtKSuryo, QStringLiteral("0"),
+         QStringLiteral("一位単価「掘削」の基準数量に 0 は指定できません"), QStringLiteral("100"),
+         QStringLiteral("100")},
+        {"大型土のう", w.txtTanka, QStringLiteral("6,8OO"),
+         QStringLiteral("一位単価「大型土のう」の単価が数値ではありません"), QStringLiteral("6800"),
+         QStringLiteral("6,800")},
+    };
+    for (const auto& m : mends) {
+        for (const bool byClick : {false, true}) {
+            SCOPED_TRACE(std::string(m.sheet) + ' ' + m.box->objectName().toStdString() +
+                         (byClick ? ", left with a click" : ", left with Tab"));
+            select(QString::fromUtf8(m.sheet));
+            ASSERT_TRUE(m.box->isVisible());
+            if (byClick) {
+                boxmending::expectTheMendLandsInTheBoxLeftByAClick(
+                    m.box, w.txtMeisyo, modal, m.refused, m.refusal, m.mend, m.mended);
+            } else {
+                boxmending::expectTheMendLandsInTheRefusedBox(m.box, modal, m.refused, m.refusal,
+                                                              m.mend, m.mended);
+            }
+        }
+    }
+}
+
+// 行編集's free row: each of its two figure boxes left with a click on the
+// other (Tab is tried with the dialog's ways out).
+class RowEditorBoxMendTest : public SekkeiWindowTest
+{
+protected:
+    ModalMessages modal;
+};
+
+TEST_F(RowEditorBoxMendTest, TheRowEditorGivesTheKeyboardBackToAFigureLeftWithAClick)
+{
+    frmVrkSekkeiMain& w = open();
+    const struct
+    {
+        QLineEdit* frmVrkSekkeiGyoEdit::*box;
+        QLineEdit* frmVrkSekkeiGyoEdit::*elsewhere;
+        QString refusal;
+        QString mend;
+        QString mended;
+    } mends[] = {
+        {&frmVrkSekkeiGyoEdit::txtSuryoF, &frmVrkSekkeiGyoEdit::txtTankaF,
+         QStringLiteral("一位単価「護岸工」の 1 行目（名称1）の数量が数値ではありません"),
+         QStringLiteral("2"), QStringLiteral("2")},
+        {&frmVrkSekkeiGyoEdit::txtTankaF, &frmVrkSekkeiGyoEdit::txtSuryoF,
+         QStringLiteral("一位単価「護岸工」の 1 行目（名称1）の単価が数値ではありません"),
+         QStringLiteral("1500"), QStringLiteral("1,500")},
+    };
+    for (const auto& m : mends) {
+        select(QStringLiteral("1/1/1/1_"));
+        w.ssT->setActiveCell(4, 1);
+        bool shown = false;
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* f = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
+            ASSERT_NE(f, nullptr);
+            shown = true;
+            SCOPED_TRACE((f->*m.box)->objectName().toStdString());
+            boxmending::expectTheMendLandsInTheBoxLeftByAClick(f->*m.box, f->*m.elsewhere, modal,
+                                                               QStringLiteral("abc"), m.refusal,
+                                                               m.mend, m.mended);
+            QTest::mouseClick(f->cmdOK[1], Qt::LeftButton);
+        });
+        w.cmdTankaGyo[1]->click();
+        EXPECT_TRUE(shown);
+    }
+}
+
+} // namespace panelboxmend
