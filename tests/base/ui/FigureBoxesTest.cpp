@@ -194,8 +194,10 @@ TEST_F(FigureBoxesWindow, ANameThatFollowsTheWindowWhatFollowsAFigureAndAHiddenB
 // A click on a command that takes the focus from a box holding what it
 // refuses does nothing else: the refusal is named once, the keyboard is back
 // in the box, and the command, which would read the box again and name it a
-// second time or go on with it, does not run. Once the message is answered
-// the command is the user's again.
+// second time or go on with it, does not run. On a desktop the button's
+// release comes while the message box holds the window and is lost: the
+// button, pressed, stayed down. Once the message is answered the command is
+// the user's again.
 TEST_F(FigureBoxesWindow, AClickThatTookTheFocusFromARefusedBoxDoesNothingElse)
 {
     auto* command = new QPushButton(QStringLiteral("計算"), &window);
@@ -206,15 +208,24 @@ TEST_F(FigureBoxesWindow, AClickThatTookTheFocusFromARefusedBoxDoesNothingElse)
         ++commands;
         (void)boxes.takeAll();
     });
-    quantity->setFocus(Qt::TabFocusReason);
-    formtesting::typeText(quantity, QStringLiteral("abc"));
-    QTest::mouseClick(command, Qt::LeftButton);
-    ModalMessages::settle();
-    EXPECT_EQ(commands, 0);
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量が数値ではありません"));
-    EXPECT_TRUE(quantity->hasFocus()) << keyboardHolder().toStdString();
-    EXPECT_FALSE(command->isDown());
+    for (const bool releaseLost : {false, true}) {
+        SCOPED_TRACE(releaseLost ? "the release lost" : "a click");
+        messages.clear();
+        quantity->setFocus(Qt::TabFocusReason);
+        quantity->selectAll();
+        formtesting::typeText(quantity, QStringLiteral("abc"));
+        if (releaseLost)
+            QTest::mousePress(command, Qt::LeftButton);
+        else
+            QTest::mouseClick(command, Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(commands, 0);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量が数値ではありません"));
+        EXPECT_TRUE(quantity->hasFocus()) << keyboardHolder().toStdString();
+        EXPECT_FALSE(command->isDown());
+    }
+    messages.clear();
 
     formtesting::typeText(quantity, QStringLiteral("2"));
     QTest::mouseClick(command, Qt::LeftButton);

@@ -6,7 +6,6 @@
 #include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "platform/ui/Grid.h"
-#include "tests/base/ui/ClickMending.h"
 
 #include <QLineEdit>
 #include <QPushButton>

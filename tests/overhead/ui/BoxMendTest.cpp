@@ -7,7 +7,6 @@
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/ui/frmVrkKeihiEdit.h"
 #include "overhead/ui/frmVrkKeihiKeisan2.h"
-#include "tests/base/ui/ClickMending.h"
 #include "tests/overhead/core/KeihiTestParam.h"
 
 #include <QApplication>

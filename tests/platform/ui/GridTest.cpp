@@ -451,17 +451,23 @@ TEST_F(GridTest, AHandlerThatRefusesTheTextAsItIsTakenKeepsTheCaret)
     command->show();
     int commands = 0;
     QObject::connect(command, &QPushButton::clicked, grid, [&] { ++commands; });
-    for (QWidget* control : std::initializer_list<QWidget*>{next, command}) {
+    // On a desktop the release comes while the message box holds the window
+    // and is lost: the button, pressed, stayed down.
+    for (QWidget* control : std::initializer_list<QWidget*>{next, command, command}) {
+        const bool releaseLost = control == command && commands == 0 && refusals == 1;
         grid->setActiveCell(2, 2);
         refusals = 0;
         type(u"bad"_qs);
-        QTest::mouseClick(control, Qt::LeftButton);
+        if (releaseLost)
+            QTest::mousePress(control, Qt::LeftButton);
+        else
+            QTest::mouseClick(control, Qt::LeftButton);
         ModalMessages::settle();
         EXPECT_EQ(refusals, 1);
         EXPECT_EQ(focused(), grid) << keyboardHolder().toStdString();
+        EXPECT_FALSE(command->isDown());
     }
     EXPECT_EQ(commands, 0);
-    EXPECT_FALSE(command->isDown());
     // Once the refusal is answered, the button is the user's again.
     QTest::mouseClick(command, Qt::LeftButton);
     EXPECT_EQ(commands, 1);

@@ -7,7 +7,6 @@
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
-#include "tests/base/ui/ClickMending.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,7 +3,6 @@
 #include "ModalMessages.h"
 #include "report/ui/PageOptForm.h"
 #include "report/ui/frmVrkPrtOption.h"
-#include "tests/base/ui/ClickMending.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -7,7 +7,6 @@
 #include "apps/Ostrel/formatedit/frmHyoSet.h"
 #include "apps/Ostrel/formatedit/frmPitchInp.h"
 #include "apps/Ostrel/formatedit/frmPropertySet.h"
-#include "tests/base/ui/ClickMending.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -8,7 +8,6 @@
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiCalc.h"
-#include "tests/base/ui/ClickMending.h"
 #include "tests/overhead/core/KeihiTestParam.h"
 
 #include <QApplication>
