@@ -866,7 +866,13 @@ void frmVrkSekkeiMain::nameStoredFault()
             for (qsizetype t = 0; t < folders[f].tanka.size(); ++t) {
                 const CVrkTanka& sheet = folders[f].tanka[t];
                 for (side = 0; side < (sheet.flgHenko ? 2 : 1); ++side) {
-                    fault = sheetfields::storedFault(sheet, side, state_.TankaSetteihouhou == 1);
+                    // A box of the side shown names it as at every later
+                    // use; the other side's figures carry their side.
+                    const auto naming = side == state_.sekkei.Sekkeikubun
+                                            ? sheetfields::Naming::BoxAsShown
+                                            : sheetfields::Naming::WithSide;
+                    fault = sheetfields::storedFault(sheet, side, state_.TankaSetteihouhou == 1,
+                                                     naming);
                     if (fault.isFault()) {
                         path.append(int(t + 1));
                         return true;
