@@ -119,7 +119,7 @@ QString shownAmount(const QString& stored)
     return unreadable(stored) ? stored : VrkKiteiDec::FormatNum(sekkeinum::num(stored));
 }
 
-StoredFault storedFault(const CVrkTanka& sheet, int side, bool marketPrice)
+StoredFault storedFault(const CVrkTanka& sheet, int side, bool marketPrice, Naming naming)
 {
     using Field = StoredFault::Field;
     const CVrkTankaS& s = side == 1 ? sheet.Hen : sheet.Gen;
@@ -130,8 +130,10 @@ StoredFault storedFault(const CVrkTanka& sheet, int side, bool marketPrice)
             const CVrkTankaGyo& g = s.gyo[row - 1];
             place = sekkeinum::rowPlace(place, row, g.Code, g.meisyo);
         }
-        const QString what = place + QStringLiteral("の") +
-                             (side == 1 ? QStringLiteral("変更") : QStringLiteral("当初")) + name;
+        QString sideName;
+        if (naming == Naming::WithSide || row > 0)
+            sideName = side == 1 ? QStringLiteral("変更") : QStringLiteral("当初");
+        const QString what = place + QStringLiteral("の") + sideName + name;
         return StoredFault{field, row, vb::TypedFigure::read(stored).refusal(what)};
     };
     const bool rows = sheet.sakuseikubun != 4 && sheet.sakuseikubun != 5;

@@ -73,8 +73,14 @@ struct StoredFault
 
     [[nodiscard]] bool isFault() const { return field != Field::None; }
 };
+// How the message names the field. A calculation of both sides names the
+// side. The window names a figure of the side it shows in one of its boxes
+// as the box names it at every later use ("一位単価「掘削」の数量…"); a row's
+// figure keeps its side, as the save's calculation names it.
+enum class Naming { WithSide, BoxAsShown };
 // marketPrice: a market-price sheet takes its price from the job's basic
 // unit prices (外部再取り込み), not from the figure stored with it.
-[[nodiscard]] StoredFault storedFault(const CVrkTanka& sheet, int side, bool marketPrice = false);
+[[nodiscard]] StoredFault storedFault(const CVrkTanka& sheet, int side, bool marketPrice = false,
+                                      Naming naming = Naming::WithSide);
 
 } // namespace sheetfields

@@ -169,7 +169,8 @@ void frmVrkSekkeiHyoInp::buildWindow()
         // The side names are never cut short by a narrow tool panel.
         optS[size_t(i)]->setMinimumWidth(optS[size_t(i)]->sizeHint().width());
         tools->addWidget(optS[size_t(i)]);
-        connect(optS[size_t(i)], &QRadioButton::clicked, this, [this, i] { optS_Click(i); });
+        // A side refused keeps its own option checked: nothing more to do.
+        connect(optS[size_t(i)], &QRadioButton::clicked, this, [this, i] { (void)optS_Click(i); });
     }
     tools->addStretch();
     layout->addLayout(tools);
@@ -1038,14 +1039,16 @@ void frmVrkSekkeiHyoInp::cmdSijoTan_Click()
 
 // ---------------------------------------------------------------- sides
 
-void frmVrkSekkeiHyoInp::optS_Click(int side)
+bool frmVrkSekkeiHyoInp::optS_Click(int side)
 {
     // The sides swap as the cells show them, the one being edited included.
-    if (side != side_ && !takeEntries())
-        side = side_;
+    if (side != side_ && !takeEntries()) {
+        optS[size_t(side_)]->setChecked(true);
+        return false;
+    }
     optS[size_t(side)]->setChecked(true);
     if (side == side_)
-        return;
+        return true;
     {
         const Grid::LoadingGuard quiet(*ss);
         const Grid::RedrawSuspender still(*ss);
@@ -1066,14 +1069,18 @@ void frmVrkSekkeiHyoInp::optS_Click(int side)
     // the first time may have given its empty cells the 当初 figures.
     markChanged();
     DispKingaku();
+    return true;
 }
 
 void frmVrkSekkeiHyoInp::mnuSekkeiItem_Click(int item)
 {
-    if (item == 0 && side_ == 1)
-        optS_Click(0);
-    if (item == 0 && side_ == 1)
-        item = taisyo_;
+    // 当初 only shows 当初 first: a cell refused there keeps 設計対象, its
+    // check and the side shown as they were.
+    if (item == 0 && side_ == 1 && !optS_Click(0)) {
+        for (int i = 0; i < 2; ++i)
+            mnuSekkeiItem[size_t(i)]->setChecked(i == taisyo_);
+        return;
+    }
     for (int i = 0; i < 2; ++i)
         mnuSekkeiItem[size_t(i)]->setChecked(i == item);
     // 設計対象 is stored with the document: a change is the user's to save.

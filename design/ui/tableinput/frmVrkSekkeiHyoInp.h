@@ -168,7 +168,9 @@ private:
     void cmdKosyuYogo_Click();
     void cmdTani_Click();
     void cmdSijoTan_Click();
-    void optS_Click(int side);
+    // Shows the side; false, with the side and its option as they were, when
+    // a cell being typed is refused.
+    [[nodiscard]] bool optS_Click(int side);
     void mnuSekkeiItem_Click(int item);
     void mnuSyokiHaba_Click();
     void cmdKeihiKeisan_Click();

@@ -524,7 +524,8 @@ void frmVrkSekkeiMain::buildPanels()
         optS[size_t(i)] = new QRadioButton(fraS);
         optS[size_t(i)]->setObjectName(QStringLiteral("optS%1").arg(i));
         sideRow->addWidget(optS[size_t(i)]);
-        connect(optS[size_t(i)], &QRadioButton::clicked, this, [this, i] { optS_Click(i); });
+        // A side refused keeps its own option checked: nothing more to do.
+        connect(optS[size_t(i)], &QRadioButton::clicked, this, [this, i] { (void)optS_Click(i); });
     }
     cmdTanka[3] = button(QStringLiteral("費目表示"), "cmdTanka3", picCmd);
     cmdTanka[5] = button(QStringLiteral("階層表示"), "cmdTanka5", picCmd);
@@ -865,7 +866,13 @@ void frmVrkSekkeiMain::nameStoredFault()
             for (qsizetype t = 0; t < folders[f].tanka.size(); ++t) {
                 const CVrkTanka& sheet = folders[f].tanka[t];
                 for (side = 0; side < (sheet.flgHenko ? 2 : 1); ++side) {
-                    fault = sheetfields::storedFault(sheet, side, state_.TankaSetteihouhou == 1);
+                    // A box of the side shown names it as at every later
+                    // use; the other side's figures carry their side.
+                    const auto naming = side == state_.sekkei.Sekkeikubun
+                                            ? sheetfields::Naming::BoxAsShown
+                                            : sheetfields::Naming::WithSide;
+                    fault = sheetfields::storedFault(sheet, side, state_.TankaSetteihouhou == 1,
+                                                     naming);
                     if (fault.isFault()) {
                         path.append(int(t + 1));
                         return true;
@@ -1339,18 +1346,18 @@ void frmVrkSekkeiMain::SetSideEnabled(int side)
         txtSuryo->setFocus();
 }
 
-void frmVrkSekkeiMain::optS_Click(int side)
+bool frmVrkSekkeiMain::optS_Click(int side)
 {
     switch (state_.CurNodeType) {
     case 0:
-        return;
+        return true;
     case CVRKTvw::GC_TREE_TANKA: {
         CVrkTanka* sheet = state_.CurTanka();
         if (flgSideStore && sheet) {
             if (!storeShownSheet()) {
                 // The side shown stays until the panel can be stored.
                 optS[size_t(state_.sekkei.Sekkeikubun)]->setChecked(true);
-                return;
+                return false;
             }
             state_.switchSide(side);
             DispTanka(*ssT, *sheet, side);
@@ -1358,16 +1365,16 @@ void frmVrkSekkeiMain::optS_Click(int side)
             state_.switchSide(side);
         }
         SetSideEnabled(side);
-        break;
+        return true;
     }
     case CVRKTvw::GC_TREE_FOL:
         state_.switchSide(side);
         if (const CVrkFol* folder = state_.CurFol())
             DispFol(*ssF, *folder, side);
-        break;
+        return true;
     default:
         state_.sekkei.Sekkeikubun = side;
-        break;
+        return true;
     }
 }
 
@@ -1381,6 +1388,9 @@ void frmVrkSekkeiMain::SetCmdEnabled(bool on)
 
 int frmVrkSekkeiMain::SaveSekkeisyo()
 {
+    // Only a sheet's panel is stored: a refusal of an earlier store says
+    // nothing of this save.
+    panelRefused_ = false;
     int status = 0;
     {
         ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
@@ -1471,7 +1481,10 @@ bool frmVrkSekkeiMain::queryUnload()
             return false;
         if (answer == vbYes) {
             const int status = SaveSekkeisyo();
-            state_.RetStatus = 6;
+            // A save that failed part way may have written the title and the
+            // job list; one whose panel was refused wrote nothing.
+            if (!panelRefused_)
+                state_.RetStatus = 6;
             if (status != 0)
                 return false;
         }

@@ -136,7 +136,10 @@ private:
     void giveNamesTheirRoom();
     void tvwTree_NodeClick(QTreeWidgetItem* node);
     void tvwTree_Popup(QTreeWidgetItem* node, const QPoint& at);
-    void optS_Click(int side);
+    // Switches the side shown; false, with the side and its option as they
+    // were, when the panel of the sheet shown holds a figure its box
+    // refuses.
+    [[nodiscard]] bool optS_Click(int side);
     void mnuFileSave_Click();
     void mnuFilePrint_Click();
     void mnuFilePrinter_Click();

@@ -26,17 +26,24 @@
 
 void frmVrkSekkeiMain::mnuOptTaisyo_Click(int index)
 {
+    // 当初 only leaves nothing of 変更 on screen: the side shown is stored
+    // and 当初 shown first. A figure refused there keeps the document as it
+    // was, its 設計対象 and side, and the menu's check goes back: a panel of
+    // the 変更 side shown as 当初 would be stored into 当初 at the next store.
+    if (index == 0 && state_.sekkei.Sekkeikubun == 1) {
+        optS[0]->setChecked(true);
+        if (!optS_Click(0)) {
+            refreshTaisyo();
+            return;
+        }
+        // Without a selection the side selector switches nothing, and the
+        // document would keep showing a side it no longer has.
+        state_.sekkei.Sekkeikubun = 0;
+    }
     mnuOptTaisyo[size_t(index)]->setChecked(true);
     state_.sekkei.sekkeitaisyo = index;
     if (index == 0) {
         fraS->hide();
-        if (state_.sekkei.Sekkeikubun == 1) {
-            optS[0]->setChecked(true);
-            optS_Click(0);
-            // Without a selection the side selector switches nothing, and
-            // the document would keep showing a side it no longer has.
-            state_.sekkei.Sekkeikubun = 0;
-        }
     } else if (state_.CurNodeType == CVRKTvw::GC_TREE_FOL ||
                state_.CurNodeType == CVRKTvw::GC_TREE_TANKA) {
         fraS->show();
@@ -106,6 +113,11 @@ void frmVrkSekkeiMain::mnuOptCodeDisp_Click(int index)
 
 void frmVrkSekkeiMain::mnuOptReCalc_Click()
 {
+    // The panel's figures are read before anything is asked: one refused
+    // ends the command before its dialog, whose 外部単価変更 would change the
+    // job's folders.
+    if (!takePanelFigures())
+        return;
     SetCmdEnabled(false);
     CVrkKojiTitle& title = state_.sekkei.Title;
     frmVrkRecalcParam dialog(this);

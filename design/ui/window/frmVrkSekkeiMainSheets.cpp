@@ -162,12 +162,13 @@ void frmVrkSekkeiMain::showAddedTanka(const QList<int>& folderPath, int folderDe
     QTreeWidgetItem* folderNode = nullptr;
     if (tvw_->GetNode_byIndex(CVRKTvw::GC_TREE_FOL, folderPath, folderDepth, folderNode))
         tvw_->ExpandNode(folderNode, true);
-    optS[0]->setChecked(true);
-    optS_Click(0);
-    if (node)
-        tvw_->SelectNode(node);
     state_.flgDataChanged = true;
     state_.flgGouDone = false;
+    // The new sheet shows on 当初. The command stored the panel of a sheet
+    // shown before it made the new one.
+    optS[0]->setChecked(true);
+    if (optS_Click(0) && node)
+        tvw_->SelectNode(node);
 }
 
 void frmVrkSekkeiMain::cmdTanka_Click(int index)
@@ -236,10 +237,10 @@ void frmVrkSekkeiMain::mnuEditT_ReNew_Click()
     if (!sheet)
         return;
     *sheet = made;
-    flgSideStore = false;
+    // The new content shows on 当初 as it was made: the panel, which showed
+    // what it replaced, is not stored over it.
     optS[0]->setChecked(true);
-    optS_Click(0);
-    flgSideStore = true;
+    state_.switchSide(0);
     DispTanka(*ssT, *sheet, 0);
     SetSideEnabled(0);
     CurNode->setText(0, tvw_->sheetText(*sheet));
@@ -304,8 +305,8 @@ void frmVrkSekkeiMain::mnuEditT_Copy_Click()
         // The purge leaves the folders alone: the selected sheet is where it was.
         sheet = failed ? nullptr : state_.CurTanka();
         CVrkTanka copy;
-        failed = failed || !sheet ||
-                 VrkSekkeiCom2::CopyTankaWithSekou(doc, *sheet, copy, title) != 0;
+        failed =
+            failed || !sheet || VrkSekkeiCom2::CopyTankaWithSekou(doc, *sheet, copy, title) != 0;
         if (!failed) {
             if (CVrkFol* target = folderAt(doc, path, depth)) {
                 target->tanka.append(copy);

@@ -103,6 +103,7 @@ TEST(SekkeiSheetFields, AStoredFigureTheCalculationReadsIsNamedWhenItCannotBeRea
         Field field;
         const char* message; // its start; nullptr: no fault
         bool marketPrice = false;
+        sheetfields::Naming naming = sheetfields::Naming::WithSide;
     };
     const auto row = [](int kind, const char* siki = "") {
         CVrkTankaGyo g = designfixture::sheetRow(
@@ -117,6 +118,13 @@ TEST(SekkeiSheetFields, AStoredFigureTheCalculationReadsIsNamedWhenItCannotBeRea
          "一位単価「掘削」の当初数量が数値ではありません"},
         {"変更数量", [](CVrkTanka& t) { t.Hen.Suryo = QStringLiteral("1/2"); }, 1, Field::Suryo,
          "一位単価「掘削」の変更数量が数値ではありません"},
+        {"当初数量 named as its box", [](CVrkTanka& t) { t.Gen.Suryo = QStringLiteral("abc"); }, 0,
+         Field::Suryo, "一位単価「掘削」の数量が数値ではありません", false,
+         sheetfields::Naming::BoxAsShown},
+        {"a row's 数量 keeps its side beside the boxes",
+         [](CVrkTanka& t) { t.Gen.gyo[1].Suryo = QStringLiteral("abc"); }, 0, Field::RowSuryo,
+         "一位単価「掘削」の 2 行目（作業員）の当初数量が数値ではありません", false,
+         sheetfields::Naming::BoxAsShown},
         {"変更数量 on 当初", [](CVrkTanka& t) { t.Hen.Suryo = QStringLiteral("abc"); }, 0,
          Field::None, nullptr},
         {"empty 数量", [](CVrkTanka& t) { t.Gen.Suryo.clear(); }, 0, Field::None, nullptr},
@@ -189,7 +197,7 @@ TEST(SekkeiSheetFields, AStoredFigureTheCalculationReadsIsNamedWhenItCannotBeRea
         }
         c.spoil(sheet);
         const sheetfields::StoredFault fault =
-            sheetfields::storedFault(sheet, c.side, c.marketPrice);
+            sheetfields::storedFault(sheet, c.side, c.marketPrice, c.naming);
         EXPECT_EQ(fault.field, c.field);
         if (c.message) {
             EXPECT_TRUE(fault.message.startsWith(QString::fromUtf8(c.message)))

@@ -268,18 +268,21 @@ TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
     {
         const char* name;
         const char* update; // SQL on the job
-        const char* named;  // at opening, and by the save's recalculation
+        // At opening, and again by every later use: a box of the side shown
+        // as the box names it, a figure of a row or of the other side with
+        // its side, as the save's recalculation names it.
+        const char* named;
         const char* box;    // the panel's box that shows it, or nullptr
         const char* mended; // what mends it in that box
     } cases[] = {
         {"掘削 当初数量", "UPDATE [1位の単価ヘッダ] SET 当初数量 = 'abc' WHERE 名称 = '掘削'",
-         "一位単価「掘削」の当初数量が数値ではありません", "txtSuryo", "1300"},
+         "一位単価「掘削」の数量が数値ではありません", "txtSuryo", "1300"},
         {"掘削 当初基準数量",
          "UPDATE [1位の単価ヘッダ] SET 当初基準数量 = '1O0' WHERE 名称 = '掘削'",
-         "一位単価「掘削」の当初基準数量が数値ではありません", "txtKSuryo", "100"},
+         "一位単価「掘削」の基準数量が数値ではありません", "txtKSuryo", "100"},
         {"大型土のう 当初単価",
          "UPDATE [1位の単価ヘッダ] SET 当初単価 = '6,8OO' WHERE 名称 = '大型土のう'",
-         "一位単価「大型土のう」の当初単価が数値ではありません", "txtTanka", "6800"},
+         "一位単価「大型土のう」の単価が数値ではありません", "txtTanka", "6800"},
         {"掘削 変更数量", "UPDATE [1位の単価ヘッダ] SET 変更数量 = 'abc' WHERE 名称 = '掘削'",
          "一位単価「掘削」の変更数量が数値ではありません", nullptr, nullptr},
         {"水替 row 1 当初数量",
@@ -312,8 +315,7 @@ TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
                 << box->text().toStdString();
             messages.clear();
             w.mnuFileSave->trigger();
-            EXPECT_TRUE(messages.lastPrompt().endsWith(QStringLiteral("が数値ではありません")))
-                << messages.lastPrompt().toStdString();
+            EXPECT_EQ(messages.lastPrompt(), named) << "one name for the box";
             EXPECT_FALSE(messages.anyContains(kDone));
             EXPECT_TRUE(designfixture::dump(jobPath()) == corrupted) << "nothing is written";
             QApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "ModalMessages.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "ShippedSampleJob.h"
@@ -415,6 +416,47 @@ TEST_F(HyoInpSampleTest, AnEmptiedCellIsRefusedWhereItsFigureIsNeeded)
     ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
     EXPECT_EQ(sheet(QStringLiteral("当初数量 || '|' || 当初単価 || '|' || 当初金額"), dasetu),
               QStringLiteral("14||"));
+}
+
+// ｵﾌﾟｼｮﾝ → 設計対象 → 当初設計のみ while a cell of 変更・予算 is being typed
+// with a figure it refuses: the refusal is all. 変更・予算 stays shown, both
+// sides stay designed with their check, and the keyboard is in the cell to
+// mend it.
+TEST_F(HyoInpSampleTest, OriginalOnlyRefusedByACellKeepsTheChangedSideShown)
+{
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE 設計書ヘッダ SET 設計対象 = 1, 設計区分 = 0"));
+    ModalMessages modal;
+    auto& w = open();
+    QTest::mouseClick(w.optS[1], Qt::LeftButton);
+    ASSERT_EQ(w.shownSide(), 1);
+    modal.answer(vbOK);
+    w.mnuHozon->trigger();
+    ModalMessages::settle();
+    ASSERT_TRUE(w.isSaved()) << modal.lastPrompt().toStdString();
+    const int row = rowOf(nama);
+    click(ColSuryo, row);
+    type(QStringLiteral("abc"));
+    modal.clear();
+    w.mnuSekkeiItem[0]->trigger();
+    ModalMessages::settle();
+    EXPECT_EQ(modal.lastPrompt(), named(row, nama, QStringLiteral("数量"), "が数値ではありません"));
+    EXPECT_EQ(modal.count(), 1);
+    EXPECT_EQ(w.shownSide(), 1);
+    EXPECT_EQ(w.sekkeitaisyo(), 1);
+    EXPECT_TRUE(w.mnuSekkeiItem[1]->isChecked());
+    EXPECT_FALSE(w.mnuSekkeiItem[0]->isChecked());
+    EXPECT_TRUE(w.optS[1]->isChecked());
+    EXPECT_TRUE(w.optS[1]->isVisible());
+    EXPECT_EQ(grid().text(ColSuryo, row), QStringLiteral("abc"));
+    EXPECT_EQ(grid().activeCol(), ColSuryo);
+    EXPECT_EQ(grid().activeRow(), row);
+    EXPECT_TRUE(focused() && (focused() == &grid() || grid().isAncestorOf(focused())))
+        << keyboardHolder().toStdString();
+    w.close();
+    EXPECT_EQ(
+        stored(jobPath(), QStringLiteral("SELECT 設計対象 || '|' || 設計区分 FROM 設計書ヘッダ")),
+        QStringLiteral("1|1"));
 }
 
 // ｵﾌﾟｼｮﾝ → 設計対象 and the side shown are stored with the document: each
