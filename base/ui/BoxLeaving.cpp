@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,8 +16,8 @@
 
 namespace {
 
-// The control the focus went to as a box was last left for reading: the one
-// a click took it to, whose command is not to run on a refusal there.
+// The control a click took the focus to as a box was last left for reading,
+// whose command is not to run on a refusal there.
 QPointer<QWidget> gLeftFor;
 
 bool toFreeControl(std::initializer_list<const QWidget*> passFreely)
@@ -35,11 +36,11 @@ bool leftForReading(const QEvent& focusOut, std::initializer_list<const QWidget*
 {
     const auto reason = static_cast<const QFocusEvent&>(focusOut).reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-        isGivingKeyboardBack())
+        reason == Qt::MenuBarFocusReason || isGivingKeyboardBack())
         return false;
     if (toFreeControl(passFreely))
         return false;
-    gLeftFor = QApplication::focusWidget();
+    gLeftFor = reason == Qt::MouseFocusReason ? QApplication::focusWidget() : nullptr;
     return true;
 }
 
@@ -47,19 +48,21 @@ bool leftForReading(const QWidget* box, std::initializer_list<const QWidget*> pa
 {
     // By the time a box hears that its window was left, the window is no
     // longer the active one.
-    if (!box->isActiveWindow() || QApplication::activePopupWidget() || isGivingKeyboardBack())
+    if (!box->isActiveWindow() || QApplication::activePopupWidget() || isGivingKeyboardBack() ||
+        qobject_cast<const QMenuBar*>(QApplication::focusWidget()))
         return false;
     if (toFreeControl(passFreely))
         return false;
-    gLeftFor = QApplication::focusWidget();
+    // Without the focus event the click that may have left the box is not
+    // known: it goes on, and its command reads the box again.
+    gLeftFor = nullptr;
     return true;
 }
 
-void giveKeyboardBack(QWidget* box)
+void giveKeyboardBack(QWidget* box, bool byMessage)
 {
-    // The click that took the focus from the box does nothing else.
     if (QWidget* to = std::exchange(gLeftFor, nullptr);
-        to && to != box && to->window() == box->window() && !box->isAncestorOf(to))
+        byMessage && to && to != box && to->window() == box->window() && !box->isAncestorOf(to))
         holdClick(to);
     QTimer::singleShot(0, box, [box] {
         if (!box->isVisible() || !box->isEnabled())

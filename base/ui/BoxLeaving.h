@@ -6,8 +6,9 @@ class QEvent;
 class QWidget;
 
 // Whether the focus leaving a box is a leaving that reads what the box holds.
-// A box whose window the user leaves for another window or for a pop-up menu
-// is not left: the focus comes back to it. Nor is a box left for a control
+// A box whose window the user leaves for another window, for a pop-up menu or
+// for the menu bar (Alt and a menu's letter) is not left: the focus comes back
+// to it, or a menu command reads the box as it stores it. Nor is a box left for a control
 // that takes nothing of the window, such as ｷｬﾝｾﾙ: a refusal there would hold
 // the click that was to close the window, the focus would go back to the box,
 // and every further click would be refused the same way.
@@ -27,7 +28,10 @@ namespace ui {
 // change under way (the Tab, the click elsewhere) and the message box's
 // closing have ended: the message box took the keyboard, and the window,
 // active again, would give it to the control the user was leaving for. The
-// click that took the focus from the box, if one did, does nothing else.
-void giveKeyboardBack(QWidget* box);
+// click that took the focus from the box, if one did, does nothing else: the
+// message box took its release, which left a button pressed, and its command
+// would read the box again. A refusal by the beep alone shows no box and
+// leaves the click to go on (byMessage false).
+void giveKeyboardBack(QWidget* box, bool byMessage = true);
 
 } // namespace ui

@@ -139,6 +139,7 @@ bool frmVrkCyokkoGyakusan::txtCyokkoMoku_LostFocus(bool calculating)
                vbCritical, windowTitle());
         txtCyokkoMoku->setFocus();
         txtCyokkoMoku->selectAll();
+        ui::giveKeyboardBack(txtCyokkoMoku);
         refusing_ = false;
         return false;
     }

@@ -57,9 +57,8 @@ const Kind LandHoseiKinds[] = {{u"現場管理費", KeihiTblGenba},
 constexpr int AgricultureHoseiKinds = 3;
 
 // The advance-payment brackets of the general-management correction.
-const char16_t* const MaebaraiRows[] = {
-    u"0≦前払金支出割合(%)≦5", u"5＜前払金支出割合(%)≦15", u"15＜前払金支出割合(%)≦25",
-    u"25＜前払金支出割合(%)≦35"};
+const char16_t* const MaebaraiRows[] = {u"0≦前払金支出割合(%)≦5", u"5＜前払金支出割合(%)≦15",
+                                        u"15＜前払金支出割合(%)≦25", u"25＜前払金支出割合(%)≦35"};
 
 // A coefficient as the file will hold it (a Single's seven digits), so that
 // what the cell shows and what is saved are one figure.
@@ -111,20 +110,22 @@ void frmVrkKeihiEdit::buildWindow()
         cboRituKbn->addItem(QString::fromUtf16(kind.name), kind.table);
     cboHoseiKbn = new QComboBox(this);
     cboHoseiKbn->setObjectName(QStringLiteral("cboHoseiKbn"));
-    const int hoseiKinds = traits_.isLand() ? int(std::size(LandHoseiKinds)) : AgricultureHoseiKinds;
+    const int hoseiKinds =
+        traits_.isLand() ? int(std::size(LandHoseiKinds)) : AgricultureHoseiKinds;
     for (int i = 0; i < hoseiKinds; ++i)
         cboHoseiKbn->addItem(QString::fromUtf16(LandHoseiKinds[i].name), LandHoseiKinds[i].table);
     cboHoseiKbn->setMinimumContentsLength(14);
     connect(cboRituKbn, &QComboBox::currentIndexChanged, this, &frmVrkKeihiEdit::cboRituKbn_Click);
-    connect(cboHoseiKbn, &QComboBox::currentIndexChanged, this, &frmVrkKeihiEdit::cboHoseiKbn_Click);
+    connect(cboHoseiKbn, &QComboBox::currentIndexChanged, this,
+            &frmVrkKeihiEdit::cboHoseiKbn_Click);
 
     ssRitu = new Grid(this);
     ssRitu->setObjectName(QStringLiteral("ssRitu"));
     ssRitu->setMaxCols(RituCols);
     ssRitu->setMaxRows(0);
     ssRitu->setDefaultRowHeightPoints(14);
-    const QStringList headings = {QStringLiteral("工種区分"), QStringLiteral("下限率(%)"),
-                                  QStringLiteral("A"),        QStringLiteral("b"),
+    const QStringList headings = {QStringLiteral("工種区分"),  QStringLiteral("下限率(%)"),
+                                  QStringLiteral("A"),         QStringLiteral("b"),
                                   QStringLiteral("上限率(%)"), QStringLiteral("区分"),
                                   QStringLiteral("補正")};
     const double widths[RituCols] = {22, 9, 10, 11, 9, 5, 6};
@@ -328,7 +329,8 @@ void frmVrkKeihiEdit::cboRituKbn_Click()
             ssRitu->setText(3, row, VrkKeihi::CoefficientText(gyo.A));
             ssRitu->setText(4, row, VrkKeihi::CoefficientText(gyo.B));
             ssRitu->setText(5, row, VrkKeihi::RateText(gyo.HighRitu));
-            ssRitu->setText(TaisyoCol, row, QStringLiteral("%1").arg(gyo.TaisyoNo, 2, 10, QLatin1Char('0')));
+            ssRitu->setText(TaisyoCol, row,
+                            QStringLiteral("%1").arg(gyo.TaisyoNo, 2, 10, QLatin1Char('0')));
             ssRitu->setText(FlagCol, row, VrkKeihi::FlagText(gyo.HoseiUse));
         }
     }
@@ -574,11 +576,8 @@ bool frmVrkKeihiEdit::imageValue(QLineEdit* box, Currency& value)
     }
     refocusing_ = true;
     MsgBox(refusal, vbCritical, windowTitle());
-    QTimer::singleShot(0, box, [this, box] {
-        box->setFocus();
-        box->selectAll();
-        refocusing_ = false;
-    });
+    ui::giveKeyboardBack(box);
+    QTimer::singleShot(0, this, [this] { refocusing_ = false; });
     return false;
 }
 

@@ -148,11 +148,12 @@ void frmVrkKeihiKeisan2::buildWindow()
         rateLine(3, QStringLiteral("ｲﾒｰｼﾞｱｯﾌﾟ経費"));
     rateLine(2, QStringLiteral("現場管理費"));
     rateLine(0, QStringLiteral("一般管理費"));
-    auto* note = new QLabel(land ? QStringLiteral("共通仮設費とｲﾒｰｼﾞｱｯﾌﾟ経費は直接工事費に対する率、\n"
-                                                  "現場管理費は純工事費、一般管理費は工事原価に対する率です。")
-                                 : QStringLiteral("共通仮設費は直接工事費に対する率、\n"
-                                                  "現場管理費は純工事費、一般管理費は工事原価に対する率です。"),
-                            rates);
+    auto* note = new QLabel(
+        land ? QStringLiteral("共通仮設費とｲﾒｰｼﾞｱｯﾌﾟ経費は直接工事費に対する率、\n"
+                              "現場管理費は純工事費、一般管理費は工事原価に対する率です。")
+             : QStringLiteral("共通仮設費は直接工事費に対する率、\n"
+                              "現場管理費は純工事費、一般管理費は工事原価に対する率です。"),
+        rates);
     rateGrid->addWidget(note, row++, 0, 1, 4);
 
     auto* tyosei = new QGroupBox(QStringLiteral("千円単位調整"), this);
@@ -230,14 +231,11 @@ void frmVrkKeihiKeisan2::showBoxes()
     }
 }
 
-void frmVrkKeihiKeisan2::refocus(QLineEdit* box)
+void frmVrkKeihiKeisan2::refocus(QLineEdit* box, bool named)
 {
     refocusing_ = true;
-    QTimer::singleShot(0, box, [this, box] {
-        box->setFocus();
-        box->selectAll();
-        refocusing_ = false;
-    });
+    ui::giveKeyboardBack(box, named);
+    QTimer::singleShot(0, this, [this] { refocusing_ = false; });
 }
 
 void frmVrkKeihiKeisan2::showUnheld(const QString& item)
@@ -255,6 +253,7 @@ bool frmVrkKeihiKeisan2::leaveKin(int i)
     int unheld = -1;
     if (!VrkKeihi::LeaveKin(tried, i, &unheld)) {
         const vb::TypedFigure typed = vb::TypedFigure::read(box->text());
+        bool named = true;
         if (unheld >= 0) {
             showUnheld(VrkKeihi::BoxName(unheld));
         } else if (!typed.isNumber()) {
@@ -265,8 +264,9 @@ bool frmVrkKeihiKeisan2::leaveKin(int i)
             // A figure out of bounds is refused by the beep alone, as it
             // always was.
             ui::beep();
+            named = false;
         }
-        refocus(box);
+        refocus(box, named);
         return false;
     }
     k_ = std::move(tried);
@@ -291,7 +291,7 @@ bool frmVrkKeihiKeisan2::leavePer(int i)
             MsgBox(typed + QStringLiteral("は不正な値です"), vbCritical, QStringLiteral("率入力"));
         box->clear();
         k_.Per[size_t(i)].clear();
-        refocus(box);
+        refocus(box, true);
         return false;
     }
     k_ = std::move(tried);
@@ -399,8 +399,8 @@ void frmVrkKeihiKeisan2::cmdEnd_Click()
 // otherwise.
 void frmVrkKeihiKeisan2::cmdCalc_Click()
 {
-    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk",
-                             "xcalc"}) {
+    for (const char* name :
+         {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!program.isEmpty()) {
             (void)QProcess::startDetached(program, {});

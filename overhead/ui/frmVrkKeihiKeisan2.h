@@ -40,8 +40,9 @@ private:
     // False, after the refusal, when the box's figure was not taken in.
     [[nodiscard]] bool leaveKin(int i);
     [[nodiscard]] bool leavePer(int i);
-    // The box takes the focus back once the focus change under way is done.
-    void refocus(QLineEdit* box);
+    // The box takes the focus back once the focus change under way is done;
+    // named, the refusal was a message.
+    void refocus(QLineEdit* box, bool named);
     // The message that refuses a figure of item that cannot be held.
     void showUnheld(const QString& item);
     void optTyosei_Click();

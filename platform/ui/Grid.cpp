@@ -932,6 +932,7 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     if (opened && !wasEditing && isEditing()) {
         m_editIndex = index;
         m_editOriginal = before;
+        m_clickedAway = nullptr;
         m_editor->installEventFilter(this);
         if (!isLoading())
             emit editModeChanged(index.column() + 1, index.row() + 1, true, false);
@@ -946,7 +947,7 @@ void Grid::commitData(QWidget* editor)
         return;
     }
     const QScopedValueRollback taking(m_takenIndex, QPersistentModelIndex(m_editIndex));
-    const QScopedValueRollback takenFor(m_takenFor, QPointer<QWidget>(QApplication::focusWidget()));
+    const QScopedValueRollback takenFor(m_takenFor, m_clickedAway);
     QTableView::commitData(editor);
 }
 
@@ -962,8 +963,7 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
         if (!isLoading()) {
             m_endingEditor = editor;
             const QScopedValueRollback taking(m_takenIndex, QPersistentModelIndex(m_editIndex));
-            const QScopedValueRollback takenFor(m_takenFor,
-                                                QPointer<QWidget>(QApplication::focusWidget()));
+            const QScopedValueRollback takenFor(m_takenFor, m_clickedAway);
             emit editModeChanged(col, row, false, changeMade);
             // A message shown there took the focus, and the editor, losing
             // it, has closed itself: the caret stays, as with any refusal.
@@ -1241,9 +1241,14 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
     // grid (the edit ended by Tab or Enter, a click on another cell) stays
     // within the grid: a window that puts the caret somewhere as the user
     // enters the grid would take it from the cell the user is working in.
-    if (event->type() == QEvent::FocusOut && watched->parent() == viewport() &&
-        QApplication::focusWidget() == this)
-        m_focusFromEditor = true;
+    if (event->type() == QEvent::FocusOut && watched->parent() == viewport()) {
+        if (QApplication::focusWidget() == this)
+            m_focusFromEditor = true;
+        // A click on another control ends the edit: that click does nothing
+        // else if the edit is refused (keepCaret).
+        const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        m_clickedAway = clicked ? QApplication::focusWidget() : nullptr;
+    }
     return QTableView::eventFilter(watched, event);
 }
 

@@ -329,8 +329,9 @@ private:
     // the one a handler kept the caret in then.
     QPersistentModelIndex m_takenIndex;
     QPersistentModelIndex m_keptCell;
-    // Where the focus was going as that edit was taken: the control clicked,
-    // when it took the focus from the editor.
+    // The control whose click took the focus from the editor, and the one
+    // that did as the edit being taken ended.
+    QPointer<QWidget> m_clickedAway;
     QPointer<QWidget> m_takenFor;
     int m_keptCount = 0;
     QModelIndex m_editIndex;

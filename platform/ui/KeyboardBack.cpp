@@ -21,12 +21,17 @@ public:
     }
 
 protected:
+    // The one click: its release ends the hold, and so does the event loop
+    // having the control again, when the release went to the message box.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseButtonRelease:
+            watched->removeEventFilter(this);
+            deleteLater();
             return true;
         default:
             return QObject::eventFilter(watched, event);

@@ -44,14 +44,18 @@ QMessageBox::Icon iconOf(msg::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-// The window a box stands over: the active one. A box that follows another at
-// once (a refusal after the question that led to it) finds none active, as
-// the desktop has not yet given the window back its activation: it stands
-// over the window the box before stood over, not alone on the screen.
+// The window a box stands over: the active one, or the window of the menu
+// whose command shows it. A box that follows another at once (a refusal after
+// the question that led to it) finds none active, as the desktop has not yet
+// given the window back its activation: it stands over the window the box
+// before stood over, not alone on the screen.
 QWidget* ownerOfBox()
 {
     static QPointer<QWidget> last;
-    if (QWidget* active = QApplication::activeWindow())
+    QWidget* active = QApplication::activeWindow();
+    while (active && active->windowType() == Qt::Popup && active->parentWidget())
+        active = active->parentWidget()->window();
+    if (active && active->windowType() != Qt::Popup)
         last = active;
     else if (last && !last->isVisible())
         last = nullptr;

@@ -431,6 +431,7 @@ bool frmVrkGyo::leaveUnitPrice()
         refusing_ = true;
         MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
         txtTanka->setFocus();
+        ui::giveKeyboardBack(txtTanka);
         refusing_ = false;
         return false;
     }
@@ -449,6 +450,7 @@ bool frmVrkGyo::leaveQuantity()
         refusing_ = true;
         MsgBox(refusal, vbCritical, QStringLiteral("数量"));
         txtAmount->setFocus();
+        ui::giveKeyboardBack(txtAmount);
         refusing_ = false;
         return false;
     }

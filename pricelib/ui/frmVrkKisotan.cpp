@@ -294,6 +294,7 @@ bool frmVrkKisotan::leaveUnitPrice()
         refusing_ = true;
         MsgBox(input.refusal, vbCritical, QStringLiteral("単価"));
         txtTanka->setFocus();
+        ui::giveKeyboardBack(txtTanka);
         refusing_ = false;
         return false;
     }

@@ -473,6 +473,7 @@ bool frmVrkSekou::headerFigureLeft(QLineEdit* box)
         refusing_ = true;
         MsgBox(refusal, vbCritical, QStringLiteral("入力データ"));
         box->setFocus();
+        ui::giveKeyboardBack(box);
         refusing_ = false;
         return false;
     }

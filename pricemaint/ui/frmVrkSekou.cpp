@@ -425,8 +425,10 @@ bool frmVrkSekou::figureLeft(QLineEdit* box)
     const bool held = box == txtKSuryo ? sekouparts::baseQuantityLeft(*box, windowTitle())
                                        : sekouparts::quantityLeft(*box, windowTitle(),
                                                                   QStringLiteral("日当り施工量"));
-    if (!held)
+    if (!held) {
         box->setFocus();
+        ui::giveKeyboardBack(box);
+    }
     refusing_ = false;
     return held;
 }

@@ -312,6 +312,7 @@ bool frmVrkSekouGyoEdit::refuseAmount(QWidget* box)
                QStringLiteral("金額")),
            vbCritical, windowTitle());
     box->setFocus();
+    ui::giveKeyboardBack(box);
     refusing_ = false;
     return false;
 }
@@ -341,8 +342,10 @@ bool frmVrkSekouGyoEdit::figureHolds(QLineEdit* box, bool quantity)
     refusing_ = true;
     const bool held = quantity ? sekouparts::quantityLeft(*box, windowTitle())
                                : sekouparts::tankaLeft(*box, windowTitle());
-    if (!held)
+    if (!held) {
         box->setFocus();
+        ui::giveKeyboardBack(box);
+    }
     refusing_ = false;
     return held;
 }

@@ -50,14 +50,22 @@ void showPrice(QLineEdit* box, const QString& formed)
 QString& fieldOf(TanSrhRec& rec, int field)
 {
     switch (field) {
-    case frmVrkTanSrhSel::Code: return rec.Code;
-    case frmVrkTanSrhSel::Meisyo: return rec.meisyo;
-    case frmVrkTanSrhSel::Kikaku: return rec.Kikaku;
-    case frmVrkTanSrhSel::Tanni: return rec.Tanni;
-    case frmVrkTanSrhSel::Tanka: return rec.tanka;
-    case frmVrkTanSrhSel::Tekiyo: return rec.Tekiyo;
-    case frmVrkTanSrhSel::Himoku: return rec.Himoku;
-    default: return rec.Bunrui;
+    case frmVrkTanSrhSel::Code:
+        return rec.Code;
+    case frmVrkTanSrhSel::Meisyo:
+        return rec.meisyo;
+    case frmVrkTanSrhSel::Kikaku:
+        return rec.Kikaku;
+    case frmVrkTanSrhSel::Tanni:
+        return rec.Tanni;
+    case frmVrkTanSrhSel::Tanka:
+        return rec.tanka;
+    case frmVrkTanSrhSel::Tekiyo:
+        return rec.Tekiyo;
+    case frmVrkTanSrhSel::Himoku:
+        return rec.Himoku;
+    default:
+        return rec.Bunrui;
     }
 }
 
@@ -278,6 +286,7 @@ bool frmVrkTanSrhSel::priceLeft()
             CKisotan::priceUnusable(QStringLiteral("検索単価"), txtS[Code]->text(), figure.error()),
             vbCritical, Title);
         box->setFocus();
+        ui::giveKeyboardBack(box);
         refusing_ = false;
         return false;
     }

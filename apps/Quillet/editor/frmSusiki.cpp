@@ -213,6 +213,7 @@ bool frmSusiki::countLeft(int kind)
     if (!ok || n < least || n > 99) {
         MsgBox(QStringLiteral("項目数が正しくありません。"), vbCritical, windowTitle());
         txtCount[std::size_t(kind)]->setFocus();
+        ui::giveKeyboardBack(txtCount[std::size_t(kind)]);
         return false;
     }
     ssItems[std::size_t(kind)]->setMaxRows(n);

@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -483,11 +482,7 @@ void frmVrkSyosai::leaveDate(int field)
     const std::optional<QString> normal = normalizedDate(edit->text(), kFields[field].kind);
     if (!normal) {
         MsgBox(vb::TypedFigure::read(edit->text()).refusal(dateName(field)), vbCritical, kCaption);
-        // Back to the box once the focus change under way is over.
-        QTimer::singleShot(0, edit, [edit] {
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
-        });
+        ui::giveKeyboardBack(edit);
         return;
     }
     if (*normal != edit->text())

@@ -227,6 +227,7 @@ void frmVrkSekkeiJoken::suryoLeft()
         MsgBox(refused, vbCritical, windowTitle());
         txtSuryo->setFocus();
         txtSuryo->selectAll();
+        ui::giveKeyboardBack(txtSuryo);
         refusingSuryo_ = false;
         return;
     }

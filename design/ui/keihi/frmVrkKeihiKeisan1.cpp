@@ -478,11 +478,8 @@ void frmVrkKeihiKeisan1::leaveField(const Field& field)
     if (const QString refusal = refusalOf(field); !refusal.isEmpty()) {
         refocusing_ = true;
         MsgBox(refusal, vbCritical, Caption);
-        QTimer::singleShot(0, box, [this, box] {
-            box->setFocus();
-            box->selectAll();
-            refocusing_ = false;
-        });
+        ui::giveKeyboardBack(box);
+        QTimer::singleShot(0, this, [this] { refocusing_ = false; });
         return;
     }
     // The figure formed with the box's own pattern, which is what 計算 and

@@ -45,7 +45,8 @@ QLabel* amountLabel(QWidget* parent, const char* name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999,999")) + 12);
+    label->setMinimumWidth(
+        label->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999,999")) + 12);
     return label;
 }
 
@@ -189,6 +190,7 @@ bool frmVrkKeihiKeisanR::leaveTarget()
         MsgBox(refusal, vbCritical, SearchTitle);
         txtMokuKakaku->setFocus();
         txtMokuKakaku->selectAll();
+        ui::giveKeyboardBack(txtMokuKakaku);
         refocusing_ = false;
         return false;
     }
@@ -243,8 +245,9 @@ void frmVrkKeihiKeisanR::cmdCal_Click()
         progress.setMinimumDuration(1000);
         progress.setAutoClose(false);
         progress.setValue(0);
-        status = VrkKeihiGyakusan::Calculate(request, calculation_, message,
-                                             [&progress](int percent) { progress.setValue(percent); });
+        status =
+            VrkKeihiGyakusan::Calculate(request, calculation_, message,
+                                        [&progress](int percent) { progress.setValue(percent); });
     }
     switch (status) {
     case VrkKeihiGyakusan::Status::Refused:

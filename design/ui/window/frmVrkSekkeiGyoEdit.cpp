@@ -455,6 +455,7 @@ bool frmVrkSekkeiGyoEdit::refuseFigure(QLineEdit* box, const QString& field,
            vbCritical, windowTitle());
     box->setFocus();
     box->selectAll();
+    ui::giveKeyboardBack(box);
     refusing_ = false;
     return false;
 }

@@ -27,7 +27,8 @@ frmVrkSekkeiSuryoInput::frmVrkSekkeiSuryoInput(QWidget* parent) : FormDialog(par
     row->addWidget(txt);
     lblTani = new QLabel(this);
     lblTani->setObjectName(QStringLiteral("lblTani"));
-    lblTani->setMinimumWidth(lblTani->fontMetrics().horizontalAdvance(QStringLiteral("ｍｍｍｍｍ")));
+    lblTani->setMinimumWidth(
+        lblTani->fontMetrics().horizontalAdvance(QStringLiteral("ｍｍｍｍｍ")));
     row->addWidget(lblTani);
     row->addSpacing(ui::twipsToPixels(420, ui::logicalDpiX(this)));
     const QStringList texts = {QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ")};
@@ -66,6 +67,7 @@ bool frmVrkSekkeiSuryoInput::takeFigure()
     MsgBox(typed.refusal(QStringLiteral("数量")), vbCritical, windowTitle());
     txt->setFocus();
     txt->selectAll();
+    ui::giveKeyboardBack(txt);
     refusing_ = false;
     return false;
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -231,6 +233,28 @@ TEST_F(FigureBoxesWindow, AClickThatTookTheFocusFromARefusedBoxDoesNothingElse)
     QTest::mouseClick(command, Qt::LeftButton);
     ModalMessages::settle();
     EXPECT_EQ(commands, 1);
-    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
     EXPECT_EQ(quantity->text(), QStringLiteral("2"));
+}
+
+// Alt and a menu's letter take the focus to the menu bar: the box is not left,
+// and the menu opens, where a refusal held it; a menu command reads the box
+// as it stores it.
+TEST_F(FigureBoxesWindow, TheMenuBarIsNoLeaving)
+{
+    auto* bar = new QMenuBar(&window);
+    QMenu* menu = bar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
+    menu->addAction(QStringLiteral("設計対象"));
+    window.layout()->setMenuBar(bar);
+    bar->show();
+    quantity->setFocus(Qt::TabFocusReason);
+    formtesting::typeText(quantity, QStringLiteral("abc"));
+    QTest::keyClick(quantity, Qt::Key_O, Qt::AltModifier);
+    ModalMessages::settle();
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ModalMessages::settle();
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
 }

@@ -673,9 +673,10 @@ TEST_F(SekouWindowTest, ABaseQuantityOfZeroOrNoneIsRefusedAtTabAndAtEveryCalcula
         }
         messages.clear();
         click(&w, "cmdOK");
-        // OK asks for an empty one in the window's own words first.
-        EXPECT_EQ(messages.lastPrompt(),
-                  c.refusal == none ? QStringLiteral("数量を入力して下さい") : c.refusal);
+        // The click on OK left the box, which refused what it holds: OK does
+        // nothing else, and the box is named once.
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(messages.lastPrompt(), c.refusal);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.RtStatus, 0);
     }

@@ -1,4 +1,5 @@
 #include "CutTexts.h"
+#include "ModalMessages.h"
 #include "ScreenCentre.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
@@ -193,8 +194,9 @@ TEST_F(KeihiWindowsTest, InputWindowRefusals)
 
 // A figure the boxes take ("1-2", "1.2.3" pass their filter) but that is no
 // number, or one beyond Currency's range, is refused naming its box where it
-// is left, stays as typed, and 計算 refuses it again: taken as 0 it would
-// compute an overhead the user never asked for.
+// is left, stays as typed, and a click on 計算 that leaves the box names it
+// once and computes nothing: taken as 0 it would compute an overhead the user
+// never asked for.
 TEST_F(KeihiWindowsTest, InputWindowNamesAFigureItCannotRead)
 {
     const struct
@@ -219,6 +221,8 @@ TEST_F(KeihiWindowsTest, InputWindowNamesAFigureItCannotRead)
         EXPECT_EQ(child<QLineEdit>(form, c.box)->text(), QString::fromLatin1(c.typed));
         messages.clear();
         QTest::mouseClick(child<QPushButton>(form, "cmdKeisan"), Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.count(), 1);
         EXPECT_TRUE(messages.lastPrompt().startsWith(QString::fromUtf8(c.message)))
             << messages.lastPrompt().toStdString();
         EXPECT_FALSE(child<QPushButton>(form, "cmdSaiyo")->isEnabled());
