@@ -17,7 +17,30 @@ namespace conditionaluimend {
 using namespace gridmending;
 
 class SusikiGridMend : public JktUiFixture
-{};
+{
+protected:
+    // A table of two rows and three columns, stored and read back for
+    // changing.
+    void openTwoByThreeTable()
+    {
+        using Suchisiki::Cur;
+        Suchisiki::NewSusiki("土工", "", "", "", 2);
+        Cur.title = "土量表";
+        Cur.rowCount = 2;
+        Cur.columnCount = 3;
+        Cur.rowTitles = {QStringLiteral("行1"), QStringLiteral("行2")};
+        Cur.columnTitles = {QStringLiteral("列1"), QStringLiteral("列2"), QStringLiteral("列3")};
+        Cur.resizeCells();
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 3; ++c)
+                Cur.setCell(r, c, 1, QString::number(10 * r + c));
+        Suchisiki::Mode = "0";
+        ASSERT_EQ(Suchisiki::WriteSusiki(path_), 0);
+        ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
+        Suchisiki::Mode = "2";
+        Suchisiki::Changed = false;
+    }
+};
 
 // 数値式表入力 names a value past Currency's range as its cell is left and
 // keeps it as typed: the caret stays in it, where the value typed next is
@@ -25,22 +48,7 @@ class SusikiGridMend : public JktUiFixture
 // replaced.
 TEST_F(SusikiGridMend, AValueIsMendedInItsCell)
 {
-    using Suchisiki::Cur;
-    Suchisiki::NewSusiki("土工", "", "", "", 2);
-    Cur.title = "土量表";
-    Cur.rowCount = 2;
-    Cur.columnCount = 3;
-    Cur.rowTitles = {QStringLiteral("行1"), QStringLiteral("行2")};
-    Cur.columnTitles = {QStringLiteral("列1"), QStringLiteral("列2"), QStringLiteral("列3")};
-    Cur.resizeCells();
-    for (int r = 1; r <= 2; ++r)
-        for (int c = 1; c <= 3; ++c)
-            Cur.setCell(r, c, 1, QString::number(10 * r + c));
-    Suchisiki::Mode = "0";
-    ASSERT_EQ(Suchisiki::WriteSusiki(path_), 0);
-    ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
-    Suchisiki::Mode = "2";
-    Suchisiki::Changed = false;
+    ASSERT_NO_FATAL_FAILURE(openTwoByThreeTable());
     ModalMessages messages;
     frmSusikiInp dialog;
     dialog.show();
@@ -62,22 +70,7 @@ TEST_F(SusikiGridMend, AValueIsMendedInItsCell)
 // the value again.
 TEST_F(SusikiGridMend, AClickThatRefusesAValueDoesNothingElse)
 {
-    using Suchisiki::Cur;
-    Suchisiki::NewSusiki("土工", "", "", "", 2);
-    Cur.title = "土量表";
-    Cur.rowCount = 2;
-    Cur.columnCount = 3;
-    Cur.rowTitles = {QStringLiteral("行1"), QStringLiteral("行2")};
-    Cur.columnTitles = {QStringLiteral("列1"), QStringLiteral("列2"), QStringLiteral("列3")};
-    Cur.resizeCells();
-    for (int r = 1; r <= 2; ++r)
-        for (int c = 1; c <= 3; ++c)
-            Cur.setCell(r, c, 1, QString::number(10 * r + c));
-    Suchisiki::Mode = "0";
-    ASSERT_EQ(Suchisiki::WriteSusiki(path_), 0);
-    ASSERT_EQ(Suchisiki::ReadSusiki(path_), 0);
-    Suchisiki::Mode = "2";
-    Suchisiki::Changed = false;
+    ASSERT_NO_FATAL_FAILURE(openTwoByThreeTable());
     ModalMessages messages;
     frmSusikiInp dialog;
     dialog.show();

@@ -11,29 +11,44 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // A namespace of its own: the sources of a unity batch share one anonymous
 // namespace.
 namespace pricelibmend {
 
 using namespace gridmending;
 
+// 単価一括入力 on the letter T, active with the programs' own message box.
+class PricelibGridMend : public ::testing::Test
+{
+protected:
+    void open()
+    {
+        opened.emplace();
+        opened->db0 = &db0;
+        opened->Sini = fixture.sini();
+        opened->startLetter = 1;
+        opened->show();
+        QApplication::setActiveWindow(&*opened);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&*opened));
+    }
+
+    ModalMessages messages;
+    ExplorerFixture fixture;
+    db::Database db0 = ExplorerFixture::open(fixture.ktd());
+    std::optional<frmKTList> opened;
+};
+
 // 単価一括入力 refuses a price that is no number, or one the currency cannot
 // hold, and shows the stored one again: the caret stays in the cell, where
 // the price typed next is taken. It went to the next row's code or the
 // previous 単位, where nothing typed is taken, or to T2's price (↓), which
 // the mend replaced.
-TEST(PricelibGridMend, ABulkPriceIsMendedInItsCell)
+TEST_F(PricelibGridMend, ABulkPriceIsMendedInItsCell)
 {
-    ModalMessages messages;
-    ExplorerFixture fixture;
-    db::Database db0 = ExplorerFixture::open(fixture.ktd());
-    frmKTList window;
-    window.db0 = &db0;
-    window.Sini = fixture.sini();
-    window.startLetter = 1;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(open());
+    frmKTList& window = *opened;
     Grid& grid = *window.grid();
     ASSERT_EQ(grid.maxRows(), 2);
     expectTheMendsLandInTheRefusedCell(
@@ -50,18 +65,10 @@ TEST(PricelibGridMend, ABulkPriceIsMendedInItsCell)
 // typed: the price is taken first and, refused, the letter shown stays, with
 // the caret in the cell. The letter changed at once, and the price typed next
 // went to the first row of the other letter.
-TEST(PricelibGridMend, ABulkPriceRefusedAsTheLetterTurnsKeepsItsLetter)
+TEST_F(PricelibGridMend, ABulkPriceRefusedAsTheLetterTurnsKeepsItsLetter)
 {
-    ModalMessages messages;
-    ExplorerFixture fixture;
-    db::Database db0 = ExplorerFixture::open(fixture.ktd());
-    frmKTList window;
-    window.db0 = &db0;
-    window.Sini = fixture.sini();
-    window.startLetter = 1;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(open());
+    frmKTList& window = *opened;
     Grid& grid = *window.grid();
     QComboBox& letters = *window.letters();
     ASSERT_EQ(grid.text(1, 2), QStringLiteral("T2"));

@@ -13,31 +13,48 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // A namespace of its own: the sources of a unity batch share one anonymous
 // namespace.
 namespace quilletappmend {
 
 using namespace gridmending;
 
+// 割増対象賃金比 over the sample table, active with the programs' own message
+// box.
+class QuilletGridMend : public ::testing::Test
+{
+protected:
+    void open()
+    {
+        JKTEditCom::CurCorvanFol = state.folders().workDir();
+        QString error;
+        db = CorvanFixture::make(
+            JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
+            {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
+            VrkDBIO::SharedPassword(), error);
+        ASSERT_TRUE(db.isOpen()) << error.toStdString();
+        opened.emplace();
+        opened->show();
+        QApplication::setActiveWindow(&*opened);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&*opened));
+    }
+
+    ProgramState state;
+    db::Database db;
+    ModalMessages messages;
+    std::optional<frmWarimasi> opened;
+};
+
 // 割増対象賃金比 refuses a ratio that is no number, or outside 0 to 1, and
 // shows the stored one again: the caret stays in the cell, where the ratio
 // typed next is taken; it went to the next row's code, where nothing typed
 // is taken.
-TEST(QuilletGridMend, AWageRatioIsMendedInItsCell)
+TEST_F(QuilletGridMend, AWageRatioIsMendedInItsCell)
 {
-    ProgramState state;
-    JKTEditCom::CurCorvanFol = state.folders().workDir();
-    QString error;
-    const db::Database db =
-        CorvanFixture::make(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
-                            {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
-                            VrkDBIO::SharedPassword(), error);
-    ASSERT_TRUE(db.isOpen()) << error.toStdString();
-    ModalMessages messages;
-    frmWarimasi window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(open());
+    frmWarimasi& window = *opened;
     ASSERT_GE(window.ss->maxRows(), 3);
     expectTheMendsLandInTheRefusedCell(
         *window.ss, messages, 3, 2,
@@ -53,21 +70,10 @@ TEST(QuilletGridMend, AWageRatioIsMendedInItsCell)
 // neither the question about saving nor the window's closing follows, and
 // the keyboard is back in the cell to mend it. The window closed, or asked to
 // save the ratios as they were.
-TEST(QuilletGridMend, AClickOnCloseThatRefusesARatioDoesNothingElse)
+TEST_F(QuilletGridMend, AClickOnCloseThatRefusesARatioDoesNothingElse)
 {
-    ProgramState state;
-    JKTEditCom::CurCorvanFol = state.folders().workDir();
-    QString error;
-    const db::Database db =
-        CorvanFixture::make(JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd"),
-                            {QStringLiteral("Tan.jkd.sql"), QStringLiteral("Tan.jkd.sample.sql")},
-                            VrkDBIO::SharedPassword(), error);
-    ASSERT_TRUE(db.isOpen()) << error.toStdString();
-    ModalMessages messages;
-    frmWarimasi window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(open());
+    frmWarimasi& window = *opened;
     ASSERT_GE(window.ss->maxRows(), 2);
     const QString stored = window.ss->text(3, 2);
     // Unchanged, and changed by a ratio taken before.
