@@ -129,6 +129,16 @@ inline QList<MemoCase> memoCases()
     };
 }
 
+// Shows a window and waits until it is the active one, as the user's window
+// is: a message box gives the keyboard back to the active window when it
+// closes.
+inline void showActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 // Runs `act` on the modal dialog the next command opens, once it is shown.
 // A dialog the actions leave open fails the test and is ended, so a failing
 // test cannot hang.

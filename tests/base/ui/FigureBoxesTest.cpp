@@ -44,9 +44,7 @@ protected:
                                                : QString();
                                 }});
         boxes.passFreely(cancel);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
     }
 
     ModalMessages messages;

@@ -1,3 +1,4 @@
+#include "FormTesting.h"
 #include "GridMending.h"
 #include "JktUiFixture.h"
 #include "ModalMessages.h"
@@ -51,9 +52,7 @@ TEST_F(SusikiGridMend, AValueIsMendedInItsCell)
     ASSERT_NO_FATAL_FAILURE(openTwoByThreeTable());
     ModalMessages messages;
     frmSusikiInp dialog;
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(dialog));
 
     const QString refusal = vb::TooLargeMessage(QStringLiteral("「行1」「列2」の値"));
     const QString tooLarge = QStringLiteral("1234567890123456");
@@ -73,9 +72,7 @@ TEST_F(SusikiGridMend, AClickThatRefusesAValueDoesNothingElse)
     ASSERT_NO_FATAL_FAILURE(openTwoByThreeTable());
     ModalMessages messages;
     frmSusikiInp dialog;
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(dialog));
     Grid& grid = *dialog.grdData;
 
     const QString refusal = vb::TooLargeMessage(QStringLiteral("「行1」「列2」の値"));

@@ -1,3 +1,4 @@
+#include "FormTesting.h"
 #include "GridMending.h"
 #include "ModalMessages.h"
 #include "ProgramState.h"
@@ -48,9 +49,7 @@ protected:
     template <class Window> void show(Window& window)
     {
         ASSERT_TRUE(window.Open(folder, job));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
     }
 
     ProgramState state;

@@ -35,13 +35,6 @@ protected:
         VrkDec::gKit.zeiritu = 10;
     }
 
-    static void showActive(QWidget& window)
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
     TestFolders folders;
     ModalMessages messages;
 };
@@ -75,7 +68,7 @@ TEST_F(OverheadBoxMend, TheParameterEditorGivesTheKeyboardBackToARefusedImageUpF
             SCOPED_TRACE(std::string(m.box) +
                          (byClick ? ", left with a click" : ", left with Tab"));
             frmVrkKeihiEdit form(KeihiFamily::Land);
-            showActive(form);
+            ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
             auto* box = child<QLineEdit>(&form, m.box);
             if (byClick) {
                 boxmending::expectTheMendLandsInTheBoxLeftByAClick(
@@ -120,7 +113,7 @@ TEST_F(OverheadBoxMend, TheCorrectionWindowGivesTheKeyboardBackToARefusedAmountO
             SCOPED_TRACE(std::string(m.box) +
                          (byClick ? ", left with a click" : ", left with Tab"));
             frmVrkKeihiKeisan2 form(KeihiFamily::Land, keihi, 0);
-            showActive(form);
+            ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
             auto* box = child<QLineEdit>(&form, m.box);
             auto* elsewhere = child<QLineEdit>(&form, m.elsewhere);
             messages.clear();

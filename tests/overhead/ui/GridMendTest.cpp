@@ -31,13 +31,6 @@ protected:
         VrkDec::gKit.zeiritu = 10;
     }
 
-    static void showActive(QWidget& form)
-    {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-
     TestFolders folders;
     ModalMessages messages;
 };
@@ -49,7 +42,7 @@ protected:
 TEST_F(OverheadGridMend, ABoundIsMendedInItsCell)
 {
     frmVrkKieihiKihonTbl form(KeihiFamily::Land);
-    showActive(form);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
     Grid& grid = *child<Grid>(&form, "ssTaisyo");
     const char* refusal = "対象額区分 01の上限(円)が数値ではありません";
     expectTheMendsLandInTheRefusedCell(
@@ -68,7 +61,7 @@ TEST_F(OverheadGridMend, ABoundIsMendedInItsCell)
 TEST_F(OverheadGridMend, ANameIsMendedInItsCell)
 {
     frmVrkKieihiKihonTbl form(KeihiFamily::Land);
-    showActive(form);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
     Grid& grid = *child<Grid>(&form, "ssKosyu");
     QString longName;
     longName.fill(u'長', 130);
@@ -91,7 +84,7 @@ TEST_F(OverheadGridMend, ANameIsMendedInItsCell)
 TEST_F(OverheadGridMend, ARateOrACorrectionIsMendedInItsCell)
 {
     frmVrkKeihiEdit form(KeihiFamily::Land);
-    showActive(form);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
     Grid& ritu = *child<Grid>(&form, "ssRitu");
     const char* rate = "河川工事の下限率(%)が数値ではありません";
     expectTheMendsLandInTheRefusedCell(ritu, messages, 2, 1,

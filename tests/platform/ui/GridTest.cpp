@@ -1,5 +1,6 @@
 #include "platform/ui/Grid.h"
 
+#include "FormTesting.h"
 #include "ModalMessages.h"
 #include "platform/ui/GridModel.h"
 
@@ -36,9 +37,7 @@ protected:
         grid->setMaxCols(4);
         grid->setMaxRows(5);
         window->resize(700, 500);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*window));
         grid->setFocus();
         grid->setActiveCell(1, 1);
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/QtMessageService.h"
 
+#include "FormTesting.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -127,9 +129,7 @@ TEST(QtMessageService, ABoxThatFollowsAnotherStandsOverTheSameWindow)
 {
     QWidget window;
     window.resize(400, 300);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
     QList<QWidget*> owners;
     const auto answer = [&owners] {
         QTimer::singleShot(0, [&owners] {

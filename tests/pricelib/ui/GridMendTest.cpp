@@ -1,4 +1,5 @@
 #include "ExplorerFixture.h"
+#include "FormTesting.h"
 #include "GridMending.h"
 #include "ModalMessages.h"
 #include "platform/ui/Grid.h"
@@ -29,9 +30,7 @@ protected:
         opened->db0 = &db0;
         opened->Sini = fixture.sini();
         opened->startLetter = 1;
-        opened->show();
-        QApplication::setActiveWindow(&*opened);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&*opened));
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*opened));
     }
 
     ModalMessages messages;

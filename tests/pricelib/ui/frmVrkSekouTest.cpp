@@ -940,9 +940,7 @@ protected:
         w.TableDir = folders.workDir();
         tani.Filename(folders.workDir() + QStringLiteral("/TaniMei.tb"));
         tekiyou.Filename(folders.workDir() + QStringLiteral("/tekiyo.tb"));
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(w));
     }
 
     // Tab out of the box and, after any message, wait for the keyboard to

@@ -1,4 +1,5 @@
 #include "../core/KisoIkkatuFixture.h"
+#include "FormTesting.h"
 #include "GridMending.h"
 #include "ModalMessages.h"
 #include "ProgramState.h"
@@ -36,9 +37,7 @@ TEST(PricemaintGridMend, ANewPriceIsMendedInItsCell)
         basic(QStringLiteral("T0002"), QStringLiteral("02"), QStringLiteral("20,000"))};
     frmVrkKisoIkkatuTankaRepl window;
     window.sekkei = &doc;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
     QTest::mouseClick(window.optH[kisoikkatu::Roumu], Qt::LeftButton);
     Grid& grid = *window.ssT[kisoikkatu::Roumu];
     ASSERT_EQ(grid.maxRows(), 2);
@@ -73,9 +72,7 @@ TEST(PricemaintGridMend, AClickThatRefusesANewPriceDoesNothingElse)
         found.tanka = QStringLiteral("21000");
         return true;
     };
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
     QTest::mouseClick(window.optH[kisoikkatu::Roumu], Qt::LeftButton);
     Grid& grid = *window.ssT[kisoikkatu::Roumu];
     ASSERT_EQ(grid.maxRows(), 1);

@@ -34,9 +34,7 @@ public:
 
 void showActive(QWidget& window)
 {
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
 }
 
 // The boxes let digits and the period through: "1..2" is what a user can type

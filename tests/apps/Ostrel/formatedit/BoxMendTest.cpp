@@ -85,9 +85,7 @@ TEST_F(OstrelBoxMend, EachFigureDialogGivesTheKeyboardBackToTheBoxItRefused)
             SCOPED_TRACE(std::string(m.name) +
                          (byClick ? ", left with a click" : ", left with Tab"));
             const std::unique_ptr<QDialog> dialog = m.open();
-            dialog->show();
-            QApplication::setActiveWindow(dialog.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*dialog));
             auto* box = child<QLineEdit>(dialog.get(), m.box);
             if (byClick) {
                 boxmending::expectTheMendLandsInTheBoxLeftByAClick(

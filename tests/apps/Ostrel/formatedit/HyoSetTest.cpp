@@ -277,9 +277,7 @@ TEST_F(HyoSetDialog, AWidthRefusedOnALowerLineStopsTheClickThatLeftIt)
     const FmtRecord stored = fmt;
     frmPropertySet properties(session);
     frmHyoSet dialog(fmt, properties);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(dialog));
     Grid& grid = *dialog.grid();
     constexpr int Width = 8;
     ASSERT_TRUE(grid.isChecked(9, 2));

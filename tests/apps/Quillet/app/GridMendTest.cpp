@@ -1,4 +1,5 @@
 #include "CorvanFixture.h"
+#include "FormTesting.h"
 #include "GridMending.h"
 #include "ModalMessages.h"
 #include "ProgramState.h"
@@ -36,9 +37,7 @@ protected:
             VrkDBIO::SharedPassword(), error);
         ASSERT_TRUE(db.isOpen()) << error.toStdString();
         opened.emplace();
-        opened->show();
-        QApplication::setActiveWindow(&*opened);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&*opened));
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*opened));
     }
 
     ProgramState state;

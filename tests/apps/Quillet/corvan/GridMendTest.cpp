@@ -1,3 +1,4 @@
+#include "FormTesting.h"
 #include "GridMending.h"
 #include "ModalMessages.h"
 #include "StarterFolders.h"
@@ -27,9 +28,7 @@ TEST_F(CorvanGridMend, AConvertedValueIsMendedInItsCell)
     QuilletContext context;
     ModalMessages messages;
     frmSonryo window(context);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
     window.ssList->setActiveCell(1, 1);
     window.cmdKansan->click();
     ASSERT_TRUE(window.inKansanMode());

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "FormTesting.h"
 #include "GridMending.h"
 #include "ModalMessages.h"
 #include "apps/Quillet/editor/frmJKTEdit.h"
@@ -26,9 +27,7 @@ TEST_F(QuilletEditorGridMend, ARateIsMendedInItsCell)
     ModalMessages messages;
     frmJKTEdit window;
     ASSERT_EQ(window.open(request(3, 2)), 0);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
     const char* refusal = "2行目の諸雑費率が数値ではありません";
     expectTheMendsLandInTheRefusedCell(*window.ssT, messages, 7, 2,
                                        {{Tab, "-", refusal, "10", "10"},
@@ -45,9 +44,7 @@ TEST_F(QuilletEditorGridMend, AClickThatRefusesARateDoesNothingElse)
     ModalMessages messages;
     frmJKTEdit window;
     ASSERT_EQ(window.open(request(3, 2)), 0);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
     Grid& grid = *window.ssT;
     ASSERT_GE(grid.maxRows(), 3);
     // Any dialog a command opens is named and closed.

@@ -1,3 +1,4 @@
+#include "FormTesting.h"
 #include "GridMending.h"
 #include "JokenFixture.h"
 #include "ModalMessages.h"
@@ -45,9 +46,7 @@ TEST_F(JokenGridMend, ANumberAnswerIsMendedInItsCell)
     dialog.input.Corvan = table;
     dialog.input.dbname = jkd();
     dialog.input.tanka = &sheet;
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(dialog));
     Grid& grid = *dialog.ssJ;
     int row = 0;
     for (int r = 1; r <= grid.maxRows() && row == 0; ++r)

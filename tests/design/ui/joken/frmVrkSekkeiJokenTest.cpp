@@ -963,9 +963,7 @@ TEST_F(JokenAtTheLimits, ANumberTypedAtItsLongestShowsWhole)
     dialog->input.Corvan = table;
     dialog->input.dbname = jkd();
     dialog->input.tanka = &sheet_;
-    dialog->show();
-    QApplication::setActiveWindow(dialog.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*dialog));
     QCoreApplication::sendPostedEvents();
     QApplication::processEvents();
     Grid& ssJ = *dialog->ssJ;

@@ -40,13 +40,6 @@ protected:
         keihi.Gen().Cyokko = Currency::fromInteger(10'000'000).value();
     }
 
-    static void showActive(QWidget& window)
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
     TestFolders folders;
     ModalMessages messages;
     CVrkKeihi keihi;
@@ -82,7 +75,7 @@ TEST_F(KeihiBoxMend, TheInputWindowGivesTheKeyboardBackToTheBoxItRefused)
             SCOPED_TRACE(std::string(c.name) +
                          (byClick ? ", left with a click" : ", left with Tab"));
             frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
-            showActive(form);
+            ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
             child<QComboBox>(&form, "cboSekisetu")->setCurrentIndex(1);
             auto* box = child<QLineEdit>(&form, c.name);
             if (byClick) {
@@ -118,7 +111,7 @@ TEST_F(KeihiBoxMend, TheReverseWindowGivesTheKeyboardBackToTheTarget)
         SCOPED_TRACE(t.refused.toStdString());
         frmVrkKeihiKeisanR form(KeihiFamily::Land, keihi, input,
                                 Currency::fromInteger(12'000'000).value(), 0);
-        showActive(form);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
         boxmending::expectTheMendLandsInTheRefusedBox(
             child<QLineEdit>(&form, "txtMokuKakaku"), messages, t.refused, t.refusal,
             QStringLiteral("33000000"), QStringLiteral("     33,000,000"));
