@@ -3,6 +3,8 @@
 #include "design/core/SekkeiNumber.h"
 #include "job/core/VrkKiteiDec.h"
 
+#include <algorithm>
+
 namespace SekkeiHyoInp {
 
 namespace {
@@ -60,6 +62,17 @@ void linkParent(Folder& f, qint32& last1, qint32& last2)
 Row emptyRow()
 {
     return Row{};
+}
+
+// The title column a row at `row` takes: one level below the nearest folder
+// above it, a top folder when none is above.
+int placeCol(const Table& rows, int row)
+{
+    for (int u = row - 1; u >= 1; --u) {
+        if (const int level = levelOf(rows[std::size_t(u - 1)]); level > 0)
+            return std::min(level + 1, 3);
+    }
+    return 1;
 }
 
 } // namespace
@@ -139,6 +152,11 @@ int CheckHyo(const Table& rows)
 
 int CheckKosei(const Table& rows)
 {
+    return koseiFault(rows).row;
+}
+
+KoseiFault koseiFault(const Table& rows)
+{
     const int n = int(rows.size());
     int firstFixed = 0;
     for (int r = 1; r <= n && firstFixed == 0; ++r) {
@@ -149,10 +167,17 @@ int CheckKosei(const Table& rows)
     for (int r = 1; r <= n; ++r) {
         const Row& row = rows[std::size_t(r - 1)];
         const int level = levelOf(row);
-        if (level <= 0)
-            return r;
+        if (level == 0)
+            return {r, placeCol(rows, r)};
+        if (level < 0) {
+            const int place = placeCol(rows, r);
+            int col = 3;
+            while (col == place || !isFilled(row.cell(col)))
+                --col;
+            return {r, col};
+        }
         if (level == 2 && !level1Seen)
-            return r;
+            return {r, 2};
         if (level == 3) {
             int above = 0;
             for (int u = r - 1; u >= 1 && above == 0; --u) {
@@ -163,17 +188,20 @@ int CheckKosei(const Table& rows)
                     above = 1;
             }
             if (above != 2)
-                return r;
+                return {r, 3};
         }
         if (level == 1 && !row.fixed && firstFixed != 0 && r > firstFixed)
-            return r;
+            return {r, 1};
         // A top folder holds no sheets: the tree window would never show
         // them.
         if (level == 1 && isFilled(row.cell(4)))
-            return r;
+            return {r, 1};
         level1Seen = level1Seen || level == 1;
     }
-    return firstFixed == 1 || n == 0 ? 1 : 0;
+    // The document's own 工事区分 belongs above the fixed folders.
+    if (firstFixed == 1 || n == 0)
+        return {1, 1};
+    return {};
 }
 
 vb::Result<vb::Currency> currencyOf(const QString& text)

@@ -60,6 +60,17 @@ inline const QString Ippan = QStringLiteral("一般管理費");
 [[nodiscard]] int CheckHyo(const Table& rows);
 // The same for the structure editor's grid, where every row is a folder.
 [[nodiscard]] int CheckKosei(const Table& rows);
+// Where CheckKosei finds the structure grid faulty: its row, and the title
+// column (1 to 3) of the cell to mend in it. An empty row is to be given
+// the title its place asks for, one level below the folder above it; of a
+// row with two titles, the one that is not in that place is to go. Row 0
+// when the grid is sound.
+struct KoseiFault
+{
+    int row = 0;
+    int col = 0;
+};
+[[nodiscard]] KoseiFault koseiFault(const Table& rows);
 
 // The grid shows Unheld for an amount that Currency cannot hold or that is
 // no number, and for the totals of a grid whose structure is faulty.

@@ -461,13 +461,30 @@ bool frmVrkKeihiKeisan1::figuresReadable()
         // Taken as 0, the figure would compute, and 採用 store, an overhead
         // the user never asked for.
         MsgBox(refusal, vbCritical, Caption);
-        if (field.box->isVisible() && field.box->isEnabled()) {
-            field.box->setFocus();
-            field.box->selectAll();
-        }
+        keyboardToRefused(field.box);
         return false;
     }
     return true;
+}
+
+bool frmVrkKeihiKeisan1::listsChosen()
+{
+    QComboBox* unchosen = cboKosyu->currentIndex() < 0    ? cboKosyu
+                          : cboChiiki->currentIndex() < 0 ? cboChiiki
+                                                          : nullptr;
+    if (!unchosen)
+        return true;
+    ui::beep();
+    MsgBox(QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"), vbExclamation, Caption);
+    keyboardToRefused(unchosen);
+    return false;
+}
+
+void frmVrkKeihiKeisan1::keyboardToRefused(QWidget* box)
+{
+    // The click that ran the command was the command's own, and is taken:
+    // none is held.
+    ui::giveKeyboardBack(box, false);
 }
 
 void frmVrkKeihiKeisan1::leaveField(const Field& field)
@@ -588,14 +605,13 @@ void frmVrkKeihiKeisan1::cmdKeisan_Click()
     if (valueOf(txtCyokko).value() <= Currency()) {
         MsgBox(QStringLiteral("直接工事費が不正です ０より大きい値を入力して下さい"), vbInformation,
                QStringLiteral("ｴﾗｰ"));
+        // The figure named is mended where it is typed: left on 計算, the
+        // keyboard took the mend nowhere and the next Space named it again.
+        keyboardToRefused(txtCyokko);
         return;
     }
-    if (cboKosyu->currentIndex() < 0 || cboChiiki->currentIndex() < 0) {
-        ui::beep();
-        MsgBox(QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"), vbExclamation,
-               Caption);
+    if (!listsChosen())
         return;
-    }
     const KeihiInput in = makeInput();
     KeihiResult result;
     QString error;
@@ -672,12 +688,8 @@ void frmVrkKeihiKeisan1::mnuGyaku_Click()
         MsgBox(QStringLiteral("一旦計算後、実行して下さい"), vbInformation, title);
         return;
     }
-    if (cboKosyu->currentIndex() < 0 || cboChiiki->currentIndex() < 0) {
-        ui::beep();
-        MsgBox(QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"), vbExclamation,
-               Caption);
+    if (!listsChosen())
         return;
-    }
     if (!figuresReadable())
         return;
     const KeihiInput input = makeInput();

@@ -72,8 +72,14 @@ private:
     QLineEdit* addField(const char* name, Kind kind, bool enterMoves = true);
     void setCaption(const QLineEdit* box, const QString& caption);
     // The first box whose figure is no number or beyond Currency's range is
-    // named and takes the focus; false then.
+    // named and takes the keyboard; false then.
     [[nodiscard]] bool figuresReadable();
+    // 工種区分 and 施工地域・工事場所 each chosen; else the first list not
+    // chosen is named and takes the keyboard, and false.
+    [[nodiscard]] bool listsChosen();
+    // After a command's refusal naming a box or list, its message answered:
+    // the keyboard goes back to it, so that what is typed next mends it.
+    void keyboardToRefused(QWidget* box);
     void buildWindow();
     void fillLists();
     void showRecord();

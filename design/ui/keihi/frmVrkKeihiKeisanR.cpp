@@ -205,13 +205,17 @@ void frmVrkKeihiKeisanR::cmdCal_Click()
         return;
     // Read again from what the box holds now.
     Currency target;
+    // A target refused here is mended where it is typed, not on 計算; the
+    // click that ran 計算 was its own, and is taken: none is held.
     if (const QString refusal = targetRefusal(target); !refusal.isEmpty()) {
         MsgBox(refusal, vbCritical, SearchTitle);
+        ui::giveKeyboardBack(txtMokuKakaku, false);
         return;
     }
     if (target.raw() <= 0) {
         MsgBox(QStringLiteral("目標の工事価格が不正です ０より大きい値を入力して下さい"),
                vbInformation, SearchTitle);
+        ui::giveKeyboardBack(txtMokuKakaku, false);
         return;
     }
     if (MsgBox(QStringLiteral("工事費逆計算を実行します\n計算結果表示までしばらくお待ち下さい"),

@@ -856,6 +856,11 @@ void frmVrkSekkeiMain::nameStoredFault()
     QList<int> path;
     int side = 0;
     sheetfields::StoredFault fault;
+    // The side a figure is shown on to be mended: the side shown, or 変更
+    // wherever the document shows both sides.
+    const auto mendedOn = [this](int of) {
+        return of == state_.sekkei.Sekkeikubun || (of == 1 && state_.sekkei.sekkeitaisyo == 1);
+    };
     // The first sheet, in the tree's order, with a figure its calculation
     // cannot read; its 変更 side counts once it is kept apart from 当初.
     const std::function<bool(const QList<CVrkFol>&)> walk = [&](const QList<CVrkFol>& folders) {
@@ -866,11 +871,12 @@ void frmVrkSekkeiMain::nameStoredFault()
             for (qsizetype t = 0; t < folders[f].tanka.size(); ++t) {
                 const CVrkTanka& sheet = folders[f].tanka[t];
                 for (side = 0; side < (sheet.flgHenko ? 2 : 1); ++side) {
-                    // A box of the side shown names it as at every later
-                    // use; the other side's figures carry their side.
-                    const auto naming = side == state_.sekkei.Sekkeikubun
-                                            ? sheetfields::Naming::BoxAsShown
-                                            : sheetfields::Naming::WithSide;
+                    // A box of the side it is mended on names it as at
+                    // every later use; a figure of a side never shown
+                    // carries its side, as the save's recalculation names
+                    // it.
+                    const auto naming = mendedOn(side) ? sheetfields::Naming::BoxAsShown
+                                                       : sheetfields::Naming::WithSide;
                     fault = sheetfields::storedFault(sheet, side, state_.TankaSetteihouhou == 1,
                                                      naming);
                     if (fault.isFault()) {
@@ -892,8 +898,13 @@ void frmVrkSekkeiMain::nameStoredFault()
     if (!tvw_->GetNode_byIndex(CVRKTvw::GC_TREE_TANKA, path, int(path.size()), node) || !node)
         return;
     tvw_->SelectNode(node);
-    if (CurNode != node || side != state_.sekkei.Sekkeikubun)
+    if (CurNode != node || !mendedOn(side))
         return;
+    if (side != state_.sekkei.Sekkeikubun) {
+        optS[size_t(side)]->setChecked(true);
+        if (!optS_Click(side))
+            return;
+    }
     using Field = sheetfields::StoredFault::Field;
     QLineEdit* box = fault.field == Field::Suryo    ? txtSuryo
                      : fault.field == Field::Ksuryo ? txtKSuryo

@@ -115,6 +115,42 @@ TEST(SekkeiHyoInpTest, CheckKoseiFindsTheFirstFaultyRow)
     EXPECT_EQ(CheckKosei(rows), 1);
 }
 
+// The structure editor's refusal names a cell and puts the keyboard in it:
+// the title column of the faulty row where the mend is typed.
+TEST(SekkeiHyoInpTest, KoseiFaultNamesTheCellToMend)
+{
+    struct Case
+    {
+        QStringList rows;
+        int row;
+        int col;
+    };
+    const QList<Case> cases = {
+        {QStringList{"1:A", "2:B", "3:C", "2:D"} + kTail, 0, 0},
+        // An empty row takes a title one level below the folder above it.
+        {QStringList{"1:A", ""} + kTail, 2, 2},
+        {QStringList{"1:A", "2:B", ""} + kTail, 3, 3},
+        {QStringList{"1:A", "2:B", "3:C", ""} + kTail, 4, 3},
+        {QStringList{""} + kTail, 1, 1},
+        // Of two titles, the one out of its place.
+        {QStringList{"1:A", "x"} + kTail, 2, 1},
+        {QStringList{"x"} + kTail, 1, 2},
+        {QStringList{"2:B", "1:A"} + kTail, 1, 2},
+        {QStringList{"1:A", "3:C"} + kTail, 2, 3},
+        {QStringList{"1:A"} + kTail + QStringList{"1:Z"}, 5, 1},
+        {kTail, 1, 1},
+        {QStringList{}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const KoseiFault fault = koseiFault(make(c.rows));
+        EXPECT_EQ(fault.row, c.row) << c.rows.join(u'|').toStdString();
+        EXPECT_EQ(fault.col, c.col) << c.rows.join(u'|').toStdString();
+    }
+    Table rows = make(QStringList{"1:A", "2:B"} + kTail);
+    rows[0].cell(4) = QStringLiteral("□ 護岸工 ");
+    EXPECT_EQ(koseiFault(rows).col, 1);
+}
+
 TEST(SekkeiHyoInpTest, CalcGokeiTotalsEachLevelAndLeavesOverheadOutOfTheDirectCost)
 {
     designfixture::setCalculationKit();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A cell refused where it is left keeps the caret, and what the user types
 // next mends that cell: 表入力 and 設計書構成 left with Tab and Shift+Tab, the
 // refusal answered, the mend typed and the cell left again.
@@ -155,6 +157,165 @@ TEST_F(GridMendTest, TheStructureTakesTheMendInTheRefusedCell)
                                            QStringLiteral("掘削工２"), QStringLiteral("掘削工２"));
         messages.answer(vbNo);
         w.close();
+    }
+}
+
+// Empties the cell where the keyboard is as the user does, leaving its
+// editor open.
+void emptyHere()
+{
+    QTest::keyClick(focused(), Qt::Key_F2);
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_Backspace);
+}
+
+// A title typed into a cell and taken with Enter.
+void enter(Grid& grid, int col, int row, const QString& title)
+{
+    click(grid, col, row);
+    type(title);
+    leave(Enter);
+}
+
+// 行挿入 at a row, and a title typed into the new row's column.
+void insertTitled(frmVrkSekkeisyoKosei& w, int col, int row, const QString& title)
+{
+    click(*w.ss, 1, row);
+    QTest::mouseClick(w.cmdIns, Qt::LeftButton);
+    enter(*w.ss, col, row, title);
+}
+
+// 閉じる and はい with a row the structure check refuses: the message names
+// the row and the column of the cell to mend, the window stays open and the
+// keyboard is in that cell, so that what the user types or deletes next
+// mends it and the save then goes through. The message named neither, and
+// the keyboard went to the row's 工事区分, where the title typed to mend an
+// emptied 工種 made the row a 工事区分 of its own. Every kind of faulty row,
+// and a fixed folder's title refused as the closing takes the cell being
+// typed, the window closed by 閉じる and by the title bar.
+TEST_F(GridMendTest, TheStructureSaveGivesTheKeyboardToTheCellItNames)
+{
+    const QString faulty = QStringLiteral("データに誤りがあります\r\n（%1 行目の%2）");
+    const QString kojiKubun = QStringLiteral("工事区分");
+    const QString kosyu = QStringLiteral("工種");
+    const QString syubetu = QStringLiteral("種別");
+    const auto retype = [](const QString& title) {
+        type(title);
+    };
+    const auto deleteIt = [](const QString&) {
+        emptyHere();
+    };
+    struct Case
+    {
+        const char* name;
+        // Spoils the grid; the faulty row and column, and the caption named.
+        std::function<void(frmVrkSekkeisyoKosei&, int& row, int& col)> spoil;
+        QString caption;
+        // Mends the cell where the keyboard is; none: the save is not tried
+        // again.
+        std::function<void(const QString& title)> mend;
+        // A refusal of the cell being typed, which comes before the question.
+        const char16_t* typedRefusal = nullptr;
+    };
+    const Case cases[] = {
+        {"a fixed folder's title being typed",
+         [](frmVrkSekkeisyoKosei& w, int& row, int& col) {
+             click(*w.ss, 2, 2);
+             type(QStringLiteral("共通仮設費"));
+             row = 2;
+             col = 2;
+         },
+         kosyu, retype, u"共通仮設費 は入力できません"},
+        {"an emptied 工種",
+         [](frmVrkSekkeisyoKosei& w, int& row, int& col) {
+             click(*w.ss, 2, 2);
+             emptyHere();
+             row = 2;
+             col = 2;
+         },
+         kosyu, retype},
+        {"a 工事区分 typed beside a 工種",
+         [](frmVrkSekkeisyoKosei& w, int& row, int& col) {
+             enter(*w.ss, 1, 2, QStringLiteral("X"));
+             row = 2;
+             col = 1;
+         },
+         kojiKubun, deleteIt},
+        {"a 種別 straight under a 工事区分",
+         [](frmVrkSekkeisyoKosei& w, int& row, int& col) {
+             row = 2;
+             col = 3;
+             insertTitled(w, col, row, QStringLiteral("Y"));
+         },
+         syubetu, nullptr},
+        {"a 工種 above every 工事区分",
+         [](frmVrkSekkeisyoKosei& w, int& row, int& col) {
+             row = 1;
+             col = 2;
+             insertTitled(w, col, row, QStringLiteral("W"));
+         },
+         kosyu, nullptr},
+        {"a 工事区分 below the overhead folders",
+         [this](frmVrkSekkeisyoKosei& w, int& row, int& col) {
+             click(*w.ss, 1, w.ss->maxRows());
+             messages.answer(vbOK);
+             QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+             messages.settle();
+             row = w.ss->maxRows();
+             enter(*w.ss, 1, row, QStringLiteral("Z"));
+             col = 1;
+         },
+         kojiKubun, nullptr},
+    };
+    for (const bool byButton : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byButton ? ", 閉じる" : ", the title bar"));
+            frmVrkSekkeisyoKosei w(nullptr, {});
+            show(w);
+            Grid& grid = *w.ss;
+            // A river works' 工種 under its 工事区分.
+            ASSERT_TRUE(isFilled(grid.text(1, 1)));
+            ASSERT_TRUE(isFilled(grid.text(2, 2)));
+            const QString title = grid.text(2, 2);
+            int row = 0;
+            int col = 0;
+            c.spoil(w, row, col);
+            const auto close = [&] {
+                messages.answer(vbYes);
+                if (byButton)
+                    QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+                else
+                    w.close();
+                ModalMessages::settle();
+            };
+            messages.clear();
+            close();
+            const qsizetype shown = c.typedRefusal ? 1 : 2;
+            ASSERT_EQ(messages.count(), shown);
+            EXPECT_EQ(messages.lastPrompt(), c.typedRefusal ? QString::fromUtf16(c.typedRefusal)
+                                                            : faulty.arg(row).arg(c.caption));
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(grid.activeCol(), col);
+            EXPECT_EQ(grid.activeRow(), row);
+            EXPECT_TRUE(keyboardInGrid(grid))
+                << "the keyboard is in " << keyboardHolder().toStdString();
+            if (!c.mend) {
+                messages.answer(vbNo);
+                w.close();
+                continue;
+            }
+            c.mend(title);
+            close();
+            EXPECT_EQ(messages.count(), shown + 1) << messages.lastPrompt().toStdString();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_TRUE(w.isSaved());
+            frmVrkSekkeisyoKosei reopened(nullptr, {});
+            ASSERT_TRUE(reopened.Open(folder, job));
+            reopened.show();
+            EXPECT_EQ(reopened.ss->text(2, 2), title);
+            EXPECT_FALSE(isFilled(reopened.ss->text(1, 2)));
+            reopened.close();
+        }
     }
 }
 

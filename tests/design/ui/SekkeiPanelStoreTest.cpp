@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 // Whatever way the sheet panel of 設計書作成 is stored (a save, closing with
@@ -78,13 +79,14 @@ protected:
         }
     }
 
-    // 掘削's stored 当初数量 and 当初金額.
-    [[nodiscard]] QString storedDigging() const
+    // 掘削's stored 数量 and 金額 of a side, 当初 unless told.
+    [[nodiscard]] QString storedDigging(int side = 0) const
     {
         const CVrkSekkei doc = stored();
         const CVrkTanka& sheet = doc.fol[0].fol[0].fol[0].tanka[0];
         EXPECT_EQ(sheet.meisyo, kDigging);
-        return sheet.Gen.Suryo + u'/' + sheet.Gen.kingaku;
+        const CVrkTankaS& s = side == 1 ? sheet.Hen : sheet.Gen;
+        return s.Suryo + u'/' + s.kingaku;
     }
 
     // The window closed by the title bar, the question answered.
@@ -268,12 +270,14 @@ TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
     {
         const char* name;
         const char* update; // SQL on the job
-        // At opening, and again by every later use: a box of the side shown
-        // as the box names it, a figure of a row or of the other side with
-        // its side, as the save's recalculation names it.
+        // At opening, and again by every later use: a figure of a box as the
+        // box names it, on the side it is shown on; a figure of a row or of
+        // a side never shown with its side, as the save's recalculation
+        // names it.
         const char* named;
         const char* box;    // the panel's box that shows it, or nullptr
         const char* mended; // what mends it in that box
+        int side = 0;       // the side it is shown on
     } cases[] = {
         {"掘削 当初数量", "UPDATE [1位の単価ヘッダ] SET 当初数量 = 'abc' WHERE 名称 = '掘削'",
          "一位単価「掘削」の数量が数値ではありません", "txtSuryo", "1300"},
@@ -283,7 +287,20 @@ TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
         {"大型土のう 当初単価",
          "UPDATE [1位の単価ヘッダ] SET 当初単価 = '6,8OO' WHERE 名称 = '大型土のう'",
          "一位単価「大型土のう」の単価が数値ではありません", "txtTanka", "6800"},
+        // The document shows both sides: a 変更 figure is shown on 変更 in
+        // its box, and named as that box names it.
         {"掘削 変更数量", "UPDATE [1位の単価ヘッダ] SET 変更数量 = 'abc' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の数量が数値ではありません", "txtSuryo", "1300", 1},
+        {"掘削 変更基準数量",
+         "UPDATE [1位の単価ヘッダ] SET 変更基準数量 = '1O0' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の基準数量が数値ではありません", "txtKSuryo", "100", 1},
+        {"大型土のう 変更単価",
+         "UPDATE [1位の単価ヘッダ] SET 変更単価 = '6,8OO' WHERE 名称 = '大型土のう'",
+         "一位単価「大型土のう」の単価が数値ではありません", "txtTanka", "6800", 1},
+        // 当初のみ: the 変更 side is never shown, and keeps its side.
+        {"掘削 変更数量, 当初のみ",
+         "UPDATE [1位の単価ヘッダ] SET 変更数量 = 'abc' WHERE 名称 = '掘削'; "
+         "UPDATE 設計書ヘッダ SET 設計対象 = 0",
          "一位単価「掘削」の変更数量が数値ではありません", nullptr, nullptr},
         {"水替 row 1 当初数量",
          "UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 親no = 13 AND 設計区分 = 0 "
@@ -295,6 +312,11 @@ TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
          "AND 行番号 = 2",
          "一位単価「水替」の 2 行目（発動発電機損料）の当初単価が数値ではありません", nullptr,
          nullptr},
+        {"水替 row 1 変更数量",
+         "UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 親no = 13 AND 設計区分 = 1 "
+         "AND 行番号 = 1",
+         "一位単価「水替」の 1 行目（T000000030 普通作業員）の変更数量が数値ではありません",
+         nullptr, nullptr, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +331,10 @@ TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
         EXPECT_EQ(messages.lastTitle(), "設計書作成");
         auto* box = c.box ? w.findChild<QLineEdit*>(QString::fromLatin1(c.box)) : nullptr;
         if (box) {
-            // Shown as stored, never emptied or 0, with the focus to mend it.
+            // Shown as stored, never emptied or 0, on its side, with the
+            // focus to mend it.
+            EXPECT_EQ(w.state().sekkei.Sekkeikubun, c.side);
+            EXPECT_TRUE(w.optS[std::size_t(c.side)]->isChecked());
             EXPECT_EQ(w.focusWidget(), box);
             EXPECT_FALSE(vb::TypedFigure::read(box->text()).isNumber())
                 << box->text().toStdString();
@@ -324,9 +349,10 @@ TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
             w.mnuFileSave->trigger();
             EXPECT_EQ(messages.lastPrompt(), kDone);
             if (box == w.txtSuryo) {
-                EXPECT_EQ(storedDigging(), "1,300/482820");
+                EXPECT_EQ(storedDigging(c.side), "1,300/482820");
             }
         } else {
+            EXPECT_EQ(w.state().sekkei.Sekkeikubun, c.side);
             // The steps: another sheet changed, then 保存.
             select(kConcrete);
             typeInto(w.txtSuryo, QStringLiteral("13"));

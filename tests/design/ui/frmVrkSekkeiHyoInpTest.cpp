@@ -626,9 +626,10 @@ TEST_F(KoseiTest, AnEmptyRowOrAReservedTitleIsRefused)
     w.cmdIns->click();
     messages.answer(vbYes);
     w.close();
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("データに誤りがあります"));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("データに誤りがあります\r\n（2 行目の工種）"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.ss->activeRow(), 2);
+    EXPECT_EQ(w.ss->activeCol(), 2);
     messages.answer(vbNo);
     w.close();
     EXPECT_FALSE(w.isSaved());

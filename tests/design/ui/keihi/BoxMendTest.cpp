@@ -8,20 +8,22 @@
 #include "overhead/core/CVrkKeihi.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/core/KeihiCalc.h"
+#include "overhead/core/VrkKeihiInf.h"
 #include "tests/overhead/core/KeihiTestParam.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-// 経費計算 and 工事費逆計算 refuse a figure where its box is left. The
-// refusal's message is answered in the programs' own box, which takes the
-// keyboard; the keyboard is to be back in the refused box then, so that what
-// the user types next mends it rather than the box the Tab or the click was
-// going to.
+// 経費計算 and 工事費逆計算 refuse a figure where its box is left, and 計算
+// one it cannot compute on. The refusal's message is answered in the
+// programs' own box, which takes the keyboard; the keyboard is to be back in
+// the refused box then, so that what the user types next mends it rather
+// than the box the Tab or the click was going to, or the button pressed.
 namespace keihiboxmend {
 
 using formtesting::child;
@@ -115,6 +117,146 @@ TEST_F(KeihiBoxMend, TheReverseWindowGivesTheKeyboardBackToTheTarget)
         boxmending::expectTheMendLandsInTheRefusedBox(
             child<QLineEdit>(&form, "txtMokuKakaku"), messages, t.refused, t.refusal,
             QStringLiteral("33000000"), QStringLiteral("     33,000,000"));
+    }
+}
+
+// How the user presses a command button: a click, or Space or Enter on the
+// button reached with Tab.
+enum class Press { Click, Space, Enter };
+
+const char* nameOf(Press how)
+{
+    switch (how) {
+    case Press::Click:
+        return "click";
+    case Press::Space:
+        return "Space";
+    case Press::Enter:
+        return "Enter";
+    }
+    return "";
+}
+
+void press(QPushButton* button, Press how)
+{
+    if (how == Press::Click) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, how == Press::Space ? Qt::Key_Space : Qt::Key_Return);
+    }
+    ModalMessages::settle();
+}
+
+// Types `refused` over the box and leaves it, then presses the command's
+// button: one message, `refusal`, and the keyboard then in the box, its text
+// selected. Then types `mend` where the keyboard is, as the user does.
+void expectTheMendTypedInTheBoxNamed(QLineEdit* box, QPushButton* command, Press how,
+                                     const ModalMessages& messages, const QString& refused,
+                                     const QString& refusal, const QString& mend)
+{
+    formtesting::typeAndLeave(box, refused);
+    const qsizetype shown = messages.count();
+    press(command, how);
+    ASSERT_EQ(messages.count(), shown + 1);
+    EXPECT_EQ(messages.lastPrompt(), refusal);
+    EXPECT_TRUE(boxmending::keyboardIn(box))
+        << "the keyboard is in " << keyboardHolder().toStdString();
+    EXPECT_EQ(box->selectedText(), box->text());
+    formtesting::typeText(QApplication::focusWidget(), mend);
+}
+
+// 計算 refuses a 直接工事費 that is empty or not above 0, naming it: the
+// keyboard is then in that box, its text selected, so that the figure typed
+// next mends it and 計算 computes. It stayed on 計算, where the mend went
+// nowhere and the next Space named the figure again. Both ministries'
+// windows, 計算 pressed each way.
+TEST_F(KeihiBoxMend, KeisanGivesTheKeyboardToTheDirectCostItRefused)
+{
+    ASSERT_TRUE(keihitest::writeFile(VrkKeihi::KeihiInfPath(KeihiFamily::Agriculture),
+                                     keihitest::landBytes()));
+    for (const KeihiFamily family : {KeihiFamily::Land, KeihiFamily::Agriculture}) {
+        for (const QString& refused : {QString(), QStringLiteral("0")}) {
+            for (const Press how : {Press::Click, Press::Space, Press::Enter}) {
+                SCOPED_TRACE(testing::Message()
+                             << (family == KeihiFamily::Land ? "land" : "agriculture") << ", 「"
+                             << refused.toStdString() << "」, " << nameOf(how));
+                frmVrkKeihiKeisan1 form(family, keihi, 0);
+                ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
+                auto* cyokko = child<QLineEdit>(&form, "txtCyokko");
+                auto* keisan = child<QPushButton>(&form, "cmdKeisan");
+                messages.clear();
+                ASSERT_NO_FATAL_FAILURE(expectTheMendTypedInTheBoxNamed(
+                    cyokko, keisan, how, messages, refused,
+                    QStringLiteral("直接工事費が不正です ０より大きい値を入力して下さい"),
+                    QStringLiteral("4336722")));
+                press(keisan, how);
+                EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+                EXPECT_EQ(cyokko->text().trimmed(), QStringLiteral("4,336,722"));
+                EXPECT_TRUE(child<QPushButton>(&form, "cmdSaiyo")->isEnabled());
+            }
+        }
+    }
+}
+
+// A work class the record names but the list does not hold is refused by
+// 計算 as not chosen: the keyboard is then in 工種区分, where the next key
+// chooses one.
+TEST_F(KeihiBoxMend, AnUnchosenWorkClassTakesTheKeyboard)
+{
+    keihi.Gen().KosyuKubun = QStringLiteral("09");
+    for (const Press how : {Press::Click, Press::Space}) {
+        SCOPED_TRACE(nameOf(how));
+        frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
+        auto* kosyu = child<QComboBox>(&form, "cboKosyu");
+        auto* keisan = child<QPushButton>(&form, "cmdKeisan");
+        messages.clear();
+        press(keisan, how);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(),
+                  QStringLiteral("工種区分または施工地域･工事場所が\n未選択です"));
+        EXPECT_EQ(QApplication::focusWidget(), kosyu)
+            << "the keyboard is in " << keyboardHolder().toStdString();
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(kosyu->currentIndex(), 0);
+        press(keisan, how);
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(child<QPushButton>(&form, "cmdSaiyo")->isEnabled());
+    }
+}
+
+// The reverse computation's 計算 refuses a target not above 0 the same way:
+// the keyboard is then in 目標工事価格, and the target typed next is the one
+// the computation is asked about.
+TEST_F(KeihiBoxMend, TheReverseComputationGivesTheKeyboardToATargetItRefused)
+{
+    KeihiInput input;
+    input.Cyokko = keihi.Gen().Cyokko;
+    for (const QString& refused : {QString(), QStringLiteral("0")}) {
+        for (const Press how : {Press::Click, Press::Space, Press::Enter}) {
+            SCOPED_TRACE(testing::Message()
+                         << "「" << refused.toStdString() << "」, " << nameOf(how));
+            frmVrkKeihiKeisanR form(KeihiFamily::Land, keihi, input,
+                                    Currency::fromInteger(12'000'000).value(), 0);
+            ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
+            auto* target = child<QLineEdit>(&form, "txtMokuKakaku");
+            auto* cal = child<QPushButton>(&form, "cmdCal");
+            messages.clear();
+            ASSERT_NO_FATAL_FAILURE(expectTheMendTypedInTheBoxNamed(
+                target, cal, how, messages, refused,
+                QStringLiteral("目標の工事価格が不正です ０より大きい値を入力して下さい"),
+                QStringLiteral("33000000")));
+            // Asked to run, the user thinks better of it.
+            messages.answer(vbCancel);
+            press(cal, how);
+            ASSERT_EQ(messages.count(), 2);
+            EXPECT_TRUE(
+                messages.lastPrompt().startsWith(QStringLiteral("工事費逆計算を実行します")))
+                << messages.lastPrompt().toStdString();
+            EXPECT_EQ(target->text().trimmed(), QStringLiteral("33,000,000"));
+        }
     }
 }
 
