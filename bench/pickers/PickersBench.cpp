@@ -1,16 +1,22 @@
 #include "design/ui/frmVrkKosyuYogo.h"
 #include "job/core/VrkDec.h"
 #include "platform/db/Database.h"
+#include "platform/ui/FileColumnsFit.h"
 #include "pricelib/core/CVrkBunrui.h"
 #include "pricelib/ui/frmVrkBunrui.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +51,8 @@ const QString& bigBunrui()
                     {a, QStringLiteral("大分類%1").arg(a)});
                 for (int b = 1; b <= 10; ++b) {
                     (void)database->execute(
-                        QStringLiteral("INSERT INTO %1中分類 (区分1, 区分2, 名称) VALUES (?1, ?2, ?3)")
+                        QStringLiteral(
+                            "INSERT INTO %1中分類 (区分1, 区分2, 名称) VALUES (?1, ?2, ?3)")
                             .arg(name),
                         {a, b, QStringLiteral("中分類%1-%2").arg(a).arg(b)});
                     for (int c = 1; c <= 3; ++c)
@@ -93,8 +100,7 @@ BENCHMARK(BM_BunruiDialogOpensWithSelection)->Unit(benchmark::kMillisecond);
 void makeDictionary(const QString& path)
 {
     auto database = db::Database::create(path);
-    if (!database ||
-        !database->executeScript(script("../../data/kosyuyogo/schema.sql")).ok())
+    if (!database || !database->executeScript(script("../../data/kosyuyogo/schema.sql")).ok())
         qFatal("cannot make KosyuYogo.tb");
     QStringList letters;
     for (int column = 0; column < frmVrkKosyuYogo::Columns; ++column)
@@ -140,5 +146,62 @@ void BM_KosyuYogoCellLists(benchmark::State& state)
     form.hide();
 }
 BENCHMARK(BM_KosyuYogoCellLists)->Unit(benchmark::kMillisecond);
+
+// A folder of 10,000 workbooks of sizes from bytes to megabytes, as a
+// folder of reports grows over the years.
+const QString& tenThousandFiles()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        for (int i = 0; i < 10'000; ++i) {
+            QFile file(folder.filePath(QStringLiteral("設計書_%1.xlsx").arg(i, 5, 10, u'0')));
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(i % 7) * 300'007 + i))
+                qFatal("cannot make the folder of files");
+        }
+        return folder.path();
+    }();
+    return path;
+}
+
+// Qt's chooser, as Excel出力 opens it, going to the folder of 10,000 files:
+// from the folder set until its list holds every file and what came with the
+// last of them has been handled; without the column fit (0) and with it (1).
+// The CPU figure is the main thread's, where the list is shown and fitted;
+// the chooser reads the folder on a thread of its own.
+void BM_ChooserShowsTenThousandFiles(benchmark::State& state)
+{
+    const QString& folder = tenThousandFiles();
+    const bool fitted = state.range(0) == 1;
+    for (auto _ : state) {
+        QFileDialog chooser(nullptr, QStringLiteral("Excel出力"));
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setNameFilter(QStringLiteral("Excelﾌｧｲﾙ (*.xlsx)"));
+        chooser.show();
+        QApplication::processEvents();
+        auto* list = chooser.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* files = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+        if (!files) {
+            state.SkipWithError("no list of files");
+            break;
+        }
+        if (fitted)
+            new ui::FileColumnsFit(list);
+        QEventLoop loop;
+        const auto listed = [&] {
+            if (files->rowCount(list->rootIndex()) == 10'000)
+                loop.quit();
+        };
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &loop, listed);
+        QObject::connect(files, &QAbstractItemModel::rowsInserted, &loop, listed);
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        chooser.setDirectory(folder);
+        loop.exec();
+        QApplication::processEvents();
+        if (files->rowCount(list->rootIndex()) != 10'000)
+            state.SkipWithError("the folder's files were not listed");
+        chooser.hide();
+    }
+}
+BENCHMARK(BM_ChooserShowsTenThousandFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -185,7 +185,12 @@ QString FormatFixed(const QString& value, int decimals, int /*width*/)
     // Read as every typed figure is, so a full-width or exponent form keeps
     // its value: "１２．５" is 12.5 and "1.23456e3" 1,234.56, where cutting the
     // text itself gave 13 and 1.234.
-    return vb::TypedFigure::read(value).cut(decimals);
+    const vb::TypedFigure figure = vb::TypedFigure::read(value);
+    // Written out, "1e2000000" is a million digits, which a box cuts to its
+    // length and keeps as another figure.
+    if (figure.kind() == vb::TypedFigure::Kind::TooLarge)
+        return value;
+    return figure.cut(decimals);
 }
 
 QString FormatFixed(double value, int decimals, int width)

@@ -46,10 +46,12 @@ namespace VrkKiteiDec {
 // Thousands separators and decimals cut (not rounded) to `decimals`. Text is
 // read as a typed figure is (vb::TypedFigure: full-width forms, separators,
 // signs, exponents). A text that is no number, or negative decimals, give an
-// empty text. `width` is the
-// characters the field was laid out for; a longer number is still given
-// whole: the original kept only its rightmost `width` characters, which read
-// as another number (1,234,567,890.123 in fifteen as 234,567,890.123).
+// empty text; a figure past what Currency holds comes back as it is stored,
+// for the box or the calculation that reads it to name it as a typed one
+// (vb::TypedFigure::refusal). `width` is the characters the field was laid
+// out for; a longer number is still given whole: the original kept only its
+// rightmost `width` characters, which read as another number
+// (1,234,567,890.123 in fifteen as 234,567,890.123).
 [[nodiscard]] QString FormatFixed(double value, int decimals, int width);
 [[nodiscard]] QString FormatFixed(const QString& value, int decimals, int width);
 

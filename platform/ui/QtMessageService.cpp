@@ -48,18 +48,27 @@ QMessageBox::Icon iconOf(msg::Icon icon)
 // whose command shows it. A box that follows another at once (a refusal after
 // the question that led to it) finds none active, as the desktop has not yet
 // given the window back its activation: it stands over the window the box
-// before stood over, not alone on the screen.
+// before stood over, not alone on the screen. Where that window has closed
+// since (a dialog whose OK brings the box), the box stands over the window it
+// stood over in turn, its parent's; so too where the closed dialog is still
+// the active window, as on a desktop until the window manager has moved the
+// activation.
 QWidget* ownerOfBox()
 {
-    static QPointer<QWidget> last;
+    static QList<QPointer<QWidget>> lastAndItsOwners;
     QWidget* active = QApplication::activeWindow();
     while (active && active->windowType() == Qt::Popup && active->parentWidget())
         active = active->parentWidget()->window();
-    if (active && active->windowType() != Qt::Popup)
-        last = active;
-    else if (last && !last->isVisible())
-        last = nullptr;
-    return last;
+    if (active && active->windowType() != Qt::Popup) {
+        lastAndItsOwners.clear();
+        for (QWidget* w = active; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            lastAndItsOwners.append(w);
+    }
+    for (const QPointer<QWidget>& w : std::as_const(lastAndItsOwners)) {
+        if (w && w->isVisible())
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace

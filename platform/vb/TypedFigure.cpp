@@ -2,6 +2,8 @@
 
 #include "platform/vb/DecimalDigits.h"
 
+#include <algorithm>
+
 namespace vb {
 
 TypedFigure TypedFigure::read(QStringView text)
@@ -99,24 +101,29 @@ QString TypedFigure::format(int decimals, bool roundUp, bool separators) const
     if (kept.isEmpty())
         return QStringLiteral("0");
 
-    QString whole;
+    // Built in one pass: a figure read from a file may be written with an
+    // exponent of a million, and inserting each separator into its digits
+    // took a quarter of a minute to form it.
+    const qsizetype wholeDigits = std::max(point, 1);
+    const qsizetype fractionDigits = std::max<qsizetype>(0, kept.size() - point);
+    QString text;
+    text.reserve(1 + wholeDigits + wholeDigits / 3 + 1 + fractionDigits);
+    if (negative_)
+        text += u'-';
     if (point > 0) {
-        whole = kept.left(point);
-        whole += QString(std::max<qsizetype>(0, point - whole.size()), u'0');
+        for (qsizetype i = 0; i < point; ++i) {
+            if (separators && i > 0 && (point - i) % 3 == 0)
+                text += u',';
+            text += i < kept.size() ? kept.at(i) : QChar(u'0');
+        }
     } else {
-        whole = QStringLiteral("0");
+        text += u'0';
     }
-    if (separators) {
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, u',');
+    if (fractionDigits > 0) {
+        text += u'.';
+        for (qsizetype i = point; i < kept.size(); ++i)
+            text += i < 0 ? QChar(u'0') : kept.at(i);
     }
-    QString fraction;
-    for (qsizetype i = point; i < kept.size(); ++i)
-        fraction += i < 0 ? QChar(u'0') : kept.at(i);
-    QString text = negative_ ? QStringLiteral("-") : QString();
-    text += whole;
-    if (!fraction.isEmpty())
-        text += u'.' + fraction;
     return text;
 }
 

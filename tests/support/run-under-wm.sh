@@ -19,12 +19,25 @@ dir=$(mktemp -d) || exit 1
 xpid=""
 wpid=""
 trap '[ -n "$wpid" ] && kill "$wpid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
-# Xvfb picks a free display itself and names it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it. On a machine busy with a
+# parallel test run it can take many seconds to; one that gives up says why
+# on its error output, which is shown.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>"$dir/xvfb.err" &
 xpid=$!
 tries=0
-while [ ! -s "$dir/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
-[ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
+while [ ! -s "$dir/display" ] && [ $tries -lt 600 ] && kill -0 "$xpid" 2>/dev/null; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+[ -s "$dir/display" ] || {
+    if kill -0 "$xpid" 2>/dev/null; then
+        echo "Xvfb did not start within 60 s"
+    else
+        echo "Xvfb did not start"
+    fi
+    cat "$dir/xvfb.err"
+    exit 1
+}
 display=":$(head -n 1 "$dir/display")"
 if [ "$wm" = openbox ]; then
     DISPLAY=$display openbox >/dev/null 2>&1 &

@@ -11,6 +11,7 @@
 #include "conditional/ui/frmJktHyoSel.h"
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design/core/CVrkTanka.h"
+#include "design/core/SekkeiSheetFields.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/joken/frmVrkSekkeiTankaRepl.h"
@@ -200,7 +201,9 @@ void frmVrkSekkeiJoken::setJKTParamToGrid()
     txtKikaku->setText(p.Kikaku);
     txtTekiyo->setText(p.Tekiyo);
     txtMemo->setText(p.memo);
-    txtSuryo->setText(VrkKiteiDec::FormatFixed(p.Suryo, 3, 15));
+    // A stored figure that cannot be read or held shows as stored, and the
+    // box names it as it names a typed one; emptied, 試算 asked for it again.
+    txtSuryo->setText(sheetfields::shownQuantity(p.Suryo));
     if (cboJoken->count() > 0 && p.KohoJoken >= 0 && p.KohoJoken < cboJoken->count())
         cboJoken->setCurrentIndex(p.KohoJoken);
     QList<JktJokenGrid::StoredLine> lines;

@@ -22,6 +22,7 @@
 #include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -135,7 +136,8 @@ QLineEdit* numberBox(const char* name, QWidget* parent, int characters)
 {
     QLineEdit* box = textBox(name, parent);
     box->setAlignment(Qt::AlignRight);
-    const QString longest = VrkKiteiDec::FormatFixed(QString(characters, u'9'), 3, characters);
+    // Written out whole, though fifteen nines are past what a figure holds.
+    const QString longest = vb::TypedFigure::read(QString(characters, u'9')).cut(3);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(longest) + 16);
     return box;
 }

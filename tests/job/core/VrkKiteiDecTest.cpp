@@ -179,7 +179,7 @@ TEST(VrkKiteiDec, Formatting)
         {QStringLiteral("1234567"), 0, 4, QStringLiteral("1,234,567")},
         {QStringLiteral("123456.789"), 3, 10, QStringLiteral("123,456.789")},
         {QStringLiteral("1234567890.123"), 3, 15, QStringLiteral("1,234,567,890.123")},
-        {QStringLiteral("-999999999999999"), 3, 15, QStringLiteral("-999,999,999,999,999")},
+        {QStringLiteral("-922337203685477"), 3, 15, QStringLiteral("-922,337,203,685,477")},
         {QStringLiteral("12.99"), 0, 10, QStringLiteral("12")},
         {QStringLiteral("abc"), 2, 10, QString()},
         {QStringLiteral("1.5"), -1, 10, QString()},
@@ -188,6 +188,11 @@ TEST(VrkKiteiDec, Formatting)
         {QStringLiteral("1.23456e3"), 3, 15, QStringLiteral("1,234.56")},
         {QStringLiteral("2.5E+2"), 3, 15, QStringLiteral("250")},
         {QStringLiteral("2.5E+"), 3, 15, QString()},
+        // Past what Currency holds, a figure is not formed: it shows as it is
+        // stored, for its reader to name it; a million digits written out
+        // took a quarter of a minute, and a box kept fifteen of them.
+        {QStringLiteral("-999999999999999"), 3, 15, QStringLiteral("-999999999999999")},
+        {QStringLiteral("1e2000000"), 3, 15, QStringLiteral("1e2000000")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFixed(c.value, c.decimals, c.width), c.expected) << qPrintable(c.value);

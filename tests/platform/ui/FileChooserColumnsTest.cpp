@@ -4,6 +4,8 @@
 #include "platform/ui/Pickers.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -92,6 +94,51 @@ void inChooser(const ui::PickRequest& request, int rows,
     EXPECT_TRUE(looked) << request.title.toStdString() << ": no list of " << rows << " rows";
 }
 
+// Opens Excel出力's chooser, as the programs do, in a folder as the user
+// keeps one (FileChooser.h), and hands it to `look` once the folder's rows
+// show; `folder` is that folder.
+void inExcelChooser(
+    const std::function<void(QFileDialog&, QTreeView&, const QString& folder)>& look)
+{
+    QTemporaryDir dir;
+    filechooser::fillOutputFolder(dir.path(), QStringLiteral(".xlsx"));
+    const filechooser::RealChooser real;
+    inChooser({ui::PickRequest::Kind::SaveFile, QStringLiteral("Excel出力"),
+               QStringLiteral("Excelﾌｧｲﾙ(*.xlsx)|*.xlsx"), dir.path(), QString()},
+              4, [&](QFileDialog& chooser, QTreeView& list) { look(chooser, list, dir.path()); });
+}
+
+// The user drags the right edge of the column's header by `by` pixels, in
+// ten moves, with the left button held, as on a display; `atEachMove` looks
+// at the list once what each move brings has been handled.
+void dragRightEdge(QTreeView& list, int col, int by,
+                   const std::function<void(int moved)>& atEachMove = {})
+{
+    QHeaderView& header = *list.header();
+    QWidget* bar = header.viewport();
+    const int y = bar->height() / 2;
+    const int edge = header.sectionViewportPosition(col) + header.sectionSize(col) - 1;
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(edge, y));
+    constexpr int moves = 10;
+    for (int move = 1; move <= moves; ++move) {
+        QTest::mouseMove(bar, QPoint(edge + by * move / moves, y));
+        QTest::qWait(20);
+        if (atEachMove)
+            atEachMove(by * move / moves);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(edge + by, y));
+    QTest::qWait(200);
+}
+
+// The columns' widths, name to date, in a test's message.
+std::string widthsOf(const QTreeView& list)
+{
+    QStringList widths;
+    for (const int col : {Name, Size, Type, Date})
+        widths << QString::number(list.header()->sectionSize(col));
+    return widths.join(u' ').toStdString();
+}
+
 struct Opening
 {
     const char* chooser;
@@ -142,73 +189,122 @@ TEST(FileChooserColumns, OpensWithSizesTypesAndDatesWholeAndTheNamesReadable)
 // shows its folder as it opened.
 TEST(FileChooserColumns, NarrowedTheNameGivesWayThenTheTypeAndFiguresStayWhole)
 {
-    QTemporaryDir dir;
-    filechooser::fillOutputFolder(dir.path(), QStringLiteral(".xlsx"));
-    const filechooser::RealChooser real;
-    inChooser(
-        {ui::PickRequest::Kind::SaveFile, QStringLiteral("Excel出力"),
-         QStringLiteral("Excelﾌｧｲﾙ(*.xlsx)|*.xlsx"), dir.path(), QString()},
-        4, [&](QFileDialog& chooser, QTreeView& list) {
-            const QSize opened = chooser.size();
-            const QStringList atOpening = cutShort(list);
-            const QStringList shortNames = {QStringLiteral("設計書.xlsx"),
-                                            QStringLiteral("単価表.xlsx")};
-            const int nameAtOpening = list.header()->sectionSize(Name);
-            const auto cut = [&](const QString& text) {
-                return cutShort(list).contains(text);
-            };
-            const QString type = list.model()->index(1, Type, list.rootIndex()).data().toString();
-            bool typeGaveWay = false;
-            bool bothGaveWay = false;
-            for (int width = opened.width(); width >= chooser.minimumSizeHint().width();
-                 width -= 8) {
-                chooser.resize(width, opened.height());
-                QApplication::processEvents();
-                const QHeaderView& header = *list.header();
-                SCOPED_TRACE(QStringLiteral("chooser %1 px wide, list %2 px: name %3, size %4, "
-                                            "type %5, date %6")
-                                 .arg(chooser.width())
-                                 .arg(list.viewport()->width())
-                                 .arg(header.sectionSize(Name))
-                                 .arg(header.sectionSize(Size))
-                                 .arg(header.sectionSize(Type))
-                                 .arg(header.sectionSize(Date))
-                                 .toStdString());
-                if (list.viewport()->width() < figuresWidth(list))
-                    break;
-                EXPECT_EQ(cutShort(list, {Size, Date}), QStringList());
-                EXPECT_EQ(cutShort(list, {Name, Type}).filter(QStringLiteral("out of view: ")),
-                          QStringList());
-                const bool shortCut = cut(shortNames.at(0)) || cut(shortNames.at(1));
-                if (cut(type)) {
-                    EXPECT_LT(header.sectionSize(Name), nameAtOpening)
-                        << "the type gave way before the name";
-                }
-                if (shortCut) {
-                    EXPECT_TRUE(cut(type)) << "a name of the folder was cut before the type";
-                }
-                typeGaveWay = typeGaveWay || (cut(type) && !shortCut);
-                bothGaveWay = bothGaveWay || (cut(type) && shortCut);
-                if (::testing::Test::HasFailure())
-                    break;
-            }
-            EXPECT_TRUE(typeGaveWay);
-            EXPECT_TRUE(bothGaveWay);
-
-            for (int row = 0; row < 4; ++row) {
-                for (const int col : {Name, Type}) {
-                    const QModelIndex index = list.model()->index(row, col, list.rootIndex());
-                    if (cut(index.data().toString())) {
-                        EXPECT_EQ(tooltipOf(list, index), index.data().toString());
-                    }
-                }
-            }
-            QToolTip::hideText();
-
-            chooser.resize(opened);
+    inExcelChooser([&](QFileDialog& chooser, QTreeView& list, const QString&) {
+        const QSize opened = chooser.size();
+        const QStringList atOpening = cutShort(list);
+        const QStringList shortNames = {QStringLiteral("設計書.xlsx"),
+                                        QStringLiteral("単価表.xlsx")};
+        const int nameAtOpening = list.header()->sectionSize(Name);
+        const auto cut = [&](const QString& text) {
+            return cutShort(list).contains(text);
+        };
+        const QString type = list.model()->index(1, Type, list.rootIndex()).data().toString();
+        bool typeGaveWay = false;
+        bool bothGaveWay = false;
+        for (int width = opened.width(); width >= chooser.minimumSizeHint().width(); width -= 8) {
+            chooser.resize(width, opened.height());
             QApplication::processEvents();
-            EXPECT_EQ(cutShort(list), atOpening);
+            const QHeaderView& header = *list.header();
+            SCOPED_TRACE(QStringLiteral("chooser %1 px wide, list %2 px: name %3, size %4, "
+                                        "type %5, date %6")
+                             .arg(chooser.width())
+                             .arg(list.viewport()->width())
+                             .arg(header.sectionSize(Name))
+                             .arg(header.sectionSize(Size))
+                             .arg(header.sectionSize(Type))
+                             .arg(header.sectionSize(Date))
+                             .toStdString());
+            if (list.viewport()->width() < figuresWidth(list))
+                break;
+            EXPECT_EQ(cutShort(list, {Size, Date}), QStringList());
+            EXPECT_EQ(cutShort(list, {Name, Type}).filter(QStringLiteral("out of view: ")),
+                      QStringList());
+            const bool shortCut = cut(shortNames.at(0)) || cut(shortNames.at(1));
+            if (cut(type)) {
+                EXPECT_LT(header.sectionSize(Name), nameAtOpening)
+                    << "the type gave way before the name";
+            }
+            if (shortCut) {
+                EXPECT_TRUE(cut(type)) << "a name of the folder was cut before the type";
+            }
+            typeGaveWay = typeGaveWay || (cut(type) && !shortCut);
+            bothGaveWay = bothGaveWay || (cut(type) && shortCut);
+            if (::testing::Test::HasFailure())
+                break;
+        }
+        EXPECT_TRUE(typeGaveWay);
+        EXPECT_TRUE(bothGaveWay);
+
+        for (int row = 0; row < 4; ++row) {
+            for (const int col : {Name, Type}) {
+                const QModelIndex index = list.model()->index(row, col, list.rootIndex());
+                if (cut(index.data().toString())) {
+                    EXPECT_EQ(tooltipOf(list, index), index.data().toString());
+                }
+            }
+        }
+        QToolTip::hideText();
+
+        chooser.resize(opened);
+        QApplication::processEvents();
+        EXPECT_EQ(cutShort(list), atOpening);
+    });
+}
+
+// In Excel出力's chooser the user widens 名前 by dragging its header's right
+// edge 200 px to the right: it follows the pointer at every move and keeps
+// the width let go at, where it snapped back to its fitted width at each move
+// as the scroll bar its width brought appeared. Then the user narrows タイプ
+// to 63 px, and another program writes a file into the folder: both widths
+// stay as the user left them, where the fit undid them a moment later.
+TEST(FileChooserColumns, AColumnTheUserDraggedKeepsItsWidthWhenTheFolderChanges)
+{
+    inExcelChooser([&](QFileDialog&, QTreeView& list, const QString& folder) {
+        QHeaderView& header = *list.header();
+        const int name = header.sectionSize(Name);
+        dragRightEdge(list, Name, 200, [&](int moved) {
+            EXPECT_EQ(header.sectionSize(Name), name + moved) << widthsOf(list);
         });
+        EXPECT_EQ(header.sectionSize(Name), name + 200) << widthsOf(list);
+
+        dragRightEdge(list, Type, 63 - header.sectionSize(Type));
+        ASSERT_EQ(header.sectionSize(Type), 63) << widthsOf(list);
+        // Another program writes a workbook into the folder.
+        QFile written(QDir(folder).filePath(QStringLiteral("単価表_変更.xlsx")));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        ASSERT_EQ(written.write(QByteArray(50'000, 'x')), 50'000);
+        written.close();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return list.model()->rowCount(list.rootIndex()) == 5; }, 5000))
+            << "the list never showed the file written";
+        QTest::qWait(300);
+        EXPECT_EQ(header.sectionSize(Type), 63) << widthsOf(list);
+        EXPECT_EQ(header.sectionSize(Name), name + 200) << widthsOf(list);
+    });
+}
+
+// The user narrows タイプ to 63 px and then narrows and widens the chooser:
+// タイプ stays at the width the user gave it, where each resize fitted it
+// again; the sizes and dates stay whole and in view, the name taking what
+// they leave.
+TEST(FileChooserColumns, ResizedTheChooserKeepsAWidthTheUserDraggedAndTheFiguresWhole)
+{
+    inExcelChooser([&](QFileDialog& chooser, QTreeView& list, const QString&) {
+        QHeaderView& header = *list.header();
+        dragRightEdge(list, Type, 63 - header.sectionSize(Type));
+        ASSERT_EQ(header.sectionSize(Type), 63) << widthsOf(list);
+        const QSize opened = chooser.size();
+        for (const int by : {-120, 0, 160}) {
+            SCOPED_TRACE(by);
+            chooser.resize(opened.width() + by, opened.height());
+            QTest::qWait(100);
+            EXPECT_EQ(header.sectionSize(Type), 63) << widthsOf(list);
+            EXPECT_EQ(cutShort(list, {Size, Date}), QStringList()) << widthsOf(list);
+            EXPECT_EQ(header.sectionViewportPosition(Date) + header.sectionSize(Date),
+                      list.viewport()->width())
+                << widthsOf(list);
+        }
+    });
 }
 
 } // namespace

@@ -1,17 +1,21 @@
 #include "platform/ui/QtMessageService.h"
 
 #include "FormTesting.h"
+#include "OnScreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -149,4 +153,57 @@ TEST(QtMessageService, ABoxThatFollowsAnotherStandsOverTheSameWindow)
     answer();
     EXPECT_EQ(MsgBox("数量が数値ではありません", vbCritical), vbOK);
     EXPECT_EQ(owners, (QList<QWidget*>{&window, &window}));
+}
+
+// 設計書印刷's Excel出力 closes on OK, having asked whether to write over the
+// file, and 設計書印刷 says at once that the file is being written: that box
+// stands over 設計書印刷, which the dialog stood over, not alone at the
+// centre of the screen, whether the desktop has given 設計書印刷 its
+// activation back yet or not, and whether the dialog is only hidden or
+// already gone.
+TEST(QtMessageService, ABoxAfterTheDialogItFollowsClosedOpensCentredOverTheDialogsOwner)
+{
+    if (onscreen::onDisplay() && !onscreen::underWindowManager())
+        GTEST_SKIP() << "on a display without a window manager no window is made active";
+    ui::QtMessageService service;
+    const msg::ScopedMessageService installed(&service);
+    QWidget print;
+    print.setWindowTitle(QStringLiteral("設計書印刷"));
+    print.resize(400, 300);
+    print.move(print.screen()->availableGeometry().topLeft());
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(print));
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "dialog gone" : "dialog hidden");
+        auto excel = std::make_unique<QDialog>(&print);
+        excel->setWindowTitle(QStringLiteral("Excel出力"));
+        excel->resize(500, 250);
+        QTimer::singleShot(0, excel.get(), [&excel] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(excel.get()));
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    QTest::keyClick(box, Qt::Key_Return);
+            });
+            EXPECT_EQ(MsgBox("既に存在します。上書きしますか", vbYesNo + vbQuestion), vbYes);
+            excel->accept();
+        });
+        ASSERT_EQ(excel->exec(), QDialog::Accepted);
+        if (gone)
+            excel.reset();
+
+        QWidget* owner = nullptr;
+        QPoint centre;
+        QTimer::singleShot(0, [&owner, &centre] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            owner = box->parentWidget();
+            centre = box->geometry().center();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        MsgBox("終了メッセージが表示されるまで、しばらくお待ち下さい", vbInformation, "設計書印刷");
+        EXPECT_EQ(owner, &print);
+        // The box's frame, where a window manager adds one, sets it off its
+        // owner's centre by that frame's size at most.
+        const QPoint off = centre - print.geometry().center();
+        EXPECT_LE(off.manhattanLength(), 60) << off.x() << "," << off.y();
+    }
 }

@@ -1,6 +1,10 @@
 #include "platform/vb/TypedFigure.h"
 
+#include "Deadline.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using vb::Currency;
 using vb::TypedFigure;
@@ -110,4 +114,24 @@ TEST(TypedFigure, RefusalNamesTheBox)
     EXPECT_EQ(TypedFigure::read(u"abc").error(), vb::Error::TypeMismatch);
     EXPECT_EQ(TypedFigure::read(u"1e20").error(), vb::Error::Overflow);
     EXPECT_EQ(TypedFigure::read(u"").error(), vb::Error::None);
+}
+
+// A stored figure may be written with an exponent of two million: written
+// out for its message it is a million digits and a third of a million
+// separators, formed at once, where inserting each separator into the digits
+// took a quarter of a minute. The guard only ends a run that would hang.
+TEST(TypedFigure, FormsAFigureOfAMillionDigitsAtOnce)
+{
+    const Deadline guard(std::chrono::seconds(5), "forming a figure of a million digits");
+    const TypedFigure huge = TypedFigure::read(u"-1.5e2000000");
+    ASSERT_EQ(huge.kind(), Kind::TooLarge);
+    const QString cut = huge.cut(3);
+    // The exponent is held at a million places.
+    EXPECT_EQ(cut.size(), 1 + 1'000'000 + 333'333);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("-1,500,000,"))) << qPrintable(cut.left(20));
+    EXPECT_TRUE(cut.endsWith(QStringLiteral(",000,000"))) << qPrintable(cut.right(20));
+    EXPECT_EQ(cut.count(u','), 333'333);
+    EXPECT_EQ(huge.rounded(0), cut);
+    EXPECT_EQ(huge.plain(), QString(cut).remove(u','));
+    EXPECT_EQ(TypedFigure::read(u"1e-2000000").cut(3), QStringLiteral("0"));
 }

@@ -1,6 +1,7 @@
 #include "design/ui/joken/frmVrkSekkeiJoken.h"
 
 #include "CutTexts.h"
+#include "Deadline.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "JokenFixture.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -98,6 +100,17 @@ protected:
             setVariable(*dialog, 2, QStringLiteral("500"));
         }
         return dialog;
+    }
+
+    // The sheet made as the user makes it: 試算, はい, 単価作成＞.
+    void createSheet()
+    {
+        auto dialog = open(sheet_);
+        messages_.answer(vbYes);
+        ModalScript script;
+        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
+        dialog->cmdTestRun_Click();
+        ASSERT_EQ(dialog->Status(), 1);
     }
 
     static int variableRow(frmVrkSekkeiJoken& dialog, int index)
@@ -397,6 +410,45 @@ TEST_F(JokenDialog, ATypedQuantityIsReadOrNamed)
     EXPECT_EQ(priceState(doc_), before);
 }
 
+// A quantity stored with the sheet that is no number, or past what a figure
+// holds ("1e2000000", a million digits written out), shows in 数量 as it is
+// stored and is named at 試算 as a typed one is, with nothing built. The
+// window opens at once, where it took a quarter of a minute to write out the
+// million digits into the box; the quantity that is no number was emptied and
+// asked for again as 0.
+TEST_F(JokenDialog, AStoredQuantityThatCannotBeReadOrHeldShowsAsStoredAndIsNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(createSheet());
+    ASSERT_TRUE(sheet_.JKTParam.flg);
+    const struct
+    {
+        const char* stored;
+        QString message;
+    } cases[] = {
+        {"1e2000000", vb::TooLargeMessage(QStringLiteral("数量"))},
+        {"abc", QStringLiteral("数量が数値ではありません")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        sheet_.JKTParam.Suryo = QString::fromUtf8(c.stored);
+        const QStringList before = priceState(doc_);
+        std::unique_ptr<frmVrkSekkeiJoken> dialog;
+        {
+            const Deadline guard(std::chrono::seconds(30), "opening 設計条件");
+            dialog = open(sheet_, false);
+        }
+        // Shown otherwise, 試算 would open a dialog nothing here answers.
+        ASSERT_EQ(dialog->txtSuryo->text(), QString::fromUtf8(c.stored));
+        messages_.clear();
+        dialog->cmdTestRun_Click();
+        EXPECT_EQ(messages_.count(), 1);
+        EXPECT_EQ(messages_.lastPrompt(), c.message);
+        EXPECT_EQ(dialog->txtSuryo->text(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(priceState(doc_), before);
+        EXPECT_EQ(sheet_.JKTParam.Suryo, QString::fromUtf8(c.stored));
+    }
+}
+
 // The condition input holds no control box and keeps its designed size; it
 // closes through ｷｬﾝｾﾙ.
 TEST_F(JokenDialog, TheConditionInputHoldsTheTitleBarAndBorderItWasDesignedWith)
@@ -542,14 +594,7 @@ TEST_F(JokenDialog, ReopenRestoresAnswersAndCorrectionsWithoutIniWrites)
 // it, or as typed.
 TEST_F(JokenDialog, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
 {
-    {
-        auto dialog = open(sheet_);
-        messages_.answer(vbYes);
-        ModalScript script;
-        script.then(display(&frmVrkSekkeiTestRun::cmdCreate));
-        dialog->cmdTestRun_Click();
-        ASSERT_EQ(dialog->Status(), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(createSheet());
     for (const formtesting::MemoCase& c : formtesting::memoCases()) {
         sheet_.JKTParam.memo = c.stored;
         auto dialog = open(sheet_, false);
