@@ -46,6 +46,11 @@ bool passesLimitFlag(char16_t c, int flag)
     }
 }
 
+bool filtersFigures(int flag)
+{
+    return flag >= 1 && flag <= 8;
+}
+
 // What a combo box receives for its text box; mouse events and menus go to the
 // text box itself.
 bool comboEvent(QEvent::Type type)
@@ -204,6 +209,11 @@ void CCText::focusLost(QLineEdit& edit)
 
 QString CCText::acceptable(const QLineEdit& edit, QStringView input) const
 {
+    QString keys;
+    if (filtersFigures(limitFlag_)) {
+        keys = text::asFigureKeys(input);
+        input = keys;
+    }
     qsizetype room = -1;
     if (maxLength_ > 0) {
         const qsizetype used =

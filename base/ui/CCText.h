@@ -76,6 +76,8 @@ public:
     // The characters the user may type besides Backspace and ".": 1 digits;
     // 2 digits, "/" and "."; 3, 4, 5, 6 and 8 digits and "-"; 7 digits, "-"
     // and "."; anything else every character. 4 also turns KanmaEdit on.
+    // With 1 to 8 the full-width forms of these characters, typed or
+    // committed by an input method, are taken as the characters themselves.
     [[nodiscard]] int LimitFlag() const { return limitFlag_; }
     void LimitFlag(int flag);
 

@@ -135,6 +135,34 @@ bool isComment(const QString& kubun)
     return vb::RTrim(kubun) == u"00";
 }
 
+// The quantities of a construction unit price's rows as the job reads them,
+// in place of the ones stored.
+void formRowQuantities(CSekou& price)
+{
+    for (CGyo& row : price.gyo)
+        formRowQuantity(row);
+}
+
+// A sheet row's amount is its quantity × price.
+bool keepsItsAmount(const CVrkTankaGyo&, vb::Currency)
+{
+    return false;
+}
+
+// A row of a construction unit price whose price is its own keeps the amount
+// it holds where quantity × price is 0 and its quantity does not read 0 (a
+// lump row: an amount and no price), as the library's calculation keeps it.
+bool keepsItsAmount(const CGyo& row, vb::Currency product)
+{
+    if (!product.isZero() || num(row.amount) == 0)
+        return false;
+    const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+    if (kind == 1 || kind == 2)
+        return false;
+    const vb::Result<vb::Currency> held = cur(row.total);
+    return held && !held.value().isZero();
+}
+
 // Every formula of the rows in order, each row's values refreshed for the
 // rows after it; the amount of a quantity formula's row is recomputed at
 // once, so the sum and later rows see the new quantity's amount. False when
@@ -249,7 +277,8 @@ bool calculateRows(QList<Row>& rows, const QString& baseQuantity, QString& errms
             errmsg = tooLarge(rowPlace(owner, i + 1, row.*F::Code, row.*F::Name), Kingaku);
             return false;
         }
-        setAmount(row.*F::Amount, amount.value(), row.Himokus);
+        if (!keepsItsAmount(row, amount.value()))
+            setAmount(row.*F::Amount, amount.value(), row.Himokus);
     }
     return evaluateFormulas(
         rows, baseQuantity, errmsg, owner, RowValues<Row>(),
@@ -392,6 +421,7 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
     }
 
     const QString owner = sekouPlace(result.CODE, result.Name);
+    formRowQuantities(result);
     vb::Currency sum;
     if (!calculateRows(result.gyo, baseQuantity, errmsg, owner) ||
         !sumRows(result.gyo, sum, errmsg, owner))
@@ -468,6 +498,8 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
     QList<CVrkSekouTan>& constructions = sekou(doc, sekkei);
     CSekou work;
     VrkSekkeiCom::CopySekou(target.Sekou, work);
+    // The cost items are shared out by the quantities the rows are priced on.
+    formRowQuantities(work);
     for (qsizetype r = 0; r < work.gyo.size(); ++r) {
         CGyo& row = work.gyo[r];
         const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);

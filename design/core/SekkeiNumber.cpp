@@ -3,6 +3,9 @@
 #include "job/core/VrkKiteiDec.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "pricelib/core/CGyo.h"
+#include "pricelib/core/CVrkCalc.h"
+#include "pricelib/core/CVrkKitei.h"
 
 #include <QByteArray>
 
@@ -325,6 +328,28 @@ bool add(vb::Currency& sum, vb::Currency value)
         return false;
     sum = result.value();
     return true;
+}
+
+namespace {
+
+void formQuantity(QString& quantity, const QString& kubun)
+{
+    static const CVrkKitei library;
+    CVrkCalc::formRowQuantity(quantity, kubun, library);
+}
+
+} // namespace
+
+void formRowQuantity(CGyo& row)
+{
+    formQuantity(row.amount, row.Kubun);
+}
+
+QString rowQuantity(const CGyo& row)
+{
+    QString quantity = row.amount;
+    formQuantity(quantity, row.Kubun);
+    return quantity;
 }
 
 QString tooLarge(const QString& where, const QString& field)

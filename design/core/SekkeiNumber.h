@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+class CGyo;
+
 // The numbers of the design document. Its quantities, prices and amounts are
 // decimal text; these read them as the number the text spells (thousands
 // separators allowed, anything that is no number is 0) and compute amounts
@@ -60,6 +62,16 @@ struct Exact
 void setText(QString& field, vb::Currency value);
 void setText(QString& field, double value);
 void setFitText(QString& field, double value, int maxBytes);
+
+// The quantity of a row of a job construction unit price as the job reads
+// it, in place of the one stored: as the library's calculation reads it by
+// its own digits (three decimals, cut), which are also what the job's
+// editors make of a typed one; an empty one is the 1.00 the library writes
+// for it. Read as it is stored, one price gave one amount in the library and
+// another in the job.
+void formRowQuantity(CGyo& row);
+// The quantity formRowQuantity makes of the row's.
+[[nodiscard]] QString rowQuantity(const CGyo& row);
 
 // What a total shows in place of an amount that Currency cannot hold: never
 // a total that leaves a value out.

@@ -143,6 +143,26 @@ QString boxInput(QStringView input, qsizetype& room, const std::function<bool(ch
     return kept;
 }
 
+QString asFigureKeys(QStringView input)
+{
+    QString keys;
+    keys.reserve(input.size());
+    for (const QChar c : input) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９')
+            keys.append(QChar(u'0' + (u - u'０')));
+        else if (u == u'．')
+            keys.append(u'.');
+        else if (u == u'－' || u == u'−')
+            keys.append(u'-');
+        else if (u == u'／')
+            keys.append(u'/');
+        else
+            keys.append(c);
+    }
+    return keys;
+}
+
 QString fromCp932(QByteArrayView bytes)
 {
     QString out;

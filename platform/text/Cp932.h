@@ -46,6 +46,12 @@ namespace text {
 [[nodiscard]] QString boxInput(QStringView input, qsizetype& room,
                                const std::function<bool(char16_t)>& accepts = {});
 
+// Typed, pasted or committed input of a box or cell that takes a figure,
+// with the full-width digits, point, minus signs and slash as the keys of
+// their own ("５" as "5"): an input method commits the full-width forms, which
+// a filter of figure keys would drop.
+[[nodiscard]] QString asFigureKeys(QStringView input);
+
 // Decodes bytes. An undefined double-byte pair becomes U+30FB, the code page's
 // default character; a lead byte cut off at the end of the slice is dropped,
 // so a cut inside a double-byte character never yields a stray character.

@@ -6,6 +6,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// A cell whose characters are those of a figure.
+bool takesFigures(const GridCellType& type)
+{
+    return type.kind == GridCellType::Numeric || type.chars == GridCellType::Chars::Digits ||
+           type.chars == GridCellType::Chars::Decimal;
+}
+
+} // namespace
+
 GridTextValidator::GridTextValidator(const GridCellType& type, QObject* parent)
     : QValidator(parent), m_type(type)
 {}
@@ -61,6 +72,8 @@ QValidator::State GridTextValidator::validate(QString& input, int& pos) const
     convertCase(m_type, input);
     // One character for one, so the cursor stays where it was.
     input = text::asCp932Text(input);
+    if (takesFigures(m_type))
+        input = text::asFigureKeys(input);
     if (text::firstUnencodable(input) >= 0)
         return Invalid;
     if (!charsAllowed(m_type, input))
@@ -75,6 +88,8 @@ QValidator::State GridTextValidator::validate(QString& input, int& pos) const
 std::optional<QString> GridTextValidator::fitted(const GridCellType& type, QString text)
 {
     convertCase(type, text);
+    if (takesFigures(type))
+        text = text::asFigureKeys(text);
     if (type.kind == GridCellType::Numeric) {
         QString plain = text.trimmed();
         plain.remove(u',');

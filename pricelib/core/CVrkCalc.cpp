@@ -14,6 +14,7 @@
 #include "pricelib/core/VrkCalcSiki.h"
 #include "pricelib/core/VrkSqlFunc.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -128,6 +129,40 @@ Read quantityOf(const QString& text, const CVrkKitei& kit)
     });
 }
 
+// The quantity a stored row is read with where it names none: the figure
+// the calculation writes in its place.
+const QString EmptyQuantityRead = QStringLiteral("1.00");
+
+// A quantity written with more decimals than the calculation reads (or in
+// an exponent form, whose decimals are not written out): read as it is
+// stored, it would show one figure and be priced on another.
+bool beyondKeptDigits(QStringView text, const CVrkKitei& kit)
+{
+    const qsizetype dot = text.indexOf(u'.');
+    qsizetype decimals = 0;
+    for (qsizetype i = dot < 0 ? text.size() : dot + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'e' || c == u'E')
+            return true;
+        if (c.isDigit())
+            ++decimals;
+    }
+    if (dot < 0)
+        return text.contains(u'e') || text.contains(u'E');
+    return decimals > std::min(kit.sketa, qint32(3));
+}
+
+// A stored quantity as the calculation reads it, written as the editors show
+// a quantity; the text itself where it reads so already, or where it is no
+// figure (the calculation names that).
+QString formedQuantity(const QString& text, const CVrkKitei& kit)
+{
+    if (!beyondKeptDigits(text, kit))
+        return text;
+    const Read kept = quantityOf(text, kit);
+    return kept ? kit.FormatS(vb::CStr(kept.value())) : text;
+}
+
 Read times(Currency a, Currency b)
 {
     return Read(a) * b;
@@ -150,9 +185,23 @@ bool between(QChar c, char from, char to)
 
 // A comment row: the calculation clears its figures and leaves it out of the
 // total.
+bool commentKubun(QStringView kubun)
+{
+    while (kubun.endsWith(u' '))
+        kubun.chop(1);
+    return kubun == u"00";
+}
+
 bool commentRow(const CGyo& row)
 {
-    return vb::RTrim(row.Kubun) == QLatin1String("00");
+    return commentKubun(row.Kubun);
+}
+
+// Nothing but blanks, as Trim would leave it empty; the rows of every price
+// of a bulk recalculation are asked, and no trimmed text is made for it.
+bool blank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
 // A row whose figures are none of the price's until the calculation: a
@@ -162,6 +211,24 @@ bool commentRow(const CGyo& row)
 bool holdsNoFigure(const CGyo& row)
 {
     return commentRow(row) || row.siki.startsWith(QLatin1String("<K>"));
+}
+
+// A row's quantity as every calculation reads it. An empty one is the 1.00
+// the calculation writes in its place, from the first calculation on: read
+// as 0 the first time and as 1 the next, one stored price gave two.
+Read rowQuantityOf(const CGyo& row, const CVrkKitei& kit)
+{
+    if (blank(row.amount) && !commentRow(row))
+        return quantityOf(EmptyQuantityRead, kit);
+    return quantityOf(row.amount, kit);
+}
+
+// A lump row keeps the amount it holds where quantity × price is 0: a row
+// whose price is its own (none is looked up for it) and whose quantity does
+// not read as 0 (an empty one reads as 1).
+bool keepsItsAmount(Currency amount, Currency q, bool ownPrice)
+{
+    return ownPrice && amount.isZero() && !q.isZero();
 }
 
 // Cost item index (0-based) of a basic unit price's 費目 "01" to "04"; その他
@@ -209,19 +276,18 @@ FigureFault productOf(const QString& quantity, const QString& price, const CVrkK
     return {};
 }
 
-// The amount of a row from its quantity and unit price. A product of 0
-// leaves a typed amount alone when the quantity is empty (a lump row); a
-// quantity that reads as 0 makes the amount 0.
+// The amount of a row from its quantity and unit price, the quantity formed
+// as it is read (CVrkCalc::formRowQuantity). A product of 0 leaves the amount the row
+// holds alone (a lump row: no price, an amount); a quantity that reads as 0
+// makes the amount 0.
 FigureFault applyRowAmount(CGyo& row, const CVrkKitei& kit)
 {
     Currency q;
     Currency amount;
     if (const FigureFault fault = productOf(row.amount, row.tanka, kit, q, amount))
         return fault;
-    if (!amount.isZero())
+    if (!keepsItsAmount(amount, q, true))
         row.total = kit.FormatK(vb::CStr(amount));
-    else if (q.isZero() && !vb::Trim(row.amount).isEmpty())
-        row.total = kit.FormatK(QStringLiteral("0"));
     return {};
 }
 
@@ -251,7 +317,7 @@ void shareItems(const CSekou& nested, Currency q, CGyo& row, const CVrkKitei& ki
 // cannot be read are seen as 0.
 FigureFault formulaRow(const CGyo& row, const CVrkKitei& kit, RowFormulaRow& out)
 {
-    const Read q = quantityOf(row.amount, kit);
+    const Read q = rowQuantityOf(row, kit);
     const Read p = readAs(row.tanka, kit.FmtTInp);
     const Read k = readAs(row.total, kit.FmtKInp);
     if (!holdsNoFigure(row)) {
@@ -312,6 +378,35 @@ vb::Result<QString> CVrkCalc::quantityKept(const QString& quantity, const CVrkKi
     if (!value)
         return value.error();
     return kit.FormatS(vb::CStr(value.value()));
+}
+
+QString CVrkCalc::quantityShown(const QString& stored, const CVrkKitei& kit)
+{
+    return kit.FormatS(formedQuantity(stored, kit));
+}
+
+void CVrkCalc::formRowQuantity(QString& quantity, const QString& kubun, const CVrkKitei& kit)
+{
+    if (blank(quantity)) {
+        if (!commentKubun(kubun))
+            quantity = EmptyQuantityRead;
+    } else if (beyondKeptDigits(quantity, kit) && !commentKubun(kubun)) {
+        quantity = formedQuantity(quantity, kit);
+    }
+}
+
+void CVrkCalc::formRowQuantities(CSekou& price, const CVrkKitei& kit)
+{
+    for (CGyo& row : price.gyo)
+        formRowQuantity(row.amount, row.Kubun, kit);
+}
+
+QString CVrkCalc::priceShown(const QString& stored, const CVrkKitei& kit)
+{
+    const Read price = vb::CheckedStoredPrice(stored);
+    if (!price || price.value().isZero())
+        return stored;
+    return price.value() == vb::Fix(price.value()) ? kit.FormatK(stored) : kit.FormatS(stored);
 }
 
 vb::Result<Currency> CVrkCalc::rowAmount(const QString& quantity, const QString& price,
@@ -423,6 +518,7 @@ bool CVrkCalc::calculate(CSekou& ResultData)
     const CVrkKitei& k = kitInUse();
     for (qsizetype r = 0; r < ResultData.gyo.size(); ++r) {
         CGyo& row = ResultData.gyo[r];
+        CVrkCalc::formRowQuantity(row.amount, row.Kubun, k);
         if (const FigureFault fault = applyRowAmount(row, k); fault && !holdsNoFigure(row))
             return refuseFigure(ResultData, r, fault);
     }
@@ -481,8 +577,6 @@ bool CVrkCalc::calculate(CSekou& ResultData)
         sum = sum + amount;
         if (!sum)
             return refuseFigure(ResultData, -1, faultOf(GoukeiKingaku, sum));
-        if (row.amount.isEmpty())
-            row.amount = QStringLiteral("1.00");
         const Read price = plain(row.tanka);
         if (!price)
             return refuseFigure(ResultData, r, faultOf(Tanka, price));
@@ -662,10 +756,12 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
             CGyo& row = work.gyo.emplaceBack();
             IF_VRK::CopyGyo(source, row);
             Currency q;
-            if (!take(at, quantityOf(row.amount, k), Suryo, q))
+            if (!take(at, rowQuantityOf(row, k), Suryo, q))
                 return false;
             const QChar c = headOf(row.CODE);
             bool takesPart = true;
+            // Priced by the figure it holds: no price is looked up for it.
+            bool ownPrice = false;
             // Rows of no basic, construction or machine code keep the price
             // they hold (the digit-coded ones are summed by the calculation).
             if (!between(c, 'S', 'Z') && !between(c, 'A', 'P') && c != QLatin1Char('Q') &&
@@ -703,6 +799,7 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                     // Stored without rows: the row keeps the price it holds.
                     if (!usableRow(work, at))
                         return false;
+                    ownPrice = true;
                 } else {
                     row.AmountKj = nested.amount;
                     row.tanka = nested.tanka;
@@ -726,6 +823,7 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                 }
                 if (!lossKnown && !usableRow(work, at))
                     return false;
+                ownPrice = !lossKnown;
                 Currency p;
                 Currency item;
                 if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p) ||
@@ -736,6 +834,7 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
             } else if (between(c, '1', '9')) {
                 takesPart = false;
             } else if (c == QLatin1Char(' ')) {
+                ownPrice = true;
                 Currency p;
                 Currency item;
                 if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p) ||
@@ -749,24 +848,26 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                 if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p))
                     return false;
                 row.tanka = vb::CStr(p);
+                ownPrice = true;
             } else {
                 takesPart = false;
             }
             if (!takesPart)
                 continue;
             Currency amount;
-            // A lump row (empty quantity) keeps the amount typed into it.
-            if (vb::Trim(row.amount).isEmpty()) {
+            Currency p;
+            if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p))
+                return false;
+            const Read product = times(q, p);
+            if (!take(at, product ? plain(k.FormatK(vb::CStr(product.value()))) : product, Kingaku,
+                      amount))
+                return false;
+            // A lump row keeps the amount it holds, as the calculation that
+            // follows keeps it.
+            if (keepsItsAmount(amount, q, ownPrice)) {
                 if (!take(at, plain(row.total), Kingaku, amount))
                     return false;
             } else {
-                Currency p;
-                if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p))
-                    return false;
-                const Read product = times(q, p);
-                if (!take(at, product ? plain(k.FormatK(vb::CStr(product.value()))) : product,
-                          Kingaku, amount))
-                    return false;
                 row.total = k.FormatK(vb::CStr(amount));
             }
             sum = sum + amount;
@@ -840,11 +941,13 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
     for (qsizetype r = 0; r < header.gyo.size(); ++r) {
         CGyo& row = header.gyo[r];
         Currency q;
-        if (!take(r, quantityOf(row.amount, k), Suryo, q))
+        if (!take(r, rowQuantityOf(row, k), Suryo, q))
             return -1;
         Read u = Currency();
         const QChar c = headOf(row.CODE);
         int item = -1;
+        // Priced by the figure it holds: no price is looked up for it.
+        bool ownPrice = false;
         if (between(c, 'S', 'Z')) {
             if (const CKisotan* found = basicPrice(row.CODE)) {
                 const CKisotan& kiso = *found;
@@ -879,6 +982,7 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
                 if (!usableRow(header, r))
                     return -1;
                 u = readAs(row.tanka, k.FmtTInp);
+                ownPrice = true;
             }
         } else if (c == QLatin1Char('Q')) {
             const qint32 unitKind = machineUnitKind(row.Tani);
@@ -889,6 +993,7 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
                 if (!usableRow(header, r))
                     return -1;
                 u = readAs(row.tanka, k.FmtTInp);
+                ownPrice = true;
             }
             item = 4;
         } else {
@@ -896,6 +1001,7 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
                 return -1;
             u = row.CODE.isEmpty() ? plain(row.tanka) : readAs(row.tanka, k.FmtTInp);
             item = 0;
+            ownPrice = true;
         }
         Currency price;
         Currency amount;
@@ -906,7 +1012,7 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
             row.Himokus[item].Gaku = k.FormatK(vb::CStr(amount));
         }
         row.tanka = k.FormatT(vb::CStr(price));
-        if (!vb::Trim(row.amount).isEmpty())
+        if (!keepsItsAmount(amount, q, ownPrice))
             row.total = k.FormatK(vb::CStr(amount));
     }
     // calculate sums the cost items once the figures are known to hold.

@@ -78,6 +78,26 @@ public:
     // calculation cannot read or hold.
     [[nodiscard]] static vb::Result<QString> quantityKept(const QString& quantity,
                                                           const CVrkKitei& kit);
+    // A stored quantity (a row's 数量, a 基準数量) as the windows, lists and
+    // prints show it: the figure the calculation reads, where it is stored
+    // with more decimals than that, so that a row shows the quantity it is
+    // priced on; FormatS of it. Empty text, and text that is no number,
+    // shown as FormatS leaves it.
+    [[nodiscard]] static QString quantityShown(const QString& stored, const CVrkKitei& kit);
+    // The quantity of a row of classification kubun as every calculation
+    // reads it, in place of the one stored, so that a window shows the row
+    // with the quantity it is priced on from the moment it reads the price:
+    // an empty one (but a comment row's) becomes the 1.00 the calculation
+    // writes for it; one stored with more decimals than the calculation reads
+    // becomes the figure it reads, written as the editors write a quantity.
+    // A text that is no figure stays, for the calculation to name.
+    static void formRowQuantity(QString& quantity, const QString& kubun, const CVrkKitei& kit);
+    // formRowQuantity of every row of the price.
+    static void formRowQuantities(CSekou& price, const CVrkKitei& kit);
+    // A stored unit price as the lists and labels show it: FormatK when it is
+    // whole, FormatS when it has decimals, never cut to four figures a second
+    // time; 0 and text that is no number as they stand.
+    [[nodiscard]] static QString priceShown(const QString& stored, const CVrkKitei& kit);
     // A row's amount as the calculation works it out from the quantity and
     // the unit price the row holds: the unit price read through its input
     // pattern, the product cut to whole units.

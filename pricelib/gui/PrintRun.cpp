@@ -4,6 +4,7 @@
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/VrkPrtItiran.h"
 
 #include <QList>
@@ -35,7 +36,7 @@ SekouHeadRec headOf(const CSekou& s, const CVrkKitei& kit)
     h.Code = s.CODE;
     h.Name = s.Name;
     h.Kikaku = s.kikaku;
-    h.KijunSuryo = kit.FormatS(s.amount);
+    h.KijunSuryo = CVrkCalc::quantityShown(s.amount, kit);
     h.Tani = s.Tani;
     h.Tanka = kit.FormatT(s.tanka);
     h.Gokei = kit.FormatK(s.total);
@@ -52,7 +53,7 @@ SheetRowRec rowOf(const CGyo& g, const CVrkKitei& kit, bool withMemo)
     r.Name = g.Name;
     r.Kikaku = g.kikaku;
     r.Tani = g.Tani;
-    r.Suryo = kit.FormatS(g.amount);
+    r.Suryo = CVrkCalc::quantityShown(g.amount, kit);
     r.Tanka = kit.FormatT(g.tanka);
     r.Kingaku = kit.FormatK(g.total);
     r.Tekiyo = g.Tekiyou;
@@ -166,7 +167,7 @@ int PrintRun::recordSekou1(CSekou& sekou)
         row.Name = sekou.Name;
         row.Kikaku = sekou.kikaku;
         row.Tani = sekou.Tani;
-        row.KijunSuryo = kit.FormatS(sekou.amount);
+        row.KijunSuryo = CVrkCalc::quantityShown(sekou.amount, kit);
         row.Tanka = kit.FormatTp(sekou.tanka);
         row.Gokei = kit.FormatK(sekou.total);
         row.Tekiyo = sekou.Tekiyou;

@@ -2,9 +2,7 @@
 
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
-#include "platform/vb/Currency.h"
-#include "platform/vb/VbNumber.h"
-#include "platform/vb/VbString.h"
+#include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/ui/ExploreController.h"
 
@@ -53,15 +51,11 @@ QString CGdi::displayText(const ExploreController& controller, int col, const QS
     const bool quantity = columns == 10 && col == 7;
     if (!controller.kit || (!price && !quantity))
         return value;
+    // A quantity as the price was worked out on it, a price as the editor
+    // shows it.
     if (quantity)
-        return controller.kit->FormatS(value);
-    // Stored prices may carry thousands separators, which a plain Val would
-    // stop at.
-    const auto number = vb::CCur(QStringView(value));
-    if (!number.ok() || number.value().raw() == 0)
-        return value;
-    return vb::CStr(number.value()).contains(u'.') ? controller.kit->FormatS(value)
-                                                   : controller.kit->FormatK(value);
+        return CVrkCalc::quantityShown(value, *controller.kit);
+    return CVrkCalc::priceShown(value, *controller.kit);
 }
 
 QString CGdi::shownText(int col, int row) const

@@ -276,7 +276,9 @@ void frmVrkGyo::formLoad()
         txtSaibetu->setText(gyou.saibetu);
         cboTani->setEditText(gyou.Tani);
         showUnitPrice(gyou.tanka);
-        txtAmount->setText(gyou.amount);
+        // The quantity the row is priced on, where it is stored with more
+        // decimals than the calculation reads.
+        txtAmount->setText(CVrkCalc::quantityShown(gyou.amount, kit ? *kit : CVrkKitei()));
         txtTotal->setText(gyou.total);
         cboTekiyou->setEditText(gyou.Tekiyou);
         lblAmountKj->setText(gyou.AmountKj);

@@ -318,6 +318,7 @@ void frmVrkSekou::formLoad()
 
     if (!dat.db())
         dat.setDb(db);
+    CVrkCalc::formRowQuantities(dat, kitRef());
     DispData(dat);
     if (EditMode == 1)
         generateCode(false);
@@ -363,12 +364,14 @@ void frmVrkSekou::DispData(CSekou& data)
     txtSaibetu->setText(data.saibetu);
     if (FukusyaFlag == -1)
         data.JkSFlag = false;
-    txtAmount->setText(k.FormatS(data.amount));
+    txtAmount->setText(CVrkCalc::quantityShown(data.amount, k));
     lblTotal->setText(k.FormatK(data.total));
+    // The unit price as it is stored and listed: it was cut to four figures
+    // where it was worked out, and cut again it would show another figure.
     if (vb::Trim(data.amount).isEmpty() || editor::numberOf(data.amount) == 0)
         lblTanka->clear();
     else
-        lblTanka->setText(k.FormatTT(data.tanka));
+        lblTanka->setText(CVrkCalc::priceShown(data.tanka, k));
     const vb::Result<QString> base =
         CVrkCalc::quantityKept(editor::plainNumber(txtAmount->text()), k);
     unitPriceBase_ = base ? base.value() : QString();
@@ -392,7 +395,7 @@ void frmVrkSekou::DispGyo(int row, const CGyo& gyo)
     grdGyo->setText(4, row, gyo.Name);
     grdGyo->setText(5, row, gyo.kikaku);
     grdGyo->setText(6, row, gyo.Tani);
-    grdGyo->setText(7, row, k.FormatS(gyo.amount));
+    grdGyo->setText(7, row, CVrkCalc::quantityShown(gyo.amount, k));
     QString tanka;
     if (editor::shownAsStored(gyo.tanka))
         tanka = gyo.tanka;

@@ -183,6 +183,11 @@ QString quantity(const QString& stored)
     return VrkKiteiDec::FormatFixed(stored, 3, 15);
 }
 
+QString rowQuantity(const CGyo& row)
+{
+    return quantity(sekkeinum::rowQuantity(row));
+}
+
 vb::Result<QString> amount(const QString& quantity, const QString& price)
 {
     if (quantity.trimmed().isEmpty() || price.trimmed().isEmpty() || notNumber(quantity) ||
@@ -215,9 +220,9 @@ QString fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row)
     record.Kekka.clear();
     for (qsizetype i = 0; i < sekou.gyo.size(); ++i) {
         const CGyo& g = sekou.gyo[i];
-        const vb::Result<vb::Currency> figures[] = {sekkeinum::cur(plain(g.amount)),
-                                                    sekkeinum::cur(plain(g.tanka)),
-                                                    sekkeinum::cur(plain(g.total))};
+        const vb::Result<vb::Currency> figures[] = {
+            sekkeinum::cur(plain(sekkeinum::rowQuantity(g))), sekkeinum::cur(plain(g.tanka)),
+            sekkeinum::cur(plain(g.total))};
         static const QString fields[] = {QStringLiteral("数量"), QStringLiteral("単価"),
                                          QStringLiteral("金額")};
         for (int f = 0; f < 3; ++f) {

@@ -82,6 +82,10 @@ struct Entry
 // The text a quantity field shows for a stored quantity: three decimals at
 // most; "" for text that is no number.
 [[nodiscard]] QString quantity(const QString& stored);
+// The text a quantity field shows for a stored row: its quantity as the
+// calculation reads it (an empty one as the 1.00 it becomes), as quantity()
+// shows it.
+[[nodiscard]] QString rowQuantity(const CGyo& row);
 // The amount of quantity x unit price in whole yen with separators; "" when
 // either is empty or no number; Overflow when Currency cannot hold it.
 [[nodiscard]] vb::Result<QString> amount(const QString& quantity, const QString& price);

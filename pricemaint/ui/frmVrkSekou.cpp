@@ -373,7 +373,7 @@ void frmVrkSekou::fillRow(int line, const CGyo& g)
     ssT->setText(3, line, g.Kubun);
     ssT->setText(4, line, g.Name);
     ssT->setText(5, line, g.kikaku);
-    ssT->setText(6, line, SekouRows::quantity(g.amount));
+    ssT->setText(6, line, SekouRows::rowQuantity(g));
     ssT->setText(7, line, g.Tani);
     ssT->setText(8, line, SekouRows::money(g.tanka));
     ssT->setText(9, line, SekouRows::money(g.total));

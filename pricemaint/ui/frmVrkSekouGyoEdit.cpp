@@ -234,7 +234,7 @@ void frmVrkSekouGyoEdit::dispRow()
         lblKubunT->setText(g.Kubun);
         lblMeisyoT->setText(g.Name);
         lblKikakuT->setText(g.kikaku);
-        txtSuryoT->setText(SekouRows::quantity(g.amount));
+        txtSuryoT->setText(SekouRows::rowQuantity(g));
         lblTaniT->setText(g.Tani);
         lblTankaT->setText(SekouRows::money(g.tanka));
         lblKingakuT->setText(SekouRows::money(g.total));
@@ -247,7 +247,7 @@ void frmVrkSekouGyoEdit::dispRow()
         lblKubunK->setText(g.Kubun);
         lblMeisyoK->setText(g.Name);
         txtKikakuK->setText(g.kikaku);
-        txtSuryoK->setText(SekouRows::quantity(g.amount));
+        txtSuryoK->setText(SekouRows::rowQuantity(g));
         txtTaniK->setText(g.Tani);
         txtTankaK->setText(SekouRows::money(g.tanka));
         lblKingakuK->setText(SekouRows::money(g.total));
@@ -258,7 +258,7 @@ void frmVrkSekouGyoEdit::dispRow()
         lblKubunF->setText(g.Kubun);
         txtMeisyoF->setText(g.Name);
         txtKikakuF->setText(g.kikaku);
-        txtSuryoF->setText(SekouRows::quantity(g.amount));
+        txtSuryoF->setText(SekouRows::rowQuantity(g));
         txtTaniF->setText(g.Tani);
         txtTankaF->setText(SekouRows::money(g.tanka));
         lblKingakuF->setText(SekouRows::money(g.total));

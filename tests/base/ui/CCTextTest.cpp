@@ -65,8 +65,8 @@ TEST_F(CCTextTest, LimitFlagFiltersTypedCharacters)
         const char* shown;
     };
     const Case cases[] = {
-        {0, "09-./aＡ", "09-./aＡ"}, {1, "09-./a１", "09."}, {2, "09-./a", "09./"},
-        {3, "09-./a", "09-."},       {4, "09-./a", "09-."},  {7, "09-./a", "09-."},
+        {0, "09-./aＡ", "09-./aＡ"}, {1, "09-./a１", "09.1"}, {2, "09-./a", "09./"},
+        {3, "09-./a", "09-."},       {4, "09-./a", "09-."},   {7, "09-./a", "09-."},
         {9, "09-./a", "09-./a"},
     };
     for (const Case& c : cases) {
@@ -84,6 +84,46 @@ TEST_F(CCTextTest, LimitFlagFiltersTypedCharacters)
     text.Hook(boxes[0]);
     EXPECT_EQ(text.LimitFlag(), 0);
     EXPECT_TRUE(text.EnterKey());
+}
+
+// An input method commits a figure in full-width forms ("５" for 5): a box
+// that takes figure keys only dropped it, and a price typed with the input
+// method on was left empty. The figure filters take each full-width digit,
+// point, minus and slash as the key of its own, from a commit, a key or a
+// paste; a box of every character keeps what was committed.
+TEST_F(CCTextTest, AFigureFilterTakesAFullWidthFigureAsItsKeys)
+{
+    struct Case
+    {
+        int flag;
+        const char* shown;
+    };
+    const Case cases[] = {{0, "－１２．５／"}, {1, "12.5"},  {2, "12.5/"},       {3, "-12.5"},
+                          {7, "-12.5"},        {8, "-12.5"}, {9, "－１２．５／"}};
+    const QString committed = QString::fromUtf8("－１２．５／");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        text.LimitFlag(c.flag);
+        boxes[0]->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(committed);
+        QApplication::sendEvent(boxes[0], &commit);
+        EXPECT_EQ(boxes[0]->text(), QString::fromUtf8(c.shown));
+
+        boxes[0]->clear();
+        type(boxes[0], committed);
+        EXPECT_EQ(boxes[0]->text(), QString::fromUtf8(c.shown));
+
+        boxes[0]->clear();
+        QApplication::clipboard()->setText(committed);
+        QTest::keySequence(boxes[0], QKeySequence::Paste);
+        EXPECT_EQ(boxes[0]->text(), QString::fromUtf8(c.shown));
+    }
+    // The minus sign of Linux input methods as well.
+    text.LimitFlag(7);
+    boxes[0]->clear();
+    type(boxes[0], QString::fromUtf8("−３"));
+    EXPECT_EQ(boxes[0]->text(), "-3");
 }
 
 TEST_F(CCTextTest, CharactersOutsideCodePage932AreRefused)

@@ -244,6 +244,39 @@ TEST_F(CalcSekouTanTest, RowsFormulasAndBaseQuantityGiveTheUnitPrice)
     EXPECT_EQ(empty.tanka, u"0");
 }
 
+// A library price's rows are read in the job as the library reads them. A
+// lump row, an amount and no price, keeps its amount, stored with an empty
+// 数量 or with the 1.00 the library's 計算 gives it (the job priced both at
+// 0, 10,000 under the library's price); an empty 数量 of a priced row is the
+// 1.00 it becomes; a quantity of 0 and a basic price of 0 still price at 0.
+TEST_F(CalcSekouTanTest, RowsAreReadAsTheLibrarysCalculationReadsThem)
+{
+    CSekou source;
+    source.CODE = QStringLiteral("A0001");
+    source.amount = QStringLiteral("1");
+    CGyo lump = jobRow(QString(), QString());
+    lump.total = QStringLiteral("5000");
+    CGyo lumpCalculated = jobRow(QString(), QStringLiteral("1.00"), QStringLiteral("0"));
+    lumpCalculated.total = QStringLiteral("5,000");
+    CGyo none = jobRow(QString(), QStringLiteral("0"), QStringLiteral("100"));
+    none.total = QStringLiteral("300");
+    CGyo basicAtZero = jobRow(QStringLiteral("T0002"), QStringLiteral("2"), QStringLiteral("0"));
+    basicAtZero.total = QStringLiteral("700");
+    source.gyo = {lump, lumpCalculated,
+                  jobRow(QStringLiteral("T0001"), QString(), QStringLiteral("2000")), none,
+                  basicAtZero};
+    CSekou result;
+    ASSERT_EQ(doc.CalcSekouTan(source, result), 0) << doc.Func_errmsg().toStdString();
+    QStringList rows;
+    for (const CGyo& g : result.gyo)
+        rows << g.amount + QStringLiteral(" × ") + g.tanka + QStringLiteral(" = ") + g.total;
+    EXPECT_EQ(rows,
+              QStringList({QStringLiteral("1.00 ×  = 5000"), QStringLiteral("1.00 × 0 = 5,000"),
+                           QStringLiteral("1.00 × 2000 = 2000"), QStringLiteral("0 × 100 = 0"),
+                           QStringLiteral("2 × 0 = 0")}));
+    EXPECT_EQ(result.total, u"12000");
+}
+
 // The calculation alone (after a row is deleted or moved in the editor)
 // prices every row by the figure it holds: one that is no number names the
 // unit price and the row instead of counting as 0; an empty one is 0.

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -182,6 +183,41 @@ TEST_F(GridTest, BestFitCharactersAreTakenAsTheCodePagesOwn)
 {
     typeInto(1, 1, u"1\u301C5 \u22123 \u00A5"_qs);
     EXPECT_EQ(grid->text(1, 1), u"1\uFF5E5 \uFF0D3 \\"_qs);
+}
+
+// An input method commits a figure in full-width forms ("５" for 5), which a
+// cell of digits or figures refused as no figure of its keys. Such a cell
+// takes each full-width digit, point and minus sign as the key of its own.
+TEST_F(GridTest, AFigureCellTakesAFigureAnInputMethodCommits)
+{
+    grid->setCellType(GridRange::cell(1, 1), GridCellType::edit(0, GridCellType::Case::Unchanged,
+                                                                GridCellType::Chars::Digits));
+    grid->setCellType(GridRange::cell(1, 2), GridCellType::edit(0, GridCellType::Case::Unchanged,
+                                                                GridCellType::Chars::Decimal));
+    grid->setCellType(GridRange::cell(1, 3), GridCellType::numeric(2, -10, 1000));
+    const struct
+    {
+        int row;
+        QString committed;
+        QString taken;
+    } cases[] = {
+        {1, u"１２"_qs, u"12"_qs},
+        {2, u"\u2212１．５"_qs, u"-1.5"_qs},
+        {3, u"１２．５"_qs, u"12.50"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        grid->setActiveCell(1, c.row);
+        for (const QChar ch : c.committed) {
+            QInputMethodEvent composing(QString(ch), {});
+            QApplication::sendEvent(focused(), &composing);
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(focused(), &commit);
+        }
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->text(1, c.row), c.taken);
+    }
 }
 
 TEST_F(GridTest, LockedCellIsNotEditableWhileProtectedAndShowsLockedColours)

@@ -444,6 +444,51 @@ TEST_F(RecalcTest, LumpRowAndUnitPriceWithoutRowsKeepTheirValues)
     EXPECT_EQ(stored(QStringLiteral("A2")).total, QStringLiteral("1"));
 }
 
+// One stored price gives one total whichever calculation prices it: 計算,
+// and 再計算 of the price itself or of a price that uses it. A row whose 数量
+// is empty is priced as the 1.00 it becomes (再計算 kept its stored amount, 計算
+// priced 1 × 単価 the second time); a lump row, an amount and no 単価, keeps
+// its amount whether stored with an empty 数量 or with the 1.00 計算 gave it
+// (再計算 priced that one at 0); a 数量 stored with 14 decimals is priced on
+// the three the calculation reads, and stored so.
+TEST_F(RecalcTest, EveryCalculationPricesAStoredRowQuantityAlike)
+{
+    basic(QStringLiteral("T1"), QStringLiteral("30,700"), QStringLiteral("02"));
+    CGyo lump = row({}, {}, {});
+    lump.total = QStringLiteral("5000");
+    CGyo lumpCalculated = row({}, QStringLiteral("1.00"), QStringLiteral("0"));
+    lumpCalculated.total = QStringLiteral("5,000");
+    CGyo decimals = row({}, QStringLiteral("0.32258064516129"), QStringLiteral("81,800"));
+    decimals.total = QStringLiteral("26,339");
+    directAndNesting(
+        QStringLiteral("A1"), QStringLiteral("A2"),
+        {row(QStringLiteral("T1"), {}, QStringLiteral("30,700")), lump, lumpCalculated, decimals});
+    // 30,700 + 5,000 + 5,000 + 26,339.
+    const QString total = QStringLiteral("67,039");
+    const QStringList quantities = {QStringLiteral("1.00"), QStringLiteral("1.00"),
+                                    QStringLiteral("1.00"), QStringLiteral("0.322")};
+    auto quantitiesOf = [](const CSekou& s) {
+        QStringList out;
+        for (const CGyo& g : s.gyo)
+            out << g.amount;
+        return out;
+    };
+    CSekou calculated;
+    ASSERT_TRUE(calc.Calculation(stored(QStringLiteral("A1")), calculated));
+    EXPECT_EQ(calculated.total, total);
+    EXPECT_EQ(quantitiesOf(calculated), quantities);
+    for (const char* code : {"A1", "A2", "A1"}) {
+        SCOPED_TRACE(code);
+        CSekou result;
+        ASSERT_TRUE(recalc(QString::fromLatin1(code), result)) << calc.msg.toStdString();
+        const CSekou a1 = stored(QStringLiteral("A1"));
+        EXPECT_EQ(a1.total, total);
+        EXPECT_EQ(quantitiesOf(a1), quantities);
+        ASSERT_TRUE(calc.Calculation(a1, calculated));
+        EXPECT_EQ(calculated.total, total);
+    }
+}
+
 TEST_F(RecalcTest, FailedWriteIsReported)
 {
     CSekou notStored;

@@ -51,4 +51,26 @@ inline db::Database make(const QString& path, const QStringList& scripts, const 
     return std::move(*created);
 }
 
+// What stores a construction unit price `code` made as the shipped
+// A000000020 is: for 10 m3, 10.2 m3 of U1 at 17,600 (a quantity formula),
+// row 2 with the code, quantity and price given and the amount 18,420 (of
+// 0.6 人 at 30,700), 1.5 人 of T1 at 24,400 and 諸雑費 of 3 % of rows 2 and
+// 3; 合計 236,190, 単価 23,610.
+inline QString concretePriceSql(const QString& code, const QString& rowCode,
+                                const QString& quantity, const QString& price)
+{
+    return QStringLiteral(
+               "INSERT INTO D_施工単価H (単価管理番号, コード, 分類, 名称, 単位, 単価, 数量, 総額)"
+               " VALUES (0, '%1', '01', 'コンクリート打設', 'm3', '23,610', '10', '236,190');"
+               "INSERT INTO D_施工単価G (単価管理番号, 行番号, 親コード, コード, 名称, 単位, 数量,"
+               " 単価, 総額, 式) VALUES"
+               " (0, 1, '%1', 'U1', '生コンクリート', 'm3', '10.2', '17,600', '179,520',"
+               " '<S>10*1.02|10*1.02'),"
+               " (0, 2, '%1', '%2', '特殊作業員', '人', '%3', '%4', '18,420', ''),"
+               " (0, 3, '%1', 'T1', '普通作業員', '人', '1.5', '24,400', '36,600', ''),"
+               " (0, 4, '%1', '', '諸雑費', '式', '1', '1,650', '1,650',"
+               " '<K>(#2_K+#3_K)*0.03|( 18420+ 36600)*0.03');")
+        .arg(code, rowCode, quantity, price);
+}
+
 } // namespace UnitPriceFixture

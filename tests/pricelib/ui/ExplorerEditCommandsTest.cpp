@@ -11,11 +11,14 @@
 #include "platform/ui/ScriptedPickers.h"
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/Interface.h"
+#include "pricelib/ui/CGdi.h"
 #include "pricelib/ui/frmImportKB.h"
 #include "pricelib/ui/frmKTList.h"
 #include "pricelib/ui/frmVrkExplore.h"
 #include "pricelib/ui/frmVrkExploreMg.h"
 #include "pricelib/ui/frmVrkPrtItiran.h"
+#include "pricelib/ui/frmVrkPrtSekoTan.h"
+#include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -68,6 +72,42 @@ void showList(frmVrkExplore& window, const QString& key, QList<int> rows)
         window.grid()->selectionModel()->select(
             index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+// A construction unit price A3 made as the shipped A000000020 is, with
+// `labour` 人 of T2 at 30,700 in its row 2.
+void storeConcrete(const QString& file, const QString& labour)
+{
+    db::Database database = ExplorerFixture::open(file);
+    ASSERT_TRUE(database
+                    .executeScript(UnitPriceFixture::concretePriceSql(QStringLiteral("A3"),
+                                                                      QStringLiteral("T2"), labour,
+                                                                      QStringLiteral("30,700")))
+                    .ok());
+}
+
+// What the construction unit-price window shows of its price and of row.
+struct SekouShown
+{
+    QString tanka;
+    QString total;
+    QString quantity;
+    QString amount;
+
+    static SekouShown of(QDialog* window, int row)
+    {
+        auto* grid = formtesting::child<Grid>(window, "grdGyo");
+        return {formtesting::child<QLabel>(window, "lblTanka")->text(),
+                formtesting::child<QLabel>(window, "lblTotal")->text(), grid->text(7, row),
+                grid->text(9, row)};
+    }
+    bool operator==(const SekouShown&) const = default;
+};
+
+void PrintTo(const SekouShown& s, std::ostream* out)
+{
+    *out << s.tanka.toStdString() << " / " << s.total.toStdString() << ", "
+         << s.quantity.toStdString() << " → " << s.amount.toStdString();
 }
 
 // The merge window on the destination, for the mode's header table.
@@ -743,4 +783,110 @@ TEST_F(EditCommandsTest, TheMergeWindowRefusesACraftedSourceByName)
         destination.close();
         EXPECT_TRUE(TestFolders::readFile(destinationPath) == destinationBefore);
     }
+}
+
+// A row whose 数量 is stored empty (A3's 0.6 人 of 特殊作業員 made empty)
+// is priced as the 1.00 it becomes from the first 計算 on: the first 計算
+// kept the row's stored 18,420 beside 1.00 × 30,700 and showed 23,610, the
+// second showed 24,880, and OK without 計算 stored 23,610 with a row the
+// next 計算 priced otherwise. Now every 計算 and OK give one price, and the
+// window shows what OK stores.
+TEST_F(EditCommandsTest, AnEmptyRowQuantityIsPricedAsOneFromTheFirstCalculation)
+{
+    storeConcrete(fixture.std_(), QString());
+    frmVrkExplore::setSekouEditor({});
+    QList<SekouShown> seen;
+    QList<SekouShown> reopened;
+    whenShown([&](frmVrkExplore& window) {
+        showList(window, "$A", {3});
+        ASSERT_EQ(window.controller.cell(3, 2), "A3");
+        formtesting::whenModal([&](QDialog* d) {
+            seen.append(SekouShown::of(d, 2));
+            for (int n = 0; n < 2; ++n) {
+                QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdKeisan"), Qt::LeftButton);
+                seen.append(SekouShown::of(d, 2));
+            }
+            QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+        showList(window, "$A", {3});
+        formtesting::whenModal([&](QDialog* d) {
+            reopened.append(SekouShown::of(d, 2));
+            QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdClose"), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(explore(1));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    // Opened as stored; 30,700 for the row and 諸雑費 2,019 of 67,300.
+    const SekouShown priced{"24,880", "248,839", "1.00", "30,700"};
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], (SekouShown{"23,610", "236,190", "1.00", "18,420"}));
+    EXPECT_EQ(seen[1], priced);
+    EXPECT_EQ(seen[2], priced);
+    EXPECT_EQ(reopened, QList<SekouShown>{priced});
+    EXPECT_EQ(
+        column(
+            fixture.std_(),
+            "SELECT 単価 || ' / ' || 総額 FROM D_施工単価H WHERE 単価管理番号=0 AND コード='A3'"),
+        QStringList({"24,880 / 248,839"}));
+    EXPECT_EQ(column(fixture.std_(),
+                     "SELECT 数量 || ' | ' || 単価 || ' | ' || 総額 FROM D_施工単価G "
+                     "WHERE 単価管理番号=0 AND 親コード='A3' ORDER BY 行番号"),
+              QStringList({"10.2 | 17,600 | 179,520", "1.00 | 30,700 | 30,700",
+                           "1.5 | 24,400 | 36,600", "1 | 2,019 | 2,019"}));
+}
+
+// The 単価 label cut the stored 単価 to four figures a second time: for a
+// 基準数量 of 7, 236,190 ÷ 7 is stored and listed as 33,741.429, and the
+// label showed 33,740 after 計算, on reopening and in what Ctrl+P prints.
+TEST_F(EditCommandsTest, TheUnitPriceLabelShowsTheUnitPriceAsStoredAndListed)
+{
+    storeConcrete(fixture.std_(), QStringLiteral("0.6"));
+    frmVrkExplore::setSekouEditor({});
+    QStringList labels;
+    QString listed;
+    QString printed;
+    whenShown([&](frmVrkExplore& window) {
+        showList(window, "$A", {3});
+        formtesting::whenModal([&](QDialog* d) {
+            auto* label = formtesting::child<QLabel>(d, "lblTanka");
+            formtesting::typeAndLeave(formtesting::child<QLineEdit>(d, "txtAmount"), "7");
+            labels.append(label->text());
+            QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdKeisan"), Qt::LeftButton);
+            labels.append(label->text());
+            QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+        const int row = window.grid()->activeRow();
+        ASSERT_EQ(window.controller.cell(row, 2), "A3");
+        listed = CGdi::displayText(window.controller, 8, window.controller.cell(row, 8));
+        formtesting::whenModal([&](QDialog* d) {
+            labels.append(formtesting::child<QLabel>(d, "lblTanka")->text());
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                auto* print =
+                    qobject_cast<Melwick::frmVrkPrtSekoTan*>(QApplication::activeModalWidget());
+                if (!print)
+                    return;
+                printed = print->dat ? print->dat->tanka : QString();
+                print->close();
+            });
+            watch.start(10);
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            QTest::keySequence(d, QKeySequence(Qt::CTRL | Qt::Key_P));
+            watch.stop();
+            QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdClose"), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(explore(1));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(
+        column(fixture.std_(), "SELECT 単価 FROM D_施工単価H WHERE 単価管理番号=0 AND コード='A3'"),
+        QStringList({"33,741.429"}));
+    EXPECT_EQ(listed, "33,741.429");
+    EXPECT_EQ(labels, QStringList({"33,741.429", "33,741.429", "33,741.429"}));
+    EXPECT_EQ(printed, "33,741.429");
 }

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -526,6 +527,42 @@ TEST_F(RowEditorTest, OkChecksNameThenQuantityAndKeepsAnEmptyQuantityEmpty)
     ASSERT_EQ(editor.RtStatus, 1);
     EXPECT_EQ(editor.gyou.Name, QStringLiteral("運搬費"));
     EXPECT_EQ(editor.gyou.total, QStringLiteral("7,500"));
+}
+
+// A figure an input method commits (５ typed with the input method on) was
+// dropped by the boxes of 単価 and 数量, which take digits only: 単価 left
+// empty became 0 and OK stored a row of 0 yen. The boxes take the
+// full-width figure as the keys of its characters.
+TEST_F(RowEditorTest, AFigureAnInputMethodCommitsIsTakenAsTyped)
+{
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    whenModal([](QDialog* d) {
+        editortesting::retype(child<QLineEdit>(d, "txtName"), QStringLiteral("運搬費"));
+        for (const auto& [name, typed] :
+             {std::pair{"txtTanka", u"５００"}, {"txtAmount", u"１．５"}}) {
+            auto* box = child<QLineEdit>(d, name);
+            editortesting::retype(box, QString());
+            for (const QChar c : QStringView(typed)) {
+                QInputMethodEvent composing(QString(c), {});
+                QApplication::sendEvent(box, &composing);
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QApplication::sendEvent(box, &commit);
+            }
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        EXPECT_EQ(child<QLineEdit>(d, "txtTanka")->text(), QStringLiteral("500"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtAmount")->text(), QStringLiteral("1.5"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("750"));
+        click(d, "cmdOK");
+    });
+    editor.exec();
+    ASSERT_EQ(editor.RtStatus, 1);
+    EXPECT_EQ(editor.gyou.tanka, QStringLiteral("500"));
+    EXPECT_EQ(editor.gyou.amount, QStringLiteral("1.5"));
+    EXPECT_EQ(editor.gyou.total, QStringLiteral("750"));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
 }
 
 TEST_F(RowEditorTest, EnterMovesToTheNextControl)

@@ -1176,6 +1176,54 @@ TEST_F(ShippedSekouTest, RowEditorShowsTheQuantityAndAmountTheCalculationStores)
     }
 }
 
+// A price saved from a conditional table stores a row's 数量 with every
+// decimal of its division (0.32258064516129 × 81,800 beside 合計 26,339,
+// worked out on 0.322). Read into the window and into 行編集 the quantity is
+// the figure the calculation prices: 行編集 showed the stored text until its
+// box was left, and with 数量丸め off the grid showed it too while 計算 read
+// 0.323.
+TEST_F(ShippedSekouTest, ARowQuantityStoredWithMoreDecimalsShowsAsItIsPriced)
+{
+    const struct
+    {
+        const char* settings;
+        bool rounding;
+        const char* quantity;
+        const char* amount;
+    } cases[] = {
+        {"切捨て", true, "0.322", "26,339"},
+        {"丸めなし", false, "0.323", "26,421"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        kit.SketaFlag = c.rounding;
+        CSekou dat = concrete();
+        dat.gyo[1].amount = QStringLiteral("0.32258064516129");
+        dat.gyo[1].tanka = QStringLiteral("81,800");
+        dat.gyo[1].total = QStringLiteral("26,339");
+        frmVrkSekou w;
+        open(w, dat);
+        EXPECT_EQ(grid(w)->text(7, 2), QString::fromLatin1(c.quantity));
+        grid(w)->setActiveCell(1, 2);
+        QString shown;
+        QString total;
+        whenModal([&](QDialog* d) {
+            shown = child<QLineEdit>(d, "txtAmount")->text();
+            total = child<QLineEdit>(d, "txtTotal")->text();
+            QTest::mouseClick(child<QPushButton>(d, "cmdCansel"), Qt::LeftButton);
+        });
+        press(&w, "cmdGedit");
+        EXPECT_EQ(shown, QString::fromLatin1(c.quantity));
+        EXPECT_EQ(total, QString::fromLatin1(c.amount));
+        press(&w, "cmdKeisan");
+        EXPECT_EQ(grid(w)->text(7, 2), QString::fromLatin1(c.quantity));
+        EXPECT_EQ(grid(w)->text(9, 2), QString::fromLatin1(c.amount));
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        w.RtStatus = 1;
+        w.close();
+    }
+}
+
 // After a refusal the keyboard is back in the box refused, whatever the
 // message box did with it, so that what is typed next mends it: a figure
 // refused where its box is left by Tab, and a box OK refuses, which hands

@@ -10,6 +10,7 @@
 #include "ScriptedMessages.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkTanka.h"
+#include "design/core/SekkeiNumber.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
 #include "designprint/core/VrkPrtParam.h"
 #include "designprint/core/VrkPrtSub.h"
@@ -18,6 +19,7 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Grid.h"
+#include "pricelib/core/CVrkCalc.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +43,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -1121,3 +1125,114 @@ TEST_F(SekouEditorTest, AWidthTheUserSetComesBackForItsTextAloneAndCutsNoFigure)
 }
 
 } // namespace
+
+namespace {
+
+// A construction unit price of the library taken into the job as the library
+// stores it: A20, made as the shipped A000000020 is (合計 236,190, 単価
+// 23,610), with its row 2 changed. The job cuts its unit prices to four
+// figures as the library does (積上げ単価).
+class SekouStoredRowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { designfixture::setCalculationKit(1); }
+
+    // A20 with row 2 as given, in a unit-price folder of its own, taken into
+    // a new job.
+    void takeIn(const QString& folder, const QString& code, const QString& quantity,
+                const QString& price)
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        prices.emplace(folder);
+        prices->addBasic(QStringLiteral("U1"), QStringLiteral("01"), QStringLiteral("17600"));
+        prices->addBasic(QStringLiteral("T2"), QStringLiteral("02"), QStringLiteral("30700"));
+        prices->addBasic(QStringLiteral("T1"), QStringLiteral("02"), QStringLiteral("24400"));
+        auto database = db::Database::open(std_(), QStringLiteral(";pwd=dozoruz"));
+        ASSERT_TRUE(database.ok());
+        ASSERT_TRUE(database
+                        ->executeScript(UnitPriceFixture::concretePriceSql(QStringLiteral("A20"),
+                                                                           code, quantity, price))
+                        .ok());
+        doc = CVrkSekkei();
+        prices->setFolders(doc);
+        ASSERT_EQ(doc.Get1Tanka_fromTankaDB(0, 0, QStringLiteral("A20"), QString(), 0), 0)
+            << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.SekouTanGen.size(), 1);
+    }
+
+    [[nodiscard]] QString std_() const { return prices->folder() + QStringLiteral("/Tan.std"); }
+
+    // A20 as the library's 計算 prices it from what Tan.std holds.
+    CSekou libraryPriced() const
+    {
+        auto database = db::Database::open(std_(), QStringLiteral(";pwd=dozoruz"));
+        CSekou stored;
+        stored.setDb(&*database);
+        EXPECT_TRUE(stored.GetTanka(QStringLiteral("A20")));
+        CVrkCalc calc;
+        CSekou priced;
+        EXPECT_TRUE(calc.Calculation(stored, priced)) << calc.msg.toStdString();
+        return priced;
+    }
+
+    ProgramState state;
+    ModalMessages messages;
+    std::optional<designfixture::PriceFolder> prices;
+    CVrkSekkei doc;
+    SekkeiWindows windows;
+};
+
+} // namespace
+
+// A stored row 数量 is read in the job as the library reads it. Empty, the
+// job priced it 0 (21,720 and 217,218 stored by 閉じる → はい, where the
+// library gives 24,880 and 248,839 and writes the quantity 1.00); with the
+// 14 decimals a price saved from a conditional table stores, the job priced
+// every decimal where the library prices 0.322. One stored price gives one
+// 合計 and one 単価 in the library and in the job's 施工単価の編集, whose row
+// shows the quantity it is priced on.
+TEST_F(SekouStoredRowTest, TheJobReadsAStoredRowQuantityAsTheLibraryDoes)
+{
+    const struct
+    {
+        const char* name;
+        const char* code;
+        const char* stored;
+        const char* price;
+        const char* shown;
+        const char* read;
+        const char* amount;
+        const char* tanka;
+        const char* total;
+    } cases[] = {
+        {"empty", "T2", "", "30,700", "1", "1.00", "30700", "24880", "248839"},
+        {"decimals", "", "0.32258064516129", "81,800", "0.322", "0.322", "26339", "24430",
+         "244347"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(takeIn(state.folders().workDir() + u'/' + QLatin1String(c.name),
+                                       QString::fromUtf8(c.code), QString::fromUtf8(c.stored),
+                                       QString::fromUtf8(c.price)));
+        auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+        form->sekkei = &doc;
+        form->FirstTankaIdx = 1;
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+        EXPECT_EQ(form->ssT->text(6, 2), QString::fromUtf8(c.shown));
+        formtesting::typeAndLeave(form->txtMeisyo, QStringLiteral("打設"));
+        messages.answer(vbYes);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.lastPrompt(), u"修正を有効にしますか");
+        ASSERT_FALSE(form->isVisible());
+        const CSekou& job = doc.SekouTanGen[0].Sekou;
+        EXPECT_EQ(job.gyo[1].amount, QString::fromUtf8(c.read));
+        EXPECT_EQ(job.gyo[1].total, QString::fromUtf8(c.amount));
+        EXPECT_EQ(job.tanka, QString::fromUtf8(c.tanka));
+        EXPECT_EQ(job.total, QString::fromUtf8(c.total));
+        const CSekou library = libraryPriced();
+        EXPECT_EQ(sekkeinum::num(library.tanka), sekkeinum::num(job.tanka));
+        EXPECT_EQ(sekkeinum::num(library.total), sekkeinum::num(job.total));
+        EXPECT_EQ(library.gyo[1].amount, QString::fromUtf8(c.read));
+    }
+}
