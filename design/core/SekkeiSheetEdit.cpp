@@ -7,6 +7,7 @@
 #include "design/core/VrkSekkeiCom.h"
 #include "design/core/VrkSekkeiCom2.h"
 #include "job/core/VrkKiteiDec.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
@@ -50,6 +51,17 @@ void startSide(CVrkTankaS& s, const QString& q, const QString& base, bool varian
     s.Gyosyamei.clear();
 }
 
+// A free row the library prices at the amount it holds: no price, a
+// quantity that does not read 0, an amount that does not read 0.
+bool keepsOwnAmount(const CGyo& g, const QString& quantity)
+{
+    // A price that is no number stays, for the recalculation to name.
+    const vb::TypedFigure price = vb::TypedFigure::read(g.tanka);
+    const bool noPrice = price.isEmpty() || (price.isNumber() && price.currency().isZero());
+    return g.siki.isEmpty() && noPrice && sekkeinum::num(quantity) != 0 &&
+           sekkeinum::num(g.total) != 0;
+}
+
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -61,11 +73,15 @@ CVrkTankaGyo RowFromLibrary(const CGyo& g)
 {
     CVrkTankaGyo row;
     row.gyotype = VrkSekkeiCom::GetGyoType(g);
+    // The sheet prices the row on the quantity the library prices it on: an
+    // empty one read as the 1.00 it becomes there, not as 0, and one stored
+    // with more decimals than the library keeps as the figure it reads.
+    const QString quantity = sekkeinum::rowQuantity(g);
     switch (row.gyotype) {
     case 1:
     case 2:
         row.Code = g.CODE;
-        row.Suryo = g.amount;
+        row.Suryo = quantity;
         break;
     case 3:
         row.meisyo = QStringLiteral("諸雑費");
@@ -81,8 +97,15 @@ CVrkTankaGyo RowFromLibrary(const CGyo& g)
         row.meisyo = g.Name;
         row.Kikaku = g.kikaku;
         row.Tani = g.Tani;
-        row.Suryo = g.amount;
+        row.Suryo = quantity;
         row.tanka = g.tanka;
+        // A row of an amount and no 単価 is priced at that amount by the
+        // library; the sheet prices a row as 数量 × 単価, so the amount
+        // becomes the 単価 of one.
+        if (keepsOwnAmount(g, quantity)) {
+            row.Suryo = one();
+            row.tanka = g.total;
+        }
         row.Tekiyo = g.Tekiyou;
         row.siki = g.siki;
         if (!g.siki.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
+#include "pricelib/core/CVrkCalc.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,42 @@ TEST(SheetEditTest, FormulaRecordHoldsTheSidesRowsAndTheCurrentRow)
     side.gyo = QList<CVrkTankaGyo>(RowFormulaRecord::MaxRows + 1);
     EXPECT_EQ(FillSikiRecord(record, side, 1, QStringLiteral("掘削")),
               RowFormulaRecord::tooManyRowsMessage());
+}
+
+// A sheet made from a construction unit price prices its rows as the library
+// prices the stored price: an empty 数量 as the 1.00 it becomes there, one of
+// more decimals than the library keeps as the figure it reads, and a row of
+// an amount and no 単価 at that amount; made from the figures as stored, the
+// sheet priced these rows at 0, 26,388 and 0.
+TEST_F(SheetBuildTest, ASheetFromAConstructionPricePricesItsStoredRowsAsTheLibraryDoes)
+{
+    CSekou sekou = threeRowSekou();
+    sekou.gyo = {libraryRow(QStringLiteral("S0010"), QStringLiteral("砂"), QString(),
+                            QStringLiteral("1000")),
+                 libraryRow(QString(), QStringLiteral("運搬"), QStringLiteral("0.32258064516129"),
+                            QStringLiteral("81800")),
+                 libraryRow(QString(), QStringLiteral("型枠"), QString(), QStringLiteral("700")),
+                 libraryRow(QString(), QStringLiteral("雑材料"), QString())};
+    sekou.gyo[3].total = QStringLiteral("5,000");
+
+    CSekou library;
+    CVrkCalc calc;
+    ASSERT_TRUE(calc.Calculation(sekou, library)) << calc.msg.toStdString();
+    ASSERT_EQ(library.total, u"33,039");
+
+    CVrkTanka work;
+    work.sakuseikubun = 2;
+    ASSERT_EQ(FillFromSekou(doc, 0, sekou, QStringLiteral("1"), false, work), 0)
+        << doc.Func_errmsg().toStdString();
+    for (const CVrkTankaS* side : {&work.Gen, &work.Hen}) {
+        ASSERT_EQ(side->gyo.size(), 4);
+        QStringList amounts;
+        for (const CVrkTankaGyo& row : side->gyo)
+            amounts << row.kingaku;
+        EXPECT_EQ(amounts, (QStringList{QStringLiteral("1000"), QStringLiteral("26339"),
+                                        QStringLiteral("700"), QStringLiteral("5000")}));
+        EXPECT_EQ(side->Kkingaku, u"33039");
+    }
 }
 
 } // namespace
