@@ -6,13 +6,13 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 // whose command is not to run on a refusal there.
 QPointer<QWidget> gLeftFor;
 
-bool toFreeControl(std::initializer_list<const QWidget*> passFreely)
+template <typename Controls> bool toFreeControl(const Controls& passFreely)
 {
     // The focus widget is already the one entered when the box hears of its
     // leaving.
@@ -28,35 +28,61 @@ bool toFreeControl(std::initializer_list<const QWidget*> passFreely)
     return next && std::find(passFreely.begin(), passFreely.end(), next) != passFreely.end();
 }
 
+template <typename ToFree> bool leftForReadingUnless(const QEvent& focusOut, ToFree toFree)
+{
+    const auto reason = static_cast<const QFocusEvent&>(focusOut).reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason || ui::isGivingKeyboardBack())
+        return false;
+    if (toFree())
+        return false;
+    gLeftFor = reason == Qt::MouseFocusReason ? QApplication::focusWidget() : nullptr;
+    return true;
+}
+
+class LeavingReader final : public QObject
+{
+public:
+    LeavingReader(QLineEdit* box, std::initializer_list<QWidget*> passFreely,
+                  std::function<void()> leave)
+        : QObject(box), free_(passFreely.begin(), passFreely.end()), leave_(std::move(leave))
+    {
+        QWidget* holder = box->focusProxy() ? box->focusProxy() : box;
+        holder->installEventFilter(this);
+        connect(box, &QLineEdit::returnPressed, this, [this] { leave_(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A box whose tab page is turned away is hidden before the keyboard
+        // leaves it, for the next control in the window's order, which may be
+        // one that passes freely: the box is left all the same.
+        if (event->type() == QEvent::FocusOut && leftForReadingUnless(*event, [&] {
+                return static_cast<QWidget*>(watched)->isVisible() && toFreeControl(free_);
+            }))
+            leave_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::vector<QPointer<QWidget>> free_;
+    std::function<void()> leave_;
+};
+
 } // namespace
 
 namespace ui {
 
 bool leftForReading(const QEvent& focusOut, std::initializer_list<const QWidget*> passFreely)
 {
-    const auto reason = static_cast<const QFocusEvent&>(focusOut).reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-        reason == Qt::MenuBarFocusReason || isGivingKeyboardBack())
-        return false;
-    if (toFreeControl(passFreely))
-        return false;
-    gLeftFor = reason == Qt::MouseFocusReason ? QApplication::focusWidget() : nullptr;
-    return true;
+    return leftForReadingUnless(focusOut, [&] { return toFreeControl(passFreely); });
 }
 
-bool leftForReading(const QWidget* box, std::initializer_list<const QWidget*> passFreely)
+void readWhereLeft(QLineEdit* box, std::initializer_list<QWidget*> passFreely,
+                   std::function<void()> leave)
 {
-    // By the time a box hears that its window was left, the window is no
-    // longer the active one.
-    if (!box->isActiveWindow() || QApplication::activePopupWidget() || isGivingKeyboardBack() ||
-        qobject_cast<const QMenuBar*>(QApplication::focusWidget()))
-        return false;
-    if (toFreeControl(passFreely))
-        return false;
-    // Without the focus event the click that may have left the box is not
-    // known: it goes on, and its command reads the box again.
-    gLeftFor = nullptr;
-    return true;
+    new LeavingReader(box, passFreely, std::move(leave));
 }
 
 void giveKeyboardBack(QWidget* box, bool byMessage)
@@ -65,7 +91,7 @@ void giveKeyboardBack(QWidget* box, bool byMessage)
         byMessage && to && to != box && to->window() == box->window() && !box->isAncestorOf(to))
         holdClick(to);
     QTimer::singleShot(0, box, [box] {
-        if (!box->isVisible() || !box->isEnabled())
+        if (!box->isEnabled() || !showPagesOf(box))
             return;
         giveKeyboardTo(box);
         if (auto* edit = qobject_cast<QLineEdit*>(box))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 class QEvent;
+class QLineEdit;
 class QWidget;
 
 // Whether the focus leaving a box is a leaving that reads what the box holds.
@@ -17,10 +19,14 @@ namespace ui {
 // For a box's FocusOut event.
 [[nodiscard]] bool leftForReading(const QEvent& focusOut,
                                   std::initializer_list<const QWidget*> passFreely = {});
-// For a handler without the event, such as one on QLineEdit::editingFinished,
-// which comes at every FocusOut whatever its reason, and at Enter.
-[[nodiscard]] bool leftForReading(const QWidget* box,
-                                  std::initializer_list<const QWidget*> passFreely = {});
+// For a box read where it is left that the window watches with no event
+// filter of its own: `leave` runs where the box is left for reading, as its
+// focus event tells, and at Enter in it. Not QLineEdit::editingFinished,
+// which comes at every FocusOut without saying what took the focus: a click
+// that left a box it then refused would go on. An editable list's box is
+// watched through the list, which holds its focus.
+void readWhereLeft(QLineEdit* box, std::initializer_list<QWidget*> passFreely,
+                   std::function<void()> leave);
 
 // After a refusal of what a box held where it was left, its message
 // answered: the keyboard comes back to the box, its text selected, so that

@@ -808,7 +808,7 @@ void Grid::keepCaret()
 // code. It comes back to the cell, or to the editor still open on it.
 void Grid::takeKeyboardBack()
 {
-    if (!isVisible() || !isEnabled())
+    if (!isEnabled() || !ui::showPagesOf(this))
         return;
     // The editor that closed may still be the window's holder, hidden until
     // it is deleted.

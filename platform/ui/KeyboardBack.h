@@ -11,14 +11,23 @@ namespace ui {
 // (see isGivingKeyboardBack).
 void giveKeyboardTo(QWidget* target);
 
+// Brings the tab pages the control stands on to the front, for the keyboard
+// to come back to it: a box or cell refused as the user turned to another
+// page of its window (a click or the wheel on the tab bar, which take no
+// focus, turn the page and take the keyboard with it) keeps its page. False
+// when the control is still not shown.
+[[nodiscard]] bool showPagesOf(QWidget* control);
+
 // A focus change now is the keyboard being given back.
 [[nodiscard]] bool isGivingKeyboardBack();
 
 // The control whose click took the focus from a box or cell that then refused
 // what it held: the click does nothing else. Its press (and the release the
-// message box left it) are held from it until the event loop has the control
-// again, so that a command never runs on a figure it was refused, and a
-// button is not left pressed.
+// message box left it) are held from it, and from every widget within it
+// (an item view's viewport), until the event loop has the control again, so
+// that a command never runs on a figure it was refused, a list or tree does
+// not move its current item, and a button is not left pressed. The turn of
+// the mouse wheel that gave a list or spin box the focus is held alike.
 void holdClick(QWidget* control);
 
 } // namespace ui

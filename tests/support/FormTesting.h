@@ -9,7 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <cstdlib>
 
 // Driving the forms as a user would.
 namespace formtesting {
@@ -46,6 +50,31 @@ inline QStringList itemsOf(const QComboBox& box)
     for (int i = 0; i < box.count(); ++i)
         items << box.itemText(i);
     return items;
+}
+
+// Turns the mouse wheel over the control by whole notches, down for a
+// negative count, as the platform delivers a turn: one event a notch, to the
+// widget under the pointer (an item view's viewport, the box inside a spin
+// box), spontaneous, so that Qt first gives the keyboard to the control
+// where it takes the focus by the wheel, as on a display. A wheel event sent
+// to the control itself moves no focus and leaves no box. The window must be
+// the active one; a message a notch brings is answered, and the keyboard has
+// gone where the desktop gives it back, before the next.
+inline void turnWheel(QWidget* control, int notches = -1, QPoint at = {})
+{
+    QWidget* window = control->window();
+    const QPoint inWindow = control->mapTo(window, at.isNull() ? control->rect().center() : at);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWidget* under = window->childAt(inWindow);
+        if (!under)
+            under = window;
+        QWheelEvent wheel(under->mapFrom(window, inWindow), window->mapToGlobal(inWindow), QPoint(),
+                          QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::instance()->notify(under, &wheel);
+        ModalMessages::settle();
+    }
 }
 
 template <typename T = QWidget> T* child(const QWidget* form, const char* name)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "FormTesting.h"
 #include "ModalMessages.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QList>
 #include <QPoint>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 
 // A figure refused in a grid cell, mended the way the user does it: the
@@ -108,23 +111,23 @@ inline QList<QStringList> textsOf(const Grid& grid)
     return rows;
 }
 
-// Clicks the cell, types `refused` over it and leaves it `way`: one message
-// (containing `refusal`), the caret and the keyboard stay in the cell and no
-// editor is open elsewhere. Then types `mend` and leaves the same way: no
+// Clicks the cell, types `refused` over it and takes the way out `away`: one
+// message (containing `refusal`), the caret and the keyboard stay in the cell
+// and no editor is open elsewhere. Then types `mend` and leaves `then`: no
 // message, the cell shows `mended`, and no other cell of the grid nor box of
 // the window changed on the way.
-inline void expectTheMendLandsInTheRefusedCell(Grid& grid, ModalMessages& messages, int col,
-                                               int row, const WayOut& way, const QString& refused,
-                                               const QString& refusal, const QString& mend,
-                                               const QString& mended)
+inline void expectTheMendLandsInTheCellRefusedBy(Grid& grid, ModalMessages& messages, int col,
+                                                 int row, const std::function<void()>& away,
+                                                 const WayOut& then, const QString& refused,
+                                                 const QString& refusal, const QString& mend,
+                                                 const QString& mended)
 {
-    SCOPED_TRACE(way.name);
     click(grid, col, row);
     const QList<QStringList> before = textsOf(grid);
     const QStringList besideBefore = boxTextsBeside(grid);
     const qsizetype shown = messages.count();
     type(refused);
-    leave(way);
+    away();
     ASSERT_EQ(messages.count(), shown + 1);
     EXPECT_TRUE(messages.lastPrompt().contains(refusal)) << messages.lastPrompt().toStdString();
     EXPECT_EQ(grid.activeCol(), col);
@@ -135,13 +138,24 @@ inline void expectTheMendLandsInTheRefusedCell(Grid& grid, ModalMessages& messag
     }
 
     type(mend);
-    leave(way);
+    leave(then);
     EXPECT_EQ(messages.count(), shown + 1) << messages.lastPrompt().toStdString();
     EXPECT_EQ(grid.text(col, row), mended);
     QList<QStringList> after = textsOf(grid);
     after[row - 1][col - 1] = before[row - 1][col - 1];
     EXPECT_EQ(after, before);
     EXPECT_EQ(boxTextsBeside(grid), besideBefore);
+}
+
+// The cell left `way`, refused, and mended left the same way.
+inline void expectTheMendLandsInTheRefusedCell(Grid& grid, ModalMessages& messages, int col,
+                                               int row, const WayOut& way, const QString& refused,
+                                               const QString& refusal, const QString& mend,
+                                               const QString& mended)
+{
+    SCOPED_TRACE(way.name);
+    expectTheMendLandsInTheCellRefusedBy(
+        grid, messages, col, row, [&way] { leave(way); }, way, refused, refusal, mend, mended);
 }
 
 // One way of leaving a cell, with what is typed before and after the
@@ -162,6 +176,32 @@ inline void expectTheMendsLandInTheRefusedCell(Grid& grid, ModalMessages& messag
         expectTheMendLandsInTheRefusedCell(
             grid, messages, col, row, c.way, QString::fromUtf8(c.refused),
             QString::fromUtf8(c.refusal), QString::fromUtf8(c.mend), QString::fromUtf8(c.mended));
+}
+
+// The mouse wheel turned over a list of the window while a cell is being
+// typed in. On a display the list takes the keyboard first (it takes the
+// focus by the wheel), so the cell is left by that turn; refused, the turn
+// does nothing else.
+//
+// Clicks the cell, types `refused` and turns the wheel one notch down over
+// `list`: one message (containing `refusal`), the list not turned, the caret
+// and the keyboard in the cell. Then types `mend` and leaves with Tab: no
+// message, the cell shows `mended`, and no other cell nor box changed. A
+// second notch then turns the list.
+inline void expectTheWheelOverTheListLeavesTheMendInTheCell(
+    Grid& grid, QComboBox* list, ModalMessages& messages, int col, int row, const QString& refused,
+    const QString& refusal, const QString& mend, const QString& mended)
+{
+    ASSERT_LT(list->currentIndex() + 1, list->count()) << "no entry for the wheel to turn to";
+    const int entry = list->currentIndex();
+    expectTheMendLandsInTheCellRefusedBy(
+        grid, messages, col, row, [list] { formtesting::turnWheel(list); }, Tab, refused, refusal,
+        mend, mended);
+    EXPECT_EQ(list->currentIndex(), entry) << "the wheel turned the list";
+    const qsizetype shown = messages.count();
+    formtesting::turnWheel(list);
+    EXPECT_EQ(messages.count(), shown) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(list->currentIndex(), entry + 1) << "the wheel did not turn the list";
 }
 
 } // namespace gridmending

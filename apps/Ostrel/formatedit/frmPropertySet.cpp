@@ -176,10 +176,7 @@ frmPropertySet::frmPropertySet(FormatEditorSession& session, QWidget* parent)
     });
     // OK reads the size again itself; a size left for another window, or for
     // ｷｬﾝｾﾙ which takes nothing, is not read where it is left.
-    connect(cboSize->lineEdit(), &QLineEdit::editingFinished, this, [this, cancel] {
-        if (ui::leftForReading(cboSize->lineEdit(), {cancel}))
-            (void)sizeLeft();
-    });
+    ui::readWhereLeft(cboSize->lineEdit(), {cancel}, [this] { (void)sizeLeft(); });
     connect(lstAlign, &QComboBox::activated, this, [this](int index) { working_.align = index; });
     connect(chkBold, &QCheckBox::toggled, this, [this](bool on) {
         working_.bold = on;

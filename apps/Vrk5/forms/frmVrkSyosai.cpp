@@ -185,14 +185,6 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
             connect(edit, &QLineEdit::returnPressed, this, [this] { SSTab1->setCurrentIndex(1); });
         }
         connect(edit, &QLineEdit::textChanged, this, &frmVrkSyosai::setModified);
-        const int index = int(boxes_.size());
-        // A date left for another window, or for 閉じる, whose question
-        // reads every box again, is not read where it is left.
-        if (field.kind != Kind::Text)
-            connect(edit, &QLineEdit::editingFinished, this, [this, edit, index] {
-                if (ui::leftForReading(edit, {cmdClose}))
-                    leaveDate(index);
-            });
         boxes_.push_back(edit);
     }
 
@@ -343,6 +335,12 @@ frmVrkSyosai::frmVrkSyosai(QWidget* parent) : FormDialog(parent)
 
     cmdClose = makeButton(this, QStringLiteral("閉じる"), "cmdClose");
     tabOrder.push_back(cmdClose);
+    // A date left for another window, or for 閉じる, whose question reads
+    // every box again, is not read where it is left.
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (kFields[i].kind != Kind::Text)
+            ui::readWhereLeft(boxes_[i], {cmdClose}, [this, i] { leaveDate(int(i)); });
+    }
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     auto* bottom = new QHBoxLayout;

@@ -78,11 +78,6 @@ frmVrkSekkeiJoken::frmVrkSekkeiJoken(QWidget* parent) : FormDialog(parent)
     lblJokenSelNo->setStyleSheet(QStringLiteral("color: blue;"));
     cboJoken = new QComboBox(this);
     cboJoken->setObjectName(QStringLiteral("cboJoken"));
-    // 単価作成 reads the quantity again itself; ｷｬﾝｾﾙ takes nothing.
-    connect(txtSuryo, &QLineEdit::editingFinished, this, [this] {
-        if (ui::leftForReading(txtSuryo, {cmdCancel}))
-            suryoLeft();
-    });
 
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("名称"), this), 0, 0);
@@ -126,6 +121,8 @@ frmVrkSekkeiJoken::frmVrkSekkeiJoken(QWidget* parent) : FormDialog(parent)
     cmdTankaRepl = button(this, QStringLiteral("単価入れ替え"), QStringLiteral("cmdTankaRepl"));
     cmdTestRun = button(this, QStringLiteral("単価作成＞"), QStringLiteral("cmdTestRun"));
     cmdHosei = button(this, QStringLiteral("労務割増損料補正"), QStringLiteral("cmdHosei"));
+    // 単価作成 reads the quantity again itself; ｷｬﾝｾﾙ takes nothing.
+    ui::readWhereLeft(txtSuryo, {cmdCancel}, [this] { suryoLeft(); });
     connect(cmdHyoSel, &QPushButton::clicked, this, [this] { cmdHyoSel_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdTankaRepl, &QPushButton::clicked, this, [this] { cmdTankaRepl_Click(); });

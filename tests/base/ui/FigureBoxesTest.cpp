@@ -4,15 +4,19 @@
 #include "ModalMessages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -232,6 +236,71 @@ TEST_F(FigureBoxesWindow, AClickThatTookTheFocusFromARefusedBoxDoesNothingElse)
     ModalMessages::settle();
     EXPECT_EQ(commands, 1);
     EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(quantity->text(), QStringLiteral("2"));
+}
+
+// The mouse wheel over a list, and a click on a tree's row, that take the
+// focus from a box holding what it refuses do nothing else: the list takes
+// the keyboard by the wheel before it turns, and a tree's click goes to its
+// viewport, not to the tree that took the focus. The list turned and the
+// tree moved its current row beside the refused box. Nothing refused, both
+// act at once.
+TEST_F(FigureBoxesWindow, TheWheelOrAClickOnAListThatTookTheFocusFromARefusedBoxDoesNothingElse)
+{
+    auto* list = new QComboBox(&window);
+    list->addItems({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")});
+    auto* tree = new QTreeWidget(&window);
+    for (const char* name : {"一", "二", "三"})
+        tree->addTopLevelItem(new QTreeWidgetItem({QString::fromUtf8(name)}));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    for (QWidget* w : {static_cast<QWidget*>(list), static_cast<QWidget*>(tree)}) {
+        window.layout()->addWidget(w);
+        w->show();
+    }
+    QTreeWidgetItem* third = tree->topLevelItem(2);
+    const auto clickThird = [&](bool releaseLost) {
+        const QPoint at = tree->visualItemRect(third).center();
+        if (releaseLost)
+            QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        ModalMessages::settle();
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {{"the wheel over the list",
+                 [&] {
+                     formtesting::turnWheel(list);
+                 }},
+                {"a click on the tree",
+                 [&] {
+                     clickThird(false);
+                 }},
+                {"a press on the tree, its release lost", [&] {
+                     clickThird(true);
+                 }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        messages.clear();
+        quantity->setFocus(Qt::TabFocusReason);
+        quantity->selectAll();
+        formtesting::typeText(quantity, QStringLiteral("abc"));
+        way.act();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("数量が数値ではありません"));
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+        EXPECT_TRUE(quantity->hasFocus()) << keyboardHolder().toStdString();
+    }
+
+    formtesting::typeText(quantity, QStringLiteral("2"));
+    formtesting::turnWheel(list);
+    EXPECT_EQ(list->currentIndex(), 1);
+    clickThird(false);
+    EXPECT_EQ(tree->currentItem(), third);
+    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
     EXPECT_EQ(quantity->text(), QStringLiteral("2"));
 }
 

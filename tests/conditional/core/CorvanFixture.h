@@ -2,6 +2,7 @@
 
 #include "SourceTree.h"
 #include "base/core/VrkDBIO.h"
+#include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/db/Database.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <tuple>
 
 // Conditional unit-price databases (Tan.jkd) made from the shipped scripts,
@@ -96,6 +98,19 @@ inline QString makeStarterFolders(const QString& work)
     JKTEditCom::CurKisotanFol = work + QStringLiteral("/Kisotan");
     JKTEditCom::CurSekotanFol = work + QStringLiteral("/Sekotan");
     return {};
+}
+
+// A variable answered with a number (kind 102) of the given decimals, to add
+// to a table.
+inline std::shared_ptr<ClsHGyo> numberVariable(const QString& title, const QString& name,
+                                               qint32 decimals)
+{
+    auto variable = std::make_shared<ClsHGyo>();
+    variable->Kubun = 102;
+    variable->Title = title;
+    variable->ValName = name;
+    variable->SyosuKeta = decimals;
+    return variable;
 }
 
 } // namespace CorvanFixture

@@ -41,6 +41,18 @@ protected:
         Suchisiki::Mode = "2";
         Suchisiki::Changed = false;
     }
+
+    // The same table with two pages of header items.
+    void openTwoPageTable()
+    {
+        using Suchisiki::Cur;
+        ASSERT_NO_FATAL_FAILURE(openTwoByThreeTable());
+        Cur.hasHeader = true;
+        Cur.headerCount = 2;
+        Cur.headerTitles = {QStringLiteral("小規模 (10,000m3未満)"),
+                            QStringLiteral("大規模 (10,000m3以上)")};
+        Cur.resizeCells();
+    }
 };
 
 // 数値式表入力 names a value past Currency's range as its cell is left and
@@ -104,6 +116,30 @@ TEST_F(SusikiGridMend, AClickThatRefusesAValueDoesNothingElse)
         leave(Enter);
         EXPECT_EQ(grid.text(2, 1), u"12");
     }
+    messages.answer(vbOK);
+    dialog.cmdCancel_Click();
+}
+
+// The wheel turned over the page list while a value past Currency's range is
+// being typed: the list takes the keyboard first on a display, the value is
+// refused as its cell is left, and the turn does nothing else. The page
+// stays, and the value typed next mends the cell. The page turned, a second
+// message named the value under the other page's title, where it was never
+// typed, and the mend typed after the first went into that second message's
+// cell of the other page.
+TEST_F(SusikiGridMend, TheWheelOverThePagesLeavesTheMendInTheRefusedCell)
+{
+    ASSERT_NO_FATAL_FAILURE(openTwoPageTable());
+    ModalMessages messages;
+    frmSusikiInp dialog;
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(dialog));
+    ASSERT_TRUE(dialog.cboHeader->isVisible());
+    expectTheWheelOverTheListLeavesTheMendInTheCell(
+        *dialog.grdData, dialog.cboHeader, messages, 2, 1, QStringLiteral("1234567890123456"),
+        vb::TooLargeMessage(QStringLiteral("「小規模 (10,000m3未満)」「行1」「列2」の値")),
+        QStringLiteral("1234"), QStringLiteral("1234"));
+    EXPECT_EQ(dialog.currentPage(), 2);
+    EXPECT_EQ(Suchisiki::Cur.cell(1, 2, 1), u"1234");
     messages.answer(vbOK);
     dialog.cmdCancel_Click();
 }

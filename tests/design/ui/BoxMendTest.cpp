@@ -3,15 +3,20 @@
 #include "ModalScript.h"
 #include "SampleJobWindow.h"
 #include "SekkeiWindowFixture.h"
+#include "base/ui/HistoryBox.h"
+#include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/KeyedTree.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // 設計書作成's sheet panel refuses a 数量, 基準数量 or 単価 where its box is
 // left. The message is answered in the programs' own box, which takes the
@@ -74,11 +79,81 @@ TEST_F(PanelBoxMendTest, TheSheetPanelGivesTheKeyboardBackToTheFigureItRefused)
     }
 }
 
+// A click on the tree or on the sheet's rows, or the wheel over 摘要, that
+// takes the focus from a box of the panel holding what it refuses does
+// nothing else. The tree's and the grid's mouse events go to their
+// viewports, where a click went on to highlight another node or move the
+// current row beside a panel that still showed the refused sheet, so that
+// the toolbar and 削除 followed one sheet while the user saw another
+// selected.
+TEST_F(PanelBoxMendTest, AClickOnTheTreeThatRefusesThePanelSelectsNothing)
+{
+    frmVrkSekkeiMain& w = open();
+    select(QStringLiteral("大型土のう"));
+    QTreeWidgetItem* shown = w.tvwTree->currentItem();
+    QTreeWidgetItem* other = node(QStringLiteral("水替"));
+    ASSERT_NE(other, nullptr);
+    boxmending::expectAClickOnTheViewDoesNothingElse(
+        w.txtTanka, w.tvwTree, w.tvwTree->indexFromItem(other), modal, QStringLiteral("85,000x"),
+        QStringLiteral("一位単価「大型土のう」の単価が数値ではありません"), QStringLiteral("85000"),
+        [&] {
+            // The panel, the toolbar and 削除 follow the node selected.
+            EXPECT_EQ(w.treeWrapper()->SelNode(), shown);
+            EXPECT_EQ(w.txtMeisyo->text(), QStringLiteral("大型土のう"));
+        });
+    EXPECT_EQ(w.treeWrapper()->SelNode(), other);
+    EXPECT_EQ(w.txtMeisyo->text(), QStringLiteral("水替"));
+}
+
+TEST_F(PanelBoxMendTest, AClickOnTheRowsThatRefusesThePanelMovesNoRow)
+{
+    frmVrkSekkeiMain& w = open();
+    select(QStringLiteral("水替"));
+    ASSERT_GE(w.ssT->maxRows(), 3);
+    boxmending::expectAClickOnTheViewDoesNothingElse(
+        w.txtSuryo, w.ssT, w.ssT->model()->index(2, 3), modal, QStringLiteral("abc"),
+        QStringLiteral("一位単価「水替」の数量が数値ではありません"), QStringLiteral("58"));
+}
+
+// The wheel over 摘要's history while 数量 holds what it refuses: the list
+// takes the keyboard first on a display, 数量 refuses once, and the turn does
+// nothing else; 摘要 keeps its text, and the quantity typed next mends 数量.
+TEST_F(PanelBoxMendTest, TheWheelOverTheRemarksRefusesOnceAndTurnsNothing)
+{
+    frmVrkSekkeiMain& w = open();
+    select(QStringLiteral("水替"));
+    w.cboTekiyo->addItems({QStringLiteral("損料"), QStringLiteral("見積")});
+    w.cboTekiyo->setCurrentIndex(0);
+    boxmending::expectTheWheelOverTheListDoesNothingElse(
+        w.txtSuryo, w.cboTekiyo, modal, QStringLiteral("abc"),
+        QStringLiteral("一位単価「水替」の数量が数値ではありません"), QStringLiteral("58"),
+        QStringLiteral("58"));
+}
+
 // 行編集's free row: each of its two figure boxes left with a click on the
 // other (Tab is tried with the dialog's ways out).
 class RowEditorBoxMendTest : public SekkeiWindowTest
 {
 protected:
+    // Opens 行編集 on the first row of the first sheet, runs `mend` on it and
+    // closes it with OK.
+    void editFreeRow(frmVrkSekkeiMain& w, const std::function<void(frmVrkSekkeiGyoEdit&)>& mend)
+    {
+        select(QStringLiteral("1/1/1/1_"));
+        w.ssT->setActiveCell(4, 1);
+        bool shown = false;
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* f = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
+            ASSERT_NE(f, nullptr);
+            shown = true;
+            mend(*f);
+            QTest::mouseClick(f->cmdOK[1], Qt::LeftButton);
+        });
+        w.cmdTankaGyo[1]->click();
+        EXPECT_TRUE(shown);
+    }
+
     ModalMessages modal;
 };
 
@@ -101,23 +176,27 @@ TEST_F(RowEditorBoxMendTest, TheRowEditorGivesTheKeyboardBackToAFigureLeftWithAC
          QStringLiteral("1500"), QStringLiteral("1,500")},
     };
     for (const auto& m : mends) {
-        select(QStringLiteral("1/1/1/1_"));
-        w.ssT->setActiveCell(4, 1);
-        bool shown = false;
-        ModalScript script;
-        script.then([&](QDialog* d) {
-            auto* f = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
-            ASSERT_NE(f, nullptr);
-            shown = true;
-            SCOPED_TRACE((f->*m.box)->objectName().toStdString());
-            boxmending::expectTheMendLandsInTheBoxLeftByAClick(f->*m.box, f->*m.elsewhere, modal,
+        editFreeRow(w, [&](frmVrkSekkeiGyoEdit& f) {
+            SCOPED_TRACE((f.*m.box)->objectName().toStdString());
+            boxmending::expectTheMendLandsInTheBoxLeftByAClick(f.*m.box, f.*m.elsewhere, modal,
                                                                QStringLiteral("abc"), m.refusal,
                                                                m.mend, m.mended);
-            QTest::mouseClick(f->cmdOK[1], Qt::LeftButton);
         });
-        w.cmdTankaGyo[1]->click();
-        EXPECT_TRUE(shown);
     }
+}
+
+// 行編集's free row: the wheel over 費目 while 数量 holds what it refuses takes
+// the keyboard from 数量, which refuses once; the turn does nothing else.
+TEST_F(RowEditorBoxMendTest, TheWheelOverTheRowEditorsListRefusesOnceAndTurnsNothing)
+{
+    frmVrkSekkeiMain& w = open();
+    editFreeRow(w, [this](frmVrkSekkeiGyoEdit& f) {
+        f.cboHimoku->setCurrentIndex(0);
+        boxmending::expectTheWheelOverTheListDoesNothingElse(
+            f.txtSuryoF, f.cboHimoku, modal, QStringLiteral("abc"),
+            QStringLiteral("一位単価「護岸工」の 1 行目（名称1）の数量が数値ではありません"),
+            QStringLiteral("2"), QStringLiteral("2"));
+    });
 }
 
 } // namespace panelboxmend

@@ -7,9 +7,11 @@
 #include "overhead/core/CVrkKeihiRec.h"
 #include "overhead/ui/frmVrkKeihiEdit.h"
 #include "overhead/ui/frmVrkKeihiKeisan2.h"
+#include "platform/ui/Grid.h"
 #include "tests/overhead/core/KeihiTestParam.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -83,6 +85,28 @@ TEST_F(OverheadBoxMend, TheParameterEditorGivesTheKeyboardBackToARefusedImageUpF
             messages.clear();
         }
     }
+}
+
+// 経費パラメータ's image-up coefficient holding what it refuses as the wheel
+// turns the list of rates or a click lands on the rates: the list or the grid
+// takes the keyboard, the box refuses once, and the turn or the click does
+// nothing else; the figure typed next mends the box.
+TEST_F(OverheadBoxMend, TheWheelOrAClickBesideARefusedImageUpFigureMendsInTheBox)
+{
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
+    auto* box = child<QLineEdit>(&form, "txta");
+    const QString refusal = QStringLiteral("イメージアップ経費率のｉ＝ の係数が数値ではありません");
+    boxmending::expectTheWheelOverTheListDoesNothingElse(
+        box, child<QComboBox>(&form, "cboRituKbn"), messages, QStringLiteral("abc"), refusal,
+        QStringLiteral("7.5"), QStringLiteral("7.5"));
+    auto* rates = child<Grid>(&form, "ssRitu");
+    rates->setActiveCell(2, 1);
+    boxmending::expectAClickOnTheViewDoesNothingElse(box, rates, rates->model()->index(1, 2),
+                                                     messages, QStringLiteral("abc"), refusal,
+                                                     QStringLiteral("7.5"));
+    messages.answer(vbNo);
+    form.close();
 }
 
 // An amount past its bounds is refused by the beep alone, and a rate out of

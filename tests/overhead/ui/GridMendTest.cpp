@@ -101,4 +101,26 @@ TEST_F(OverheadGridMend, ARateOrACorrectionIsMendedInItsCell)
     form.close();
 }
 
+// The wheel over either list of kinds while a rate or a correction is being
+// typed: the list takes the keyboard first on a display, the cell refuses
+// once as it is left, and the turn does nothing else; the kind shown stays,
+// and the figure typed next mends the cell.
+TEST_F(OverheadGridMend, TheWheelOverAListOfKindsLeavesTheMendInTheCell)
+{
+    frmVrkKeihiEdit form(KeihiFamily::Land);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
+    expectTheWheelOverTheListLeavesTheMendInTheCell(
+        *child<Grid>(&form, "ssRitu"), child<QComboBox>(&form, "cboRituKbn"), messages, 2, 1,
+        QStringLiteral("-"), QStringLiteral("河川工事の下限率(%)が数値ではありません"),
+        QStringLiteral("38"), QStringLiteral("38"));
+    auto* corrections = child<QComboBox>(&form, "cboHoseiKbn");
+    corrections->setCurrentIndex(2);
+    expectTheWheelOverTheListLeavesTheMendInTheCell(
+        *child<Grid>(&form, "ssHoseiti"), corrections, messages, 2, 1, QStringLiteral("."),
+        QStringLiteral("0≦前払金支出割合(%)≦5の補正値が数値ではありません"), QStringLiteral("1.1"),
+        QStringLiteral("1.1"));
+    messages.answer(vbNo);
+    form.close();
+}
+
 } // namespace overheadmend

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -61,41 +60,28 @@ TEST_F(PricelibGridMend, ABulkPriceIsMendedInItsCell)
 }
 
 // The list of letters turns with the mouse wheel while a price is still being
-// typed: the price is taken first and, refused, the letter shown stays, with
-// the caret in the cell. The letter changed at once, and the price typed next
-// went to the first row of the other letter.
-TEST_F(PricelibGridMend, ABulkPriceRefusedAsTheLetterTurnsKeepsItsLetter)
+// typed. On a display the list takes the keyboard first (it takes the focus
+// by the wheel), so the price is refused on that focus change, before the
+// list hears of the turn: that turn does nothing else. The letter shown stays,
+// with the caret and the keyboard in the refused cell; the list turned, and
+// the price typed next went to the first row of the next letter, stored in
+// place of its price.
+TEST_F(PricelibGridMend, ABulkPriceRefusedAsTheWheelTurnsTheLettersKeepsItsLetter)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     frmKTList& window = *opened;
     Grid& grid = *window.grid();
-    QComboBox& letters = *window.letters();
-    ASSERT_EQ(grid.text(1, 2), QStringLiteral("T2"));
-
-    click(grid, 6, 2);
-    type(QStringLiteral("abc"));
-    ASSERT_TRUE(grid.isEditing());
-    // One notch down turns to the next letter, U.
-    QWheelEvent wheel(QPointF(5, 5), letters.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&letters, &wheel);
-    ModalMessages::settle();
-    EXPECT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("T2の単価が数値ではありません"));
-    EXPECT_EQ(letters.currentIndex(), 1);
-    EXPECT_EQ(grid.text(1, 2), QStringLiteral("T2"));
-    EXPECT_EQ(grid.activeCol(), 6);
-    EXPECT_EQ(grid.activeRow(), 2);
-    EXPECT_TRUE(keyboardInGrid(grid)) << keyboardHolder().toStdString();
-
-    type(QStringLiteral("31000"));
-    leave(Tab);
-    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
-    EXPECT_EQ(grid.text(6, 2), QStringLiteral("31,000"));
-    // Turned again with nothing refused, the list shows U.
-    QApplication::sendEvent(&letters, &wheel);
-    ModalMessages::settle();
-    EXPECT_EQ(letters.currentIndex(), 2);
+    ASSERT_EQ(grid.text(1, 1), QStringLiteral("T1"));
+    const QString u1 = window.data().row(2, 1)[5];
+    expectTheWheelOverTheListLeavesTheMendInTheCell(
+        grid, window.letters(), messages, 6, 1, QStringLiteral("abc"),
+        QStringLiteral("T1の単価が数値ではありません"), QStringLiteral("26000"),
+        QStringLiteral("26,000"));
+    // The mend priced T1, the letter it was typed on; U, turned to after it,
+    // shows its own prices.
+    EXPECT_EQ(window.data().row(1, 1)[5], QStringLiteral("26,000"));
+    EXPECT_EQ(window.data().row(2, 1)[5], u1);
+    EXPECT_EQ(window.data().markedCount(), 1);
     EXPECT_EQ(grid.text(1, 1), QStringLiteral("U1"));
     messages.answer(vbNo);
     window.cmdClose_Click();

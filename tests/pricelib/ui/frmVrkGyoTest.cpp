@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkGyo.h"
 
+#include "BoxMending.h"
 #include "EditorTesting.h"
 #include "FormTesting.h"
 #include "ModalMessages.h"
@@ -422,6 +423,34 @@ TEST_F(RowEditorTest, EveryWayOutPassesWithARefusedFigureInABox)
     ModalMessages modal;
     for (const waysout::Dialog& dialog : dialogs)
         waysout::expectEveryWayPasses(dialog, modal);
+}
+
+// The wheel over 単位's history while 数量 or 単価 holds a figure past the
+// range: the list takes the keyboard first on a display, the box refuses
+// once as it is left, and the turn does nothing else; the unit stays, and the
+// figure typed next mends the box.
+TEST_F(RowEditorTest, TheWheelOverTheUnitsLeavesTheMendInTheRefusedBox)
+{
+    ModalMessages modal;
+    const QString tooLarge = QStringLiteral("922337203685478");
+    for (const char* name : {"txtAmount", "txtTanka"}) {
+        SCOPED_TRACE(name);
+        frmVrkGyo editor;
+        prepare(editor, 1);
+        whenModal([&](QDialog* d) {
+            editortesting::retype(child<QLineEdit>(d, "txtName"), QStringLiteral("運搬費"));
+            auto* units = child<QComboBox>(d, "cboTani");
+            units->addItems({QStringLiteral("m"), QStringLiteral("m2")});
+            units->setCurrentIndex(0);
+            const bool amount = qstrcmp(name, "txtAmount") == 0;
+            boxmending::expectTheWheelOverTheListDoesNothingElse(
+                child<QLineEdit>(d, name), units, modal, tooLarge,
+                vb::TooLargeMessage(amount ? QStringLiteral("数量") : QStringLiteral("単価")),
+                QStringLiteral("2"), QStringLiteral("2"));
+            click(d, "cmdCansel");
+        });
+        editor.exec();
+    }
 }
 
 // 電卓's figure for the unit price or the quantity meets the rule of a typed

@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkKisotan.h"
 
+#include "BoxMending.h"
 #include "EditorTesting.h"
 #include "FormTesting.h"
 #include "ModalMessages.h"
@@ -64,6 +65,15 @@ protected:
         d.h_tekiyou = &tekiyou;
     }
 
+    // 砂 (T0010) at 1,000, to edit.
+    void prepareSand(frmVrkKisotan& d)
+    {
+        prepare(d, 0, 1);
+        d.dat.CODE = QStringLiteral("T0010");
+        d.dat.Name = QStringLiteral("砂");
+        d.dat.tanka = QStringLiteral("1000");
+    }
+
     TestFolders folders;
     ScriptedMessages messages;
     db::Database ktd;
@@ -122,10 +132,7 @@ TEST_F(BasicEditorWindowTest, PriceWithDecimalsIsShownAsAQuantityAndLocked)
 TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClose)
 {
     frmVrkKisotan d;
-    prepare(d, 0, 1);
-    d.dat.CODE = QStringLiteral("T0010");
-    d.dat.Name = QStringLiteral("砂");
-    d.dat.tanka = QStringLiteral("1000");
+    prepareSand(d);
     whenModal([this](QDialog* w) {
         editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("-123456789012345"));
         click(w, "cmdOK");
@@ -153,10 +160,7 @@ TEST_F(BasicEditorWindowTest, TooLargeAPriceIsRefusedAndChangesAreConfirmedOnClo
 TEST_F(BasicEditorWindowTest, CancelAsksWithoutReadingThePriceLeft)
 {
     frmVrkKisotan d;
-    prepare(d, 0, 1);
-    d.dat.CODE = QStringLiteral("T0010");
-    d.dat.Name = QStringLiteral("砂");
-    d.dat.tanka = QStringLiteral("1000");
+    prepareSand(d);
     whenModal([this](QDialog* w) {
         editortesting::retype(child<QLineEdit>(w, "txtTanka"), QStringLiteral("922337203685478"));
         messages.clear();
@@ -186,10 +190,7 @@ TEST_F(BasicEditorWindowTest, EveryWayOutAsksItsQuestionWithARefusedPrice)
          {QStringLiteral("変更内容を保存せずに閉じます よろしいですか？")},
          [this](const waysout::Step& step) {
              frmVrkKisotan d;
-             prepare(d, 0, 1);
-             d.dat.CODE = QStringLiteral("T0010");
-             d.dat.Name = QStringLiteral("砂");
-             d.dat.tanka = QStringLiteral("1000");
+             prepareSand(d);
              whenModal([&step](QDialog* w) {
                  step(w, child<QLineEdit>(w, "txtTanka"), child<QPushButton>(w, "cmdCansel"));
              });
@@ -203,16 +204,35 @@ TEST_F(BasicEditorWindowTest, EveryWayOutAsksItsQuestionWithARefusedPrice)
         modal);
 }
 
+// The wheel over 費目 while 単価 holds a price past the range: the list takes
+// the keyboard first on a display, the price refuses once as its box is
+// left, and the turn does nothing else; the cost item stays, and the price
+// typed next mends the box.
+TEST_F(BasicEditorWindowTest, TheWheelOverTheCostItemsLeavesTheMendInThePrice)
+{
+    ModalMessages modal;
+    frmVrkKisotan d;
+    prepareSand(d);
+    whenModal([&modal](QDialog* w) {
+        auto* items = child<QComboBox>(w, "cboHimoku");
+        items->setCurrentIndex(0);
+        boxmending::expectTheWheelOverTheListDoesNothingElse(
+            child<QLineEdit>(w, "txtTanka"), items, modal, QStringLiteral("922337203685478"),
+            vb::TooLargeMessage(QStringLiteral("単価")), QStringLiteral("1200"),
+            QStringLiteral("1,200"));
+        modal.answer(vbOK);
+        click(w, "cmdCansel");
+    });
+    d.exec();
+}
+
 // A price past what Currency holds (922,337,203,685,477) became 0 when it came
 // from 電卓, where typed it was refused: 電卓's figure now meets the rule of a
 // typed one, and the box keeps its price. At the edge the figure is taken.
 TEST_F(BasicEditorWindowTest, APriceFromTheCalculatorIsHeldToTheRuleOfATypedOne)
 {
     frmVrkKisotan d;
-    prepare(d, 0, 1);
-    d.dat.CODE = QStringLiteral("T0010");
-    d.dat.Name = QStringLiteral("砂");
-    d.dat.tanka = QStringLiteral("1000");
+    prepareSand(d);
     const auto fromCalculator = [](QDialog* w, const QString& keys) {
         auto* box = child<QLineEdit>(w, "txtTanka");
         QApplication::setActiveWindow(w);
@@ -288,10 +308,7 @@ TEST_F(BasicEditorWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
 {
     for (const MemoCase& c : memoCases()) {
         frmVrkKisotan d;
-        prepare(d, 0, 1);
-        d.dat.CODE = QStringLiteral("T0010");
-        d.dat.Name = QStringLiteral("砂");
-        d.dat.tanka = QStringLiteral("1000");
+        prepareSand(d);
         d.dat.memo = c.stored;
         whenModal([&c](QDialog* w) {
             if (!c.typed.isEmpty())
@@ -392,10 +409,7 @@ TEST_F(BasicEditorWindowTest, AfterARefusalTheKeyboardIsInTheRefusedBox)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + (c.byOk ? " at OK" : " at Tab"));
         frmVrkKisotan d;
-        prepare(d, 0, 1);
-        d.dat.CODE = QStringLiteral("T0010");
-        d.dat.Name = QStringLiteral("砂");
-        d.dat.tanka = QStringLiteral("1000");
+        prepareSand(d);
         whenModal([&c, &modal](QDialog* w) {
             auto* box = child<QLineEdit>(w, c.box);
             editortesting::retype(box, c.typed);

@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkSekou.h"
 
+#include "BoxMending.h"
 #include "EditorTesting.h"
 #include "FormTesting.h"
 #include "ModalMessages.h"
@@ -160,6 +161,25 @@ TEST_F(SekouWindowTest, AddedRowIsCalculatedAndACancelledQuestionKeepsNothing)
     // 2000 + 5 % of it + 600.
     EXPECT_EQ(total(w), QStringLiteral("2,700"));
     EXPECT_EQ(w.dat.total, QStringLiteral("2,700"));
+}
+
+// 基準数量 holding what it refuses as the wheel turns 単位's history: the
+// list takes the keyboard first on a display, 基準数量 refuses once, and the
+// turn does nothing else; the quantity typed next mends the box.
+TEST_F(SekouWindowTest, TheWheelOverTheUnitsBesideARefusedBaseQuantityMendsInTheBox)
+{
+    ModalMessages modal;
+    frmVrkSekou w;
+    prepare(w, stored());
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(w));
+    auto* units = child<QComboBox>(&w, "cboTani");
+    units->addItems({QStringLiteral("m2"), QStringLiteral("m")});
+    units->setCurrentIndex(0);
+    boxmending::expectTheWheelOverTheListDoesNothingElse(
+        child<QLineEdit>(&w, "txtAmount"), units, modal, QStringLiteral("abc"),
+        QStringLiteral("基準数量が数値ではありません"), QStringLiteral("2"), QStringLiteral("2"));
+    modal.answer(vbOK);
+    w.close();
 }
 
 TEST_F(SekouWindowTest, MiscExpenseRowCarriesNoCode)

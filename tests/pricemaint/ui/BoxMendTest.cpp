@@ -4,11 +4,13 @@
 #include "ModalMessages.h"
 #include "ProgramState.h"
 #include "design/core/CVrkKisoTan.h"
+#include "platform/ui/Grid.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -106,46 +108,61 @@ TEST_F(PriceBoxMend, EachEditorGivesTheKeyboardBackToTheFigureItRefused)
         // Clicked to leave the box the other way; none where the box is the
         // only one of its page.
         const char* elsewhere;
+        // A list beside the box (費目, or a history of 摘要) that the wheel
+        // turns: on a display it takes the keyboard first, and the box, left
+        // by that turn, refuses once; the turn does nothing else.
+        const char* list;
         QString refused;
         QString refusal;
         QString mend;
         QString mended;
     } mends[] = {
-        {"frmVrkKisotanEdit", 0, "txtTanka", "txtMeisyo", QStringLiteral("abc"),
+        {"frmVrkKisotanEdit", 0, "txtTanka", "txtMeisyo", "cboHimoku", QStringLiteral("abc"),
          QStringLiteral("単価が数値ではありません"), QStringLiteral("2500"),
          QStringLiteral("2,500")},
-        {"frmVrkSekouGyoEdit", 1, "txtSuryoT", nullptr, QStringLiteral("1/2"),
+        {"frmVrkSekouGyoEdit", 1, "txtSuryoT", nullptr, nullptr, QStringLiteral("1/2"),
          QStringLiteral("数量が数値ではありません"), QStringLiteral("2.5"), QStringLiteral("2.5")},
-        {"frmVrkSekouGyoEdit", 2, "txtSuryoK", "txtKikakuK", QStringLiteral("x"),
+        {"frmVrkSekouGyoEdit", 2, "txtSuryoK", "txtKikakuK", nullptr, QStringLiteral("x"),
          QStringLiteral("数量が数値ではありません"), QStringLiteral("4"), QStringLiteral("4")},
-        {"frmVrkSekouGyoEdit", 2, "txtTankaK", "txtKikakuK", QStringLiteral("99999999999999999"),
-         QStringLiteral("単価が大きすぎます"), QStringLiteral("600"), QStringLiteral("600")},
-        {"frmVrkSekouGyoEdit", 3, "txtSuryoF", "txtMeisyoF", QStringLiteral("abc"),
+        {"frmVrkSekouGyoEdit", 2, "txtTankaK", "txtKikakuK", nullptr,
+         QStringLiteral("99999999999999999"), QStringLiteral("単価が大きすぎます"),
+         QStringLiteral("600"), QStringLiteral("600")},
+        {"frmVrkSekouGyoEdit", 3, "txtSuryoF", "txtMeisyoF", "cboTekiyoF", QStringLiteral("abc"),
          QStringLiteral("数量が数値ではありません"), QStringLiteral("5"), QStringLiteral("5")},
-        {"frmVrkSekouGyoEdit", 4, "txtSuryoF", "txtMeisyoF", QStringLiteral("3"),
+        {"frmVrkSekouGyoEdit", 4, "txtSuryoF", "txtMeisyoF", nullptr, QStringLiteral("3"),
          QStringLiteral("金額が大きすぎます"), QStringLiteral("2"), QStringLiteral("2")},
-        {"frmVrkSekouGyoEdit", 3, "txtTankaF", "txtMeisyoF", QStringLiteral("1-2"),
+        {"frmVrkSekouGyoEdit", 3, "txtTankaF", "txtMeisyoF", nullptr, QStringLiteral("1-2"),
          QStringLiteral("単価が数値ではありません"), QStringLiteral("1500"),
          QStringLiteral("1,500")},
-        {"frmVrkSekou", 0, "txtKSuryo", "txtMeisyo", QStringLiteral("0"),
+        {"frmVrkSekou", 0, "txtKSuryo", "txtMeisyo", nullptr, QStringLiteral("0"),
          QStringLiteral("基準数量に 0 は指定できません"), QStringLiteral("2"), QStringLiteral("2")},
-        {"frmVrkSekou", 0, "txtSuryoDay", "txtMeisyo", QStringLiteral("abc"),
+        {"frmVrkSekou", 0, "txtSuryoDay", "txtMeisyo", "cboTekiyo", QStringLiteral("abc"),
          QStringLiteral("日当り施工量が数値ではありません"), QStringLiteral("12.5"),
          QStringLiteral("12.5")},
     };
+    enum class Leave { Tab, Click, Wheel };
     for (const auto& m : mends) {
-        for (const bool byClick : {false, true}) {
-            if (byClick && !m.elsewhere)
+        for (const Leave leave : {Leave::Tab, Leave::Click, Leave::Wheel}) {
+            if ((leave == Leave::Click && !m.elsewhere) || (leave == Leave::Wheel && !m.list))
                 continue;
             SCOPED_TRACE(std::string(m.window) + ' ' + m.box +
-                         (byClick ? ", left with a click" : ", left with Tab"));
+                         (leave == Leave::Tab     ? ", left with Tab"
+                          : leave == Leave::Click ? ", left with a click"
+                                                  : ", left by the wheel"));
             QWidget* window = open(m.window, m.row);
             auto* box = formtesting::child<QLineEdit>(window, m.box);
             ASSERT_TRUE(box->isVisible() && box->isEnabled());
-            if (byClick) {
+            if (leave == Leave::Click) {
                 boxmending::expectTheMendLandsInTheBoxLeftByAClick(
                     box, formtesting::child<QLineEdit>(window, m.elsewhere), messages, m.refused,
                     m.refusal, m.mend, m.mended);
+            } else if (leave == Leave::Wheel) {
+                auto* list = formtesting::child<QComboBox>(window, m.list);
+                // A history to turn through.
+                if (list->isEditable())
+                    list->addItems({QStringLiteral("見積"), QStringLiteral("損料")});
+                boxmending::expectTheWheelOverTheListDoesNothingElse(box, list, messages, m.refused,
+                                                                     m.refusal, m.mend, m.mended);
             } else {
                 boxmending::expectTheMendLandsInTheRefusedBox(box, messages, m.refused, m.refusal,
                                                               m.mend, m.mended);
@@ -154,6 +171,22 @@ TEST_F(PriceBoxMend, EachEditorGivesTheKeyboardBackToTheFigureItRefused)
             messages.clear();
         }
     }
+}
+
+// A click on 施工単価の編集's rows while 日当り施工量 holds what it refuses:
+// the grid takes the keyboard, the box refuses once, and the click, which
+// goes to the grid's viewport, moves no row.
+TEST_F(PriceBoxMend, AClickOnTheRowsOfTheConstructionEditorLeavesTheMendInTheRefusedBox)
+{
+    QWidget* window = open("frmVrkSekou");
+    auto* rows = formtesting::child<Grid>(window, "ssT");
+    ASSERT_GE(rows->maxRows(), 2);
+    rows->setActiveCell(2, 1);
+    boxmending::expectAClickOnTheViewDoesNothingElse(
+        formtesting::child<QLineEdit>(window, "txtSuryoDay"), rows, rows->model()->index(1, 3),
+        messages, QStringLiteral("abc"), QStringLiteral("日当り施工量が数値ではありません"),
+        QStringLiteral("12.5"));
+    close();
 }
 
 } // namespace priceboxmend

@@ -9,6 +9,8 @@
 #include "apps/Ostrel/formatedit/frmPropertySet.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -98,6 +100,48 @@ TEST_F(OstrelBoxMend, EachFigureDialogGivesTheKeyboardBackToTheBoxItRefused)
             dialog->reject();
         }
     }
+}
+
+// ﾌﾟﾛﾊﾟﾃｨ設定's size, which is no number, left by a click on 太字 or by the
+// wheel over 線の太さ: the size refuses once, the keyboard is back in it, and
+// the click or the turn does nothing else, whether the click's release came
+// or the message box took it. 太字 was switched, or left drawn pressed, as if
+// no size had been refused.
+TEST_F(OstrelBoxMend, ASizeRefusedByAClickOrTheWheelElsewhereHoldsThatClick)
+{
+    formtesting::whenModal([this](QDialog* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        auto* size = child<QComboBox>(d, "cboSize");
+        auto* bold = child<QCheckBox>(d, "chkBold");
+        const QString refusal = QStringLiteral("ﾌｫﾝﾄｻｲｽﾞが数値ではありません");
+        for (const bool releaseLost : {false, true}) {
+            SCOPED_TRACE(releaseLost ? "the release lost" : "a click");
+            messages.clear();
+            QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
+            size->lineEdit()->selectAll();
+            formtesting::typeText(size, QStringLiteral("1x"));
+            const bool wasBold = bold->isChecked();
+            if (releaseLost)
+                QTest::mousePress(bold, Qt::LeftButton);
+            else
+                QTest::mouseClick(bold, Qt::LeftButton);
+            ModalMessages::settle();
+            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(messages.lastPrompt(), refusal);
+            EXPECT_EQ(bold->isChecked(), wasBold);
+            EXPECT_FALSE(bold->isDown());
+            EXPECT_TRUE(boxmending::keyboardIn(size->lineEdit())) << keyboardHolder().toStdString();
+            formtesting::typeText(QApplication::focusWidget(), QStringLiteral("12"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ModalMessages::settle();
+        }
+        boxmending::expectTheWheelOverTheListDoesNothingElse(
+            size->lineEdit(), child<QComboBox>(d, "lstWidth"), messages, QStringLiteral("1x"),
+            refusal, QStringLiteral("14"), QStringLiteral("14"));
+        d->reject();
+    });
+    properties.showForElement();
 }
 
 } // namespace ostrelboxmend

@@ -104,7 +104,7 @@ TEST_F(EditorDialogs, PropertyWidthRuleAndCancel)
         QApplication::setActiveWindow(d);
         size->setFocus(Qt::TabFocusReason);
         size->setEditText(QStringLiteral("100"));
-        emit size->lineEdit()->editingFinished();
+        QTest::keyClick(size, Qt::Key_Tab);
         EXPECT_EQ(size->currentText(), QStringLiteral("40"));
         click(d, "cmdOK");
     });

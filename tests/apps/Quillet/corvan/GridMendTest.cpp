@@ -7,6 +7,7 @@
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,6 +39,30 @@ TEST_F(CorvanGridMend, AConvertedValueIsMendedInItsCell)
                                        {{Tab, "-", refusal, "6000", "6000"},
                                         {ShiftTab, ".", refusal, "6500", "6500"},
                                         {Down, "-.", refusal, "7000", "7000"}});
+    messages.answer(vbCancel);
+    window.close();
+}
+
+// The wheel over the search words while a 換算値 is refused: the history
+// takes the keyboard first on a display, the value refuses once as its cell
+// is left, and the turn does nothing else; the search word stays, and the
+// value typed next mends the cell.
+TEST_F(CorvanGridMend, TheWheelOverTheSearchWordsLeavesTheMendInTheCell)
+{
+    QuilletContext context;
+    ModalMessages messages;
+    frmSonryo window(context);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
+    window.ssList->setActiveCell(1, 1);
+    window.cmdKansan->click();
+    ASSERT_TRUE(window.inKansanMode());
+    auto* words = formtesting::child<QComboBox>(&window, "cboMoji");
+    words->addItems({QStringLiteral("バックホウ"), QStringLiteral("ブルドーザ")});
+    words->setCurrentIndex(0);
+    expectTheWheelOverTheListLeavesTheMendInTheCell(
+        *window.ssList, words, messages, 4, 1, QStringLiteral("-"),
+        QStringLiteral("QS00000010の運転１時間換算値が数値ではありません"), QStringLiteral("6000"),
+        QStringLiteral("6000"));
     messages.answer(vbCancel);
     window.close();
 }

@@ -7,8 +7,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 // A namespace of its own: the sources of a unity batch share one anonymous
 // namespace.
@@ -90,6 +94,51 @@ TEST_F(QuilletEditorGridMend, AClickThatRefusesARateDoesNothingElse)
         EXPECT_EQ(grid.text(7, 2), u"10");
         opened.clear();
     }
+}
+
+// 変数設定表 turned to, by a click on its tab or the wheel over the tabs,
+// while 諸雑費率 holds what it refuses: the tab bar takes no focus, but the
+// page it turns takes the keyboard from the cell, which refuses once. The
+// page comes back, with the caret and the keyboard in the cell, where the
+// rate typed next mends it. 変数設定表 stayed in front, the keyboard with
+// it, and the rate typed next went nowhere.
+TEST_F(QuilletEditorGridMend, ATurnToTheOtherTabThatRefusesARateKeepsItsPage)
+{
+    ModalMessages messages;
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 2)), 0);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
+    QTabBar* tabs = window.tabH->tabBar();
+    const QPoint variables = tabs->tabRect(1).center();
+    const struct
+    {
+        const char* name;
+        std::function<void()> turn;
+    } turns[] = {
+        {"a click on the tab",
+         [&] {
+             QTest::mouseClick(tabs, Qt::LeftButton, {}, variables);
+         }},
+        {"the wheel over the tabs",
+         [&] {
+             formtesting::turnWheel(tabs);
+         }},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.name);
+        expectTheMendLandsInTheCellRefusedBy(
+            *window.ssT, messages, 7, 2,
+            [&] {
+                t.turn();
+                ModalMessages::settle();
+            },
+            Enter, QStringLiteral("-"), QStringLiteral("2行目の諸雑費率が数値ではありません"),
+            QStringLiteral("10"), QStringLiteral("10"));
+        EXPECT_EQ(window.tabH->currentIndex(), 0);
+    }
+    // Nothing refused, the tab turns at the first click.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, variables);
+    EXPECT_EQ(window.tabH->currentIndex(), 1);
 }
 
 } // namespace quilleteditormend

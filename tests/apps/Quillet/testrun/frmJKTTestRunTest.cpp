@@ -3,6 +3,9 @@
 #include "CorvanFixture.h"
 #include "CutTexts.h"
 #include "FieldLimits.h"
+#include "FormTesting.h"
+#include "GridMending.h"
+#include "ModalMessages.h"
 #include "ModalScript.h"
 #include "OnScreen.h"
 #include "ProgramState.h"
@@ -34,7 +37,7 @@
 
 namespace {
 
-enum { ColChoice = 4, ColData = 5, ColHyo = 7, ColIndex = 8 };
+enum { ColName = 1, ColChoice = 4, ColData = 5, ColHyo = 7, ColIndex = 8 };
 enum { DispCode = 2, DispName = 4, DispTanka = 8, DispKingaku = 9, DispTekiyo = 10 };
 
 template <typename T> T* as(QDialog* d)
@@ -196,6 +199,30 @@ TEST_F(TestRun, CheckJokenInOrderWithItsFocus)
 // A failed build keeps every answer; the next press builds again. 土質 is
 // worked out first (計算順位 1), so naming 日当たり施工量 (2) in it is a
 // forward reference.
+// The wheel over 工法条件 while a number answer holds what it refuses: the list
+// takes the keyboard first on a display, the answer refuses once as its cell
+// is left, and the turn does nothing else; the method condition stays, and
+// the number typed next mends the answer.
+TEST_F(TestRun, TheWheelOverTheMethodConditionsLeavesTheMendInTheAnswer)
+{
+    ClsJKT table = shipped(1);
+    table.AddHensu(
+        CorvanFixture::numberVariable(QStringLiteral("延長"), QStringLiteral("enchou"), 2));
+    ModalMessages modal;
+    auto dialog = open(table);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*dialog));
+    ASSERT_GE(dialog->cboJoken->count(), 2);
+    dialog->cboJoken->setCurrentIndex(0);
+    int row = 0;
+    for (int r = 1; r <= dialog->ssJ->maxRows() && row == 0; ++r)
+        row = dialog->ssJ->text(ColName, r) == u"延長" ? r : 0;
+    ASSERT_GT(row, 0);
+    gridmending::expectTheWheelOverTheListLeavesTheMendInTheCell(
+        *dialog->ssJ, dialog->cboJoken, modal, ColData, row, QStringLiteral("-"),
+        QStringLiteral("「延長」が数値ではありません"), QStringLiteral("12.5"),
+        QStringLiteral("12.50"));
+}
+
 TEST_F(TestRun, AFailedBuildKeepsTheAnswers)
 {
     auto dialog = open(shipped(1), {QStringLiteral("sekou"), QStringLiteral("500")});

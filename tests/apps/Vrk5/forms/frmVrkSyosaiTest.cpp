@@ -12,10 +12,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace formtesting;
 
@@ -30,7 +35,9 @@ protected:
         QApplication::setActiveWindow(d);
         auto* box = child<QLineEdit>(d, name);
         box->setText(text);
-        emit box->editingFinished();
+        // Left as Tab leaves it.
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &left);
     }
     static QString boxText(QDialog* d, const char* name)
     {
@@ -144,6 +151,93 @@ TEST_F(SyosaiTest, EveryWayOutAsksItsQuestionWithARefusedDateInABox)
              modal.answer(vbNo);
          }},
         modal);
+}
+
+// A click or a turn of the wheel that takes the keyboard from 年 while it
+// holds what it refuses: 年 refuses once, the keyboard is back in it, and
+// the click or the turn does nothing else. 変更, clicked or only pressed (its
+// release taken by the message box), stayed drawn pressed or opened its
+// dialog. The next page, turned to by a click on its tab or the wheel over
+// the tabs (the tab bar takes no focus, but the page turned takes the
+// keyboard from 年), stayed in front with 年 unread and the keyboard nowhere
+// to mend it. Once 年 is mended, 変更 opens its dialog at the first click.
+TEST_F(SyosaiTest, AClickOrATurnThatRefusesTheDateIsMendedInTheDateAndDoesNothingElse)
+{
+    makeJob("JOB1", "1");
+    ModalMessages modal;
+    int opened = 0;
+    QTimer changeDialog;
+    QObject::connect(&changeDialog, &QTimer::timeout, [&opened] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && d->windowTitle() == QStringLiteral("設定単価変更")) {
+            ++opened;
+            d->reject();
+        }
+    });
+    changeDialog.start(10);
+    QString name = QStringLiteral("JOB1");
+    whenModal([&](QDialog* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        auto* year = child<QLineEdit>(d, "txtNen");
+        auto* change = child<QAbstractButton>(d, "cmdTanChange");
+        auto* pages = child<QTabWidget>(d, "SSTab1");
+        auto* kind = child<QComboBox>(d, "cboSekoKubun");
+        QTabBar* tabs = pages->tabBar();
+        const QString kindShown = kind->currentText();
+        const struct
+        {
+            const char* name;
+            std::function<void()> act;
+        } ways[] = {
+            {"a click on 変更",
+             [&] {
+                 QTest::mouseClick(change, Qt::LeftButton);
+             }},
+            {"変更 pressed, its release lost",
+             [&] {
+                 QTest::mousePress(change, Qt::LeftButton);
+             }},
+            {"a click on the next tab",
+             [&] {
+                 QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+             }},
+            {"the wheel over the tabs",
+             [&] {
+                 formtesting::turnWheel(tabs);
+             }},
+            {"the wheel over 施工区分",
+             [&] {
+                 formtesting::turnWheel(kind);
+             }},
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            modal.clear();
+            QTest::mouseClick(year, Qt::LeftButton);
+            year->selectAll();
+            formtesting::typeText(year, QStringLiteral("1..2"));
+            way.act();
+            ModalMessages::settle();
+            QTest::qWait(50);
+            EXPECT_EQ(modal.count(), 1) << modal.lastPrompt().toStdString();
+            EXPECT_EQ(modal.lastPrompt(), QStringLiteral("年月日の年が数値ではありません"));
+            EXPECT_FALSE(change->isDown());
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(pages->currentIndex(), 0);
+            EXPECT_EQ(kind->currentText(), kindShown);
+            EXPECT_TRUE(year->hasFocus()) << keyboardHolder().toStdString();
+            EXPECT_EQ(year->selectedText(), QStringLiteral("1..2"));
+        }
+        formtesting::typeText(QApplication::focusWidget(), QStringLiteral("2025"));
+        QTest::mouseClick(change, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(year->text(), QStringLiteral("2025"));
+        modal.answer(vbNo);
+        click(d, "cmdClose");
+    });
+    EXPECT_EQ(frmVrkSyosai::FormShow(nullptr, jobFol, name, frmVrkSyosai::ModeModify), 7);
 }
 
 TEST_F(SyosaiTest, UnchangedFormClosesWithoutAskingAndMakesNoJob)

@@ -996,12 +996,8 @@ protected:
 TEST_F(JokenAtTheLimits, ANumberTypedAtItsLongestShowsWhole)
 {
     auto table = shipped(1);
-    auto variable = std::make_shared<ClsHGyo>();
-    variable->Kubun = 102;
-    variable->Title = QStringLiteral("延長");
-    variable->ValName = QStringLiteral("enchou");
-    variable->SyosuKeta = 2;
-    table->AddHensu(variable);
+    table->AddHensu(
+        CorvanFixture::numberVariable(QStringLiteral("延長"), QStringLiteral("enchou"), 2));
     const qint32 numeric = table->HensuCnt();
     auto dialog = std::make_unique<frmVrkSekkeiJoken>();
     dialog->input.sekkei = &doc_;

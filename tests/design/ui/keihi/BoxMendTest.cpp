@@ -95,6 +95,34 @@ TEST_F(KeihiBoxMend, TheInputWindowGivesTheKeyboardBackToTheBoxItRefused)
     }
 }
 
+// The wheel over a list of either ministry's input window while a box holds
+// what it refuses: the list takes the keyboard first on a display, and the
+// box, left by that turn, refuses once; the turn does nothing else. 工種区分
+// turned from 01 to 02 with a refused 現場管理費率加算値.
+TEST_F(KeihiBoxMend, TheWheelOverAListOfTheInputWindowDoesNothingElse)
+{
+    ASSERT_TRUE(keihitest::writeFile(VrkKeihi::KeihiInfPath(KeihiFamily::Agriculture),
+                                     keihitest::landBytes()));
+    struct Case
+    {
+        KeihiFamily family;
+        const char* list;
+    };
+    const Case cases[] = {{KeihiFamily::Land, "cboKosyu"},
+                          {KeihiFamily::Land, "cboSekisetu"},
+                          {KeihiFamily::Agriculture, "cboKosyu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family == KeihiFamily::Land ? "land, " : "agriculture, ") +
+                     c.list);
+        frmVrkKeihiKeisan1 form(c.family, keihi, 0);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
+        boxmending::expectTheWheelOverTheListDoesNothingElse(
+            child<QLineEdit>(&form, "txtGenbaKasan"), child<QComboBox>(&form, c.list), messages,
+            QStringLiteral("1-5"), QStringLiteral("現場管理費率加算値が数値ではありません"),
+            QStringLiteral("1.5"), QStringLiteral("  1.50"));
+    }
+}
+
 // The target box is the window's only box: Tab takes the keyboard to 計算.
 TEST_F(KeihiBoxMend, TheReverseWindowGivesTheKeyboardBackToTheTarget)
 {
