@@ -501,8 +501,11 @@ qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& qua
         limitCode = 1;
         return 0;
     }
-    quantity = rounded.value();
-    quantityText = text.value();
+    // With 数量丸め off every decimal comes back, which the sheet shows, and
+    // stores back, cut to three: the row is priced on what it shows from the
+    // first.
+    quantityText = VrkKiteiDec::KeptQuantity(text.value());
+    quantity = quantityText == text.value() ? rounded.value() : vb::StoredNumber(quantityText);
     return 0;
 }
 
@@ -915,6 +918,12 @@ qint32 BasicRowPrice(PriceSource& source, const QString& code, const Corrections
 QString PlainNumber(double value)
 {
     return jktdecimal::plainText(value);
+}
+
+double BaseQuantity(double stored)
+{
+    const double kept = vb::StoredNumber(VrkKiteiDec::KeptQuantity(vb::CStr(stored)));
+    return kept == 0 ? 1 : kept;
 }
 
 } // namespace JktBuild

@@ -354,17 +354,23 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
         return -1;
     }
 
+    // The side keeps the quantities it is priced on as its panel shows them
+    // and stores them back, so that the first price shown is the one stored.
+    s.Ksuryo = VrkKiteiDec::KeptQuantity(baseQuantity);
+    s.Suryo = VrkKiteiDec::KeptQuantity(quantity);
+    for (CVrkTankaGyo& row : s.gyo)
+        row.Suryo = VrkKiteiDec::KeptQuantity(row.Suryo);
     vb::Currency sum;
-    if (!calculateRows(s.gyo, baseQuantity, errmsg, owner) || !sumRows(s.gyo, sum, errmsg, owner))
+    if (!calculateRows(s.gyo, s.Ksuryo, errmsg, owner) || !sumRows(s.gyo, sum, errmsg, owner))
         return -1;
     setText(s.Kkingaku, sum);
-    const double base = divisorOf(baseQuantity, s.Ksuryo);
+    const double base = divisorOf(s.Ksuryo, s.Ksuryo);
     double price = 0;
     if (!builtUpPrice(sum, base, price, errmsg, owner))
         return -1;
     setText(s.tanka, price);
     s.Ktanka = s.tanka;
-    const vb::Result<vb::Currency> amount = intCurProduct(quantity, s.tanka);
+    const vb::Result<vb::Currency> amount = intCurProduct(s.Suryo, s.tanka);
     if (!amount) {
         errmsg = tooLarge(owner, Kingaku);
         return -1;
