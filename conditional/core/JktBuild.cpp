@@ -504,7 +504,8 @@ qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& qua
     // With 数量丸め off every decimal comes back, which the sheet shows, and
     // stores back, cut to three: the row is priced on what it shows from the
     // first.
-    quantityText = VrkKiteiDec::KeptQuantity(text.value());
+    quantityText = text.value();
+    VrkKiteiDec::KeepQuantity(quantityText);
     quantity = quantityText == text.value() ? rounded.value() : vb::StoredNumber(quantityText);
     return 0;
 }
@@ -922,7 +923,9 @@ QString PlainNumber(double value)
 
 double BaseQuantity(double stored)
 {
-    const double kept = vb::StoredNumber(VrkKiteiDec::KeptQuantity(vb::CStr(stored)));
+    QString text = vb::CStr(stored);
+    VrkKiteiDec::KeepQuantity(text);
+    const double kept = vb::StoredNumber(text);
     return kept == 0 ? 1 : kept;
 }
 

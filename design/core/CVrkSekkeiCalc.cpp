@@ -31,11 +31,6 @@ CVrkTankaS& sideOf(CVrkTanka& sheet, int sekkei)
     return sekkei == 0 ? sheet.Gen : sheet.Hen;
 }
 
-const CVrkTankaS& sideOf(const CVrkTanka& sheet, int sekkei)
-{
-    return sekkei == 0 ? sheet.Gen : sheet.Hen;
-}
-
 QString& amountOf(CVrkFol& folder, int sekkei)
 {
     return sekkei == 0 ? folder.kingakuGen : folder.kingakuHen;
@@ -336,10 +331,8 @@ bool builtUpPrice(vb::Currency sum, double base, double& price, QString& errmsg,
 namespace {
 
 // The calculation of a sheet side in place (CalcSekkeiTanka without the
-// copy). baseQuantity and quantity are the side's before the calculation;
-// owner names the sheet in a message.
-int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
-                  const QString& quantity, const QString& owner)
+// copy); owner names the sheet in a message.
+int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& owner)
 {
     if (s.gyo.isEmpty()) {
         s.tanka = QStringLiteral("0");
@@ -356,10 +349,10 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
 
     // The side keeps the quantities it is priced on as its panel shows them
     // and stores them back, so that the first price shown is the one stored.
-    s.Ksuryo = VrkKiteiDec::KeptQuantity(baseQuantity);
-    s.Suryo = VrkKiteiDec::KeptQuantity(quantity);
+    VrkKiteiDec::KeepQuantity(s.Ksuryo);
+    VrkKiteiDec::KeepQuantity(s.Suryo);
     for (CVrkTankaGyo& row : s.gyo)
-        row.Suryo = VrkKiteiDec::KeptQuantity(row.Suryo);
+        VrkKiteiDec::KeepQuantity(row.Suryo);
     vb::Currency sum;
     if (!calculateRows(s.gyo, s.Ksuryo, errmsg, owner) || !sumRows(s.gyo, sum, errmsg, owner))
         return -1;
@@ -429,9 +422,7 @@ int CVrkSekkei::CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka&
         errmsg_ = fault.message;
         return -1;
     }
-    const CVrkTankaS& source = sideOf(orgdata, sekkei);
-    return calcSheetSide(errmsg_, sideOf(result, sekkei), source.Ksuryo, source.Suryo,
-                         sheetPlace(orgdata.meisyo));
+    return calcSheetSide(errmsg_, sideOf(result, sekkei), sheetPlace(orgdata.meisyo));
 }
 
 int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
@@ -759,9 +750,7 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
         }
     }
 
-    const QString baseQuantity = s.Ksuryo;
-    const QString quantity = s.Suryo;
-    if (calcSheetSide(errmsg, s, baseQuantity, quantity, owner) != 0)
+    if (calcSheetSide(errmsg, s, owner) != 0)
         return -1;
     sideOf(sheet, sekkei) = std::move(s);
     return 0;

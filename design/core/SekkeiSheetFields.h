@@ -47,7 +47,7 @@ struct Figure
 [[nodiscard]] QString shownQuantity(const QString& stored);
 [[nodiscard]] QString shownAmount(const QString& stored);
 // A stored 基準数量 of a sheet with rows as the panel shows it: as the
-// calculation keeps it (VrkKiteiDec::KeptQuantity), and one kept as 0 or
+// calculation keeps it (VrkKiteiDec::KeepQuantity), and one kept as 0 or
 // empty as the 1 its price is divided by. What the panel shows passes its
 // own check as typed: it never shows a 0 it would refuse.
 [[nodiscard]] QString shownBaseQuantity(const QString& stored);

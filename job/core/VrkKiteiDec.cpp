@@ -196,18 +196,18 @@ QString FormatFixed(double value, int decimals, int width)
     return FormatFixed(vb::CStr(value), decimals, width);
 }
 
-QString KeptQuantity(const QString& quantity)
+void KeepQuantity(QString& quantity)
 {
     // Most are written with three decimals at the most: they stand as they
-    // are, without the reader.
+    // are, without the reader, on every row of every recalculation.
     const qsizetype point = quantity.indexOf(u'.');
     const bool plain = std::all_of(quantity.cbegin(), quantity.cend(), [](QChar c) {
         return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u' ';
     });
     if (plain && (point < 0 || quantity.size() - point <= 4))
-        return quantity;
-    const vb::TypedFigure figure = vb::TypedFigure::read(quantity);
-    return figure.isNumber() ? figure.cut(3) : quantity;
+        return;
+    if (const vb::TypedFigure figure = vb::TypedFigure::read(quantity); figure.isNumber())
+        quantity = figure.cut(3);
 }
 
 QString TooLarge(const QString& what)

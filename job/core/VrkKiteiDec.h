@@ -58,8 +58,8 @@ namespace VrkKiteiDec {
 // quantity of more decimals (a conditional table's 基準数量, a row computed
 // with 数量丸め off) is priced on those three wherever it is priced: cut to
 // three (FormatFixed). One of three decimals or fewer, and text that is no
-// number, come back as they are.
-[[nodiscard]] QString KeptQuantity(const QString& quantity);
+// number, stay as they are.
+void KeepQuantity(QString& quantity);
 
 // The message that refuses a figure Currency cannot hold: what names it
 // ("一位単価「掘削」の金額") and the range follows.

@@ -849,8 +849,8 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
             kSuryoRaw_ = txtKSuryo->text().trimmed();
             // What is no number stays as typed, so that the user sees what
             // was refused here and is refused again at the save; a figure
-            // shows as it is kept, and what the box gives back is the figure
-            // kept, unless it was refused.
+            // shows as it is kept, and the box gives back the figure kept,
+            // as it would be typed, unless it was refused.
             const double value = JktEdit::KSuryoValue(kSuryoRaw_);
             txtKSuryo->setText(std::isnan(value) ? kSuryoRaw_ : VrkKiteiDec::FormatNum(value));
             if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_); !refused.isEmpty()) {
@@ -859,7 +859,7 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
                 refusingKSuryo_ = false;
                 ui::giveKeyboardBack(txtKSuryo);
             } else {
-                kSuryoRaw_ = txtKSuryo->text();
+                kSuryoRaw_ = vb::CStr(value);
             }
         }
     }

@@ -220,9 +220,11 @@ TEST(VrkKiteiDec, AQuantityIsKeptToTheThreeDecimalsItShows)
         {"abc", "abc"},
         {"1.2.3456", "1.2.3456"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(KeptQuantity(QString::fromUtf8(c.quantity)), QString::fromUtf8(c.kept))
-            << c.quantity;
+    for (const auto& c : cases) {
+        QString quantity = QString::fromUtf8(c.quantity);
+        KeepQuantity(quantity);
+        EXPECT_EQ(quantity, QString::fromUtf8(c.kept)) << c.quantity;
+    }
 }
 
 TEST(VrkKiteiDec, ValNumGivesTheNumberAValueDisplaysAs)
