@@ -501,8 +501,12 @@ qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& qua
         limitCode = 1;
         return 0;
     }
-    quantity = rounded.value();
+    // With 数量丸め off every decimal comes back, which the sheet shows, and
+    // stores back, cut to three: the row is priced on what it shows from the
+    // first.
     quantityText = text.value();
+    VrkKiteiDec::KeepQuantity(quantityText);
+    quantity = quantityText == text.value() ? rounded.value() : vb::StoredNumber(quantityText);
     return 0;
 }
 
@@ -915,6 +919,14 @@ qint32 BasicRowPrice(PriceSource& source, const QString& code, const Corrections
 QString PlainNumber(double value)
 {
     return jktdecimal::plainText(value);
+}
+
+double BaseQuantity(double stored)
+{
+    QString text = vb::CStr(stored);
+    VrkKiteiDec::KeepQuantity(text);
+    const double kept = vb::StoredNumber(text);
+    return kept == 0 ? 1 : kept;
 }
 
 } // namespace JktBuild

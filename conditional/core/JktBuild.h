@@ -198,8 +198,9 @@ constexpr double Limit = 9999999999.9;
                                QList<QPair<QString, QString>>& variables, QString& message);
 
 // A bare quantity formula: empty gives 0 without evaluating; the value is
-// rounded as a quantity by the defaults. The evaluator's code, or limit
-// code 1 for a quantity beyond what a quantity can hold.
+// rounded as a quantity by the defaults and kept to the three decimals the
+// design document keeps (VrkKiteiDec::KeepQuantity). The evaluator's code,
+// or limit code 1 for a quantity beyond what a quantity can hold.
 [[nodiscard]] qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& quantity,
                                   QString& quantityText, qint16& limitCode);
 
@@ -288,5 +289,15 @@ SurchargedPrice(const QString& himokuCode, const QString& price, const QString& 
 
 // A double as plain decimal text of its 15 significant digits (never "1E-05").
 [[nodiscard]] QString PlainNumber(double value);
+
+// The table's 基準数量 as every price made of it reads it. The design
+// document keeps a 基準数量 to three decimals, cut, as its boxes form a typed
+// one (VrkKiteiDec::KeepQuantity), and divides by what it keeps; a table
+// stored with more (1.0009), taken as stored, would be priced on every
+// decimal by the first calculation and on three by the next. One that keeps
+// as 0 (0.0004) divides as 1, as a sheet of base quantity 0 does. The
+// condition input and the test run show this figure, and the sheet and the
+// saved price are priced on it.
+[[nodiscard]] double BaseQuantity(double stored);
 
 } // namespace JktBuild

@@ -44,8 +44,27 @@ bool followAmounts(const CSekou& before, CSekou& after, QString& message)
     return false;
 }
 
-bool priceOne(CVrkCalc& calc, CSekou& price, QString& message)
+// Each quantity written as the library's calculation reads it, so that a
+// stored row's quantity times its unit price is its amount, whatever digits
+// the row came with (0.32258064516129 is priced, and stored, as 0.322). An
+// empty quantity (a lump row's) stays empty, and one the calculation cannot
+// read stays for it to name.
+void keepQuantities(CSekou& price, const CVrkKitei& kit)
 {
+    const auto keep = [&kit](QString& quantity) {
+        if (quantity.trimmed().isEmpty())
+            return;
+        if (const vb::Result<QString> kept = CVrkCalc::quantityKept(quantity, kit))
+            quantity = kept.value();
+    };
+    keep(price.amount);
+    for (CGyo& row : price.gyo)
+        keep(row.amount);
+}
+
+bool priceOne(CVrkCalc& calc, const CVrkKitei& kit, CSekou& price, QString& message)
+{
+    keepQuantities(price, kit);
     CSekou priced;
     if (!calc.Calculation(price, priced)) {
         message = calc.msg;
@@ -64,14 +83,14 @@ bool Price(CSekou& main, QList<Unten>& unten, const CVrkKitei& kit, QString& mes
     CVrkCalc calc;
     calc.kit = &kit;
     for (auto& [row, table] : unten) {
-        if (!priceOne(calc, table, message))
+        if (!priceOne(calc, kit, table, message))
             return false;
         // The library's recalculation gives a row the price of the unit
         // price it names.
         if (row >= 1 && row <= main.gyo.size())
             main.gyo[row - 1].tanka = table.tanka;
     }
-    return priceOne(calc, main, message);
+    return priceOne(calc, kit, main, message);
 }
 
 } // namespace JktLibraryPrice

@@ -8,12 +8,14 @@ class CSekou;
 class CVrkKitei;
 
 // What 施工単価作成 writes into the library. A test run prices with the main
-// program's digits, which may keep a quantity's every decimal; the library
-// prices the quantity it shows in its own digits (three, cut). Written as
-// the test run priced it, the unit price would change at the library's first
-// 計算. So it is written as the library's calculation gives it: the
-// operation tables first, each row that uses one taking its price as the
-// library's recalculation would, then the unit price itself.
+// program's digits (a quantity formed by them, then kept to three decimals,
+// cut); the library prices the quantity it shows in its own digits, which
+// its settings may make fewer or round otherwise. Written as the test run
+// priced it, the unit price would change at the library's first 計算. So it
+// is written as the library's calculation gives it: the operation tables
+// first, each row that uses one taking its price as the library's
+// recalculation would, then the unit price itself; every quantity written as
+// that calculation reads it.
 namespace JktLibraryPrice {
 
 // An operation table and the 1-based row of the unit price that uses it.

@@ -31,11 +31,6 @@ CVrkTankaS& sideOf(CVrkTanka& sheet, int sekkei)
     return sekkei == 0 ? sheet.Gen : sheet.Hen;
 }
 
-const CVrkTankaS& sideOf(const CVrkTanka& sheet, int sekkei)
-{
-    return sekkei == 0 ? sheet.Gen : sheet.Hen;
-}
-
 QString& amountOf(CVrkFol& folder, int sekkei)
 {
     return sekkei == 0 ? folder.kingakuGen : folder.kingakuHen;
@@ -365,10 +360,8 @@ bool builtUpPrice(vb::Currency sum, double base, double& price, QString& errmsg,
 namespace {
 
 // The calculation of a sheet side in place (CalcSekkeiTanka without the
-// copy). baseQuantity and quantity are the side's before the calculation;
-// owner names the sheet in a message.
-int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
-                  const QString& quantity, const QString& owner)
+// copy); owner names the sheet in a message.
+int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& owner)
 {
     if (s.gyo.isEmpty()) {
         s.tanka = QStringLiteral("0");
@@ -383,17 +376,23 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& baseQuantity,
         return -1;
     }
 
+    // The side keeps the quantities it is priced on as its panel shows them
+    // and stores them back, so that the first price shown is the one stored.
+    VrkKiteiDec::KeepQuantity(s.Ksuryo);
+    VrkKiteiDec::KeepQuantity(s.Suryo);
+    for (CVrkTankaGyo& row : s.gyo)
+        VrkKiteiDec::KeepQuantity(row.Suryo);
     vb::Currency sum;
-    if (!calculateRows(s.gyo, baseQuantity, errmsg, owner) || !sumRows(s.gyo, sum, errmsg, owner))
+    if (!calculateRows(s.gyo, s.Ksuryo, errmsg, owner) || !sumRows(s.gyo, sum, errmsg, owner))
         return -1;
     setText(s.Kkingaku, sum);
-    const double base = divisorOf(baseQuantity, s.Ksuryo);
+    const double base = divisorOf(s.Ksuryo, s.Ksuryo);
     double price = 0;
     if (!builtUpPrice(sum, base, price, errmsg, owner))
         return -1;
     setText(s.tanka, price);
     s.Ktanka = s.tanka;
-    const vb::Result<vb::Currency> amount = intCurProduct(quantity, s.tanka);
+    const vb::Result<vb::Currency> amount = intCurProduct(s.Suryo, s.tanka);
     if (!amount) {
         errmsg = tooLarge(owner, Kingaku);
         return -1;
@@ -453,9 +452,7 @@ int CVrkSekkei::CalcSekkeiTanka(int sekkei, const CVrkTanka& orgdata, CVrkTanka&
         errmsg_ = fault.message;
         return -1;
     }
-    const CVrkTankaS& source = sideOf(orgdata, sekkei);
-    return calcSheetSide(errmsg_, sideOf(result, sekkei), source.Ksuryo, source.Suryo,
-                         sheetPlace(orgdata.meisyo));
+    return calcSheetSide(errmsg_, sideOf(result, sekkei), sheetPlace(orgdata.meisyo));
 }
 
 int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
@@ -785,9 +782,7 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
         }
     }
 
-    const QString baseQuantity = s.Ksuryo;
-    const QString quantity = s.Suryo;
-    if (calcSheetSide(errmsg, s, baseQuantity, quantity, owner) != 0)
+    if (calcSheetSide(errmsg, s, owner) != 0)
         return -1;
     sideOf(sheet, sekkei) = std::move(s);
     return 0;

@@ -329,7 +329,9 @@ QString FillSikiRecord(RowFormulaRecord& record, const CVrkTankaS& side, int row
 {
     if (!record.setRowCount(qint32(side.gyo.size())))
         return RowFormulaRecord::tooManyRowsMessage();
-    record.Ksuryo = float(sekkeinum::num(side.Ksuryo));
+    QString base = side.Ksuryo;
+    VrkKiteiDec::KeepQuantity(base);
+    record.Ksuryo = float(sekkeinum::num(base));
     record.GyoNo = row;
     const CVrkTankaGyo* current = row >= 1 && row <= side.gyo.size() ? &side.gyo[row - 1] : nullptr;
     record.Code = current ? current->Code : QString();

@@ -119,6 +119,14 @@ QString shownAmount(const QString& stored)
     return unreadable(stored) ? stored : VrkKiteiDec::FormatNum(sekkeinum::num(stored));
 }
 
+QString shownBaseQuantity(const QString& stored)
+{
+    const QString shown = shownQuantity(stored);
+    if (unreadable(stored) || (!shown.isEmpty() && sekkeinum::num(shown) != 0))
+        return shown;
+    return QStringLiteral("1");
+}
+
 StoredFault storedFault(const CVrkTanka& sheet, int side, bool marketPrice, Naming naming)
 {
     using Field = StoredFault::Field;

@@ -46,6 +46,11 @@ struct Figure
 // never saw; shown as stored, reading the box names it.
 [[nodiscard]] QString shownQuantity(const QString& stored);
 [[nodiscard]] QString shownAmount(const QString& stored);
+// A stored 基準数量 of a sheet with rows as the panel shows it: as the
+// calculation keeps it (VrkKiteiDec::KeepQuantity), and one kept as 0 or
+// empty as the 1 its price is divided by. What the panel shows passes its
+// own check as typed: it never shows a 0 it would refuse.
+[[nodiscard]] QString shownBaseQuantity(const QString& stored);
 
 // A stored figure of a sheet's side that its calculation reads and that
 // cannot be read or held. Taken as 0 it would price the sheet at 0 without a

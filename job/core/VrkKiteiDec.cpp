@@ -8,6 +8,7 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace VrkKiteiDec {
@@ -198,6 +199,20 @@ QString FormatFixed(double value, int decimals, int width)
     if (!std::isfinite(value))
         return QString();
     return FormatFixed(vb::CStr(value), decimals, width);
+}
+
+void KeepQuantity(QString& quantity)
+{
+    // Most are written with three decimals at the most: they stand as they
+    // are, without the reader, on every row of every recalculation.
+    const qsizetype point = quantity.indexOf(u'.');
+    const bool plain = std::all_of(quantity.cbegin(), quantity.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u' ';
+    });
+    if (plain && (point < 0 || quantity.size() - point <= 4))
+        return;
+    if (const vb::TypedFigure figure = vb::TypedFigure::read(quantity); figure.isNumber())
+        quantity = figure.cut(3);
 }
 
 QString TooLarge(const QString& what)

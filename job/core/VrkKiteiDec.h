@@ -55,6 +55,14 @@ namespace VrkKiteiDec {
 [[nodiscard]] QString FormatFixed(double value, int decimals, int width);
 [[nodiscard]] QString FormatFixed(const QString& value, int decimals, int width);
 
+// A quantity as the design document keeps it. Its boxes and its sheets'
+// rows show a quantity cut to three decimals and store what they show, so a
+// quantity of more decimals (a conditional table's 基準数量, a row computed
+// with 数量丸め off) is priced on those three wherever it is priced: cut to
+// three (FormatFixed). One of three decimals or fewer, and text that is no
+// number, stay as they are.
+void KeepQuantity(QString& quantity);
+
 // The message that refuses a figure Currency cannot hold: what names it
 // ("一位単価「掘削」の金額") and the range follows.
 [[nodiscard]] QString TooLarge(const QString& what);

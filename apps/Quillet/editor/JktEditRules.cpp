@@ -4,6 +4,7 @@
 #include "conditional/core/JKTEditCom.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/TypedFigure.h"
 
 #include <QtMath>
@@ -93,8 +94,8 @@ void ResizeRowConditions(ClsJKT& table)
 double KSuryoValue(const QString& text)
 {
     const vb::TypedFigure figure = vb::TypedFigure::read(text);
-    // Every decimal typed, where Currency would keep four.
-    return figure.isNumber() ? figure.plain().toDouble() : std::numeric_limits<double>::quiet_NaN();
+    return figure.isNumber() ? vb::StoredNumber(figure.cut(3))
+                             : std::numeric_limits<double>::quiet_NaN();
 }
 
 QString KSuryoRefusal(const QString& text)
@@ -102,7 +103,8 @@ QString KSuryoRefusal(const QString& text)
     const vb::TypedFigure figure = vb::TypedFigure::read(text);
     if (!figure.isEmpty() && !figure.isNumber())
         return figure.refusal(QStringLiteral("基準数量"));
-    // The unit price is the total over it; an empty box is a quantity of 0.
+    // The unit price is the total over it as kept; an empty box is a
+    // quantity of 0.
     if (!(KSuryoValue(text) > 0))
         return QStringLiteral("基準数量は０より大きい数を指定してください");
     return {};

@@ -33,13 +33,15 @@ namespace JktEdit {
 void ResizeRowConditions(ClsJKT& table);
 
 // 基準数量 as typed, read by the one reader of typed figures (thousands
-// separators, a sign, full-width digits, an exponent); an empty box, text
-// that is no number and a number past Currency's range read as NaN.
+// separators, a sign, full-width digits, an exponent) and cut to the three
+// decimals a sheet built from the table keeps of it and is priced on
+// (1.0009 is 1, 0.0004 is 0); an empty box, text that is no number and a
+// number past Currency's range read as NaN.
 [[nodiscard]] double KSuryoValue(const QString& text);
 // What 基準数量 says when it is left and at every check: the refusal naming
 // the box for text that is no number, a number past Currency's range, or
-// one not greater than 0 (an empty box among them); empty when it holds a
-// quantity.
+// one not greater than 0 as it is kept (an empty box and 0.0004 among
+// them); empty when it holds a quantity.
 [[nodiscard]] QString KSuryoRefusal(const QString& text);
 
 // A refused check and where the focus goes.

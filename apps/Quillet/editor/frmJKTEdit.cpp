@@ -25,6 +25,7 @@
 #include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/vb/VbString.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -334,7 +337,12 @@ void frmJKTEdit::loadWindow()
     txtKikaku->setText(t.Kikaku);
     txtTekiyo->setText(t.Tekiyo);
     txtTani->setText(t.Tani);
-    kSuryoRaw_ = VrkKiteiDec::FormatNum(t.Ksuryo);
+    // Shown as a typed one is kept: a table stored with more decimals
+    // (1.0009) shows, and is saved, as it is priced (1); one kept as 0
+    // (0.0004) is refused at the save, naming the box, as is one past the
+    // range, shown whole.
+    const double kept = JktEdit::KSuryoValue(vb::CStr(t.Ksuryo));
+    kSuryoRaw_ = VrkKiteiDec::FormatNum(std::isnan(kept) ? t.Ksuryo : kept);
     txtKSuryo->setText(kSuryoRaw_);
     lblJokenTitle->setText(t.KohoJoken()->Title);
     lblJokenSelNo->setText(t.KohoJoken()->SelNo);
@@ -840,7 +848,9 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
             // Left for 閉じる, the box is read by the closing's question.
             kSuryoRaw_ = txtKSuryo->text().trimmed();
             // What is no number stays as typed, so that the user sees what
-            // was refused here and is refused again at the save.
+            // was refused here and is refused again at the save; a figure
+            // shows as it is kept, and the box gives back the figure kept,
+            // as it would be typed, unless it was refused.
             const double value = JktEdit::KSuryoValue(kSuryoRaw_);
             txtKSuryo->setText(std::isnan(value) ? kSuryoRaw_ : VrkKiteiDec::FormatNum(value));
             if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_); !refused.isEmpty()) {
@@ -848,6 +858,8 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
                 MsgBox(refused, vbCritical, windowTitle());
                 refusingKSuryo_ = false;
                 ui::giveKeyboardBack(txtKSuryo);
+            } else {
+                kSuryoRaw_ = vb::CStr(value);
             }
         }
     }

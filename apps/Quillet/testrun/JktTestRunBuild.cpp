@@ -422,7 +422,8 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
     sekou.kikaku = texts.kikaku;
     sekou.Tani = table.Tani;
     // Plain number text: the save stores it as it stands.
-    sekou.amount = text(table.Ksuryo);
+    const double base = JktBuild::BaseQuantity(table.Ksuryo);
+    sekou.amount = text(base);
     sekou.tanka = QStringLiteral("0");
     sekou.total = QStringLiteral("0");
     sekou.Tekiyou = texts.tekiyo;
@@ -491,7 +492,7 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
         return result;
     }
 
-    if (!evaluateFormulas(sekou, float(table.Ksuryo), result.message)) {
+    if (!evaluateFormulas(sekou, float(base), result.message)) {
         result.result = -1;
         result.unten.clear();
         return result;
@@ -521,10 +522,9 @@ Result Build(const ClsJKT& table, const JktBuild::Answers& answers,
         return result;
     }
     sekou.total = text(total);
-    const double unit = table.Ksuryo == 0 ? 0 : total / table.Ksuryo;
     // A base quantity below 1 raises the unit price above the total, past
     // the range where it is tiny: such a price is refused, never shown as 0.
-    const vb::Result<double> rounded = VrkKiteiDec::RoundTsumiage(unit);
+    const vb::Result<double> rounded = VrkKiteiDec::RoundTsumiage(total / base);
     if (!rounded) {
         result.result = -1;
         result.message = JktBuild::LimitCodeText(2);

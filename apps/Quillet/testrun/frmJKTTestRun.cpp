@@ -4,6 +4,7 @@
 #include "base/core/VrkDBIO.h"
 #include "base/ui/CCText.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktBuild.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/JktJokenGrid.h"
 #include "conditional/ui/JktUiKit.h"
@@ -178,7 +179,7 @@ void frmJKTTestRun::dispJoken()
     txtKikaku->setText(table.Kikaku);
     txtTekiyo->setText(table.Tekiyo);
     txtMemo->clear();
-    lblKSuryo->setText(VrkKiteiDec::FormatNum(table.Ksuryo));
+    lblKSuryo->setText(VrkKiteiDec::FormatNum(JktBuild::BaseQuantity(table.Ksuryo)));
     lblTani->setText(table.Tani);
     const auto conditions = table.KohoJoken();
     lblJokenTitle->setText(conditions->Title);

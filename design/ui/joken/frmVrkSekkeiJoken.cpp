@@ -4,6 +4,7 @@
 #include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/MemoBox.h"
+#include "conditional/core/JktBuild.h"
 #include "conditional/core/SuchisikiDlg.h"
 #include "conditional/ui/JktUiKit.h"
 #include "conditional/ui/frmJKTTestRunSave.h"
@@ -162,7 +163,7 @@ void frmVrkSekkeiJoken::dispJoken()
     txtMeisyo->setText(table.meisyo);
     txtKikaku->setText(table.Kikaku);
     txtTekiyo->setText(table.Tekiyo);
-    lblKSuryo->setText(VrkKiteiDec::FormatNum(table.Ksuryo));
+    lblKSuryo->setText(VrkKiteiDec::FormatNum(JktBuild::BaseQuantity(table.Ksuryo)));
     lblTani->setText(table.Tani);
     const auto conditions = table.KohoJoken();
     lblJokenTitle->setText(conditions->Title);

@@ -1218,7 +1218,10 @@ void frmVrkSekkeiMain::DispTanka(Grid& grid, const CVrkTanka& sheet, int side)
     lblGaicyu->setText(VrkSekkeiCom::GaicyuCaption(s.Gaicyu));
     if (VrkDec::gVariantMode == 1)
         cboGyosyaMei->setEditText(s.Gyosyamei);
-    txtKSuryo->setText(fixed3(s.Ksuryo));
+    // A market price and a sheet without rows hide it and keep what they
+    // hold.
+    const bool rows = sheet.sakuseikubun != 4 && sheet.sakuseikubun != 5;
+    txtKSuryo->setText(rows ? sheetfields::shownBaseQuantity(s.Ksuryo) : fixed3(s.Ksuryo));
     lblKTanka->setText(numText(s.Ktanka));
     lblKKingaku->setText(numText(s.Kkingaku));
     txtSuryo->setText(fixed3(s.Suryo));

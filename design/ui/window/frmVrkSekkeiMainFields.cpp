@@ -170,7 +170,9 @@ frmVrkSekkeiMain::Derived frmVrkSekkeiMain::derive(const QLineEdit* box,
 QString frmVrkSekkeiMain::figureRefusal(const QLineEdit* box, const vb::TypedFigure& figure)
 {
     const QString formed = figure.cut(3);
-    if (isSettled(box, formed))
+    // A 基準数量 that keeps as 0 is refused even as shown: what the panel
+    // showed and stores back passes the check a typed figure passes.
+    if (isSettled(box, formed) && !(box == txtKSuryo && formed == u"0"))
         return QString();
     if (box == txtKSuryo) {
         QString zero = sheetfields::baseQuantityRefusal(

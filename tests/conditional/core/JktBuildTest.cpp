@@ -195,17 +195,19 @@ TEST_F(Build, ShippedExcavationTableWithEveryRowKind)
     EXPECT_EQ(plan.variables, (QList<QPair<QString, QString>>{{"dositu", "1"}, {"sekou", "500"}}));
 
     // 障害物あり, 軟岩 and the 0.45 m3 machine: the entries of the second
-    // offered operation and the second condition's formulas.
+    // offered operation and the second condition's formulas, each quantity
+    // kept to the three decimals a sheet shows and is priced on (100/160 ×
+    // 1.25 = 0.78125 is 0.781).
     answers.method = 1;
     answers.lines = {choose(1, 1), choose(3, 1), answer(1, "1.4"), answer(2, "160")};
     ASSERT_EQ(JktBuild::Build(table, answers, source, {}, plan, outcome), 0)
         << outcome.message.toStdString();
     const QStringList second = describe(plan);
     ASSERT_GE(second.size(), 6);
-    EXPECT_EQ(second[0], "2 QA00000040 |0.78125|100/160*1.25||00");
+    EXPECT_EQ(second[0], "2 QA00000040 |0.781|100/160*1.25||00");
     EXPECT_EQ(second[3], "  0 U000000040|78.4|56*1.4||0|0");
     EXPECT_EQ(second[4], "  2 QS00000050|6.1|6.1||4150|25315");
-    EXPECT_EQ(second[7], "1 T000000020 |0.09375|100/160*0.15||");
+    EXPECT_EQ(second[7], "1 T000000020 |0.093|100/160*0.15||");
     // Both operation rows are QA00000040 here: the rated one is named by
     // its number, so that its own amount is taken.
     EXPECT_EQ(second.last(), "3  諸雑費|1||<K>\\4((#1_K+$T000000030_K+$T000000020_K)*0.05)||00");

@@ -200,6 +200,40 @@ TEST_F(SaveDialog, DeclinedConfirmationWritesNothing)
     EXPECT_EQ(bytes(), before);
 }
 
+// A unit price the library's calculation gives otherwise than the test run
+// showed it: the question says what will be written before anything is, and
+// each quantity is written as the library read it, the amount beside it
+// priced on it (0.322 × 3,000 = 966).
+TEST_F(SaveDialog, TheQuestionSaysWhatTheLibraryMakesOfAPriceShownOtherwise)
+{
+    CSekou price;
+    price.Name = "掘削";
+    price.amount = "1";
+    price.tanka = "1,500";
+    price.total = "1,500";
+    CGyo labour = row("T0001");
+    labour.amount = "0.32258064516129";
+    labour.tanka = "3000";
+    labour.total = "967";
+    price.gyo << labour;
+    frmJKTTestRunSave d;
+    d.SetData(price);
+    d.sekouPath = std_;
+    d.show();
+    d.txtCode->setText("C000002");
+    messages_.answer(vbOK);
+    messages_.answer(vbOK);
+    d.cmdSave_Click();
+    ASSERT_EQ(messages_.shown().size(), 2);
+    EXPECT_TRUE(messages_.shown().first().prompt.contains(QStringLiteral(
+        "単価ライブラリの桁数で計算するため、単価は 966 になります（表示の単価 1,500）")))
+        << messages_.shown().first().prompt.toStdString();
+    EXPECT_EQ(stored("SELECT 数量 FROM D_施工単価G WHERE 親コード = 'C000002'"),
+              QStringList({"0.322"}));
+    EXPECT_EQ(stored("SELECT 総額 FROM D_施工単価G WHERE 親コード = 'C000002'"),
+              QStringList({"966"}));
+}
+
 TEST_F(SaveDialog, AutomaticNumberingProposesTheFirstFreeCode)
 {
     auto d = open();

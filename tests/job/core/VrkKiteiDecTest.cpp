@@ -200,6 +200,38 @@ TEST(VrkKiteiDec, Formatting)
     EXPECT_EQ(FormatFixed(-0.25, 1, 10), QStringLiteral("-0.2"));
 }
 
+// A quantity as the design document keeps it: more than three decimals are
+// cut, in whatever form they come; one of three or fewer, and text that is
+// no number, stand as they are, separators and all.
+TEST(VrkKiteiDec, AQuantityIsKeptToTheThreeDecimalsItShows)
+{
+    const struct
+    {
+        const char* quantity;
+        const char* kept;
+    } cases[] = {
+        {"1.0009", "1"},
+        {"0.0004", "0"},
+        {"0.32258064516129", "0.322"},
+        {"1234.56789", "1,234.567"},
+        {"-2.0579", "-2.057"},
+        {"1e-4", "0"},
+        {"1.23456E+1", "12.345"},
+        {"１．００９９", "1.009"},
+        {"1,234.50", "1,234.50"},
+        {"1.000", "1.000"},
+        {"10", "10"},
+        {"", ""},
+        {"abc", "abc"},
+        {"1.2.3456", "1.2.3456"},
+    };
+    for (const auto& c : cases) {
+        QString quantity = QString::fromUtf8(c.quantity);
+        KeepQuantity(quantity);
+        EXPECT_EQ(quantity, QString::fromUtf8(c.kept)) << c.quantity;
+    }
+}
+
 TEST(VrkKiteiDec, ValNumGivesTheNumberAValueDisplaysAs)
 {
     EXPECT_EQ(ValNum(0.1f), 0.1);

@@ -110,6 +110,8 @@ TEST(JktEditRules, ValidationRunsItsChecksInOrder)
          Focus::KSuryo, 0, 0},
         {"quantity -5", "x", "-5", table({}), noCells, "基準数量は０より大きい数を指定してください",
          Focus::KSuryo, 0, 0},
+        {"quantity kept as 0", "x", "0.0004", table({}), noCells,
+         "基準数量は０より大きい数を指定してください", Focus::KSuryo, 0, 0},
         {"quantity empty", "x", "", table({}), noCells,
          "基準数量は０より大きい数を指定してください", Focus::KSuryo, 0, 0},
         {"quantity 0.5", "x", "0.5", table({}), noCells, "", Focus::None, 0, 0},
@@ -140,7 +142,8 @@ TEST(JktEditRules, ValidationRunsItsChecksInOrder)
               QStringLiteral("運転単価は 99 行までしか指定できません"));
 }
 
-// 基準数量 is read as the system reads a typed number, whole or not at all.
+// 基準数量 is read as the system reads a typed number, whole or not at all,
+// and kept to the three decimals a sheet built from the table is priced on.
 TEST(JktEditRules, BaseQuantityIsReadWholeOrNotAtAll)
 {
     const struct
@@ -148,9 +151,11 @@ TEST(JktEditRules, BaseQuantityIsReadWholeOrNotAtAll)
         const char* text;
         double value; // NaN: no number
     } cases[] = {
-        {"1,234.5", 1234.5}, {" 100 ", 100}, {"１２", 12}, {"-5", -5},      {"1-2", NAN},
-        {"", NAN},           {"1.2.3", NAN}, {"12m", NAN}, {"2.5E+2", 250}, {"0.00001", 0.00001},
-        {"1e15", NAN},
+        {"1,234.5", 1234.5}, {" 100 ", 100}, {"１２", 12},
+        {"-5", -5},          {"1-2", NAN},   {"", NAN},
+        {"1.2.3", NAN},      {"12m", NAN},   {"2.5E+2", 250},
+        {"0.00001", 0},      {"1.0009", 1},  {"1.2345", 1.234},
+        {"0.0004", 0},       {"1e15", NAN},  {"１．００９９", 1.009},
     };
     for (const auto& c : cases) {
         const double got = JktEdit::KSuryoValue(QString::fromUtf8(c.text));

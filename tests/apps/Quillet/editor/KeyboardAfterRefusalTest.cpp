@@ -79,4 +79,83 @@ TEST_F(QuilletEditorKeyboard, AMendedBaseQuantityIsStoredAndTheUnitKept)
     EXPECT_EQ(after.Tani, before.Tani);
 }
 
+// 基準数量 is kept as a sheet built from the table keeps it and is priced on
+// it, three decimals cut: 1.0009 shows, and is stored, as 1, where it was
+// stored as typed and priced on every decimal; 0.0004, kept as 0, is refused
+// where the box is left, by Tab or by a click, and at the save, where it was
+// stored, and the mend typed next lands in the box.
+TEST_F(QuilletEditorKeyboard, ABaseQuantityKeptAsZeroIsRefusedAndTheMendIsStoredAsItIsPriced)
+{
+    const QString refusal = QStringLiteral("基準数量は０より大きい数を指定してください");
+    frmJKTEdit window;
+    open(window, 2);
+    formtesting::typeAndLeave(window.txtKSuryo, QStringLiteral("1.0009"));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("1"));
+
+    boxmending::expectTheMendLandsInTheRefusedBox(window.txtKSuryo, messages,
+                                                  QStringLiteral("0.0004"), refusal,
+                                                  QStringLiteral("2.5"), QStringLiteral("2.5"));
+    boxmending::expectTheMendLandsInTheBoxLeftByAClick(
+        window.txtKSuryo, window.txtTani, messages, QStringLiteral("0.0004"), refusal,
+        QStringLiteral("1.0009"), QStringLiteral("1"));
+
+    // Typed and never left: the save reads it, refuses it and nothing is
+    // stored; the mend typed next is what 閉じる → はい stores.
+    window.txtKSuryo->setFocus(Qt::TabFocusReason);
+    window.txtKSuryo->selectAll();
+    QTest::keyClick(window.txtKSuryo, Qt::Key_Delete);
+    formtesting::typeText(window.txtKSuryo, QStringLiteral("0.0004"));
+    const qsizetype shown = messages.count();
+    messages.answer(vbYes);
+    QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+    ModalMessages::settle();
+    ASSERT_EQ(messages.count(), shown + 2);
+    EXPECT_EQ(messages.lastPrompt(), refusal);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_DOUBLE_EQ(stored(2).Ksuryo, 10);
+    EXPECT_TRUE(boxmending::keyboardIn(window.txtKSuryo))
+        << "the keyboard is in " << keyboardHolder().toStdString();
+    formtesting::typeText(QApplication::focusWidget(), QStringLiteral("1.0009"));
+    closeAndSave(window);
+    EXPECT_DOUBLE_EQ(stored(2).Ksuryo, 1);
+}
+
+// A table stored with more decimals, or kept as 0, opens showing what it is
+// priced on: 1.0009 shows as 1 and is saved so with the next change; 0.0004
+// shows as 0 and the save refuses it, naming the box.
+TEST_F(QuilletEditorKeyboard, AStoredBaseQuantityShowsAsItIsKept)
+{
+    const auto storeBase = [this](double base) {
+        ASSERT_TRUE(
+            db_.execute("UPDATE 条件単価表ヘッダ SET 基準数量 = ?1 WHERE 管理番号 = 2", {base})
+                .ok());
+    };
+    storeBase(1.0009);
+    {
+        frmJKTEdit window;
+        open(window, 2);
+        EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("1"));
+        EXPECT_DOUBLE_EQ(window.kSuryo(), 1);
+        formtesting::typeAndLeave(window.txtTekiyo, QStringLiteral("修正"));
+        closeAndSave(window);
+        EXPECT_DOUBLE_EQ(stored(2).Ksuryo, 1);
+    }
+    storeBase(0.0004);
+    frmJKTEdit window;
+    open(window, 2);
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("0"));
+    formtesting::typeAndLeave(window.txtTekiyo, QStringLiteral("修正"));
+    messages.answer(vbYes);
+    QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+    ModalMessages::settle();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("基準数量は０より大きい数を指定してください"));
+    EXPECT_TRUE(boxmending::keyboardIn(window.txtKSuryo))
+        << "the keyboard is in " << keyboardHolder().toStdString();
+    EXPECT_DOUBLE_EQ(stored(2).Ksuryo, 0.0004);
+    messages.answer(vbNo);
+    QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+    ModalMessages::settle();
+}
+
 } // namespace quilletkeyboard

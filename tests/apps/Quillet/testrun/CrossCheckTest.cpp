@@ -263,6 +263,13 @@ struct Prices
     // price and amount.
     QStringList testRunRows;
     QStringList sheetRows;
+    // The 基準数量 and the unit price of the test run and of the sheet, and
+    // the 基準数量 the save wrote.
+    double testRunBase = 0;
+    double testRunPrice = 0;
+    double sheetBase = 0;
+    double sheetPrice = 0;
+    double savedBase = 0;
 };
 
 class PriceCrossCheck : public CrossCheck
@@ -332,7 +339,7 @@ protected:
     // the message it stopped with.
     double sheetPrice(const ClsJKT& table, const Answers& answers,
                       const JktBuild::Corrections& corrections, const QString& name,
-                      QString& message, QStringList* rows = nullptr)
+                      QString& message, QStringList* rows = nullptr, CVrkTankaS* side = nullptr)
     {
         CVrkSekkei doc;
         VrkSekkeiCom::InitSekkeiFol(doc);
@@ -352,6 +359,8 @@ protected:
             return 0;
         if (rows)
             *rows = rowsOf(sheet.Gen);
+        if (side)
+            *side = sheet.Gen;
         return vb::StoredNumber(sheet.Gen.Kkingaku);
     }
 
@@ -373,8 +382,13 @@ protected:
         out.testRunMessage = run.message;
         out.testRun = run.result == 0 ? vb::StoredNumber(run.sekou.total) : 0;
         out.testRunRows = rowsOf(run.sekou);
-        out.sheet =
-            sheetPrice(*table, answers, c.corrections, name, out.sheetMessage, &out.sheetRows);
+        out.testRunBase = vb::StoredNumber(run.sekou.amount);
+        out.testRunPrice = vb::StoredNumber(run.sekou.tanka);
+        CVrkTankaS side;
+        out.sheet = sheetPrice(*table, answers, c.corrections, name, out.sheetMessage,
+                               &out.sheetRows, &side);
+        out.sheetBase = vb::StoredNumber(side.Ksuryo);
+        out.sheetPrice = vb::StoredNumber(side.Ktanka);
         if (run.result != 0 || !out.sheetMessage.isEmpty())
             return out;
         {
@@ -421,6 +435,7 @@ protected:
         EXPECT_TRUE(saved.GetTanka(code));
         saved.setDb(nullptr);
         out.saved = vb::StoredNumber(saved.total);
+        out.savedBase = vb::StoredNumber(saved.amount);
 
         CVrkCalc calc;
         calc.kit = &libraryKit_;
@@ -459,9 +474,10 @@ protected:
 // Every shipped table, with its default answers and changed answers, gives
 // one price in the test run, in the sheet of the condition input, in what
 // 施工単価作成 saves, and in the library's 計算 and 再計算 of it, on the
-// settings both programs start with. Where the main program keeps more
-// quantity decimals than the library shows, the saved price is the sheet's
-// at the library's digits, and the save says what it will be.
+// settings both programs start with. The main program keeps a quantity to
+// the three decimals, cut, that its sheet shows and the library reads, so the
+// saved price is the sheet's own in every case; where the library's digits
+// would still move a price, the save says what it will be.
 TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
 {
     // The decimal basic price has a case of its own below.
@@ -521,7 +537,7 @@ TEST_F(PriceCrossCheck, ShippedTablesPriceAlikeEverywhere)
         EXPECT_EQ(moved, p.savePrompt.contains(u"単価ライブラリの桁数で計算するため"))
             << p.savePrompt.toStdString();
     }
-    EXPECT_TRUE(digitsMoved) << "no case where the library's quantity digits move the price";
+    EXPECT_FALSE(digitsMoved) << "a shipped table the library prices otherwise than the sheet";
 }
 
 // Ordinary data a little off the samples, each case a fault once found on
@@ -590,14 +606,34 @@ TEST_F(PriceCrossCheck, EdgesOfTheDataPriceAlikeOrStopAlike)
         EXPECT_EQ(p.sheet, 60980) << p.testRunRows.join(u'\n').toStdString();
     }
 
-    // A quantity of more than three decimals: the test run and the sheet keep
-    // them; the library prices what it shows, and 計算 and 再計算 give back
-    // what the save wrote.
+    // A quantity of more than three decimals (100/310 man-days with 数量丸め
+    // off): the test run and the sheet keep the three the sheet shows, which
+    // the library reads alike, and 計算 and 再計算 give back what the save
+    // wrote.
     {
         SCOPED_TRACE("quantities of more than three decimals");
         const Prices p = prices({"掘削 310", 1, 0, excavation310}, ++number);
         expectOnePrice(p);
+        EXPECT_EQ(p.saved, p.sheet);
         EXPECT_EQ(p.recalculated, p.saved);
+    }
+
+    // A table's 基準数量 of more decimals than a sheet keeps: the test run,
+    // the sheet (its 基準数量 given as stored) and the saved price are priced
+    // on the figure the sheet keeps, 1; 0.0004 keeps as 0 and divides as 1,
+    // as a sheet's 0 does.
+    for (const double base : {1.0009, 0.0004}) {
+        SCOPED_TRACE(base);
+        const Prices p = prices({"コンクリート打設 基準数量", 2, 0, concrete,
+                                 [base](ClsJKT& t) {
+                                     t.Ksuryo = base;
+                                 }},
+                                ++number);
+        expectOnePrice(p);
+        EXPECT_EQ(p.testRunBase, 1);
+        EXPECT_EQ(p.sheetBase, 1);
+        EXPECT_EQ(p.savedBase, 1);
+        EXPECT_EQ(p.sheetPrice, p.testRunPrice);
     }
 
     // Past the limit, or a stored price or wage share that is no figure it

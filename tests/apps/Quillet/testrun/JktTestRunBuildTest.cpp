@@ -294,10 +294,6 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
          "単価表作成中にエラーが発生しました\r\n\r\nｴﾗｰ番号 = -1" + tail + "S9 行S9"},
         {"grand total", tableOf({row(1, "S4", "1"), row(1, "S4", "1")}),
          "合計金額が制限値を超えました"},
-        // 9,000,000,000 for a base quantity of one millionth: a unit price
-        // past the currency's range, refused rather than shown as 0.
-        {"unit price of a tiny base quantity", tableOf({row(1, "S3", "1")}, 0.000001),
-         "単価が制限値を超えました"},
         {"misc rate", tableOf({row(1, "S2", "1"), row(4, "", "1/0")}),
          "計算式処理中に０除算が発生しました\r\n\r\n諸雑費行に指定された諸雑費率"},
         {"more rows than a sheet holds",
@@ -309,6 +305,15 @@ TEST_F(TestRunBuild, FailuresInTheirOrder)
         EXPECT_NE(result.result, 0) << c.name;
         EXPECT_EQ(result.message, c.message) << c.name;
         EXPECT_TRUE(result.unten.isEmpty()) << c.name;
+    }
+    // 9,000,000,000 for a base quantity of one millionth, which a sheet keeps
+    // as 0 and divides as 1: the unit price is the total, never a price past
+    // the currency's range nor 0.
+    {
+        const Result result = build(tableOf({row(1, "S3", "1")}, 0.000001));
+        EXPECT_EQ(result.result, 0) << result.message.toStdString();
+        EXPECT_EQ(result.sekou.amount, "1");
+        EXPECT_EQ(result.sekou.tanka, result.sekou.total);
     }
 
     // A ratio table that cannot be read stops the build instead of pricing

@@ -19,6 +19,8 @@
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/ui/frmJKTTestRunSave.h"
 #include "conditional/ui/frmVrkSekkeiHosei.h"
+#include "job/core/CVrkKiteiIO.h"
+#include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
@@ -35,10 +37,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 enum { ColName = 1, ColChoice = 4, ColData = 5, ColHyo = 7, ColIndex = 8 };
-enum { DispCode = 2, DispName = 4, DispTanka = 8, DispKingaku = 9, DispTekiyo = 10 };
+enum { DispCode = 2, DispName = 4, DispSuryo = 7, DispTanka = 8, DispKingaku = 9, DispTekiyo = 10 };
 
 template <typename T> T* as(QDialog* d)
 {
@@ -82,6 +86,51 @@ protected:
         for (int i = 0; i < values.size(); ++i)
             setVariable(*dialog, i + 1, values[i]);
         return dialog;
+    }
+
+    // The table editor on stored table kno (修正), shown, with the test run
+    // behind its ﾃｽﾄ実行.
+    std::unique_ptr<frmJKTEdit> openEditor(qint32 kno) const
+    {
+        QuilletEditor::install();
+        QuilletTestRun::install();
+        QuilletWindows::JktEditRequest request;
+        request.mode = 3;
+        request.kno = kno;
+        request.dbName = jkd();
+        request.kohoJoken = std::make_shared<ClsKohoJoken>();
+        auto window = std::make_unique<frmJKTEdit>();
+        EXPECT_EQ(window->open(request), 0);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    // 施工単価作成 answered: the code typed, 保存 → OK; saved says whether
+    // it said so.
+    ModalScript::Step saveAs(const QString& code, bool& saved)
+    {
+        return [this, code, &saved](QDialog* d) {
+            auto* save = as<frmJKTTestRunSave>(d);
+            ASSERT_NE(save, nullptr);
+            save->txtCode->setText(code);
+            messages_.answer(vbOK);
+            save->cmdSave_Click();
+            saved = messages_.lastPrompt() == QStringLiteral("保存しました");
+        };
+    }
+
+    // The construction unit price stored under code in the current Tan.std.
+    static CSekou storedPrice(const QString& code)
+    {
+        CSekou stored;
+        db::Database db;
+        QString description;
+        EXPECT_EQ(VrkDBIO::OpenDB(12, JKTEditCom::CurSekotanFol, {}, db, description), 0);
+        stored.setDb(&db);
+        EXPECT_TRUE(stored.GetTanka(code)) << code.toStdString();
+        stored.setDb(nullptr);
+        return stored;
     }
 
     static int lineOf(const frmJKTTestRun& dialog, int kind, int index)
@@ -397,53 +446,137 @@ TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
             looked = true;
             nested->cmdOK->click();
         })
-        .then([this, &saved](QDialog* d) {
-            auto* save = as<frmJKTTestRunSave>(d);
-            ASSERT_NE(save, nullptr);
-            save->txtCode->setText(QStringLiteral("A000000900"));
-            messages_.answer(vbOK);
-            save->cmdSave_Click();
-            saved = messages_.lastPrompt() == QStringLiteral("保存しました");
-        });
+        .then(saveAs(QStringLiteral("A000000900"), saved));
     EXPECT_TRUE(dialog->cmdTanka_Click());
     EXPECT_TRUE(saved);
 
-    CSekou stored;
-    db::Database db;
-    QString description;
-    ASSERT_EQ(VrkDBIO::OpenDB(12, JKTEditCom::CurSekotanFol, {}, db, description), 0);
-    stored.setDb(&db);
-    ASSERT_TRUE(stored.GetTanka(QStringLiteral("A000000900")));
+    const CSekou stored = storedPrice(QStringLiteral("A000000900"));
     EXPECT_EQ(vb::StoredNumber(stored.total), 71620);
     ASSERT_EQ(stored.gyo.size(), 6);
     EXPECT_TRUE(stored.gyo[0].CODE.startsWith(QStringLiteral("KS")));
     EXPECT_TRUE(stored.gyo[5].siki.contains(stored.gyo[0].CODE));
-    CSekou unten;
-    unten.setDb(&db);
-    EXPECT_TRUE(unten.GetTanka(stored.gyo[3].CODE));
-    stored.setDb(nullptr);
-    unten.setDb(nullptr);
+    (void)storedPrice(stored.gyo[3].CODE);
+}
+
+// A table stored with a 基準数量 of more decimals than a sheet keeps is
+// shown and priced by the test run on the figure the sheet keeps, as the
+// editor shows it: 1.0009 is 1, where the test run showed 1.0009 and priced
+// the 単価 on every decimal, one price here and another in the job.
+// 0.0004, kept as 0, divides as 1, as a sheet of base quantity 0 does,
+// never giving a price of thousands of times the total.
+TEST_F(TestRun, AStoredBaseQuantityIsShownAndPricedAsTheSheetKeepsIt)
+{
+    {
+        auto db = db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = 1.0009 "
+                                               "WHERE 管理番号 = 2"))
+                        .ok());
+    }
+    const auto window = openEditor(2);
+    EXPECT_EQ(window->txtKSuryo->text(), QStringLiteral("1"));
+
+    const auto expectPricedOnOne = [](frmJKTTestRunDisp& disp) {
+        EXPECT_EQ(disp.lblKSuryo->text(), QStringLiteral("1"));
+        EXPECT_FALSE(disp.lblTotal->text().isEmpty());
+        EXPECT_EQ(disp.lblTanka->text(), disp.lblTotal->text());
+    };
+    bool shown = false;
+    ModalScript script;
+    script
+        .then([&](QDialog* d) {
+            auto* run = as<frmJKTTestRun>(d);
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->lblKSuryo->text(), QStringLiteral("1"));
+            setVariable(*run, 2, QStringLiteral("30"));
+            QTest::mouseClick(run->cmdTanka, Qt::LeftButton);
+            QTest::keyClick(d, Qt::Key_Escape);
+        })
+        .then([&](QDialog* d) {
+            auto* disp = as<frmJKTTestRunDisp>(d);
+            ASSERT_NE(disp, nullptr);
+            expectPricedOnOne(*disp);
+            shown = true;
+            disp->cmdOK->click();
+        });
+    window->cmdT[6]->click();
+    EXPECT_TRUE(shown);
+    QuilletWindows::openers().testRun = nullptr;
+
+    // A table the window is given as stored, 0.0004 among them.
+    for (const double stored : {1.0009, 0.0004}) {
+        SCOPED_TRACE(stored);
+        ClsJKT table = shipped(2);
+        table.Ksuryo = stored;
+        auto dialog = open(table, {QStringLiteral("1.2"), QStringLiteral("30")});
+        EXPECT_EQ(dialog->lblKSuryo->text(), QStringLiteral("1"));
+        ModalScript display;
+        display.then([&](QDialog* d) {
+            if (auto* disp = as<frmJKTTestRunDisp>(d)) {
+                expectPricedOnOne(*disp);
+                disp->cmdOK->click();
+            }
+        });
+        EXPECT_TRUE(dialog->cmdTanka_Click()) << messages_.lastPrompt().toStdString();
+    }
+}
+
+// 施工単価作成 writes each row's quantity as the library's calculation reads
+// it and prices the row's amount on: with 数量丸め off the test run keeps
+// (0.4 + 2/7) × 1.2 = 0.822857142857143 man-days, which the library prices
+// as 0.822, and the row was stored with the long quantity beside the amount
+// of the short one, so that its quantity times its price was not its amount.
+TEST_F(TestRun, TheSavedPriceStoresEachQuantityAsItsAmountWasPricedOn)
+{
+    VrkDec::gKit.SketaFlag = false;
+    CVrkKiteiIO::SetFormat();
+    auto dialog = open(shipped(2), {QStringLiteral("1.2"), QStringLiteral("7")});
+    bool saved = false;
+    QStringList shown;
+    ModalScript script;
+    script
+        .then([&](QDialog* d) {
+            auto* disp = as<frmJKTTestRunDisp>(d);
+            ASSERT_NE(disp, nullptr);
+            for (const int col : {DispSuryo, DispTanka, DispKingaku})
+                shown << disp->ss->text(col, 2);
+            disp->cmdSave->click();
+            disp->cmdOK->click();
+        })
+        .then(saveAs(QStringLiteral("A000000901"), saved));
+    EXPECT_TRUE(dialog->cmdTanka_Click());
+    designfixture::setCalculationKit();
+    ASSERT_TRUE(saved) << messages_.lastPrompt().toStdString();
+    // The test run shows the row as it priced it.
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], QStringLiteral("0.822"));
+    EXPECT_EQ(std::floor(0.822 * vb::StoredNumber(shown[1])), vb::StoredNumber(shown[2]));
+
+    const CSekou stored = storedPrice(QStringLiteral("A000000901"));
+    ASSERT_GE(stored.gyo.size(), 4);
+    int labour = 0;
+    for (const CGyo& g : stored.gyo) {
+        SCOPED_TRACE(g.CODE.toStdString() + " " + g.amount.toStdString());
+        const qsizetype point = g.amount.indexOf(u'.');
+        EXPECT_TRUE(point < 0 || g.amount.size() - point - 1 <= 3);
+        if (g.siki.isEmpty()) {
+            EXPECT_EQ(std::floor(vb::StoredNumber(g.amount) * vb::StoredNumber(g.tanka) + 1e-9),
+                      vb::StoredNumber(g.total));
+        }
+        labour += g.CODE == QStringLiteral("T000000020") || g.CODE == QStringLiteral("T000000030");
+    }
+    EXPECT_EQ(labour, 2);
 }
 
 // With the test run installed the editor's ﾃｽﾄ実行 opens it on the table
 // the window shows, after the editor's own checks.
 TEST_F(TestRun, TheEditorsButtonOpensIt)
 {
-    QuilletEditor::install();
-    QuilletTestRun::install();
+    const auto window = openEditor(1);
     ASSERT_TRUE(QuilletWindows::openers().testRun);
-    QuilletWindows::JktEditRequest request;
-    request.mode = 3;
-    request.kno = 1;
-    request.dbName = jkd();
-    request.kohoJoken = std::make_shared<ClsKohoJoken>();
-    frmJKTEdit window;
-    ASSERT_EQ(window.open(request), 0);
-    window.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(window.cmdT[6]->isEnabled());
-    EXPECT_TRUE(window.cmdH[6]->isEnabled());
-    window.txtMeisyo->setText(QStringLiteral("掘削（試行）"));
+    EXPECT_TRUE(window->cmdT[6]->isEnabled());
+    EXPECT_TRUE(window->cmdH[6]->isEnabled());
+    window->txtMeisyo->setText(QStringLiteral("掘削（試行）"));
     bool opened = false;
     ModalScript script;
     script.then([&opened](QDialog* d) {
@@ -453,7 +586,7 @@ TEST_F(TestRun, TheEditorsButtonOpensIt)
         opened = true;
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    window.cmdT[6]->click();
+    window->cmdT[6]->click();
     EXPECT_TRUE(opened);
     QuilletWindows::openers().testRun = nullptr;
 }
@@ -463,18 +596,9 @@ TEST_F(TestRun, TheEditorsButtonOpensIt)
 // moved to.
 TEST_F(TestRun, TheConditionsAndTheirResultWindowOpensCentred)
 {
-    QuilletEditor::install();
-    QuilletTestRun::install();
-    QuilletWindows::JktEditRequest request;
-    request.mode = 3;
-    request.kno = 1;
-    request.dbName = jkd();
-    request.kohoJoken = std::make_shared<ClsKohoJoken>();
-    frmJKTEdit window;
-    ASSERT_EQ(window.open(request), 0);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.move(window.screen()->availableGeometry().topLeft());
+    const auto window = openEditor(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->move(window->screen()->availableGeometry().topLeft());
     int shown = 0;
     ModalScript script;
     script.then([&shown](QDialog* d) {
@@ -495,7 +619,7 @@ TEST_F(TestRun, TheConditionsAndTheirResultWindowOpensCentred)
         result->cmdOK->click();
     });
     script.then([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
-    window.cmdT[6]->click();
+    window->cmdT[6]->click();
     EXPECT_EQ(shown, 2) << messages_.lastPrompt().toStdString();
     QuilletWindows::openers().testRun = nullptr;
 }
