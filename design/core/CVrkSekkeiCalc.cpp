@@ -405,9 +405,11 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& owner)
     return 0;
 }
 
-// The calculation of a construction unit price in place.
-int calcSekou(QString& errmsg, CSekou& result, const QString& baseQuantity)
+// The calculation of a construction unit price in place. The stored 基準数量
+// stays as stored; it is divided by as the library reads it.
+int calcSekou(QString& errmsg, CSekou& result, const QString& storedBase)
 {
+    const QString baseQuantity = sekkeinum::baseQuantity(storedBase);
     if (result.gyo.isEmpty()) {
         result.total = QStringLiteral("0");
         result.tanka = QStringLiteral("0");

@@ -352,6 +352,16 @@ QString rowQuantity(const CGyo& row)
     return quantity;
 }
 
+QString baseQuantity(const QString& stored)
+{
+    // Empty stays empty: it divides as 1 without a figure of its own.
+    if (vb::Trim(stored).isEmpty())
+        return stored;
+    QString quantity = stored;
+    formQuantity(quantity, QString());
+    return quantity;
+}
+
 QString tooLarge(const QString& where, const QString& field)
 {
     return VrkKiteiDec::TooLarge(where + QStringLiteral("の") + field);

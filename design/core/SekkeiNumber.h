@@ -72,6 +72,9 @@ void setFitText(QString& field, double value, int maxBytes);
 void formRowQuantity(CGyo& row);
 // The quantity formRowQuantity makes of the row's.
 [[nodiscard]] QString rowQuantity(const CGyo& row);
+// The 基準数量 of a job construction unit price as the job divides by it:
+// as the library's calculation reads it, like a row's quantity.
+[[nodiscard]] QString baseQuantity(const QString& stored);
 
 // What a total shows in place of an amount that Currency cannot hold: never
 // a total that leaves a value out.

@@ -2,6 +2,8 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiNumber.h"
+#include "pricelib/core/CVrkCalc.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,26 @@ TEST_F(CalcSekouTanTest, RowsAreReadAsTheLibrarysCalculationReadsThem)
                            QStringLiteral("1.00 × 2000 = 2000"), QStringLiteral("0 × 100 = 0"),
                            QStringLiteral("2 × 0 = 0")}));
     EXPECT_EQ(result.total, u"12000");
+}
+
+// A library price's 基準数量 stored with more decimals than the library
+// reads divides as the figure the library reads, so that the job prices the
+// stored price at the library's 単価 (the job divided by 1.0009 and gave
+// 243,900 against the library's 244,200).
+TEST_F(CalcSekouTanTest, TheBaseQuantityIsReadAsTheLibrarysCalculationReadsIt)
+{
+    CSekou source;
+    source.CODE = QStringLiteral("A0001");
+    source.amount = QStringLiteral("1.0009");
+    source.gyo = {jobRow(QString(), QStringLiteral("1"), QStringLiteral("244200"))};
+    CSekou library;
+    CVrkCalc calc;
+    ASSERT_TRUE(calc.Calculation(source, library)) << calc.msg.toStdString();
+    CSekou result;
+    ASSERT_EQ(doc.CalcSekouTan(source, result), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(sekkeinum::num(result.tanka), sekkeinum::num(library.tanka))
+        << result.tanka.toStdString() << " against the library's " << library.tanka.toStdString();
+    EXPECT_EQ(result.amount, u"1.0009") << "the stored figure stays as stored";
 }
 
 // The calculation alone (after a row is deleted or moved in the editor)
