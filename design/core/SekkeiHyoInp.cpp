@@ -2,6 +2,7 @@
 
 #include "design/core/SekkeiNumber.h"
 #include "job/core/VrkKiteiDec.h"
+#include "overhead/core/KeihiCalc.h"
 
 #include <algorithm>
 
@@ -75,6 +76,17 @@ int placeCol(const Table& rows, int row)
     return 1;
 }
 
+// Of a row with two titles, the one that is not in the place the row takes.
+int outOfPlaceCol(const Table& rows, int row)
+{
+    const Row& data = rows[std::size_t(row - 1)];
+    const int place = placeCol(rows, row);
+    int col = 3;
+    while (col == place || !isFilled(data.cell(col)))
+        --col;
+    return col;
+}
+
 } // namespace
 
 const QStringList& reservedTitles()
@@ -107,6 +119,11 @@ int levelOf(const Row& row)
 
 int CheckHyo(const Table& rows)
 {
+    return hyoFault(rows).row;
+}
+
+StructureFault hyoFault(const Table& rows)
+{
     const int n = int(rows.size());
     int kyotuRow = 0;
     for (int r = 1; r <= n; ++r) {
@@ -115,24 +132,27 @@ int CheckHyo(const Table& rows)
             break;
         }
     }
+    const auto fault = [&](int row, int col) {
+        return StructureFault{row, kyotuRow == 0 ? 0 : col};
+    };
     bool level1Seen = false;
     for (int r = 1; r <= n; ++r) {
         const Row& row = rows[std::size_t(r - 1)];
         const int level = levelOf(row);
         if (level < 0)
-            return r;
+            return fault(r, outOfPlaceCol(rows, r));
         if (level == 0) {
             int above = 0;
             for (int u = r - 1; u >= 1 && above == 0; --u)
                 above = levelCol(rows[std::size_t(u - 1)]);
             if (above == 0 || above == 1)
-                return r;
+                return fault(r, placeCol(rows, r));
         } else if (level == 1) {
             if (!row.fixed && (kyotuRow == 0 || r > kyotuRow))
-                return r;
+                return fault(r, 1);
         } else if (level == 2) {
             if (!level1Seen)
-                return r;
+                return fault(r, 2);
         } else {
             int above = 0;
             for (int u = r - 1; u >= 1 && above == 0; --u) {
@@ -143,11 +163,13 @@ int CheckHyo(const Table& rows)
                     above = 2;
             }
             if (above != 2)
-                return r;
+                return fault(r, 3);
         }
         level1Seen = level1Seen || isFilled(row.cell(1));
     }
-    return kyotuRow <= 1 ? 1 : 0;
+    // The document's own 工事区分 belongs above the fixed folders: a row
+    // inserted at the first is where it goes.
+    return kyotuRow <= 1 ? fault(1, 1) : StructureFault{};
 }
 
 int CheckKosei(const Table& rows)
@@ -155,7 +177,7 @@ int CheckKosei(const Table& rows)
     return koseiFault(rows).row;
 }
 
-KoseiFault koseiFault(const Table& rows)
+StructureFault koseiFault(const Table& rows)
 {
     const int n = int(rows.size());
     int firstFixed = 0;
@@ -169,13 +191,8 @@ KoseiFault koseiFault(const Table& rows)
         const int level = levelOf(row);
         if (level == 0)
             return {r, placeCol(rows, r)};
-        if (level < 0) {
-            const int place = placeCol(rows, r);
-            int col = 3;
-            while (col == place || !isFilled(row.cell(col)))
-                --col;
-            return {r, col};
-        }
+        if (level < 0)
+            return {r, outOfPlaceCol(rows, r)};
         if (level == 2 && !level1Seen)
             return {r, 2};
         if (level == 3) {
@@ -339,6 +356,58 @@ Totals CalcGokei(Table& rows, const std::vector<vb::TypedFigure>& amounts)
     totals.tyoku = tyokuHeld ? vb::Result<vb::Currency>(tyoku) : vb::Error::Overflow;
     totals.koji = kojiHeld ? vb::Result<vb::Currency>(koji) : vb::Error::Overflow;
     return totals;
+}
+
+namespace {
+
+// Why a total of the rows, or 工事費 with a tax rate, cannot be held; empty
+// when every one can.
+QString unheldWhy(const Table& rows, const std::vector<vb::TypedFigure>& amounts,
+                  std::optional<qint32> zeiritu)
+{
+    Table totalled = rows;
+    const Totals totals = CalcGokei(totalled, amounts);
+    if (!totals.unheld.isEmpty() || !zeiritu)
+        return totals.unheld;
+    const vb::Currency kakaku = totals.koji.value();
+    if (!(vb::Result<vb::Currency>(kakaku) + VrkKeihi::TaxOf(kakaku, *zeiritu)))
+        return sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("工事費"));
+    return QString();
+}
+
+} // namespace
+
+UnheldAt unheldAt(const Table& rows, const std::vector<vb::TypedFigure>& amounts,
+                  std::optional<qint32> zeiritu)
+{
+    UnheldAt at;
+    at.why = unheldWhy(rows, amounts, zeiritu);
+    std::vector<std::size_t> sheets;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (levelOf(rows[i]) == 0)
+            sheets.push_back(i);
+    }
+    if (at.why.isEmpty() || sheets.empty())
+        return at;
+    // With no sheet row's 金額 every total is 0, with all of them one is
+    // unheld: halving the sheet rows taken, the rest taken as empty, finds
+    // the row between.
+    std::size_t held = 0;
+    std::size_t unheld = sheets.size();
+    std::vector<vb::TypedFigure> taken = amounts;
+    while (unheld - held > 1) {
+        const std::size_t mid = held + (unheld - held) / 2;
+        for (std::size_t k = 0; k < sheets.size(); ++k)
+            taken[sheets[k]] = k < mid ? amounts[sheets[k]] : vb::TypedFigure();
+        if (QString why = unheldWhy(rows, taken, zeiritu); why.isEmpty()) {
+            held = mid;
+        } else {
+            unheld = mid;
+            at.why = std::move(why);
+        }
+    }
+    at.row = int(sheets[unheld - 1]) + 1;
+    return at;
 }
 
 Folders GetHyoFromGrid(const Table& rows, bool henShown)

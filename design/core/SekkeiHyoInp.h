@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The design document as the table-input editor (設計書作成（表入力）) and the
@@ -60,17 +61,23 @@ inline const QString Ippan = QStringLiteral("一般管理費");
 [[nodiscard]] int CheckHyo(const Table& rows);
 // The same for the structure editor's grid, where every row is a folder.
 [[nodiscard]] int CheckKosei(const Table& rows);
-// Where CheckKosei finds the structure grid faulty: its row, and the title
-// column (1 to 3) of the cell to mend in it. An empty row is to be given
-// the title its place asks for, one level below the folder above it; of a
-// row with two titles, the one that is not in that place is to go. Row 0
-// when the grid is sound.
-struct KoseiFault
+// Where a structure check finds its grid faulty: the row it returns, and the
+// title column (1 to 3) of the cell to mend in it. A row without a title (an
+// emptied folder, or in the table-input grid a sheet row with no 工種 or
+// 種別 above it) is to be given the title its place asks for, one level
+// below the folder above it; of a row with two titles, the one that is not in
+// that place is to go; any other row's own title is out of its place. Row 0
+// when the grid is sound; column 0 when no cell can take the mend.
+struct StructureFault
 {
     int row = 0;
     int col = 0;
 };
-[[nodiscard]] KoseiFault koseiFault(const Table& rows);
+[[nodiscard]] StructureFault koseiFault(const Table& rows);
+// CheckHyo's fault. A grid without its 共通仮設費 row has no cell to mend:
+// the fixed folders are never typed, and every 工事区分 is faulty without
+// them.
+[[nodiscard]] StructureFault hyoFault(const Table& rows);
 
 // The grid shows Unheld for an amount that Currency cannot hold or that is
 // no number, and for the totals of a grid whose structure is faulty.
@@ -106,6 +113,19 @@ Totals CalcGokei(Table& rows);
 // only the sheet rows' are used), so that a caller keeping them reads again
 // only the rows that changed.
 Totals CalcGokei(Table& rows, const std::vector<vb::TypedFigure>& amounts);
+
+// Where the totals of a grid that passed CheckHyo cannot be held, and with
+// a tax rate (a whole percent) the job's 工事費 (工事価格 with its tax):
+// a sheet row (1-based) whose 金額 takes one past what it holds where the
+// sheet rows above it did not, and why, naming the total. Row 0 when every
+// total is held.
+struct UnheldAt
+{
+    int row = 0;
+    QString why;
+};
+[[nodiscard]] UnheldAt unheldAt(const Table& rows, const std::vector<vb::TypedFigure>& amounts,
+                                std::optional<qint32> zeiritu);
 
 // One row of 1位の単価ヘッダ as the table-input editor writes it.
 struct Sheet

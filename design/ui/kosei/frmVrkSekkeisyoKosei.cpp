@@ -262,26 +262,13 @@ void frmVrkSekkeisyoKosei::cmdKosyuYogo_Click()
     markChanged();
 }
 
-void frmVrkSekkeisyoKosei::showFault(int col, int row)
-{
-    // The place is named, and the keyboard put in it, so that the title
-    // typed next mends that cell, not the row's 工事区分.
-    MsgBox(QStringLiteral("データに誤りがあります\r\n（%1 行目の%2）")
-               .arg(row)
-               .arg(ss->colHeaderText(col)),
-           vbCritical, windowTitle());
-    // The caret goes to the cell with no question about the one it leaves.
-    const Grid::LoadingGuard quiet(*ss);
-    if (row <= ss->maxRows())
-        ss->setActiveCell(col, row);
-    ss->setFocus();
-}
-
 bool frmVrkSekkeisyoKosei::save()
 {
     const Table rows = table();
-    if (const KoseiFault fault = koseiFault(rows); fault.row != 0) {
-        showFault(fault.col, fault.row);
+    // The place is named, and the keyboard put in it, so that the title
+    // typed next mends that cell, not the row's 工事区分.
+    if (const StructureFault fault = koseiFault(rows); fault.row != 0) {
+        HyoGridCommands::refuseStructure(*ss, fault, windowTitle());
         return false;
     }
     QString description;

@@ -53,8 +53,6 @@ private:
     void lockRow(int row);
     void markChanged();
     [[nodiscard]] bool save();
-    // The structure check's refusal, naming the cell to mend.
-    void showFault(int col, int row);
     void ss_LeaveCell(int col, int row, bool* cancel);
     void cmdAdd_Click();
     void cmdIns_Click();

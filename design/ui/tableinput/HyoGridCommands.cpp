@@ -43,6 +43,40 @@ void insertEmptyRow(Grid& grid, int row)
     grid.setRowHeightPoints(row, 12);
 }
 
+QString namingCell(const QString& message, const Grid& grid, int col, int row)
+{
+    // The place stands under the line that says what is wrong, before any
+    // lines that explain it.
+    const QString place =
+        QStringLiteral("\r\n（%1 行目の%2）").arg(row).arg(grid.colHeaderText(col));
+    const qsizetype end = message.indexOf(QStringLiteral("\r\n"));
+    return end < 0 ? message + place : message.left(end) + place + message.mid(end);
+}
+
+void giveKeyboardToCell(Grid& grid, int col, int row)
+{
+    {
+        const Grid::LoadingGuard quiet(grid);
+        if (row >= 1 && row <= grid.maxRows())
+            grid.setActiveCell(col, row);
+    }
+    grid.setFocus();
+}
+
+void refuseStructure(Grid& grid, const SekkeiHyoInp::StructureFault& fault, const QString& caption)
+{
+    const QString faulty = QStringLiteral("データに誤りがあります");
+    if (fault.col == 0) {
+        // The fixed folders are never typed: no cell of the grid gives them
+        // back.
+        MsgBox(faulty + QStringLiteral("\r\n（共通仮設費の行がありません）"), vbCritical, caption);
+        grid.setFocus();
+        return;
+    }
+    MsgBox(namingCell(faulty, grid, fault.col, fault.row), vbCritical, caption);
+    giveKeyboardToCell(grid, fault.col, fault.row);
+}
+
 void showSaveFailure(const QString& description, const QString& caption)
 {
     MsgBox(QStringLiteral("データ保存に失敗しました\r\n（") + description + u'）', vbCritical,

@@ -5,6 +5,10 @@
 class Grid;
 class QWidget;
 
+namespace SekkeiHyoInp {
+struct StructureFault;
+}
+
 // What the table-input editor and the structure editor do alike: the
 // refusal of the fixed folders' titles, the empty row the row commands add,
 // their questions and messages, and the window placement they keep.
@@ -20,6 +24,16 @@ bool refuseReserved(Grid& grid, int col, int row, const QString& caption, bool* 
 [[nodiscard]] bool askDeleteRow();
 // An empty, unlocked row of height 12 at row.
 void insertEmptyRow(Grid& grid, int row);
+// The message with the cell to mend named after its first line:
+// 「データに誤りがあります」 CR LF 「（2 行目の工種）」.
+[[nodiscard]] QString namingCell(const QString& message, const Grid& grid, int col, int row);
+// After a refusal's message, the caret goes to the cell to mend, with no
+// question about the cell it leaves, and the keyboard with it, so that what
+// is typed next mends that cell.
+void giveKeyboardToCell(Grid& grid, int col, int row);
+// The structure check's refusal of a save, naming the cell to mend and with
+// the keyboard in it; where no cell can take the mend, naming why.
+void refuseStructure(Grid& grid, const SekkeiHyoInp::StructureFault& fault, const QString& caption);
 // 「データ保存に失敗しました」 with the reason.
 void showSaveFailure(const QString& description, const QString& caption);
 

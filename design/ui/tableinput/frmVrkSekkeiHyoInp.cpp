@@ -544,7 +544,7 @@ void frmVrkSekkeiHyoInp::cmdKeisanDisp_Click()
     // or a total past Currency's range. A faulty structure shows as the
     // asterisks alone.
     if (figuresRead(windowTitle()) && !unheld_.isEmpty())
-        MsgBox(unheld_, vbCritical, windowTitle());
+        (void)refuseUnheld(windowTitle(), false);
 }
 
 void frmVrkSekkeiHyoInp::markChanged()
@@ -737,60 +737,83 @@ bool frmVrkSekkeiHyoInp::takeEntries()
     int goCol = col;
     if (leaveRules(col, row, goCol))
         return true;
-    {
-        // Nothing is being left: the cell to mend becomes active as it is.
-        const Grid::LoadingGuard quiet(*ss);
-        ss->setActiveCell(goCol, row);
-    }
-    ss->setFocus();
+    HyoGridCommands::giveKeyboardToCell(*ss, goCol, row);
     return false;
+}
+
+frmVrkSekkeiHyoInp::FigureFault frmVrkSekkeiHyoInp::firstFigureFault(int& row)
+{
+    const Table& rows = rows_->table();
+    for (row = 1; row <= int(rows.size()); ++row) {
+        const Row& data = rows[std::size_t(row - 1)];
+        if (levelOf(data) != 0)
+            continue;
+        const HyoGridRows::Figures& read = rows_->figures(row);
+        for (const bool hidden : {false, true}) {
+            const std::size_t at = hidden ? 3 : 0;
+            FigureFault fault =
+                figureFault(row, data.cell(4), {read[at], read[at + 1], read[at + 2]}, hidden);
+            if (!fault.message.isEmpty())
+                return fault;
+        }
+    }
+    return {};
 }
 
 bool frmVrkSekkeiHyoInp::figuresRead(const QString& title)
 {
-    const Table& rows = rows_->table();
-    for (int r = 1; r <= int(rows.size()); ++r) {
-        const Row& row = rows[std::size_t(r - 1)];
-        if (levelOf(row) != 0)
-            continue;
-        const HyoGridRows::Figures& read = rows_->figures(r);
-        for (const bool hidden : {false, true}) {
-            const std::size_t at = hidden ? 3 : 0;
-            const FigureFault fault =
-                figureFault(r, row.cell(4), {read[at], read[at + 1], read[at + 2]}, hidden);
-            if (fault.message.isEmpty())
-                continue;
-            MsgBox(fault.message, vbCritical, title);
-            {
-                const Grid::LoadingGuard quiet(*ss);
-                ss->setActiveCell(hidden ? kShownFigures[std::size_t(fault.col - 11)] : fault.col,
-                                  r);
-            }
-            ss->setFocus();
+    int row = 0;
+    FigureFault fault = firstFigureFault(row);
+    const auto hidden = [&] {
+        return fault.col >= kHiddenFigures[0];
+    };
+    // A figure of the side not shown is mended where the document shows
+    // both sides: on its own side, named as its cell names it there. A
+    // cell being typed that the switch refuses has been named.
+    if (hidden() && taisyo_ == 1) {
+        if (!optS_Click(1 - side_))
             return false;
-        }
+        fault = firstFigureFault(row);
     }
-    return true;
+    if (fault.message.isEmpty())
+        return true;
+    if (hidden()) {
+        // 当初設計のみ shows no 変更 figure: a mend typed into the row's
+        // cell would change its 当初 figure.
+        MsgBox(fault.message +
+                   QStringLiteral("\r\n（設計対象を当初設計／変更・予算にすると表示されます）"),
+               vbCritical, title);
+        ss->setFocus();
+        return false;
+    }
+    MsgBox(fault.message, vbCritical, title);
+    HyoGridCommands::giveKeyboardToCell(*ss, fault.col, row);
+    return false;
 }
 
 bool frmVrkSekkeiHyoInp::totalsHeld(const QString& title)
 {
     DispKingaku();
-    if (CheckHyo(rows_->table()) != 0) {
-        MsgBox(QStringLiteral("データに誤りがあります"), vbCritical, title);
-        return false;
-    }
-    if (!unheld_.isEmpty()) {
-        MsgBox(unheld_, vbCritical, title);
+    if (const StructureFault fault = hyoFault(rows_->table()); fault.row != 0) {
+        HyoGridCommands::refuseStructure(*ss, fault, title);
         return false;
     }
     // The job's 工事費 adds the tax to 工事価格.
     CVrkKojiTitle price;
-    if (!jobPrice(price)) {
-        MsgBox(sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("工事費")), vbCritical,
-               title);
+    if (unheld_.isEmpty() && jobPrice(price))
+        return true;
+    return !refuseUnheld(title, true);
+}
+
+bool frmVrkSekkeiHyoInp::refuseUnheld(const QString& title, bool withKojihi)
+{
+    const UnheldAt at =
+        unheldAt(rows_->table(), rows_->amounts(),
+                 withKojihi ? std::optional<qint32>(VrkDec::gKit.zeiritu) : std::nullopt);
+    if (at.row == 0)
         return false;
-    }
+    MsgBox(HyoGridCommands::namingCell(at.why, *ss, ColKingaku, at.row), vbCritical, title);
+    HyoGridCommands::giveKeyboardToCell(*ss, ColKingaku, at.row);
     return true;
 }
 
@@ -1105,13 +1128,6 @@ void frmVrkSekkeiHyoInp::mnuSyokiHaba_Click()
 
 // ---------------------------------------------------------------- saving
 
-void frmVrkSekkeiHyoInp::showFault(int row)
-{
-    MsgBox(QStringLiteral("データに誤りがあります"), vbCritical, windowTitle());
-    ss->setActiveCell(1, row);
-    ss->setFocus();
-}
-
 bool frmVrkSekkeiHyoInp::save()
 {
     // What is stored is every cell as shown, the one being edited included,
@@ -1119,8 +1135,8 @@ bool frmVrkSekkeiHyoInp::save()
     if (!takeEntries() || !figuresRead(windowTitle()))
         return false;
     const Table rows = table();
-    if (const int fault = CheckHyo(rows); fault != 0) {
-        showFault(fault);
+    if (const StructureFault fault = hyoFault(rows); fault.row != 0) {
+        HyoGridCommands::refuseStructure(*ss, fault, windowTitle());
         return false;
     }
     // 工事価格 goes into the job's title: a total that cannot be held is no
@@ -1316,7 +1332,7 @@ void frmVrkSekkeiHyoInp::cmdPrt_Click()
         return;
     DispKingaku();
     if (!unheld_.isEmpty()) {
-        MsgBox(unheld_, vbCritical, QStringLiteral("設計書印刷"));
+        (void)refuseUnheld(QStringLiteral("設計書印刷"), false);
         return;
     }
     SekkeiWindows::Call call;

@@ -119,7 +119,6 @@ private:
     void markChanged();
     [[nodiscard]] bool isLevelRow(int row) const;
     [[nodiscard]] bool save();
-    void showFault(int row);
     void WriteKojiKakaku();
 
     void ss_LeaveCell(int col, int row, bool* cancel);
@@ -138,7 +137,8 @@ private:
     [[nodiscard]] bool takeEntries();
     // Reads every figure of every sheet row again, both sides, as it was
     // read where its cell was left; false, naming the first that cannot be
-    // taken under title and making its cell active.
+    // taken under title, with the keyboard in its cell (the side not shown
+    // shown for it first, where the document shows both).
     [[nodiscard]] bool figuresRead(const QString& title);
     // Why a figure of the sheet row cannot be taken (数量, 単価, 金額 of one
     // side: columns 6, 8, 9 or 11, 12, 13), and its column; an empty message
@@ -151,10 +151,18 @@ private:
     [[nodiscard]] FigureFault figureFault(int row, const QString& meisyo,
                                           const std::array<vb::TypedFigure, 3>& figures,
                                           bool hiddenSide) const;
+    // The first figure of the sheet rows, in grid order and the side shown
+    // first, that cannot be taken; its row into row.
+    [[nodiscard]] FigureFault firstFigureFault(int& row);
     // False, with the message shown under title, when the grid's totals
     // cannot be given: a faulty structure, a total that cannot be held, or a
-    // 工事費 (工事価格 with its tax) that cannot.
+    // 工事費 (工事価格 with its tax) that cannot; the keyboard is then in the
+    // cell to mend.
     [[nodiscard]] bool totalsHeld(const QString& title);
+    // Names a total that cannot be held (withKojihi: 工事費 too) and the
+    // 金額 that takes it past what it holds, with the keyboard in that cell;
+    // false when every total is held.
+    [[nodiscard]] bool refuseUnheld(const QString& title, bool withKojihi);
     // 工事価格 of the grid, its tax and 工事費 into the title; false, with
     // the title as it was, when one cannot be held.
     [[nodiscard]] bool jobPrice(CVrkKojiTitle& title) const;

@@ -1,6 +1,7 @@
 #include "design/ui/window/frmVrkSekkeiMain.h"
 
 #include "base/core/FieldBytes.h"
+#include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
@@ -912,12 +913,14 @@ void frmVrkSekkeiMain::nameStoredFault()
                      : fault.field == Field::Ksuryo ? txtKSuryo
                      : fault.field == Field::Tanka  ? txtTanka
                                                     : nullptr;
+    // The message box took the keyboard, and the window, active again, gives
+    // it to the control it picks: it comes back to the figure named, as
+    // after every refusal. No click left a box here.
     if (box) {
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
+        ui::giveKeyboardBack(box, false);
     } else if (fault.row >= 1 && fault.row <= ssT->maxRows()) {
         ssT->setActiveCell(fault.field == Field::RowSuryo ? 6 : 8, fault.row);
-        ssT->setFocus(Qt::OtherFocusReason);
+        ui::giveKeyboardBack(ssT, false);
     }
 }
 

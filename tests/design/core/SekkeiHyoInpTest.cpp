@@ -142,13 +142,110 @@ TEST(SekkeiHyoInpTest, KoseiFaultNamesTheCellToMend)
         {QStringList{}, 1, 1},
     };
     for (const Case& c : cases) {
-        const KoseiFault fault = koseiFault(make(c.rows));
+        const StructureFault fault = koseiFault(make(c.rows));
         EXPECT_EQ(fault.row, c.row) << c.rows.join(u'|').toStdString();
         EXPECT_EQ(fault.col, c.col) << c.rows.join(u'|').toStdString();
     }
     Table rows = make(QStringList{"1:A", "2:B"} + kTail);
     rows[0].cell(4) = QStringLiteral("□ 護岸工 ");
     EXPECT_EQ(koseiFault(rows).col, 1);
+}
+
+// 表入力's refusal names a cell and puts the keyboard in it, where CheckHyo
+// finds the grid faulty; a grid without its 共通仮設費 row has none.
+TEST(SekkeiHyoInpTest, HyoFaultNamesTheCellToMend)
+{
+    struct Case
+    {
+        QStringList rows;
+        int row;
+        int col;
+    };
+    const QList<Case> cases = {
+        {QStringList{"1:A", "2:B", "s:x:1", "3:C", "s:y:2"} + kTail, 0, 0},
+        // A sheet row under a 工事区分 takes a 工種, one above every folder a
+        // 工事区分.
+        {QStringList{"1:A", "s:x:1", "2:B"} + kTail, 2, 2},
+        {QStringList{"1:A", ""} + kTail, 2, 2},
+        {QStringList{"s:x:1", "1:A"} + kTail, 1, 1},
+        // Of two titles, the one out of its place.
+        {QStringList{"1:A", "x"} + kTail, 2, 1},
+        {QStringList{"1:A", "2:B", "x"} + kTail, 3, 2},
+        {QStringList{"x"} + kTail, 1, 2},
+        // A title out of its place.
+        {QStringList{"2:B", "1:A"} + kTail, 1, 2},
+        {QStringList{"1:A", "3:C"} + kTail, 2, 3},
+        {QStringList{"1:A", "2:B"} + kTail + QStringList{"1:Z"}, 6, 1},
+        // 共通仮設費 first: the 工事区分 goes in a row inserted at the first.
+        {kTail, 1, 1},
+        // No 共通仮設費 row: no cell takes the mend.
+        {QStringList{"1:A", "2:B"}, 1, 0},
+        {QStringList{"1:A", "2:B", "s:x:1", "2:C", "3:D"}, 1, 0},
+        {QStringList{}, 1, 0},
+        {QStringList{"1:A", "2:B", "F1:共通仮設費 ", "F1:現場管理費"}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const Table rows = make(c.rows);
+        const StructureFault fault = hyoFault(rows);
+        EXPECT_EQ(fault.row, c.row) << c.rows.join(u'|').toStdString();
+        EXPECT_EQ(fault.col, c.col) << c.rows.join(u'|').toStdString();
+        EXPECT_EQ(CheckHyo(rows), c.row) << c.rows.join(u'|').toStdString();
+    }
+}
+
+// A total that cannot be held is named with the sheet row whose 金額, with
+// the rows above it, takes it past the range, where the mend is typed: a
+// group, 工事価格, and with the tax 工事費; amounts that come back under the
+// range later in the grid do not hide the row that went past it.
+TEST(SekkeiHyoInpTest, UnheldAtNamesTheAmountThatTakesATotalPastTheRange)
+{
+    designfixture::setCalculationKit();
+    const QString max = QStringLiteral("922337203685477");
+    const QString half = QStringLiteral("461168601842739");
+    const QString ninth = QStringLiteral("900000000000000");
+    struct Case
+    {
+        const char* name;
+        QStringList rows;
+        std::optional<qint32> zeiritu;
+        int row;
+        const char* why;
+    };
+    const QList<Case> cases = {
+        {"held", QStringList{"1:A", "2:B", "s:a:1", "s:b:2"} + kTail, 10, 0, ""},
+        {"a group",
+         QStringList{"1:A", "2:B", "s:a:1", "s:b:" + max, "s:c:3"} + kTail,
+         {},
+         4,
+         "工種「B」の金額が大きすぎます"},
+        {"工事価格",
+         QStringList{"1:A", "2:B", "s:a:" + half, "1:C", "2:D", "s:b:1", "s:c:" + half} + kTail,
+         {},
+         7,
+         "設計書の工事価格が大きすぎます"},
+        {"工事費 with the tax", QStringList{"1:A", "2:B", "s:a:1", "s:b:" + ninth, "s:c:1"} + kTail,
+         10, 4, "設計書の工事費が大きすぎます"},
+        {"工事費 without the tax",
+         QStringList{"1:A", "2:B", "s:a:1", "s:b:" + ninth, "s:c:1"} + kTail,
+         {},
+         0,
+         ""},
+        {"past and back",
+         QStringList{"1:A", "2:B", "s:a:" + max, "s:b:1", "s:c:-5"} + kTail,
+         {},
+         4,
+         "工種「B」の金額が大きすぎます"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Table rows = make(c.rows);
+        std::vector<vb::TypedFigure> amounts;
+        for (const Row& row : rows)
+            amounts.push_back(vb::TypedFigure::read(row.cell(ColKingaku)));
+        const UnheldAt at = unheldAt(rows, amounts, c.zeiritu);
+        EXPECT_EQ(at.row, c.row);
+        EXPECT_EQ(at.why.section(u'\r', 0, 0), QString::fromUtf8(c.why)) << at.why.toStdString();
+    }
 }
 
 TEST(SekkeiHyoInpTest, CalcGokeiTotalsEachLevelAndLeavesOverheadOutOfTheDirectCost)

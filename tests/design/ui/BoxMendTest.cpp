@@ -9,7 +9,10 @@
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
+#include "tests/job/core/JobFixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -128,6 +131,73 @@ TEST_F(PanelBoxMendTest, TheWheelOverTheRemarksRefusesOnceAndTurnsNothing)
         w.txtSuryo, w.cboTekiyo, modal, QStringLiteral("abc"),
         QStringLiteral("一位単価「水替」の数量が数値ではありません"), QStringLiteral("58"),
         QStringLiteral("58"));
+}
+
+// A figure stored as nothing the sheet can read is named as the window
+// opens, in the programs' own box, and the keyboard is then in the box that
+// shows it, its text selected, on the side it is shown on: the figure typed
+// next replaces it, leaving the box takes it, and the save stores it.
+TEST_F(PanelBoxMendTest, AStoredFigureNamedAtOpeningTakesTheMendInItsBox)
+{
+    const struct
+    {
+        const char* name;
+        const char* update;
+        const char* named;
+        QLineEdit* frmVrkSekkeiMain::*box;
+        const char* mend;
+        const char* mended;
+        int side;
+    } cases[] = {
+        {"掘削 当初数量", "UPDATE [1位の単価ヘッダ] SET 当初数量 = 'abc' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の数量が数値ではありません", &frmVrkSekkeiMain::txtSuryo, "1300", "1,300",
+         0},
+        {"掘削 当初基準数量",
+         "UPDATE [1位の単価ヘッダ] SET 当初基準数量 = '1O0' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の基準数量が数値ではありません", &frmVrkSekkeiMain::txtKSuryo, "100",
+         "100", 0},
+        {"大型土のう 当初単価",
+         "UPDATE [1位の単価ヘッダ] SET 当初単価 = '6,8OO' WHERE 名称 = '大型土のう'",
+         "一位単価「大型土のう」の単価が数値ではありません", &frmVrkSekkeiMain::txtTanka, "6800",
+         "6,800", 0},
+        {"掘削 変更数量", "UPDATE [1位の単価ヘッダ] SET 変更数量 = 'abc' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の数量が数値ではありません", &frmVrkSekkeiMain::txtSuryo, "1300", "1,300",
+         1},
+        {"掘削 変更基準数量",
+         "UPDATE [1位の単価ヘッダ] SET 変更基準数量 = '1O0' WHERE 名称 = '掘削'",
+         "一位単価「掘削」の基準数量が数値ではありません", &frmVrkSekkeiMain::txtKSuryo, "100",
+         "100", 1},
+        {"大型土のう 変更単価",
+         "UPDATE [1位の単価ヘッダ] SET 変更単価 = '6,8OO' WHERE 名称 = '大型土のう'",
+         "一位単価「大型土のう」の単価が数値ではありません", &frmVrkSekkeiMain::txtTanka, "6800",
+         "6,800", 1},
+    };
+    int jobs = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        copySample(QStringLiteral("jobs%1").arg(++jobs));
+        jobfixture::exec(jobPath(), QString::fromUtf8(c.update));
+        modal.clear();
+        frmVrkSekkeiMain& w = open();
+        ModalMessages::settle();
+        ASSERT_EQ(modal.count(), 1);
+        EXPECT_EQ(modal.lastPrompt(), QString::fromUtf8(c.named));
+        QLineEdit* box = w.*c.box;
+        EXPECT_EQ(w.state().sekkei.Sekkeikubun, c.side);
+        EXPECT_TRUE(boxmending::keyboardIn(box))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+        EXPECT_EQ(box->selectedText(), box->text());
+
+        formtesting::typeText(QApplication::focusWidget(), QString::fromUtf8(c.mend));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ModalMessages::settle();
+        EXPECT_EQ(modal.count(), 1) << modal.lastPrompt().toStdString();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.mended));
+        w.mnuFileSave->trigger();
+        ModalMessages::settle();
+        EXPECT_EQ(modal.lastPrompt(), QStringLiteral("処理が終了しました"));
+        TearDown();
+    }
 }
 
 // 行編集's free row: each of its two figure boxes left with a click on the

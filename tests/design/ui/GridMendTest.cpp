@@ -12,7 +12,10 @@
 #include "tests/job/core/JobFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPoint>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,10 +45,29 @@ protected:
     {
         designfixture::setCalculationKit();
         VrkDec::gKit.zeiritu = 10;
-        folder = state.folders().workDir();
+        ASSERT_NO_FATAL_FAILURE(prepare(state.folders().workDir()));
+    }
+
+    void prepare(const QString& where)
+    {
+        folder = where;
         ASSERT_EQ(copyShippedSampleJob(ProgramFolder, job, folder), QString());
-        jobfixture::exec(folder + u'/' + job + QStringLiteral(".qe5"),
-                         QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 作成区分 = 5"));
+        jobfixture::exec(jobPath(), QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 作成区分 = 5"));
+    }
+
+    [[nodiscard]] QString jobPath() const { return folder + u'/' + job + QStringLiteral(".qe5"); }
+
+    // The job afresh, in a folder of its own with its row in the folder's
+    // job list, where 表入力 stores the job's price.
+    void freshListedJob()
+    {
+        const QString where = state.folders().workDir() + QStringLiteral("/jobs%1").arg(++jobs);
+        ASSERT_TRUE(QDir().mkpath(where));
+        ASSERT_NO_FATAL_FAILURE(prepare(where));
+        ASSERT_EQ(jobfixture::makeList(folder), QString());
+        jobfixture::exec(
+            folder + QStringLiteral("/VrkKoji.lst"),
+            QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('%1', 0)").arg(job));
     }
 
     template <class Window> void show(Window& window)
@@ -58,6 +80,7 @@ protected:
     ModalMessages messages;
     QString folder;
     const QString job = QStringLiteral("sample1");
+    int jobs = 0;
 };
 
 // 掘削's 数量 and 埋戻し's 単価 typed as `abc`, and a new row's 単価 typed
@@ -178,7 +201,7 @@ void enter(Grid& grid, int col, int row, const QString& title)
 }
 
 // 行挿入 at a row, and a title typed into the new row's column.
-void insertTitled(frmVrkSekkeisyoKosei& w, int col, int row, const QString& title)
+template <class Window> void insertTitled(Window& w, int col, int row, const QString& title)
 {
     click(*w.ss, 1, row);
     QTest::mouseClick(w.cmdIns, Qt::LeftButton);
@@ -316,6 +339,275 @@ TEST_F(GridMendTest, TheStructureSaveGivesTheKeyboardToTheCellItNames)
             EXPECT_FALSE(isFilled(reopened.ss->text(1, 2)));
             reopened.close();
         }
+    }
+}
+
+// The ways 表入力 stores its grid: 閉じる, ﾌｧｲﾙ → 閉じる and ﾌｧｲﾙ →
+// ﾃﾞｰﾀ保存 by the keyboard, Esc and the title bar.
+enum class SaveWay { CloseButton, CloseMenu, SaveMenu, Esc, TitleBar };
+const struct
+{
+    const char* name;
+    SaveWay way;
+} SaveWays[] = {{"閉じる", SaveWay::CloseButton},
+                {"ﾌｧｲﾙ → 閉じる", SaveWay::CloseMenu},
+                {"ﾌｧｲﾙ → ﾃﾞｰﾀ保存", SaveWay::SaveMenu},
+                {"Esc", SaveWay::Esc},
+                {"the title bar", SaveWay::TitleBar}};
+
+// Stores the grid the way given, its question answered to save.
+void saveBy(frmVrkSekkeiHyoInp& w, ModalMessages& messages, SaveWay way)
+{
+    messages.answer(way == SaveWay::SaveMenu ? vbOK : vbYes);
+    switch (way) {
+    case SaveWay::CloseButton:
+        QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+        break;
+    case SaveWay::CloseMenu:
+    case SaveWay::SaveMenu: {
+        QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "ﾌｧｲﾙ did not open";
+        QTest::keyClick(menu, way == SaveWay::SaveMenu ? Qt::Key_S : Qt::Key_C);
+        break;
+    }
+    case SaveWay::Esc:
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        break;
+    case SaveWay::TitleBar:
+        w.close();
+        break;
+    }
+    ModalMessages::settle();
+}
+
+// 表入力's save refused, by every way it stores: the message names the row
+// and the column of the cell to mend, the window stays open and the keyboard
+// is in that cell, so that what the user types next mends it and the save
+// then goes through. The structure check named neither and put the keyboard
+// in the row's 工事区分, where a 工種 typed to mend an emptied one made the
+// row a 工事区分; a 工事費 past the range moved no keyboard at all, and the
+// mend went wherever the caret had been. Every kind of faulty row, a 工事費
+// past the range and a 数量 refused as the save takes the cell being typed.
+TEST_F(GridMendTest, TheTableInputSaveGivesTheKeyboardToTheCellItNames)
+{
+    const QString faulty = QStringLiteral("データに誤りがあります\r\n（%1 行目の%2）");
+    const QString kojiKubun = QStringLiteral("工事区分");
+    const QString kosyu = QStringLiteral("工種");
+    const QString syubetu = QStringLiteral("種別");
+    struct Case
+    {
+        const char* name;
+        // Spoils the grid; the row and column of the cell to mend.
+        std::function<void(frmVrkSekkeiHyoInp&, int& row, int& col)> spoil;
+        // The refusal.
+        std::function<QString(int row)> refusal;
+        // Typed where the keyboard is; none: the save is not tried again.
+        const char* mend;
+        // The cell mended as reopened.
+        const char* mended;
+    };
+    const auto structure = [&](const QString& caption) {
+        return [faulty, caption](int row) {
+            return faulty.arg(row).arg(caption);
+        };
+    };
+    const Case cases[] = {
+        {"an emptied 工種",
+         [](frmVrkSekkeiHyoInp& w, int& row, int& col) {
+             row = 2;
+             col = 2;
+             click(*w.ss, col, row);
+             emptyHere();
+             leave(Enter);
+         },
+         structure(kosyu), "河川土工", "河川土工"},
+        {"a row added under the 工事区分",
+         [this](frmVrkSekkeiHyoInp& w, int& row, int& col) {
+             click(*w.ss, 1, 1);
+             messages.answer(vbOK);
+             QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+             ModalMessages::settle();
+             row = 2;
+             col = 2;
+         },
+         structure(kosyu), "付帯工", "付帯工"},
+        {"a row inserted above every folder",
+         [](frmVrkSekkeiHyoInp& w, int& row, int& col) {
+             click(*w.ss, 1, 1);
+             QTest::mouseClick(w.cmdIns, Qt::LeftButton);
+             ModalMessages::settle();
+             row = 1;
+             col = 1;
+         },
+         structure(kojiKubun), "付帯工事", "付帯工事"},
+        {"a 工事区分 below the overhead folders",
+         [this](frmVrkSekkeiHyoInp& w, int& row, int& col) {
+             click(*w.ss, 1, w.ss->maxRows());
+             messages.answer(vbOK);
+             QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+             ModalMessages::settle();
+             row = w.ss->maxRows();
+             col = 1;
+             enter(*w.ss, col, row, QStringLiteral("Z"));
+         },
+         structure(kojiKubun), "", ""},
+        {"a 種別 straight under a 工事区分",
+         [](frmVrkSekkeiHyoInp& w, int& row, int& col) {
+             row = 2;
+             col = 3;
+             insertTitled(w, col, row, QStringLiteral("Y"));
+         },
+         structure(syubetu), nullptr, nullptr},
+        {"a 工種 above every 工事区分",
+         [](frmVrkSekkeiHyoInp& w, int& row, int& col) {
+             row = 1;
+             col = 2;
+             insertTitled(w, col, row, QStringLiteral("W"));
+         },
+         structure(kosyu), nullptr, nullptr},
+        // 工事価格 is held, and its tax takes 工事費 past the range.
+        {"a 工事費 past the range",
+         [](frmVrkSekkeiHyoInp& w, int& row, int& col) {
+             row = findRow(w.table(), 4, QStringLiteral("掘削"));
+             col = ColKingaku;
+             enter(*w.ss, col, row, QStringLiteral("900000000000000"));
+             // The user goes on elsewhere before saving.
+             click(*w.ss, ColTekiyo, row + 2);
+         },
+         [](int row) {
+             return QStringLiteral("設計書の工事費が大きすぎます\r\n（%1 行目の金額）\r\n\r\n"
+                                   "扱える数値は ±922,337,203,685,477.5807 までです")
+                 .arg(row);
+         },
+         "464250", "464,250"},
+        {"a 数量 being typed",
+         [](frmVrkSekkeiHyoInp& w, int& row, int& col) {
+             row = findRow(w.table(), 4, QStringLiteral("掘削"));
+             col = ColSuryo;
+             enter(*w.ss, col, row, QStringLiteral("abc"));
+         },
+         [](int row) {
+             return QStringLiteral("一位単価「掘削」（%1 行目）の数量が数値ではありません")
+                 .arg(row);
+         },
+         "1300", "1,300"},
+    };
+    for (const auto& way : SaveWays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            ASSERT_NO_FATAL_FAILURE(freshListedJob());
+            frmVrkSekkeiHyoInp w(nullptr, {});
+            show(w);
+            Grid& grid = *w.ss;
+            int row = 0;
+            int col = 0;
+            c.spoil(w, row, col);
+            messages.clear();
+            saveBy(w, messages, way.way);
+            ASSERT_EQ(messages.count(), 2);
+            EXPECT_EQ(messages.lastPrompt(), c.refusal(row));
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(w.isSaved());
+            EXPECT_EQ(grid.activeCol(), col);
+            EXPECT_EQ(grid.activeRow(), row);
+            EXPECT_TRUE(keyboardInGrid(grid))
+                << "the keyboard is in " << keyboardHolder().toStdString();
+            if (!c.mend) {
+                messages.answer(vbNo);
+                w.close();
+                continue;
+            }
+            if (*c.mend) {
+                type(QString::fromUtf8(c.mend));
+            } else {
+                emptyHere();
+            }
+            leave(Enter);
+            saveBy(w, messages, way.way);
+            EXPECT_EQ(messages.count(), 3) << messages.lastPrompt().toStdString();
+            EXPECT_TRUE(w.isSaved());
+            EXPECT_EQ(w.isVisible(), way.way == SaveWay::SaveMenu);
+            w.close();
+            frmVrkSekkeiHyoInp reopened(nullptr, {});
+            ASSERT_TRUE(reopened.Open(folder, job));
+            reopened.show();
+            EXPECT_EQ(reopened.ss->text(col, row), QString::fromUtf8(c.mended));
+            reopened.close();
+        }
+    }
+}
+
+// A figure stored as no cell would take it, on the side not shown, is named
+// as the window opens: in a document of both sides that side is shown and
+// the keyboard is in the figure's cell, named as the cell names it there, so
+// that the mend lands in the 変更 figure and the save takes it. The message
+// named the 変更数量 and put the keyboard in the 当初 数量 beside it, where the
+// mend changed the 当初 figure. A document of 当初 only shows no 変更 figure:
+// the message says where it is shown, and there it is mended.
+TEST_F(GridMendTest, AStoredFigureOfTheSideNotShownTakesTheMendOnItsSide)
+{
+    const QString digging = QStringLiteral("掘削");
+    const QString named = QStringLiteral("一位単価「掘削」（%1 行目）の%2が数値ではありません");
+    for (const bool bothSides : {true, false}) {
+        SCOPED_TRACE(bothSides ? "当初／変更" : "当初のみ");
+        ASSERT_NO_FATAL_FAILURE(freshListedJob());
+        jobfixture::exec(jobPath(), QStringLiteral("UPDATE [1位の単価ヘッダ] SET 変更数量 = 'abc' "
+                                                   "WHERE 名称 = '掘削'"));
+        if (!bothSides)
+            jobfixture::exec(jobPath(), QStringLiteral("UPDATE 設計書ヘッダ SET 設計対象 = 0"));
+        messages.clear();
+        frmVrkSekkeiHyoInp w(nullptr, {});
+        show(w);
+        ModalMessages::settle();
+        Grid& grid = *w.ss;
+        const int row = findRow(w.table(), 4, digging);
+        ASSERT_GT(row, 0);
+        ASSERT_EQ(messages.count(), 1);
+        if (!bothSides) {
+            EXPECT_EQ(messages.lastPrompt(),
+                      named.arg(row).arg(QStringLiteral("変更数量")) +
+                          QStringLiteral("\r\n（設計対象を当初設計／変更・予算にすると"
+                                         "表示されます）"));
+            EXPECT_EQ(w.shownSide(), 0);
+            EXPECT_NE(QPoint(grid.activeCol(), grid.activeRow()), QPoint(ColSuryo, row))
+                << "the keyboard is not given to the 当初 数量";
+            // ｵﾌﾟｼｮﾝ → 設計対象 → 当初設計／変更・予算, and 変更・予算 shown.
+            QTest::keyClick(focused(), Qt::Key_O, Qt::AltModifier);
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_H);
+            ASSERT_TRUE(w.optS[1]->isVisible());
+            QTest::mouseClick(w.optS[1], Qt::LeftButton);
+            ModalMessages::settle();
+            ASSERT_EQ(w.shownSide(), 1);
+            saveBy(w, messages, SaveWay::CloseButton);
+            ASSERT_EQ(messages.count(), 3);
+        }
+        EXPECT_EQ(messages.lastPrompt(), named.arg(row).arg(QStringLiteral("数量")));
+        EXPECT_EQ(w.shownSide(), 1);
+        EXPECT_TRUE(w.optS[1]->isChecked());
+        EXPECT_EQ(grid.activeCol(), ColSuryo);
+        EXPECT_EQ(grid.activeRow(), row);
+        EXPECT_TRUE(keyboardInGrid(grid))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+        EXPECT_EQ(grid.text(ColSuryo, row), QStringLiteral("abc"));
+
+        const qsizetype shown = messages.count();
+        type(QStringLiteral("1380"));
+        leave(Enter);
+        saveBy(w, messages, SaveWay::CloseButton);
+        EXPECT_EQ(messages.count(), shown + 1) << messages.lastPrompt().toStdString();
+        EXPECT_TRUE(w.isSaved());
+        EXPECT_FALSE(w.isVisible());
+        frmVrkSekkeiHyoInp reopened(nullptr, {});
+        ASSERT_TRUE(reopened.Open(folder, job));
+        reopened.show();
+        ASSERT_EQ(reopened.shownSide(), 1);
+        EXPECT_EQ(reopened.ss->text(ColSuryo, row), QStringLiteral("1,380"));
+        EXPECT_EQ(reopened.ss->text(11, row), QStringLiteral("1250")) << "当初 as it was";
+        reopened.close();
     }
 }
 

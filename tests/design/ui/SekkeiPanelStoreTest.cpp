@@ -335,6 +335,9 @@ TEST_F(PanelStoreTest, AStoredFigureThatIsNoNumberIsNamedAndNeverStoredAsZero)
             // focus to mend it.
             EXPECT_EQ(w.state().sekkei.Sekkeikubun, c.side);
             EXPECT_TRUE(w.optS[std::size_t(c.side)]->isChecked());
+            // The keyboard comes back from the event loop, before the
+            // user's next key.
+            QApplication::processEvents();
             EXPECT_EQ(w.focusWidget(), box);
             EXPECT_FALSE(vb::TypedFigure::read(box->text()).isNumber())
                 << box->text().toStdString();

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 // What the user types into 表入力's cells is stored as shown or refused with
 // a word naming the cell; no total leaves a sheet out, and every exit asks
@@ -135,6 +136,35 @@ protected:
     {
         messages.answer(vbOK);
         window->mnuHozon->trigger();
+    }
+
+    // The commands that take every figure and total of the grid, each by
+    // its button or menu.
+    struct Use
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    [[nodiscard]] QList<Use> usesOfTheFigures()
+    {
+        frmVrkSekkeiHyoInp& w = *window;
+        const auto click = [](QPushButton* button) {
+            return [button] {
+                QTest::mouseClick(button, Qt::LeftButton);
+            };
+        };
+        return {{"ﾃﾞｰﾀ保存",
+                 [this] {
+                     save();
+                 }},
+                {"再計算", click(w.cmdKeisanDisp)},
+                {"設計書印刷", click(w.cmdPrt)},
+                {"表紙印刷",
+                 [&w] {
+                     w.mnuPrtHyosi->trigger();
+                 }},
+                {"計算", click(w.cmdKeihiKeisan)},
+                {"金額修正", click(w.cmdKinUdt)}};
     }
 
     ProgramState state;
@@ -271,37 +301,7 @@ TEST_F(HyoInpSampleTest, AStoredFigureNoCellTakesIsNamedAtOpeningAndAtEveryUse)
     EXPECT_EQ(grid().activeCol(), ColKingaku);
     EXPECT_EQ(w.lblKojiKin->text(), Unheld);
 
-    const struct
-    {
-        const char* name;
-        std::function<void()> act;
-    } uses[] = {
-        {"ﾃﾞｰﾀ保存",
-         [&] {
-             save();
-         }},
-        {"再計算",
-         [&] {
-             QTest::mouseClick(w.cmdKeisanDisp, Qt::LeftButton);
-         }},
-        {"設計書印刷",
-         [&] {
-             QTest::mouseClick(w.cmdPrt, Qt::LeftButton);
-         }},
-        {"表紙印刷",
-         [&] {
-             w.mnuPrtHyosi->trigger();
-         }},
-        {"計算",
-         [&] {
-             QTest::mouseClick(w.cmdKeihiKeisan, Qt::LeftButton);
-         }},
-        {"金額修正",
-         [&] {
-             QTest::mouseClick(w.cmdKinUdt, Qt::LeftButton);
-         }},
-    };
-    for (const auto& use : uses) {
+    for (const Use& use : usesOfTheFigures()) {
         SCOPED_TRACE(use.name);
         messages.clear();
         use.act();
@@ -322,22 +322,69 @@ TEST_F(HyoInpSampleTest, AStoredFigureNoCellTakesIsNamedAtOpeningAndAtEveryUse)
     EXPECT_EQ(titlePrices(), QStringLiteral("257182780000|25718270000|282901050000"));
 }
 
-// The side not shown is read as well and named with its side; shown, it is
-// mended where it is.
-TEST_F(HyoInpSampleTest, AFigureOfTheSideNotShownIsNamedWithItsSide)
+// ﾃﾞｰﾀ保存, 表紙印刷, 計算 and 金額修正 take the grid's totals: a faulty
+// structure is refused, in the programs' own box, naming the cell to mend,
+// with the keyboard in it, and nothing is stored or opens; the title typed
+// next mends it and 計算 goes on. They named no place, and but for the save
+// left the keyboard where it was.
+TEST_F(HyoInpSampleTest, TheTotalsCommandsGiveTheKeyboardToTheCellTheStructureNames)
+{
+    ModalMessages modal;
+    auto& w = open();
+    const QString kosyu = grid().text(2, 2);
+    ASSERT_FALSE(kosyu.isEmpty());
+    empty(2, 2);
+    ModalMessages::settle();
+    const int elsewhere = rowOf(nama);
+    for (const Use& use : usesOfTheFigures()) {
+        // 再計算 and 設計書印刷 show a faulty structure's totals as asterisks.
+        if (use.name == std::string_view("再計算") || use.name == std::string_view("設計書印刷"))
+            continue;
+        SCOPED_TRACE(use.name);
+        click(ColTekiyo, elsewhere);
+        ModalMessages::settle();
+        modal.clear();
+        const bool asks = use.name == std::string_view("ﾃﾞｰﾀ保存");
+        if (asks)
+            modal.answer(vbOK);
+        use.act();
+        ModalMessages::settle();
+        ASSERT_EQ(modal.count(), asks ? 2 : 1);
+        EXPECT_EQ(modal.lastPrompt(), QStringLiteral("データに誤りがあります\r\n（2 行目の工種）"));
+        EXPECT_EQ(grid().activeCol(), 2);
+        EXPECT_EQ(grid().activeRow(), 2);
+        EXPECT_TRUE(focused() == &grid() || grid().isAncestorOf(focused()))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+    }
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_FALSE(w.isSaved());
+
+    type(kosyu);
+    key(Qt::Key_Tab);
+    ModalMessages::settle();
+    QTest::mouseClick(w.cmdKeihiKeisan, Qt::LeftButton);
+    EXPECT_EQ(modal.count(), 1) << modal.lastPrompt().toStdString();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("経費計算")});
+    EXPECT_EQ(grid().text(2, 2), kosyu);
+}
+
+// The side not shown is read as well: in a document of both sides it is
+// shown to be mended where it is, and named as its cell names it there.
+TEST_F(HyoInpSampleTest, AFigureOfTheSideNotShownIsShownOnItsSide)
 {
     jobfixture::exec(jobPath(), QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 変更数量 = '1.2.3' "
                                                "WHERE 名称 = '生コンクリート'"));
     auto& w = open();
     const int row = rowOf(nama);
-    const QString refusal = named(row, nama, QStringLiteral("変更数量"), "が数値ではありません");
+    const QString refusal = named(row, nama, QStringLiteral("数量"), "が数値ではありません");
     EXPECT_EQ(messages.lastPrompt(), refusal);
+    ASSERT_EQ(w.shownSide(), 1);
     save();
     EXPECT_EQ(messages.lastPrompt(), refusal);
     EXPECT_FALSE(w.isSaved());
 
-    QTest::mouseClick(w.optS[1], Qt::LeftButton);
-    ASSERT_EQ(w.shownSide(), 1);
+    EXPECT_EQ(grid().activeCol(), ColSuryo);
+    EXPECT_EQ(grid().activeRow(), row);
     EXPECT_EQ(grid().text(ColSuryo, row), QStringLiteral("1.2.3"));
     enter(ColSuryo, row, QStringLiteral("13"));
     EXPECT_EQ(grid().text(ColKingaku, row), QStringLiteral("228,800"));

@@ -320,7 +320,10 @@ TEST_F(HyoInpTest, AFaultShowsAsterisksAndStopsTheSave)
     EXPECT_EQ(w.lblKojiKin->text(), QStringLiteral("***************"));
     messages.answer(vbOK);
     w.mnuHozon->trigger();
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("データに誤りがあります"));
+    // 根固工 now stands under a 工事区分: its row is to take a 工種.
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("データに誤りがあります\r\n（5 行目の工種）"));
+    EXPECT_EQ(w.ss->activeRow(), 5);
+    EXPECT_EQ(w.ss->activeCol(), 2);
     EXPECT_FALSE(w.isSaved());
 }
 
