@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -1097,6 +1098,22 @@ void Grid::toggleCheck(int col, int row)
 void Grid::comboSelected(int col, int row)
 {
     emit comboSelectionChanged(col, row);
+}
+
+void Grid::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool wasEditing = isEditing();
+    QTableView::inputMethodEvent(event);
+    // The view opens a closed cell's editor on what an input method commits
+    // but hands the editor nothing of it: a character committed with no
+    // composition before it (a direct full-width mode, ５ by ５) was lost, and
+    // ５０００ went into the cell as 000.
+    if (wasEditing || !m_editor || event->commitString().isEmpty())
+        return;
+    QWidget* editor = m_editor->focusProxy() ? m_editor->focusProxy() : m_editor.data();
+    QInputMethodEvent committed;
+    committed.setCommitString(event->commitString());
+    QCoreApplication::sendEvent(editor, &committed);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

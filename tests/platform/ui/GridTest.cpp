@@ -220,6 +220,43 @@ TEST_F(GridTest, AFigureCellTakesAFigureAnInputMethodCommits)
     }
 }
 
+// An input method in a direct full-width mode commits each character with
+// no composition before it: the first one, which opens the closed cell's
+// editor, is taken like the rest.
+TEST_F(GridTest, AFigureCellTakesEveryCharacterCommittedWithoutComposition)
+{
+    grid->setCellType(GridRange::cell(1, 1), GridCellType::edit(0, GridCellType::Case::Unchanged,
+                                                                GridCellType::Chars::Digits));
+    grid->setCellType(GridRange::cell(1, 2), GridCellType::numeric(2, -10, 100000));
+    grid->setCellType(GridRange::cell(1, 3), GridCellType::edit(0));
+    grid->setCellType(GridRange::cell(1, 4), GridCellType::edit(0, GridCellType::Case::Unchanged,
+                                                                GridCellType::Chars::Digits));
+    // As a typed key, the first character replaces what the cell held.
+    grid->setText(1, 4, u"123"_qs);
+    const struct
+    {
+        int row;
+        QString committed;
+        QString taken;
+    } cases[] = {
+        {1, u"５０００"_qs, u"5000"_qs},
+        {2, u"２５．５"_qs, u"25.50"_qs},
+        {3, u"掘削"_qs, u"掘削"_qs},
+        {4, u"５０００"_qs, u"5000"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        grid->setActiveCell(1, c.row);
+        for (const QChar ch : c.committed) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(focused(), &commit);
+        }
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->text(1, c.row), c.taken);
+    }
+}
+
 TEST_F(GridTest, LockedCellIsNotEditableWhileProtectedAndShowsLockedColours)
 {
     grid->setLockedColors(QColor(255, 255, 192), Qt::blue);
