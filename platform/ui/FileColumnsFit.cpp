@@ -22,7 +22,7 @@ enum Column { Name = 0, Size = 1, Type = 2 };
 
 } // namespace
 
-FileColumnsFit::FileColumnsFit(QTreeView* list) : QObject(list), list_(list)
+FileColumnsFit::FileColumnsFit(QTreeView* list) : QObject(list), list_(list), listObject_(list)
 {
     due_.setSingleShot(true);
     due_.setInterval(0);
@@ -51,6 +51,10 @@ FileColumnsFit::FileColumnsFit(QTreeView* list) : QObject(list), list_(list)
 
 bool FileColumnsFit::eventFilter(QObject* watched, QEvent* event)
 {
+    // Once the list's own destruction has begun it is no longer a tree
+    // view, and nothing of it is to be measured.
+    if (qobject_cast<const QTreeView*>(listObject_) == nullptr)
+        return false;
     if (watched == list_->viewport()) {
         // Only a change of the list's width shares its columns out again: a
         // column the user widens past the list brings a scroll bar under it,

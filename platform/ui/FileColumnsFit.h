@@ -45,6 +45,9 @@ private:
     [[nodiscard]] bool showCutText(const QHelpEvent* help);
 
     QTreeView* list_;
+    // The list as an object, to ask whether it is still a list: while the
+    // list is destroyed, its header and viewport still send events.
+    const QObject* listObject_;
     QTimer due_;
     // What each column asks for to show whole the texts of the rows it has
     // had in view since the folder was shown.
