@@ -544,7 +544,7 @@ void frmVrkSekkeiHyoInp::cmdKeisanDisp_Click()
     // or a total past Currency's range. A faulty structure shows as the
     // asterisks alone.
     if (figuresRead(windowTitle()) && !unheld_.isEmpty())
-        (void)refuseUnheld(windowTitle(), false);
+        refuseUnheld(windowTitle(), false);
 }
 
 void frmVrkSekkeiHyoInp::markChanged()
@@ -802,19 +802,27 @@ bool frmVrkSekkeiHyoInp::totalsHeld(const QString& title)
     CVrkKojiTitle price;
     if (unheld_.isEmpty() && jobPrice(price))
         return true;
-    return !refuseUnheld(title, true);
+    refuseUnheld(title, true);
+    return false;
 }
 
-bool frmVrkSekkeiHyoInp::refuseUnheld(const QString& title, bool withKojihi)
+void frmVrkSekkeiHyoInp::refuseUnheld(const QString& title, bool withKojihi)
 {
     const UnheldAt at =
         unheldAt(rows_->table(), rows_->amounts(),
                  withKojihi ? std::optional<qint32>(VrkDec::gKit.zeiritu) : std::nullopt);
-    if (at.row == 0)
-        return false;
+    if (at.row == 0) {
+        // No 金額 found to take it: the total is named all the same, never
+        // passed over in silence.
+        QString why = at.why.isEmpty() ? unheld_ : at.why;
+        if (why.isEmpty())
+            why = sekkeinum::tooLarge(QStringLiteral("設計書"), QStringLiteral("工事費"));
+        MsgBox(why, vbCritical, title);
+        ss->setFocus();
+        return;
+    }
     MsgBox(HyoGridCommands::namingCell(at.why, *ss, ColKingaku, at.row), vbCritical, title);
     HyoGridCommands::giveKeyboardToCell(*ss, ColKingaku, at.row);
-    return true;
 }
 
 bool frmVrkSekkeiHyoInp::readyToUse(const QString& title)
@@ -1332,7 +1340,7 @@ void frmVrkSekkeiHyoInp::cmdPrt_Click()
         return;
     DispKingaku();
     if (!unheld_.isEmpty()) {
-        (void)refuseUnheld(QStringLiteral("設計書印刷"), false);
+        refuseUnheld(QStringLiteral("設計書印刷"), false);
         return;
     }
     SekkeiWindows::Call call;

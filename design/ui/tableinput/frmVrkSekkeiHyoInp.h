@@ -161,8 +161,8 @@ private:
     [[nodiscard]] bool totalsHeld(const QString& title);
     // Names a total that cannot be held (withKojihi: 工事費 too) and the
     // 金額 that takes it past what it holds, with the keyboard in that cell;
-    // false when every total is held.
-    [[nodiscard]] bool refuseUnheld(const QString& title, bool withKojihi);
+    // where no 金額 is found to take it, the total alone.
+    void refuseUnheld(const QString& title, bool withKojihi);
     // 工事価格 of the grid, its tax and 工事費 into the title; false, with
     // the title as it was, when one cannot be held.
     [[nodiscard]] bool jobPrice(CVrkKojiTitle& title) const;
