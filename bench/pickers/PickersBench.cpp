@@ -154,7 +154,8 @@ const QString& tenThousandFiles()
     static QTemporaryDir folder;
     static const QString path = [] {
         for (int i = 0; i < 10'000; ++i) {
-            QFile file(folder.filePath(QStringLiteral("設計書_%1.xlsx").arg(i, 5, 10, u'0')));
+            QFile file(
+                folder.filePath(QStringLiteral("設計書_%1.xlsx").arg(i, 5, 10, QChar(u'0'))));
             if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(i % 7) * 300'007 + i))
                 qFatal("cannot make the folder of files");
         }
