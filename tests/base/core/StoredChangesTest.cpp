@@ -1,0 +1,43 @@
+#include "base/core/StoredChanges.h"
+
+#include "ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+TEST(StoredChanges, NamesEachHolderOnceWithItsFiguresAndCountsTheRest)
+{
+    const QList<StoredChange> changes = {
+        {"A000000020 基礎コンクリート", "単価", "23,610", "24,880"},
+        {"A000000020 基礎コンクリート", "合計金額", "236,190", "248,839"},
+        {"B000000001 舗装", "単価", "1,000", "1,100"},
+        {"C000000001 側溝", "単価", "10", "11"},
+        {"C000000001 側溝", "合計金額", "100", "110"},
+    };
+    const QString text = storedchanges::prompt(changes, 2);
+    EXPECT_EQ(text.count(QStringLiteral("A000000020 基礎コンクリート")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("\n　単価　23,610 → 24,880\n　合計金額　236,190 → 248,839")));
+    EXPECT_TRUE(text.contains(QStringLiteral("B000000001 舗装\n　単価　1,000 → 1,100")));
+    EXPECT_FALSE(text.contains(QStringLiteral("側溝")));
+    EXPECT_FALSE(text.contains(QStringLiteral("110")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ほか 1 件")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("このまま保存しますか？")));
+}
+
+TEST(StoredChanges, AsksOnlyWhereAFigureChangesAndTakesTheAnswer)
+{
+    ScriptedMessages messages;
+    EXPECT_TRUE(storedchanges::confirm({}, QStringLiteral("保存")));
+    EXPECT_EQ(messages.count(), 0);
+
+    const QList<StoredChange> one = {{"A000000020", "単価", "23,610", "24,880"}};
+    messages.answer(vbNo);
+    EXPECT_FALSE(storedchanges::confirm(one, QStringLiteral("保存")));
+    messages.answer(vbYes);
+    EXPECT_TRUE(storedchanges::confirm(one, QStringLiteral("保存")));
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("保存"));
+    EXPECT_EQ(messages.shown().last().buttons, msg::Buttons::YesNo);
+    EXPECT_EQ(messages.shown().last().icon, msg::Icon::Question);
+    // Nobody answering stores as before.
+    EXPECT_TRUE(storedchanges::confirm(one, QStringLiteral("保存")));
+}
