@@ -11,9 +11,14 @@ double StoredNumber(QStringView text)
     return CheckedStoredNumber(text).valueOr(0);
 }
 
+bool IsBlankFigure(QStringView text)
+{
+    return text.trimmed().isEmpty();
+}
+
 Result<double> CheckedStoredNumber(QStringView text)
 {
-    if (text.trimmed().isEmpty())
+    if (IsBlankFigure(text))
         return 0.0;
     // CDbl reads the whole text by the locale's rules, separators included,
     // and refuses a text with anything after the number.
@@ -27,7 +32,7 @@ Result<double> CheckedStoredNumber(QStringView text)
 
 Result<Currency> CheckedStoredPrice(QStringView text)
 {
-    if (text.trimmed().isEmpty())
+    if (IsBlankFigure(text))
         return Currency();
     // Read by the same rules as CheckedStoredNumber, but from the decimal
     // digits straight to Currency, never through a double.

@@ -15,6 +15,13 @@ namespace vb {
 // no number read as 0.
 [[nodiscard]] double StoredNumber(QStringView text);
 
+// Whether a stored figure is empty: nothing, or blanks of any kind (ASCII
+// blanks, tabs, full-width blanks, line ends), which an outside edit or
+// another program may leave where the system writes nothing. Every reader of
+// a stored figure asks this one rule, not Trim, which removes ASCII blanks
+// only.
+[[nodiscard]] bool IsBlankFigure(QStringView text);
+
 // The same for a reader that prices the figure: empty text is still 0 (the
 // system writes nothing for no figure), but text that is no number ("abc",
 // "24400円") is a type mismatch and a figure too large for a double an

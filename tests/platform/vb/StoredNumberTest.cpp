@@ -48,9 +48,17 @@ TEST(StoredNumber, CheckedReaderRefusesWhatIsNoNumberButNotEmpty)
         {"24400円", vb::Error::TypeMismatch, 0},
         {"12abc", vb::Error::TypeMismatch, 0},
         {"1e400", vb::Error::Overflow, 0},
+        {"\t", vb::Error::None, 0},
+        {"\xe3\x80\x80", vb::Error::None, 0}, // a full-width blank
+        {" \t\xe3\x80\x80\r\n", vb::Error::None, 0},
+        {".", vb::Error::TypeMismatch, 0},
+        {"\xef\xbc\x8e", vb::Error::TypeMismatch, 0}, // a full-width point
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        EXPECT_EQ(vb::IsBlankFigure(QString::fromUtf8(c.text)),
+                  c.error == vb::Error::None && c.value == 0)
+            << "every kind of blank, and only blanks, is an empty figure";
         const vb::Result<double> read = vb::CheckedStoredNumber(QString::fromUtf8(c.text));
         EXPECT_EQ(read.error(), c.error);
         EXPECT_EQ(read.valueOr(0), c.value);
