@@ -163,6 +163,36 @@ QString formedQuantity(const QString& text, const CVrkKitei& kit)
     return kept ? kit.FormatS(vb::CStr(kept.value())) : text;
 }
 
+// A unit price written with more decimals than the unit-price input pattern
+// keeps (単価桁), or in an exponent form: the calculation prices the row on
+// the figure that pattern reads, so that 33741.429 with no price decimals is
+// priced as 33,741 and 30700.5 as 30,701.
+bool priceBeyondKeptDigits(QStringView text, const CVrkKitei& kit)
+{
+    qsizetype decimals = 0;
+    bool afterPoint = false;
+    for (const QChar c : text) {
+        if (c == u'e' || c == u'E')
+            return true;
+        if (c == u'.')
+            afterPoint = true;
+        else if (afterPoint && c.isDigit())
+            ++decimals;
+    }
+    return decimals > std::clamp(kit.tketa, qint32(0), qint32(4));
+}
+
+// A stored unit price as the calculation prices a row on it, written out
+// plain; the text itself where it reads so already, or where it is no figure
+// (the calculation names that).
+QString formedPrice(const QString& text, const CVrkKitei& kit)
+{
+    if (!priceBeyondKeptDigits(text, kit))
+        return text;
+    const Read kept = readAs(text, kit.FmtTInp);
+    return kept ? vb::CStr(kept.value()) : text;
+}
+
 Read times(Currency a, Currency b)
 {
     return Read(a) * b;
@@ -197,11 +227,12 @@ bool commentRow(const CGyo& row)
     return commentKubun(row.Kubun);
 }
 
-// Nothing but blanks, as Trim would leave it empty; the rows of every price
-// of a bulk recalculation are asked, and no trimmed text is made for it.
+// An empty figure: nothing, or blanks of any kind. A tab or a full-width
+// blank left by an outside edit is as empty as one ASCII blank; read as a
+// figure it would price the row at 0.
 bool blank(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+    return vb::IsBlankFigure(text);
 }
 
 // A row whose figures are none of the price's until the calculation: a
@@ -382,6 +413,10 @@ vb::Result<QString> CVrkCalc::quantityKept(const QString& quantity, const CVrkKi
 
 QString CVrkCalc::quantityShown(const QString& stored, const CVrkKitei& kit)
 {
+    // FormatS makes "." empty, the quantity a row is priced on as 1.00:
+    // what the calculation refuses shows as it stands.
+    if (!blank(stored) && !vb::CheckedStoredPrice(stored))
+        return stored;
     return kit.FormatS(formedQuantity(stored, kit));
 }
 
@@ -395,10 +430,23 @@ void CVrkCalc::formRowQuantity(QString& quantity, const QString& kubun, const CV
     }
 }
 
-void CVrkCalc::formRowQuantities(CSekou& price, const CVrkKitei& kit)
+void CVrkCalc::formRowPrice(QString& price, const QString& kubun, const CVrkKitei& kit)
 {
-    for (CGyo& row : price.gyo)
+    if (!commentKubun(kubun))
+        price = formedPrice(price, kit);
+}
+
+void CVrkCalc::formRowFigures(CSekou& price, const CVrkKitei& kit)
+{
+    for (CGyo& row : price.gyo) {
         formRowQuantity(row.amount, row.Kubun, kit);
+        formRowPrice(row.tanka, row.Kubun, kit);
+    }
+}
+
+QString CVrkCalc::rowPriceShown(const QString& stored, const CVrkKitei& kit)
+{
+    return priceShown(formedPrice(stored, kit), kit);
 }
 
 QString CVrkCalc::priceShown(const QString& stored, const CVrkKitei& kit)
@@ -519,6 +567,7 @@ bool CVrkCalc::calculate(CSekou& ResultData)
     for (qsizetype r = 0; r < ResultData.gyo.size(); ++r) {
         CGyo& row = ResultData.gyo[r];
         CVrkCalc::formRowQuantity(row.amount, row.Kubun, k);
+        CVrkCalc::formRowPrice(row.tanka, row.Kubun, k);
         if (const FigureFault fault = applyRowAmount(row, k); fault && !holdsNoFigure(row))
             return refuseFigure(ResultData, r, fault);
     }
@@ -843,7 +892,7 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                 row.InitHimoku();
                 row.Himokus[0].Gaku = k.FormatK(vb::CStr(item));
             } else if (vb::Trim(row.Kubun) != QLatin1String("00") &&
-                       (!q.isZero() || !row.tanka.isEmpty())) {
+                       (!q.isZero() || !blank(row.tanka))) {
                 Currency p;
                 if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p))
                     return false;

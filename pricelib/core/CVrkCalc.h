@@ -92,12 +92,23 @@ public:
     // becomes the figure it reads, written as the editors write a quantity.
     // A text that is no figure stays, for the calculation to name.
     static void formRowQuantity(QString& quantity, const QString& kubun, const CVrkKitei& kit);
-    // formRowQuantity of every row of the price.
-    static void formRowQuantities(CSekou& price, const CVrkKitei& kit);
+    // The unit price of a row of classification kubun as every calculation
+    // prices the row on it, in place of the one stored, so that a row shows
+    // the 単価 its amount is worked out from: one stored with more decimals
+    // than the unit-price input pattern keeps (33741.429 with no price
+    // decimals), or in an exponent form, becomes the figure that pattern
+    // reads (33741), written out plain. A text that is no figure stays, for
+    // the calculation to name; a comment row's is left alone.
+    static void formRowPrice(QString& price, const QString& kubun, const CVrkKitei& kit);
+    // formRowQuantity and formRowPrice of every row of the price.
+    static void formRowFigures(CSekou& price, const CVrkKitei& kit);
     // A stored unit price as the lists and labels show it: FormatK when it is
     // whole, FormatS when it has decimals, never cut to four figures a second
     // time; 0 and text that is no number as they stand.
     [[nodiscard]] static QString priceShown(const QString& stored, const CVrkKitei& kit);
+    // A row's stored unit price as the lists show it: priceShown of the
+    // figure formRowPrice makes of it.
+    [[nodiscard]] static QString rowPriceShown(const QString& stored, const CVrkKitei& kit);
     // A row's amount as the calculation works it out from the quantity and
     // the unit price the row holds: the unit price read through its input
     // pattern, the product cut to whole units.

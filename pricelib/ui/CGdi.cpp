@@ -52,9 +52,11 @@ QString CGdi::displayText(const ExploreController& controller, int col, const QS
     if (!controller.kit || (!price && !quantity))
         return value;
     // A quantity as the price was worked out on it, a price as the editor
-    // shows it.
+    // shows it: a row's 単価 as its amount is priced on it.
     if (quantity)
         return CVrkCalc::quantityShown(value, *controller.kit);
+    if (controller.ListKind == 3 && col == 8)
+        return CVrkCalc::rowPriceShown(value, *controller.kit);
     return CVrkCalc::priceShown(value, *controller.kit);
 }
 

@@ -56,6 +56,14 @@ bool shownAsStored(const QString& stored)
     return !value || value.value() == 0;
 }
 
+QString writtenOut(const QString& stored)
+{
+    if (!stored.contains(u'e') && !stored.contains(u'E'))
+        return stored;
+    const vb::Result<vb::Currency> value = vb::CheckedStoredPrice(stored);
+    return value ? vb::CStr(value.value()) : stored;
+}
+
 UnitPriceInput unitPriceInput(const QString& shown)
 {
     UnitPriceInput out;

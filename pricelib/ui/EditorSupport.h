@@ -27,6 +27,11 @@ namespace Melwick::editor {
 // which formatted would show, and be written back, as 0.
 [[nodiscard]] bool shownAsStored(const QString& stored);
 
+// A stored figure in an exponent form ("3.07e4") written out as its digits
+// ("30700"); any other text as it stands. The number formats cut such a text
+// as if its exponent were decimals ("3.07e"), which reads as no number.
+[[nodiscard]] QString writtenOut(const QString& stored);
+
 // A typed unit price as the boxes keep it when they are left, and read again
 // at OK.
 struct UnitPriceInput

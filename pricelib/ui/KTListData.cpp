@@ -6,6 +6,21 @@
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/TanRecordSupport.h"
 
+namespace {
+
+// A stored price in an exponent form ("3.07e4") in the form the window keeps
+// a price in ("30,700"): shown as stored, the figure the user reads is not
+// the one the price holds.
+QString formedPrice(const QString& code, const QString& stored)
+{
+    if (!stored.contains(u'e') && !stored.contains(u'E'))
+        return stored;
+    const KTListData::Price price = KTListData::readPrice(code, stored);
+    return price.refusal.isEmpty() ? price.text : stored;
+}
+
+} // namespace
+
 void KTListData::Load(db::Database& db0)
 {
     errors.clear();
@@ -26,7 +41,7 @@ void KTListData::Load(db::Database& db0)
                 break;
             }
             rows.push_back({record.CODE, record.Kubun, record.Name, record.kikaku, record.Tani,
-                            record.tanka, record.Tekiyou, QString()});
+                            formedPrice(record.CODE, record.tanka), record.Tekiyou, QString()});
         }
         if (!failed && !record.rs.error().ok()) {
             record.msg = record.rs.error().text;

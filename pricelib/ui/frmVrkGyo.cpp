@@ -275,7 +275,7 @@ void frmVrkGyo::formLoad()
         txtKikaku->setText(gyou.kikaku);
         txtSaibetu->setText(gyou.saibetu);
         cboTani->setEditText(gyou.Tani);
-        showUnitPrice(gyou.tanka);
+        showUnitPrice(gyou.tanka, gyou.Kubun);
         // The quantity the row is priced on, where it is stored with more
         // decimals than the calculation reads.
         txtAmount->setText(CVrkCalc::quantityShown(gyou.amount, kit ? *kit : CVrkKitei()));
@@ -310,10 +310,13 @@ void frmVrkGyo::formLoad()
     first->setFocus();
 }
 
-void frmVrkGyo::showUnitPrice(const QString& tanka)
+void frmVrkGyo::showUnitPrice(const QString& stored, const QString& kubun)
 {
     const CVrkKitei fallback;
     const CVrkKitei& k = kit ? *kit : fallback;
+    // The 単価 the row's amount is priced on, as its calculation forms it.
+    QString tanka = stored;
+    CVrkCalc::formRowPrice(tanka, kubun, k);
     if (tanka.contains(u'.')) {
         txtTanka->setText(k.FormatS(tanka));
         editor::setLocked(txtTanka, true);
@@ -459,7 +462,7 @@ bool frmVrkGyo::leaveQuantity()
     // An empty quantity stays empty, so that OK asks for one. A figure shows
     // as the calculation reads it, so that the row is priced on the quantity
     // it shows.
-    if (!vb::Trim(txtAmount->text()).isEmpty())
+    if (!vb::TypedFigure::read(txtAmount->text()).isEmpty())
         editor::showFigure(txtAmount, quantityShown(editor::plainNumber(txtAmount->text())));
     computeTotal();
     followTotal();
@@ -567,7 +570,7 @@ void frmVrkGyo::cmdCodeRef_Click()
         if (editor::shownAsStored(kiso->tanka))
             txtTanka->setText(kiso->tanka);
         else
-            showUnitPrice(kiso->tanka);
+            showUnitPrice(kiso->tanka, kiso->Kubun);
         cboTekiyou->setEditText(kiso->Tekiyou);
         lblAmountKj->clear();
         computeTotal();
@@ -721,7 +724,8 @@ void frmVrkGyo::cmdOK_Click()
         return refuse(txtName, QStringLiteral("名称を入力して下さい"));
     if (txtTanka->text().isEmpty())
         return refuse(txtTanka, QStringLiteral("単価を入力して下さい"));
-    if (txtAmount->text().isEmpty())
+    // Blanks of any kind are no quantity: stored, they would read as 1.00.
+    if (vb::TypedFigure::read(txtAmount->text()).isEmpty())
         return refuse(txtAmount, QStringLiteral("数量を入力して下さい"));
     const CGyo row = rowFromBoxes();
     gyou.CODE = row.CODE;

@@ -93,7 +93,7 @@ private:
 
     [[nodiscard]] bool editable() const { return EditMode == 1 || EditFlag != 0; }
     void lockFreeInput(bool locked);
-    void showUnitPrice(const QString& tanka);
+    void showUnitPrice(const QString& stored, const QString& kubun);
     void computeTotal();
     void followTotal();
     [[nodiscard]] bool leaveUnitPrice();

@@ -3,6 +3,7 @@
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbFormat.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ vb::Result<vb::Currency> amountOf(const CHimoku& item)
 {
     QString text = item.Gaku;
     text.remove(u',');
-    if (text.trimmed().isEmpty())
+    if (vb::IsBlankFigure(text))
         return vb::Currency();
     return vb::Currency::fromString(text);
 }

@@ -224,13 +224,15 @@ void frmVrkKisotan::DispData(CKisotan& data)
     txtName->setText(data.Name);
     txtKikaku->setText(data.kikaku);
     cboTani->setEditText(data.Tani);
-    if (editor::shownAsStored(data.tanka)) {
-        txtTanka->setText(data.tanka);
-    } else if (data.tanka.contains(u'.')) {
-        txtTanka->setText(k.FormatS(data.tanka));
+    // The figure stored, whatever form it was written in.
+    const QString tanka = editor::writtenOut(data.tanka);
+    if (editor::shownAsStored(tanka)) {
+        txtTanka->setText(tanka);
+    } else if (tanka.contains(u'.')) {
+        txtTanka->setText(k.FormatS(tanka));
         editor::setLocked(txtTanka, true);
     } else {
-        txtTanka->setText(k.FormatT(data.tanka));
+        txtTanka->setText(k.FormatT(tanka));
     }
     cboTekiyou->setEditText(data.Tekiyou);
     txtMemo->setText(data.memo);

@@ -1,5 +1,6 @@
 #include "pricelib/ui/frmVrkSekou.h"
 
+#include "base/core/StoredChanges.h"
 #include "base/ui/BoxLeaving.h"
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CVrkCalc.h"
@@ -77,6 +79,13 @@ QString pictureOf(const QString& code)
     default:
         return QStringLiteral("Space");
     }
+}
+
+// A figure as the question before a store names it; an empty one is named
+// so, or the question would show nothing beside its arrow.
+QString figureNamed(const QString& shown)
+{
+    return vb::IsBlankFigure(shown) ? QStringLiteral("（空欄）") : shown;
 }
 
 // The widths, in character units, a column starts with where the settings
@@ -318,7 +327,7 @@ void frmVrkSekou::formLoad()
 
     if (!dat.db())
         dat.setDb(db);
-    CVrkCalc::formRowQuantities(dat, kitRef());
+    CVrkCalc::formRowFigures(dat, kitRef());
     DispData(dat);
     if (EditMode == 1)
         generateCode(false);
@@ -364,14 +373,9 @@ void frmVrkSekou::DispData(CSekou& data)
     txtSaibetu->setText(data.saibetu);
     if (FukusyaFlag == -1)
         data.JkSFlag = false;
-    txtAmount->setText(CVrkCalc::quantityShown(data.amount, k));
-    lblTotal->setText(k.FormatK(data.total));
-    // The unit price as it is stored and listed: it was cut to four figures
-    // where it was worked out, and cut again it would show another figure.
-    if (vb::Trim(data.amount).isEmpty() || editor::numberOf(data.amount) == 0)
-        lblTanka->clear();
-    else
-        lblTanka->setText(CVrkCalc::priceShown(data.tanka, k));
+    txtAmount->setText(baseQuantityText(data));
+    lblTotal->setText(totalText(data));
+    lblTanka->setText(unitPriceText(data));
     const vb::Result<QString> base =
         CVrkCalc::quantityKept(editor::plainNumber(txtAmount->text()), k);
     unitPriceBase_ = base ? base.value() : QString();
@@ -388,25 +392,80 @@ void frmVrkSekou::DispData(CSekou& data)
 
 void frmVrkSekou::DispGyo(int row, const CGyo& gyo)
 {
-    const CVrkKitei& k = kitRef();
     grdGyo->setText(1, row, pictureOf(gyo.CODE));
     grdGyo->setText(2, row, gyo.CODE);
     grdGyo->setText(3, row, gyo.Kubun);
     grdGyo->setText(4, row, gyo.Name);
     grdGyo->setText(5, row, gyo.kikaku);
     grdGyo->setText(6, row, gyo.Tani);
-    grdGyo->setText(7, row, CVrkCalc::quantityShown(gyo.amount, k));
-    QString tanka;
-    if (editor::shownAsStored(gyo.tanka))
-        tanka = gyo.tanka;
-    else if (gyo.tanka.contains(u'.'))
-        tanka = k.FormatS(gyo.tanka);
-    else
-        tanka = k.FormatT(gyo.tanka);
-    grdGyo->setText(8, row, tanka);
-    grdGyo->setText(9, row, k.FormatK(gyo.total));
+    grdGyo->setText(7, row, rowQuantityText(gyo));
+    grdGyo->setText(8, row, rowPriceText(gyo));
+    grdGyo->setText(9, row, rowAmountText(gyo));
     grdGyo->setText(10, row, gyo.Tekiyou);
     grdGyo->setText(11, row, gyo.siki);
+}
+
+QString frmVrkSekou::baseQuantityText(const CSekou& data) const
+{
+    return CVrkCalc::quantityShown(data.amount, kitRef());
+}
+
+QString frmVrkSekou::unitPriceText(const CSekou& data) const
+{
+    // The unit price as it is stored and listed: it was cut to four figures
+    // where it was worked out, and cut again it would show another figure.
+    if (vb::IsBlankFigure(data.amount) || editor::numberOf(data.amount) == 0)
+        return QString();
+    return CVrkCalc::priceShown(data.tanka, kitRef());
+}
+
+QString frmVrkSekou::totalText(const CSekou& data) const
+{
+    return kitRef().FormatK(data.total);
+}
+
+QString frmVrkSekou::rowQuantityText(const CGyo& gyo) const
+{
+    return CVrkCalc::quantityShown(gyo.amount, kitRef());
+}
+
+QString frmVrkSekou::rowPriceText(const CGyo& gyo) const
+{
+    const CVrkKitei& k = kitRef();
+    if (editor::shownAsStored(gyo.tanka))
+        return gyo.tanka;
+    if (gyo.tanka.contains(u'.'))
+        return k.FormatS(gyo.tanka);
+    return k.FormatT(gyo.tanka);
+}
+
+QString frmVrkSekou::rowAmountText(const CGyo& gyo) const
+{
+    return kitRef().FormatK(gyo.total);
+}
+
+QList<StoredChange> frmVrkSekou::changesShown(const CSekou& result) const
+{
+    QList<StoredChange> changes;
+    const QString what = txtCode->text() + u' ' + txtName->text();
+    auto compare = [&](const QString& field, const QString& shown, const QString& stored) {
+        if (shown != stored)
+            changes.append({what, field, figureNamed(shown), figureNamed(stored)});
+    };
+    compare(QStringLiteral("基準数量"), txtAmount->text(), baseQuantityText(result));
+    compare(QStringLiteral("単価"), lblTanka->text(), unitPriceText(result));
+    compare(QStringLiteral("合計金額"), lblTotal->text(), totalText(result));
+    // The calculation keeps the rows and their order; a row only the grid
+    // holds, or only the result, is none of its figures.
+    const int rows = std::min(grdGyo->maxRows(), int(result.gyo.size()));
+    for (int r = 1; r <= rows; ++r) {
+        const CGyo& gyo = result.gyo.at(r - 1);
+        const QString row = QStringLiteral("行No.%1の").arg(r);
+        compare(row + QStringLiteral("数量"), grdGyo->text(7, r), rowQuantityText(gyo));
+        compare(row + QStringLiteral("単価"), grdGyo->text(8, r), rowPriceText(gyo));
+        compare(row + QStringLiteral("金額"), grdGyo->text(9, r), rowAmountText(gyo));
+    }
+    return changes;
 }
 
 void frmVrkSekou::GetData(CSekou& target, bool NotGRead) const
@@ -472,34 +531,45 @@ bool frmVrkSekou::headerFigureLeft(QLineEdit* box)
     } else if (refusal.isEmpty()) {
         formed = figure.rounded(15);
     }
-    if (!refusal.isEmpty()) {
+    auto refuse = [&](const QString& message) {
         refusing_ = true;
-        MsgBox(refusal, vbCritical, QStringLiteral("入力データ"));
+        MsgBox(message, vbCritical, QStringLiteral("入力データ"));
         box->setFocus();
         ui::giveKeyboardBack(box);
         refusing_ = false;
         return false;
-    }
+    };
+    if (!refusal.isEmpty())
+        return refuse(refusal);
     if (formed != box->text()) {
         editor::showFigure(box, formed);
         markChanged();
     }
-    if (base)
-        unitPriceFollows();
+    if (base) {
+        if (const QString unitRefused = unitPriceFollows(); !unitRefused.isEmpty())
+            return refuse(unitRefused);
+    }
     return true;
 }
 
-void frmVrkSekou::unitPriceFollows()
+QString frmVrkSekou::unitPriceFollows()
 {
     // 単価 is the total divided by the base quantity beside it, as the
     // calculation works it out; a price without rows keeps its own until
     // 計算, which calculates none.
     const QString base = txtAmount->text();
     if (base == unitPriceBase_ || dat.gyo.isEmpty())
-        return;
+        return {};
     const vb::Result<QString> unit = CVrkCalc::unitPriceOf(lblTotal->text(), base, kitRef());
+    // A small base quantity under a large total gives a unit price past the
+    // range: refused as the figure typed past it is, where the label emptied
+    // and the calculation named it only later. A total shown that cannot be
+    // read is the calculation's to name.
+    if (!unit && vb::CheckedStoredPrice(lblTotal->text()))
+        return vb::TooLargeMessage(QStringLiteral("単価"));
     lblTanka->setText(unit ? unit.value() : QString());
     unitPriceBase_ = base;
+    return {};
 }
 
 bool frmVrkSekou::headerFiguresHold()
@@ -511,7 +581,15 @@ bool frmVrkSekou::cmdKeisan_Click()
 {
     if (!headerFiguresHold())
         return false;
-    const int row = grdGyo->activeRow();
+    CSekou result;
+    if (!calculated(result))
+        return false;
+    adopt(std::move(result));
+    return true;
+}
+
+bool frmVrkSekou::calculated(CSekou& result) const
+{
     // The working copy keeps what the window does not show (generation,
     // usage flag), so that the explorer writes it back unchanged.
     CSekou working = dat;
@@ -519,7 +597,6 @@ bool frmVrkSekou::cmdKeisan_Click()
     GetData(working);
     CVrkCalc calc;
     calc.kit = kit;
-    CSekou result;
     if (!calc.Calculation(working, result)) {
         MsgBox(calc.msg, vbCritical, QStringLiteral("計算"));
         return false;
@@ -527,13 +604,18 @@ bool frmVrkSekou::cmdKeisan_Click()
     result.KanriNo = working.KanriNo;
     result.JkSFlag = working.JkSFlag;
     result.Attrib = working.Attrib;
+    return true;
+}
+
+void frmVrkSekou::adopt(CSekou&& result)
+{
+    const int row = grdGyo->activeRow();
     db::Database* database = dat.db();
     DispData(result);
     dat = std::move(result);
     dat.setDb(database);
     if (row >= 1 && row <= dat.gyo.size())
         grdGyo->setActiveCell(1, row);
-    return true;
 }
 
 void frmVrkSekou::cmdSaiKeisan_Click()
@@ -855,8 +937,15 @@ void frmVrkSekou::cmdOK_Click()
     if (!headerFiguresHold())
         return;
     GetData(dat, true);
-    if (!cmdKeisan_Click())
+    CSekou result;
+    if (!calculated(result))
         return;
+    // The window shows the figures as stored until 計算: OK would store
+    // others, where the rows no longer give them, without a word. Asked
+    // before anything is taken; いいえ leaves the window as it was.
+    if (!storedchanges::confirm(changesShown(result), windowTitle()))
+        return;
+    adopt(std::move(result));
     editor::saveHistory(*cboTani, Tani);
     editor::saveHistory(*cboTekiyou, h_tekiyou);
     RtStatus = 1;

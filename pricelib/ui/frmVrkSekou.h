@@ -4,6 +4,7 @@
 #include "pricelib/core/CSekou.h"
 #include "pricelib/core/CSeqFile.h"
 
+#include <QList>
 #include <QString>
 
 class CGyo;
@@ -16,6 +17,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct StoredChange;
 
 namespace db {
 class Database;
@@ -127,9 +129,26 @@ private:
     // refusal.
     [[nodiscard]] bool headerFigureLeft(QLineEdit* box);
     [[nodiscard]] bool headerFiguresHold();
-    // 単価 worked out again on the 基準数量 taken, when it is another.
-    void unitPriceFollows();
+    // 単価 worked out again on the 基準数量 taken, when it is another; the
+    // refusal of a 単価 that cannot be held, the label left as it was.
+    [[nodiscard]] QString unitPriceFollows();
     [[nodiscard]] QString closeQuestion() const;
+    // The calculation of the price as the window holds it, without showing
+    // it; false after the engine's message.
+    [[nodiscard]] bool calculated(CSekou& result) const;
+    // A calculated price shown and taken as the one edited.
+    void adopt(CSekou&& result);
+    // What the window shows of a price's figures, as DispData and DispGyo
+    // show them.
+    [[nodiscard]] QString baseQuantityText(const CSekou& data) const;
+    [[nodiscard]] QString unitPriceText(const CSekou& data) const;
+    [[nodiscard]] QString totalText(const CSekou& data) const;
+    [[nodiscard]] QString rowQuantityText(const CGyo& gyo) const;
+    [[nodiscard]] QString rowPriceText(const CGyo& gyo) const;
+    [[nodiscard]] QString rowAmountText(const CGyo& gyo) const;
+    // The figures the window shows that it would show otherwise with result
+    // (the calculation of what it holds), each as shown and as it would be.
+    [[nodiscard]] QList<StoredChange> changesShown(const CSekou& result) const;
 
     // A refusal's message is up: the focus leaving for it is no leaving.
     bool refusing_ = false;

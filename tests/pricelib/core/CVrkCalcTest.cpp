@@ -76,9 +76,10 @@ TEST_F(CVrkCalcTest, RowAmountsTotalsAndUnitPrice)
     EXPECT_EQ(result.gyo[2].total, QStringLiteral("0"));
     EXPECT_TRUE(result.gyo[3].amount.isEmpty());
     EXPECT_TRUE(result.gyo[3].total.isEmpty());
-    // 1234.5 reads as 1235 with whole unit prices, yet is shown as typed.
+    // 1234.5 reads as 1235 with whole unit prices, and the row shows the
+    // price it is priced on.
     EXPECT_EQ(result.gyo[4].total, QStringLiteral("3,705"));
-    EXPECT_EQ(result.gyo[4].tanka, QStringLiteral("1234.5"));
+    EXPECT_EQ(result.gyo[4].tanka, QStringLiteral("1,235"));
     EXPECT_EQ(result.total, QStringLiteral("11,207"));
     EXPECT_EQ(result.tanka, QStringLiteral("1,120"));
     EXPECT_EQ(org.gyo[0].total, QStringLiteral("1"));
@@ -292,6 +293,57 @@ TEST_F(CVrkCalcTest, AQuantityIsPricedAsItIsShown)
         CSekou again;
         ASSERT_TRUE(calc.Calculation(result, again));
         EXPECT_EQ(again.total, result.total);
+    }
+}
+
+// A row's 単価 shows as the row is priced on it. One stored with more
+// decimals than 単価桁 keeps, or in an exponent form, is the figure the
+// calculation reads, for 計算 and for what reads a stored price (the
+// window, the list of a price's rows, the prints): 33741.429 showed beside
+// 3 × 33,741 = 101,223, and 30700.5 beside 1,000 × 30,701 = 30,701,000.
+// With 単価桁 3 the decimals are the price's own; a comment row's price,
+// which the calculation clears, is left alone.
+TEST_F(CVrkCalcTest, ARowPriceIsShownAsTheRowIsPricedOnIt)
+{
+    const struct
+    {
+        qint32 tketa;
+        const char* stored;
+        const char* quantity;
+        const char* formed;
+        const char* calculated;
+        const char* total;
+        const char* listed;
+    } cases[] = {
+        {0, "33741.429", "3", "33741", "33,741", "101,223", "33,741"},
+        {0, "30700.5", "1,000", "30701", "30,701", "30,701,000", "30,701"},
+        {0, "30,700.5", "1,000", "30701", "30,701", "30,701,000", "30,701"},
+        {0, "3.07e4", "2", "30700", "30,700", "61,400", "30,700"},
+        {0, "30,700", "2", "30,700", "30,700", "61,400", "30,700"},
+        {3, "33741.429", "3", "33741.429", "33741.429", "101,224", "33741.429"},
+        {3, "1.2345", "1,000", "1.235", "1.235", "1,235", "1.235"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CVrkKitei kit;
+        kit.tketa = c.tketa;
+        kit.deriveFormats();
+        calc.kit = &kit;
+        const QString stored = QString::fromLatin1(c.stored);
+        QString formed = stored;
+        CVrkCalc::formRowPrice(formed, {}, kit);
+        EXPECT_EQ(formed, QString::fromLatin1(c.formed));
+        QString comment = stored;
+        CVrkCalc::formRowPrice(comment, QStringLiteral("00"), kit);
+        EXPECT_EQ(comment, stored);
+        EXPECT_EQ(CVrkCalc::rowPriceShown(stored, kit), QString::fromLatin1(c.listed));
+        const CSekou org =
+            sekou(QStringLiteral("1"), {row(QStringLiteral("T1"), QString::fromLatin1(c.quantity),
+                                            stored, QStringLiteral("1"))});
+        CSekou result;
+        ASSERT_TRUE(calc.Calculation(org, result)) << calc.msg.toStdString();
+        EXPECT_EQ(result.gyo[0].tanka, QString::fromLatin1(c.calculated));
+        EXPECT_EQ(result.gyo[0].total, QString::fromLatin1(c.total));
     }
 }
 

@@ -489,6 +489,71 @@ TEST_F(RecalcTest, EveryCalculationPricesAStoredRowQuantityAlike)
     }
 }
 
+// A row 数量 of any blank is empty, as one ASCII blank is: a tab, a
+// full-width blank or a line end left by an outside edit read as a figure of
+// 0 and priced A000000020's row 2 at nothing (21,720 / 217,218), where the
+// 1.00 it becomes gives 24,880 / 248,839. A "." or "．" is no figure: named
+// as "abc" is by 計算 and by 再計算 of the price and of a price that holds
+// it, and nothing is stored.
+TEST_F(RecalcTest, AnyBlankRowQuantityIsEmptyAndADotIsNamed)
+{
+    basic(QStringLiteral("U1"), QStringLiteral("17,600"), QStringLiteral("01"));
+    basic(QStringLiteral("T1"), QStringLiteral("24,400"), QStringLiteral("02"));
+    basic(QStringLiteral("T2"), QStringLiteral("30,700"), QStringLiteral("02"));
+    const struct
+    {
+        const char* name;
+        QString quantity;
+        bool read;
+    } cases[] = {
+        {"ASCII blank", QStringLiteral(" "), true},
+        {"tab", QStringLiteral("\t"), true},
+        {"full-width blank", QStringLiteral("　"), true},
+        {"line end", QStringLiteral("\r\n"), true},
+        {"blanks of each kind", QStringLiteral(" \t　 "), true},
+        {"dot", QStringLiteral("."), false},
+        {"full-width dot", QStringLiteral("．"), false},
+        {"no figure", QStringLiteral("abc"), false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 計算 of the price, 再計算 of it and 再計算 of a price that holds it.
+        for (const int path : {0, 1, 2}) {
+            SCOPED_TRACE(path);
+            ++n;
+            const QString direct = QStringLiteral("A%1").arg(n);
+            const QString nesting = QStringLiteral("B%1").arg(n);
+            const QString& quantity = c.quantity;
+            ASSERT_TRUE(std
+                            .executeScript(UnitPriceFixture::concretePriceSql(
+                                direct, QStringLiteral("T2"), quantity, QStringLiteral("30,700")))
+                            .ok());
+            construction(nesting, QStringLiteral("1"),
+                         {row(direct, QStringLiteral("1"), QStringLiteral("1"))});
+            CSekou result;
+            const bool done = path == 0 ? calc.Calculation(stored(direct), result)
+                                        : recalc(path == 1 ? direct : nesting, result);
+            const CSekou price = path == 0 ? result : stored(direct);
+            if (c.read) {
+                ASSERT_TRUE(done) << calc.msg.toStdString();
+                EXPECT_EQ(price.tanka + QStringLiteral(" / ") + price.total,
+                          QStringLiteral("24,880 / 248,839"));
+                EXPECT_EQ(price.gyo.value(1).amount, QStringLiteral("1.00"));
+                continue;
+            }
+            EXPECT_FALSE(done);
+            EXPECT_EQ(calc.msg,
+                      QStringLiteral("施工単価データ（Tan.std）の明細の数量が数値ではありません"
+                                     "\r\n\r\n単価コード = ") +
+                          direct + QStringLiteral("\r\n\r\n行番号 = 2"));
+            EXPECT_EQ(stored(direct).total, QStringLiteral("236,190"));
+            EXPECT_EQ(stored(direct).gyo.value(1).amount, quantity);
+        }
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(RecalcTest, FailedWriteIsReported)
 {
     CSekou notStored;

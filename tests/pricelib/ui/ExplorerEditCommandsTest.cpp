@@ -12,6 +12,7 @@
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/Interface.h"
 #include "pricelib/ui/CGdi.h"
+#include "pricelib/ui/LibraryEditors.h"
 #include "pricelib/ui/frmImportKB.h"
 #include "pricelib/ui/frmKTList.h"
 #include "pricelib/ui/frmVrkExplore.h"
@@ -889,4 +890,171 @@ TEST_F(EditCommandsTest, TheUnitPriceLabelShowsTheUnitPriceAsStoredAndListed)
     EXPECT_EQ(listed, "33,741.429");
     EXPECT_EQ(labels, QStringList({"33,741.429", "33,741.429", "33,741.429"}));
     EXPECT_EQ(printed, "33,741.429");
+}
+
+// ﾌﾟﾛﾊﾟﾃｨｰ(施工単価) shows a price as stored until 計算. Where its rows no
+// longer give the stored figures (row 2's 数量 emptied, or stored as 1.00
+// beside the 18,420 of 0.6 人 an earlier version left, or a 単価 of 20,000
+// set outside), OK stored the figures the rows give and said nothing: 24,880
+// / 248,839 where 23,610 / 236,190 was shown. OK now names the price and
+// every figure as shown and as it will be stored, before anything is
+// stored: いいえ leaves the window as it was and stores nothing, はい stores
+// what was named, for the price opened by 修正 and for a copy.
+TEST_F(EditCommandsTest, OkNamesEveryStoredFigureItWouldReplaceAndStoresOnlyOnYes)
+{
+    const QStringList rowsGiven = {"　単価　23,610 → 24,880", "　合計金額　236,190 → 248,839",
+                                   "　行No.2の金額　18,420 → 30,700",
+                                   "　行No.4の単価　1,650 → 2,019",
+                                   "　行No.4の金額　1,650 → 2,019"};
+    const struct
+    {
+        const char* name;
+        const char* labour;
+        const char* header;
+        QStringList lines;
+        const char* stored;
+    } cases[] = {
+        {"row 2's 数量 emptied", "", "23,610", rowsGiven, "24,880 / 248,839"},
+        {"row 2's 数量 1.00 beside 18,420", "1.00", "23,610", rowsGiven, "24,880 / 248,839"},
+        {"a 単価 set outside", "0.6", "20,000", {"　単価　20,000 → 23,610"}, "23,610 / 236,190"},
+    };
+    (void)Melwick::setCodeEntryDialog([](QWidget*, Melwick::CodeEntryCall& call) {
+        call.RtStatus = 1;
+        call.code = QStringLiteral("A4");
+    });
+    frmVrkExplore::setSekouEditor({});
+    const QString header = "SELECT 単価 || ' / ' || 総額 FROM D_施工単価H WHERE 単価管理番号=0 "
+                           "AND コード=";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            db::Database database = ExplorerFixture::open(fixture.std_());
+            ASSERT_TRUE(database
+                            .executeScript(QStringLiteral(
+                                "DELETE FROM D_施工単価G WHERE 親コード IN ('A3', 'A4');"
+                                "DELETE FROM D_施工単価H WHERE コード IN ('A3', 'A4');"))
+                            .ok());
+        }
+        storeConcrete(fixture.std_(), QString::fromUtf8(c.labour));
+        {
+            db::Database database = ExplorerFixture::open(fixture.std_());
+            ASSERT_TRUE(database
+                            .execute(QStringLiteral("UPDATE D_施工単価H SET 単価 = ?1 "
+                                                    "WHERE コード = 'A3'"),
+                                     {QString::fromUtf8(c.header)})
+                            .ok());
+        }
+        const QString shownFirst = QString::fromUtf8(c.header) + " / 236,190";
+        messages.clear();
+        QStringList stillShown;
+        whenShown([&](frmVrkExplore& window) {
+            // 修正, OK, いいえ: the window stays as it was; ｷｬﾝｾﾙ then.
+            showList(window, "$A", {3});
+            formtesting::whenModal([&](QDialog* d) {
+                messages.answer(vbNo);
+                QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+                stillShown << (d->isVisible() ? "open" : "closed")
+                           << formtesting::child<QLabel>(d, "lblTanka")->text() + " / " +
+                                  formtesting::child<QLabel>(d, "lblTotal")->text()
+                           << formtesting::child<Grid>(d, "grdGyo")->text(9, 2);
+                QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdClose"), Qt::LeftButton);
+            });
+            QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+            stillShown << column(fixture.std_(), header + "'A3'");
+            // 複写後修正 under A4, OK, はい.
+            showList(window, "$A", {3});
+            formtesting::whenModal([&](QDialog* d) {
+                QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdCodeChange"),
+                                  Qt::LeftButton);
+                messages.answer(vbYes);
+                QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+            });
+            QTest::mouseClick(window.button("cmdCopy"), Qt::LeftButton);
+            // 修正, OK, はい.
+            showList(window, "$A", {3});
+            ASSERT_EQ(window.controller.cell(3, 2), "A3");
+            formtesting::whenModal([&](QDialog* d) {
+                messages.answer(vbYes);
+                QTest::mouseClick(formtesting::child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+            });
+            QTest::mouseClick(window.button("cmdEdit"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(explore(1));
+        EXPECT_EQ(stillShown, QStringList({"open", shownFirst, "18,420", shownFirst}));
+        auto question = [&](const QString& code) {
+            return "保存されている金額が、明細から計算した金額と異なります。\n"
+                   "保存すると次のとおりになります。\n\n" +
+                   code + " コンクリート打設\n" + c.lines.join('\n') + "\n\nこのまま保存しますか？";
+        };
+        QStringList asked;
+        for (const msg::Message& m : messages.shown())
+            asked << m.prompt;
+        EXPECT_EQ(asked, QStringList({question("A3"), question("A4"), question("A3")}));
+        EXPECT_EQ(messages.shown().value(0).buttons, msg::Buttons::YesNo);
+        EXPECT_EQ(column(fixture.std_(), header + "'A4'"),
+                  QStringList({QString::fromUtf8(c.stored)}));
+        EXPECT_EQ(column(fixture.std_(), header + "'A3'"),
+                  QStringList({QString::fromUtf8(c.stored)}));
+    }
+    (void)Melwick::setCodeEntryDialog({});
+}
+
+// The list of a price's rows shows a row's 単価 as its amount is priced on
+// it (30700.5 as 30,701 beside 1,000 × 30,701), and a 数量 that is no figure
+// (".") as it stands, where FormatS made it empty, as a row priced on 1.00.
+TEST_F(EditCommandsTest, TheListOfAPricesRowsShowsWhatItsRowsArePricedOn)
+{
+    storeConcrete(fixture.std_(), ".");
+    {
+        db::Database database = ExplorerFixture::open(fixture.std_());
+        ASSERT_TRUE(database
+                        .executeScript(QStringLiteral(
+                            "UPDATE D_施工単価G SET 単価 = '30700.5', 数量 = '1,000', "
+                            "総額 = '30,701,000' WHERE 親コード = 'A3' AND 行番号 = 3;"))
+                        .ok());
+    }
+    QStringList listed;
+    whenShown([&](frmVrkExplore& window) {
+        ASSERT_TRUE(window.controller.FillGyoList(QStringLiteral("A3")));
+        for (int row : {2, 3}) {
+            for (int col : {7, 8, 9})
+                listed << CGdi::displayText(window.controller, col,
+                                            window.controller.cell(row, col));
+        }
+    });
+    ASSERT_TRUE(explore(1));
+    EXPECT_EQ(listed, QStringList({".", "30,700", "18,420", "1,000", "30,701", "30,701,000"}));
+}
+
+// A basic price stored in an exponent form (3.07e4, as another program may
+// write it) shows in 単価一括入力 as the figure it holds, 30,700, as the
+// explorer's list shows it, where the grid showed what was stored; nothing
+// is written for it unless a price is typed.
+TEST_F(EditCommandsTest, BulkEntryShowsAPriceStoredInAnExponentFormAsItsFigure)
+{
+    db::Database db0 = ExplorerFixture::open(fixture.ktd());
+    ASSERT_TRUE(db0.executeScript(QStringLiteral("UPDATE D_基礎単価 SET 単価 = '3.07e4' "
+                                                 "WHERE コード = 'T2'"))
+                    .ok());
+    frmKTList window;
+    window.db0 = &db0;
+    window.Sini = fixture.sini();
+    window.startLetter = 1;
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!window.isVisible() || window.grid()->maxRows() == 0)
+            return;
+        poll.stop();
+        for (int row = 1; row <= window.grid()->maxRows(); ++row)
+            shown << window.grid()->text(1, row) + " " + window.grid()->text(6, row);
+        window.close();
+    });
+    poll.start();
+    window.exec();
+    EXPECT_EQ(shown, QStringList({"T1 24400", "T2 30,700"}));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(column(fixture.ktd(), "SELECT 単価 FROM D_基礎単価 WHERE コード = 'T2'"),
+              QStringList({"3.07e4"}));
 }

@@ -172,6 +172,11 @@ TEST_F(RowEditorTest, ConstructionReferenceScalesItsItemsWithTheQuantity)
     EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"0", "300", "200", "0", "0"}));
 }
 
+// A basic price with decimals shows as the row is priced on it: with whole
+// yen prices (単価桁 0) 18.5 is priced and shown as 19, where it showed 18.5
+// beside 2 × 19 = 38; with price decimals it is the price's own. A referred
+// price is locked. The row's amount goes into the item of the price's cost
+// code.
 TEST_F(RowEditorTest, BasicReferenceMovesTheTotalIntoItsItem)
 {
     CKisotan chosen;
@@ -180,25 +185,34 @@ TEST_F(RowEditorTest, BasicReferenceMovesTheTotalIntoItsItem)
     chosen.Tani = QStringLiteral("人");
     chosen.tanka = QStringLiteral("18.5");
     chosen.HimokuCode = QStringLiteral("02");
-    explorerChooses(chosen);
-
-    frmVrkGyo editor;
-    prepare(editor, 1);
-    whenModal([](QDialog* d) {
-        click(d, "cmdCodeRef");
-        // A unit price with decimals is a quantity-like price: shown so and
-        // locked.
-        EXPECT_TRUE(child<QLineEdit>(d, "txtTanka")->isReadOnly());
-        EXPECT_TRUE(child<QLabel>(d, "lblAmountKj")->text().isEmpty());
-        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
-        click(d, "cmdOK");
-    });
-    editor.exec();
-    ASSERT_EQ(editor.RtStatus, 1);
-    // The row's amount as the calculation stores it: the price read in whole
-    // yen, 19, times 2.
-    EXPECT_EQ(editor.gyou.total, QStringLiteral("38"));
-    EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"", "", "38", "", ""}));
+    const struct
+    {
+        qint32 tketa;
+        const char* shown;
+        const char* total;
+    } cases[] = {{0, "19", "38"}, {1, "18.5", "37"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tketa);
+        kit.tketa = c.tketa;
+        kit.deriveFormats();
+        explorerChooses(chosen);
+        frmVrkGyo editor;
+        prepare(editor, 1);
+        whenModal([&](QDialog* d) {
+            click(d, "cmdCodeRef");
+            EXPECT_EQ(child<QLineEdit>(d, "txtTanka")->text(), QString::fromLatin1(c.shown));
+            EXPECT_TRUE(child<QLineEdit>(d, "txtTanka")->isReadOnly());
+            EXPECT_TRUE(child<QLabel>(d, "lblAmountKj")->text().isEmpty());
+            editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+            click(d, "cmdOK");
+        });
+        editor.exec();
+        ASSERT_EQ(editor.RtStatus, 1);
+        // The row's amount as the calculation stores it.
+        EXPECT_EQ(editor.gyou.total, QString::fromLatin1(c.total));
+        EXPECT_EQ(amountsOf(editor.gyou.Himokus),
+                  (QStringList{"", "", QString::fromLatin1(c.total), "", ""}));
+    }
 }
 
 TEST_F(RowEditorTest, ReferringToItsOwnUnitPriceIsRefused)

@@ -304,6 +304,35 @@ TEST_F(BasicEditorWindowTest, AStoredPriceThatIsNoNumberIsShownAndNotSavedAsZero
     }
 }
 
+// A price stored in an exponent form (as another program may write it)
+// shows and is stored as the figure it holds: 3.07e4 showed as "3.07e",
+// locked, and OK stored "3.07e", which no calculation reads.
+TEST_F(BasicEditorWindowTest, AStoredPriceInAnExponentFormShowsAsItsFigure)
+{
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        bool locked;
+    } cases[] = {{"3.07e4", "30,700", false}, {"3.075E1", "30.75", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        frmVrkKisotan d;
+        prepareSand(d);
+        d.dat.tanka = QString::fromLatin1(c.stored);
+        whenModal([&](QDialog* w) {
+            auto* box = child<QLineEdit>(w, "txtTanka");
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(box->isReadOnly(), c.locked);
+            click(w, "cmdOK");
+        });
+        d.exec();
+        ASSERT_EQ(d.RtStatus, 1);
+        EXPECT_EQ(d.dat.tanka, QString::fromLatin1(c.shown));
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    }
+}
+
 TEST_F(BasicEditorWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
 {
     for (const MemoCase& c : memoCases()) {

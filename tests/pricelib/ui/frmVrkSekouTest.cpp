@@ -719,6 +719,47 @@ TEST_F(SekouWindowTest, ABaseQuantityOfZeroOrNoneIsRefusedAtTabAndAtEveryCalcula
     EXPECT_EQ(w.dat.tanka, kit.FormatTT(QStringLiteral("210")));
 }
 
+// A 基準数量 that takes 合計 ÷ 基準数量 past the range (0.007 under a
+// total of 7 trillion) emptied the 単価 beside it and said nothing; it is
+// refused where it is left, naming 単価 as a figure typed past the range is
+// named, with the keyboard back in the box and the label as it was, and 計算
+// names it too.
+TEST_F(SekouWindowTest, ABaseQuantityThatTakesTheUnitPricePastTheRangeIsRefused)
+{
+    CSekou s;
+    s.CODE = QStringLiteral("A0030");
+    s.Name = QStringLiteral("橋梁");
+    s.amount = QStringLiteral("1");
+    s.Tani = QStringLiteral("式");
+    s.gyo = {
+        row({}, QStringLiteral("鋼材"), QStringLiteral("1"), QStringLiteral("7,000,000,000,000"))};
+    s.gyo[0].total = QStringLiteral("7,000,000,000,000");
+    s.total = QStringLiteral("7,000,000,000,000");
+    s.tanka = QStringLiteral("7,000,000,000,000");
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    auto* base = child<QLineEdit>(&w, "txtAmount");
+    auto* unit = child<QLabel>(&w, "lblTanka");
+    const QString refusal = QStringLiteral("単価が大きすぎます\r\n\r\n"
+                                           "扱える数値は ±922,337,203,685,477.5807 までです");
+    formtesting::typeAndLeave(base, QStringLiteral("0.007"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.lastPrompt(), refusal);
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("入力データ"));
+    EXPECT_EQ(QApplication::focusWidget(), base);
+    EXPECT_EQ(unit->text(), QStringLiteral("7,000,000,000,000"));
+    click(&w, "cmdKeisan");
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.lastPrompt(), refusal);
+    EXPECT_EQ(total(w), QStringLiteral("7,000,000,000,000"));
+    formtesting::typeAndLeave(base, QStringLiteral("0.01"));
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_EQ(unit->text(), QStringLiteral("700,000,000,000,000"));
+    w.RtStatus = 1;
+    w.close();
+}
+
 TEST_F(SekouWindowTest, MemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
 {
     for (const MemoCase& c : memoCases()) {
@@ -1056,7 +1097,8 @@ TEST_F(ShippedSekouTest, BaseQuantityShowsAndKeepsWhatTheCalculationDividesBy)
 
 // What the box shows once left follows the quantity digits and the rounding
 // type of the settings, and OK hands back that figure and the 単価 worked
-// out on it.
+// out on it. The shipped price's 諸雑費 of 1,650.6 was cut to 1,650: rounded
+// by the other types it is 1,651, which OK names before it stores it.
 TEST_F(ShippedSekouTest, BaseQuantityIsFormedByTheSettingsTheCalculationReadsItWith)
 {
     const struct
@@ -1066,17 +1108,19 @@ TEST_F(ShippedSekouTest, BaseQuantityIsFormedByTheSettingsTheCalculationReadsItW
         qint32 hstype;
         const char* shown;
         const char* price;
+        bool asked;
     } cases[] = {
-        {"切捨て", true, 2, "0.001", "236,100,000"},
-        {"四捨五入", true, 0, "0.002", "118,000,000"},
-        {"切上げ", true, 1, "0.002", "118,000,000"},
-        {"丸めなし", false, 2, "0.002", "118,000,000"},
+        {"切捨て", true, 2, "0.001", "236,100,000", false},
+        {"四捨五入", true, 0, "0.002", "118,000,000", true},
+        {"切上げ", true, 1, "0.002", "118,000,000", true},
+        {"丸めなし", false, 2, "0.002", "118,000,000", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         kit.SketaFlag = c.rounding;
         kit.hstype = c.hstype;
         kit.deriveFormats();
+        messages.clear();
         frmVrkSekou w;
         open(w, concrete());
         auto* amount = child<QLineEdit>(&w, "txtAmount");
@@ -1084,7 +1128,16 @@ TEST_F(ShippedSekouTest, BaseQuantityIsFormedByTheSettingsTheCalculationReadsItW
         EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
         EXPECT_EQ(amount->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(child<QLabel>(&w, "lblTanka")->text(), QString::fromLatin1(c.price));
+        messages.answer(vbYes);
         press(&w, "cmdOK");
+        EXPECT_EQ(messages.count(), c.asked ? 1 : 0) << messages.lastPrompt().toStdString();
+        if (c.asked) {
+            EXPECT_TRUE(
+                messages.lastPrompt().contains(QStringLiteral("\n　合計金額　236,190 → 236,191\n"
+                                                              "　行No.4の単価　1,650 → 1,651\n"
+                                                              "　行No.4の金額　1,650 → 1,651\n")))
+                << messages.lastPrompt().toStdString();
+        }
         ASSERT_EQ(w.RtStatus, 1);
         EXPECT_EQ(w.dat.amount, QString::fromLatin1(c.shown));
         EXPECT_EQ(w.dat.tanka, QString::fromLatin1(c.price));
@@ -1241,6 +1294,57 @@ TEST_F(ShippedSekouTest, ARowQuantityStoredWithMoreDecimalsShowsAsItIsPriced)
         EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
         w.RtStatus = 1;
         w.close();
+    }
+}
+
+// A row's 単価 shows as its amount is priced on it, from the moment the
+// window reads the price: 30700.5 showed as stored beside 1,000 × 30,701 =
+// 30,701,000, 33741.429 beside 3 × 33,741 = 101,223, and 3.07e4 (written by
+// another program) as "3.07e"; 行編集 showed the same. 計算 changes none of
+// it, and OK asks nothing.
+TEST_F(ShippedSekouTest, ARowPriceShowsAsItsAmountIsPricedOnIt)
+{
+    const struct
+    {
+        const char* stored;
+        const char* quantity;
+        const char* amount;
+        const char* shown;
+    } cases[] = {
+        {"30700.5", "1,000", "30,701,000", "30,701"},
+        {"33741.429", "3", "101,223", "33,741"},
+        {"3.07e4", "2", "61,400", "30,700"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CSekou dat = concrete();
+        dat.gyo[1].tanka = QString::fromLatin1(c.stored);
+        dat.gyo[1].amount = QString::fromLatin1(c.quantity);
+        dat.gyo[1].total = QString::fromLatin1(c.amount);
+        frmVrkSekou w;
+        open(w, dat);
+        const QStringList row = {QString::fromLatin1(c.quantity), QString::fromLatin1(c.shown),
+                                 QString::fromLatin1(c.amount)};
+        auto shownRow = [&] {
+            return QStringList({grid(w)->text(7, 2), grid(w)->text(8, 2), grid(w)->text(9, 2)});
+        };
+        EXPECT_EQ(shownRow(), row);
+        grid(w)->setActiveCell(1, 2);
+        QStringList edited;
+        whenModal([&](QDialog* d) {
+            edited << child<QLineEdit>(d, "txtTanka")->text()
+                   << child<QLineEdit>(d, "txtTotal")->text();
+            QTest::mouseClick(child<QPushButton>(d, "cmdCansel"), Qt::LeftButton);
+        });
+        press(&w, "cmdGedit");
+        EXPECT_EQ(edited,
+                  QStringList({QString::fromLatin1(c.shown), QString::fromLatin1(c.amount)}));
+        press(&w, "cmdKeisan");
+        EXPECT_EQ(shownRow(), row);
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        press(&w, "cmdOK");
+        EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(w.RtStatus, 1);
     }
 }
 
