@@ -41,6 +41,10 @@ FileColumnsFit::FileColumnsFit(QTreeView* list) : QObject(list), list_(list), li
     connect(header, &QHeaderView::sectionResized, this, &FileColumnsFit::sectionResized);
     header->viewport()->installEventFilter(this);
     list->viewport()->installEventFilter(this);
+    // Rows scrolled into view, by the wheel, the scroll bar or the keys, may
+    // hold a wider size, type or date than those the columns were fitted to.
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, &due_,
+            qOverload<>(&QTimer::start));
     // Qt keeps a column at least as wide as its style's header section,
     // more than a name and a type get beside the figures of a chooser
     // narrowed to its least; a character's width keeps the "…" of a cut
@@ -61,9 +65,12 @@ bool FileColumnsFit::eventFilter(QObject* watched, QEvent* event)
         // which takes the list's height, and fitting then took the width
         // back from under the user's pointer.
         if (event->type() == QEvent::Resize &&
-            static_cast<QResizeEvent*>(event)->size().width() != sharedFor_)
-            fit();
-        else if (event->type() == QEvent::ToolTip)
+            static_cast<QResizeEvent*>(event)->size().width() != sharedFor_) {
+            (void)measureInView();
+            share();
+            return false;
+        }
+        if (event->type() == QEvent::ToolTip)
             return showCutText(static_cast<QHelpEvent*>(event));
         return false;
     }
@@ -91,10 +98,8 @@ void FileColumnsFit::folderShown()
 void FileColumnsFit::contentChanged()
 {
     // The rows of a folder come in turns, and each turn may bring a wider
-    // figure into view; once the user has set a width, a file changing in
-    // the folder leaves the columns as they are.
-    if (!draggedHere_)
-        due_.start();
+    // figure into view.
+    due_.start();
 }
 
 void FileColumnsFit::sectionResized(int col)
@@ -111,10 +116,20 @@ void FileColumnsFit::sectionResized(int col)
 
 void FileColumnsFit::fit()
 {
+    // Once the user has set a width, the columns move only for a wider text
+    // that came into view: a file changing in the folder, or a scroll through
+    // texts no wider, leaves them as the user left them.
+    if (measureInView() || !draggedHere_)
+        share();
+}
+
+bool FileColumnsFit::measureInView()
+{
     const QHeaderView* header = list_->header();
     const int count = header->count();
     wanted_.resize(count, 0);
     dragged_.resize(count, 0);
+    const std::vector<int> before = wanted_;
     for (int col = Size; col < count; ++col)
         wanted_[col] = std::max(wanted_[col], header->sectionSizeHint(col));
     // The rows in view, as Qt's own fit of a column to its contents reads
@@ -143,7 +158,7 @@ void FileColumnsFit::fit()
                     wanted_[col], list_->sizeHintForIndex(model->index(row, col, folder)).width());
         }
     }
-    share();
+    return wanted_ != before;
 }
 
 void FileColumnsFit::share()

@@ -21,10 +21,11 @@ namespace ui {
 // figures leave. A name or type cut short (the chooser elides in the middle,
 // so a name keeps its extension) is whole in its tooltip.
 //
-// The list is fitted when a folder is shown, as its rows come in, and when
-// the chooser is resized; a width the user drags is the user's, and stays.
-// Only the rows in view are measured: a folder of ten thousand files shows
-// as soon as without the fit.
+// The list is fitted when a folder is shown, as its rows come in, as rows
+// come into view and when the chooser is resized; a column widens for a
+// wider text scrolled into view and never narrows for one scrolled out. A
+// width the user drags is the user's, and stays. Only the rows in view are
+// measured: a folder of ten thousand files shows as soon as without the fit.
 class FileColumnsFit final : public QObject
 {
 public:
@@ -38,6 +39,9 @@ private:
     void folderShown();
     void contentChanged();
     void fit();
+    // Takes in what the rows in view ask for; true when a column asks for
+    // more than before.
+    [[nodiscard]] bool measureInView();
     void share();
     void resize(int col, int width);
     void sectionResized(int col);
@@ -60,8 +64,8 @@ private:
     // user's doing.
     bool pressed_ = false;
     bool resizing_ = false;
-    // The user has dragged a column since the folder shown was entered: a
-    // file of it changing no longer moves the columns.
+    // The user has dragged a column since the folder shown was entered: only
+    // a wider text that came into view moves the columns.
     bool draggedHere_ = false;
 };
 

@@ -6,10 +6,76 @@
 #include "platform/ui/ToolTips.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+// A line editor checks each change of its text whole, so an input method's
+// conversion holding one character the cell does not take (５０００円 in a
+// cell of figures) was refused whole and left the cell empty, where typed
+// keys put the figures in and refused 円 alone. The conversion is taken a
+// character at a time, as its keys would be: what the cell takes goes in,
+// and each character refused is refused as a typed one is. False where the
+// editor takes the event as it stands.
+bool tookConversionAsKeys(QLineEdit& line, const QInputMethodEvent& event)
+{
+    const QString& commit = event.commitString();
+    const QValidator* rules = line.validator();
+    if (commit.isEmpty() || rules == nullptr || line.isReadOnly())
+        return false;
+    // Where the editor puts a commit: over the selection, or at the caret
+    // moved by the replacement the input method asks for.
+    QString text = line.text();
+    qsizetype at = line.cursorPosition();
+    if (line.hasSelectedText()) {
+        at = line.selectionStart();
+        text.remove(at, line.selectedText().size());
+    }
+    at = std::clamp<qsizetype>(at + event.replacementStart(), 0, text.size());
+    text.remove(at, event.replacementLength());
+
+    QString kept;
+    int refused = 0;
+    for (qsizetype i = 0; i < commit.size();) {
+        const qsizetype n = commit.at(i).isHighSurrogate() && i + 1 < commit.size() ? 2 : 1;
+        const QStringView key = QStringView(commit).mid(i, n);
+        QString typed = text.left(at) + kept + key.toString() + text.mid(at);
+        int caret = int(at + kept.size() + n);
+        if (rules->validate(typed, caret) == QValidator::Invalid)
+            ++refused;
+        else
+            kept += key;
+        i += n;
+    }
+    if (refused == 0)
+        return false;
+    QInputMethodEvent taken(event.preeditString(), event.attributes());
+    taken.setCommitString(kept, event.replacementStart(), event.replacementLength());
+    QCoreApplication::sendEvent(&line, &taken);
+    const auto refuse = [&line, refused] {
+        for (int i = 0; i < refused; ++i)
+            emit line.inputRejected();
+    };
+    // The conversion that opens a cell comes while the grid keeps the
+    // keyboard, which goes to the editor once the conversion is taken: the
+    // refusal then comes where a typed key's does, so that what it shows
+    // (a tip under the cell) is not taken away by that move.
+    if (line.hasFocus())
+        refuse();
+    else
+        QMetaObject::invokeMethod(&line, refuse, Qt::QueuedConnection);
+    return true;
+}
+
+} // namespace
 
 GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -213,6 +279,11 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
             m_grid->performEnterAction();
             return true;
         }
+    }
+    if (event->type() == QEvent::InputMethod) {
+        if (auto* line = qobject_cast<QLineEdit*>(object);
+            line && tookConversionAsKeys(*line, *static_cast<QInputMethodEvent*>(event)))
+            return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -5,6 +5,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -44,28 +48,107 @@ QMessageBox::Icon iconOf(msg::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-// The window a box stands over: the active one, or the window of the menu
-// whose command shows it. A box that follows another at once (a refusal after
-// the question that led to it) finds none active, as the desktop has not yet
-// given the window back its activation: it stands over the window the box
-// before stood over, not alone on the screen. Where that window has closed
-// since (a dialog whose OK brings the box), the box stands over the window it
-// stood over in turn, its parent's; so too where the closed dialog is still
-// the active window, as on a desktop until the window manager has moved the
-// activation.
+// A window and the windows it stands over in turn, its parent's and theirs.
+QList<QPointer<QWidget>> withItsOwners(QWidget* window)
+{
+    // A menu's box stands over the menu's window.
+    while (window && window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    QList<QPointer<QWidget>> chain;
+    if (!window || window->windowType() == Qt::Popup)
+        return chain;
+    for (QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        chain.append(w);
+    return chain;
+}
+
+// The program's active window, as the desktop last made one of its windows
+// active, with its owners. A box often comes when the program has none
+// active: a refusal that follows a question at once, or the box a dialog's
+// OK brings, come before the desktop has given the window beneath its
+// activation back.
+class LastActive final : public QObject
+{
+public:
+    explicit LastActive(QGuiApplication* app) : QObject(app)
+    {
+        connect(app, &QGuiApplication::focusWindowChanged, this, &LastActive::activated);
+        activated(QGuiApplication::focusWindow());
+    }
+    [[nodiscard]] const QList<QPointer<QWidget>>& chain() const { return chain_; }
+
+private:
+    void activated(QWindow* window)
+    {
+        if (window == nullptr || window->type() == Qt::ToolTip)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == window) {
+                if (auto chain = withItsOwners(w); !chain.isEmpty())
+                    chain_ = std::move(chain);
+                return;
+            }
+        }
+    }
+
+    QList<QPointer<QWidget>> chain_;
+};
+
+QPointer<LastActive>& lastActive()
+{
+    static QPointer<LastActive> watch;
+    return watch;
+}
+
+void watchActiveWindows()
+{
+    if (!lastActive() && qApp)
+        lastActive() = new LastActive(qApp);
+}
+
+QWidget* firstShown(const QList<QPointer<QWidget>>& chain)
+{
+    for (const QPointer<QWidget>& w : chain) {
+        if (w && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// The window a box stands over, centred: the active one, or the window of
+// the menu whose command shows it. With none active, the window the program
+// had active last, or where that one has closed since (a dialog whose OK
+// brings the box, hidden or gone, or still the active window, as on a
+// desktop until the window manager has moved the activation), the window it
+// stood over in turn. Without one shown, the program's modal window, or a
+// window the program shows: a box never stands alone on the screen while
+// the program shows a window.
 QWidget* ownerOfBox()
 {
-    static QList<QPointer<QWidget>> lastAndItsOwners;
-    QWidget* active = QApplication::activeWindow();
-    while (active && active->windowType() == Qt::Popup && active->parentWidget())
-        active = active->parentWidget()->window();
-    if (active && active->windowType() != Qt::Popup) {
-        lastAndItsOwners.clear();
-        for (QWidget* w = active; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-            lastAndItsOwners.append(w);
+    watchActiveWindows();
+    if (QWidget* owner = firstShown(withItsOwners(QApplication::activeWindow())))
+        return owner;
+    if (lastActive()) {
+        if (QWidget* owner = firstShown(lastActive()->chain()))
+            return owner;
     }
-    for (const QPointer<QWidget>& w : std::as_const(lastAndItsOwners)) {
-        if (w && w->isVisible())
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && !w->isMinimized() && type != Qt::Popup && type != Qt::ToolTip &&
+            type != Qt::SplashScreen && type != Qt::Desktop)
+            shown.append(w);
+    }
+    // Of the windows shown, one no other shown window stands over.
+    const auto standsOver = [](QWidget* upper, QWidget* lower) {
+        const QList<QPointer<QWidget>> owners = withItsOwners(upper);
+        return upper != lower && owners.contains(lower);
+    };
+    for (QWidget* w : std::as_const(shown)) {
+        if (std::none_of(shown.begin(), shown.end(),
+                         [&](QWidget* other) { return standsOver(other, w); }))
             return w;
     }
     return nullptr;
@@ -92,6 +175,11 @@ QString QtMessageService::captionOf(int result)
         return QStringLiteral("いいえ");
     }
     return QString();
+}
+
+QtMessageService::QtMessageService()
+{
+    watchActiveWindows();
 }
 
 int QtMessageService::show(const msg::Message& message)

@@ -12,6 +12,9 @@ namespace ui {
 class QtMessageService final : public msg::MessageService
 {
 public:
+    // Starts following which window the program has active, which a box
+    // stands over when none is active as it comes.
+    QtMessageService();
     int show(const msg::Message& message) override;
     // The caption of the button that answers with the result code.
     [[nodiscard]] static QString captionOf(int result);

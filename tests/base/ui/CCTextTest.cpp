@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // A form with three boxes, shown and active so that focus moves as it does
@@ -124,6 +126,46 @@ TEST_F(CCTextTest, AFigureFilterTakesAFullWidthFigureAsItsKeys)
     boxes[0]->clear();
     type(boxes[0], QString::fromUtf8("−３"));
     EXPECT_EQ(boxes[0]->text(), "-3");
+}
+
+// A conversion an input method commits whole may hold a character a figure
+// box refuses (５０００円, ３０ｍ３): each filter takes it as it takes the
+// same characters typed one by one, whether the conversion came after a
+// composition or was committed alone.
+TEST_F(CCTextTest, AFigureFilterTakesAConversionAsItsKeysTyped)
+{
+    struct Case
+    {
+        int flag;
+        const char* converted;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "５０００円", "5000"}, {1, "３０ｍ３", "303"},    {2, "１．５ｍ／ｓ", "1.5/"},
+        {3, "－５０円", "-50"},    {7, "－１．５ｍ", "-1.5"}, {8, "延長１２ｍ", "12"},
+    };
+    for (const Case& c : cases) {
+        const QString converted = QString::fromUtf8(c.converted);
+        SCOPED_TRACE(std::to_string(c.flag) + " " + c.converted);
+        text.LimitFlag(c.flag);
+        boxes[0]->clear();
+        type(boxes[0], converted);
+        EXPECT_EQ(boxes[0]->text(), QString::fromUtf8(c.shown)) << "typed";
+        for (const bool composed : {true, false}) {
+            boxes[0]->clear();
+            if (composed) {
+                QInputMethodEvent reading(QString::fromUtf8("よみ"), {});
+                QApplication::sendEvent(boxes[0], &reading);
+                QInputMethodEvent converting(converted, {});
+                QApplication::sendEvent(boxes[0], &converting);
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(converted);
+            QApplication::sendEvent(boxes[0], &commit);
+            EXPECT_EQ(boxes[0]->text(), QString::fromUtf8(c.shown))
+                << (composed ? "composed" : "committed alone");
+        }
+    }
 }
 
 TEST_F(CCTextTest, CharactersOutsideCodePage932AreRefused)

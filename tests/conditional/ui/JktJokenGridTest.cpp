@@ -6,6 +6,7 @@
 #include "platform/vb/TypedFigure.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QToolTip>
 
@@ -315,6 +316,56 @@ TEST_F(JokenGrid, ALetterTypedIntoANumberIsRefusedWithATipNamingTheCondition)
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
                             Qt::NoModifier);
     EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// An input method commits a conversion whole, and 「５０００円」 or 「３０ｍ３」
+// holds a character a numeric answer does not take: the answer was left
+// empty without a word. It is taken as its keys typed would be, after a
+// composition as without one: the figures go in, and the character refused
+// brings the tip naming the condition.
+TEST_F(JokenGrid, AConversionIntoANumberIsTakenAsItsKeysWithATipForWhatItRefuses)
+{
+    table_->AddHensu(variable(102, "掘削深さ", ""));
+    table_->AddHensu(variable(102, "延長", ""));
+    controller_->fill(table_, path_);
+    grid_.resize(600, 200);
+    grid_.show();
+    QApplication::setActiveWindow(&grid_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid_));
+    grid_.setFocus();
+    const struct
+    {
+        int row;
+        bool composed;
+        QString converted;
+        QString taken;
+        QString tip;
+    } cases[] = {
+        {1, true, QStringLiteral("５０００円"), QStringLiteral("5000"),
+         QStringLiteral("「掘削深さ」には数値を入力してください（15文字まで）")},
+        {2, false, QStringLiteral("３０ｍ３"), QStringLiteral("303"),
+         QStringLiteral("「延長」には数値を入力してください（15文字まで）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.converted.toStdString());
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        grid_.setActiveCell(Data, c.row);
+        if (c.composed) {
+            QInputMethodEvent reading(QStringLiteral("ごせんえん"), {});
+            QApplication::sendEvent(QApplication::focusWidget(), &reading);
+            QInputMethodEvent converting(c.converted, {});
+            QApplication::sendEvent(QApplication::focusWidget(), &converting);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(c.converted);
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        QApplication::processEvents();
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), c.tip);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(grid_.text(Data, c.row), c.taken);
+    }
 }
 
 } // namespace

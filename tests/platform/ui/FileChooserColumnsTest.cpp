@@ -4,11 +4,13 @@
 #include "platform/ui/Pickers.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -137,6 +141,77 @@ std::string widthsOf(const QTreeView& list)
     for (const int col : {Name, Size, Type, Date})
         widths << QString::number(list.header()->sectionSize(col));
     return widths.join(u' ').toStdString();
+}
+
+// A folder whose first screen holds only folders, with no size and the
+// narrow type 「フォルダ」, as a folder of reports kept by year does: the
+// workbooks, from a byte to 1,023.99 GiB (sparse files: they take no room on
+// the disk), come only once the list is scrolled. `rows` is the number of
+// rows the Excel chooser lists.
+void fillFolderOfYears(const QString& folder, int& rows)
+{
+    const QDir dir(folder);
+    constexpr int years = 60;
+    for (int year = 0; year < years; ++year)
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("%1年度").arg(1970 + year)));
+    const std::pair<const char*, qint64> workbooks[] = {
+        {"設計書_当初.xlsx", 1},
+        {"設計書_変更.xlsx", 300'007},
+        {"単価表_全体.xlsx", qint64(999.99 * 1024 * 1024)},
+        {"単価表_年度末.xlsx", qint64(1023.99 * 1024 * 1024 * 1024)},
+    };
+    for (const auto& [name, size] : workbooks) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 10, 28), QTime(23, 58)),
+                                     QFileDevice::FileModificationTime));
+    }
+    rows = years + int(std::size(workbooks));
+}
+
+// The user scrolls the list one way or another, all the way down
+// (`toEnd`) or back up.
+enum class Scroll { Wheel, ScrollBar, Keys };
+
+const char* nameOf(Scroll way)
+{
+    switch (way) {
+    case Scroll::Wheel:
+        return "wheel";
+    case Scroll::ScrollBar:
+        return "scroll bar";
+    case Scroll::Keys:
+        return "keys";
+    }
+    return "";
+}
+
+void scrollThrough(QTreeView& list, Scroll way, bool toEnd)
+{
+    QScrollBar& bar = *list.verticalScrollBar();
+    const auto done = [&] {
+        return bar.value() == (toEnd ? bar.maximum() : bar.minimum());
+    };
+    for (int step = 0; step < 200 && !done(); ++step) {
+        switch (way) {
+        case Scroll::Wheel:
+            formtesting::turnWheel(list.viewport(), toEnd ? -1 : 1);
+            break;
+        case Scroll::ScrollBar: {
+            // A click on the bar's track beyond its handle turns a page.
+            const int y = toEnd ? bar.height() - bar.width() - 2 : bar.width() + 2;
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() / 2, y));
+            break;
+        }
+        case Scroll::Keys:
+            QTest::keyClick(&list, toEnd ? Qt::Key_PageDown : Qt::Key_PageUp);
+            break;
+        }
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(done()) << nameOf(way) << ": the list did not scroll through";
+    QTest::qWait(100);
 }
 
 struct Opening
@@ -305,6 +380,80 @@ TEST(FileChooserColumns, ResizedTheChooserKeepsAWidthTheUserDraggedAndTheFigures
                 << widthsOf(list);
         }
     });
+}
+
+// In a folder whose first screen holds only folders, the user scrolls
+// Excel出力's chooser down to its workbooks by the wheel, by the scroll bar
+// and by the keys: their sizes (「1,023.99 GiB」), types (「Excel 2007
+// スプレッドシート」) and dates stand whole and in view as they come, where
+// the columns stayed as fitted to the first screen and cut them beside a
+// 名前 with room to spare. Scrolled back up, no column narrows again.
+TEST(FileChooserColumns, RowsScrolledIntoViewShowTheirSizesTypesAndDatesWhole)
+{
+    for (const Scroll way : {Scroll::Wheel, Scroll::ScrollBar, Scroll::Keys}) {
+        SCOPED_TRACE(nameOf(way));
+        // Fresh settings each time: the chooser opens with the widths it
+        // closed with.
+        const filechooser::RealChooser real;
+        QTemporaryDir dir;
+        int rows = 0;
+        ASSERT_NO_FATAL_FAILURE(fillFolderOfYears(dir.path(), rows));
+        inChooser(
+            {ui::PickRequest::Kind::SaveFile, QStringLiteral("Excel出力"),
+             QStringLiteral("Excelﾌｧｲﾙ(*.xlsx)|*.xlsx|すべてのﾌｧｲﾙ(*.*)|*.*"), dir.path(),
+             QString()},
+            rows, [&](QFileDialog&, QTreeView& list) {
+                ASSERT_GT(list.verticalScrollBar()->maximum(), 0)
+                    << "the folder fits on one screen";
+                list.setFocus();
+                ASSERT_NO_FATAL_FAILURE(scrollThrough(list, way, true));
+                EXPECT_EQ(cutShort(list, {Size, Type, Date}), QStringList()) << widthsOf(list);
+                EXPECT_EQ(cutShort(list, {Name}).filter(QStringLiteral("out of view: ")),
+                          QStringList())
+                    << widthsOf(list);
+                const std::string scrolledDown = widthsOf(list);
+                ASSERT_NO_FATAL_FAILURE(scrollThrough(list, way, false));
+                EXPECT_EQ(widthsOf(list), scrolledDown);
+            });
+    }
+}
+
+// The user narrows タイプ to 63 px, then scrolls down to the workbooks:
+// タイプ keeps the width the user gave it, the sizes and dates widen for what
+// comes into view, whole and in view, and 名前 takes what they leave. Where the
+// user has widened 名前 too, it keeps that width as well, and the sizes and
+// dates stand whole past it, where the list scrolls to them.
+TEST(FileChooserColumns, AWidthTheUserDraggedStaysAsWiderRowsScrollIntoView)
+{
+    for (const bool nameWidened : {false, true}) {
+        SCOPED_TRACE(nameWidened ? "タイプ and 名前 dragged" : "タイプ dragged");
+        const filechooser::RealChooser real;
+        QTemporaryDir dir;
+        int rows = 0;
+        ASSERT_NO_FATAL_FAILURE(fillFolderOfYears(dir.path(), rows));
+        inChooser({ui::PickRequest::Kind::SaveFile, QStringLiteral("Excel出力"),
+                   QStringLiteral("Excelﾌｧｲﾙ(*.xlsx)|*.xlsx|すべてのﾌｧｲﾙ(*.*)|*.*"), dir.path(),
+                   QString()},
+                  rows, [&](QFileDialog&, QTreeView& list) {
+                      QHeaderView& header = *list.header();
+                      dragRightEdge(list, Type, 63 - header.sectionSize(Type));
+                      const int name = header.sectionSize(Name) + (nameWidened ? 40 : 0);
+                      if (nameWidened)
+                          dragRightEdge(list, Name, 40);
+                      ASSERT_EQ(header.sectionSize(Type), 63) << widthsOf(list);
+                      ASSERT_EQ(header.sectionSize(Name), name) << widthsOf(list);
+                      ASSERT_NO_FATAL_FAILURE(scrollThrough(list, Scroll::Wheel, true));
+                      EXPECT_EQ(header.sectionSize(Type), 63) << widthsOf(list);
+                      const QStringList cut = cutShort(list, {Size, Date});
+                      if (nameWidened) {
+                          EXPECT_EQ(header.sectionSize(Name), name) << widthsOf(list);
+                          EXPECT_EQ(cut.size(), cut.filter(QStringLiteral("out of view: ")).size())
+                              << widthsOf(list) << ": " << cut.join(u", ").toStdString();
+                      } else {
+                          EXPECT_EQ(cut, QStringList()) << widthsOf(list);
+                      }
+                  });
+    }
 }
 
 } // namespace

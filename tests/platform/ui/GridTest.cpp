@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -254,6 +256,75 @@ TEST_F(GridTest, AFigureCellTakesEveryCharacterCommittedWithoutComposition)
         }
         key(Qt::Key_Return);
         EXPECT_EQ(grid->text(1, c.row), c.taken);
+    }
+}
+
+// An input method commits a whole conversion at once, and one may hold a
+// character a cell of figures does not take (５０００円, ３０ｍ３): the cell
+// was left empty without a word, after a composition as without one. It
+// takes the conversion as it takes its keys typed one by one: the characters
+// it takes go in, and each one it refuses is refused as a typed one is.
+TEST_F(GridTest, AFigureCellTakesAConversionAsItsKeysTyped)
+{
+    const GridCellType digits =
+        GridCellType::edit(0, GridCellType::Case::Unchanged, GridCellType::Chars::Digits);
+    GridCellType decimal =
+        GridCellType::edit(0, GridCellType::Case::Unchanged, GridCellType::Chars::Decimal);
+    decimal.maxChars = 4;
+    const struct
+    {
+        const char* kind;
+        GridCellType type;
+        QString held;
+        QString converted;
+        QString taken;
+        int refused;
+    } cases[] = {
+        {"digits", digits, {}, u"５０００円"_qs, u"5000"_qs, 1},
+        {"digits, over a figure held", digits, u"12"_qs, u"３０ｍ３"_qs, u"303"_qs, 1},
+        {"decimal", decimal, {}, u"１．５ｍ"_qs, u"1.5"_qs, 1},
+        {"decimal, past its length", decimal, {}, u"１２．５０円"_qs, u"12.5"_qs, 2},
+        {"numeric",
+         GridCellType::numeric(2, -10, 100000),
+         {},
+         u"\u2212２．５円"_qs,
+         u"-2.50"_qs,
+         1},
+        {"numeric, whole figures",
+         GridCellType::numeric(0, 0, 999),
+         {},
+         u"１２．５"_qs,
+         u"125"_qs,
+         1},
+        {"numeric, nothing taken", GridCellType::numeric(0, 0, 999), {}, u"幅"_qs, {}, 1},
+    };
+    grid->setMaxRows(int(std::size(cases)));
+    for (const bool composed : {true, false}) {
+        QSignalSpy refused(grid, &Grid::inputRefused);
+        int row = 0;
+        for (const auto& c : cases) {
+            ++row;
+            SCOPED_TRACE(std::string(c.kind) + (composed ? ", composed" : ", committed alone"));
+            grid->setCellType(GridRange::cell(1, row), c.type);
+            grid->setText(1, row, c.held);
+            grid->setActiveCell(1, row);
+            refused.clear();
+            if (composed) {
+                // The reading shows in the cell as it is converted.
+                QInputMethodEvent reading(u"ごせんえん"_qs, {});
+                QApplication::sendEvent(focused(), &reading);
+                QInputMethodEvent converting(c.converted, {});
+                QApplication::sendEvent(focused(), &converting);
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(c.converted);
+            QApplication::sendEvent(focused(), &commit);
+            key(Qt::Key_Return);
+            EXPECT_EQ(grid->text(1, row), c.taken);
+            EXPECT_EQ(refused.count(), c.refused);
+            for (const QList<QVariant>& cell : refused)
+                EXPECT_EQ(cell, (QList<QVariant>{1, row}));
+        }
     }
 }
 

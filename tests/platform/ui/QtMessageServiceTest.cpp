@@ -207,3 +207,108 @@ TEST(QtMessageService, ABoxAfterTheDialogItFollowsClosedOpensCentredOverTheDialo
         EXPECT_LE(off.manhattanLength(), 60) << off.x() << "," << off.y();
     }
 }
+
+namespace {
+
+// The window a box the program shows now stands over, and how far the box's
+// centre stands off that window's centre.
+struct Placed
+{
+    QWidget* owner = nullptr;
+    QPoint off;
+};
+
+Placed placeOfBox(const QString& prompt, const QString& title)
+{
+    Placed placed;
+    QTimer::singleShot(0, [&placed] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        placed.owner = box->parentWidget();
+        if (placed.owner)
+            placed.off = box->geometry().center() - placed.owner->geometry().center();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    MsgBox(prompt, vbInformation, title);
+    return placed;
+}
+
+} // namespace
+
+// 設計書印刷's, 単価表印刷's and 設計総括表印刷's Excel出力 write a new file:
+// no box came while the dialog was up, and the box that says the file is
+// being written stood alone at the centre of the screen, whatever window the
+// program showed. A box whose owner is gone stands centred over the window
+// the program had active last (or the window that one stood over); without
+// one, over the window the program shows; and where another window is
+// active, over that one.
+TEST(QtMessageService, ABoxWithNoLiveOwnerOpensCentredOverTheProgramsWindow)
+{
+    if (onscreen::onDisplay() && !onscreen::underWindowManager())
+        GTEST_SKIP() << "on a display without a window manager no window is made active";
+    ui::QtMessageService service;
+    const msg::ScopedMessageService installed(&service);
+    const QString waiting = QStringLiteral("終了メッセージが表示されるまで、しばらくお待ち下さい");
+    // Frames a window manager adds set a box off its owner's centre by their
+    // size at most.
+    constexpr int framed = 60;
+
+    for (const char* print : {"設計書印刷", "単価表印刷", "設計総括表印刷"}) {
+        for (const bool gone : {false, true}) {
+            SCOPED_TRACE(std::string(print) + (gone ? ", dialog gone" : ", dialog hidden"));
+            QWidget window;
+            window.setWindowTitle(QString::fromUtf8(print));
+            window.resize(400, 300);
+            window.move(window.screen()->availableGeometry().topLeft());
+            ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
+            auto excel = std::make_unique<QDialog>(&window);
+            excel->setWindowTitle(QStringLiteral("Excel出力"));
+            excel->resize(500, 250);
+            QTimer::singleShot(0, excel.get(), [&excel] {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(excel.get()));
+                excel->accept();
+            });
+            ASSERT_EQ(excel->exec(), QDialog::Accepted);
+            if (gone)
+                excel.reset();
+            const Placed placed = placeOfBox(waiting, window.windowTitle());
+            EXPECT_EQ(placed.owner, &window);
+            EXPECT_LE(placed.off.manhattanLength(), framed)
+                << placed.off.x() << "," << placed.off.y();
+        }
+    }
+
+    {
+        SCOPED_TRACE("the window last active closed, none active");
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Vrk5"));
+        main.resize(600, 400);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(main));
+        auto tool = std::make_unique<QWidget>();
+        tool->setWindowTitle(QStringLiteral("単価表印刷"));
+        tool->resize(300, 200);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*tool));
+        tool.reset();
+        const Placed placed = placeOfBox(waiting, QString());
+        EXPECT_EQ(placed.owner, &main);
+        EXPECT_LE(placed.off.manhattanLength(), framed) << placed.off.x() << "," << placed.off.y();
+    }
+
+    {
+        SCOPED_TRACE("another window active");
+        QWidget main;
+        main.resize(600, 400);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(main));
+        auto first = std::make_unique<QWidget>();
+        first->resize(300, 200);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*first));
+        EXPECT_EQ(placeOfBox(QStringLiteral("一つ目"), QString()).owner, first.get());
+        first.reset();
+        QWidget other;
+        other.resize(350, 250);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(other));
+        const Placed placed = placeOfBox(waiting, QString());
+        EXPECT_EQ(placed.owner, &other);
+        EXPECT_LE(placed.off.manhattanLength(), framed) << placed.off.x() << "," << placed.off.y();
+    }
+}
