@@ -8,6 +8,7 @@
 #include "job/core/VrkKiteiDec.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
@@ -130,13 +131,18 @@ bool isComment(const QString& kubun)
     return vb::RTrim(kubun) == u"00";
 }
 
-// The quantities of a construction unit price's rows as the job reads them,
-// in place of the ones stored.
-void formRowQuantities(CSekou& price)
+// The quantities and unit prices of a construction unit price's rows as the
+// job reads them, in place of the ones stored.
+void formRowFigures(CSekou& price)
 {
-    for (CGyo& row : price.gyo)
+    for (CGyo& row : price.gyo) {
         formRowQuantity(row);
+        formRowPrice(row);
+    }
 }
+
+// What holds the job's construction unit prices, as their refusals name it.
+const QString JobPrices = QStringLiteral("工事内の施工単価");
 
 // A sheet row's amount is its quantity × price.
 bool keepsItsAmount(const CVrkTankaGyo&, vb::Currency)
@@ -405,11 +411,12 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& owner)
     return 0;
 }
 
-// The calculation of a construction unit price in place. The stored 基準数量
-// stays as stored; it is divided by as the library reads it.
+// The calculation of a construction unit price in place, its rows' stored
+// figures checked by the caller (rowFigureUnusable). The stored 基準数量 stays as stored; it is
+// divided by as the library reads it, and one that is no number is refused
+// rather than divide as 1.
 int calcSekou(QString& errmsg, CSekou& result, const QString& storedBase)
 {
-    const QString baseQuantity = sekkeinum::baseQuantity(storedBase);
     if (result.gyo.isEmpty()) {
         result.total = QStringLiteral("0");
         result.tanka = QStringLiteral("0");
@@ -420,9 +427,15 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& storedBase)
         errmsg = RowFormulaRecord::tooManyRowsMessage();
         return -1;
     }
+    const QString baseQuantity = sekkeinum::baseQuantity(storedBase);
+    if (const vb::Error error = storedFigureError(baseQuantity); error != vb::Error::None) {
+        errmsg =
+            CKisotan::figureUnusable(JobPrices, result.CODE, QStringLiteral("基準数量"), error);
+        return -1;
+    }
 
     const QString owner = sekouPlace(result.CODE, result.Name);
-    formRowQuantities(result);
+    formRowFigures(result);
     vb::Currency sum;
     if (!calculateRows(result.gyo, baseQuantity, errmsg, owner) ||
         !sumRows(result.gyo, sum, errmsg, owner))
@@ -461,9 +474,10 @@ int CVrkSekkei::CalcSekouTan(const CSekou& orgdata, CSekou& result)
 {
     errmsg_.clear();
     VrkSekkeiCom::CopySekou(orgdata, result);
-    // Nothing is re-read: every row is priced by the figure it holds.
+    // Nothing is re-read: every row is priced by the figures it holds.
+    formRowFigures(result);
     for (qsizetype r = 0; r < result.gyo.size(); ++r) {
-        errmsg_ = result.rowPriceUnusable(QStringLiteral("工事内の施工単価"), r);
+        errmsg_ = rowFigureUnusable(result, r, JobPrices, true);
         if (!errmsg_.isEmpty())
             return -1;
     }
@@ -497,11 +511,16 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
     QList<CVrkSekouTan>& constructions = sekou(doc, sekkei);
     CSekou work;
     VrkSekkeiCom::CopySekou(target.Sekou, work);
-    // The cost items are shared out by the quantities the rows are priced on.
-    formRowQuantities(work);
+    // The cost items are shared out by the figures the rows are priced on.
+    formRowFigures(work);
     for (qsizetype r = 0; r < work.gyo.size(); ++r) {
         CGyo& row = work.gyo[r];
         const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+        if (const QString why = rowFigureUnusable(work, r, JobPrices, kind != 1 && kind != 2);
+            !why.isEmpty()) {
+            errmsg = why;
+            return -1;
+        }
         if (kind == 1) {
             const qsizetype at = sources.kisoIndex(sekkei, basics, row.CODE);
             if (at < 0) {
@@ -547,7 +566,7 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             row.Name = used.Name;
             row.kikaku = used.kikaku;
             row.Tani = used.Tani;
-            row.tanka = used.tanka;
+            takeRowPrice(row.tanka, used.tanka);
             row.Tekiyou = used.Tekiyou;
             row.memo = used.memo;
             row.saibetu = used.saibetu;
@@ -557,11 +576,6 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
             for (int j = 0; j < CHimoku::Count(); ++j)
                 scaled.into(row.Himokus[j].Gaku, used.Himokus[j].Gaku);
         } else {
-            const QString why = work.rowPriceUnusable(QStringLiteral("工事内の施工単価"), r);
-            if (!why.isEmpty()) {
-                errmsg = why;
-                return -1;
-            }
             if (!setOnlyItem(row.Himokus, kind == 4 ? 4 : 0,
                              intCurProduct(row.amount, row.tanka))) {
                 errmsg = tooLarge(
@@ -881,6 +895,12 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
         return -1;
     };
     if (folder.Kubun < 1 || folder.Kubun > 4) {
+        // Summed as stored: one that is no number is named, never summed as 0.
+        if (storedFigureError(stored) != vb::Error::None) {
+            errmsg = vb::TypedFigure::read(stored).refusal(folderPlace(folder.Title) +
+                                                           QStringLiteral("の") + Kingaku);
+            return -1;
+        }
         const vb::Result<vb::Currency> own = cur(stored);
         if (!own)
             return refused();

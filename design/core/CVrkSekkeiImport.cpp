@@ -44,7 +44,7 @@ QString taken(CKisotan& price)
     if (!stored)
         return CKisotan::priceUnusable(QStringLiteral("基礎単価データ（Tan.ktd）"), price.CODE,
                                        stored.error());
-    if (vb::Trim(price.tanka).isEmpty())
+    if (vb::IsBlankFigure(price.tanka))
         price.tanka = QStringLiteral("0");
     return QString();
 }
@@ -161,14 +161,15 @@ private:
         for (qsizetype r = 0; r < found->gyo.size(); ++r) {
             const CGyo& row = found->gyo[r];
             const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
-            if (kind != 1 && kind != 2) {
-                const QString why =
-                    found->rowPriceUnusable(QStringLiteral("施工単価データ（Tan.std）"), r);
-                if (!why.isEmpty()) {
-                    errmsg_ = why;
-                    return -1;
-                }
-            } else if (kind == 1) {
+            // Named here as the library's calculation names it: taken in, it
+            // would be priced as 0.
+            if (const QString why = sekkeinum::rowFigureUnusable(
+                    *found, r, QStringLiteral("施工単価データ（Tan.std）"), kind != 1 && kind != 2);
+                !why.isEmpty()) {
+                errmsg_ = why;
+                return -1;
+            }
+            if (kind == 1) {
                 if (houhou_ != 0 || sources_.kisoIndex(sekkei_, basics_, row.CODE) < 0) {
                     const CKisotan* basic = sources_.basic(row.CODE);
                     if (!basic) {

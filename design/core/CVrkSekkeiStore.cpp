@@ -3,6 +3,7 @@
 #include "job/core/KojiDbNames.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/db/Database.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/VbString.h"
 
 #include <QHash>
@@ -595,7 +596,7 @@ private:
             // A price that is no number stays as it is stored: every
             // calculation that prices it then says so with its code, where
             // read as 0 it would price the job's rows at nothing.
-            if (vb::Trim(t.tanka).isEmpty())
+            if (vb::IsBlankFigure(t.tanka))
                 t.tanka = QStringLiteral("0");
             (side == 0 ? gen : hen).append(std::move(k));
         });

@@ -216,8 +216,11 @@ QString panelTotal(const QList<PanelRow>& rows)
 {
     vb::Currency sum;
     for (const PanelRow& row : rows) {
+        // One that is no number cannot be summed either: counted as 0, the
+        // total would leave it out.
         const vb::Result<vb::Currency> amount = sekkeinum::cur(row.kingaku);
-        if (!amount || !sekkeinum::add(sum, amount.value()))
+        if (!amount || sekkeinum::storedFigureError(row.kingaku) != vb::Error::None ||
+            !sekkeinum::add(sum, amount.value()))
             return Unheld;
     }
     return sekkeinum::text(sum);

@@ -1,14 +1,19 @@
 #include "design/core/SekkeiNumber.h"
 
 #include "job/core/VrkKiteiDec.h"
+#include "job/core/VrkSubFromVrk4.h"
+#include "platform/vb/StoredNumber.h"
+#include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CGyo.h"
+#include "pricelib/core/CSekou.h"
 #include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/CVrkKitei.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -332,10 +337,43 @@ bool add(vb::Currency& sum, vb::Currency value)
 
 namespace {
 
-void formQuantity(QString& quantity, const QString& kubun)
+const CVrkKitei& libraryKit()
 {
     static const CVrkKitei library;
-    CVrkCalc::formRowQuantity(quantity, kubun, library);
+    return library;
+}
+
+void formQuantity(QString& quantity, const QString& kubun)
+{
+    // Any blank is empty, as the 1.00 the library writes for an empty one:
+    // a tab or a full-width blank priced the row at nothing.
+    if (!quantity.isEmpty() && vb::IsBlankFigure(quantity))
+        quantity.clear();
+    CVrkCalc::formRowQuantity(quantity, kubun, libraryKit());
+}
+
+bool commentRow(const CGyo& row)
+{
+    QStringView kubun(row.Kubun);
+    while (kubun.endsWith(u' '))
+        kubun.chop(1);
+    return kubun == u"00";
+}
+
+// A unit price written with more decimals than the unit-price input pattern
+// keeps (単価桁), or in an exponent form, whose decimals are not written out.
+bool priceBeyondKeptDigits(QStringView text, const CVrkKitei& kit)
+{
+    qsizetype decimals = -1;
+    for (const QChar c : text) {
+        if (c == u'e' || c == u'E')
+            return true;
+        if (c == u'.')
+            decimals = 0;
+        else if (decimals >= 0 && c >= u'0' && c <= u'9')
+            ++decimals;
+    }
+    return decimals > std::clamp(kit.tketa, qint32(0), qint32(4));
 }
 
 } // namespace
@@ -355,11 +393,104 @@ QString rowQuantity(const CGyo& row)
 QString baseQuantity(const QString& stored)
 {
     // Empty stays empty: it divides as 1 without a figure of its own.
-    if (vb::Trim(stored).isEmpty())
-        return stored;
+    if (vb::IsBlankFigure(stored))
+        return QString();
     QString quantity = stored;
     formQuantity(quantity, QString());
     return quantity;
+}
+
+void takeRowPrice(QString& price, const QString& source)
+{
+    const CVrkKitei& kit = libraryKit();
+    if (!priceBeyondKeptDigits(source, kit)) {
+        price = source;
+        return;
+    }
+    // The figure the unit-price input pattern reads, as the library's
+    // calculation reads it: its decimals, halves away from zero.
+    const vb::Result<vb::Currency> stored = vb::CheckedStoredPrice(source);
+    const vb::Result<vb::Currency> kept =
+        stored ? vb::CheckedStoredPrice(vb::Format(stored.value(), kit.FmtTInp)) : stored;
+    if (!kept) {
+        price = source;
+        return;
+    }
+    setText(price, kept.value());
+}
+
+void formRowPrice(CGyo& row)
+{
+    // A comment row's figures are cleared by the calculation, not read.
+    if (priceBeyondKeptDigits(row.tanka, libraryKit()) && !commentRow(row))
+        takeRowPrice(row.tanka, QString(row.tanka));
+}
+
+QString rowPrice(const CGyo& row)
+{
+    if (commentRow(row))
+        return row.tanka;
+    QString price;
+    takeRowPrice(price, row.tanka);
+    return price;
+}
+
+bool holdsNoFigure(const CGyo& row)
+{
+    return commentRow(row) || row.siki.startsWith(QLatin1String("<K>"));
+}
+
+vb::Error storedFigureError(const QString& text)
+{
+    if (plainFigure(text))
+        return vb::Error::None;
+    return vb::CheckedStoredPrice(text).error();
+}
+
+QString rowFigureUnusable(const CSekou& price, qsizetype index, const QString& where, bool ownPrice)
+{
+    const CGyo& row = price.gyo[index];
+    if (holdsNoFigure(row))
+        return QString();
+    const QString quantity = rowQuantity(row);
+    if (const vb::Error error = storedFigureError(quantity); error != vb::Error::None)
+        return price.rowFigureUnusable(where, index, QStringLiteral("数量"), error);
+    if (!ownPrice)
+        return QString();
+    const QString unitPrice = rowPrice(row);
+    if (const vb::Error error = storedFigureError(unitPrice); error != vb::Error::None)
+        return price.rowFigureUnusable(where, index, QStringLiteral("単価"), error);
+    const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+    if (kind == 1 || kind == 2)
+        return QString();
+    const vb::Result<vb::Currency> product = intCurProduct(quantity, unitPrice);
+    if (product && product.value().isZero() && num(quantity) != 0) {
+        if (const vb::Error error = storedFigureError(row.total); error != vb::Error::None)
+            return price.rowFigureUnusable(where, index, QStringLiteral("金額"), error);
+    }
+    return QString();
+}
+
+bool plainFigure(QStringView text)
+{
+    constexpr qsizetype kPlainChars = 14;
+    if (text.isEmpty() || text.size() > kPlainChars)
+        return false;
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    char16_t before = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool isDigit = c >= u'0' && c <= u'9';
+        if (!isDigit && !(c == u',' && before >= u'0' && before <= u'9' && !point) &&
+            !(c == u'.' && !point))
+            return false;
+        digit = digit || isDigit;
+        point = point || c == u'.';
+        before = c;
+    }
+    return digit;
 }
 
 QString tooLarge(const QString& where, const QString& field)

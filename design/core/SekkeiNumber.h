@@ -6,6 +6,7 @@
 #include <QStringView>
 
 class CGyo;
+class CSekou;
 
 // The numbers of the design document. Its quantities, prices and amounts are
 // decimal text; these read them as the number the text spells (thousands
@@ -73,8 +74,50 @@ void formRowQuantity(CGyo& row);
 // The quantity formRowQuantity makes of the row's.
 [[nodiscard]] QString rowQuantity(const CGyo& row);
 // The 基準数量 of a job construction unit price as the job divides by it:
-// as the library's calculation reads it, like a row's quantity.
+// as the library's calculation reads it, like a row's quantity. A blank one
+// of any kind is empty.
 [[nodiscard]] QString baseQuantity(const QString& stored);
+// The unit price of a row of a job construction unit price as the job reads
+// it, in place of the one stored: as the library's calculation prices the
+// row on it, read through its unit-price input pattern (its 単価桁, 0: whole
+// yen, halves away from zero). Read as it is stored, 1,000 of a row stored
+// at 30,700.5 were priced at one figure in the library and another in the
+// job, and the row showed a third. Text that is no figure, a blank, and a
+// row that holds no figure stay as they are.
+void formRowPrice(CGyo& row);
+// The unit price formRowPrice makes of the row's.
+[[nodiscard]] QString rowPrice(const CGyo& row);
+// price = the unit price formRowPrice makes of source, leaving a price that
+// holds that text already as it is.
+void takeRowPrice(QString& price, const QString& source);
+
+// A row of a construction unit price whose figures its calculation makes
+// itself: a comment row (分類 "00"), or one whose amount formula gives its
+// price. What it stores is no figure to read.
+[[nodiscard]] bool holdsNoFigure(const CGyo& row);
+// Why a stored figure of row index (0-based) of price, each formed as the
+// job reads it, cannot be read or held (no number, or past the range), named
+// as the library's calculation names it, where holding the price
+// ("工事内の施工単価"): its 数量; its own 単価 where the calculation reads it
+// (ownPrice: not one a recalculation takes from a basic or construction
+// unit price); and the 金額 of a row that keeps the amount it holds (a lump
+// row: a quantity and no price). Empty when each can be read, and for a row
+// that holds no figure. Read as 0, such a figure would price the row at
+// nothing without a word.
+[[nodiscard]] QString rowFigureUnusable(const CSekou& price, qsizetype index, const QString& where,
+                                        bool ownPrice);
+
+// Why a stored figure cannot be read or held by the one reader of stored
+// figures (vb::CheckedStoredPrice): TypeMismatch or Overflow; None for one
+// that can, an empty one among them. One in the form the program writes its
+// figures in is known to be readable without the reader.
+[[nodiscard]] vb::Error storedFigureError(const QString& text);
+// Whether a stored figure is in the form the program writes its figures in
+// (digits, a thousands separator right after a digit, one point, a leading
+// minus) and short enough that Currency holds it whatever its digits: known
+// readable without the full reader, which every row of a recalculation would
+// otherwise pass through.
+[[nodiscard]] bool plainFigure(QStringView text);
 
 // What a total shows in place of an amount that Currency cannot hold: never
 // a total that leaves a value out.

@@ -7,6 +7,7 @@
 #include "design/core/VrkSekkeiCom.h"
 #include "design/core/VrkSekkeiCom2.h"
 #include "job/core/VrkKiteiDec.h"
+#include "job/core/VrkSubFromVrk4.h"
 #include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CKisotan.h"
@@ -98,7 +99,7 @@ CVrkTankaGyo RowFromLibrary(const CGyo& g)
         row.Kikaku = g.kikaku;
         row.Tani = g.Tani;
         row.Suryo = quantity;
-        row.tanka = g.tanka;
+        row.tanka = sekkeinum::rowPrice(g);
         // A row of an amount and no 単価 is priced at that amount by the
         // library; the sheet prices a row as 数量 × 単価, so the amount
         // becomes the 単価 of one.
@@ -122,6 +123,18 @@ CVrkTankaGyo RowFromLibrary(const CGyo& g)
 int FillFromSekou(CVrkSekkei& document, int houhou, const CSekou& sekou, const QString& q,
                   bool variant, CVrkTanka& work)
 {
+    // A figure of the price that cannot be read is named as the library
+    // names it, before anything is taken into the job: a sheet made on it
+    // would price it as 0.
+    for (qsizetype r = 0; r < sekou.gyo.size(); ++r) {
+        const int kind = VrkSubFromVrk4::GetCodeKind(sekou.gyo[r].CODE);
+        QString why = sekkeinum::rowFigureUnusable(
+            sekou, r, QStringLiteral("施工単価データ（Tan.std）"), kind != 1 && kind != 2);
+        if (!why.isEmpty()) {
+            SekkeiWalk::errmsg(document) = std::move(why);
+            return -1;
+        }
+    }
     // The fetches and both sides' recalculations read the job's unit-price
     // databases through one opening of them.
     const SourcesScope sources(document);
@@ -342,11 +355,14 @@ QString FillSikiRecord(RowFormulaRecord& record, const CVrkTankaS& side, int row
             sekkeinum::cur(g.Suryo), sekkeinum::cur(g.tanka), sekkeinum::cur(g.kingaku)};
         static const QString fields[] = {QStringLiteral("数量"), QStringLiteral("単価"),
                                          QStringLiteral("金額")};
+        const QString* texts[] = {&g.Suryo, &g.tanka, &g.kingaku};
         for (int f = 0; f < 3; ++f) {
-            if (!figures[f])
-                return sekkeinum::tooLarge(
-                    sekkeinum::rowPlace(sekkeinum::sheetPlace(meisyo), i + 1, g.Code, g.meisyo),
-                    fields[f]);
+            // Seen as 0 by the formulas, a figure that is no number would
+            // give a result the calculation then refuses.
+            if (!figures[f] || sekkeinum::storedFigureError(*texts[f]) != vb::Error::None)
+                return vb::TypedFigure::read(*texts[f]).refusal(
+                    sekkeinum::rowPlace(sekkeinum::sheetPlace(meisyo), i + 1, g.Code, g.meisyo) +
+                    QStringLiteral("の") + fields[f]);
         }
         RowFormulaRow r;
         r.GyoCode = g.Code;

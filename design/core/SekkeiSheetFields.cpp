@@ -65,35 +65,9 @@ QString baseQuantityRefusal(const vb::TypedFigure& figure, const QString& what)
 
 namespace {
 
-// The form the program writes its figures in: digits, a thousands separator
-// right after a digit, one point, a leading minus; short enough that
-// Currency holds it whatever its digits. Known readable without the full
-// reader: a whole document's figures are checked at every recalculation.
-bool plainFigure(QStringView text)
-{
-    constexpr qsizetype kPlainChars = 14;
-    if (text.size() > kPlainChars)
-        return false;
-    qsizetype i = text.startsWith(u'-') ? 1 : 0;
-    bool digit = false;
-    bool point = false;
-    char16_t before = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const bool isDigit = c >= u'0' && c <= u'9';
-        if (!isDigit && !(c == u',' && before >= u'0' && before <= u'9' && !point) &&
-            !(c == u'.' && !point))
-            return false;
-        digit = digit || isDigit;
-        point = point || c == u'.';
-        before = c;
-    }
-    return digit;
-}
-
 bool unreadable(const QString& stored)
 {
-    if (stored.isEmpty() || plainFigure(stored))
+    if (stored.isEmpty() || sekkeinum::plainFigure(stored))
         return false;
     const vb::TypedFigure figure = vb::TypedFigure::read(stored);
     return !figure.isNumber() && !figure.isEmpty();

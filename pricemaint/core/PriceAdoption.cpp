@@ -1,5 +1,7 @@
 #include "pricemaint/core/PriceAdoption.h"
 
+#include "design/core/SekkeiStoredChanges.h"
+
 namespace PriceAdoption {
 
 Trial trySide(const CVrkSekkei& document, int side, const std::function<void(CVrkSekkei&)>& change)
@@ -15,6 +17,14 @@ Trial trySide(const CVrkSekkei& document, int side, const std::function<void(CVr
     CVrkSekkei before = document;
     trial.holds = before.ReCalc(side, 0) != 0;
     return trial;
+}
+
+QList<StoredChange> staleFigures(const CVrkSekkei& document, int side, const Trial& trial)
+{
+    CVrkSekkei baseline = document;
+    if (baseline.ReCalc(side, 0) != 0)
+        return {};
+    return sekkeichanges::stale(document, baseline, trial.document, side);
 }
 
 QString basicRefusal(const CVrkSekkei& document, int side, int index, const CKisotan& edited)

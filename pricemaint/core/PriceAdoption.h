@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/core/StoredChanges.h"
 #include "design/core/CVrkSekkei.h"
 
 #include <QString>
@@ -32,6 +33,14 @@ struct Trial
 // of the copy.
 [[nodiscard]] Trial trySide(const CVrkSekkei& document, int side,
                             const std::function<void(CVrkSekkei&)>& change);
+
+// What the trial would store in place of a figure of the side that the
+// side's rows no longer give as stored (sekkeichanges::stale, against the
+// side recalculated with nothing changed): asked about before the trial is
+// taken, since its recalculation replaces them along with what the change
+// itself moves. None when the side does not recalculate as it stands.
+[[nodiscard]] QList<StoredChange> staleFigures(const CVrkSekkei& document, int side,
+                                               const Trial& trial);
 
 // Why the job's basic price at index (1-based in the side's collection)
 // cannot be taken as edited: the message of the side's recalculation that the

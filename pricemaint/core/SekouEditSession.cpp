@@ -1,6 +1,11 @@
 #include "pricemaint/core/SekouEditSession.h"
 
+#include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiWalk.h"
 #include "design/core/VrkSekkeiCom.h"
+
+#include <algorithm>
+#include <utility>
 
 void SekouEditSession::open(const CVrkSekkei& caller, int firstIndex, int firstLevel)
 {
@@ -14,6 +19,8 @@ void SekouEditSession::open(const CVrkSekkei& caller, int firstIndex, int firstL
     index_ = firstIndex;
     level_ = firstLevel;
     history_.clear();
+    stored_ = side() == 1 ? caller.SekouTanHen : caller.SekouTanGen;
+    shown_.clear();
 }
 
 QList<CVrkKisoTan>& SekouEditSession::kisoTan()
@@ -92,30 +99,152 @@ void SekouEditSession::jumpTo(int index, int activeRow)
     ++level_;
 }
 
+SekouEditSession::Figures SekouEditSession::figuresOf(const CSekou& price)
+{
+    Figures figures{SekouRows::money(price.tanka), SekouRows::money(price.total), {}};
+    figures.rows.reserve(price.gyo.size());
+    for (const CGyo& row : price.gyo)
+        figures.rows.append(SekouRows::money(row.total));
+    return figures;
+}
+
+void SekouEditSession::noteShown(int index, Figures figures)
+{
+    shown_.insert(index, std::move(figures));
+}
+
+namespace {
+
+// Whether the price's figures are as the other's, text for text: a
+// recalculation that comes to the same figures keeps their texts, so most
+// prices are passed over without being formed for the window.
+bool sameTexts(const CSekou& a, const CSekou& b)
+{
+    if (a.tanka != b.tanka || a.total != b.total || a.gyo.size() != b.gyo.size())
+        return false;
+    for (qsizetype r = 0; r < a.gyo.size(); ++r) {
+        if (a.gyo[r].total != b.gyo[r].total)
+            return false;
+    }
+    return true;
+}
+
+void addChanges(QList<StoredChange>& changes, const CSekou& price,
+                const SekouEditSession::Figures& was, const SekouEditSession::Figures& now)
+{
+    const QString what = sekkeinum::sekouPlace(price.CODE, price.Name);
+    if (was.tanka != now.tanka)
+        changes.append({what, QStringLiteral("単価"), was.tanka, now.tanka});
+    if (was.total != now.total)
+        changes.append({what, QStringLiteral("合計金額"), was.total, now.total});
+    const qsizetype rows = std::min(was.rows.size(), now.rows.size());
+    for (qsizetype r = 0; r < rows; ++r) {
+        if (was.rows[r] != now.rows[r])
+            changes.append(
+                {what, QStringLiteral("%1 行目の金額").arg(r + 1), was.rows[r], now.rows[r]});
+    }
+}
+
+} // namespace
+
+void SekouEditSession::compare(Trial& trial, int shownNext) const
+{
+    const QList<CVrkSekouTan>& after =
+        side() == 1 ? trial.work.SekouTanHen : trial.work.SekouTanGen;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const int index = int(i + 1);
+        if (index == shownNext)
+            continue;
+        const CSekou& price = after[i].Sekou;
+        const qsizetype before = trial.changes.size();
+        const auto seen = shown_.constFind(index);
+        if (seen != shown_.cend()) {
+            addChanges(trial.changes, price, *seen, figuresOf(price));
+        } else if (i < stored_.size() && !sameTexts(stored_[i].Sekou, price)) {
+            // A price taken into the job while the editor is open was never
+            // stored with other figures.
+            addChanges(trial.changes, price, figuresOf(stored_[i].Sekou), figuresOf(price));
+        }
+        if (trial.changes.size() != before)
+            trial.changed.append(index);
+    }
+}
+
+void SekouEditSession::told(const Trial& trial)
+{
+    const QList<CVrkSekouTan>& after =
+        side() == 1 ? trial.work.SekouTanHen : trial.work.SekouTanGen;
+    for (const int index : trial.changed)
+        shown_.insert(index, figuresOf(after[index - 1].Sekou));
+}
+
+SekouEditSession::Trial SekouEditSession::tryCommit() const
+{
+    Trial trial{work_, 0, {}, {}, {}};
+    if (!valid())
+        return trial;
+    QList<CVrkSekouTan>& list = side() == 1 ? trial.work.SekouTanHen : trial.work.SekouTanGen;
+    trial.work.KaisoFukasa_Start = level_;
+    trial.status = trial.work.ReCalcSekouTan(side(), list[index_ - 1]);
+    if (trial.status == 0)
+        compare(trial, 0);
+    return trial;
+}
+
+SekouEditSession::Trial SekouEditSession::tryBack() const
+{
+    Trial trial{work_, 0, {}, {}, {}};
+    if (history_.isEmpty()) {
+        trial.status = -1;
+        return trial;
+    }
+    trial.from = history_.last();
+    QList<CVrkSekouTan>& list = side() == 1 ? trial.work.SekouTanHen : trial.work.SekouTanGen;
+    if (trial.from.index >= 1 && trial.from.index <= list.size()) {
+        trial.work.KaisoFukasa_Start = level_ - 1;
+        trial.status = trial.work.ReCalcSekouTan(side(), list[trial.from.index - 1]);
+    }
+    if (trial.status == 0)
+        compare(trial, trial.from.index);
+    return trial;
+}
+
+void SekouEditSession::commit(Trial&& trial, CVrkSekkei& caller)
+{
+    told(trial);
+    work_ = std::move(trial.work);
+    VrkSekkeiCom::CopySekkeiTanka(work_, caller);
+    stored_ = side() == 1 ? caller.SekouTanHen : caller.SekouTanGen;
+}
+
+void SekouEditSession::back(Trial&& trial, int& row)
+{
+    told(trial);
+    work_ = std::move(trial.work);
+    index_ = trial.from.index;
+    level_ = trial.from.level;
+    row = trial.from.row;
+    history_.removeLast();
+}
+
 int SekouEditSession::back(int& row)
 {
-    if (history_.isEmpty())
-        return -1;
-    const Step top = history_.last();
-    QList<CVrkSekouTan>& list = sekouTan();
-    if (top.index >= 1 && top.index <= list.size()) {
-        work_.KaisoFukasa_Start = level_ - 1;
-        const int status = work_.ReCalcSekouTan(side(), list[top.index - 1]);
-        if (status != 0)
-            return status;
+    Trial trial = tryBack();
+    if (trial.status != 0) {
+        SekkeiWalk::errmsg(work_) = trial.work.Func_errmsg();
+        return trial.status;
     }
-    index_ = top.index;
-    level_ = top.level;
-    row = top.row;
-    history_.removeLast();
+    back(std::move(trial), row);
     return 0;
 }
 
 int SekouEditSession::commit(CVrkSekkei& caller)
 {
-    const int status = recalcShown();
-    if (status != 0)
-        return status;
-    VrkSekkeiCom::CopySekkeiTanka(work_, caller);
+    Trial trial = tryCommit();
+    if (trial.status != 0) {
+        SekkeiWalk::errmsg(work_) = trial.work.Func_errmsg();
+        return trial.status;
+    }
+    commit(std::move(trial), caller);
     return 0;
 }

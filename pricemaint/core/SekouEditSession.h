@@ -1,10 +1,13 @@
 #pragma once
 
+#include "base/core/StoredChanges.h"
 #include "design/core/CVrkSekkei.h"
 #include "pricemaint/core/SekouRows.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The editing state of the job's construction unit-price editor, apart from
 // any widget. It works on a working copy of the document's unit prices made
@@ -20,6 +23,31 @@ public:
         int index = 0;
         int level = 0;
         int row = 0;
+    };
+
+    // The figures of a construction unit price as the editor shows them: its
+    // 単価 and 合計金額 and each row's 金額.
+    struct Figures
+    {
+        QString tanka;
+        QString total;
+        QStringList rows;
+    };
+
+    // A store the editor is about to make, tried on a copy of the working
+    // document: the status of its recalculation (with the copy's
+    // Func_errmsg), and every figure it would store in place of one the user
+    // was shown (stored as the window showed it, computed as it would be
+    // shown). Nothing of the session changes until it is taken.
+    struct Trial
+    {
+        CVrkSekkei work;
+        int status = 0;
+        QList<StoredChange> changes;
+        // The prices those figures belong to, by index.
+        QList<int> changed;
+        // For back: where the jump was made from.
+        Step from;
     };
 
     // Copies the document's unit prices and shows the construction unit
@@ -72,9 +100,38 @@ public:
     // recalculation; the caller's document is untouched unless it is 0.
     [[nodiscard]] int commit(CVrkSekkei& caller);
 
+    // The figures the window shows of the unit price at index (1-based in
+    // the side's collection), as it showed or told them: what a store would
+    // replace them with is asked about. A price the window never showed is
+    // taken as the job holds it.
+    void noteShown(int index, Figures figures);
+    // The figures of a unit price as the editor shows them.
+    [[nodiscard]] static Figures figuresOf(const CSekou& price);
+    // The closing store tried: the shown unit price recalculated.
+    [[nodiscard]] Trial tryCommit() const;
+    // Back tried: the unit price the last jump was made from recalculated,
+    // which is shown again and is not asked about. -1 when there was no jump.
+    [[nodiscard]] Trial tryBack() const;
+    // The trial becomes the working document, and the caller's document
+    // gets copies of its unit prices; what it changed counts as told.
+    void commit(Trial&& trial, CVrkSekkei& caller);
+    // The trial becomes the working document and the price the jump was made
+    // from is shown, its row going to row; what it changed counts as told.
+    void back(Trial&& trial, int& row);
+
 private:
+    // The changes of the trial's unit prices, all but the one at shownNext,
+    // which the window shows next.
+    void compare(Trial& trial, int shownNext) const;
+    void told(const Trial& trial);
+
     CVrkSekkei work_;
     int index_ = 0;
     int level_ = 2;
     QList<Step> history_;
+    // The side's construction unit prices as the job holds them; shares its
+    // data with the caller's until one of them is written.
+    QList<CVrkSekouTan> stored_;
+    // By index, the figures the user was last shown or told of.
+    QHash<int, Figures> shown_;
 };

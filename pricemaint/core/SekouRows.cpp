@@ -135,7 +135,7 @@ void replaceBySearched(CSekou& sekou, int row, const Searched& found)
 
 QString unitPrice(const QString& total, const QString& base)
 {
-    if (total.trimmed().isEmpty() || base.trimmed().isEmpty())
+    if (vb::IsBlankFigure(total) || vb::IsBlankFigure(base))
         return QString();
     const double q = sekkeinum::num(plain(base));
     if (q == 0)
@@ -180,6 +180,8 @@ Entry baseQuantityEntry(const QString& typed, const QString& what)
 
 QString quantity(const QString& stored)
 {
+    if (vb::TypedFigure::read(stored).kind() == vb::TypedFigure::Kind::NoNumber)
+        return stored;
     return VrkKiteiDec::FormatFixed(stored, 3, 15);
 }
 
@@ -188,9 +190,14 @@ QString rowQuantity(const CGyo& row)
     return quantity(sekkeinum::rowQuantity(row));
 }
 
+QString rowPrice(const CGyo& row)
+{
+    return money(sekkeinum::rowPrice(row));
+}
+
 vb::Result<QString> amount(const QString& quantity, const QString& price)
 {
-    if (quantity.trimmed().isEmpty() || price.trimmed().isEmpty() || notNumber(quantity) ||
+    if (vb::IsBlankFigure(quantity) || vb::IsBlankFigure(price) || notNumber(quantity) ||
         notNumber(price))
         return QString();
     const vb::Result<vb::Currency> product =
@@ -202,7 +209,9 @@ vb::Result<QString> amount(const QString& quantity, const QString& price)
 
 QString money(const QString& stored)
 {
-    if (stored.isEmpty() || notNumber(stored))
+    if (vb::IsBlankFigure(stored))
+        return QString();
+    if (notNumber(stored))
         return stored;
     return VrkKiteiDec::FormatNum(sekkeinum::num(stored));
 }
@@ -211,7 +220,7 @@ QString fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row)
 {
     if (!record.setRowCount(qint32(sekou.gyo.size())))
         return RowFormulaRecord::tooManyRowsMessage();
-    record.Ksuryo = float(sekkeinum::num(plain(sekou.amount)));
+    record.Ksuryo = float(sekkeinum::num(sekkeinum::baseQuantity(plain(sekou.amount))));
     record.GyoNo = row;
     const CGyo* current = row >= 1 && row <= sekou.gyo.size() ? &sekou.gyo[row - 1] : nullptr;
     record.Code = current ? current->CODE : QString();
@@ -219,10 +228,16 @@ QString fillSikiRecord(RowFormulaRecord& record, const CSekou& sekou, int row)
     record.Suuti.clear();
     record.Kekka.clear();
     for (qsizetype i = 0; i < sekou.gyo.size(); ++i) {
+        // The formulas see the figures the calculation prices; one it would
+        // refuse is refused here too, never seen as 0.
+        if (QString why =
+                sekkeinum::rowFigureUnusable(sekou, i, QStringLiteral("工事内の施工単価"), true);
+            !why.isEmpty())
+            return why;
         const CGyo& g = sekou.gyo[i];
         const vb::Result<vb::Currency> figures[] = {
-            sekkeinum::cur(plain(sekkeinum::rowQuantity(g))), sekkeinum::cur(plain(g.tanka)),
-            sekkeinum::cur(plain(g.total))};
+            sekkeinum::cur(plain(sekkeinum::rowQuantity(g))),
+            sekkeinum::cur(plain(sekkeinum::rowPrice(g))), sekkeinum::cur(plain(g.total))};
         static const QString fields[] = {QStringLiteral("数量"), QStringLiteral("単価"),
                                          QStringLiteral("金額")};
         for (int f = 0; f < 3; ++f) {

@@ -80,18 +80,24 @@ struct Entry
 // (CVrkCalc::baseQuantityRefusal).
 [[nodiscard]] Entry baseQuantityEntry(const QString& typed, const QString& what);
 // The text a quantity field shows for a stored quantity: three decimals at
-// most; "" for text that is no number.
+// most; a blank one empty. Text that is no number, and a figure past the
+// range, show as they are stored: shown emptied, a box would ask for a
+// figure that is there, and the calculation that names it would name what
+// the user cannot see.
 [[nodiscard]] QString quantity(const QString& stored);
 // The text a quantity field shows for a stored row: its quantity as the
 // calculation reads it (an empty one as the 1.00 it becomes), as quantity()
 // shows it.
 [[nodiscard]] QString rowQuantity(const CGyo& row);
+// The text a unit-price field shows for a stored row: its unit price as the
+// calculation reads it (sekkeinum::rowPrice), as money() shows it.
+[[nodiscard]] QString rowPrice(const CGyo& row);
 // The amount of quantity x unit price in whole yen with separators; "" when
 // either is empty or no number; Overflow when Currency cannot hold it.
 [[nodiscard]] vb::Result<QString> amount(const QString& quantity, const QString& price);
 // A stored price or amount as the editors show it: with thousands
-// separators; "" for ""; a text that is no number as it stands, so that it is
-// neither shown nor written back as 0.
+// separators; "" for a blank one; a text that is no number as it stands, so
+// that it is neither shown nor written back as 0.
 [[nodiscard]] QString money(const QString& stored);
 
 // Fills the formula record for row (1-based) of the price: its base

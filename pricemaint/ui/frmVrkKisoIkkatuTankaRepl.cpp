@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 
+#include "base/core/StoredChanges.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "job/core/VrkDec.h"
@@ -285,11 +286,14 @@ bool frmVrkKisoIkkatuTankaRepl::queryUnload()
     }
     const int side = sekkei->Sekkeikubun;
     PriceAdoption::Trial trial;
+    QList<StoredChange> stale;
     {
         ui::BusyScope busy({stack_});
         trial = PriceAdoption::trySide(*sekkei, side, [this, side](CVrkSekkei& document) {
             ReplaceTanka(document, side, lists_);
         });
+        if (trial.holds && trial.message.isEmpty())
+            stale = PriceAdoption::staleFigures(*sekkei, side, trial);
     }
     const QString recalc = QStringLiteral("再計算");
     if (!trial.holds) {
@@ -299,6 +303,10 @@ bool frmVrkKisoIkkatuTankaRepl::queryUnload()
                vbCritical, recalc);
         return false;
     }
+    // The side's recalculation replaces, besides what the new prices move,
+    // every figure its rows no longer give as stored: named before it is.
+    if (!storedchanges::confirm(stale, Caption))
+        return false;
     *sekkei = std::move(trial.document);
     status_ = 6;
     // A side that stopped before the new prices as well says where; prices a

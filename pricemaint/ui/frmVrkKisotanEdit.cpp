@@ -124,7 +124,11 @@ void frmVrkKisotanEdit::DispData(const CKisotan& data)
     txtMeisyo->setText(data.Name);
     txtKikaku->setText(data.kikaku);
     txtTani->setText(data.Tani);
-    txtTanka->setText(SekouRows::money(data.tanka));
+    // The price as OK stores it with nothing typed, whole yen as the job
+    // prices it: shown with its decimals, OK cut them without a word. One
+    // that cannot be read shows as stored, for OK to name.
+    const SekouRows::Entry price = SekouRows::priceEntry(data.tanka, QStringLiteral("単価"));
+    txtTanka->setText(price.taken() ? price.shown : data.tanka);
     cboTekiyo->setEditText(data.Tekiyou);
     txtMemo->setText(data.memo);
 }

@@ -1,5 +1,6 @@
 #include "pricemaint/ui/frmVrkSekou.h"
 
+#include "base/core/StoredChanges.h"
 #include "base/ui/BoxLeaving.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
@@ -362,7 +363,19 @@ void frmVrkSekou::dispTanka()
     }
     if (ssT->maxRows() > 0)
         activate(1, 1);
+    noteShown();
     displaying_ = false;
+}
+
+void frmVrkSekou::noteShown()
+{
+    if (!session_.valid())
+        return;
+    SekouEditSession::Figures figures{lblKTanka->text(), lblKKingaku->text(), {}};
+    figures.rows.reserve(ssT->maxRows());
+    for (int line = 1; line <= ssT->maxRows(); ++line)
+        figures.rows.append(ssT->text(9, line));
+    session_.noteShown(session_.currentIndex(), std::move(figures));
 }
 
 void frmVrkSekou::fillRow(int line, const CGyo& g)
@@ -375,7 +388,7 @@ void frmVrkSekou::fillRow(int line, const CGyo& g)
     ssT->setText(5, line, g.kikaku);
     ssT->setText(6, line, SekouRows::rowQuantity(g));
     ssT->setText(7, line, g.Tani);
-    ssT->setText(8, line, SekouRows::money(g.tanka));
+    ssT->setText(8, line, SekouRows::rowPrice(g));
     ssT->setText(9, line, SekouRows::money(g.total));
     ssT->setText(10, line, g.Tekiyou);
     ssT->setText(11, line, g.siki);
@@ -740,11 +753,11 @@ bool frmVrkSekou::searchRow(int line)
     source.meisyo = g.Name;
     source.Kikaku = g.kikaku;
     source.Tani = g.Tani;
-    // A price that is no number goes as it stands: as 0 it would show a
-    // price the row does not have.
-    source.tanka = vb::CheckedStoredNumber(g.tanka)
-                       ? sekkeinum::text(sekkeinum::num(plain(g.tanka)))
-                       : g.tanka;
+    // The price the row is priced on; one that is no number goes as it
+    // stands: as 0 it would show a price the row does not have.
+    const QString price = sekkeinum::rowPrice(g);
+    source.tanka =
+        vb::CheckedStoredNumber(price) ? sekkeinum::text(sekkeinum::num(plain(price))) : price;
     source.Tekiyo = g.Tekiyou;
     source.Kubun = g.Kubun;
     probe.Gen.gyo = {source};
@@ -819,6 +832,7 @@ void frmVrkSekou::jumpInto()
         if (!checkHeader())
             return;
         takeForm();
+        noteShown();
         const int at =
             CVrkSekkei::CheckSekoutan_inCollection(session_.sekouTan(), code, RWari, RWariHyo);
         if (at < 1) {
@@ -844,17 +858,23 @@ void frmVrkSekou::goBack()
     if (!checkHeader())
         return;
     takeForm();
+    noteShown();
     const int col = ssT->activeCol();
-    int row = 0;
-    int status = 0;
+    SekouEditSession::Trial trial;
     {
         ui::BusyScope busy({ssT, picGuide});
-        status = session_.back(row);
+        trial = session_.tryBack();
     }
-    if (status != 0) {
-        VrkSekkeiCom::showCalcFailure(session_.work(), kRecalc);
+    if (trial.status != 0) {
+        VrkSekkeiCom::showCalcFailure(trial.work, kRecalc);
         return;
     }
+    // The price left and the ones below it are not shown again: a figure
+    // the recalculation changes is named before it is taken.
+    if (!storedchanges::confirm(trial.changes, windowTitle()))
+        return;
+    int row = 0;
+    session_.back(std::move(trial), row);
     dispTanka();
     activate(row, col);
 }
@@ -894,6 +914,27 @@ void frmVrkSekou::mnuOptColW_Click()
     ui::resetColWidths(*ssT, 1, defaultWidths());
 }
 
+bool frmVrkSekou::store()
+{
+    noteShown();
+    SekouEditSession::Trial trial;
+    {
+        ui::BusyScope busy({ssT, picGuide});
+        trial = session_.tryCommit();
+    }
+    if (trial.status != 0) {
+        VrkSekkeiCom::showCalcFailure(trial.work, kRecalc);
+        return false;
+    }
+    // The window shows a price as the job holds it until it is calculated:
+    // what the store's recalculation would put in place of a figure shown,
+    // or of one the job holds of a price below it, is named first.
+    if (!storedchanges::confirm(trial.changes, windowTitle()))
+        return false;
+    session_.commit(std::move(trial), *sekkei);
+    return true;
+}
+
 bool frmVrkSekou::queryUnload()
 {
     if (modified_) {
@@ -905,15 +946,8 @@ bool frmVrkSekou::queryUnload()
             if (!checkHeader())
                 return false;
             takeForm();
-            int status = 0;
-            {
-                ui::BusyScope busy({ssT, picGuide});
-                status = sekkei ? session_.commit(*sekkei) : 0;
-            }
-            if (status != 0) {
-                VrkSekkeiCom::showCalcFailure(session_.work(), kRecalc);
+            if (sekkei && !store())
                 return false;
-            }
             Status = sekkei ? 6 : 7;
         } else {
             Status = 7;

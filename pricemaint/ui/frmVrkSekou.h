@@ -121,6 +121,13 @@ private:
     // empty nor 0.
     [[nodiscard]] bool figureLeft(QLineEdit* box);
     void takeForm();
+    // The shown price's figures as the window shows them now, for a store to
+    // compare with what it would put in their place.
+    void noteShown();
+    // The closing store into the caller's document: the shown price
+    // recalculated, and what that changes of the figures shown asked about
+    // first. False, with nothing stored, after a failure or いいえ.
+    [[nodiscard]] bool store();
     void showUnitPrice();
     void markModified();
     [[nodiscard]] bool explorePrice(int mode, TankaObject& picked);

@@ -236,7 +236,7 @@ void frmVrkSekouGyoEdit::dispRow()
         lblKikakuT->setText(g.kikaku);
         txtSuryoT->setText(SekouRows::rowQuantity(g));
         lblTaniT->setText(g.Tani);
-        lblTankaT->setText(SekouRows::money(g.tanka));
+        lblTankaT->setText(SekouRows::rowPrice(g));
         lblKingakuT->setText(SekouRows::money(g.total));
         lblTekiyoT->setText(g.Tekiyou);
         lblMemoT->setText(g.memo);
@@ -249,7 +249,7 @@ void frmVrkSekouGyoEdit::dispRow()
         txtKikakuK->setText(g.kikaku);
         txtSuryoK->setText(SekouRows::rowQuantity(g));
         txtTaniK->setText(g.Tani);
-        txtTankaK->setText(SekouRows::money(g.tanka));
+        txtTankaK->setText(SekouRows::rowPrice(g));
         lblKingakuK->setText(SekouRows::money(g.total));
         cboTekiyoK->setEditText(g.Tekiyou);
         txtMemoK->setText(g.memo);
@@ -260,7 +260,7 @@ void frmVrkSekouGyoEdit::dispRow()
         txtKikakuF->setText(g.kikaku);
         txtSuryoF->setText(SekouRows::rowQuantity(g));
         txtTaniF->setText(g.Tani);
-        txtTankaF->setText(SekouRows::money(g.tanka));
+        txtTankaF->setText(SekouRows::rowPrice(g));
         lblKingakuF->setText(SekouRows::money(g.total));
         cboTekiyoF->setEditText(g.Tekiyou);
         lblSikiF->setText(shownSiki(g.siki));

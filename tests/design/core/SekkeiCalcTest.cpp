@@ -427,3 +427,60 @@ TEST_F(CalcSekouTanTest, NoCalculationKeepsTheMessageOfAnEarlierFailure)
 }
 
 } // namespace
+
+// A row's 単価 stored with more decimals than the library's calculation
+// keeps (単価桁 0) is priced, and kept, as the figure the library reads
+// through its unit-price pattern, so that the row shows the 単価 its amount
+// is priced on: 1,000 of 30,700.5 are 30,701,000, the library's, where the
+// job priced every decimal (30,700,500) beside a row showing 30700.5.
+TEST_F(CalcSekouTanTest, ARowPriceIsReadAtTheDigitsTheLibraryKeeps)
+{
+    CSekou source;
+    source.CODE = QStringLiteral("A0001");
+    source.amount = QStringLiteral("1");
+    source.gyo = {jobRow(QString(), QStringLiteral("1000"), QStringLiteral("30700.5")),
+                  jobRow(QStringLiteral("A0002"), QStringLiteral("3"), QStringLiteral("33741.429")),
+                  jobRow(QString(), QStringLiteral("2"), QStringLiteral("1,500"))};
+    CSekou result;
+    ASSERT_EQ(doc.CalcSekouTan(source, result), 0) << doc.Func_errmsg().toStdString();
+    QStringList rows;
+    for (const CGyo& g : result.gyo)
+        rows << g.amount + QStringLiteral(" × ") + g.tanka + QStringLiteral(" = ") + g.total;
+    EXPECT_EQ(rows, QStringList({QStringLiteral("1000 × 30701 = 30701000"),
+                                 QStringLiteral("3 × 33741 = 101223"),
+                                 QStringLiteral("2 × 1,500 = 3000")}));
+}
+
+// A stored 基準数量 that is no number is named, where it divided as 1; a
+// blank one of any kind is an empty one, which divides as 1. A lump row's
+// 金額 (a quantity and no 単価) is read as stored, and one that is no number
+// is named where it was priced as 0.
+TEST_F(CalcSekouTanTest, AStoredBaseQuantityOrLumpAmountThatIsNoNumberIsNamed)
+{
+    CSekou source;
+    source.CODE = QStringLiteral("A0001");
+    CGyo lump = jobRow(QString(), QStringLiteral("1"));
+    lump.total = QStringLiteral("5,000");
+    source.gyo = {jobRow(QString(), QStringLiteral("2"), QStringLiteral("1000")), lump};
+    CSekou result;
+    for (const char* base : {"abc", "1e30"}) {
+        SCOPED_TRACE(base);
+        source.amount = QString::fromUtf8(base);
+        EXPECT_EQ(doc.CalcSekouTan(source, result), -1);
+        EXPECT_EQ(doc.Func_errmsg(),
+                  QStringLiteral("工事内の施工単価の基準数量") +
+                      (source.amount == u"abc" ? QStringLiteral("が数値ではありません")
+                                               : QStringLiteral("が大きすぎます")) +
+                      QStringLiteral("\r\n\r\n単価コード = A0001"));
+    }
+    for (const char* base : {"\t", "　", ""}) {
+        source.amount = QString::fromUtf8(base);
+        ASSERT_EQ(doc.CalcSekouTan(source, result), 0) << doc.Func_errmsg().toStdString();
+        EXPECT_EQ(result.tanka, u"7000");
+    }
+    source.amount = QStringLiteral("1");
+    source.gyo[1].total = QStringLiteral("5000円");
+    EXPECT_EQ(doc.CalcSekouTan(source, result), -1);
+    EXPECT_EQ(doc.Func_errmsg(), QStringLiteral("工事内の施工単価の明細の金額が数値ではありません"
+                                                "\r\n\r\n単価コード = A0001\r\n\r\n行番号 = 2"));
+}

@@ -3,6 +3,7 @@
 #include "ScriptedMessages.h"
 #include "base/core/VrkDBIO.h"
 #include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiSheetEdit.h"
 #include "overhead/core/CVrkKeihiRec.h"
 #include "platform/db/Database.h"
 
@@ -738,3 +739,198 @@ TEST_F(DocumentRecalcTest, PrintRecalculationLeavesDirectCostsAndTheSideAmounts)
 }
 
 } // namespace
+
+namespace {
+
+// A library price made as the shipped A000000020 is (合計 236,190, 単価
+// 23,610), its row 2 (T2 at 30,700) holding the 数量 given, in the job's
+// unit-price folder; the job holds a sheet of 10 of it, and, when asked, a
+// copy of the price taken in while its row 2 was 0.6.
+class StoredRowFigureTest : public RecalcTest
+{
+protected:
+    void SetUp() override
+    {
+        RecalcTest::SetUp();
+        prices.addBasic(QStringLiteral("U1"), QStringLiteral("01"), QStringLiteral("17600"));
+        prices.addBasic(QStringLiteral("T2"), QStringLiteral("02"), QStringLiteral("30700"));
+        prices.addBasic(QStringLiteral("T1"), QStringLiteral("02"), QStringLiteral("24400"));
+        doc.fol = {
+            directFolder({rowSheet({sheetRow(2, QStringLiteral("A20"), QStringLiteral("10"))})})};
+    }
+
+    void storeQuantity(const QString& quantity)
+    {
+        auto database = db::Database::open(prices.folder() + QStringLiteral("/Tan.std"),
+                                           QStringLiteral(";pwd=dozoruz"));
+        ASSERT_TRUE(database.ok());
+        ASSERT_TRUE(database->execute(QStringLiteral("DELETE FROM D_施工単価H")).ok());
+        ASSERT_TRUE(database->execute(QStringLiteral("DELETE FROM D_施工単価G")).ok());
+        ASSERT_TRUE(database
+                        ->executeScript(UnitPriceFixture::concretePriceSql(
+                            QStringLiteral("A20"), QStringLiteral("T2"), quantity,
+                            QStringLiteral("30,700")))
+                        .ok());
+    }
+
+    // The job's copy of A20, taken in and priced while its row 2 read 0.6,
+    // then given the quantity.
+    void takeIn(const QString& quantity)
+    {
+        storeQuantity(QStringLiteral("0.6"));
+        doc.SekouTanGen.clear();
+        doc.KisoTanGen.clear();
+        ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.SekouTanGen.size(), 1);
+        doc.SekouTanGen[0].Sekou.gyo[1].amount = quantity;
+    }
+
+    CSekou libraryPrice()
+    {
+        auto database = db::Database::open(prices.folder() + QStringLiteral("/Tan.std"),
+                                           QStringLiteral(";pwd=dozoruz"));
+        CSekou stored;
+        stored.setDb(&*database);
+        EXPECT_TRUE(stored.GetTanka(QStringLiteral("A20")));
+        stored.setDb(nullptr);
+        return stored;
+    }
+
+    // The message naming row 2's 数量 of A20, as where holds it.
+    static QString named(const QString& where, const char* why)
+    {
+        return where + QStringLiteral("の明細の数量") + QString::fromUtf8(why) +
+               QStringLiteral("\r\n\r\n単価コード = A20\r\n\r\n行番号 = 2");
+    }
+};
+
+} // namespace
+
+// A row 数量 that is no number, or past the range, is named with the price
+// and the row as the library's 計算 names it, on every path of the job that
+// reads it, and nothing is priced on it: the recalculation that first takes
+// the prices in from the unit-price folder (where the job stored the row as
+// it was and priced A20 at 21,720 as though it were 0), the job's own copy
+// recalculated with its sheets, the price calculated alone (the editor's row
+// commands), and a sheet made from the library price.
+TEST_F(StoredRowFigureTest, ARowQuantityThatIsNoNumberIsNamedOnEveryPathThatReadsIt)
+{
+    const struct
+    {
+        const char* stored;
+        const char* why;
+    } cases[] = {{"abc", "が数値ではありません"},
+                 {".", "が数値ではありません"},
+                 {"．", "が数値ではありません"},
+                 {"1e30", "が大きすぎます"}};
+    const QString library = QStringLiteral("施工単価データ（Tan.std）");
+    const QString job = QStringLiteral("工事内の施工単価");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = QString::fromUtf8(c.stored);
+        ASSERT_NO_FATAL_FAILURE(takeIn(QStringLiteral("0.6")));
+        ASSERT_NO_FATAL_FAILURE(storeQuantity(stored));
+        const CVrkSekkei before = doc;
+        EXPECT_EQ(doc.ReCalc(0, 1), -1);
+        EXPECT_EQ(doc.Func_errmsg(), named(library, c.why));
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.gyo[1].amount, u"0.6") << "nothing is taken in";
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, before.SekouTanGen[0].Sekou.total);
+        EXPECT_EQ(doc.cyokkoGen, before.cyokkoGen);
+
+        ASSERT_NO_FATAL_FAILURE(takeIn(stored));
+        const QString total = doc.SekouTanGen[0].Sekou.total;
+        const QString sheet = doc.fol[0].tanka[0].Gen.kingaku;
+        EXPECT_EQ(doc.ReCalc(0, 0), -1);
+        EXPECT_EQ(doc.Func_errmsg(), named(job, c.why));
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, total);
+        EXPECT_EQ(doc.fol[0].tanka[0].Gen.kingaku, sheet) << "the sheet is as it was";
+
+        CSekou alone;
+        EXPECT_EQ(doc.CalcSekouTan(doc.SekouTanGen[0].Sekou, alone), -1);
+        EXPECT_EQ(doc.Func_errmsg(), named(job, c.why));
+
+        ASSERT_NO_FATAL_FAILURE(storeQuantity(stored));
+        CVrkTanka made;
+        EXPECT_EQ(SekkeiSheetEdit::FillFromSekou(doc, 0, libraryPrice(), QStringLiteral("1"), false,
+                                                 made),
+                  -1);
+        EXPECT_EQ(doc.Func_errmsg(), named(library, c.why));
+    }
+}
+
+// A row 数量 of blanks of any kind is an empty one: priced as the 1.00 the
+// library writes for it (24,880 and 248,839 for A20), where a tab or a
+// full-width blank priced the row at nothing (21,720) in the import, the
+// job's own copy and the sheet made from the library price.
+TEST_F(StoredRowFigureTest, ARowQuantityOfBlanksIsAnEmptyOne)
+{
+    designfixture::setCalculationKit(1);
+    for (const char* blank : {"", " ", "\t", "　", "\r\n", " 　\t"}) {
+        SCOPED_TRACE(QString::fromUtf8(blank).toUtf8().toPercentEncoding().toStdString());
+        const QString stored = QString::fromUtf8(blank);
+        ASSERT_NO_FATAL_FAILURE(takeIn(QStringLiteral("0.6")));
+        ASSERT_NO_FATAL_FAILURE(storeQuantity(stored));
+        ASSERT_EQ(doc.ReCalc(0, 1), 0) << doc.Func_errmsg().toStdString();
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.gyo[1].amount, u"1.00");
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, u"248839");
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.tanka, u"24880");
+
+        ASSERT_NO_FATAL_FAILURE(takeIn(stored));
+        ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, u"248839");
+
+        ASSERT_NO_FATAL_FAILURE(storeQuantity(stored));
+        CVrkTanka made;
+        ASSERT_EQ(SekkeiSheetEdit::FillFromSekou(doc, 0, libraryPrice(), QStringLiteral("1"), false,
+                                                 made),
+                  0)
+            << doc.Func_errmsg().toStdString();
+        EXPECT_EQ(made.Gen.gyo[1].Suryo, u"1.00");
+        EXPECT_EQ(made.Gen.Kkingaku, u"248839");
+    }
+}
+
+// A row takes the unit price of the construction unit price it uses at the
+// digits the library's calculation keeps (単価桁 0): 3 of a price of
+// 33,741.43 (a 合計 of 236,190 over a 基準数量 of 7, its unit price left
+// unrounded by the defaults) are 3 × 33,741 = 101,223, as the library prices
+// the same rows, where the job priced every decimal (101,224) beside a row
+// that showed 33741.4285714286.
+TEST_F(RecalcTest, ARowTakesANestedUnitPriceAtTheDigitsTheLibraryKeeps)
+{
+    VrkDec::gKit.TketaFlag = false;
+    CVrkKiteiIO::SetFormat();
+    doc.SekouTanGen = {
+        jobConstruction(QStringLiteral("A1"), QStringLiteral("1"),
+                        {jobRow(QStringLiteral("A2"), QStringLiteral("3"))}),
+        jobConstruction(QStringLiteral("A2"), QStringLiteral("7"),
+                        {jobRow(QString(), QStringLiteral("1"), QStringLiteral("236190"))})};
+    ASSERT_EQ(doc.ReCalcSekouTan(0, doc.SekouTanGen[0]), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_NE(doc.SekouTanGen[1].Sekou.tanka.indexOf(u'.'), -1)
+        << doc.SekouTanGen[1].Sekou.tanka.toStdString();
+    const CGyo& row = doc.SekouTanGen[0].Sekou.gyo[0];
+    EXPECT_EQ(row.tanka, u"33741");
+    EXPECT_EQ(row.total, u"101223");
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, u"101223");
+}
+
+// A folder of a kind the recalculation does not walk is summed as stored:
+// an amount that is no number is named with the folder, never summed as 0.
+TEST_F(RecalcTest, AStoredFolderAmountThatIsNoNumberIsNamed)
+{
+    CVrkFol top = directFolder({});
+    CVrkFol other;
+    other.Kubun = 5;
+    other.Title = QStringLiteral("別途");
+    other.kingakuGen = QStringLiteral("1,000");
+    top.fol = {other};
+    doc.fol = {top};
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(doc.cyokkoGen, u"1000");
+    doc.fol[0].fol[0].kingakuGen = QStringLiteral("abc");
+    EXPECT_EQ(doc.ReCalc(0, 0), -1);
+    EXPECT_EQ(doc.Func_errmsg(), u"工種「別途」の金額が数値ではありません");
+    doc.fol[0].fol[0].kingakuGen = QStringLiteral("\t");
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << "a blank amount is an empty one";
+    EXPECT_EQ(doc.cyokkoGen, u"0");
+}

@@ -6,6 +6,7 @@
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/core/StoredChanges.h"
 #include "conditional/core/CorvanSub.h"
 #include "design/core/CVrkSekkei.h"
 #include "job/core/VrkDec.h"
@@ -276,6 +277,43 @@ TEST_F(KisoIkkatuTest, TheAnswerToTheQuestionDecidesWhatTheDocumentKeeps)
         }
         doc = saved;
     }
+}
+
+// The new prices are taken with a recalculation of the side, which also
+// replaces every figure the side's rows no longer give as stored (区画線's
+// 金額 stored as 999 beside its 1 × 120): those are named, with the figure
+// stored and the one to be stored, before anything is taken, and いいえ
+// takes nothing and keeps the window as it was. What the new price itself
+// moves (一位単価's figures) is not asked about. The 999 was replaced without
+// a word.
+TEST_F(KisoIkkatuTest, FiguresTheRowsNoLongerGiveAreNamedBeforeTheNewPricesAreTaken)
+{
+    doc.fol[0].tanka[1].Gen.kingaku = QStringLiteral("999");
+    const CVrkSekkei saved = doc;
+    const int status = run([&](frmVrkKisoIkkatuTankaRepl& window) {
+        QTest::mouseClick(window.optH[Roumu], Qt::LeftButton);
+        type(window, 1, QStringLiteral("21000"));
+        messages.clear();
+        messages.answer(vbYes);
+        messages.answer(vbNo);
+        formtesting::click(&window, "cmdOK");
+        EXPECT_EQ(
+            messages.lastPrompt(),
+            storedchanges::prompt({{QStringLiteral("一位単価「区画線」"), QStringLiteral("金額"),
+                                    QStringLiteral("999"), QStringLiteral("120")}}));
+        EXPECT_EQ(messages.lastTitle(), Caption);
+        ASSERT_TRUE(window.isVisible()) << "いいえ takes nothing";
+        EXPECT_EQ(window.ssT[Roumu]->text(6, 1), QStringLiteral("21,000"));
+        EXPECT_EQ(doc.fol[0].tanka[1].Gen.kingaku, u"999");
+        EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka, saved.KisoTanGen[1].kisotan.tanka);
+        messages.answer(vbYes);
+        messages.answer(vbYes);
+        messages.answer(vbNo);
+        formtesting::click(&window, "cmdOK");
+    });
+    EXPECT_EQ(status, 6);
+    EXPECT_EQ(doc.fol[0].tanka[1].Gen.kingaku, u"120");
+    EXPECT_EQ(doc.KisoTanGen[1].kisotan.tanka, u"21,000");
 }
 
 // The search's price is taken whole: cut to 14 bytes, 123,456,789,012 became

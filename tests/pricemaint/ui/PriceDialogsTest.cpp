@@ -166,6 +166,23 @@ TEST_F(PriceDialogsTest, APriceThatIsNoNumberIsShownAsStoredAndNeverSavedAsZero)
     }
 }
 
+// A job's basic price stored with decimals opens on the whole yen that OK
+// stores with nothing typed, and that the job prices its rows at: it showed
+// 30,700.5 and OK stored 30,700 without a word.
+TEST_F(PriceDialogsTest, APriceStoredWithDecimalsOpensOnTheFigureOkStores)
+{
+    CVrkKisoTan k = basic(QStringLiteral("T0001"), QStringLiteral("02"));
+    k.kisotan.tanka = QStringLiteral("30700.5");
+    frmVrkKisotanEdit dialog(nullptr, SekkeiWindows());
+    dialog.kisotan = &k;
+    dialog.show();
+    EXPECT_EQ(dialog.txtTanka->text(), u"30,700");
+    dialog.cmdOK[0]->click();
+    EXPECT_EQ(dialog.Status, 1);
+    EXPECT_EQ(k.kisotan.tanka, u"30,700");
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+}
+
 TEST_F(PriceDialogsTest, BasicPriceMemoKeepsItsStoredBreaksAndTypedLinesEndInCrLf)
 {
     for (const formtesting::MemoCase& c : formtesting::memoCases()) {

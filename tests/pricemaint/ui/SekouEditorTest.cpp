@@ -8,6 +8,7 @@
 #include "PlainTexts.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/core/StoredChanges.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkTanka.h"
 #include "design/core/SekkeiNumber.h"
@@ -280,6 +281,47 @@ TEST_F(SekouEditorTest, JumpsDownTwoLevelsAndBackReturnToTheRowOfTheFirstJump)
     }
     messages.answer(vbNo);
     form->close();
+}
+
+// ｼﾞｬﾝﾌﾟ shows a nested price as the job holds it. 戻る recalculates the
+// price the jump was made from, and with it the one shown, which is not
+// shown again: a figure of it that the recalculation replaces (A2 stored at
+// 999 where its rows give 600) is named first, and いいえ stays on it as it
+// was. It was replaced without a word.
+TEST_F(SekouEditorTest, BackNamesTheFiguresOfTheNestedPriceItWouldReplace)
+{
+    doc.SekouTanGen[1].Sekou.tanka = QStringLiteral("999");
+    doc.SekouTanGen[1].Sekou.total = QStringLiteral("999");
+    auto form = open(1);
+    form->ssT->setActiveCell(2, 2);
+    QTest::mouseClick(form->cmdJump[0], Qt::LeftButton);
+    ASSERT_EQ(form->lblCode->text(), u"A2");
+    EXPECT_EQ(form->lblKTanka->text(), u"999");
+    messages.clear();
+    messages.answer(vbNo);
+    QTest::mouseClick(form->cmdJump[1], Qt::LeftButton);
+    const QString what = QStringLiteral("施工単価「A2 施工A2」");
+    EXPECT_EQ(
+        messages.lastPrompt(),
+        storedchanges::prompt(
+            {{what, QStringLiteral("単価"), QStringLiteral("999"), QStringLiteral("600")},
+             {what, QStringLiteral("合計金額"), QStringLiteral("999"), QStringLiteral("600")}}));
+    EXPECT_EQ(form->lblCode->text(), u"A2") << "いいえ stays on the nested price";
+    EXPECT_EQ(form->lblKaiso->text(), u"3");
+    EXPECT_EQ(form->lblKTanka->text(), u"999");
+
+    messages.answer(vbYes);
+    QTest::mouseClick(form->cmdJump[1], Qt::LeftButton);
+    EXPECT_EQ(form->lblCode->text(), u"A1");
+    EXPECT_EQ(form->lblKTanka->text(), u"700");
+    // What it was told of is not asked again at the close.
+    form->txtMeisyo->setText(QStringLiteral("新しい名称"));
+    messages.clear();
+    messages.answer(vbYes);
+    form->close();
+    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(form->Status, 6);
+    EXPECT_EQ(doc.SekouTanGen[1].Sekou.tanka, u"600");
 }
 
 TEST_F(SekouEditorTest, AJumpLooksThePriceUpUnderTheEditorsOwnSurcharge)
@@ -1221,9 +1263,13 @@ TEST_F(SekouStoredRowTest, TheJobReadsAStoredRowQuantityAsTheLibraryDoes)
         EXPECT_EQ(form->ssT->text(6, 2), QString::fromUtf8(c.shown));
         formtesting::typeAndLeave(form->txtMeisyo, QStringLiteral("打設"));
         messages.answer(vbYes);
+        messages.answer(vbYes);
         QTest::mouseClick(form->cmdClose, Qt::LeftButton);
         ModalMessages::settle();
-        EXPECT_EQ(messages.lastPrompt(), u"修正を有効にしますか");
+        ASSERT_GE(messages.count(), 2);
+        EXPECT_EQ(messages.shown()[messages.count() - 2].prompt, u"修正を有効にしますか");
+        EXPECT_TRUE(messages.lastPrompt().startsWith(u"保存されている金額が"))
+            << "the stored 合計 it showed is named before it is replaced";
         ASSERT_FALSE(form->isVisible());
         const CSekou& job = doc.SekouTanGen[0].Sekou;
         EXPECT_EQ(job.gyo[1].amount, QString::fromUtf8(c.read));
@@ -1235,4 +1281,120 @@ TEST_F(SekouStoredRowTest, TheJobReadsAStoredRowQuantityAsTheLibraryDoes)
         EXPECT_EQ(sekkeinum::num(library.total), sekkeinum::num(job.total));
         EXPECT_EQ(library.gyo[1].amount, QString::fromUtf8(c.read));
     }
+}
+
+// The job's copy of a library price opens on its stored 単価, 合計金額 and
+// row 金額, as the Part shows a price until it is calculated. 閉じる → はい,
+// whose recalculation stores others (row 2's 数量 stored empty, or as 1.00
+// beside the 18,420 of its old 0.6), first names each with the price, the
+// figure shown and the one to be stored; いいえ stores nothing and leaves the
+// window as it was, はい stores the library's figures. It stored 24,880 over
+// the 23,610 it showed without a word.
+TEST_F(SekouStoredRowTest, TheClosingStoreNamesEveryFigureItWouldReplace)
+{
+    for (const char* quantity : {"", "1.00"}) {
+        SCOPED_TRACE(quantity);
+        ASSERT_NO_FATAL_FAILURE(takeIn(
+            state.folders().workDir() + QStringLiteral("/q") + QString::number(qstrlen(quantity)),
+            QStringLiteral("T2"), QString::fromUtf8(quantity), QStringLiteral("30,700")));
+        auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+        form->sekkei = &doc;
+        form->FirstTankaIdx = 1;
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+        EXPECT_EQ(form->lblKTanka->text(), u"23,610");
+        EXPECT_EQ(form->lblKKingaku->text(), u"236,190");
+        EXPECT_EQ(form->ssT->text(9, 2), u"18,420");
+        formtesting::typeAndLeave(form->txtMeisyo, QStringLiteral("打設"));
+        messages.clear();
+        messages.answer(vbYes);
+        messages.answer(vbNo);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+        ModalMessages::settle();
+        const QString what = QStringLiteral("施工単価「A20 打設」");
+        EXPECT_EQ(messages.lastPrompt(),
+                  storedchanges::prompt({{what, QStringLiteral("単価"), QStringLiteral("23,610"),
+                                          QStringLiteral("24,880")},
+                                         {what, QStringLiteral("合計金額"),
+                                          QStringLiteral("236,190"), QStringLiteral("248,839")},
+                                         {what, QStringLiteral("2 行目の金額"),
+                                          QStringLiteral("18,420"), QStringLiteral("30,700")},
+                                         {what, QStringLiteral("4 行目の金額"),
+                                          QStringLiteral("1,650"), QStringLiteral("2,019")}}));
+        EXPECT_EQ(messages.lastTitle(), u"施工単価の編集");
+        ASSERT_TRUE(form->isVisible()) << "いいえ stores nothing";
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.tanka, u"23,610");
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, u"236,190");
+        EXPECT_EQ(form->lblKTanka->text(), u"23,610") << "and leaves the window as it was";
+        EXPECT_EQ(form->ssT->text(9, 2), u"18,420");
+
+        messages.answer(vbYes);
+        messages.answer(vbYes);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+        ModalMessages::settle();
+        ASSERT_FALSE(form->isVisible());
+        EXPECT_EQ(form->Status, 6);
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.tanka, u"24880");
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, u"248839");
+    }
+}
+
+// A row 数量 of the job's copy that is no number shows as it is stored, and
+// every calculation of the editor names it with the price and the row, as
+// the library's 計算 does: 再計算 and 閉じる → はい, which stored 21,720,
+// pricing it as 0, store nothing.
+TEST_F(SekouStoredRowTest, ARowQuantityThatIsNoNumberIsNamedAndNothingIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(takeIn(state.folders().workDir() + QStringLiteral("/abc"),
+                                   QStringLiteral("T2"), QStringLiteral("0.6"),
+                                   QStringLiteral("30,700")));
+    doc.SekouTanGen[0].Sekou.gyo[1].amount = QStringLiteral("abc");
+    const CSekou before = doc.SekouTanGen[0].Sekou;
+    auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+    form->sekkei = &doc;
+    form->FirstTankaIdx = 1;
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+    EXPECT_EQ(form->ssT->text(6, 2), u"abc");
+    const QString named = QStringLiteral("工事内の施工単価の明細の数量が数値ではありません\r\n\r\n"
+                                         "単価コード = A20\r\n\r\n行番号 = 2");
+    messages.clear();
+    QTest::mouseClick(form->cmdTankaGyo[7], Qt::LeftButton);
+    ModalMessages::settle();
+    EXPECT_EQ(messages.lastPrompt(), named);
+    EXPECT_EQ(messages.lastTitle(), u"再計算");
+    EXPECT_EQ(form->lblKKingaku->text(), u"236,190");
+
+    messages.clear();
+    messages.answer(vbYes);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    ModalMessages::settle();
+    EXPECT_EQ(messages.lastPrompt(), named);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, before.total);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.gyo[1].amount, u"abc");
+    messages.answer(vbNo);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    ModalMessages::settle();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Status, 7);
+}
+
+// A row's 単価 stored with more decimals than the calculation keeps shows as
+// the figure its amount is priced on (30,701 for 30,700.5 with 単価桁 0, as
+// the library prices it), where the grid showed 30,700.5 beside an amount
+// priced on another.
+TEST_F(SekouStoredRowTest, ARowPriceShowsAsTheFigureItIsPricedOn)
+{
+    ASSERT_NO_FATAL_FAILURE(takeIn(state.folders().workDir() + QStringLiteral("/price"), QString(),
+                                   QStringLiteral("1000"), QStringLiteral("30700.5")));
+    auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+    form->sekkei = &doc;
+    form->FirstTankaIdx = 1;
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+    EXPECT_EQ(form->ssT->text(8, 2), u"30,701");
+    QTest::mouseClick(form->cmdTankaGyo[7], Qt::LeftButton);
+    ModalMessages::settle();
+    EXPECT_EQ(form->ssT->text(8, 2), u"30,701");
+    EXPECT_EQ(form->ssT->text(9, 2), u"30,701,000");
+    messages.answer(vbNo);
+    form->close();
 }
