@@ -360,22 +360,6 @@ bool commentRow(const CGyo& row)
     return kubun == u"00";
 }
 
-// A unit price written with more decimals than the unit-price input pattern
-// keeps (単価桁), or in an exponent form, whose decimals are not written out.
-bool priceBeyondKeptDigits(QStringView text, const CVrkKitei& kit)
-{
-    qsizetype decimals = -1;
-    for (const QChar c : text) {
-        if (c == u'e' || c == u'E')
-            return true;
-        if (c == u'.')
-            decimals = 0;
-        else if (decimals >= 0 && c >= u'0' && c <= u'9')
-            ++decimals;
-    }
-    return decimals > std::clamp(kit.tketa, qint32(0), qint32(4));
-}
-
 } // namespace
 
 void formRowQuantity(CGyo& row)
@@ -402,28 +386,16 @@ QString baseQuantity(const QString& stored)
 
 void takeRowPrice(QString& price, const QString& source)
 {
-    const CVrkKitei& kit = libraryKit();
-    if (!priceBeyondKeptDigits(source, kit)) {
-        price = source;
-        return;
-    }
-    // The figure the unit-price input pattern reads, as the library's
-    // calculation reads it: its decimals, halves away from zero.
-    const vb::Result<vb::Currency> stored = vb::CheckedStoredPrice(source);
-    const vb::Result<vb::Currency> kept =
-        stored ? vb::CheckedStoredPrice(vb::Format(stored.value(), kit.FmtTInp)) : stored;
-    if (!kept) {
-        price = source;
-        return;
-    }
-    setText(price, kept.value());
+    // The figure the library's calculation prices a row on: its unit-price
+    // digits, halves away from zero; one rule for the library and the job.
+    price = source;
+    CVrkCalc::formRowPrice(price, QString(), libraryKit());
 }
 
 void formRowPrice(CGyo& row)
 {
     // A comment row's figures are cleared by the calculation, not read.
-    if (priceBeyondKeptDigits(row.tanka, libraryKit()) && !commentRow(row))
-        takeRowPrice(row.tanka, QString(row.tanka));
+    CVrkCalc::formRowPrice(row.tanka, row.Kubun, libraryKit());
 }
 
 QString rowPrice(const CGyo& row)
