@@ -1,6 +1,7 @@
 #include "base/core/VrkDBIO.h"
 #include "bench/design/DesignDocuments.h"
 #include "design/core/SekkeiSearch.h"
+#include "design/ui/SekkeiShownFigures.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkRecalcParam.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
@@ -29,6 +30,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -167,6 +169,137 @@ void BM_SaveUpToCommit(benchmark::State& state)
     }
     window->state().flgDataChanged = false;
     window->close();
+}
+
+// A job of a given number of sheets in a folder of its own, with its
+// document at hand in two forms: as the document is made (every sheet's
+// figures empty, which no recalculation leaves) and as its rows give it.
+struct SizedJob
+{
+    explicit SizedJob(int sheets)
+    {
+        const QString folder = dir.path();
+        makeJob(QDir(folder).filePath(QStringLiteral("job.qe5")));
+        auto list = db::Database::create(QDir(folder).filePath(QStringLiteral("VrkKoji.lst")),
+                                         QStringLiteral("dozoruz"));
+        if (!list || !list->executeScript(schema(QStringLiteral("kojilist.sql"))).ok() ||
+            !list->execute(
+                     QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
+                 .ok())
+            qFatal("job list");
+        makeUnitPriceDatabases(folder);
+        stale = makeCalcDocument(sheets);
+        stale.fol[0].folflg = 1;
+        stale.Title.KojiFol = folder;
+        stale.Title.KojiHozonmei = QStringLiteral("job");
+        stale.Title.kisotanfol = folder;
+        stale.Title.sekotanfol = folder;
+        stale.Title.corvanfol = folder;
+        if (stale.Title.WriteTitle() != 0)
+            qFatal("title: %s", qPrintable(stale.Title.msg));
+        stale.setKojiFol(folder);
+        stale.setKojiHozonmei(QStringLiteral("job"));
+        fresh = stale;
+        if (fresh.ReCalc(0, 0) != 0 || fresh.ReCalc(1, 0) != 0)
+            qFatal("recalculation: %s", qPrintable(fresh.Func_errmsg()));
+    }
+
+    void store(bool asMade)
+    {
+        CVrkSekkei& doc = asMade ? stale : fresh;
+        if (doc.WriteSekkei() != 0)
+            qFatal("write: %s", qPrintable(doc.Func_errmsg()));
+    }
+
+    QTemporaryDir dir;
+    CVrkSekkei stale;
+    CVrkSekkei fresh;
+};
+
+SizedJob& sizedJob(int sheets)
+{
+    // The system root the window's job set up.
+    (void)job();
+    static std::map<int, std::unique_ptr<SizedJob>> jobs;
+    std::unique_ptr<SizedJob>& at = jobs[sheets];
+    if (!at)
+        at = std::make_unique<SizedJob>(sheets);
+    return *at;
+}
+
+// The save sequence up to its commit of a job of n sheets read afresh: one
+// stored as its rows give it, which asks nothing, and one stored with every
+// sheet's figures empty, whose recalculation changes every figure shown, so
+// that the question before the store names them all (answered はい, its text
+// going to stderr). Both grow with the document, the question with it.
+void BM_SaveBySize(benchmark::State& state)
+{
+    const int sheets = int(state.range(0));
+    const bool asMade = state.range(1) != 0;
+    SizedJob& j = sizedJob(sheets);
+    for (auto _ : state) {
+        state.PauseTiming();
+        j.store(asMade);
+        SekkeiMainController controller;
+        if (!controller.Load(j.dir.path(), QStringLiteral("job")))
+            qFatal("open");
+        controller.compactJob = [](QString&) {
+            return 0;
+        };
+        state.ResumeTiming();
+        if (controller.SaveSekkeisyo() != 0)
+            state.SkipWithError("save failed");
+    }
+}
+
+// The parts the question before a save adds to it, on a job of n sheets read
+// afresh: the recalculation of both sides while the document as shown is
+// kept beside it (copied at no cost, each list copied as the recalculation
+// first changes it), against the same without; and the comparison of the
+// two, which forms a figure only where its stored text changed (every
+// figure of the job as made, none of the job stored as its rows give it).
+void BM_SaveRecalcBesideShown(benchmark::State& state)
+{
+    const int sheets = int(state.range(0));
+    const bool kept = state.range(1) != 0;
+    SizedJob& j = sizedJob(sheets);
+    j.store(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CVrkSekkei doc;
+        doc.Title = j.fresh.Title;
+        doc.setKojiFol(j.dir.path());
+        doc.setKojiHozonmei(QStringLiteral("job"));
+        if (doc.ReadSekkei() != 0)
+            qFatal("read");
+        state.ResumeTiming();
+        const CVrkSekkei shown = kept ? doc : CVrkSekkei();
+        if (doc.ReCalc(0, 0) != 0 || doc.ReCalc(1, 0) != 0)
+            state.SkipWithError("recalculation failed");
+        benchmark::DoNotOptimize(shown.fol.size());
+    }
+}
+
+void BM_SaveCompareShown(benchmark::State& state)
+{
+    const int sheets = int(state.range(0));
+    const bool asMade = state.range(1) != 0;
+    SizedJob& j = sizedJob(sheets);
+    j.store(asMade);
+    CVrkSekkei shown;
+    shown.Title = j.fresh.Title;
+    shown.setKojiFol(j.dir.path());
+    shown.setKojiHozonmei(QStringLiteral("job"));
+    if (shown.ReadSekkei() != 0)
+        qFatal("read");
+    CVrkSekkei computed = shown;
+    if (computed.ReCalc(0, 0) != 0 || computed.ReCalc(1, 0) != 0)
+        qFatal("recalculation");
+    qsizetype listed = 0;
+    for (auto _ : state)
+        listed = shownfigures::changes(shown, computed, {0, 1}).size();
+    if ((listed != 0) != asMade)
+        state.SkipWithError("unexpected changes");
 }
 
 void BM_CompactJob(benchmark::State& state)
@@ -516,3 +649,14 @@ BENCHMARK(BM_SelectSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToHen)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveUpToCommit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CompactJob)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveRecalcBesideShown)
+    ->ArgsProduct({{1'000, 4'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_SaveCompareShown)
+    ->ArgsProduct({{1'000, 2'000, 4'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBySize)
+    ->ArgsProduct({{1'000, 2'000, 4'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

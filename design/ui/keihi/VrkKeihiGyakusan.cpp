@@ -1,7 +1,9 @@
 #include "design/ui/keihi/VrkKeihiGyakusan.h"
 
+#include "base/core/StoredChanges.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/VrkSekkeiCom.h"
+#include "design/ui/SekkeiShownFigures.h"
 #include "design/ui/keihi/VrkKeihiSave.h"
 #include "job/core/CVrkKojiTitle.h"
 #include "job/core/VrkDec.h"
@@ -25,7 +27,8 @@ Currency sideCyokko(const CVrkSekkei& document, int side)
 
 } // namespace
 
-int ScaleToCyokko(int side, Currency target, CVrkSekkei& document, QString& error)
+int ScaleToCyokko(int side, Currency target, CVrkSekkei& document, QString& error,
+                  const Accept& accept)
 {
     error.clear();
     const qint32 kept = document.Sekkeikubun;
@@ -33,6 +36,8 @@ int ScaleToCyokko(int side, Currency target, CVrkSekkei& document, QString& erro
     int status = document.ReCalc(side, 0);
     if (status != 0) {
         error = document.Func_errmsg();
+    } else if (accept && !accept(document)) {
+        status = Declined;
     } else if (const Currency now = sideCyokko(document, side); now.raw() <= 0) {
         // A ratio of 0 would wipe every price of the side.
         error = QStringLiteral("設計書の直接工事費が０です");
@@ -95,9 +100,19 @@ Status Calculate(const Request& request, Calculation& calculation, QString& mess
         return fail(document->Func_errmsg());
     report(30);
 
+    // The document as stored, as the design window would show it.
+    const CVrkSekkei read = *document;
+    const Accept accept = [&read, &request](const CVrkSekkei& recalculated) {
+        return storedchanges::confirm(shownfigures::changes(read, recalculated, {request.side}),
+                                      QStringLiteral("工事費逆計算"));
+    };
     QString error;
-    if (const int status = ScaleToCyokko(request.side, found.cyokko, *document, error);
+    if (const int status = ScaleToCyokko(request.side, found.cyokko, *document, error, accept);
         status != 0) {
+        if (status == Declined) {
+            calculation = {};
+            return Status::Declined;
+        }
         // A recalculation fails on a unit price it cannot find or compute;
         // its own message says which.
         if (status == ZeroCyokko)

@@ -24,10 +24,14 @@ namespace VrkKeihiGyakusan {
 // whole yen) and the side recalculated again. 0, or the failed
 // recalculation's status with the document's message in error; ZeroCyokko
 // with a message when the side's direct cost is 0, which no ratio can scale.
-// The document's Sekkeikubun is left as it was.
+// accept, when given, sees the side recalculated before it is scaled; false
+// from it ends with Declined and nothing scaled. The document's Sekkeikubun
+// is left as it was.
 inline constexpr int ZeroCyokko = -10;
-[[nodiscard]] int ScaleToCyokko(int side, vb::Currency target, CVrkSekkei& document,
-                                QString& error);
+inline constexpr int Declined = -11;
+using Accept = std::function<bool(const CVrkSekkei& recalculated)>;
+[[nodiscard]] int ScaleToCyokko(int side, vb::Currency target, CVrkSekkei& document, QString& error,
+                                const Accept& accept = {});
 
 // What a computation starts from: the overhead inputs of the side (their
 // Cyokko the current direct cost) and the current construction price.
@@ -61,6 +65,9 @@ enum class Status {
     Refused,
     // The document cannot be read or rescaled: "現在、逆計算できません".
     Failed,
+    // The document's recalculation changes figures its stored rows no longer
+    // give, and the user declined them: nothing computed, nothing more said.
+    Declined,
 };
 
 // Progress in percent as the steps end; the search takes a moment, the
@@ -68,8 +75,13 @@ enum class Status {
 using Progress = std::function<void(int percent)>;
 
 // The search, then the job's design document read afresh and rescaled to the
-// chosen direct cost, then the price of what it reached. Anything but Done
-// leaves calculation empty with the text to show in message.
+// chosen direct cost, then the price of what it reached. Where the
+// recalculation the rescaling starts from changes a figure of the side as
+// the design window shows it (a document of an earlier version, of another
+// program or edited outside), the user is asked first, by the figures as
+// stored and as recalculated: the adoption stores the rescaled figures of
+// the latter. Anything but Done leaves calculation empty with the text to
+// show in message (none for Declined).
 [[nodiscard]] Status Calculate(const Request& request, Calculation& calculation, QString& message,
                                const Progress& progress = {});
 

@@ -260,6 +260,8 @@ void frmVrkKeihiKeisanR::cmdCal_Click()
     case VrkKeihiGyakusan::Status::Failed:
         MsgBox(message, vbCritical, Caption);
         return;
+    case VrkKeihiGyakusan::Status::Declined:
+        return;
     case VrkKeihiGyakusan::Status::Done:
         break;
     }

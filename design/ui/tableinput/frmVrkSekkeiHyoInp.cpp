@@ -659,6 +659,13 @@ bool frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row, int& goCol)
                             false);
     }
     if (!fault.message.isEmpty()) {
+        // The cell left holds a figure it takes: it is formed as leaving it
+        // forms it, whichever figure beside it is refused, so that what is
+        // shown, stored and printed is the one form of it.
+        if (fault.col != col && left.isNumber() && ss->text(col, row) != shownFigure(left)) {
+            ss->setText(col, row, shownFigure(left));
+            markChanged();
+        }
         MsgBox(fault.message, vbCritical, windowTitle());
         goCol = fault.col;
         return false;

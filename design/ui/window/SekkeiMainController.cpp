@@ -1,7 +1,9 @@
 #include "design/ui/window/SekkeiMainController.h"
 
+#include "base/core/StoredChanges.h"
 #include "base/core/VrkDBIO.h"
 #include "design/core/VrkSekkeiCom.h"
+#include "design/ui/SekkeiShownFigures.h"
 #include "design/ui/window/TvwKey.h"
 #include "job/core/CVrkKojiListRec.h"
 #include "job/core/VrkDec.h"
@@ -76,17 +78,35 @@ int SekkeiMainController::SaveSekkeisyo()
     if (CurNodeType == TvwKey::Tanka && storePanel && !storePanel())
         return -1;
 
+    // The document as the window shows it. The steps below change it in
+    // place; a save that stops before the store leaves the window showing
+    // what it showed, so that no later save stores what this one computed
+    // without the question below. Copying shares every list until the
+    // recalculation replaces it.
+    const CVrkSekkei shown = sekkei;
     for (int side = 0; side < 2; ++side) {
-        if (const int status = sekkei.DeleteUnusedTanka(side); status != 0)
-            return fail(sekkei.Func_errmsg(), QStringLiteral("不要単価の削除"), status);
+        if (const int status = sekkei.DeleteUnusedTanka(side); status != 0) {
+            const QString why = sekkei.Func_errmsg();
+            sekkei = shown;
+            return fail(why, QStringLiteral("不要単価の削除"), status);
+        }
     }
     // Both sides are recalculated next.
     sekkei.CopyGentoHen(nullptr, false);
     for (int side = 0; side < 2; ++side) {
         if (const int status = sekkei.ReCalc(side, TankaSetteihouhou); status != 0) {
             VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("設計書全体の再計算"));
+            sekkei = shown;
             return status;
         }
+    }
+    // A figure the rows no longer give as they are read now (a document of an
+    // earlier version, of another program, or edited outside) comes out of
+    // the recalculation otherwise than the window showed it; what the user's
+    // own commands changed, the window showed as they left it.
+    if (!storedchanges::confirm(shownfigures::changes(shown, sekkei, {0, 1}), kSaveTitle)) {
+        sekkei = shown;
+        return Declined;
     }
 
     if (!flgGouDone && numbering) {

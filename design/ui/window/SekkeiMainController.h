@@ -48,7 +48,11 @@ public:
 
     // The save sequence: 0, or the code of the step that failed (its message
     // shown). Title, overhead and document are written in one transaction:
-    // up to its commit a failure leaves the job as it was.
+    // up to its commit a failure leaves the job as it was. Where the
+    // recalculation changes a figure the window showed, the user is asked
+    // first; いいえ gives Declined, with nothing stored and the document as
+    // it was shown. A failed recalculation leaves it so too.
+    static constexpr int Declined = -3;
     [[nodiscard]] int SaveSekkeisyo();
 
     // The selected sheet, folder (nullptr when the selection is not one).

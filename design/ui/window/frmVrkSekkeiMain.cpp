@@ -1418,8 +1418,9 @@ int frmVrkSekkeiMain::SaveSekkeisyo()
     // A box the save refused keeps what the user typed, to be put right.
     if (panelRefused_)
         return status;
-    // The save recalculated the document: the panel shows it as it now is,
-    // so that the next store does not put the old amounts back.
+    // The save recalculated the document, or one that stopped short gave it
+    // back as it was shown: the panel shows it as it now is, so that the
+    // next store does not put other amounts back.
     if (const CVrkTanka* sheet = state_.CurTanka()) {
         DispTanka(*ssT, *sheet, state_.sekkei.Sekkeikubun);
     }
@@ -1501,8 +1502,9 @@ bool frmVrkSekkeiMain::queryUnload()
         if (answer == vbYes) {
             const int status = SaveSekkeisyo();
             // A save that failed part way may have written the title and the
-            // job list; one whose panel was refused wrote nothing.
-            if (!panelRefused_)
+            // job list; one whose panel was refused, or whose changed figures
+            // the user declined, wrote nothing.
+            if (!panelRefused_ && status != SekkeiMainController::Declined)
                 state_.RetStatus = 6;
             if (status != 0)
                 return false;

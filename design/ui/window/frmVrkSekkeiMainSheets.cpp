@@ -330,8 +330,10 @@ void frmVrkSekkeiMain::mnuEditT_Delete_Click()
         return;
     const QList<int> path = state_.CurFolIdx;
     const int depth = state_.CurLevel;
+    // The sheet as the tree shows it: a name typed into the panel and not
+    // yet stored shows there already.
     QStringList parts = folderTitles(state_.sekkei, path, depth - 1);
-    parts.append(sheet->meisyo);
+    parts.append(CurNode->text(0));
     if (MsgBox(parts.join(QStringLiteral(" / ")) + QStringLiteral("\n\nを削除します"),
                vbExclamation | vbYesNo, QStringLiteral("単価削除")) != vbYes)
         return;

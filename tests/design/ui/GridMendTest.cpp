@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 // A cell refused where it is left keeps the caret, and what the user types
@@ -87,7 +88,8 @@ protected:
 // before its 数量: after the refusal the caret is on the cell named, no
 // editor is open on its neighbour, and the figure typed next lands there
 // (1,300 × 371.4 = 482,820; 480 × 800 = 384,000; 3 × 1,000 = 3,000), where
-// it went into 単位, 金額 or 規格.
+// it went into 単位, 金額 or 規格. The 単価 left is formed as it is left,
+// though its 数量 is refused.
 TEST_F(GridMendTest, TableInputTakesTheMendInTheRefusedCell)
 {
     const struct
@@ -109,7 +111,7 @@ TEST_F(GridMendTest, TableInputTakesTheMendInTheRefusedCell)
         {"単価 abc", "埋戻し", false, ColTanka, "abc", ColTanka, "の単価が数値ではありません",
          "800", "480", "800", "384,000"},
         {"単価 first", "掘削", true, ColTanka, "1000", ColSuryo, "の数量を入力して下さい", "3", "3",
-         "1000", "3,000"},
+         "1,000", "3,000"},
     };
     for (const WayOut& way : WaysOut) {
         for (const auto& c : cases) {
@@ -609,6 +611,70 @@ TEST_F(GridMendTest, AStoredFigureOfTheSideNotShownTakesTheMendOnItsSide)
         EXPECT_EQ(reopened.ss->text(11, row), QStringLiteral("1250")) << "当初 as it was";
         reopened.close();
     }
+}
+
+// A new row's 単価 typed as `abc` and refused, mended with 28000 and left at
+// once into the refusal of its empty 数量, then priced by 0.35 typed there:
+// the 単価 is formed as every figure is, on screen (28,000 beside 9,800), in
+// the print and in the job, where it stayed 28000 as typed.
+TEST_F(GridMendTest, AMendedFigureRefusedBesideIsFormedAsShownPrintedAndStored)
+{
+    ASSERT_NO_FATAL_FAILURE(freshListedJob());
+    SekkeiWindows windows;
+    QList<QStringList> printed;
+    windows.add(SekkeiWindows::Id::PrintHyoInp, [&printed](QWidget*, SekkeiWindows::Call& call) {
+        printed = call.rows;
+        return 0;
+    });
+    frmVrkSekkeiHyoInp w(nullptr, windows);
+    show(w);
+    Grid& grid = *w.ss;
+    int row = findRow(w.table(), 4, QStringLiteral("掘削"));
+    ASSERT_GT(row, 0);
+    click(grid, 4, row);
+    messages.answer(vbOK);
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    messages.settle();
+    ++row;
+
+    messages.clear();
+    click(grid, ColTanka, row);
+    type(QStringLiteral("abc"));
+    leave(Tab);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.lastPrompt().endsWith(QStringLiteral("の単価が数値ではありません")));
+    type(QStringLiteral("28000"));
+    leave(Tab);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_TRUE(messages.lastPrompt().endsWith(QStringLiteral("の数量を入力して下さい")));
+    EXPECT_EQ(grid.activeCol(), ColSuryo);
+    EXPECT_EQ(grid.text(ColTanka, row), QStringLiteral("28,000"));
+    type(QStringLiteral("0.35"));
+    leave(Tab);
+    EXPECT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(grid.text(ColSuryo, row), QStringLiteral("0.35"));
+    EXPECT_EQ(grid.text(ColTanka, row), QStringLiteral("28,000"));
+    EXPECT_EQ(grid.text(ColKingaku, row), QStringLiteral("9,800"));
+
+    QTest::mouseClick(w.cmdPrt, Qt::LeftButton);
+    messages.settle();
+    const auto line = std::find_if(printed.cbegin(), printed.cend(), [](const QStringList& l) {
+        return l.value(ColKingaku - 1) == QStringLiteral("9,800");
+    });
+    ASSERT_NE(line, printed.cend());
+    EXPECT_EQ(line->value(ColTanka - 1), QStringLiteral("28,000"));
+
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    messages.settle();
+    EXPECT_TRUE(w.isSaved());
+    EXPECT_EQ(
+        jobfixture::scalar(jobPath(), QStringLiteral("SELECT count(*) FROM \"1位の単価ヘッダ\" "
+                                                     "WHERE 当初単価 = '28,000' AND "
+                                                     "当初金額 = '9,800'")),
+        1);
+    messages.answer(vbNo);
+    w.close();
 }
 
 } // namespace gridmend

@@ -180,8 +180,12 @@ TEST_F(SekkeiHistoryTest, ARemarkTypedInTheRowEditorStaysWhenTheDesignWindowClos
         EXPECT_EQ(itemsOf(*own), (QStringList{word, QStringLiteral("既存")}));
 
         messages.answer(answer);
-        if (answer == vbYes)
+        if (answer == vbYes) {
+            // The fixture's other sheets hold figures their rows do not give:
+            // stored as the rows give them.
+            messages.answer(vbYes);
             messages.answer(vbNo); // no numbering
+        }
         window->close();
         EXPECT_FALSE(main->isVisible());
         EXPECT_EQ(tablehistory::stored(4), (QStringList{word, QStringLiteral("既存")}));

@@ -455,6 +455,31 @@ TEST_F(SekkeiSheetCommandsTest, DeleteNamesThePathAndClearsTheSelection)
     expectChanged("delete");
 }
 
+// A new 直接入力（明細なし） sheet whose name is typed and not yet left: the
+// tree shows the name, and 削除 names the sheet as the tree shows it, where
+// it named the folders and nothing after them.
+TEST_F(SekkeiSheetCommandsTest, DeleteNamesANewSheetAsTheTreeShowsItsTypedName)
+{
+    open();
+    auto& w = *window;
+    select(kSyubetu);
+    ModalScript script;
+    script.then(chooseKind(4));
+    w.cmdTanka[0]->click();
+    ASSERT_EQ(syubetu().tanka.size(), 5);
+    ASSERT_EQ(selectedKey(), QStringLiteral("1/1/1/5_"));
+    w.txtMeisyo->setFocus();
+    formtesting::typeText(w.txtMeisyo, QStringLiteral("集水桝"));
+    EXPECT_EQ(w.tvwTree->node(QStringLiteral("1/1/1/5_"))->text(0), "集水桝");
+
+    messages.clear();
+    messages.answer(vbNo);
+    QTest::mouseClick(w.cmdTanka[2], Qt::LeftButton);
+    EXPECT_EQ(messages.lastPrompt(), "工事区分１ / 工種１ / 種別１ / 集水桝\n\nを削除します");
+    EXPECT_EQ(syubetu().tanka.size(), 5);
+    EXPECT_TRUE(script.done());
+}
+
 TEST_F(SekkeiSheetCommandsTest, SheetsMoveWithinTheirFolderAndTakeTheScreenAlong)
 {
     open();

@@ -5,6 +5,7 @@
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiHyoInp.h"
 #include "design/core/VrkSekkeiCom.h"
+#include "design/ui/kosei/frmVrkSekkeisyoKosei.h"
 #include "design/ui/tableinput/frmVrkSekkeiHyoInp.h"
 #include "job/core/CVrkKojiTitle.h"
 #include "job/core/VrkDec.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -509,6 +511,61 @@ TEST_F(HyoInpSampleTest, OriginalOnlyRefusedByACellKeepsTheChangedSideShown)
 // ｵﾌﾟｼｮﾝ → 設計対象 and the side shown are stored with the document: each
 // marks the job changed, so every exit of the window asks, キャンセル keeps
 // it open, はい stores the change and いいえ drops it as the user chose.
+// A job whose stored figures its rows no longer give (生コンクリート's 数量
+// stored with four decimals, its 単価 with one, its 金額 and its 変更金額 not
+// 数量 × 単価, as another program or an edit outside leaves them): 表入力
+// shows each as stored and sums the amounts as shown, and ﾃﾞｰﾀ保存 with
+// nothing typed stores every figure as shown and the job's price as the
+// 工事価格 shown, asking nothing more. 設計書構成, which shows no figure,
+// moves the sheets and stores none of their figures.
+TEST_F(HyoInpSampleTest, StoredFiguresTheRowsNoLongerGiveAreStoredAsShown)
+{
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 当初数量 = '12.0009', "
+                                    "当初単価 = '17600.5', 当初金額 = '211000', 変更金額 = '999' "
+                                    "WHERE 名称 = '生コンクリート'"));
+    const QString figures = QStringLiteral("当初数量 || '|' || 当初単価 || '|' || 当初金額 || '|' "
+                                           "|| 変更数量 || '|' || 変更単価 || '|' || 変更金額");
+    const QString before = sheet(figures, nama);
+    ASSERT_EQ(before, QStringLiteral("12.0009|17600.5|211000|12|17600|999"));
+    auto& w = open();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    const int row = rowOf(nama);
+    EXPECT_EQ(grid().text(ColSuryo, row), QStringLiteral("12.0009"));
+    EXPECT_EQ(grid().text(ColTanka, row), QStringLiteral("17600.5"));
+    EXPECT_EQ(grid().text(ColKingaku, row), QStringLiteral("211000"));
+    EXPECT_EQ(w.lblKojiKin->text(), QStringLiteral("25,718,078"));
+
+    save();
+    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(w.isSaved());
+    EXPECT_EQ(sheet(figures, nama), before);
+    EXPECT_EQ(titlePrices().section(u'|', 0, 0), QStringLiteral("257180780000"));
+    w.close();
+
+    frmVrkSekkeisyoKosei kosei(nullptr, {});
+    ASSERT_TRUE(kosei.Open(folder, job));
+    kosei.show();
+    // A new 種別 above 掘削工 takes none of the sheets' figures along.
+    int at = 0;
+    for (int r = 1; r <= kosei.ss->maxRows() && at == 0; ++r) {
+        if (kosei.ss->text(3, r) == QStringLiteral("掘削工"))
+            at = r;
+    }
+    ASSERT_GT(at, 0);
+    kosei.ss->setActiveCell(3, at);
+    kosei.cmdIns->click();
+    kosei.ss->setActiveCell(3, at);
+    kosei.ss->setEditMode(true);
+    qobject_cast<QLineEdit*>(kosei.ss->activeEditor())->insert(QStringLiteral("付帯工"));
+    kosei.ss->setEditMode(false);
+    messages.answer(vbYes);
+    kosei.close();
+    ASSERT_TRUE(kosei.isSaved()) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(sheet(figures, nama), before);
+}
+
 TEST_F(HyoInpSampleTest, EveryOptionMarksTheJobChangedAndEveryExitAsks)
 {
     const struct

@@ -272,7 +272,7 @@ TEST_F(TableBaseQuantity, EachRowIsPricedOnTheQuantityItShows)
 // and 0.0004 as the 1 a stored 0 divides as, where it showed 0, took that 0
 // for settled and stored it back, a 0 the panel refuses typed. Left by Tab
 // and saved, nothing is refused, and the sheet is stored and priced on what
-// was shown.
+// was shown, the save naming the 単価 the stored one becomes.
 TEST_F(TableBaseQuantity, AStoredSheetShowsItsBaseQuantityAsItIsPricedOn)
 {
     for (const char* base : {"1.0009", "0.0004"}) {
@@ -287,8 +287,13 @@ TEST_F(TableBaseQuantity, AStoredSheetShowsItsBaseQuantityAsItIsPricedOn)
         messages.clear();
         formtesting::typeAndLeave(w.txtKSuryo, w.txtKSuryo->text());
         w.mnuFileSave->trigger();
+        // The 単価 beside it was stored from the sample's 基準数量 of 10: the
+        // save names what it makes of it before it stores (はい).
+        ASSERT_EQ(messages.count(), 2);
+        EXPECT_TRUE(messages.shown().first().prompt.contains(
+            QStringLiteral("コンクリート打設（当初設計）\n　単価　23,610 → 236,100")))
+            << messages.shown().first().prompt.toStdString();
         EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
-        EXPECT_EQ(messages.count(), 1);
         const CVrkSekkei saved = stored();
         const CVrkTanka* sheet = nullptr;
         std::function<void(const CVrkFol&)> walk = [&](const CVrkFol& folder) {

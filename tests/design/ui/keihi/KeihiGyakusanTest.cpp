@@ -417,6 +417,57 @@ TEST_F(KeihiGyakusanTest, TheWindowComputesAdoptsAndClosesTheChain)
     EXPECT_EQ(vb::Format(stored().Gen().kojikakaku, u"#,##0"), reached);
 }
 
+// A document whose stored figures its rows no longer give (擁壁コンクリート's
+// 当初数量 stored with four decimals, beside the amount they made): the
+// rescaling starts from the document recalculated, so 計算 first names what
+// that changes, as the design window shows it and as the rows give it.
+// いいえ computes nothing and leaves the job as it was; はい computes, and
+// 採用 stores the document rescaled from the figures the rows give. Nothing
+// was said, and the sheet was scaled from a figure the user never saw.
+TEST_F(KeihiGyakusanTest, ARecalculationThatChangesStoredFiguresIsAskedAboutBeforeComputing)
+{
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 当初数量 = '64.0009', "
+                                    "当初金額 = '1511061' WHERE 名称 = '擁壁コンクリート'"));
+    const QStringList before = dump(jobPath());
+    KeihiInput input;
+    Currency kakaku;
+    inputOf(0, input, kakaku);
+    frmVrkKeihiKeisanR form(KeihiFamily::Land, keihi, input, kakaku, 0);
+    form.show();
+    auto* target = child<QLineEdit>(&form, "txtMokuKakaku");
+    auto* adopt = child<QPushButton>(&form, "cmdEnd");
+    waysout::typeInto(target, QStringLiteral("33000000"));
+    QTest::keyClick(target, Qt::Key_Tab);
+
+    messages.clear();
+    messages.answer(vbOK);
+    messages.answer(vbNo);
+    formtesting::click(&form, "cmdCal");
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("工事費逆計算"));
+    const QString prompt = messages.lastPrompt();
+    for (const QString& line :
+         {QStringLiteral("保存されている金額が、明細から計算した金額と異なります。"),
+          QStringLiteral("擁壁コンクリート（当初設計）\n　金額　1,511,061 → 1,511,040"),
+          QStringLiteral("設計書（当初設計）\n　直工計　")})
+        EXPECT_TRUE(prompt.contains(line)) << line.toStdString() << "\n" << prompt.toStdString();
+    EXPECT_FALSE(adopt->isEnabled());
+    EXPECT_TRUE(child<QLabel>(&form, "lblKekkaKakaku")->text().isEmpty());
+    EXPECT_EQ(dump(jobPath()), before);
+
+    messages.clear();
+    messages.answer(vbOK);
+    messages.answer(vbYes);
+    formtesting::click(&form, "cmdCal");
+    EXPECT_EQ(messages.count(), 2);
+    ASSERT_TRUE(adopt->isEnabled()) << messages.lastPrompt().toStdString();
+    messages.answer(vbOK);
+    formtesting::click(&form, "cmdEnd");
+    EXPECT_TRUE(form.saved());
+    EXPECT_NE(dump(jobPath()), before);
+}
+
 // 採用 stores what 計算 computed from the target the box shows: a target
 // typed after 計算, refused on Tab or read after a turn to another window,
 // takes 採用 away until 計算 runs on it, where 採用 stored the earlier result
