@@ -1,7 +1,7 @@
 #include "base/core/VrkDBIO.h"
 #include "bench/design/DesignDocuments.h"
 #include "design/core/SekkeiSearch.h"
-#include "design/ui/SekkeiShownFigures.h"
+#include "design/core/SekkeiShownFigures.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkRecalcParam.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"

@@ -1,6 +1,6 @@
 #include "pricemaint/core/PriceAdoption.h"
 
-#include "design/core/SekkeiStoredChanges.h"
+#include "design/core/SekkeiShownFigures.h"
 
 namespace PriceAdoption {
 
@@ -24,7 +24,7 @@ QList<StoredChange> staleFigures(const CVrkSekkei& document, int side, const Tri
     CVrkSekkei baseline = document;
     if (baseline.ReCalc(side, 0) != 0)
         return {};
-    return sekkeichanges::stale(document, baseline, trial.document, side);
+    return shownfigures::stale(document, baseline, trial.document, side);
 }
 
 QString basicRefusal(const CVrkSekkei& document, int side, int index, const CKisotan& edited)

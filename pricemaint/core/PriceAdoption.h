@@ -35,7 +35,7 @@ struct Trial
                             const std::function<void(CVrkSekkei&)>& change);
 
 // What the trial would store in place of a figure of the side that the
-// side's rows no longer give as stored (sekkeichanges::stale, against the
+// side's rows no longer give as stored (shownfigures::stale, against the
 // side recalculated with nothing changed): asked about before the trial is
 // taken, since its recalculation replaces them along with what the change
 // itself moves. None when the side does not recalculate as it stands.

@@ -3,7 +3,7 @@
 #include "base/core/StoredChanges.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/VrkSekkeiCom.h"
-#include "design/ui/SekkeiShownFigures.h"
+#include "design/core/SekkeiShownFigures.h"
 #include "design/ui/keihi/VrkKeihiSave.h"
 #include "job/core/CVrkKojiTitle.h"
 #include "job/core/VrkDec.h"

@@ -3,7 +3,7 @@
 #include "base/core/StoredChanges.h"
 #include "base/core/VrkDBIO.h"
 #include "design/core/VrkSekkeiCom.h"
-#include "design/ui/SekkeiShownFigures.h"
+#include "design/core/SekkeiShownFigures.h"
 #include "design/ui/window/TvwKey.h"
 #include "job/core/CVrkKojiListRec.h"
 #include "job/core/VrkDec.h"

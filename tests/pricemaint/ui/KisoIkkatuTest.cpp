@@ -299,7 +299,9 @@ TEST_F(KisoIkkatuTest, FiguresTheRowsNoLongerGiveAreNamedBeforeTheNewPricesAreTa
         formtesting::click(&window, "cmdOK");
         EXPECT_EQ(
             messages.lastPrompt(),
-            storedchanges::prompt({{QStringLiteral("一位単価「区画線」"), QStringLiteral("金額"),
+            storedchanges::prompt({{QStringLiteral("設計書（当初設計）"), QStringLiteral("直工計"),
+                                    QStringLiteral("36,999"), QStringLiteral("42,120")},
+                                   {QStringLiteral(" / 区画線（当初設計）"), QStringLiteral("金額"),
                                     QStringLiteral("999"), QStringLiteral("120")}}));
         EXPECT_EQ(messages.lastTitle(), Caption);
         ASSERT_TRUE(window.isVisible()) << "いいえ takes nothing";

@@ -1,11 +1,13 @@
-#include "design/ui/SekkeiShownFigures.h"
+#include "design/core/SekkeiShownFigures.h"
 
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiFolderEdit.h"
+#include "design/core/SekkeiNumber.h"
 #include "design/core/SekkeiSheetFields.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "job/core/VrkDec.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -188,6 +190,47 @@ QList<StoredChange> changes(const CVrkSekkei& shown, const CVrkSekkei& computed,
             totals(shown, computed, side, all);
     }
     return all + comparer.sheets();
+}
+
+QList<StoredChange> stale(const CVrkSekkei& stored, const CVrkSekkei& baseline,
+                          const CVrkSekkei& after, int side)
+{
+    const QList<StoredChange> moved = changes(stored, after, {side});
+    QList<StoredChange> told;
+    if (!moved.isEmpty()) {
+        QSet<QString> drifted;
+        for (const StoredChange& change : changes(stored, baseline, {side}))
+            drifted.insert(change.what + u'\n' + change.field);
+        for (const StoredChange& change : moved) {
+            if (drifted.contains(change.what + u'\n' + change.field))
+                told.append(change);
+        }
+    }
+    // The job's prices stand in no sheet; 単価修正 shows them as they are
+    // stored.
+    const QList<CVrkSekouTan>& s = side == 1 ? stored.SekouTanHen : stored.SekouTanGen;
+    const QList<CVrkSekouTan>& b = side == 1 ? baseline.SekouTanHen : baseline.SekouTanGen;
+    const QList<CVrkSekouTan>& a = side == 1 ? after.SekouTanHen : after.SekouTanGen;
+    // A price the change took into the job was never stored.
+    const qsizetype count = std::min({s.size(), b.size(), a.size()});
+    for (qsizetype i = 0; i < count; ++i) {
+        const CSekou& x = s[i].Sekou;
+        const CSekou& y = b[i].Sekou;
+        const CSekou& z = a[i].Sekou;
+        if (x.CODE != y.CODE || x.CODE != z.CODE)
+            continue;
+        const QString what = sekkeinum::sekouPlace(x.CODE, x.Name);
+        const auto figure = [&](const QString& field, const QString& kept, const QString& given,
+                                const QString& put) {
+            const QString shown = sheetfields::shownAmount(kept);
+            const QString stored = sheetfields::shownAmount(put);
+            if (shown != stored && shown != sheetfields::shownAmount(given))
+                told.append({what, field, shown, stored});
+        };
+        figure(QStringLiteral("単価"), x.tanka, y.tanka, z.tanka);
+        figure(QStringLiteral("合計金額"), x.total, y.total, z.total);
+    }
+    return told;
 }
 
 } // namespace shownfigures

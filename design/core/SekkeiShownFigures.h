@@ -26,4 +26,14 @@ namespace shownfigures {
 [[nodiscard]] QList<StoredChange> changes(const CVrkSekkei& shown, const CVrkSekkei& computed,
                                           const QList<int>& sides);
 
+// Of what a store changes on one side (stored → after), the figures whose
+// stored form the side's rows no longer give as they are read now (baseline:
+// stored recalculated with nothing changed), each named as `changes` names
+// it, and the job's construction unit prices' 単価 and 合計金額 after them:
+// what a command that recalculates the side would replace beside the prices
+// the user gave it. What the user's change moves, and what follows from it,
+// is not among them.
+[[nodiscard]] QList<StoredChange> stale(const CVrkSekkei& stored, const CVrkSekkei& baseline,
+                                        const CVrkSekkei& after, int side);
+
 } // namespace shownfigures
