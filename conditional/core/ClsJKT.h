@@ -239,7 +239,13 @@ public:
     QString meisyo;
     QString Kikaku;
     QString Tani;
+    // As stored; a figure past the range stays as the database holds it
+    // (Inf for 1e2000000) for every reader to refuse by name.
     double Ksuryo = 0;
+    // 基準数量 as stored where it is text that is no number ("abc", "NaN"),
+    // which the database keeps as text beside a Ksuryo of 0; empty for a
+    // figure. It is written back as it stands, never as 0.
+    QString KsuryoText;
     QString Tekiyo;
     qint32 TreeDispNo = 0;
 

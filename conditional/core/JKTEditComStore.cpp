@@ -1,6 +1,8 @@
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktDb.h"
 #include "platform/db/Database.h"
+#include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QHash>
 #include <QSet>
@@ -83,6 +85,30 @@ db::Error readChildren(db::Database& database, qint32 kno, const JktFormat& colu
     return {};
 }
 
+// 基準数量 is a REAL column, but another program or an outside edit may
+// leave text there ("abc", "NaN"), which SQLite keeps as text and reads as
+// 0, or a figure past a double's range, which it keeps as Inf. Text is read
+// as a typed figure is; what it cannot read is kept as it stands, for every
+// reader to refuse by name and the store to write back unchanged. Blanks of
+// any kind, like Null, are an empty figure.
+void readKsuryo(db::Statement& h, ClsJKT& table)
+{
+    table.Ksuryo = 0;
+    table.KsuryoText.clear();
+    const QVariant stored = h.value(u"基準数量");
+    if (stored.typeId() != QMetaType::QString) {
+        table.Ksuryo = h.real(u"基準数量");
+        return;
+    }
+    const QString text = stored.toString();
+    if (vb::IsBlankFigure(text))
+        return;
+    if (vb::TypedFigure::read(text).isNumber())
+        table.Ksuryo = vb::StoredNumber(text);
+    else
+        table.KsuryoText = text;
+}
+
 qint32 readInto(db::Database& database, const JktFormat& columns, qint32 kno, ClsJKT& table)
 {
     auto header = database.prepare(
@@ -103,7 +129,7 @@ qint32 readInto(db::Database& database, const JktFormat& columns, qint32 kno, Cl
     table.meisyo = h.text(u"名称");
     table.Kikaku = h.text(u"規格");
     table.Tani = h.text(u"単位");
-    table.Ksuryo = h.real(u"基準数量");
+    readKsuryo(h, table);
     table.Tekiyo = h.text(u"摘要");
     table.TreeDispNo = qint32(h.integer(u"ツリー表示順"));
     conditions->Setteiflg = qint32(h.integer(u"工法条件"));
@@ -282,7 +308,8 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const JktFormat
                             table.meisyo,
                             table.Kikaku,
                             table.Tani,
-                            table.Ksuryo,
+                            table.KsuryoText.isEmpty() ? QVariant(table.Ksuryo)
+                                                       : QVariant(table.KsuryoText),
                             table.Tekiyo,
                             table.TreeDispNo,
                             conditions->Setteiflg,

@@ -8,6 +8,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/db/Database.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
@@ -782,9 +783,14 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
 qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
              const Corrections& corrections, Plan& plan, Outcome& outcome, const Notify& notify)
 {
-    JktEvaluator evaluator;
     outcome = Outcome();
     plan = Plan();
+    if (QString refused = BaseQuantityRefusal(table); !refused.isEmpty()) {
+        outcome.result = -1;
+        outcome.message = std::move(refused);
+        return -1;
+    }
+    JktEvaluator evaluator;
     QString message;
     const qint16 code = CalcHensu(table, answers, evaluator, plan.variables, message);
     if (code != 0) {
@@ -927,6 +933,40 @@ double BaseQuantity(double stored)
     VrkKiteiDec::KeepQuantity(text);
     const double kept = vb::StoredNumber(text);
     return kept == 0 ? 1 : kept;
+}
+
+QString BaseQuantityName(const ClsJKT& table)
+{
+    return QStringLiteral("条件単価表「") + table.meisyo + QStringLiteral("」の基準数量");
+}
+
+QString BaseQuantityRefusal(const ClsJKT& table, const QString& what)
+{
+    if (!table.KsuryoText.isEmpty())
+        return vb::TypedFigure::read(table.KsuryoText).refusal(what);
+    if (std::isnan(table.Ksuryo))
+        return what + QStringLiteral("が数値ではありません");
+    if (!vb::CCur(table.Ksuryo))
+        return vb::TooLargeMessage(what);
+    return QString();
+}
+
+QString BaseQuantityRefusal(const ClsJKT& table)
+{
+    return BaseQuantityRefusal(table, BaseQuantityName(table));
+}
+
+QString ShownBaseQuantity(const ClsJKT& table)
+{
+    if (!table.KsuryoText.isEmpty())
+        return table.KsuryoText;
+    // A double the range cannot hold shows as the database shows it: its
+    // digits, or Inf where they were too many to keep.
+    if (std::isinf(table.Ksuryo))
+        return table.Ksuryo < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    if (!vb::CCur(table.Ksuryo))
+        return vb::CStr(table.Ksuryo);
+    return VrkKiteiDec::FormatNum(BaseQuantity(table.Ksuryo));
 }
 
 } // namespace JktBuild

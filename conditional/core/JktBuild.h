@@ -245,7 +245,8 @@ constexpr double Limit = 9999999999.9;
 [[nodiscard]] qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers,
                                   JktEvaluator& evaluator, Plan& plan, Outcome& outcome);
 
-// A whole build on a fresh evaluator: the variables, then the rows.
+// A whole build on a fresh evaluator: the variables, then the rows. A table
+// whose 基準数量 is refused (BaseQuantityRefusal) builds nothing.
 [[nodiscard]] qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
                            const Corrections& corrections, Plan& plan, Outcome& outcome,
                            const Notify& notify = {});
@@ -299,5 +300,18 @@ SurchargedPrice(const QString& himokuCode, const QString& price, const QString& 
 // condition input and the test run show this figure, and the sheet and the
 // saved price are priced on it.
 [[nodiscard]] double BaseQuantity(double stored);
+
+// The table's 基準数量 as the messages name it: 条件単価表「名称」の基準数量.
+[[nodiscard]] QString BaseQuantityName(const ClsJKT& table);
+// Why the table's 基準数量 as stored cannot be priced on, as a box names a
+// figure typed into it (what names it): text that is no number, or a figure
+// past the range (1e2000000, which the database keeps as Inf). Empty for a
+// figure, 0 and empty among them, which divide as 1. Nothing is built on a
+// table it refuses.
+[[nodiscard]] QString BaseQuantityRefusal(const ClsJKT& table, const QString& what);
+[[nodiscard]] QString BaseQuantityRefusal(const ClsJKT& table);
+// 基準数量 as the condition input and the test run show it: the figure it
+// is priced on (BaseQuantity), or what is stored where it is refused.
+[[nodiscard]] QString ShownBaseQuantity(const ClsJKT& table);
 
 } // namespace JktBuild

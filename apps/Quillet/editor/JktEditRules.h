@@ -43,6 +43,10 @@ void ResizeRowConditions(ClsJKT& table);
 // one not greater than 0 as it is kept (an empty box and 0.0004 among
 // them); empty when it holds a quantity.
 [[nodiscard]] QString KSuryoRefusal(const QString& text);
+// The same for the box of a table: while it still shows the table's stored
+// 基準数量 that cannot be read or held (JktBuild::ShownBaseQuantity), it is
+// refused as that figure is, Inf as past the range.
+[[nodiscard]] QString KSuryoRefusal(const QString& text, const ClsJKT& table);
 
 // A refused check and where the focus goes.
 struct Refusal

@@ -14,6 +14,7 @@
 #include "base/ui/clsIME.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JKTIniFileIO.h"
+#include "conditional/core/JktBuild.h"
 #include "conditional/ui/JKTEditComExplorer.h"
 #include "conditional/ui/JktUiKit.h"
 #include "job/core/VrkKiteiDec.h"
@@ -40,6 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -339,10 +341,16 @@ void frmJKTEdit::loadWindow()
     txtTani->setText(t.Tani);
     // Shown as a typed one is kept: a table stored with more decimals
     // (1.0009) shows, and is saved, as it is priced (1); one kept as 0
-    // (0.0004) is refused at the save, naming the box, as is one past the
-    // range, shown whole.
-    const double kept = JktEdit::KSuryoValue(vb::CStr(t.Ksuryo));
-    kSuryoRaw_ = VrkKiteiDec::FormatNum(std::isnan(kept) ? t.Ksuryo : kept);
+    // (0.0004) is refused at the save, naming the box. One that cannot be
+    // read or held shows as stored and is named as soon as the window
+    // shows, then refused as the box refuses it until it is mended.
+    if (JktBuild::BaseQuantityRefusal(t).isEmpty()) {
+        const double kept = JktEdit::KSuryoValue(vb::CStr(t.Ksuryo));
+        kSuryoRaw_ = VrkKiteiDec::FormatNum(std::isnan(kept) ? t.Ksuryo : kept);
+    } else {
+        kSuryoRaw_ = JktBuild::ShownBaseQuantity(t);
+        QTimer::singleShot(0, this, [this] { nameStoredKSuryo(); });
+    }
     txtKSuryo->setText(kSuryoRaw_);
     lblJokenTitle->setText(t.KohoJoken()->Title);
     lblJokenSelNo->setText(t.KohoJoken()->SelNo);
@@ -365,6 +373,19 @@ void frmJKTEdit::loadWindow()
 
     controller_.changed = controller_.mode == 2;
     controller_.loading = false;
+}
+
+void frmJKTEdit::nameStoredKSuryo()
+{
+    if (!isVisible())
+        return;
+    const QString refused = JktBuild::BaseQuantityRefusal(controller_.table);
+    if (refused.isEmpty() || kSuryoRaw_ != JktBuild::ShownBaseQuantity(controller_.table))
+        return;
+    MsgBox(refused, vbCritical, windowTitle());
+    // The message box took the keyboard: it comes back to the figure named,
+    // to be mended.
+    ui::giveKeyboardBack(txtKSuryo, false);
 }
 
 double frmJKTEdit::kSuryo() const
@@ -853,7 +874,8 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
             // as it would be typed, unless it was refused.
             const double value = JktEdit::KSuryoValue(kSuryoRaw_);
             txtKSuryo->setText(std::isnan(value) ? kSuryoRaw_ : VrkKiteiDec::FormatNum(value));
-            if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_); !refused.isEmpty()) {
+            if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_, controller_.table);
+                !refused.isEmpty()) {
                 refusingKSuryo_ = true;
                 MsgBox(refused, vbCritical, windowTitle());
                 refusingKSuryo_ = false;

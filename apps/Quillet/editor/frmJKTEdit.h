@@ -94,6 +94,9 @@ private:
     void buildHeader(QWidget* parent, QGridLayout* grid);
     QWidget* buildStrip(QWidget* parent, std::array<QPushButton*, 8>& buttons, bool tanka);
     void loadWindow();
+    // A stored 基準数量 that cannot be read or held, still shown as stored,
+    // named with the table once the window shows.
+    void nameStoredKSuryo();
     void setupFormulaColumns();
     void fillTanka();
     void drawTankaRow(qint32 r);

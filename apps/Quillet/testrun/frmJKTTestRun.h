@@ -86,6 +86,9 @@ protected:
 
 private:
     void dispJoken();
+    // A table whose 基準数量 cannot be priced on is named as soon as it is
+    // shown, as 単価表＞ names it.
+    void nameBaseQuantity();
 
     std::shared_ptr<ClsJKT> table_ = std::make_shared<ClsJKT>();
     QString dbname_;

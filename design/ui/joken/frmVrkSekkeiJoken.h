@@ -71,6 +71,9 @@ protected:
 
 private:
     void dispJoken();
+    // A table whose 基準数量 cannot be priced on is named as soon as it is
+    // shown, as every build on it names it.
+    void nameBaseQuantity();
     void setDefaultJoken();
     void setJKTParamToGrid();
     // A build into work after the check; false when it failed (shown).

@@ -2,6 +2,8 @@
 #include "ProgramState.h"
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktBuild.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,65 @@ TEST_F(JktStore, WriteThenReadKeepsEveryKindAndRenumbersRows)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表単価選択")), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表運転単価")), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表式選択")), 2);
+}
+
+// 基準数量 is a REAL column that another program or an outside edit may
+// fill with text, or with a figure past a double's range (1e2000000 is kept
+// as Inf): each was read as 0 or Inf and priced as 1 or not at all without
+// a word, and a merge or a copy wrote 0 for text. Text is read as a figure
+// typed is; what cannot be read or held is kept as stored, shown so and
+// refused naming the table, and written back as it stands. Every kind of
+// blank, like Null, is empty, and empty and 0 divide as 1 as before.
+TEST_F(JktStore, AStoredBaseQuantityIsReadAsItStandsAndWrittenBackUnchanged)
+{
+    const QString name = QStringLiteral("条件単価表「掘削 O'Brien」の基準数量");
+    const QString noNumber = name + QStringLiteral("が数値ではありません");
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        QString refusal;
+    } cases[] = {
+        {"10", "10", {}},
+        {"'1,000'", "1,000", {}},
+        {"'1.0009'", "1", {}},
+        {"0", "1", {}},
+        {"NULL", "1", {}},
+        {"''", "1", {}},
+        {"' '", "1", {}},
+        {"char(9)", "1", {}},
+        {"'　'", "1", {}},
+        {"char(13, 10)", "1", {}},
+        {"1e2000000", "Inf", vb::TooLargeMessage(name)},
+        {"-1e2000000", "-Inf", vb::TooLargeMessage(name)},
+        {"1e300", "1E+300", vb::TooLargeMessage(name)},
+        {"'1e2000000'", "Inf", vb::TooLargeMessage(name)},
+        {"'Inf'", "Inf", noNumber},
+        {"'NaN'", "NaN", noNumber},
+        {"'abc'", "abc", noNumber},
+        {"'１２x'", "１２x", noNumber},
+    };
+    ClsJKT written = sampleTable(1);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, written), 0);
+    const QString asStored =
+        QStringLiteral("SELECT typeof(基準数量) || ':' || quote(基準数量) FROM 条件単価表ヘッダ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(db_.execute(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = %1")
+                                    .arg(QString::fromUtf8(c.stored)))
+                        .ok());
+        const QString before = text(asStored);
+        ClsJKT read;
+        ASSERT_EQ(JKTEditCom::ReadJkt(path_, 1, read), 0);
+        EXPECT_EQ(JktBuild::ShownBaseQuantity(read), QString::fromUtf8(c.shown));
+        EXPECT_EQ(JktBuild::BaseQuantityRefusal(read), c.refusal);
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, read), 0);
+        // A figure is written as the figure read (a blank as the 0 it reads
+        // as); what was refused, as it stood.
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(text(asStored), before);
+        }
+    }
 }
 
 TEST_F(JktStore, TableWithoutMethodConditionsStoresOnlyTheirNames)
