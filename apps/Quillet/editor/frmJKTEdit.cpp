@@ -228,7 +228,8 @@ void frmJKTEdit::buildHeader(QWidget* parent, QGridLayout* grid)
         connect(*fields[i].box, &QLineEdit::textEdited, this, [this] { controller_.touch(); });
     }
     JktUiKit::forceLetterCase(txtTaiouCode, true);
-    hooks_[4]->LimitFlag(7);
+    // Every form a figure is read in may be typed, an exponent among them.
+    hooks_[4]->LimitFlag(CCText::TypedFigureKeys);
     // Ten characters typed; the box itself holds the figure shown with its
     // separators whole, which a length of its own would cut.
     hooks_[4]->MaxLength(10);

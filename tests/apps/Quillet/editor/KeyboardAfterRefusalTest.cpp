@@ -239,4 +239,23 @@ TEST_F(QuilletEditorKeyboard, AStoredBaseQuantityThatCannotBeReadIsNamedAndStore
     }
 }
 
+// A figure typed into 基準数量 with an exponent lost its e: 1e1 was taken
+// as 11, a figure the user never typed, and 1e-4, left as 1-4, was named as
+// no number. The box takes every form a typed figure is read in: 1e1 is 10,
+// and 1e-4 forms to 0 and is refused as 0.0004 is.
+TEST_F(QuilletEditorKeyboard, ABaseQuantityTypedWithAnExponentIsReadAsTyped)
+{
+    frmJKTEdit window;
+    open(window, 2);
+    formtesting::typeAndLeave(window.txtKSuryo, QStringLiteral("1e1"));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("10"));
+    boxmending::expectTheMendLandsInTheRefusedBox(
+        window.txtKSuryo, messages, QStringLiteral("1e-4"),
+        QStringLiteral("基準数量は０より大きい数を指定してください"), QStringLiteral("2E0"),
+        QStringLiteral("2"));
+    closeAndSave(window);
+    EXPECT_DOUBLE_EQ(stored(2).Ksuryo, 2);
+}
+
 } // namespace quilletkeyboard

@@ -495,7 +495,7 @@ TEST_F(TableEditor, ABaseQuantityNotAboveZeroIsRefusedWhereItIsLeftAndAtTheSave)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ScriptedMessages messages;
     const QString refusal = QStringLiteral("基準数量は０より大きい数を指定してください");
-    // The box takes digits, "-" and "." only.
+    // The box takes only what a figure is read with.
     for (const char* typed : {"0", "", "0.000", "-5"}) {
         SCOPED_TRACE(typed);
         messages.clear();
