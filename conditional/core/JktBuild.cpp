@@ -124,8 +124,9 @@ public:
             built.tani = QStringLiteral("式");
             built.quantity = 1;
             built.quantityText = quantityOneText();
-            built.siki =
-                formula.isEmpty() ? QString() : QStringLiteral("<K>") + formula + QLatin1Char('|');
+            built.siki = vb::IsBlankFigure(formula)
+                             ? QString()
+                             : QStringLiteral("<K>") + formula + QLatin1Char('|');
             built.himokuCode = QStringLiteral("00");
             plan_.rows.append(built);
             break;
@@ -265,7 +266,7 @@ private:
             // The row editor writes an entry for every component, an empty
             // formula included: that one keeps the component's own quantity.
             const QString lineFormula =
-                entry && !vb::Trim(entry->Shiki).isEmpty() ? entry->Shiki : data.suryo;
+                entry && !vb::IsBlankFigure(entry->Shiki) ? entry->Shiki : data.suryo;
             if (const qint32 e = operationLine(data, lineFormula, op); e != 0)
                 return e;
             if (outcome_.evalCode != 0 || outcome_.limitCode != 0)
@@ -491,7 +492,8 @@ qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& qua
     quantity = 0;
     quantityText.clear();
     limitCode = 0;
-    if (formula.isEmpty())
+    // Blanks of any kind are an empty formula, as an empty figure is.
+    if (vb::IsBlankFigure(formula))
         return 0;
     const JktEvaluator::Result r = evaluator.calculate(formula);
     if (r.code != 0)
@@ -540,7 +542,7 @@ qint16 CalcHensu(const ClsJKT& table, const Answers& answers, JktEvaluator& eval
             return code;
         };
         const AnswerLine* line = answers.variable(i);
-        if (!line || line->text.isEmpty())
+        if (!line || vb::IsBlankFigure(line->text))
             return fail(-1);
         const QString formula = line->text.toLower();
         JktEvaluator::Result r =
@@ -713,7 +715,7 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
 
     const QString rateFormula = RowFormula(table, first, answers.method);
     double rate = 0;
-    if (!rateFormula.isEmpty()) {
+    if (!vb::IsBlankFigure(rateFormula)) {
         const JktEvaluator::Result r = evaluator.calculate(rateFormula);
         if (r.code != 0) {
             // Sundries built on without their rate would understate the
@@ -740,7 +742,7 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
     for (qsizetype k = 0; k < plan.rows.size(); ++k) {
         const PlanRow& built = plan.rows[k];
         const auto row = table.TankaGyo(built.source);
-        if (row->Kubun == JktRowKind::Syozappi || vb::Trim(row->SyozappiRitu).isEmpty())
+        if (row->Kubun == JktRowKind::Syozappi || vb::IsBlankFigure(row->SyozappiRitu))
             continue;
         // Choice rows name the chosen code, which the built row carries.
         const bool named = !built.code.isEmpty() && uses.value(vb::Trim(built.code)) == 1;

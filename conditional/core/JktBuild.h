@@ -197,10 +197,11 @@ constexpr double Limit = 9999999999.9;
 [[nodiscard]] qint16 CalcHensu(const ClsJKT& table, const Answers& answers, JktEvaluator& evaluator,
                                QList<QPair<QString, QString>>& variables, QString& message);
 
-// A bare quantity formula: empty gives 0 without evaluating; the value is
-// rounded as a quantity by the defaults and kept to the three decimals the
-// design document keeps (VrkKiteiDec::KeepQuantity). The evaluator's code,
-// or limit code 1 for a quantity beyond what a quantity can hold.
+// A bare quantity formula: empty, or blanks of any kind, gives 0 without
+// evaluating; the value is rounded as a quantity by the defaults and kept to
+// the three decimals the design document keeps (VrkKiteiDec::KeepQuantity).
+// The evaluator's code, or limit code 1 for a quantity beyond what a
+// quantity can hold.
 [[nodiscard]] qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& quantity,
                                   QString& quantityText, qint16& limitCode);
 
