@@ -787,7 +787,7 @@ qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
 {
     outcome = Outcome();
     plan = Plan();
-    if (QString refused = BaseQuantityRefusal(table); !refused.isEmpty()) {
+    if (QString refused = StoredFigureRefusal(table); !refused.isEmpty()) {
         outcome.result = -1;
         outcome.message = std::move(refused);
         return -1;
@@ -958,16 +958,69 @@ QString BaseQuantityRefusal(const ClsJKT& table)
     return BaseQuantityRefusal(table, BaseQuantityName(table));
 }
 
+QString VariableRefusal(const ClsHGyo& variable, const QString& table)
+{
+    if (variable.Unread.isEmpty())
+        return QString();
+    const std::pair<const char16_t*, const char16_t*> fields[] = {
+        {u"小数桁", u"小数桁"},
+        {u"丸め", u"丸め"},
+        {u"数値入力下限", u"入力範囲の下限"},
+        {u"数値入力上限", u"入力範囲の上限"}};
+    for (const auto& [column, name] : fields) {
+        const auto stored = variable.Unread.constFind(QString::fromUtf16(column));
+        if (stored == variable.Unread.constEnd())
+            continue;
+        const QString what = table + QStringLiteral("の変数「") + variable.Title +
+                             QStringLiteral("」の") + QString::fromUtf16(name);
+        if (stored->typeId() == QMetaType::QString)
+            return vb::TypedFigure::read(stored->toString()).refusal(what);
+        return vb::TooLargeMessage(what);
+    }
+    return QString();
+}
+
+namespace {
+
+// A double the range cannot hold as the database shows it: its digits, or
+// Inf where they were too many to keep.
+QString pastTheRange(double value)
+{
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    return vb::CStr(value);
+}
+
+} // namespace
+
+QString UnreadText(const ClsHGyo& variable, const QString& column)
+{
+    const auto stored = variable.Unread.constFind(column);
+    if (stored == variable.Unread.constEnd())
+        return QString();
+    if (stored->typeId() == QMetaType::QString)
+        return stored->toString();
+    return pastTheRange(stored->toDouble());
+}
+
+QString StoredFigureRefusal(const ClsJKT& table)
+{
+    if (QString refused = BaseQuantityRefusal(table); !refused.isEmpty())
+        return refused;
+    const QString name = QStringLiteral("条件単価表「") + table.meisyo + u'」';
+    for (qint32 i = 1; i <= table.HensuCnt(); ++i) {
+        if (QString refused = VariableRefusal(*table.HensuGyo(i), name); !refused.isEmpty())
+            return refused;
+    }
+    return QString();
+}
+
 QString ShownBaseQuantity(const ClsJKT& table)
 {
     if (!table.KsuryoText.isEmpty())
         return table.KsuryoText;
-    // A double the range cannot hold shows as the database shows it: its
-    // digits, or Inf where they were too many to keep.
-    if (std::isinf(table.Ksuryo))
-        return table.Ksuryo < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     if (!vb::CCur(table.Ksuryo))
-        return vb::CStr(table.Ksuryo);
+        return pastTheRange(table.Ksuryo);
     return VrkKiteiDec::FormatNum(BaseQuantity(table.Ksuryo));
 }
 

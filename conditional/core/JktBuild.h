@@ -247,7 +247,7 @@ constexpr double Limit = 9999999999.9;
                                   JktEvaluator& evaluator, Plan& plan, Outcome& outcome);
 
 // A whole build on a fresh evaluator: the variables, then the rows. A table
-// whose 基準数量 is refused (BaseQuantityRefusal) builds nothing.
+// with a stored figure refused (StoredFigureRefusal) builds nothing.
 [[nodiscard]] qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
                            const Corrections& corrections, Plan& plan, Outcome& outcome,
                            const Notify& notify = {});
@@ -311,6 +311,16 @@ SurchargedPrice(const QString& himokuCode, const QString& price, const QString& 
 // table it refuses.
 [[nodiscard]] QString BaseQuantityRefusal(const ClsJKT& table, const QString& what);
 [[nodiscard]] QString BaseQuantityRefusal(const ClsJKT& table);
+// The first figure of the table stored as none can be read or held, named
+// with the table as BaseQuantityRefusal names 基準数量: 基準数量, then each
+// variable's 小数桁, 丸め and 入力範囲 (ClsHGyo::Unread). Empty when every
+// figure was read. Nothing is built on a table it refuses.
+[[nodiscard]] QString StoredFigureRefusal(const ClsJKT& table);
+// The same for one variable, named with what names the table.
+[[nodiscard]] QString VariableRefusal(const ClsHGyo& variable, const QString& table);
+// A variable's figure of that column as stored where it was not read
+// (ClsHGyo::Unread), as the database shows it; empty for one read.
+[[nodiscard]] QString UnreadText(const ClsHGyo& variable, const QString& column);
 // 基準数量 as the condition input and the test run show it: the figure it
 // is priced on (BaseQuantity), or what is stored where it is refused.
 [[nodiscard]] QString ShownBaseQuantity(const ClsJKT& table);

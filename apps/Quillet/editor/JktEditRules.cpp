@@ -126,6 +126,12 @@ Refusal Validate(const QString& meisyo, const QString& ksuryoText, const ClsJKT&
         return {QStringLiteral("名称を入力してください"), Refusal::Focus::Meisyo};
     if (const QString refused = KSuryoRefusal(ksuryoText, table); !refused.isEmpty())
         return {refused, Refusal::Focus::KSuryo};
+    for (qint32 k = 1; k <= table.HensuCnt(); ++k) {
+        const QString name = QStringLiteral("条件単価表「") + table.meisyo + u'」';
+        if (QString refused = JktBuild::VariableRefusal(*table.HensuGyo(k), name);
+            !refused.isEmpty())
+            return {std::move(refused), Refusal::Focus::Variable, k};
+    }
     qint32 syozappi = 0;
     qint32 unten = 0;
     for (qint32 i = 1; i <= table.TankaCnt(); ++i) {

@@ -322,6 +322,8 @@ qint32 frmJKTEdit::open(const QuilletWindows::JktEditRequest& request)
             tabH->setCurrentIndex(0);
             ssT->setFocus();
             ssT->setActiveCell(int(refusal.col), int(refusal.row));
+        } else if (refusal.focus == Focus::Variable) {
+            showVariable(refusal.row);
         }
     };
     loadWindow();
@@ -350,8 +352,9 @@ void frmJKTEdit::loadWindow()
         kSuryoRaw_ = VrkKiteiDec::FormatNum(std::isnan(kept) ? t.Ksuryo : kept);
     } else {
         kSuryoRaw_ = JktBuild::ShownBaseQuantity(t);
-        QTimer::singleShot(0, this, [this] { nameStoredKSuryo(); });
     }
+    if (!JktBuild::StoredFigureRefusal(t).isEmpty())
+        QTimer::singleShot(0, this, [this] { nameStoredFigure(); });
     txtKSuryo->setText(kSuryoRaw_);
     lblJokenTitle->setText(t.KohoJoken()->Title);
     lblJokenSelNo->setText(t.KohoJoken()->SelNo);
@@ -376,17 +379,38 @@ void frmJKTEdit::loadWindow()
     controller_.loading = false;
 }
 
-void frmJKTEdit::nameStoredKSuryo()
+void frmJKTEdit::nameStoredFigure()
 {
     if (!isVisible())
         return;
-    const QString refused = JktBuild::BaseQuantityRefusal(controller_.table);
-    if (refused.isEmpty() || kSuryoRaw_ != JktBuild::ShownBaseQuantity(controller_.table))
+    const ClsJKT& t = controller_.table;
+    const QString refused = JktBuild::StoredFigureRefusal(t);
+    if (refused.isEmpty())
+        return;
+    const bool base = !JktBuild::BaseQuantityRefusal(t).isEmpty();
+    if (base && kSuryoRaw_ != JktBuild::ShownBaseQuantity(t))
         return;
     MsgBox(refused, vbCritical, windowTitle());
     // The message box took the keyboard: it comes back to the figure named,
-    // to be mended.
-    ui::giveKeyboardBack(txtKSuryo, false);
+    // to be mended, or to the variable that holds it.
+    if (base) {
+        ui::giveKeyboardBack(txtKSuryo, false);
+        return;
+    }
+    for (qint32 k = 1; k <= t.HensuCnt(); ++k) {
+        if (!t.HensuGyo(k)->Unread.isEmpty()) {
+            showVariable(k);
+            ui::giveKeyboardBack(ssH, false);
+            return;
+        }
+    }
+}
+
+void frmJKTEdit::showVariable(qint32 k)
+{
+    tabH->setCurrentIndex(1);
+    ssH->setFocus();
+    ssH->setActiveCell(1, int(JktEdit::FirstRowOfHensu(controller_.table, k)));
 }
 
 double frmJKTEdit::kSuryo() const
@@ -474,13 +498,19 @@ void frmJKTEdit::fillHensu()
         ssH->setText(3, r, h->Title);
         ssH->setText(5, r, h->ValName);
         ssH->setText(7, r, h->KeisanJuni);
-        ssH->setText(8, r, QString::number(h->SyosuKeta));
-        ssH->setText(9, r, JKTEditCom::MarumeName(h->marume));
+        // A figure stored as none can be read or held shows as stored.
+        const auto shown = [&h](const QString& column, const QString& read) {
+            return h->Unread.contains(column) ? JktBuild::UnreadText(*h, column) : read;
+        };
+        ssH->setText(8, r, shown(QStringLiteral("小数桁"), QString::number(h->SyosuKeta)));
+        ssH->setText(9, r, shown(QStringLiteral("丸め"), JKTEditCom::MarumeName(h->marume)));
         if (h->Kubun == JktHensuKind::SuchiShikiHyo)
             ssH->setText(4, r, h->SuHyoName);
         if (h->Kubun == JktHensuKind::SuchiNyuryoku) {
-            ssH->setText(10, r, JktEdit::RangeText(h->Kagen));
-            ssH->setText(11, r, JktEdit::RangeText(h->Jogen));
+            ssH->setText(10, r,
+                         shown(QStringLiteral("数値入力下限"), JktEdit::RangeText(h->Kagen)));
+            ssH->setText(11, r,
+                         shown(QStringLiteral("数値入力上限"), JktEdit::RangeText(h->Jogen)));
         }
         const qint32 rows = JktEdit::HensuRowCount(*h);
         if (h->Kubun == JktHensuKind::ShikiSentaku) {

@@ -170,14 +170,14 @@ void frmJKTTestRun::formLoad()
     if (cboJoken->count() > 0)
         cboJoken->setCurrentIndex(0);
     grid_->setDefaults();
-    QTimer::singleShot(0, this, [this] { nameBaseQuantity(); });
+    QTimer::singleShot(0, this, [this] { nameStoredFigure(); });
 }
 
-void frmJKTTestRun::nameBaseQuantity()
+void frmJKTTestRun::nameStoredFigure()
 {
     if (!isVisible())
         return;
-    if (const QString refused = JktBuild::BaseQuantityRefusal(*table_); !refused.isEmpty())
+    if (const QString refused = JktBuild::StoredFigureRefusal(*table_); !refused.isEmpty())
         MsgBox(refused, vbCritical, kCaption);
 }
 

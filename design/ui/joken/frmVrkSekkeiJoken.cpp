@@ -156,14 +156,14 @@ void frmVrkSekkeiJoken::formLoad()
         setJKTParamToGrid();
     else
         setDefaultJoken();
-    QTimer::singleShot(0, this, [this] { nameBaseQuantity(); });
+    QTimer::singleShot(0, this, [this] { nameStoredFigure(); });
 }
 
-void frmVrkSekkeiJoken::nameBaseQuantity()
+void frmVrkSekkeiJoken::nameStoredFigure()
 {
     if (!isVisible())
         return;
-    if (const QString refused = JktBuild::BaseQuantityRefusal(*input.Corvan); !refused.isEmpty())
+    if (const QString refused = JktBuild::StoredFigureRefusal(*input.Corvan); !refused.isEmpty())
         MsgBox(refused, vbCritical, windowTitle());
 }
 
@@ -510,7 +510,7 @@ void frmVrkSekkeiJoken::cmdHyoSel_Click()
         setDefaultJoken();
     }
     txtSuryo->setFocus();
-    nameBaseQuantity();
+    nameStoredFigure();
 }
 
 void frmVrkSekkeiJoken::cmdCancel_Click()

@@ -242,6 +242,78 @@ TEST_F(JktStore, AStoredBaseQuantityIsReadAsItStandsAndWrittenBackUnchanged)
     }
 }
 
+// A variable's 小数桁, 丸め and 入力範囲 as another program or an outside
+// edit may leave them: text that is no number was read as 0 (an answer of
+// 30 held to an upper bound of 0, a variable rounded to whole numbers), and
+// a figure past the range as Inf or clipped. What cannot be read or held is
+// kept as stored, named with the table and the variable, and written back
+// as it stands; a blank is empty, text that is a figure is that figure.
+TEST_F(JktStore, AVariablesStoredFiguresAreReadAsTheyStandAndWrittenBackUnchanged)
+{
+    const QString variable = QStringLiteral("条件単価表「掘削 O'Brien」の変数「%1」の%2");
+    const struct
+    {
+        const char* column;
+        const char* stored;
+        const char* shown;
+        QString refusal;
+    } cases[] = {
+        {"数値入力上限", "'abc'", "abc",
+         variable.arg("変数102", "入力範囲の上限") + "が数値ではありません"},
+        {"数値入力下限", "1e2000000", "Inf",
+         vb::TooLargeMessage(variable.arg("変数102", "入力範囲の下限"))},
+        {"数値入力上限", "1e300", "1E+300",
+         vb::TooLargeMessage(variable.arg("変数102", "入力範囲の上限"))},
+        {"小数桁", "'NaN'", "NaN", variable.arg("変数102", "小数桁") + "が数値ではありません"},
+        {"小数桁", "3e10", "30000000000", vb::TooLargeMessage(variable.arg("変数102", "小数桁"))},
+        {"丸め", "'切上げ'", "切上げ", variable.arg("変数102", "丸め") + "が数値ではありません"},
+        {"小数桁", "'２'", "", {}},
+        {"数値入力上限", "'1,000'", "", {}},
+        {"数値入力上限", "char(9)", "", {}},
+        {"丸め", "'　'", "", {}},
+    };
+    ClsJKT written = sampleTable(1);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, written), 0);
+    qint32 k = 0;
+    for (qint32 i = 1; i <= written.HensuCnt(); ++i) {
+        if (written.HensuGyo(i)->Title == u"変数102")
+            k = i;
+    }
+    ASSERT_GT(k, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.stored);
+        ClsJKT fresh = sampleTable(1);
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, fresh), 0);
+        const QString column = QString::fromUtf8(c.column);
+        ASSERT_TRUE(db_.execute(QStringLiteral("UPDATE 条件単価表変数 SET \"%1\" = %2 "
+                                               "WHERE タイトル名 = '変数102'")
+                                    .arg(column, QString::fromUtf8(c.stored)))
+                        .ok());
+        const QString asStored =
+            QStringLiteral("SELECT typeof(\"%1\") || ':' || quote(\"%1\") FROM 条件単価表変数 "
+                           "WHERE タイトル名 = '変数102'")
+                .arg(column);
+        const QString before = text(asStored);
+        ClsJKT read;
+        ASSERT_EQ(JKTEditCom::ReadJkt(path_, 1, read), 0);
+        EXPECT_EQ(JktBuild::StoredFigureRefusal(read), c.refusal);
+        EXPECT_EQ(JktBuild::UnreadText(*read.HensuGyo(k), column), QString::fromUtf8(c.shown));
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, read), 0);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(text(asStored), before);
+        }
+    }
+    // Read as the figures they are.
+    ASSERT_TRUE(
+        db_.execute(QStringLiteral("UPDATE 条件単価表変数 SET 小数桁 = '２', 数値入力上限 = "
+                                   "'1,000' WHERE タイトル名 = '変数102'"))
+            .ok());
+    ClsJKT read;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 1, read), 0);
+    EXPECT_EQ(read.HensuGyo(k)->SyosuKeta, 2);
+    EXPECT_EQ(read.HensuGyo(k)->Jogen, 1000);
+}
+
 TEST_F(JktStore, TableWithoutMethodConditionsStoresOnlyTheirNames)
 {
     ClsJKT t = sampleTable(3);
