@@ -1,6 +1,7 @@
 #include "base/ui/CCText.h"
 
 #include "platform/text/Cp932.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 
 #include <QAction>
@@ -41,6 +42,8 @@ bool passesLimitFlag(char16_t c, int flag)
     case 7:
     case 8:
         return isDigit(c) || c == u'-';
+    case CCText::TypedFigureKeys:
+        return vb::TypedFigure::mayType(QChar(c));
     default:
         return true;
     }
@@ -48,7 +51,7 @@ bool passesLimitFlag(char16_t c, int flag)
 
 bool filtersFigures(int flag)
 {
-    return flag >= 1 && flag <= 8;
+    return (flag >= 1 && flag <= 8) || flag == CCText::TypedFigureKeys;
 }
 
 // What a combo box receives for its text box; mouse events and menus go to the

@@ -73,11 +73,17 @@ public:
     [[nodiscard]] bool GetModify() const;
     void SetModify();
 
+    // A filter of our own beside the system's: separators, a sign, an
+    // exponent and the rest of what vb::TypedFigure reads (mayType).
+    static constexpr int TypedFigureKeys = 10;
+
     // The characters the user may type besides Backspace and ".": 1 digits;
     // 2 digits, "/" and "."; 3, 4, 5, 6 and 8 digits and "-"; 7 digits, "-"
-    // and "."; anything else every character. 4 also turns KanmaEdit on.
-    // With 1 to 8 the full-width forms of these characters, typed or
-    // committed by an input method, are taken as the characters themselves.
+    // and "."; TypedFigureKeys every character a figure typed is read with;
+    // anything else every character. 4 also turns KanmaEdit on. With these
+    // filters the full-width forms of their characters, typed or committed
+    // by an input method, are taken too, digits, points and minus signs as
+    // the characters themselves.
     [[nodiscard]] int LimitFlag() const { return limitFlag_; }
     void LimitFlag(int flag);
 

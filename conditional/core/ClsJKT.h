@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -209,6 +211,11 @@ public:
     qint32 marume = 0;
     double Jogen = 0;
     double Kagen = 0;
+    // Those of 小数桁, 丸め, 数値入力上限 and 数値入力下限 that were stored as
+    // no figure can be read or held (text that is no number, a figure past
+    // the range), as stored, by column; each reads as 0 beside them and is
+    // written back as it stands. Empty once the variable is entered anew.
+    QHash<QString, QVariant> Unread;
 
     [[nodiscard]] qint32 ShikiCnt() const { return shiki_.count(); }
     void setShikiCnt(qint32 count) { shiki_.setCount(count); }
@@ -239,7 +246,13 @@ public:
     QString meisyo;
     QString Kikaku;
     QString Tani;
+    // As stored; a figure past the range stays as the database holds it
+    // (Inf for 1e2000000) for every reader to refuse by name.
     double Ksuryo = 0;
+    // 基準数量 as stored where it is text that is no number ("abc", "NaN"),
+    // which the database keeps as text beside a Ksuryo of 0; empty for a
+    // figure. It is written back as it stands, never as 0.
+    QString KsuryoText;
     QString Tekiyo;
     qint32 TreeDispNo = 0;
 

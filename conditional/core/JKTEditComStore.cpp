@@ -1,11 +1,16 @@
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JktDb.h"
 #include "platform/db/Database.h"
+#include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
+#include "platform/vb/VbNumber.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace JKTEditCom {
@@ -83,6 +88,76 @@ db::Error readChildren(db::Database& database, qint32 kno, const JktFormat& colu
     return {};
 }
 
+// 基準数量 is a REAL column, but another program or an outside edit may
+// leave text there ("abc", "NaN"), which SQLite keeps as text and reads as
+// 0, or a figure past a double's range, which it keeps as Inf. Text is read
+// as a typed figure is; what it cannot read is kept as it stands, for every
+// reader to refuse by name and the store to write back unchanged. Blanks of
+// any kind, like Null, are an empty figure.
+void readKsuryo(db::Statement& h, ClsJKT& table)
+{
+    table.Ksuryo = 0;
+    table.KsuryoText.clear();
+    const QVariant stored = h.value(u"基準数量");
+    if (stored.typeId() != QMetaType::QString) {
+        table.Ksuryo = h.real(u"基準数量");
+        return;
+    }
+    const QString text = stored.toString();
+    if (vb::IsBlankFigure(text))
+        return;
+    if (vb::TypedFigure::read(text).isNumber())
+        table.Ksuryo = vb::StoredNumber(text);
+    else
+        table.KsuryoText = text;
+}
+
+// A variable's whole number (小数桁, 丸め) or bound (数値入力上限, 数値入力下限)
+// as stored. SQLite keeps in the column what it could not convert: text
+// that is no number, which it reads as 0, and a figure past a double's
+// range (Inf) or past a Long's, which it reads clipped. Text is read as a
+// typed figure is; what cannot be read or held is kept in the variable's
+// Unread, for every reader to refuse by name and the store to write back
+// unchanged, and reads as 0. Null and blanks of any kind are empty.
+template <typename T>
+T readVariableFigure(db::Statement& v, int column, const QString& name, ClsHGyo& variable)
+{
+    const QVariant stored = v.value(column);
+    const auto unread = [&] {
+        variable.Unread.insert(name, stored);
+        return T(0);
+    };
+    double value = 0;
+    switch (stored.typeId()) {
+    case QMetaType::QString: {
+        const QString text = stored.toString();
+        if (vb::IsBlankFigure(text))
+            return T(0);
+        if (!vb::TypedFigure::read(text).isNumber())
+            return unread();
+        value = vb::StoredNumber(text);
+        break;
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        value = stored.toDouble();
+        break;
+    default:
+        return T(0);
+    }
+    if constexpr (std::is_integral_v<T>) {
+        const vb::Result<qint32> whole = vb::CLng(value);
+        // A whole number is read as SQLite reads one stored as a double.
+        if (!whole || std::abs(value) >= 2147483648.0)
+            return unread();
+        return T(stored.typeId() == QMetaType::QString ? whole.value() : qint32(value));
+    } else {
+        if (!vb::CCur(value))
+            return unread();
+        return value;
+    }
+}
+
 qint32 readInto(db::Database& database, const JktFormat& columns, qint32 kno, ClsJKT& table)
 {
     auto header = database.prepare(
@@ -103,7 +178,7 @@ qint32 readInto(db::Database& database, const JktFormat& columns, qint32 kno, Cl
     table.meisyo = h.text(u"名称");
     table.Kikaku = h.text(u"規格");
     table.Tani = h.text(u"単位");
-    table.Ksuryo = h.real(u"基準数量");
+    readKsuryo(h, table);
     table.Tekiyo = h.text(u"摘要");
     table.TreeDispNo = qint32(h.integer(u"ツリー表示順"));
     conditions->Setteiflg = qint32(h.integer(u"工法条件"));
@@ -203,10 +278,13 @@ qint32 readInto(db::Database& database, const JktFormat& columns, qint32 kno, Cl
             variable->SuHyoName = v.text(4);
             variable->ValName = v.text(5);
             variable->KeisanJuni = v.text(6);
-            variable->SyosuKeta = qint32(v.integer(7));
-            variable->marume = qint32(v.integer(8));
-            variable->Jogen = v.real(9);
-            variable->Kagen = v.real(10);
+            variable->SyosuKeta =
+                readVariableFigure<qint32>(v, 7, QStringLiteral("小数桁"), *variable);
+            variable->marume = readVariableFigure<qint32>(v, 8, QStringLiteral("丸め"), *variable);
+            variable->Jogen =
+                readVariableFigure<double>(v, 9, QStringLiteral("数値入力上限"), *variable);
+            variable->Kagen =
+                readVariableFigure<double>(v, 10, QStringLiteral("数値入力下限"), *variable);
             variable->SelNo = v.text(11);
             if (variable->Kubun == JktHensuKind::ShikiSentaku) {
                 for (const ClsSSel& choice : children.formulas.value(stored))
@@ -282,7 +360,8 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const JktFormat
                             table.meisyo,
                             table.Kikaku,
                             table.Tani,
-                            table.Ksuryo,
+                            table.KsuryoText.isEmpty() ? QVariant(table.Ksuryo)
+                                                       : QVariant(table.KsuryoText),
                             table.Tekiyo,
                             table.TreeDispNo,
                             conditions->Setteiflg,
@@ -399,9 +478,24 @@ db::Error writeRows(db::Database& database, const ClsJKT& table, const JktFormat
     for (qint32 i = 1; i <= table.HensuCnt(); ++i) {
         const auto h = table.HensuGyo(i);
         const qint32 gno = numbers.variables[i - 1];
-        QVariantList values{kno,         gno,          i,          h->Kubun,      h->Title,
-                            h->SuHyoKno, h->SuHyoName, h->ValName, h->KeisanJuni, h->SyosuKeta,
-                            h->marume,   h->Jogen,     h->Kagen,   h->ShikiCnt()};
+        // What was read as no figure goes back as it stood.
+        const auto figure = [&h](const QString& column, const QVariant& read) {
+            return h->Unread.value(column, read);
+        };
+        QVariantList values{kno,
+                            gno,
+                            i,
+                            h->Kubun,
+                            h->Title,
+                            h->SuHyoKno,
+                            h->SuHyoName,
+                            h->ValName,
+                            h->KeisanJuni,
+                            figure(QStringLiteral("小数桁"), h->SyosuKeta),
+                            figure(QStringLiteral("丸め"), h->marume),
+                            figure(QStringLiteral("数値入力上限"), h->Jogen),
+                            figure(QStringLiteral("数値入力下限"), h->Kagen),
+                            h->ShikiCnt()};
         if (columns.hensuSelNo)
             values.append(h->SelNo);
         variable->bindAll(values);

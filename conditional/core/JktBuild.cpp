@@ -8,6 +8,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/db/Database.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbString.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
@@ -123,8 +124,9 @@ public:
             built.tani = QStringLiteral("式");
             built.quantity = 1;
             built.quantityText = quantityOneText();
-            built.siki =
-                formula.isEmpty() ? QString() : QStringLiteral("<K>") + formula + QLatin1Char('|');
+            built.siki = vb::IsBlankFigure(formula)
+                             ? QString()
+                             : QStringLiteral("<K>") + formula + QLatin1Char('|');
             built.himokuCode = QStringLiteral("00");
             plan_.rows.append(built);
             break;
@@ -264,7 +266,7 @@ private:
             // The row editor writes an entry for every component, an empty
             // formula included: that one keeps the component's own quantity.
             const QString lineFormula =
-                entry && !vb::Trim(entry->Shiki).isEmpty() ? entry->Shiki : data.suryo;
+                entry && !vb::IsBlankFigure(entry->Shiki) ? entry->Shiki : data.suryo;
             if (const qint32 e = operationLine(data, lineFormula, op); e != 0)
                 return e;
             if (outcome_.evalCode != 0 || outcome_.limitCode != 0)
@@ -490,7 +492,8 @@ qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& qua
     quantity = 0;
     quantityText.clear();
     limitCode = 0;
-    if (formula.isEmpty())
+    // Blanks of any kind are an empty formula, as an empty figure is.
+    if (vb::IsBlankFigure(formula))
         return 0;
     const JktEvaluator::Result r = evaluator.calculate(formula);
     if (r.code != 0)
@@ -539,7 +542,7 @@ qint16 CalcHensu(const ClsJKT& table, const Answers& answers, JktEvaluator& eval
             return code;
         };
         const AnswerLine* line = answers.variable(i);
-        if (!line || line->text.isEmpty())
+        if (!line || vb::IsBlankFigure(line->text))
             return fail(-1);
         const QString formula = line->text.toLower();
         JktEvaluator::Result r =
@@ -712,7 +715,7 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
 
     const QString rateFormula = RowFormula(table, first, answers.method);
     double rate = 0;
-    if (!rateFormula.isEmpty()) {
+    if (!vb::IsBlankFigure(rateFormula)) {
         const JktEvaluator::Result r = evaluator.calculate(rateFormula);
         if (r.code != 0) {
             // Sundries built on without their rate would understate the
@@ -739,7 +742,7 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
     for (qsizetype k = 0; k < plan.rows.size(); ++k) {
         const PlanRow& built = plan.rows[k];
         const auto row = table.TankaGyo(built.source);
-        if (row->Kubun == JktRowKind::Syozappi || vb::Trim(row->SyozappiRitu).isEmpty())
+        if (row->Kubun == JktRowKind::Syozappi || vb::IsBlankFigure(row->SyozappiRitu))
             continue;
         // Choice rows name the chosen code, which the built row carries.
         const bool named = !built.code.isEmpty() && uses.value(vb::Trim(built.code)) == 1;
@@ -782,9 +785,14 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
 qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
              const Corrections& corrections, Plan& plan, Outcome& outcome, const Notify& notify)
 {
-    JktEvaluator evaluator;
     outcome = Outcome();
     plan = Plan();
+    if (QString refused = StoredFigureRefusal(table); !refused.isEmpty()) {
+        outcome.result = -1;
+        outcome.message = std::move(refused);
+        return -1;
+    }
+    JktEvaluator evaluator;
     QString message;
     const qint16 code = CalcHensu(table, answers, evaluator, plan.variables, message);
     if (code != 0) {
@@ -927,6 +935,93 @@ double BaseQuantity(double stored)
     VrkKiteiDec::KeepQuantity(text);
     const double kept = vb::StoredNumber(text);
     return kept == 0 ? 1 : kept;
+}
+
+QString BaseQuantityName(const ClsJKT& table)
+{
+    return QStringLiteral("条件単価表「") + table.meisyo + QStringLiteral("」の基準数量");
+}
+
+QString BaseQuantityRefusal(const ClsJKT& table, const QString& what)
+{
+    if (!table.KsuryoText.isEmpty())
+        return vb::TypedFigure::read(table.KsuryoText).refusal(what);
+    if (std::isnan(table.Ksuryo))
+        return what + QStringLiteral("が数値ではありません");
+    if (!vb::CCur(table.Ksuryo))
+        return vb::TooLargeMessage(what);
+    return QString();
+}
+
+QString BaseQuantityRefusal(const ClsJKT& table)
+{
+    return BaseQuantityRefusal(table, BaseQuantityName(table));
+}
+
+QString VariableRefusal(const ClsHGyo& variable, const QString& table)
+{
+    if (variable.Unread.isEmpty())
+        return QString();
+    const std::pair<const char16_t*, const char16_t*> fields[] = {
+        {u"小数桁", u"小数桁"},
+        {u"丸め", u"丸め"},
+        {u"数値入力下限", u"入力範囲の下限"},
+        {u"数値入力上限", u"入力範囲の上限"}};
+    for (const auto& [column, name] : fields) {
+        const auto stored = variable.Unread.constFind(QString::fromUtf16(column));
+        if (stored == variable.Unread.constEnd())
+            continue;
+        const QString what = table + QStringLiteral("の変数「") + variable.Title +
+                             QStringLiteral("」の") + QString::fromUtf16(name);
+        if (stored->typeId() == QMetaType::QString)
+            return vb::TypedFigure::read(stored->toString()).refusal(what);
+        return vb::TooLargeMessage(what);
+    }
+    return QString();
+}
+
+namespace {
+
+// A double the range cannot hold as the database shows it: its digits, or
+// Inf where they were too many to keep.
+QString pastTheRange(double value)
+{
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    return vb::CStr(value);
+}
+
+} // namespace
+
+QString UnreadText(const ClsHGyo& variable, const QString& column)
+{
+    const auto stored = variable.Unread.constFind(column);
+    if (stored == variable.Unread.constEnd())
+        return QString();
+    if (stored->typeId() == QMetaType::QString)
+        return stored->toString();
+    return pastTheRange(stored->toDouble());
+}
+
+QString StoredFigureRefusal(const ClsJKT& table)
+{
+    if (QString refused = BaseQuantityRefusal(table); !refused.isEmpty())
+        return refused;
+    const QString name = QStringLiteral("条件単価表「") + table.meisyo + u'」';
+    for (qint32 i = 1; i <= table.HensuCnt(); ++i) {
+        if (QString refused = VariableRefusal(*table.HensuGyo(i), name); !refused.isEmpty())
+            return refused;
+    }
+    return QString();
+}
+
+QString ShownBaseQuantity(const ClsJKT& table)
+{
+    if (!table.KsuryoText.isEmpty())
+        return table.KsuryoText;
+    if (!vb::CCur(table.Ksuryo))
+        return pastTheRange(table.Ksuryo);
+    return VrkKiteiDec::FormatNum(BaseQuantity(table.Ksuryo));
 }
 
 } // namespace JktBuild

@@ -197,10 +197,11 @@ constexpr double Limit = 9999999999.9;
 [[nodiscard]] qint16 CalcHensu(const ClsJKT& table, const Answers& answers, JktEvaluator& evaluator,
                                QList<QPair<QString, QString>>& variables, QString& message);
 
-// A bare quantity formula: empty gives 0 without evaluating; the value is
-// rounded as a quantity by the defaults and kept to the three decimals the
-// design document keeps (VrkKiteiDec::KeepQuantity). The evaluator's code,
-// or limit code 1 for a quantity beyond what a quantity can hold.
+// A bare quantity formula: empty, or blanks of any kind, gives 0 without
+// evaluating; the value is rounded as a quantity by the defaults and kept to
+// the three decimals the design document keeps (VrkKiteiDec::KeepQuantity).
+// The evaluator's code, or limit code 1 for a quantity beyond what a
+// quantity can hold.
 [[nodiscard]] qint16 EvalQuantity(JktEvaluator& evaluator, const QString& formula, double& quantity,
                                   QString& quantityText, qint16& limitCode);
 
@@ -245,7 +246,8 @@ constexpr double Limit = 9999999999.9;
 [[nodiscard]] qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers,
                                   JktEvaluator& evaluator, Plan& plan, Outcome& outcome);
 
-// A whole build on a fresh evaluator: the variables, then the rows.
+// A whole build on a fresh evaluator: the variables, then the rows. A table
+// with a stored figure refused (StoredFigureRefusal) builds nothing.
 [[nodiscard]] qint32 Build(const ClsJKT& table, const Answers& answers, PriceSource& source,
                            const Corrections& corrections, Plan& plan, Outcome& outcome,
                            const Notify& notify = {});
@@ -299,5 +301,28 @@ SurchargedPrice(const QString& himokuCode, const QString& price, const QString& 
 // condition input and the test run show this figure, and the sheet and the
 // saved price are priced on it.
 [[nodiscard]] double BaseQuantity(double stored);
+
+// The table's 基準数量 as the messages name it: 条件単価表「名称」の基準数量.
+[[nodiscard]] QString BaseQuantityName(const ClsJKT& table);
+// Why the table's 基準数量 as stored cannot be priced on, as a box names a
+// figure typed into it (what names it): text that is no number, or a figure
+// past the range (1e2000000, which the database keeps as Inf). Empty for a
+// figure, 0 and empty among them, which divide as 1. Nothing is built on a
+// table it refuses.
+[[nodiscard]] QString BaseQuantityRefusal(const ClsJKT& table, const QString& what);
+[[nodiscard]] QString BaseQuantityRefusal(const ClsJKT& table);
+// The first figure of the table stored as none can be read or held, named
+// with the table as BaseQuantityRefusal names 基準数量: 基準数量, then each
+// variable's 小数桁, 丸め and 入力範囲 (ClsHGyo::Unread). Empty when every
+// figure was read. Nothing is built on a table it refuses.
+[[nodiscard]] QString StoredFigureRefusal(const ClsJKT& table);
+// The same for one variable, named with what names the table.
+[[nodiscard]] QString VariableRefusal(const ClsHGyo& variable, const QString& table);
+// A variable's figure of that column as stored where it was not read
+// (ClsHGyo::Unread), as the database shows it; empty for one read.
+[[nodiscard]] QString UnreadText(const ClsHGyo& variable, const QString& column);
+// 基準数量 as the condition input and the test run show it: the figure it
+// is priced on (BaseQuantity), or what is stored where it is refused.
+[[nodiscard]] QString ShownBaseQuantity(const ClsJKT& table);
 
 } // namespace JktBuild

@@ -13,6 +13,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/BoxWidth.h"
 #include "platform/ui/Grid.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/TypedFigure.h"
 
 #include <QFontMetricsF>
@@ -410,9 +411,11 @@ JktJokenGrid::CheckResult JktJokenGrid::check() const
         const QString data = grid_.text(ColData, row);
         if (isChoiceRow(kubun) && grid_.comboIndex(ColChoice, row) < 0)
             return {QStringLiteral("単価を選択してください"), ColChoice, row};
-        if (kubun == 101 && data.isEmpty())
+        // An answer of blanks alone is no answer, as an empty one is.
+        const bool blank = vb::IsBlankFigure(data);
+        if (kubun == 101 && blank)
             return {QStringLiteral("数量計算式が指定されていません"), ColChoice, row};
-        if (kubun == 102 && data.isEmpty())
+        if (kubun == 102 && blank)
             return {QStringLiteral("データが指定されていません") + kCrLf2 + numberWanted(row),
                     ColData, row};
         if (kubun == 102) {
@@ -426,7 +429,7 @@ JktJokenGrid::CheckResult JktJokenGrid::check() const
                     return {refused, ColChoice, row};
             }
         }
-        if (kubun == 103 && data.isEmpty())
+        if (kubun == 103 && blank)
             return {QStringLiteral("データが指定されていません") + kCrLf2 +
                         QStringLiteral("「%1」の値を数値式表から選択してください")
                             .arg(grid_.text(ColName, row)),

@@ -32,6 +32,30 @@ TypedFigure TypedFigure::read(QStringView text)
     return figure;
 }
 
+bool TypedFigure::mayType(QChar c)
+{
+    char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E)
+        u = static_cast<char16_t>(u - 0xFEE0);
+    if (u >= u'0' && u <= u'9')
+        return true;
+    switch (u) {
+    case u'.':
+    case u',':
+    case u'+':
+    case u'-':
+    case u'(':
+    case u')':
+    case u'e':
+    case u'E':
+    case u'd':
+    case u'D':
+        return true;
+    default:
+        return false;
+    }
+}
+
 Error TypedFigure::error() const
 {
     switch (kind_) {

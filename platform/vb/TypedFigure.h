@@ -33,6 +33,12 @@ public:
     };
 
     [[nodiscard]] static TypedFigure read(QStringView text);
+    // Whether a box that takes figures alone lets the character be typed:
+    // one that read() takes as part of a figure (a digit, a point, a
+    // thousands separator, a sign or parentheses, an exponent's E or D), in
+    // its narrow or its full-width form. Blanks, which read() takes around a
+    // figure, are no figure's own.
+    [[nodiscard]] static bool mayType(QChar c);
 
     [[nodiscard]] Kind kind() const { return kind_; }
     [[nodiscard]] bool isEmpty() const { return kind_ == Kind::Empty; }

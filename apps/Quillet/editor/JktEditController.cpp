@@ -91,6 +91,7 @@ void JktEditController::collect()
         table.Tekiyo = h.tekiyo;
         table.Tani = h.tani;
         table.Ksuryo = h.ksuryo;
+        table.KsuryoText.clear();
     }
     if (collectGrid)
         collectGrid();

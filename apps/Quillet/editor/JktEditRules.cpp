@@ -2,6 +2,7 @@
 
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktBuild.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StoredNumber.h"
@@ -110,13 +111,27 @@ QString KSuryoRefusal(const QString& text)
     return {};
 }
 
+QString KSuryoRefusal(const QString& text, const ClsJKT& table)
+{
+    if (const QString stored = JktBuild::BaseQuantityRefusal(table, QStringLiteral("基準数量"));
+        !stored.isEmpty() && text == JktBuild::ShownBaseQuantity(table))
+        return stored;
+    return KSuryoRefusal(text);
+}
+
 Refusal Validate(const QString& meisyo, const QString& ksuryoText, const ClsJKT& table,
                  const std::function<QString(qint32 row, qint32 col)>& cell, qint32 lastCol)
 {
     if (meisyo.isEmpty())
         return {QStringLiteral("名称を入力してください"), Refusal::Focus::Meisyo};
-    if (const QString refused = KSuryoRefusal(ksuryoText); !refused.isEmpty())
+    if (const QString refused = KSuryoRefusal(ksuryoText, table); !refused.isEmpty())
         return {refused, Refusal::Focus::KSuryo};
+    for (qint32 k = 1; k <= table.HensuCnt(); ++k) {
+        const QString name = QStringLiteral("条件単価表「") + table.meisyo + u'」';
+        if (QString refused = JktBuild::VariableRefusal(*table.HensuGyo(k), name);
+            !refused.isEmpty())
+            return {std::move(refused), Refusal::Focus::Variable, k};
+    }
     qint32 syozappi = 0;
     qint32 unten = 0;
     for (qint32 i = 1; i <= table.TankaCnt(); ++i) {

@@ -43,20 +43,26 @@ void ResizeRowConditions(ClsJKT& table);
 // one not greater than 0 as it is kept (an empty box and 0.0004 among
 // them); empty when it holds a quantity.
 [[nodiscard]] QString KSuryoRefusal(const QString& text);
+// The same for the box of a table: while it still shows the table's stored
+// 基準数量 that cannot be read or held (JktBuild::ShownBaseQuantity), it is
+// refused as that figure is, Inf as past the range.
+[[nodiscard]] QString KSuryoRefusal(const QString& text, const ClsJKT& table);
 
 // A refused check and where the focus goes.
 struct Refusal
 {
-    enum class Focus { None, Meisyo, KSuryo, Cell };
+    enum class Focus { None, Meisyo, KSuryo, Cell, Variable };
     QString message;
     Focus focus = Focus::None;
-    qint32 row = 0; // 1-based grid row of a cell
+    qint32 row = 0; // 1-based grid row of a cell; the variable of Variable
     qint32 col = 0; // grid column of a cell
     explicit operator bool() const { return !message.isEmpty(); }
 };
 
 // The checks before a test run and a save, in their order: 名称, 基準数量
-// (read from the text its box holds: a number greater than 0), one 諸雑費 row
+// (read from the text its box holds: a number greater than 0), a variable
+// with a figure stored as none can be read or held (until the variable is
+// entered anew), one 諸雑費 row
 // at most, fewer than 100 operating-cost rows, a 諸雑費率 (column 7) that is
 // a number, "○" or empty, no double-byte character in a formula cell
 // (columns 8 to lastCol of grid rows 1 to the table's row count).

@@ -14,6 +14,7 @@
 #include "base/ui/clsIME.h"
 #include "conditional/core/JKTEditCom.h"
 #include "conditional/core/JKTIniFileIO.h"
+#include "conditional/core/JktBuild.h"
 #include "conditional/ui/JKTEditComExplorer.h"
 #include "conditional/ui/JktUiKit.h"
 #include "job/core/VrkKiteiDec.h"
@@ -40,6 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -226,7 +228,8 @@ void frmJKTEdit::buildHeader(QWidget* parent, QGridLayout* grid)
         connect(*fields[i].box, &QLineEdit::textEdited, this, [this] { controller_.touch(); });
     }
     JktUiKit::forceLetterCase(txtTaiouCode, true);
-    hooks_[4]->LimitFlag(7);
+    // Every form a figure is read in may be typed, an exponent among them.
+    hooks_[4]->LimitFlag(CCText::TypedFigureKeys);
     // Ten characters typed; the box itself holds the figure shown with its
     // separators whole, which a length of its own would cut.
     hooks_[4]->MaxLength(10);
@@ -319,6 +322,8 @@ qint32 frmJKTEdit::open(const QuilletWindows::JktEditRequest& request)
             tabH->setCurrentIndex(0);
             ssT->setFocus();
             ssT->setActiveCell(int(refusal.col), int(refusal.row));
+        } else if (refusal.focus == Focus::Variable) {
+            showVariable(refusal.row);
         }
     };
     loadWindow();
@@ -339,10 +344,17 @@ void frmJKTEdit::loadWindow()
     txtTani->setText(t.Tani);
     // Shown as a typed one is kept: a table stored with more decimals
     // (1.0009) shows, and is saved, as it is priced (1); one kept as 0
-    // (0.0004) is refused at the save, naming the box, as is one past the
-    // range, shown whole.
-    const double kept = JktEdit::KSuryoValue(vb::CStr(t.Ksuryo));
-    kSuryoRaw_ = VrkKiteiDec::FormatNum(std::isnan(kept) ? t.Ksuryo : kept);
+    // (0.0004) is refused at the save, naming the box. One that cannot be
+    // read or held shows as stored and is named as soon as the window
+    // shows, then refused as the box refuses it until it is mended.
+    if (JktBuild::BaseQuantityRefusal(t).isEmpty()) {
+        const double kept = JktEdit::KSuryoValue(vb::CStr(t.Ksuryo));
+        kSuryoRaw_ = VrkKiteiDec::FormatNum(std::isnan(kept) ? t.Ksuryo : kept);
+    } else {
+        kSuryoRaw_ = JktBuild::ShownBaseQuantity(t);
+    }
+    if (!JktBuild::StoredFigureRefusal(t).isEmpty())
+        QTimer::singleShot(0, this, [this] { nameStoredFigure(); });
     txtKSuryo->setText(kSuryoRaw_);
     lblJokenTitle->setText(t.KohoJoken()->Title);
     lblJokenSelNo->setText(t.KohoJoken()->SelNo);
@@ -365,6 +377,40 @@ void frmJKTEdit::loadWindow()
 
     controller_.changed = controller_.mode == 2;
     controller_.loading = false;
+}
+
+void frmJKTEdit::nameStoredFigure()
+{
+    if (!isVisible())
+        return;
+    const ClsJKT& t = controller_.table;
+    const QString refused = JktBuild::StoredFigureRefusal(t);
+    if (refused.isEmpty())
+        return;
+    const bool base = !JktBuild::BaseQuantityRefusal(t).isEmpty();
+    if (base && kSuryoRaw_ != JktBuild::ShownBaseQuantity(t))
+        return;
+    MsgBox(refused, vbCritical, windowTitle());
+    // The message box took the keyboard: it comes back to the figure named,
+    // to be mended, or to the variable that holds it.
+    if (base) {
+        ui::giveKeyboardBack(txtKSuryo, false);
+        return;
+    }
+    for (qint32 k = 1; k <= t.HensuCnt(); ++k) {
+        if (!t.HensuGyo(k)->Unread.isEmpty()) {
+            showVariable(k);
+            ui::giveKeyboardBack(ssH, false);
+            return;
+        }
+    }
+}
+
+void frmJKTEdit::showVariable(qint32 k)
+{
+    tabH->setCurrentIndex(1);
+    ssH->setFocus();
+    ssH->setActiveCell(1, int(JktEdit::FirstRowOfHensu(controller_.table, k)));
 }
 
 double frmJKTEdit::kSuryo() const
@@ -452,13 +498,19 @@ void frmJKTEdit::fillHensu()
         ssH->setText(3, r, h->Title);
         ssH->setText(5, r, h->ValName);
         ssH->setText(7, r, h->KeisanJuni);
-        ssH->setText(8, r, QString::number(h->SyosuKeta));
-        ssH->setText(9, r, JKTEditCom::MarumeName(h->marume));
+        // A figure stored as none can be read or held shows as stored.
+        const auto shown = [&h](const QString& column, const QString& read) {
+            return h->Unread.contains(column) ? JktBuild::UnreadText(*h, column) : read;
+        };
+        ssH->setText(8, r, shown(QStringLiteral("小数桁"), QString::number(h->SyosuKeta)));
+        ssH->setText(9, r, shown(QStringLiteral("丸め"), JKTEditCom::MarumeName(h->marume)));
         if (h->Kubun == JktHensuKind::SuchiShikiHyo)
             ssH->setText(4, r, h->SuHyoName);
         if (h->Kubun == JktHensuKind::SuchiNyuryoku) {
-            ssH->setText(10, r, JktEdit::RangeText(h->Kagen));
-            ssH->setText(11, r, JktEdit::RangeText(h->Jogen));
+            ssH->setText(10, r,
+                         shown(QStringLiteral("数値入力下限"), JktEdit::RangeText(h->Kagen)));
+            ssH->setText(11, r,
+                         shown(QStringLiteral("数値入力上限"), JktEdit::RangeText(h->Jogen)));
         }
         const qint32 rows = JktEdit::HensuRowCount(*h);
         if (h->Kubun == JktHensuKind::ShikiSentaku) {
@@ -853,7 +905,8 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
             // as it would be typed, unless it was refused.
             const double value = JktEdit::KSuryoValue(kSuryoRaw_);
             txtKSuryo->setText(std::isnan(value) ? kSuryoRaw_ : VrkKiteiDec::FormatNum(value));
-            if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_); !refused.isEmpty()) {
+            if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_, controller_.table);
+                !refused.isEmpty()) {
                 refusingKSuryo_ = true;
                 MsgBox(refused, vbCritical, windowTitle());
                 refusingKSuryo_ = false;

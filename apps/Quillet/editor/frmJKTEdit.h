@@ -94,6 +94,11 @@ private:
     void buildHeader(QWidget* parent, QGridLayout* grid);
     QWidget* buildStrip(QWidget* parent, std::array<QPushButton*, 8>& buttons, bool tanka);
     void loadWindow();
+    // A figure stored as none can be read or held (基準数量 still shown as
+    // stored, a variable's), named with the table once the window shows.
+    void nameStoredFigure();
+    // The variable tab, with variable k's first row active.
+    void showVariable(qint32 k);
     void setupFormulaColumns();
     void fillTanka();
     void drawTankaRow(qint32 r);

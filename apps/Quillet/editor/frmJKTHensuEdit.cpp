@@ -8,6 +8,7 @@
 #include "base/ui/clsIME.h"
 #include "conditional/core/ClsJKT.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktBuild.h"
 #include "conditional/ui/JktUiKit.h"
 #include "conditional/ui/frmJktHyoSel.h"
 #include "job/core/VrkSubFromVrk4.h"
@@ -279,7 +280,12 @@ frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable, JktEditC
         txtValName->setText(variable.ValName);
         if (txtSelNo)
             txtSelNo->setText(variable.SelNo);
-        txtSyosuKeta->setText(QString::number(variable.SyosuKeta));
+        // A figure stored as none can be read or held shows as stored, and
+        // OK refuses it until it is mended.
+        const auto shown = [&variable](const QString& column, const QString& read) {
+            return variable.Unread.contains(column) ? JktBuild::UnreadText(variable, column) : read;
+        };
+        txtSyosuKeta->setText(shown(QStringLiteral("小数桁"), QString::number(variable.SyosuKeta)));
         keisanJuni = variable.KeisanJuni;
         marume = variable.marume;
         if (ssShiki) {
@@ -291,8 +297,10 @@ frmJKTHensuEdit::frmJKTHensuEdit(int mode, int kind, ClsHGyo& variable, JktEditC
             }
         }
         if (txtKagen) {
-            txtKagen->setText(JktEdit::RangeText(variable.Kagen));
-            txtJogen->setText(JktEdit::RangeText(variable.Jogen));
+            txtKagen->setText(
+                shown(QStringLiteral("数値入力下限"), JktEdit::RangeText(variable.Kagen)));
+            txtJogen->setText(
+                shown(QStringLiteral("数値入力上限"), JktEdit::RangeText(variable.Jogen)));
         }
     } else {
         txtSyosuKeta->setText(QStringLiteral("3"));
@@ -466,6 +474,8 @@ void frmJKTHensuEdit::cmdOK_Click()
     if (!figureOf(txtSyosuKeta, keta))
         return;
 
+    // Every figure of the variable is entered anew here.
+    variable_.Unread.clear();
     variable_.Kubun = kind_;
     variable_.Title = txtTitle->text();
     variable_.ValName = txtValName->text();

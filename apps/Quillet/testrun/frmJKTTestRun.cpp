@@ -12,7 +12,6 @@
 #include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkIniFileIO.h"
-#include "job/core/VrkKiteiDec.h"
 #include "platform/msg/MessageService.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/BusyScope.h"
@@ -27,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -170,6 +170,15 @@ void frmJKTTestRun::formLoad()
     if (cboJoken->count() > 0)
         cboJoken->setCurrentIndex(0);
     grid_->setDefaults();
+    QTimer::singleShot(0, this, [this] { nameStoredFigure(); });
+}
+
+void frmJKTTestRun::nameStoredFigure()
+{
+    if (!isVisible())
+        return;
+    if (const QString refused = JktBuild::StoredFigureRefusal(*table_); !refused.isEmpty())
+        MsgBox(refused, vbCritical, kCaption);
 }
 
 void frmJKTTestRun::dispJoken()
@@ -179,7 +188,7 @@ void frmJKTTestRun::dispJoken()
     txtKikaku->setText(table.Kikaku);
     txtTekiyo->setText(table.Tekiyo);
     txtMemo->clear();
-    lblKSuryo->setText(VrkKiteiDec::FormatNum(JktBuild::BaseQuantity(table.Ksuryo)));
+    lblKSuryo->setText(JktBuild::ShownBaseQuantity(table));
     lblTani->setText(table.Tani);
     const auto conditions = table.KohoJoken();
     lblJokenTitle->setText(conditions->Title);

@@ -86,6 +86,9 @@ protected:
 
 private:
     void dispJoken();
+    // A table with a figure stored as none can be read or held (基準数量, a
+    // variable's) is named as soon as it is shown, as 単価表＞ names it.
+    void nameStoredFigure();
 
     std::shared_ptr<ClsJKT> table_ = std::make_shared<ClsJKT>();
     QString dbname_;

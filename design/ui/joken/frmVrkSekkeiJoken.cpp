@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -155,6 +156,15 @@ void frmVrkSekkeiJoken::formLoad()
         setJKTParamToGrid();
     else
         setDefaultJoken();
+    QTimer::singleShot(0, this, [this] { nameStoredFigure(); });
+}
+
+void frmVrkSekkeiJoken::nameStoredFigure()
+{
+    if (!isVisible())
+        return;
+    if (const QString refused = JktBuild::StoredFigureRefusal(*input.Corvan); !refused.isEmpty())
+        MsgBox(refused, vbCritical, windowTitle());
 }
 
 void frmVrkSekkeiJoken::dispJoken()
@@ -163,7 +173,7 @@ void frmVrkSekkeiJoken::dispJoken()
     txtMeisyo->setText(table.meisyo);
     txtKikaku->setText(table.Kikaku);
     txtTekiyo->setText(table.Tekiyo);
-    lblKSuryo->setText(VrkKiteiDec::FormatNum(JktBuild::BaseQuantity(table.Ksuryo)));
+    lblKSuryo->setText(JktBuild::ShownBaseQuantity(table));
     lblTani->setText(table.Tani);
     const auto conditions = table.KohoJoken();
     lblJokenTitle->setText(conditions->Title);
@@ -500,6 +510,7 @@ void frmVrkSekkeiJoken::cmdHyoSel_Click()
         setDefaultJoken();
     }
     txtSuryo->setFocus();
+    nameStoredFigure();
 }
 
 void frmVrkSekkeiJoken::cmdCancel_Click()

@@ -71,6 +71,10 @@ protected:
 
 private:
     void dispJoken();
+    // A table with a figure stored as none can be read or held (基準数量, a
+    // variable's) is named as soon as it is shown, as every build on it
+    // names it.
+    void nameStoredFigure();
     void setDefaultJoken();
     void setJKTParamToGrid();
     // A build into work after the check; false when it failed (shown).

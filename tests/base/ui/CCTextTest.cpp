@@ -67,8 +67,15 @@ TEST_F(CCTextTest, LimitFlagFiltersTypedCharacters)
         const char* shown;
     };
     const Case cases[] = {
-        {0, "09-./aＡ", "09-./aＡ"}, {1, "09-./a１", "09.1"}, {2, "09-./a", "09./"},
-        {3, "09-./a", "09-."},       {4, "09-./a", "09-."},   {7, "09-./a", "09-."},
+        {0, "09-./aＡ", "09-./aＡ"},
+        {1, "09-./a１", "09.1"},
+        {2, "09-./a", "09./"},
+        {3, "09-./a", "09-."},
+        {4, "09-./a", "09-."},
+        {7, "09-./a", "09-."},
+        // What a figure typed is read with, and nothing else.
+        {CCText::TypedFigureKeys, "1e-4 ,+()D3Ee/a&H", "1e-4,+()D3Ee"},
+        {CCText::TypedFigureKeys, "１ｅ－４，Ｘ", "1ｅ-4，"},
         {9, "09-./a", "09-./a"},
     };
     for (const Case& c : cases) {
@@ -100,8 +107,9 @@ TEST_F(CCTextTest, AFigureFilterTakesAFullWidthFigureAsItsKeys)
         int flag;
         const char* shown;
     };
-    const Case cases[] = {{0, "－１２．５／"}, {1, "12.5"},  {2, "12.5/"},       {3, "-12.5"},
-                          {7, "-12.5"},        {8, "-12.5"}, {9, "－１２．５／"}};
+    const Case cases[] = {
+        {0, "－１２．５／"}, {1, "12.5"},  {2, "12.5/"},        {3, "-12.5"},
+        {7, "-12.5"},        {8, "-12.5"}, {9, "－１２．５／"}, {CCText::TypedFigureKeys, "-12.5"}};
     const QString committed = QString::fromUtf8("－１２．５／");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag);

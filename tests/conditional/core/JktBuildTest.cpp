@@ -375,6 +375,44 @@ TEST_F(Build, ARowsSundriesRateIsReadWholeOrNamed)
               "諸雑費率が数値ではありません\r\n\r\nエラーが発生した単価 = T1 行 T1");
 }
 
+// A quantity formula, a 諸雑費率 or an answer that another program or an
+// outside edit left as blanks (a space, a tab, a full-width blank, a line
+// end) stopped the build with a syntax error, or made a row's rate a term of
+// 0, where an empty one is no row, no term and no answer. Every kind of
+// blank is empty.
+TEST_F(Build, BlanksOfAnyKindAreAnEmptyFormulaRateOrAnswer)
+{
+    for (const QString& blank : {QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("　"),
+                                 QStringLiteral("\r\n")}) {
+        SCOPED_TRACE(blank.toStdString());
+        FakeSource source;
+        source.basic = {{"T1", "01"}, {"T2", "01"}};
+        source.operations["QA1"] = {line("T2", blank)};
+        ClsJKT table;
+        table.AddTanka(row(1, "T1", "2", blank));
+        table.AddTanka(row(1, "T2", blank));
+        table.AddTanka(row(3, "QA1", "1"));
+        table.TankaGyo(3)->AddUntenT(std::make_shared<ClsUSel>(ClsUSel{"T2", blank, 0}));
+        table.AddTanka(row(5, "", blank));
+        table.AddTanka(row(4, "", blank));
+        Plan plan;
+        Outcome outcome;
+        ASSERT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), 0)
+            << outcome.message.toStdString();
+        // T1; no T2 row; the operation with no line; the lump sum without a
+        // formula; 諸雑費 of rate 0 with no term.
+        EXPECT_EQ(describe(plan),
+                  QStringList({"1 T1 |2|2||", "2 QA1 |1|1||00", "  op QA1 row 2 運転",
+                               "4  行 |1|||00", "3  諸雑費|1||<K>\\4||00"}));
+
+        table = ClsJKT();
+        table.AddHensu(variable("x", ""));
+        EXPECT_EQ(JktBuild::Build(table, {{}, {answer(1, blank)}}, source, {}, plan, outcome), -1);
+        EXPECT_EQ(outcome.message,
+                  "数量計算式が取り出せません\r\n\r\nエラーが発生した条件名 = 条件 x");
+    }
+}
+
 TEST_F(Build, OperationLinesTakeTheirOwnChoicesEntries)
 {
     FakeSource source;

@@ -2,6 +2,8 @@
 #include "ProgramState.h"
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
+#include "conditional/core/JktBuild.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,137 @@ TEST_F(JktStore, WriteThenReadKeepsEveryKindAndRenumbersRows)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表単価選択")), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表運転単価")), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 条件単価表式選択")), 2);
+}
+
+// 基準数量 is a REAL column that another program or an outside edit may
+// fill with text, or with a figure past a double's range (1e2000000 is kept
+// as Inf): each was read as 0 or Inf and priced as 1 or not at all without
+// a word, and a merge or a copy wrote 0 for text. Text is read as a figure
+// typed is; what cannot be read or held is kept as stored, shown so and
+// refused naming the table, and written back as it stands. Every kind of
+// blank, like Null, is empty, and empty and 0 divide as 1 as before.
+TEST_F(JktStore, AStoredBaseQuantityIsReadAsItStandsAndWrittenBackUnchanged)
+{
+    const QString name = QStringLiteral("条件単価表「掘削 O'Brien」の基準数量");
+    const QString noNumber = name + QStringLiteral("が数値ではありません");
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        QString refusal;
+    } cases[] = {
+        {"10", "10", {}},
+        {"'1,000'", "1,000", {}},
+        {"'1.0009'", "1", {}},
+        {"0", "1", {}},
+        {"NULL", "1", {}},
+        {"''", "1", {}},
+        {"' '", "1", {}},
+        {"char(9)", "1", {}},
+        {"'　'", "1", {}},
+        {"char(13, 10)", "1", {}},
+        {"1e2000000", "Inf", vb::TooLargeMessage(name)},
+        {"-1e2000000", "-Inf", vb::TooLargeMessage(name)},
+        {"1e300", "1E+300", vb::TooLargeMessage(name)},
+        {"'1e2000000'", "Inf", vb::TooLargeMessage(name)},
+        {"'Inf'", "Inf", noNumber},
+        {"'NaN'", "NaN", noNumber},
+        {"'abc'", "abc", noNumber},
+        {"'１２x'", "１２x", noNumber},
+    };
+    ClsJKT written = sampleTable(1);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, written), 0);
+    const QString asStored =
+        QStringLiteral("SELECT typeof(基準数量) || ':' || quote(基準数量) FROM 条件単価表ヘッダ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(db_.execute(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = %1")
+                                    .arg(QString::fromUtf8(c.stored)))
+                        .ok());
+        const QString before = text(asStored);
+        ClsJKT read;
+        ASSERT_EQ(JKTEditCom::ReadJkt(path_, 1, read), 0);
+        EXPECT_EQ(JktBuild::ShownBaseQuantity(read), QString::fromUtf8(c.shown));
+        EXPECT_EQ(JktBuild::BaseQuantityRefusal(read), c.refusal);
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, read), 0);
+        // A figure is written as the figure read (a blank as the 0 it reads
+        // as); what was refused, as it stood.
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(text(asStored), before);
+        }
+    }
+}
+
+// A variable's 小数桁, 丸め and 入力範囲 as another program or an outside
+// edit may leave them: text that is no number was read as 0 (an answer of
+// 30 held to an upper bound of 0, a variable rounded to whole numbers), and
+// a figure past the range as Inf or clipped. What cannot be read or held is
+// kept as stored, named with the table and the variable, and written back
+// as it stands; a blank is empty, text that is a figure is that figure.
+TEST_F(JktStore, AVariablesStoredFiguresAreReadAsTheyStandAndWrittenBackUnchanged)
+{
+    const QString variable = QStringLiteral("条件単価表「掘削 O'Brien」の変数「%1」の%2");
+    const struct
+    {
+        const char* column;
+        const char* stored;
+        const char* shown;
+        QString refusal;
+    } cases[] = {
+        {"数値入力上限", "'abc'", "abc",
+         variable.arg("変数102", "入力範囲の上限") + "が数値ではありません"},
+        {"数値入力下限", "1e2000000", "Inf",
+         vb::TooLargeMessage(variable.arg("変数102", "入力範囲の下限"))},
+        {"数値入力上限", "1e300", "1E+300",
+         vb::TooLargeMessage(variable.arg("変数102", "入力範囲の上限"))},
+        {"小数桁", "'NaN'", "NaN", variable.arg("変数102", "小数桁") + "が数値ではありません"},
+        {"小数桁", "3e10", "30000000000", vb::TooLargeMessage(variable.arg("変数102", "小数桁"))},
+        {"丸め", "'切上げ'", "切上げ", variable.arg("変数102", "丸め") + "が数値ではありません"},
+        {"小数桁", "'２'", "", {}},
+        {"数値入力上限", "'1,000'", "", {}},
+        {"数値入力上限", "char(9)", "", {}},
+        {"丸め", "'　'", "", {}},
+    };
+    ClsJKT written = sampleTable(1);
+    ASSERT_EQ(JKTEditCom::WriteJkt(path_, written), 0);
+    qint32 k = 0;
+    for (qint32 i = 1; i <= written.HensuCnt(); ++i) {
+        if (written.HensuGyo(i)->Title == u"変数102")
+            k = i;
+    }
+    ASSERT_GT(k, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.stored);
+        ClsJKT fresh = sampleTable(1);
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, fresh), 0);
+        const QString column = QString::fromUtf8(c.column);
+        ASSERT_TRUE(db_.execute(QStringLiteral("UPDATE 条件単価表変数 SET \"%1\" = %2 "
+                                               "WHERE タイトル名 = '変数102'")
+                                    .arg(column, QString::fromUtf8(c.stored)))
+                        .ok());
+        const QString asStored =
+            QStringLiteral("SELECT typeof(\"%1\") || ':' || quote(\"%1\") FROM 条件単価表変数 "
+                           "WHERE タイトル名 = '変数102'")
+                .arg(column);
+        const QString before = text(asStored);
+        ClsJKT read;
+        ASSERT_EQ(JKTEditCom::ReadJkt(path_, 1, read), 0);
+        EXPECT_EQ(JktBuild::StoredFigureRefusal(read), c.refusal);
+        EXPECT_EQ(JktBuild::UnreadText(*read.HensuGyo(k), column), QString::fromUtf8(c.shown));
+        ASSERT_EQ(JKTEditCom::WriteJkt(path_, read), 0);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(text(asStored), before);
+        }
+    }
+    // Read as the figures they are.
+    ASSERT_TRUE(
+        db_.execute(QStringLiteral("UPDATE 条件単価表変数 SET 小数桁 = '２', 数値入力上限 = "
+                                   "'1,000' WHERE タイトル名 = '変数102'"))
+            .ok());
+    ClsJKT read;
+    ASSERT_EQ(JKTEditCom::ReadJkt(path_, 1, read), 0);
+    EXPECT_EQ(read.HensuGyo(k)->SyosuKeta, 2);
+    EXPECT_EQ(read.HensuGyo(k)->Jogen, 1000);
 }
 
 TEST_F(JktStore, TableWithoutMethodConditionsStoresOnlyTheirNames)

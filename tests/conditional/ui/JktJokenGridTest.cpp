@@ -249,7 +249,12 @@ TEST_F(JokenGrid, TheCheckStopsAtTheFirstFailingRow)
           Case{3, "5", "データが指定されていません\r\n\r\n「表」の値を数値式表から選択してください",
                Button},
           Case{4, "ｘ１", "全角文字を指定しないでください", Button}, Case{4, "x1", "", 0},
-          Case{2, "ａ", "全角文字を指定しないでください", Choice}}) {
+          Case{2, "ａ", "全角文字を指定しないでください", Choice},
+          // Blanks alone are no answer, as an empty cell is.
+          Case{2, "\t", "数量計算式が指定されていません", Choice}, Case{2, "1", "", 0},
+          Case{4, "\t",
+               "データが指定されていません\r\n\r\n「表」の値を数値式表から選択してください",
+               Button}}) {
         if (c.row == 1) {
             grid_.setText(Choice, 1, QString::fromUtf8(c.text));
             emit grid_.comboSelectionChanged(Choice, 1);

@@ -3,6 +3,7 @@
 #include "GridMending.h"
 #include "ModalMessages.h"
 #include "apps/Quillet/editor/frmJKTEdit.h"
+#include "platform/vb/TypedFigure.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,6 +22,19 @@ protected:
     {
         ASSERT_EQ(window.open(request(3, kno)), 0);
         window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Opened on a table whose opening names a figure: the message comes as
+    // the window shows, then the window is the active one again.
+    void openNamed(frmJKTEdit& window, qint32 kno)
+    {
+        ASSERT_EQ(window.open(request(3, kno)), 0);
+        window.show();
+        QApplication::processEvents();
+        ModalMessages::settle();
+        QApplication::setActiveWindow(&window);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
@@ -156,6 +170,92 @@ TEST_F(QuilletEditorKeyboard, AStoredBaseQuantityShowsAsItIsKept)
     messages.answer(vbNo);
     QTest::mouseClick(window.cmdClose, Qt::LeftButton);
     ModalMessages::settle();
+}
+
+// A 基準数量 stored as no figure a price can be made on: 1e2000000, which
+// the database keeps as Inf, or text another program left. The editor
+// showed 1.#INF or 0 and said nothing. It shows the figure as stored and
+// names it with the table as soon as it opens, the keyboard in the box;
+// left, the box refuses it as it refuses such a figure typed; closed as it
+// is, nothing is stored; the mend typed into the box is what is stored.
+TEST_F(QuilletEditorKeyboard, AStoredBaseQuantityThatCannotBeReadIsNamedAndStoredOnlyMended)
+{
+    const QString table = QStringLiteral("条件単価表「コンクリート打設」の基準数量");
+    const QString box = QStringLiteral("基準数量");
+    const QString noNumber = QStringLiteral("が数値ではありません");
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        QString named;
+        QString refused;
+    } cases[] = {
+        {"1e2000000", "Inf", vb::TooLargeMessage(table), vb::TooLargeMessage(box)},
+        {"'abc'", "abc", table + noNumber, box + noNumber},
+        {"'NaN'", "NaN", table + noNumber, box + noNumber},
+    };
+    const auto storedBase = [this] {
+        auto query = db_.prepare(
+            "SELECT typeof(基準数量) || ' ' || 基準数量 FROM 条件単価表ヘッダ WHERE 管理番号 = 2");
+        EXPECT_TRUE(query && query->next());
+        return query ? query->text(0) : QString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(db_.execute(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = %1 "
+                                               "WHERE 管理番号 = 2")
+                                    .arg(QString::fromLatin1(c.stored)))
+                        .ok());
+        const QString before = storedBase();
+        {
+            messages.clear();
+            frmJKTEdit window;
+            openNamed(window, 2);
+            EXPECT_EQ(window.txtKSuryo->text(), QString::fromLatin1(c.shown));
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.lastPrompt(), c.named);
+            EXPECT_TRUE(boxmending::keyboardIn(window.txtKSuryo))
+                << "the keyboard is in " << keyboardHolder().toStdString();
+
+            QTest::keyClick(window.txtKSuryo, Qt::Key_Tab);
+            ModalMessages::settle();
+            ASSERT_EQ(messages.count(), 2);
+            EXPECT_EQ(messages.lastPrompt(), c.refused);
+            EXPECT_TRUE(boxmending::keyboardIn(window.txtKSuryo))
+                << "the keyboard is in " << keyboardHolder().toStdString();
+            EXPECT_EQ(window.txtKSuryo->text(), QString::fromLatin1(c.shown));
+
+            QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+            ModalMessages::settle();
+            EXPECT_FALSE(window.isVisible()) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(storedBase(), before);
+        }
+        frmJKTEdit window;
+        openNamed(window, 2);
+        formtesting::typeText(QApplication::focusWidget(), QStringLiteral("10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        closeAndSave(window);
+        EXPECT_EQ(storedBase(), QStringLiteral("real 10.0"));
+    }
+}
+
+// A figure typed into 基準数量 with an exponent lost its e: 1e1 was taken
+// as 11, a figure the user never typed, and 1e-4, left as 1-4, was named as
+// no number. The box takes every form a typed figure is read in: 1e1 is 10,
+// and 1e-4 forms to 0 and is refused as 0.0004 is.
+TEST_F(QuilletEditorKeyboard, ABaseQuantityTypedWithAnExponentIsReadAsTyped)
+{
+    frmJKTEdit window;
+    open(window, 2);
+    formtesting::typeAndLeave(window.txtKSuryo, QStringLiteral("1e1"));
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(window.txtKSuryo->text(), QStringLiteral("10"));
+    boxmending::expectTheMendLandsInTheRefusedBox(
+        window.txtKSuryo, messages, QStringLiteral("1e-4"),
+        QStringLiteral("基準数量は０より大きい数を指定してください"), QStringLiteral("2E0"),
+        QStringLiteral("2"));
+    closeAndSave(window);
+    EXPECT_DOUBLE_EQ(stored(2).Ksuryo, 2);
 }
 
 } // namespace quilletkeyboard

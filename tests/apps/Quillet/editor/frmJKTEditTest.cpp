@@ -472,6 +472,71 @@ TEST_F(TableEditor, ALumpSumsOwnRateIsShownEditedAndSaved)
     EXPECT_EQ(stored.TankaGyo(5)->SyozappiRitu, QStringLiteral("5"));
 }
 
+// A variable's 入力範囲 stored as no figure can be read or held, as another
+// program or an outside edit may leave it: the editor showed 0.0 and saved
+// 0 in its place without a word, and an answer of 30 was held to it. It
+// shows the figure as stored, names it with the table and the variable as
+// soon as it opens, the variable in view, and refuses the save, storing
+// nothing, until the variable is entered anew; its dialog shows it as
+// stored and refuses it at OK until it is mended.
+TEST_F(TableEditor, AVariablesFigureThatCannotBeReadIsNamedAndStoredOnlyMended)
+{
+    const auto storedBound = [this] {
+        auto query = db_.prepare("SELECT typeof(数値入力上限) || ':' || 数値入力上限 FROM "
+                                 "条件単価表変数 WHERE 管理番号 = 2 AND 変数名 = 'dasetu'");
+        EXPECT_TRUE(query && query->next());
+        return query ? query->text(0) : QString();
+    };
+    ASSERT_TRUE(db_.execute("UPDATE 条件単価表変数 SET 数値入力上限 = 'abc' "
+                            "WHERE 管理番号 = 2 AND 変数名 = 'dasetu'")
+                    .ok());
+    const QString refusal = QStringLiteral("条件単価表「コンクリート打設」の変数「1回当たり打設量」"
+                                           "の入力範囲の上限が数値ではありません");
+    ScriptedMessages messages;
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 2)), 0);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.lastPrompt(), refusal);
+    EXPECT_EQ(window.tabH->currentIndex(), 1);
+    const int row = window.ssH->activeRow();
+    EXPECT_EQ(window.ssH->text(3, row), QStringLiteral("1回当たり打設量"));
+    EXPECT_EQ(window.ssH->text(11, row), QStringLiteral("abc"));
+
+    formtesting::typeAndLeave(window.txtTekiyo, QStringLiteral("修正"));
+    messages.clear();
+    messages.answer(vbYes);
+    window.cmdClose_Click();
+    EXPECT_EQ(messages.lastPrompt(), refusal);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(storedBound(), QStringLiteral("text:abc"));
+
+    bool edited = false;
+    {
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* edit = as<frmJKTHensuEdit>(d);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->txtJogen->text(), QStringLiteral("abc"));
+            messages.clear();
+            edit->cmdOK->click();
+            EXPECT_EQ(messages.lastPrompt(), QStringLiteral("入力範囲の上限が数値ではありません"));
+            EXPECT_TRUE(edit->isVisible());
+            edit->txtJogen->setText(QStringLiteral("100"));
+            QApplication::processEvents();
+            edit->cmdOK->click();
+            edited = !edit->isVisible();
+        });
+        window.cmdH[2]->click();
+    }
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(window.ssH->text(11, row), QStringLiteral("100.0"));
+    messages.answer(vbYes);
+    window.cmdClose_Click();
+    EXPECT_FALSE(window.isVisible()) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(storedBound(), QStringLiteral("real:100.0"));
+}
+
 // 基準数量 divides the table's total into its unit price. A figure not
 // greater than 0, none included, was refused only by the save and the test
 // run; it is now named where the box is left as well. A refused figure is no
@@ -495,7 +560,7 @@ TEST_F(TableEditor, ABaseQuantityNotAboveZeroIsRefusedWhereItIsLeftAndAtTheSave)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ScriptedMessages messages;
     const QString refusal = QStringLiteral("基準数量は０より大きい数を指定してください");
-    // The box takes digits, "-" and "." only.
+    // The box takes only what a figure is read with.
     for (const char* typed : {"0", "", "0.000", "-5"}) {
         SCOPED_TRACE(typed);
         messages.clear();

@@ -25,6 +25,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 #include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CGyo.h"
 #include "tests/design/core/DesignFixture.h"
 
@@ -519,6 +520,70 @@ TEST_F(TestRun, AStoredBaseQuantityIsShownAndPricedAsTheSheetKeepsIt)
         });
         EXPECT_TRUE(dialog->cmdTanka_Click()) << messages_.lastPrompt().toStdString();
     }
+}
+
+// A table whose 基準数量 is stored as no figure a price can be made on:
+// 1e2000000, which the database keeps as Inf, or text another program left.
+// The test run showed 1 and priced the table on it, and 施工単価作成 saved
+// that price. It shows the figure as stored, names it with the table as
+// soon as it opens and again at 単価表＞, and shows no result to save; the
+// editor, which showed 1.#INF or 0, names it as it opens and refuses
+// ﾃｽﾄ実行 on it.
+TEST_F(TestRun, ABaseQuantityThatCannotBeReadIsNamedAndNothingIsPricedOnIt)
+{
+    const QString name = QStringLiteral("条件単価表「コンクリート打設」の基準数量");
+    const QString noNumber = name + QStringLiteral("が数値ではありません");
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        QString named;
+    } cases[] = {{"1e2000000", "Inf", vb::TooLargeMessage(name)},
+                 {"'Inf'", "Inf", noNumber},
+                 {"'NaN'", "NaN", noNumber},
+                 {"'abc'", "abc", noNumber}};
+    // Any window the refused commands would open is closed and counted.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->done(0);
+        }
+    });
+    closer.start(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            auto db =
+                db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+            ASSERT_TRUE(db.ok());
+            ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = %1 "
+                                                   "WHERE 管理番号 = 2")
+                                        .arg(QString::fromLatin1(c.stored)))
+                            .ok());
+        }
+        messages_.clear();
+        auto dialog = open(shipped(2), {QStringLiteral("1.2"), QStringLiteral("30")});
+        EXPECT_EQ(dialog->lblKSuryo->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(messages_.lastPrompt(), c.named);
+        EXPECT_FALSE(dialog->cmdTanka_Click());
+        EXPECT_EQ(messages_.count(), 2);
+        EXPECT_EQ(messages_.lastPrompt(), c.named);
+        EXPECT_EQ(messages_.lastTitle(), QStringLiteral("テスト実行（条件入力）"));
+        dialog.reset();
+
+        messages_.clear();
+        const auto window = openEditor(2);
+        EXPECT_EQ(window->txtKSuryo->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(messages_.lastPrompt(), c.named);
+        window->cmdT[6]->click();
+        EXPECT_EQ(messages_.count(), 2);
+        EXPECT_TRUE(messages_.lastPrompt().startsWith(QStringLiteral("基準数量が")))
+            << messages_.lastPrompt().toStdString();
+        QuilletWindows::openers().testRun = nullptr;
+    }
+    EXPECT_EQ(opened, 0);
 }
 
 // 施工単価作成 writes each row's quantity as the library's calculation reads

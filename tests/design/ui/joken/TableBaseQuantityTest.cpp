@@ -13,6 +13,7 @@
 #include "job/core/VrkKiteiDec.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
+#include "platform/vb/TypedFigure.h"
 #include "tests/design/ui/ModalScript.h"
 #include "tests/design/ui/SampleJobWindow.h"
 
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 // A conditional table's 基準数量 stored with more decimals than a sheet
 // keeps: the condition input showed it whole, 一位単価表示 and the panel
@@ -87,6 +90,18 @@ protected:
         ASSERT_TRUE(jkd->execute(QStringLiteral("UPDATE \"条件単価表ヘッダ\" SET \"基準数量\" = ?1 "
                                                 "WHERE \"管理番号\" = 2"),
                                  {base})
+                        .ok());
+    }
+
+    // The 基準数量 as an SQL literal: a figure, or text another program left.
+    void storeBaseAs(const QString& literal)
+    {
+        auto jkd = db::Database::open(corvan_ + QStringLiteral("/Tan.jkd"),
+                                      QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(jkd.ok()) << jkd.error().text.toStdString();
+        ASSERT_TRUE(jkd->execute(QStringLiteral("UPDATE \"条件単価表ヘッダ\" SET \"基準数量\" = %1 "
+                                                "WHERE \"管理番号\" = 2")
+                                     .arg(literal))
                         .ok());
     }
 
@@ -313,6 +328,87 @@ TEST_F(TableBaseQuantity, AStoredSheetShowsItsBaseQuantityAsItIsPricedOn)
                   VrkKiteiDec::RoundTsumiage(sekkeinum::num(sheet->Gen.Kkingaku)).value());
         EXPECT_EQ(w.txtKSuryo->text(), QStringLiteral("1"));
         EXPECT_EQ(sekkeinum::num(w.lblKTanka->text()), sekkeinum::num(sheet->Gen.Ktanka));
+        w.state().flgDataChanged = false;
+        window.reset();
+    }
+}
+
+// A 基準数量 no price can be made on: 1e2000000, which the database keeps as
+// Inf, or text another program left ('Inf', 'NaN', 'abc'). The condition
+// input showed 1, its test run 244,200 / 2,442,000 instead of 24,420 /
+// 244,200, and the job stored ten times the table's price. It shows the
+// figure as stored, names it with the table as a box names such a figure,
+// as soon as it opens and again at 単価作成＞, and makes nothing: no
+// 一位単価表示, no sheet, nothing saved.
+TEST_F(TableBaseQuantity, ABaseQuantityThatCannotBeReadIsNamedAndNothingIsMadeOfIt)
+{
+    const QString name = QStringLiteral("条件単価表「コンクリート打設」の基準数量");
+    const QString noNumber = name + QStringLiteral("が数値ではありません");
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        QString refusal;
+    } cases[] = {{"1e2000000", "Inf", vb::TooLargeMessage(name)},
+                 {"'Inf'", "Inf", noNumber},
+                 {"'NaN'", "NaN", noNumber},
+                 {"'abc'", "abc", noNumber}};
+    int copy = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        copySample(QStringLiteral("unread%1").arg(++copy));
+        pointAtCorvanCopy();
+        storeBaseAs(QString::fromLatin1(c.stored));
+        auto& w = openWithConditionInput();
+        select(QStringLiteral("基礎工"));
+        messages.clear();
+        QString shown;
+        QStringList named;
+        ModalScript script;
+        script
+            .then([](QDialog* d) {
+                if (auto* f = as<frmVrkSekkeiNew>(d))
+                    f->cmdMake[0]->click();
+            })
+            .then([](QDialog* d) {
+                if (auto* f = as<frmJktHyoSel>(d)) {
+                    f->txtTaiouCode->setText(QStringLiteral("A000000020"));
+                    f->cmdCodeSearch->click();
+                    f->cmdOK[0]->click();
+                }
+            })
+            .then([&](QDialog* d) {
+                auto* f = as<frmVrkSekkeiJoken>(d);
+                if (!f)
+                    return;
+                QApplication::processEvents();
+                shown = f->lblKSuryo->text();
+                named << messages.lastPrompt();
+                f->txtSuryo->setFocus();
+                formtesting::typeText(f->txtSuryo, QStringLiteral("10"));
+                answer(*f, 2, QStringLiteral("30"));
+                QTest::mouseClick(f->cmdTestRun, Qt::LeftButton);
+                named << messages.lastPrompt();
+                QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+            });
+        w.mnuEditT_New->trigger();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(named, QStringList({c.refusal, c.refusal}));
+        for (const msg::Message& m : messages.shown())
+            EXPECT_EQ(m.icon, msg::Icon::Critical) << m.prompt.toStdString();
+
+        messages.clear();
+        w.mnuFileSave->trigger();
+        const CVrkSekkei doc = stored();
+        std::function<bool(const CVrkFol&)> holds = [&holds](const CVrkFol& folder) {
+            for (const CVrkTanka& sheet : folder.tanka) {
+                if (sheet.sakuseikubun == 1 && sheet.JKTParam.kno == 2)
+                    return true;
+            }
+            return std::any_of(folder.fol.begin(), folder.fol.end(), holds);
+        };
+        EXPECT_FALSE(std::any_of(doc.fol.begin(), doc.fol.end(), holds));
         w.state().flgDataChanged = false;
         window.reset();
     }

@@ -449,6 +449,68 @@ TEST_F(JokenDialog, AStoredQuantityThatCannotBeReadOrHeldShowsAsStoredAndIsNamed
     }
 }
 
+// A variable's 小数桁 or 丸め stored as no figure can be read or held: the
+// answer of 日当たり施工量 was rounded as if its 小数桁 were 0, and priced
+// without a word. The condition input names it with the table and the
+// variable as soon as it opens and at 単価作成＞, and builds nothing.
+TEST_F(JokenDialog, AVariablesFigureThatCannotBeReadIsNamedAndNothingIsBuiltOnIt)
+{
+    const QString variable = QStringLiteral("条件単価表「掘削」の変数「日当たり施工量」の");
+    const struct
+    {
+        const char* column;
+        const char* stored;
+        QString message;
+    } cases[] = {
+        {"小数桁", "'abc'", variable + QStringLiteral("小数桁が数値ではありません")},
+        {"丸め", "1e2000000", vb::TooLargeMessage(variable + QStringLiteral("丸め"))},
+    };
+    // The display a build would open is closed and counted.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->done(0);
+        }
+    });
+    closer.start(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        {
+            auto db =
+                db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+            ASSERT_TRUE(db.ok());
+            ASSERT_TRUE(
+                db->execute(QStringLiteral("UPDATE 条件単価表変数 SET \"%1\" = %2 "
+                                           "WHERE 管理番号 = 1 AND 変数名 = 'sekou'")
+                                .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.stored)))
+                    .ok());
+        }
+        const QStringList before = priceState(doc_);
+        messages_.clear();
+        CVrkTanka sheet;
+        sheet.sakuseikubun = 1;
+        auto dialog = open(sheet);
+        QApplication::processEvents();
+        EXPECT_EQ(messages_.lastPrompt(), c.message);
+        messages_.clear();
+        dialog->cmdTestRun_Click();
+        EXPECT_EQ(messages_.count(), 1);
+        EXPECT_EQ(messages_.lastPrompt(), c.message);
+        EXPECT_EQ(dialog->Status(), 2);
+        EXPECT_EQ(priceState(doc_), before);
+        EXPECT_TRUE(sheet.Gen.gyo.isEmpty());
+        auto db = db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 条件単価表変数 SET \"%1\" = 0 "
+                                               "WHERE 管理番号 = 1 AND 変数名 = 'sekou'")
+                                    .arg(QString::fromUtf8(c.column)))
+                        .ok());
+    }
+    EXPECT_EQ(opened, 0);
+}
+
 // The condition input holds no control box and keeps its designed size; it
 // closes through ｷｬﾝｾﾙ.
 TEST_F(JokenDialog, TheConditionInputHoldsTheTitleBarAndBorderItWasDesignedWith)
