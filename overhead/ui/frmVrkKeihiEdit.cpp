@@ -168,6 +168,8 @@ void frmVrkKeihiEdit::buildWindow()
 
     for (Grid* grid : {ssRitu, ssHoseiti}) {
         grid->setEnterAction(Grid::EnterAction::Down);
+        // 閉じる's question reads every cell, and いいえ closes without them.
+        grid->setLeavesFreelyTo({cmdEnd});
         // Every column shows, with room for the row numbers and a scroll bar.
         int width = 2 * grid->frameWidth() +
                     grid->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8 +

@@ -132,8 +132,11 @@ void frmVrkKieihiKihonTbl::buildWindow()
     ssTaisyo->setCellType(GridRange::columns(2, 3), bound);
     ssTaisyo->setAlignment(GridRange::columns(2, 3), Qt::AlignRight | Qt::AlignVCenter);
 
-    for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo})
+    for (Grid* grid : {ssKosyu, ssChiiki, ssTaisyo}) {
         grid->installEventFilter(this);
+        // 閉じる's question reads every cell, and いいえ closes without them.
+        grid->setLeavesFreelyTo({cmdEnd});
+    }
     connect(ssKosyu, &Grid::changed, this,
             [this](int col, int row) { nameChanged(ssKosyu, param_.Kosyu, col, row); });
     connect(ssChiiki, &Grid::changed, this,

@@ -1161,11 +1161,15 @@ void Grid::mousePressEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     const int col = index.isValid() ? index.column() + 1 : 0;
     const int row = index.isValid() ? index.row() + 1 : 0;
-    if (event->button() == Qt::RightButton) {
-        if (index.isValid())
-            emit cellRightClicked(RightButtonDown, col, row, event->globalPosition().toPoint());
-        return;
+    const bool right = event->button() == Qt::RightButton;
+    if (right) {
+        m_rightClickRefused = false;
+        if (!index.isValid())
+            return;
     }
+    // A right-click moves the caret as a left click does, through leaveCell:
+    // a menu it opens acts on the row under the pointer, not on the one the
+    // caret was in. Within a block of selected rows it keeps the block.
     m_moveAltered = false;
     QTableView::mousePressEvent(event);
     if (m_moveAltered) {
@@ -1176,6 +1180,11 @@ void Grid::mousePressEvent(QMouseEvent* event)
             command |= QItemSelectionModel::Rows;
         selectionModel()->select(currentIndex(), command);
         m_moveAltered = false;
+        m_rightClickRefused = right;
+        return;
+    }
+    if (right) {
+        emit cellRightClicked(RightButtonDown, col, row, event->globalPosition().toPoint());
         return;
     }
     if (!index.isValid() || event->button() != Qt::LeftButton)
@@ -1209,7 +1218,9 @@ void Grid::mouseReleaseEvent(QMouseEvent* event)
     const int col = index.isValid() ? index.column() + 1 : 0;
     const int row = index.isValid() ? index.row() + 1 : 0;
     if (event->button() == Qt::RightButton) {
-        if (index.isValid())
+        // Ends the view's press: a block the right-click kept stays selected.
+        QTableView::mouseReleaseEvent(event);
+        if (index.isValid() && !std::exchange(m_rightClickRefused, false))
             emit cellRightClicked(RightButtonUp, col, row, event->globalPosition().toPoint());
         return;
     }
@@ -1229,15 +1240,16 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const int col = index.column() + 1;
     const int row = index.row() + 1;
-    if (event->button() == Qt::RightButton) {
-        emit cellRightClicked(RightDoubleClick, col, row, event->globalPosition().toPoint());
-        return;
-    }
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     if (currentIndex() != index) {
         // The first click was refused by leaveCell or landed elsewhere.
         mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        m_rightClickRefused = false;
+        emit cellRightClicked(RightDoubleClick, col, row, event->globalPosition().toPoint());
         return;
     }
     const GridCellType& type = m_model->cellType(col, row);
@@ -1263,10 +1275,75 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
             m_focusFromEditor = true;
         // A click on another control ends the edit: that click does nothing
         // else if the edit is refused (keepCaret).
-        const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        const auto* focusOut = static_cast<QFocusEvent*>(event);
+        const bool clicked = focusOut->reason() == Qt::MouseFocusReason;
         m_clickedAway = clicked ? QApplication::focusWidget() : nullptr;
+        // Left for another control, the edit is taken before the cell is
+        // left, as a move within the grid takes it; the delegate, hearing of
+        // the focus after, finds the editor closed.
+        if (watched == m_editor && leavesForAnotherControl(*focusOut)) {
+            if (takeEdit())
+                leaveForAnotherControl(focusOut->reason());
+        }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void Grid::setLeavesFreelyTo(const QList<QWidget*>& controls)
+{
+    m_freeControls.clear();
+    for (QWidget* control : controls)
+        m_freeControls.append(control);
+}
+
+// The keyboard leaves the grid as the user takes it to another control of
+// the window: by a click, the wheel, Tab or a control's letter. Not as the
+// window loses it to another window, a menu or the menu bar, nor as the
+// program moves it (a message's keyboard given back, a disabled grid).
+bool Grid::leavesForAnotherControl(const QFocusEvent& event) const
+{
+    switch (event.reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        break;
+    default:
+        return false;
+    }
+    if (ui::isGivingKeyboardBack() || isLoading() || m_inLeaveCell || !isEnabled() ||
+        !currentIndex().isValid())
+        return false;
+    const QWidget* next = QApplication::focusWidget();
+    if (!next || next == this || isAncestorOf(next) || next->window() != window())
+        return false;
+    return std::none_of(m_freeControls.cbegin(), m_freeControls.cend(),
+                        [next](const QPointer<QWidget>& free) { return free == next; });
+}
+
+void Grid::leaveForAnotherControl(Qt::FocusReason reason)
+{
+    QWidget* next = QApplication::focusWidget();
+    const QModelIndex from = currentIndex();
+    bool cancel = false;
+    m_redirect = QModelIndex();
+    {
+        const QScopedValueRollback inLeave(m_inLeaveCell, true);
+        emit leaveCell(from.column() + 1, from.row() + 1, 0, 0, &cancel);
+    }
+    const QModelIndex redirect = std::exchange(m_redirect, QModelIndex());
+    if (!cancel && !redirect.isValid())
+        return;
+    if (redirect.isValid() && redirect != currentIndex()) {
+        const QScopedValueRollback inLeave(m_inLeaveCell, true);
+        moveCaret(redirect);
+    }
+    // Refused, the grid keeps the keyboard, and the click or the turn of the
+    // wheel that took it does nothing else.
+    if (reason == Qt::MouseFocusReason && next && next->window() == window())
+        ui::holdClick(next);
+    QMetaObject::invokeMethod(
+        this, [this] { takeKeyboardBack(); }, Qt::QueuedConnection);
 }
 
 void Grid::focusInEvent(QFocusEvent* event)
@@ -1274,6 +1351,13 @@ void Grid::focusInEvent(QFocusEvent* event)
     QTableView::focusInEvent(event);
     if (!std::exchange(m_focusFromEditor, false))
         emit focusEntered();
+}
+
+void Grid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (!isEditing() && leavesForAnotherControl(*event))
+        leaveForAnotherControl(event->reason());
 }
 
 void Grid::showEvent(QShowEvent* event)

@@ -20,7 +20,15 @@ class GridModel;
 //
 // Events keep the meanings of the original control: changed is raised only
 // for edits by the user, never for setText; leaveCell may cancel the move or,
-// by calling setActiveCell from the handler, send it to another cell.
+// by calling setActiveCell from the handler, send it to another cell. The
+// keyboard going from the grid to another control of its window (a click, a
+// turn of the wheel, Tab) leaves the cell too: leaveCell then names no new
+// cell (0, 0), and a cancel keeps the keyboard in the cell and holds the
+// click or the turn that took it, as a refusal anywhere holds it. A
+// right-click makes the cell under the pointer current as a left click does
+// before cellRightClicked reports it; a right-click the leave refused
+// reports nothing, so that no menu acts on a cell other than the one the
+// user pointed at.
 class Grid : public QTableView
 {
     Q_OBJECT
@@ -237,6 +245,10 @@ public:
     // With this on, Enter on the last cell moves the focus to the next
     // control instead of staying.
     void setEnterLeavesAtLastCell(bool on);
+    // Controls the keyboard goes to from the grid without leaving its cell:
+    // a 閉じる whose question reads every cell itself, so that the user can
+    // close without saving what a cell refuses.
+    void setLeavesFreelyTo(const QList<QWidget*>& controls);
 
     // Tab-separated columns, newline-separated rows.
     [[nodiscard]] QString clipText(const GridRange& range) const;
@@ -282,6 +294,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -291,6 +304,10 @@ private:
     friend class GridSelectionModel;
 
     [[nodiscard]] QModelIndex approveMove(const QModelIndex& from, const QModelIndex& to);
+    // Whether the focus going now is the keyboard leaving the grid for
+    // another control of its window, which leaves the current cell.
+    [[nodiscard]] bool leavesForAnotherControl(const QFocusEvent& event) const;
+    void leaveForAnotherControl(Qt::FocusReason reason);
     [[nodiscard]] bool keyDownCancelled(QKeyEvent* event);
     void performEnterAction();
     void moveOnFromEditor(CursorAction action);
@@ -338,6 +355,7 @@ private:
     QModelIndex m_editIndex;
     QString m_editOriginal;
     QPersistentModelIndex m_pressedButton;
+    QList<QPointer<QWidget>> m_freeControls;
     QModelIndex m_redirect;
     QList<bool> m_hiddenCols;
     QList<bool> m_userCols;
@@ -353,6 +371,9 @@ private:
     int m_topLeftRow = 0;
     bool m_enterLeaves = false;
     bool m_inLeaveCell = false;
+    // The right-click being taken was refused where it moved the caret: its
+    // release opens no menu.
+    bool m_rightClickRefused = false;
     bool m_programMove = false;
     bool m_focusFromEditor = false;
     bool m_moveAltered = false;

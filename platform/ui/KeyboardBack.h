@@ -24,10 +24,12 @@ void giveKeyboardTo(QWidget* target);
 // The control whose click took the focus from a box or cell that then refused
 // what it held: the click does nothing else. Its press (and the release the
 // message box left it) are held from it, and from every widget within it
-// (an item view's viewport), until the event loop has the control again, so
-// that a command never runs on a figure it was refused, a list or tree does
-// not move its current item, and a button is not left pressed. The turn of
-// the mouse wheel that gave a list or spin box the focus is held alike.
+// (an item view's viewport), so that a command never runs on a figure it was
+// refused, a list or tree does not move its current item, and a button is
+// not left pressed. The turn of the mouse wheel that gave a list or spin box
+// the focus is held alike. The hold ends with the refusal: at that click's
+// release, as the event loop has the control again, or at the press of the
+// user's next click, whichever comes first.
 void holdClick(QWidget* control);
 
 } // namespace ui

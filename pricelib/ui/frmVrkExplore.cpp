@@ -1403,8 +1403,16 @@ void frmVrkExplore::DeleteUnitPrice()
                vbCritical, title);
         return;
     }
-    const QString question = code + (kind == 1 ? QStringLiteral("基礎単価を削除します")
-                                               : QStringLiteral("施工単価を削除します"));
+    // The code is named with its name, and every other selected row is
+    // counted: a right-click makes the row under the pointer the one asked
+    // about, and the user sees what goes before it goes.
+    const QString name = controller.cell(active, 4).trimmed();
+    QString named =
+        name.isEmpty() ? code : code + QStringLiteral("（") + name + QStringLiteral("）");
+    if (codes.size() > 1)
+        named += QStringLiteral("ほか %1 件の").arg(codes.size() - 1);
+    const QString question = named + (kind == 1 ? QStringLiteral("基礎単価を削除します")
+                                                : QStringLiteral("施工単価を削除します"));
     if (MsgBox(question, vbExclamation | vbOKCancel, title) != vbOK)
         return;
     {

@@ -707,11 +707,18 @@ bool frmVrkSekou::deleteRow(int line, int& next)
                vbCritical, QStringLiteral("行削除"));
         return false;
     }
+    // The row is named: a right-click makes the row under the pointer the
+    // one deleted, and the user sees which before it goes.
+    const QString name = rows[line - 1].Name.trimmed();
+    const QString row = name.isEmpty()
+                            ? QStringLiteral("（%1 行目）").arg(line)
+                            : QStringLiteral("（%1 行目　%2）").arg(QString::number(line), name);
     const QString prompt =
         VrkSubFromVrk4::GetCodeKind(rows[line - 1].CODE) == 4
             ? QStringLiteral("この行は、条件単価の運転単価から自動的に作成されたもので\n"
-                             "「行追加」では作成できません\n\n削除してよろしいですか？")
-            : QStringLiteral("指定行を削除します");
+                             "「行追加」では作成できません\n\n削除してよろしいですか？\n") +
+                  row
+            : QStringLiteral("指定行を削除します\n") + row;
     if (MsgBox(prompt, vbExclamation | vbOKCancel, windowTitle()) != vbOK)
         return false;
     rows.removeAt(line - 1);

@@ -558,10 +558,16 @@ void frmOstrel::canvasPressed(int target, QPoint point, Qt::MouseButton button)
 {
     if (target != target_)
         return;
+    FormatCanvas* canvas = canvases_[std::size_t(target)];
     if (button == Qt::RightButton) {
         if (!mnuEdit->isEnabled())
             return;
-        mnuEdit->popup(canvases_[std::size_t(target)]->mapToGlobal(point));
+        // What the pointer is on is selected first, as a left press selects
+        // it, so that 切り取り, ｺﾋﾟｰ and 削除 act on it and not on what was
+        // selected before.
+        if (tool_ == kArrow)
+            selectAt(target, point);
+        mnuEdit->popup(canvas->mapToGlobal(point));
         return;
     }
     pressed_ = true;
@@ -569,12 +575,16 @@ void frmOstrel::canvasPressed(int target, QPoint point, Qt::MouseButton button)
     dragged_ = false;
     pressPoint_ = point;
     previous_ = point;
-    FormatCanvas* canvas = canvases_[std::size_t(target)];
     canvas->clearOverlay();
     if (tool_ != kArrow)
         return;
+    selectAt(target, point);
+}
+
+void frmOstrel::selectAt(int target, QPoint point)
+{
     // The hit surface answers first whether anything is drawn there at all.
-    if (!canvas->anythingAt(point)) {
+    if (!canvases_[std::size_t(target)]->anythingAt(point)) {
         dropSelection();
         return;
     }

@@ -106,6 +106,8 @@ private:
     void addFigure(const OstrelSub2::NewFigure& figure);
 
     void select(const OstrelSub2::Selection& selection);
+    // Selects what is drawn at the point of the shown layout, or nothing.
+    void selectAt(int target, QPoint point);
     void dropSelection();
     void showHandles();
     void updateEditCommands();

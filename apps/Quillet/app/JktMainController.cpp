@@ -529,9 +529,13 @@ void JktMainController::deleteTable(int list)
     if (!checkTableCommand(list * 4 + 3))
         return;
     const QString title = QStringLiteral("削除");
-    const qint32 kno = tables[std::size_t(list)][tableSel[std::size_t(list)]].kno;
-    if (MsgBox(list == 0 ? QStringLiteral("指定された条件単価を削除します")
-                         : QStringLiteral("指定された数値式表を削除します"),
+    const JKTEditCom::JktListRec& chosen = tables[std::size_t(list)][tableSel[std::size_t(list)]];
+    const qint32 kno = chosen.kno;
+    // The table is named as its list shows it: a right-click chooses the
+    // entry under the pointer, and the user sees which goes.
+    if (MsgBox((list == 0 ? QStringLiteral("指定された条件単価を削除します")
+                          : QStringLiteral("指定された数値式表を削除します")) +
+                   QStringLiteral("\r\n（") + tableText(list, chosen) + QStringLiteral("）"),
                vbOKCancel | vbExclamation, title) != vbOK)
         return;
     qint32 result = 0;

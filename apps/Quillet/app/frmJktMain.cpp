@@ -522,10 +522,6 @@ bool frmJktMain::eventFilter(QObject* watched, QEvent* event)
         QListWidget* list = lstBunrui[std::size_t(i)];
         if (watched == list->viewport() && event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton) {
-                mnuKB->exec(mouse->globalPosition().toPoint());
-                return true;
-            }
             // A press that does not change the selection still makes the
             // level current and shows its tables; one that does is handled
             // as the selection change.
@@ -533,6 +529,15 @@ bool frmJktMain::eventFilter(QObject* watched, QEvent* event)
             if (!item || item->isSelected()) {
                 controller_.mouseDownLevel(i);
                 controller_.tablesLoadedOnMouseDown = false;
+            }
+            if (mouse->button() == Qt::RightButton) {
+                // The entry under the pointer is chosen as a left press
+                // chooses it, and the menu's commands act on it, not on the
+                // entry chosen before.
+                if (item && !item->isSelected())
+                    list->setCurrentItem(item);
+                mnuKB->exec(mouse->globalPosition().toPoint());
+                return true;
             }
             return false;
         }
@@ -544,6 +549,11 @@ bool frmJktMain::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == list->viewport() && event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton) {
+                // The entry under the pointer is chosen first, as a left
+                // press chooses it: 削除 and 修正 act on it.
+                QListWidgetItem* item = list->itemAt(mouse->position().toPoint());
+                if (item && !item->isSelected())
+                    list->setCurrentItem(item);
                 popupTableMenu(k, mouse->globalPosition().toPoint());
                 return true;
             }

@@ -104,8 +104,11 @@ int ReNew(QWidget* parent, SekkeiWindows::Call& call, const Dialogs& dialogs)
                title);
         return 1;
     }
-    if (MsgBox(QStringLiteral("表示データを消去します。よろしいですか？"), vbExclamation | vbYesNo,
-               title) != vbYes)
+    // The sheet replaced is named, as the tree's menu that asks for it acts
+    // on the node the user right-clicked.
+    if (MsgBox(QStringLiteral("表示データを消去します。よろしいですか？\n（一位単価「") +
+                   sheet.meisyo + QStringLiteral("」）"),
+               vbExclamation | vbYesNo, title) != vbYes)
         return 1;
     const QString dbname = jkdOf(sekkei);
     auto table = std::make_shared<ClsJKT>();

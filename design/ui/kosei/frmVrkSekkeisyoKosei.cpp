@@ -211,7 +211,7 @@ void frmVrkSekkeisyoKosei::cmdDel_Click()
                QStringLiteral("行削除"));
     } else if (ss->isLocked(1, row)) {
         MsgBox(QStringLiteral("本行は、行削除できません"), vbCritical, QStringLiteral("行削除"));
-    } else if (HyoGridCommands::askDeleteRow()) {
+    } else if (HyoGridCommands::askDeleteRow(*ss, row, ColSheets - 1)) {
         ss->deleteRows(row, 1);
         markChanged();
     }

@@ -30,9 +30,15 @@ bool askAddRow(Grid& grid)
     return false;
 }
 
-bool askDeleteRow()
+bool askDeleteRow(const Grid& grid, int row, int lastNameCol)
 {
-    return MsgBox(QStringLiteral("現在行を削除します　よろしいですか？"),
+    QString name;
+    for (int col = 1; col <= lastNameCol && name.isEmpty(); ++col)
+        name = grid.text(col, row).trimmed();
+    const QString named =
+        name.isEmpty() ? QStringLiteral("\r\n（%1 行目）").arg(row)
+                       : QStringLiteral("\r\n（%1 行目　%2）").arg(QString::number(row), name);
+    return MsgBox(QStringLiteral("現在行を削除します　よろしいですか？") + named,
                   vbExclamation | vbOKCancel | vbDefaultButton2, QStringLiteral("行削除")) == vbOK;
 }
 

@@ -20,8 +20,10 @@ namespace HyoGridCommands {
 bool refuseReserved(Grid& grid, int col, int row, const QString& caption, bool* cancel);
 // 行追加's question; false (the grid focused again) when cancelled.
 [[nodiscard]] bool askAddRow(Grid& grid);
-// 行削除's question, Cancel the default.
-[[nodiscard]] bool askDeleteRow();
+// 行削除's question, Cancel the default, naming the row by its number and
+// the first text of its columns 1 to lastNameCol: a right-click makes the
+// row under the pointer the one deleted, and the user sees which.
+[[nodiscard]] bool askDeleteRow(const Grid& grid, int row, int lastNameCol);
 // An empty, unlocked row of height 12 at row.
 void insertEmptyRow(Grid& grid, int row);
 // The message with the cell to mend named after its first line:

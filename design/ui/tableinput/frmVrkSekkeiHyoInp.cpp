@@ -886,7 +886,7 @@ void frmVrkSekkeiHyoInp::cmdDel_Click()
         ss->setFocus();
         return;
     }
-    if (!HyoGridCommands::askDeleteRow()) {
+    if (!HyoGridCommands::askDeleteRow(*ss, row, 4)) {
         ss->setFocus();
         return;
     }

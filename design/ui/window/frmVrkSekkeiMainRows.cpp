@@ -238,7 +238,14 @@ bool frmVrkSekkeiMain::deleteGyo(int r, int& showRow)
                vbCritical, title);
         return false;
     }
-    if (MsgBox(QStringLiteral("指定行を削除します"), vbExclamation | vbOKCancel, title) != vbOK)
+    // The row is named: a right-click makes the row under the pointer the
+    // one deleted, and the user sees which before it goes.
+    const QString name = s.gyo[r - 1].meisyo.trimmed();
+    const QString row = name.isEmpty()
+                            ? QStringLiteral("（%1 行目）").arg(r)
+                            : QStringLiteral("（%1 行目　%2）").arg(QString::number(r), name);
+    if (MsgBox(QStringLiteral("指定行を削除します\n") + row, vbExclamation | vbOKCancel, title) !=
+        vbOK)
         return false;
     s.gyo.removeAt(r - 1);
     showRow = std::min(r, int(s.gyo.size()));

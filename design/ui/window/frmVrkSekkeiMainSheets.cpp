@@ -222,8 +222,11 @@ void frmVrkSekkeiMain::mnuEditT_ReNew_Click()
     CVrkTanka* sheet = state_.CurTanka();
     if (!CurNode || !sheet)
         return;
-    if (MsgBox(QStringLiteral("表示データを消去します。よろしいですか？"), vbExclamation | vbYesNo,
-               QStringLiteral("再作成")) != vbYes)
+    // The sheet replaced is named: a right-click on the tree makes the node
+    // under the pointer the one whose menu this is.
+    if (MsgBox(QStringLiteral("表示データを消去します。よろしいですか？\n（一位単価「") +
+                   sheet->meisyo + QStringLiteral("」）"),
+               vbExclamation | vbYesNo, QStringLiteral("再作成")) != vbYes)
         return;
     const int kind = askSakuseikubun(state_.CurFolIdx, state_.CurLevel - 1);
     if (kind == 0)

@@ -371,7 +371,8 @@ TEST_F(SekkeiSheetCommandsTest, RecreateAsksFirstAndReplacesTheSheetInPlace)
     clearFlags();
     messages.answer(vbNo);
     w.mnuEditT_ReNew->trigger();
-    EXPECT_EQ(messages.lastPrompt(), "表示データを消去します。よろしいですか？");
+    EXPECT_EQ(messages.lastPrompt(),
+              "表示データを消去します。よろしいですか？\n（一位単価「護岸工」）");
     EXPECT_EQ(syubetu().tanka[0].Gen.gyo.size(), 2);
 
     ModalScript script;

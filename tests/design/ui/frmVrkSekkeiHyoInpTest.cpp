@@ -2,7 +2,9 @@
 
 #include "CutTexts.h"
 #include "FieldLimits.h"
+#include "FormTesting.h"
 #include "ModalScript.h"
+#include "MouseTesting.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "design/core/CVrkSekkei.h"
@@ -518,6 +520,41 @@ TEST_F(HyoInpTest, SavingSetsThePriceAndTaxOfTheJob)
     ASSERT_EQ(doc.ReadSekkei(), 0);
     EXPECT_EQ(doc.fol[0].fol[0].fol[0].tanka.size(), 2);
     EXPECT_EQ(doc.fol[0].fol[0].fol[0].tanka[0].Gen.kingaku, QStringLiteral("1,232,367"));
+}
+
+// The 編集 menu acts on the row the user right-clicks: after a click on
+// 護岸工, a right-click on 根固工 and 行削除 deleted 護岸工. 行削除 names the
+// row it deletes, and the save stores the rows left.
+TEST_F(HyoInpTest, TheEditMenuDeletesTheRowRightClickedAndNamesIt)
+{
+    auto& w = open();
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(w));
+    const int gogan = rowOf(4, QStringLiteral("護岸工"));
+    const int nedome = rowOf(4, QStringLiteral("根固工"));
+    ASSERT_GT(gogan, 0);
+    ASSERT_GT(nedome, 0);
+    mousetesting::click(*w.ss, w.ss->model()->index(gogan - 1, 3));
+    mousetesting::rightClick(*w.ss, w.ss->model()->index(nedome - 1, 3));
+    EXPECT_EQ(w.ss->activeRow(), nedome);
+    ASSERT_EQ(mousetesting::openMenu(), w.mnuEdit);
+    messages.answer(vbOK);
+    ASSERT_NO_FATAL_FAILURE(mousetesting::choose(w.mnuDel));
+    EXPECT_EQ(
+        messages.lastPrompt(),
+        QStringLiteral("現在行を削除します　よろしいですか？\r\n（%1 行目　根固工）").arg(nedome));
+    EXPECT_EQ(rowOf(4, QStringLiteral("根固工")), 0);
+    EXPECT_GT(rowOf(4, QStringLiteral("護岸工")), 0);
+
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+    CVrkSekkei doc;
+    doc.setKojiFol(jobFol);
+    doc.setKojiHozonmei(QStringLiteral("job1"));
+    ASSERT_EQ(doc.ReadSekkei(), 0);
+    const QList<CVrkTanka>& sheets = doc.fol[0].fol[0].fol[0].tanka;
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0].meisyo, QStringLiteral("護岸工"));
 }
 
 TEST_F(HyoInpTest, ClosingAsksOnlyAfterAChangeAndCancelKeepsTheWindow)

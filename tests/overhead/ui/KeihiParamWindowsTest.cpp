@@ -872,11 +872,11 @@ TEST_F(KeihiParamWindowsTest, ARefusedCellLeftWithTabKeepsTheCaretForTheMend)
     }
 }
 
-// A figure refused where its cell was left, then passed by for another grid
-// and by a switch to another window, is named again at the save, whichever
-// way the window is closed: the window stays open with the file as it was,
-// the caret goes back to the cell with what was typed, and the mend typed
-// there is saved.
+// A figure refused where its cell was left, then refused again as a click
+// took the keyboard to another grid, and passed by for a switch to another
+// window, is named again at the save, whichever way the window is closed:
+// the window stays open with the file as it was, the caret goes back to the
+// cell with what was typed, and the mend typed there is saved.
 TEST_F(KeihiParamWindowsTest, ARefusedCellIsNamedAtTheSaveAfterAWindowSwitchAndNothingIsWritten)
 {
     const struct
@@ -909,13 +909,18 @@ TEST_F(KeihiParamWindowsTest, ARefusedCellIsNamedAtTheSaveAfterAWindowSwitchAndN
             EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
             leaveCell(grid, Way::Enter, w.col, 1);
             ASSERT_EQ(messages.count(), 1);
-            clickCell(*child<Grid>(form.get(), w.other), 2, 2);
-            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+            Grid& otherGrid = *child<Grid>(form.get(), w.other);
+            const int otherRow = otherGrid.activeRow();
+            clickCell(otherGrid, 2, 2);
+            EXPECT_EQ(messages.count(), 2);
+            EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(w.refusal));
+            EXPECT_EQ(otherGrid.activeRow(), otherRow) << "the click moved the other grid's caret";
+            EXPECT_TRUE(gridmending::keyboardInGrid(grid)) << keyboardHolder().toStdString();
 
             messages.answer(vbYes);
             exitBy(*form, exit);
             EXPECT_TRUE(form->isVisible());
-            ASSERT_EQ(messages.count(), 3);
+            ASSERT_EQ(messages.count(), 4);
             EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(w.refusal));
             EXPECT_EQ(landFile(), before);
             EXPECT_EQ(QApplication::focusWidget(), &grid);
@@ -928,7 +933,7 @@ TEST_F(KeihiParamWindowsTest, ARefusedCellIsNamedAtTheSaveAfterAWindowSwitchAndN
             messages.answer(vbYes);
             exitBy(*form, exit);
             EXPECT_FALSE(form->isVisible());
-            EXPECT_EQ(messages.count(), 4);
+            EXPECT_EQ(messages.count(), 5);
             const KeihiParam param = stored();
             if (w.table) {
                 EXPECT_EQ(param.Taisyo[0].Jogen, amount(u"2000000000"));
@@ -940,9 +945,10 @@ TEST_F(KeihiParamWindowsTest, ARefusedCellIsNamedAtTheSaveAfterAWindowSwitchAndN
 }
 
 // Choosing another rate or correction kind while a cell of the grid holds a
-// refused figure would have refilled the grid over it, unsaid: the choice is
-// refused naming the cell, the list goes back to the kind shown and the
-// caret to the cell. Mended, the choice is taken and the mend saved.
+// refused figure would have refilled the grid over it, unsaid: the keyboard
+// going to the list is refused naming the cell, the list keeps the kind shown
+// and the caret stays in the cell. Mended, the choice is taken and the mend
+// saved.
 TEST_F(KeihiParamWindowsTest, ParameterEditorKeepsTheKindWhileACellIsRefused)
 {
     frmVrkKeihiEdit form(KeihiFamily::Land);
@@ -965,8 +971,8 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorKeepsTheKindWhileACellIsRefused)
         typeOver(grid, k.col, 1, k.col == 2 ? QString() : QStringLiteral("abc"));
         leaveCell(grid, Way::Down, k.col, 1);
         messages.clear();
+        // The keyboard going to the list leaves the cell, which refuses.
         list->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(list, Qt::Key_Down);
         ModalMessages::settle();
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(k.refusal));
@@ -995,26 +1001,30 @@ TEST_F(KeihiParamWindowsTest, ParameterEditorKeepsTheKindWhileACellIsRefused)
 // Entering a basic-table grid puts the caret on its first row, but not out
 // of a refused cell: the refusal came again at each message box's close, as
 // the focus came back, so that the window could not be left; a click from
-// another grid onto another cell asked about it twice.
+// another grid onto another cell asked about it twice. Each click away from
+// the refused cell asks once.
 TEST_F(KeihiParamWindowsTest, BasicTableNamesARefusedCellOnceAsTheFocusComesBackAfterAWindowSwitch)
 {
     frmVrkKieihiKihonTbl form(KeihiFamily::Land);
     showActive(form);
     Grid& taisyo = *child<Grid>(&form, "ssTaisyo");
+    const QString bound = taisyo.text(3, 2);
     typeOver(taisyo, 3, 2, QStringLiteral("abc"));
     leaveCell(taisyo, Way::Up, 3, 2);
     ASSERT_EQ(messages.count(), 1);
 
     clickCell(*child<Grid>(&form, "ssChiiki"), 2, 2);
-    clickCell(taisyo, 2, 1);
     EXPECT_EQ(messages.count(), 2);
+    clickCell(taisyo, 2, 1);
+    EXPECT_EQ(messages.count(), 3);
     EXPECT_EQ(taisyo.activeRow(), 2);
     EXPECT_EQ(taisyo.activeCol(), 3);
     // Entered with Tab from the grid before it.
     child<Grid>(&form, "ssChiiki")->setFocus();
     taisyo.setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(messages.count(), 3) << messages.lastPrompt().toStdString();
     EXPECT_EQ(taisyo.activeRow(), 2);
+    taisyo.setText(3, 2, bound);
 
     // The messages as the program shows them: the focus goes to each box
     // and comes back to the grid with the window.

@@ -2,6 +2,7 @@
 #include "Deadline.h"
 #include "ExplorerFixture.h"
 #include "FormTesting.h"
+#include "MouseTesting.h"
 #include "OnScreen.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
@@ -29,6 +30,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -390,7 +392,7 @@ TEST_F(EditCommandsTest, DeletingChecksEverySelectedRowAndTakesConstructionRows)
         messages.answer(vbOK);
         showList(window, "$B", {1});
         window.action("mnuDelete")->trigger();
-        EXPECT_EQ(messages.lastPrompt(), "B1施工単価を削除します");
+        EXPECT_EQ(messages.lastPrompt(), "B1（コンクリート打設）施工単価を削除します");
         EXPECT_TRUE(window.tree()->node("$SEKOU")->isExpanded());
         EXPECT_EQ(window.controller.ListCnt(), 0);
 
@@ -398,7 +400,7 @@ TEST_F(EditCommandsTest, DeletingChecksEverySelectedRowAndTakesConstructionRows)
         messages.answer(vbCancel);
         showList(window, "$S", {1});
         window.action("mnuDelete")->trigger();
-        EXPECT_EQ(messages.lastPrompt(), "S1基礎単価を削除します");
+        EXPECT_EQ(messages.lastPrompt(), "S1（建設物価の単価）基礎単価を削除します");
     });
     ASSERT_TRUE(explore(1));
     EXPECT_EQ(column(fixture.ktd(), "SELECT count(*) FROM D_基礎単価 WHERE コード IN ('S1','T1')"),
@@ -1057,4 +1059,81 @@ TEST_F(EditCommandsTest, BulkEntryShowsAPriceStoredInAnExponentFormAsItsFigure)
     EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
     EXPECT_EQ(column(fixture.ktd(), "SELECT 単価 FROM D_基礎単価 WHERE コード = 'T2'"),
               QStringList({"3.07e4"}));
+}
+
+// The grid's menu acts on the row the user right-clicks: after a click on
+// T1 and a right-click on S1, ﾌﾟﾛﾊﾟﾃｨｰ opened T1 and 削除 asked about T1 (and
+// deleted it where nothing used it). The row under the pointer becomes the current one, alone
+// selected, and the question names it; within rows selected together the right-click keeps them,
+// and the question counts the others.
+TEST_F(EditCommandsTest, TheGridMenuActsOnTheRowRightClicked)
+{
+    QStringList opened;
+    editors.kiso.push_back([&](const Melwick::EditorOpening&, const CKisotan& dat) {
+        opened.append(dat.CODE);
+        return Melwick::KisotanEditResult{};
+    });
+    whenShown([this](frmVrkExplore& window) {
+        // The tree's menu, likewise, is of the node right-clicked, whose list
+        // then shows.
+        ui::KeyedTree* tree = window.tree();
+        QTreeWidgetItem* letter = tree->node(QStringLiteral("$S"));
+        ASSERT_NE(letter, nullptr);
+        tree->scrollToItem(letter);
+        mousetesting::rightClick(tree->viewport(), tree->visualItemRect(letter).center());
+        EXPECT_EQ(tree->selectedNode(), letter);
+        EXPECT_EQ(window.controller.findCode("T1"), 0) << "the list is not of S";
+        QMenu* treeMenu = mousetesting::openMenu();
+        ASSERT_NE(treeMenu, nullptr);
+        EXPECT_EQ(treeMenu->objectName(), QStringLiteral("mnuTree"));
+        treeMenu->close();
+
+        showList(window, "$KISOTAN_ALL", {1});
+        Grid& grid = *window.grid();
+        const int s1 = window.controller.findCode("S1");
+        const int t1 = window.controller.findCode("T1");
+        ASSERT_GT(s1, 0);
+        ASSERT_GT(t1, 0);
+        const auto at = [&](int row) {
+            return grid.model()->index(row - 1, 3);
+        };
+        mousetesting::click(grid, at(t1));
+        mousetesting::rightClick(grid, at(s1));
+        EXPECT_EQ(grid.activeRow(), s1);
+        EXPECT_EQ(grid.selectedRows(), QList<int>({s1}));
+        ASSERT_NO_FATAL_FAILURE(mousetesting::choose(window.action("mnuGridProperty")));
+
+        mousetesting::click(grid, at(t1));
+        // Z1, like S1, is used by nothing.
+        const int other = window.controller.findCode("Z1");
+        ASSERT_GT(other, 0);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          mousetesting::pointOf(grid, at(other)));
+        mousetesting::rightClick(grid, at(s1));
+        EXPECT_EQ(grid.activeRow(), s1);
+        messages.answer(vbCancel);
+        ASSERT_NO_FATAL_FAILURE(mousetesting::choose(window.action("mnuGridDelete")));
+        EXPECT_EQ(messages.lastPrompt(), "S1（建設物価の単価）基礎単価を削除します");
+
+        // Two rows selected, the right-click on one of them.
+        mousetesting::click(grid, at(s1));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          mousetesting::pointOf(grid, at(other)));
+        mousetesting::rightClick(grid, at(s1));
+        EXPECT_EQ(grid.selectedRows().size(), 2);
+        messages.answer(vbCancel);
+        ASSERT_NO_FATAL_FAILURE(mousetesting::choose(window.action("mnuGridDelete")));
+        EXPECT_EQ(messages.lastPrompt(), "S1（建設物価の単価）ほか 1 件の基礎単価を削除します");
+
+        mousetesting::click(grid, at(t1));
+        mousetesting::rightClick(grid, at(s1));
+        messages.answer(vbOK);
+        ASSERT_NO_FATAL_FAILURE(mousetesting::choose(window.action("mnuGridDelete")));
+    });
+    ASSERT_TRUE(explore(1));
+    EXPECT_EQ(opened, QStringList({"S1"}));
+    EXPECT_EQ(column(fixture.ktd(), "SELECT count(*) FROM D_基礎単価 WHERE コード='S1'"),
+              QStringList({"0"}));
+    EXPECT_NE(column(fixture.ktd(), "SELECT count(*) FROM D_基礎単価 WHERE コード='T1'"),
+              QStringList({"0"}));
 }

@@ -4,6 +4,7 @@
 #include "FieldLimits.h"
 #include "FormTesting.h"
 #include "ModalMessages.h"
+#include "MouseTesting.h"
 #include "OnScreen.h"
 #include "PlainTexts.h"
 #include "ProgramState.h"
@@ -396,12 +397,50 @@ TEST_F(SekouEditorTest, RowCommandsRefuseWhatWouldBreakAFormulaAndRecalculateThe
     messages.answer(vbOK);
     form->ssT->setActiveCell(2, 2);
     form->cmdTankaGyo_Click(2);
-    EXPECT_EQ(messages.lastPrompt(), u"指定行を削除します");
+    EXPECT_EQ(messages.lastPrompt(), u"指定行を削除します\n（2 行目　施工A2）");
     ASSERT_EQ(form->ssT->maxRows(), 3);
     EXPECT_EQ(form->ssT->activeRow(), 2);
     EXPECT_EQ(form->ssT->text(9, 2), u"200") << "computed alone after the delete";
     messages.answer(vbNo);
     form->close();
+}
+
+// The row menu acts on the row the user right-clicks: it acted on the row
+// the caret was in, so that after a click on row 1 a right-click on row 3
+// and 行削除 deleted row 1. 行削除 names the row it deletes.
+TEST_F(SekouEditorTest, TheRowMenuDeletesTheRowRightClickedAndNamesIt)
+{
+    doc.SekouTanGen[0].Sekou.gyo.append(
+        jobRow(QString(), QStringLiteral("1"), QStringLiteral("0")));
+    doc.SekouTanGen[0].Sekou.gyo.last().Name = QStringLiteral("運搬費");
+    auto form = open(1);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+    Grid& rows = *form->ssT;
+    ASSERT_GE(rows.maxRows(), 3);
+    const auto names = [&] {
+        QStringList texts;
+        for (const CGyo& g : doc.SekouTanGen[0].Sekou.gyo)
+            texts << g.Name;
+        return texts;
+    };
+    QStringList expected = names();
+    const auto cell = [&](int row) {
+        return rows.model()->index(row - 1, 3);
+    };
+
+    mousetesting::click(rows, cell(1));
+    mousetesting::rightClick(rows, cell(3));
+    EXPECT_EQ(rows.activeRow(), 3);
+    ASSERT_EQ(mousetesting::openMenu(), form->mnuEditM);
+    messages.answer(vbOK);
+    ASSERT_NO_FATAL_FAILURE(mousetesting::choose(form->mnuEditMItem[2]));
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("指定行を削除します\n（3 行目　") +
+                                         expected[2] + QStringLiteral("）"));
+    expected.removeAt(2);
+    messages.answer(vbYes);
+    form->close();
+    EXPECT_EQ(form->Status, 6);
+    EXPECT_EQ(names(), expected);
 }
 
 TEST_F(SekouEditorTest, ASearchedPriceTakesTheRowAndItsCodeReferencesTurnIntoRowNumbers)

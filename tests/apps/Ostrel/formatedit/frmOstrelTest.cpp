@@ -117,6 +117,53 @@ TEST_F(FormatEditor, TheRightButtonPopsUpTheEditMenu)
     menu->close();
 }
 
+// The right button selects what it is on, as a left press does, before the
+// 編集 menu opens: 削除 acted on what was selected before, so that after a
+// click on one box a right-click on another and 削除 deleted the first.
+TEST_F(FormatEditor, TheRightButtonSelectsWhatItIsOnBeforeItsMenu)
+{
+    auto editor = open();
+    click(editor.get(), "optTanka");
+    FormatCanvas* canvas = editor->canvas(1);
+    const ScreenScale scale = editor->scale();
+    click(editor.get(), "picCmd6");
+    drag(canvas, {50, 60}, {150, 120});
+    click(editor.get(), "picCmd6");
+    drag(canvas, {250, 260}, {350, 320});
+    const qsizetype drawn = session.fmt.TankaGraph.size();
+    const auto boxAt = [&](int x) {
+        for (const FmtGraph& g : std::as_const(session.fmt.TankaGraph)) {
+            if (g.GKbn == 1 && std::abs(std::min(g.GX1, g.GX2) - x * scale.mmPerPixelX()) < 1e-3)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(boxAt(50));
+    ASSERT_TRUE(boxAt(250));
+
+    click(editor.get(), "picCmd0");
+    mouse(canvas, QEvent::MouseButtonPress, {50, 90}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, {50, 90}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonPress, {250, 290}, Qt::RightButton);
+    auto* menu = editor->findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    ASSERT_TRUE(menu->isVisible());
+    QAction* del = editor->findChild<QAction*>(QStringLiteral("mnuDelete"));
+    ASSERT_NE(del, nullptr);
+    ASSERT_TRUE(del->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(del).center());
+    EXPECT_EQ(session.fmt.TankaGraph.size(), drawn - 1);
+    EXPECT_TRUE(boxAt(50));
+    EXPECT_FALSE(boxAt(250));
+
+    // On nothing, nothing stays selected for the menu's commands.
+    mouse(canvas, QEvent::MouseButtonPress, {50, 90}, Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, {50, 90}, Qt::LeftButton);
+    ASSERT_TRUE(del->isEnabled());
+    mouse(canvas, QEvent::MouseButtonPress, {100, 90}, Qt::RightButton);
+    EXPECT_FALSE(del->isEnabled());
+    menu->close();
+}
+
 TEST_F(FormatEditor, DrawsFiguresAndPlacesTexts)
 {
     auto editor = open();

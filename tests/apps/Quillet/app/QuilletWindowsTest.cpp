@@ -4,6 +4,7 @@
 #include "CutTexts.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
+#include "MouseTesting.h"
 #include "OnScreen.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -29,8 +30,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +352,71 @@ TEST_F(QuilletWindows, MainWindowShowsTheClassAndStoresHistoriesAtTheEnd)
     VrkIniFileIO::WindowRect placement;
     ASSERT_TRUE(VrkIniFileIO::WindowSize(VrkIniFileIO::ModeRead, placement, 1));
     EXPECT_NE(placement.Height, 0);
+}
+
+// The lists' menus act on the entry the user right-clicks: the right-click
+// chose nothing, so that after a click on one table a right-click on
+// another and 削除 deleted the first. The entry under the pointer is chosen
+// as a left click chooses it, and 削除 names the table it deletes.
+TEST_F(QuilletWindows, TheListMenusActOnTheEntryRightClicked)
+{
+    ASSERT_TRUE(db_.execute(QStringLiteral("UPDATE 条件単価表ヘッダ SET 大分類 = '土工', 中分類 = "
+                                           "'運搬工', ツリー表示順 = 2 WHERE 管理番号 = 2"))
+                    .ok());
+    ScriptedMessages messages;
+    QuilletContext context;
+    frmJktMain window(context);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
+    const auto entry = [](QListWidget* list, const QString& text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << text.toStdString();
+        return found.value(0);
+    };
+    const auto pointAt = [](QListWidget* list, QListWidgetItem* item) {
+        list->scrollToItem(item);
+        return list->visualItemRect(item).center();
+    };
+    // Each menu is answered as it opens: `act` runs on it.
+    const auto rightClickAndAnswer = [&](QListWidget* list, QListWidgetItem* item,
+                                         const std::function<void(QMenu*)>& act) {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = mousetesting::openMenu();
+            ASSERT_NE(menu, nullptr) << "no menu opened";
+            act(menu);
+            answered = true;
+        });
+        mousetesting::rightClick(list->viewport(), pointAt(list, item));
+        EXPECT_TRUE(answered);
+    };
+
+    // 土工 chosen by a left click, 運搬工 by a right-click beside 掘削工.
+    QListWidget* levels = window.lstBunrui[0];
+    QListWidget* kinds = window.lstBunrui[1];
+    mousetesting::click(levels->viewport(), pointAt(levels, entry(levels, QStringLiteral("土工"))));
+    mousetesting::click(kinds->viewport(), pointAt(kinds, entry(kinds, QStringLiteral("掘削工"))));
+    rightClickAndAnswer(kinds, entry(kinds, QStringLiteral("運搬工")),
+                        [](QMenu* menu) { menu->close(); });
+    EXPECT_EQ(kinds->currentItem()->text(), QStringLiteral("運搬工"));
+    EXPECT_EQ(window.controller().currentLevel, 2);
+
+    QListWidget* tables = window.lstJKT[0];
+    ASSERT_EQ(tables->count(), 2);
+    const QString first = tables->item(0)->text();
+    const QString second = tables->item(1)->text();
+    mousetesting::click(tables->viewport(), pointAt(tables, tables->item(0)));
+    messages.answer(vbOK);
+    rightClickAndAnswer(tables, tables->item(1), [](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("削除(&D)"))
+                mousetesting::choose(action);
+        }
+    });
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("指定された条件単価を削除します\r\n（") +
+                                         second + QStringLiteral("）"));
+    ASSERT_EQ(tables->count(), 1);
+    EXPECT_EQ(tables->item(0)->text(), first);
+    window.close();
 }
 
 TEST_F(QuilletWindows, TheMainWindowStandsStillOverTenMaximisedClosings)

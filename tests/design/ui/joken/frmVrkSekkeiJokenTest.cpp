@@ -884,7 +884,8 @@ TEST_F(JokenCommands, ReNewRefusesAndLeavesTheSheetAsItWas)
     sheet.sakuseikubun = 1;
     messages_.answer(vbNo);
     EXPECT_NE(JokenTanka::ReNew(nullptr, call, dialogs), 0);
-    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("表示データを消去します。よろしいですか？"));
+    EXPECT_EQ(messages_.lastPrompt(),
+              QStringLiteral("表示データを消去します。よろしいですか？\n（一位単価「元」）"));
 
     sheet.JKTParam.kno = 999;
     messages_.answer(vbYes);
