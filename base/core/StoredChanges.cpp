@@ -4,25 +4,54 @@
 
 namespace storedchanges {
 
-QString prompt(const QList<StoredChange>& changes, int shownGroups)
+QString prompt(const QList<StoredChange>& changes, int shownLines)
 {
+    // A group is a run of changes of one holder, as the caller lists them.
+    struct Group
+    {
+        qsizetype first;
+        qsizetype count;
+    };
+    QList<Group> groups;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        if (i == 0 || changes.at(i).what != changes.at(i - 1).what)
+            groups.append({i, 0});
+        ++groups.last().count;
+    }
+
     QString text = QStringLiteral("保存されている金額が、明細から計算した金額と異なります。\n"
                                   "保存すると次のとおりになります。\n");
-    // A group is a run of changes of one holder, as the caller lists them.
-    int groups = 0;
-    for (qsizetype i = 0; i < changes.size(); ++i) {
+    const auto line = [&](qsizetype i) {
         const StoredChange& change = changes.at(i);
-        const bool opens = i == 0 || change.what != changes.at(i - 1).what;
-        if (opens)
-            ++groups;
-        if (groups > shownGroups)
-            continue;
-        if (opens)
-            text += QStringLiteral("\n") + change.what;
         text += QStringLiteral("\n　%1　%2 → %3").arg(change.field, change.stored, change.computed);
+    };
+    // The box stands whole on the screen, its buttons in reach: the holders
+    // are shown whole while their lines fit, and the rest are counted.
+    int lines = 0;
+    qsizetype shown = 0;
+    for (const Group& group : groups) {
+        if (lines + 1 + group.count > shownLines) {
+            if (shown > 0)
+                break;
+            // One holder alone past the lines: its first figures, the rest
+            // counted beside them.
+            const qsizetype fit = std::max<qsizetype>(1, shownLines - 2);
+            text += QStringLiteral("\n") + changes.at(group.first).what;
+            for (qsizetype i = group.first; i < group.first + std::min(fit, group.count); ++i)
+                line(i);
+            if (group.count > fit)
+                text += QStringLiteral("\n　ほか %1 項目").arg(group.count - fit);
+            ++shown;
+            break;
+        }
+        text += QStringLiteral("\n") + changes.at(group.first).what;
+        for (qsizetype i = group.first; i < group.first + group.count; ++i)
+            line(i);
+        lines += 1 + int(group.count);
+        ++shown;
     }
-    if (groups > shownGroups)
-        text += QStringLiteral("\n\nほか %1 件").arg(groups - shownGroups);
+    if (shown < groups.size())
+        text += QStringLiteral("\n\nほか %1 件").arg(groups.size() - shown);
     return text + QStringLiteral("\n\nこのまま保存しますか？");
 }
 

@@ -17,9 +17,11 @@ struct StoredChange
 namespace storedchanges {
 
 // The question that names what a store would change, grouped by what holds
-// the figures in the order given; past `shownGroups` groups the rest are
-// counted.
-[[nodiscard]] QString prompt(const QList<StoredChange>& changes, int shownGroups = 10);
+// the figures in the order given. Groups are shown whole while they fit in
+// `shownLines` lines (a holder's name and each of its figures a line); the
+// groups past them are counted, and a first group alone past them shows its
+// first figures and counts the rest.
+[[nodiscard]] QString prompt(const QList<StoredChange>& changes, int shownLines = 30);
 
 // Asks, before anything is stored, whether to store the figures as the rows
 // give them. True with nothing to ask, or on はい; on いいえ the caller

@@ -126,8 +126,8 @@ private:
     QString what_;
     QList<StoredChange> changes_;
     bool listed_[2] = {false, false};
-    // The question shows ten holders and counts the rest: past the first
-    // sheets listed whole, a sheet is named by its first figure alone, so
+    // The question shows fewer holders whole than these and counts the
+    // rest: past the first sheets listed whole, a sheet is named by its first figure alone, so
     // that a document whose every figure changes is not formed whole.
     static constexpr int kFullSheets = 10;
     int fullSheets_ = 0;

@@ -20,9 +20,9 @@ namespace shownfigures {
 // compared. The two documents have the same folders and sheets: a
 // recalculation changes figures, never the tree. A figure that shows as it
 // showed is no change, so that what only its stored form changes
-// (separators, a decimal the window cuts) asks nothing. Past the first ten sheets with a
-// change, a sheet brings its first changed figure alone: the question shows
-// ten holders whole and counts the others.
+// (separators, a decimal the window cuts) asks nothing. Past the first ten
+// sheets with a change, a sheet brings its first changed figure alone: the
+// question shows no more holders whole than that and counts the others.
 [[nodiscard]] QList<StoredChange> changes(const CVrkSekkei& shown, const CVrkSekkei& computed,
                                           const QList<int>& sides);
 

@@ -13,14 +13,42 @@ TEST(StoredChanges, NamesEachHolderOnceWithItsFiguresAndCountsTheRest)
         {"C000000001 側溝", "単価", "10", "11"},
         {"C000000001 側溝", "合計金額", "100", "110"},
     };
-    const QString text = storedchanges::prompt(changes, 2);
+    // Five lines hold the first two holders whole; the third is counted.
+    const QString text = storedchanges::prompt(changes, 5);
     EXPECT_EQ(text.count(QStringLiteral("A000000020 基礎コンクリート")), 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("\n　単価　23,610 → 24,880\n　合計金額　236,190 → 248,839")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\n　単価　23,610 → 24,880\n　合計金額　236,190 → 248,839")));
     EXPECT_TRUE(text.contains(QStringLiteral("B000000001 舗装\n　単価　1,000 → 1,100")));
     EXPECT_FALSE(text.contains(QStringLiteral("側溝")));
     EXPECT_FALSE(text.contains(QStringLiteral("110")));
     EXPECT_TRUE(text.contains(QStringLiteral("ほか 1 件")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("このまま保存しますか？")));
+    // With room for all, nothing is counted.
+    EXPECT_FALSE(storedchanges::prompt(changes).contains(QStringLiteral("ほか")));
+}
+
+// However many sheets and rows a store changes, the box stands whole on the
+// screen with its buttons in reach: a document of 40 sheets whose every figure
+// changes lists no more than the lines the box holds.
+TEST(StoredChanges, KeepsTheQuestionWithinItsLinesForAnyNumberOfFigures)
+{
+    QList<StoredChange> many;
+    for (int sheet = 1; sheet <= 40; ++sheet)
+        for (int row = 1; row <= 7; ++row)
+            many.append({QStringLiteral("シート%1").arg(sheet),
+                         QStringLiteral("%1 行目の金額").arg(row), "1", "2"});
+    const QString text = storedchanges::prompt(many);
+    EXPECT_LE(text.count(u'\n'), 30 + 8) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("シート1\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ほか 37 件"))) << qPrintable(text);
+
+    // One holder of more figures than the lines: its first figures, and the
+    // rest counted beside them.
+    const QString one = storedchanges::prompt(many.mid(0, 7), 5);
+    EXPECT_TRUE(one.contains(QStringLiteral("3 行目の金額")));
+    EXPECT_FALSE(one.contains(QStringLiteral("4 行目の金額")));
+    EXPECT_TRUE(one.contains(QStringLiteral("　ほか 4 項目")));
+    EXPECT_FALSE(one.contains(QStringLiteral("件")));
 }
 
 TEST(StoredChanges, AsksOnlyWhereAFigureChangesAndTakesTheAnswer)
