@@ -1,6 +1,7 @@
 #include "FormTesting.h"
 #include "GridMending.h"
 #include "ModalMessages.h"
+#include "MouseTesting.h"
 #include "ProgramState.h"
 #include "ShippedSampleJob.h"
 #include "design/core/SekkeiHyoInp.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
@@ -675,6 +677,37 @@ TEST_F(GridMendTest, AMendedFigureRefusedBesideIsFormedAsShownPrintedAndStored)
         1);
     messages.answer(vbNo);
     w.close();
+}
+
+// 表入力's 閉じる passes at the first click while a cell holds a figure it
+// refuses, as a cancel control does: the window's own closing question
+// comes, which reads every cell, and いいえ closes it without storing
+// anything; leaving the grid for 閉じる is no leave of the cell.
+TEST_F(GridMendTest, CloseLeavesARefusedCellAtTheFirstClick)
+{
+    const QByteArray before = [&] {
+        QFile file(jobPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        frmVrkSekkeiHyoInp w(nullptr, {});
+        show(w);
+        const int row = findRow(w.table(), 4, QStringLiteral("掘削"));
+        ASSERT_GT(row, 0);
+        click(*w.ss, ColSuryo, row);
+        type(QStringLiteral("abc"));
+        // Refused where it is left, the figure stays in its cell.
+        leave(Tab);
+        messages.clear();
+        messages.answer(vbNo);
+        mousetesting::click(w.cmdClose, w.cmdClose->rect().center());
+        ASSERT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("設計書作成データを保存しますか"));
+        EXPECT_FALSE(w.isVisible()) << "表入力 stays open";
+    }
+    QFile file(jobPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "いいえ stores nothing";
 }
 
 } // namespace gridmend
