@@ -328,9 +328,18 @@ private:
             QString message;
             cost =
                 source_.machineCost(code, unit, corrections_.hosei1, corrections_.hosei2, message);
-            if (!message.isEmpty() && notify_)
-                notify_(QStringLiteral("運転単価の損料が求まりません") + crlf2 + message + crlf2 +
-                        QStringLiteral("単価は０円とします"));
+            // A machine the table lacks is priced at 0 with a notice; a
+            // figure of its record that cannot be read is no missing
+            // machine, and the build stops on it, naming the row.
+            if (!message.isEmpty()) {
+                if (const vb::Error refused = CorvanSub::SonryoRefusal(
+                        code, unit, corrections_.hosei1, corrections_.hosei2, cause_);
+                    refused != vb::Error::None)
+                    return vb::errorNumber(refused);
+                if (notify_)
+                    notify_(QStringLiteral("運転単価の損料が求まりません") + crlf2 + message +
+                            crlf2 + QStringLiteral("単価は０円とします"));
+            }
         }
         // A cost past the range is past every limit; taken as 0 it would pass.
         const auto whole = VrkKiteiDec::IntCur2(cost.toDouble());
