@@ -5,6 +5,7 @@
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/db/Database.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
 
@@ -374,6 +375,14 @@ TEST_F(Build, ARowsSundriesRateIsReadWholeOrNamed)
     EXPECT_EQ(outcome.row, 1);
     EXPECT_EQ(outcome.message,
               "諸雑費率が数値ではありません\r\n\r\nエラーが発生した単価 = T1 行 T1");
+
+    // Past the range it is a figure, named so.
+    for (const QString& rate : {QStringLiteral("1e2000000"), QStringLiteral("1e300")}) {
+        table.TankaGyo(1)->SyozappiRitu = rate;
+        EXPECT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), -1);
+        EXPECT_EQ(outcome.message, vb::TooLargeMessage(QStringLiteral("諸雑費率")) +
+                                       "\r\n\r\nエラーが発生した単価 = T1 行 T1");
+    }
 }
 
 // A quantity formula, a 諸雑費率 or an answer that another program or an
