@@ -378,8 +378,11 @@ vb::Currency RoundSonryo(vb::Currency value, qint32 digits)
     return vb::Currency::fromRaw(qint64(rounded));
 }
 
-vb::Currency CalcSonryo(const QString& code, qint32 unitKind, double a, double b, QString& message)
+vb::Currency CalcSonryo(const QString& code, qint32 unitKind, double a, double b, QString& message,
+                        vb::Error* refused)
 {
+    if (refused)
+        *refused = vb::Error::None;
     const QList<SonryoRec>& rows = sonryo();
     const auto found = std::find_if(rows.cbegin(), rows.cend(),
                                     [&](const SonryoRec& r) { return r.code == code; });
@@ -388,6 +391,17 @@ vb::Currency CalcSonryo(const QString& code, qint32 unitKind, double a, double b
         return {};
     }
     const SonryoRec& r = *found;
+    // A figure the cost reads that was stored as none can be read is no
+    // missing record, whose cost is 0 with a notice: it is refused.
+    const auto unread = [&](std::initializer_list<QStringView> columns) {
+        const vb::Error error = JktSub::UnreadRefusal(r, columns, message);
+        if (refused)
+            *refused = error;
+        return error != vb::Error::None;
+    };
+    using namespace JktSub::SonryoColumn;
+    if (unread({HiKubun}))
+        return {};
     const qint32 basis = r.hiKubun;
     const bool unitFits = (unitKind == 0 && basis != 1 && basis != 2) ||
                           (unitKind == 1 && basis != 0 && basis != 2) || unitKind == 2;
@@ -395,9 +409,12 @@ vb::Currency CalcSonryo(const QString& code, qint32 unitKind, double a, double b
         message = QStringLiteral("単位タイプが不正です");
         return {};
     }
-    if (a == 0 && b == 0)
+    if (a == 0 && b == 0) {
+        if (unread({unitKind == 2 ? Kyoyo1NichiKansan : Unten1JikanKansan}))
+            return {};
         return vb::Currency::fromInteger(unitKind == 2 ? r.kyoyo1NichiKansan : r.unten1JikanKansan)
             .valueOr(vb::Currency());
+    }
     if ((basis == 2 && b == 0) || (basis != 2 && (a == 0 || b == 0))) {
         message = QStringLiteral("補正区分が誤っています");
         return {};
@@ -406,6 +423,9 @@ vb::Currency CalcSonryo(const QString& code, qint32 unitKind, double a, double b
     // only the sum is rounded, once, through Currency.
     double cost = 0;
     if (basis == 0 || basis == 1) {
+        if (unread({basis == 0 ? UntenJikan : UntenNissu, KyoyoNissu, Unten1JikanSonryo,
+                    Kyoyo1NichiSonryo}))
+            return {};
         const double operating = basis == 0 ? r.untenJikan : r.untenNissu;
         const double service = r.kyoyoNissu;
         if (operating <= 0 || service <= 0) {
@@ -421,6 +441,8 @@ vb::Currency CalcSonryo(const QString& code, qint32 unitKind, double a, double b
         else
             return {};
     } else if (basis == 2 && unitKind == 2) {
+        if (unread({Kyoyo1NichiSonryo}))
+            return {};
         cost = r.kyoyo1NichiSonryo * b;
     } else {
         return {};
@@ -431,6 +453,16 @@ vb::Currency CalcSonryo(const QString& code, qint32 unitKind, double a, double b
         return {};
     }
     return RoundSonryo(exact.value(), 3);
+}
+
+vb::Error SonryoRefusal(const QString& code, qint32 unitKind, double a, double b, QString& message)
+{
+    QString why;
+    vb::Error refused = vb::Error::None;
+    (void)CalcSonryo(code, unitKind, a, b, why, &refused);
+    if (refused != vb::Error::None)
+        message = why;
+    return refused;
 }
 
 } // namespace CorvanSub

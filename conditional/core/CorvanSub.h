@@ -11,7 +11,7 @@
 namespace db {
 class Database;
 struct Error;
-}
+} // namespace db
 
 // The reference tables the conditional unit prices draw on, held in memory
 // for the whole process and replaced whole by each load: the machine-loss
@@ -115,8 +115,7 @@ void ReadKihonUntenData();
 // list order.
 [[nodiscard]] bool WriteKosyuBunrui();
 // The same with the given rows on an open Tan.jkd.
-[[nodiscard]] db::Error WriteKosyuBunrui(db::Database& database,
-                                         const QList<KosyuBunruiRec>& rows);
+[[nodiscard]] db::Error WriteKosyuBunrui(db::Database& database, const QList<KosyuBunruiRec>& rows);
 // The classification rows of an open Tan.jkd by 表示順; Null reads as empty.
 [[nodiscard]] db::Error ReadKosyuBunrui(db::Database& database, QList<KosyuBunruiRec>& rows);
 // Replaces title and rows of KihonUntenCode in one transaction.
@@ -130,8 +129,14 @@ void ReadKihonUntenData();
 // The machine cost of a code with the operating correction a and the
 // service correction b; 0 with the reason in message on failure (message is
 // left as it was on success). Computed exactly, then rounded to three
-// significant digits.
+// significant digits. A figure the cost reads that was stored as none can
+// be read or held (SonryoRec::Unread) is refused by name in message, and
+// refused, when given, says why (else None): no cost is made on it.
 [[nodiscard]] vb::Currency CalcSonryo(const QString& code, qint32 unitKind, double a, double b,
+                                      QString& message, vb::Error* refused = nullptr);
+// Why CalcSonryo of the same arguments refuses a stored figure, with its
+// refusal in message; None, message untouched, when it does not.
+[[nodiscard]] vb::Error SonryoRefusal(const QString& code, qint32 unitKind, double a, double b,
                                       QString& message);
 // Half up to n significant digits, never below whole yen; 0 or less stays.
 [[nodiscard]] vb::Currency RoundSonryo(vb::Currency value, qint32 digits);

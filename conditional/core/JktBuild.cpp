@@ -328,9 +328,18 @@ private:
             QString message;
             cost =
                 source_.machineCost(code, unit, corrections_.hosei1, corrections_.hosei2, message);
-            if (!message.isEmpty() && notify_)
-                notify_(QStringLiteral("運転単価の損料が求まりません") + crlf2 + message + crlf2 +
-                        QStringLiteral("単価は０円とします"));
+            // A machine the table lacks is priced at 0 with a notice; a
+            // figure of its record that cannot be read is no missing
+            // machine, and the build stops on it, naming the row.
+            if (!message.isEmpty()) {
+                if (const vb::Error refused = CorvanSub::SonryoRefusal(
+                        code, unit, corrections_.hosei1, corrections_.hosei2, cause_);
+                    refused != vb::Error::None)
+                    return vb::errorNumber(refused);
+                if (notify_)
+                    notify_(QStringLiteral("運転単価の損料が求まりません") + crlf2 + message +
+                            crlf2 + QStringLiteral("単価は０円とします"));
+            }
         }
         // A cost past the range is past every limit; taken as 0 it would pass.
         const auto whole = VrkKiteiDec::IntCur2(cost.toDouble());
@@ -753,12 +762,21 @@ qint32 SyozappiSiki(const ClsJKT& table, const Answers& answers, JktEvaluator& e
             continue;
         }
         // Read whole ("1,5" is 15, not its leading 1); a rate that is no
-        // number would leave the row out of the sundries without a word.
+        // number would leave the row out of the sundries without a word. One
+        // past the range is a figure, which the editor holds to 100 where it
+        // is typed: it is named as past the range, not as no number.
         const vb::Result<double> ritu = vb::CheckedStoredNumber(row->SyozappiRitu);
-        if (!ritu) {
+        const bool pastTheRange =
+            ritu.error() == vb::Error::Overflow ||
+            vb::TypedFigure::read(row->SyozappiRitu).kind() == vb::TypedFigure::Kind::TooLarge;
+        if (!ritu || pastTheRange) {
+            const QString what = QStringLiteral("諸雑費率");
             outcome.row = built.source;
             outcome.result = -1;
-            outcome.message = RowMessage(QStringLiteral("諸雑費率が数値ではありません"), *row);
+            outcome.message =
+                RowMessage(pastTheRange ? vb::TooLargeMessage(what)
+                                        : what + QStringLiteral("が数値ではありません"),
+                           *row);
             return -1;
         }
         own << reference + QStringLiteral("_K*") + PlainNumber(ritu.value() / 100);

@@ -865,7 +865,16 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                 bool lossKnown = false;
                 if (unitKind >= 0) {
                     QString message;
-                    const Currency loss = JktSub::GetSonryo(row.CODE, unitKind, 0, 0, message);
+                    vb::Error refused = vb::Error::None;
+                    const Currency loss =
+                        JktSub::GetSonryo(row.CODE, unitKind, 0, 0, message, &refused);
+                    // A figure of the table that cannot be read stops the
+                    // recalculation, as a row price that cannot be read
+                    // does: the row's own price would hide it.
+                    if (refused != vb::Error::None) {
+                        msg = message;
+                        return false;
+                    }
                     lossKnown = message.isEmpty();
                     if (lossKnown)
                         row.tanka = k.FormatT(vb::CStr(loss));
@@ -1036,8 +1045,13 @@ int CVrkCalc::RecalcSekou(int kind, const QString& code, CSekou& sekou, bool& fo
         } else if (c == QLatin1Char('Q')) {
             const qint32 unitKind = machineUnitKind(row.Tani);
             QString message = QStringLiteral("-");
+            vb::Error refused = vb::Error::None;
             if (unitKind >= 0)
-                u = JktSub::GetSonryo(row.CODE, unitKind, 0, 0, message);
+                u = JktSub::GetSonryo(row.CODE, unitKind, 0, 0, message, &refused);
+            if (refused != vb::Error::None) {
+                msg = message;
+                return -1;
+            }
             if (!message.isEmpty()) {
                 if (!usableRow(header, r))
                     return -1;

@@ -3,10 +3,12 @@
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
 #include "platform/db/Database.h"
+#include "platform/vb/StoredNumber.h"
 #include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "pricelib/core/JktSub.h"
 
 #include <QSet>
 
@@ -61,6 +63,45 @@ bool wholeField(NumberField field)
 QString wholeTooLarge(const QString& name)
 {
     return name + QStringLiteral("が大きすぎます\r\n\r\n扱える数値は ±2,147,483,647 までです");
+}
+
+// A number field as stored. What the record cannot hold (text that is no
+// number, a figure past Currency's range, and for the whole-number fields
+// one the calculations cannot read into a Long) is kept in unread as stored
+// and reads as 0: read as 0 it was shown as an empty box, and OK stored 0
+// over it.
+double storedNumber(NumberField field, const QVariant& stored, QVariant& unread)
+{
+    double value = 0;
+    switch (stored.typeId()) {
+    case QMetaType::QString: {
+        const QString text = stored.toString();
+        if (vb::IsBlankFigure(text))
+            return 0;
+        const vb::TypedFigure figure = vb::TypedFigure::read(text);
+        if (!figure.isNumber()) {
+            unread = stored;
+            return 0;
+        }
+        value = figure.toDouble();
+        break;
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        value = stored.toDouble();
+        if (!vb::CCur(value)) {
+            unread = stored;
+            return 0;
+        }
+        break;
+    default:
+        return 0;
+    }
+    if (wholeField(field) && !JktSub::StoredWhole(stored)) {
+        unread = stored;
+        return 0;
+    }
+    return value;
 }
 
 } // namespace
@@ -134,6 +175,28 @@ QString ShowValue(NumberField field, double value)
     return vb::Format(value, NumberFields()[field].pattern);
 }
 
+QString UnreadText(const QVariant& stored)
+{
+    return JktSub::StoredText(stored);
+}
+
+QString UnreadRefusal(NumberField field, const QVariant& stored, const QString& name)
+{
+    if (stored.typeId() == QMetaType::QString) {
+        if (QString refused = BoxRefusal(field, stored.toString(), name); !refused.isEmpty())
+            return refused;
+    }
+    // A number the record cannot hold is past the range.
+    return wholeField(field) ? wholeTooLarge(name) : vb::TooLargeMessage(name);
+}
+
+QString HiKubunRefusal(const QVariant& stored, const QString& name)
+{
+    return JktSub::StoredWhole(stored).error() == vb::Error::TypeMismatch
+               ? name + QStringLiteral("が数値ではありません")
+               : wholeTooLarge(name);
+}
+
 qint64 KansanValue(const QString& text)
 {
     const vb::TypedFigure figure = vb::TypedFigure::read(text);
@@ -165,8 +228,25 @@ bool LoadLines(QList<Line>& lines)
         "FROM \"損料算定表\" ORDER BY \"コード\""));
     if (!q)
         return false;
-    while (q->next())
-        lines.append({q->text(0), q->text(1), q->text(2), q->integer(3), q->integer(4)});
+    // A converted value is read as the calculations read it; one they refuse
+    // is shown as stored, where it showed as 0.
+    const auto kansan = [&q](int column, qint64& value, QString& unread) {
+        const QVariant stored = q->value(column);
+        const vb::Result<qint32> read = JktSub::StoredWhole(stored);
+        if (read)
+            value = read.value();
+        else
+            unread = JktSub::StoredText(stored);
+    };
+    while (q->next()) {
+        Line line;
+        line.code = q->text(0);
+        line.kikaiMei = q->text(1);
+        line.kikaku = q->text(2);
+        kansan(3, line.unten1JikanKansan, line.unten1JikanUnread);
+        kansan(4, line.kyoyo1NichiKansan, line.kyoyo1NichiUnread);
+        lines.append(line);
+    }
     return q->error().ok();
 }
 
@@ -195,11 +275,18 @@ qint32 Read(const QString& code, Entry& entry)
     entry.tekiyo = text(u"摘要");
     if (const int i = q->columnIndex(u"排出ガス対策型"); i >= 0)
         entry.haisyutu = q->boolean(i);
-    if (const int i = q->columnIndex(u"日区分"); i >= 0)
-        entry.hiKubun = int(q->integer(i));
+    if (const int i = q->columnIndex(u"日区分"); i >= 0) {
+        const QVariant stored = q->value(i);
+        const vb::Result<qint32> read = JktSub::StoredWhole(stored);
+        if (read)
+            entry.hiKubun = read.value();
+        else
+            entry.hiKubunUnread = stored;
+    }
     for (int f = 0; f < NumberFieldCount; ++f)
         if (const int i = q->columnIndex(NumberFields()[std::size_t(f)].column); i >= 0)
-            entry.numbers[std::size_t(f)] = q->real(i);
+            entry.numbers[std::size_t(f)] =
+                storedNumber(NumberField(f), q->value(i), entry.unread[std::size_t(f)]);
     return q->error().number;
 }
 
@@ -306,14 +393,20 @@ qint32 UpdateKansan(const QList<Line>& lines, QString& errorText)
     auto writing = database.transaction();
     if (!writing)
         return failed(writing.error(), errorText);
-    // A line whose record went meanwhile updates nothing.
-    auto update = database.prepare(
-        QStringLiteral("UPDATE \"損料算定表\" SET \"運転1時間換算値\" = ?1, \"供用1日換算値\" = ?2 "
-                       "WHERE \"コード\" = ?3 COLLATE VBTEXT"));
+    // A line whose record went meanwhile updates nothing; a value given as
+    // unread (Null here) stays as stored.
+    auto update = database.prepare(QStringLiteral(
+        "UPDATE \"損料算定表\" SET \"運転1時間換算値\" = COALESCE(?1, \"運転1時間換算値\"), "
+        "\"供用1日換算値\" = COALESCE(?2, \"供用1日換算値\") WHERE \"コード\" = ?3 COLLATE "
+        "VBTEXT"));
     if (!update)
         return failed(update.error(), errorText);
+    const auto value = [](qint64 read, const QString& unread) {
+        return unread.isEmpty() ? QVariant(read) : QVariant();
+    };
     for (const Line& line : lines) {
-        update->bindAll({line.unten1JikanKansan, line.kyoyo1NichiKansan, line.code});
+        update->bindAll({value(line.unten1JikanKansan, line.unten1JikanUnread),
+                         value(line.kyoyo1NichiKansan, line.kyoyo1NichiUnread), line.code});
         if (const db::Error e = update->exec(); !e.ok())
             return failed(e, errorText);
     }

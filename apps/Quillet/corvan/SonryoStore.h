@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 
@@ -53,6 +54,11 @@ struct Entry
     int hiKubun = 0;
     QString tekiyo;
     std::array<double, NumberFieldCount> numbers{};
+    // A figure stored as none the record holds (text that is no number, a
+    // figure past the range), as stored; it reads as 0. Invalid for one
+    // read.
+    std::array<QVariant, NumberFieldCount> unread{};
+    QVariant hiKubunUnread;
 };
 
 // One line of the list.
@@ -63,6 +69,11 @@ struct Line
     QString kikaku;
     qint64 unten1JikanKansan = 0;
     qint64 kyoyo1NichiKansan = 0;
+    // A converted value stored as none the record holds, as the database
+    // shows it; it reads as 0. Empty for one read. UpdateKansan leaves a
+    // value given so as stored.
+    QString unten1JikanUnread;
+    QString kyoyo1NichiUnread;
 };
 
 // A box's text is read as every typed figure is (vb::TypedFigure:
@@ -80,6 +91,14 @@ struct Line
 [[nodiscard]] QString BoxRefusal(NumberField field, const QString& text, const QString& name);
 // The box's text for a stored number.
 [[nodiscard]] QString ShowValue(NumberField field, double value);
+// The box's text for a figure stored as none the record holds (Entry::unread):
+// as the database shows it.
+[[nodiscard]] QString UnreadText(const QVariant& stored);
+// Why such a figure is refused, naming the box (name): no number, or past the
+// range, as a box holding it typed is refused.
+[[nodiscard]] QString UnreadRefusal(NumberField field, const QVariant& stored, const QString& name);
+// The same for 日区分 stored so (Entry::hiKubunUnread), naming its box.
+[[nodiscard]] QString HiKubunRefusal(const QVariant& stored, const QString& name);
 // A converted value typed into the list: rounded to a whole number, 0 when
 // empty; KansanRefusal names what is no such number.
 [[nodiscard]] qint64 KansanValue(const QString& text);
@@ -88,6 +107,7 @@ struct Line
 [[nodiscard]] QString KansanRefusal(const QString& text, const QString& name);
 
 // Every record, in code order; false when Tan.jkd cannot be opened or read.
+// Whole numbers are read as the calculations read them (JktSub::StoredWhole).
 [[nodiscard]] bool LoadLines(QList<Line>& lines);
 // 0, -1 when there is no record of the code, else the error number.
 [[nodiscard]] qint32 Read(const QString& code, Entry& entry);
@@ -103,7 +123,8 @@ struct Line
 // Removes the record in one transaction: 0 or the error number with its text.
 [[nodiscard]] qint32 Delete(const QString& code, QString& errorText);
 // Writes the two converted values of every line's record that exists, in one
-// transaction: 0, or the error number with its text and nothing changed.
+// transaction, but for a value the line holds unread, which stays as stored:
+// 0, or the error number with its text and nothing changed.
 [[nodiscard]] qint32 UpdateKansan(const QList<Line>& lines, QString& errorText);
 
 } // namespace SonryoStore

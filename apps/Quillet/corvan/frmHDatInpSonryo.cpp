@@ -36,7 +36,9 @@ QLineEdit* box(QWidget* parent, int maxBytes)
     return b;
 }
 
-std::optional<int> hiKubunOf(const QString& code)
+// The machine's 日区分, none when the table lacks the code; refused holds
+// why one stored as none can be read or held is refused.
+std::optional<int> hiKubunOf(const QString& code, QString& refused)
 {
     const auto& table = CorvanSub::SonryoTable();
     const auto found =
@@ -44,6 +46,7 @@ std::optional<int> hiKubunOf(const QString& code)
                      [&code](const CorvanSub::SonryoRec& r) { return r.code == code; });
     if (found == table.cend())
         return std::nullopt;
+    (void)JktSub::UnreadRefusal(*found, {JktSub::SonryoColumn::HiKubun}, refused);
     return found->hiKubun;
 }
 
@@ -89,7 +92,7 @@ frmHDatInpSonryo::frmHDatInpSonryo(UntenRowEdit& edit, QWidget* parent)
     cmdKikaku->setVisible(!vb::Trim(edit.rowMeisyo2).isEmpty());
     // The machine's 日区分 decides the units it may be priced in, after a
     // pick and on 修正 alike.
-    hiKubun_ = hiKubunOf(edit.rowCode);
+    hiKubun_ = hiKubunOf(edit.rowCode, hiKubunRefused_);
     if (edit.himokuIndex == UntenRowEdit::Sonryo)
         lblTani->setText(hiKubun_ == 1 ? QStringLiteral("日") : QStringLiteral("供用日"));
     else
@@ -111,6 +114,11 @@ frmHDatInpSonryo::frmHDatInpSonryo(UntenRowEdit& edit, QWidget* parent)
 void frmHDatInpSonryo::cmdOK_Click()
 {
     const QString title = QStringLiteral("保存");
+    // Read as 0 it would let "ｈ" through for a machine priced by the day.
+    if (!hiKubunRefused_.isEmpty()) {
+        MsgBox(hiKubunRefused_, vbCritical, title);
+        return;
+    }
     if (!KihonUntenRules::UnitFits(hiKubun_, lblTani->text())) {
         ui::beep();
         MsgBox(QStringLiteral("単位の設定が誤っています"), vbCritical, title);

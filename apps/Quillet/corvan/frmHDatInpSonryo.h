@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <optional>
 
@@ -39,4 +40,7 @@ private:
     UntenRowEdit& edit_;
     // The machine's 日区分; none when the code is not in the table.
     std::optional<int> hiKubun_;
+    // The refusal of a 日区分 stored as none can be read or held, which
+    // decides no unit; empty for one read.
+    QString hiKubunRefused_;
 };

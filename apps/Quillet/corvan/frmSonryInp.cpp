@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTitle = QStringLiteral("損料算定表入力");
@@ -69,12 +71,6 @@ const char16_t* const kNames[SonryoStore::NumberFieldCount] = {u"機関出力（
                                                                u"軽油",
                                                                u"電力",
                                                                u"ガソリン"};
-
-QString refusalOf(int f, const QString& text)
-{
-    return SonryoStore::BoxRefusal(SonryoStore::NumberField(f), text,
-                                   QString::fromUtf16(kNames[f]));
-}
 
 } // namespace
 
@@ -221,11 +217,40 @@ void frmSonryInp::load(const QString& code)
     txtTani->setText(entry.tani);
     txtTekiyo->setText(entry.tekiyo);
     optHaisyutu[entry.haisyutu ? 0 : 1]->setChecked(true);
-    if (entry.hiKubun >= 0 && entry.hiKubun <= 2)
+    if (entry.hiKubunUnread.isValid()) {
+        // Shown as the default it would be stored as 0 at OK without a word.
+        hiKubunUnread_ = entry.hiKubunUnread;
+        QButtonGroup* group = optKubun[0]->group();
+        group->setExclusive(false);
+        for (QRadioButton* option : optKubun)
+            option->setChecked(false);
+        group->setExclusive(true);
+    } else if (entry.hiKubun >= 0 && entry.hiKubun <= 2) {
         optKubun[std::size_t(entry.hiKubun)]->setChecked(true);
-    for (int f = 0; f < SonryoStore::NumberFieldCount; ++f)
-        txtNumber[std::size_t(f)]->setText(
-            SonryoStore::ShowValue(SonryoStore::NumberField(f), entry.numbers[std::size_t(f)]));
+    }
+    for (int f = 0; f < SonryoStore::NumberFieldCount; ++f) {
+        const std::size_t i = std::size_t(f);
+        // A figure none can read or hold shows as stored, not as an empty
+        // box that OK would store as 0.
+        if (entry.unread[i].isValid()) {
+            unread_[i] = entry.unread[i];
+            unreadShown_[i] = SonryoStore::UnreadText(entry.unread[i]);
+            txtNumber[i]->setText(unreadShown_[i]);
+            continue;
+        }
+        txtNumber[i]->setText(
+            SonryoStore::ShowValue(SonryoStore::NumberField(f), entry.numbers[i]));
+    }
+}
+
+QString frmSonryInp::refusalOf(int f) const
+{
+    const std::size_t i = std::size_t(f);
+    const QString text = txtNumber[i]->text();
+    const QString name = QString::fromUtf16(kNames[f]);
+    if (unread_[i].isValid() && text == unreadShown_[i])
+        return SonryoStore::UnreadRefusal(SonryoStore::NumberField(f), unread_[i], name);
+    return SonryoStore::BoxRefusal(SonryoStore::NumberField(f), text, name);
 }
 
 QString frmSonryInp::code() const
@@ -246,7 +271,7 @@ bool frmSonryInp::eventFilter(QObject* watched, QEvent* event)
                 continue;
             // What the record cannot hold is named where it is left, and
             // again at OK; it stays as typed.
-            if (const QString refused = refusalOf(f, box->text()); !refused.isEmpty()) {
+            if (const QString refused = refusalOf(f); !refused.isEmpty()) {
                 refusing_ = true;
                 MsgBox(refused, vbCritical, kTitle);
                 refusing_ = false;
@@ -305,12 +330,17 @@ void frmSonryInp::cmdOK_Click()
     entry.code = code;
     for (int f = 0; f < SonryoStore::NumberFieldCount; ++f) {
         QLineEdit* box = txtNumber[std::size_t(f)];
-        if (const QString refused = refusalOf(f, box->text()); !refused.isEmpty())
+        if (const QString refused = refusalOf(f); !refused.isEmpty())
             return refuse(refused, box);
         if (!SonryoStore::BoxValue(SonryoStore::NumberField(f), box->text(),
                                    entry.numbers[std::size_t(f)]))
             return refuse(QStringLiteral("数値を入力して下さい"), box);
     }
+    // Stored as no figure, 日区分 is chosen anew before anything is stored.
+    if (std::none_of(optKubun.cbegin(), optKubun.cend(),
+                     [](const QRadioButton* option) { return option->isChecked(); }))
+        return refuse(SonryoStore::HiKubunRefusal(hiKubunUnread_, QStringLiteral("区分")),
+                      optKubun[0]);
     if (MsgBox(QStringLiteral("損料算定表を更新します"), vbOKCancel | vbInformation, kTitle) !=
         vbOK)
         return;

@@ -49,11 +49,21 @@ protected:
 
 private:
     void load(const QString& code);
+    // Why the box of number field f is refused as it stands; empty when it
+    // holds a figure the record takes, or nothing.
+    [[nodiscard]] QString refusalOf(int f) const;
 
     int mode_;
     QString code_;
     bool saved_ = false;
     bool changed_ = false;
+    // The figures of the record loaded that none can read or hold, as stored
+    // (invalid for one read), and the text each box shows for it: a box
+    // still showing it is refused as the stored figure, until it is mended.
+    std::array<QVariant, SonryoStore::NumberFieldCount> unread_{};
+    std::array<QString, SonryoStore::NumberFieldCount> unreadShown_{};
+    // 日区分 stored so: no option is chosen until the user chooses one.
+    QVariant hiKubunUnread_;
     // A refusal is showing: the focus its message takes is no second leave.
     bool refusing_ = false;
 };

@@ -86,9 +86,12 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
     connect(ssList, &Grid::changed, this, [this](int col, int row) {
         edited_ = true;
         // What is no number is named where it is left, and again when the
-        // values are written; the caret stays for it to be mended.
+        // values are written; the caret stays for it to be mended. A value
+        // stored so and left as it stands is no value typed.
         if (const QString refused =
-                SonryoStore::KansanRefusal(ssList->text(col, row), kansanName(col, row));
+                keptUnread(col, row).isEmpty()
+                    ? SonryoStore::KansanRefusal(ssList->text(col, row), kansanName(col, row))
+                    : QString();
             !refused.isEmpty()) {
             MsgBox(refused, vbCritical, QStringLiteral("換算値入力"));
             ssList->setActiveCell(col, row);
@@ -128,7 +131,7 @@ frmSonryo::~frmSonryo() = default;
 void frmSonryo::fill(const QString& code, int row)
 {
     const ui::BusyScope busy;
-    QList<SonryoStore::Line> lines;
+    QList<SonryoStore::Line>& lines = lines_;
     (void)SonryoStore::LoadLines(lines);
     int found = 0;
     {
@@ -141,8 +144,15 @@ void frmSonryo::fill(const QString& code, int row)
             ssList->setText(1, r, line.code);
             ssList->setText(2, r, line.kikaiMei);
             ssList->setText(3, r, line.kikaku);
-            ssList->setText(4, r, QString::number(line.unten1JikanKansan));
-            ssList->setText(5, r, QString::number(line.kyoyo1NichiKansan));
+            // A value no calculation can read shows as stored, not as 0.
+            ssList->setText(4, r,
+                            line.unten1JikanUnread.isEmpty()
+                                ? QString::number(line.unten1JikanKansan)
+                                : line.unten1JikanUnread);
+            ssList->setText(5, r,
+                            line.kyoyo1NichiUnread.isEmpty()
+                                ? QString::number(line.kyoyo1NichiKansan)
+                                : line.kyoyo1NichiUnread);
             if (found == 0 && !code.isEmpty() && line.code == code)
                 found = r;
         }
@@ -254,12 +264,16 @@ void frmSonryo::cmdKansan_Click()
         MsgBox(QStringLiteral("換算値を更新します"), vbOKCancel | vbInformation, title) == vbOK) {
         QList<SonryoStore::Line> lines;
         lines.reserve(ssList->maxRows());
+        // A value stored as none can be read, left as it stands, stays as
+        // stored: the store of the other values does not write 0 over it.
         for (int r = 1; r <= ssList->maxRows(); ++r)
             lines.append({ssList->text(1, r),
                           {},
                           {},
                           SonryoStore::KansanValue(ssList->text(4, r)),
-                          SonryoStore::KansanValue(ssList->text(5, r))});
+                          SonryoStore::KansanValue(ssList->text(5, r)),
+                          keptUnread(4, r),
+                          keptUnread(5, r)});
         QString errorText;
         qint32 failed = 0;
         {
@@ -282,10 +296,24 @@ QString frmSonryo::kansanName(int col, int row) const
     return ssList->text(1, row) + QStringLiteral("の") + ssList->colHeaderText(col);
 }
 
+QString frmSonryo::keptUnread(int col, int row) const
+{
+    if (row < 1 || row > lines_.size())
+        return {};
+    const SonryoStore::Line& line = lines_[row - 1];
+    // The grid's lines are the lines filled, in order, until the next fill.
+    if (line.code != ssList->text(1, row))
+        return {};
+    const QString& unread = col == 4 ? line.unten1JikanUnread : line.kyoyo1NichiUnread;
+    return !unread.isEmpty() && ssList->text(col, row) == unread ? unread : QString();
+}
+
 QString frmSonryo::kansanRefused(int& col, int& row) const
 {
     for (int r = 1; r <= ssList->maxRows(); ++r) {
         for (int c = 4; c <= 5; ++c) {
+            if (!keptUnread(c, r).isEmpty())
+                continue;
             if (const QString refused =
                     SonryoStore::KansanRefusal(ssList->text(c, r), kansanName(c, r));
                 !refused.isEmpty()) {

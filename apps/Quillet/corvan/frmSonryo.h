@@ -1,6 +1,9 @@
 #pragma once
 
+#include "apps/Quillet/corvan/SonryoStore.h"
+
 #include <QDialog>
+#include <QList>
 
 class Grid;
 namespace CorvanKit {
@@ -54,6 +57,9 @@ protected:
 private:
     // A converted value's name in a refusal: its code and its column.
     [[nodiscard]] QString kansanName(int col, int row) const;
+    // The text a converted value was stored as when none the record holds
+    // can be read from it, while its cell still shows it; empty otherwise.
+    [[nodiscard]] QString keptUnread(int col, int row) const;
     // The first converted value that is no number the record holds: its
     // refusal, with col and row set; empty when there is none.
     [[nodiscard]] QString kansanRefused(int& col, int& row) const;
@@ -63,6 +69,8 @@ private:
     void setKansanMode(bool on);
 
     QuilletContext& context_;
+    // The lines as last filled from the database.
+    QList<SonryoStore::Line> lines_;
     bool changed_ = false;
     bool kansanMode_ = false;
     bool edited_ = false;

@@ -8,15 +8,22 @@
 #include "conditional/ui/JktUiKit.h"
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
+#include "platform/text/Cp932.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridWidth.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -94,10 +101,17 @@ protected:
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->text() == QStringLiteral(".") && box->text().contains(u'.'))
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste)) {
+                paste(*box);
                 return true;
+            }
+            return typed(*box, *key);
         }
+        if (event->type() == QEvent::InputMethod)
+            return converted(*box, *static_cast<QInputMethodEvent*>(event));
+        if (event->type() == QEvent::ContextMenu)
+            return contextMenu(*box, *static_cast<QContextMenuEvent*>(event));
         if (event->type() == QEvent::FocusOut && !refusing_ &&
             ui::leftForReading(*event, {free_.data()})) {
             QString text = box->text();
@@ -117,6 +131,101 @@ protected:
     }
 
 private:
+    // A second point is swallowed however it comes: typed as "." or "．",
+    // in an input method's conversion or in a paste, each is taken as its
+    // keys typed one by one would be. The rest of the input goes on to the
+    // box's hook, which filters it as it filters every input.
+    bool typed(QLineEdit& box, const QKeyEvent& key)
+    {
+        const QString input = key.text();
+        const QString kept = onePoint(box, input);
+        if (kept == text::asFigureKeys(input))
+            return false;
+        if (!kept.isEmpty()) {
+            QKeyEvent rest(QEvent::KeyPress, 0, key.modifiers(), kept);
+            QCoreApplication::sendEvent(&box, &rest);
+        }
+        return true;
+    }
+
+    bool converted(QLineEdit& box, const QInputMethodEvent& event)
+    {
+        const QString& commit = event.commitString();
+        const QString kept = onePoint(box, commit);
+        if (kept == text::asFigureKeys(commit))
+            return false;
+        QInputMethodEvent rest(event.preeditString(), event.attributes());
+        rest.setCommitString(kept, event.replacementStart(), event.replacementLength());
+        QCoreApplication::sendEvent(&box, &rest);
+        return true;
+    }
+
+    // The clipboard's first line, handed to the box as a conversion: the
+    // hook takes it as it takes a paste.
+    void paste(QLineEdit& box)
+    {
+        if (box.isReadOnly())
+            return;
+        QString clip = QGuiApplication::clipboard()->text();
+        for (qsizetype i = 0; i < clip.size(); ++i) {
+            if (clip.at(i) == u'\r' || clip.at(i) == u'\n') {
+                clip.truncate(i);
+                break;
+            }
+        }
+        const QString kept = onePoint(box, clip);
+        if (kept.isEmpty()) {
+            if (box.hasSelectedText())
+                box.insert(QString());
+            return;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(kept);
+        QCoreApplication::sendEvent(&box, &commit);
+    }
+
+    // The box's menu with its paste taken as a paste by the keys is.
+    bool contextMenu(QLineEdit& box, const QContextMenuEvent& event)
+    {
+        QMenu* menu = box.createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // Qt wires the entry by signature, so only a disconnect by signature
+        // finds it.
+        for (QAction* action : menu->actions()) {
+            if (QObject::disconnect(action, SIGNAL(triggered()), &box, SLOT(paste())))
+                QObject::connect(action, &QAction::triggered, this,
+                                 [this, edit = QPointer<QLineEdit>(&box)] {
+                                     if (edit)
+                                         paste(*edit);
+                                 });
+        }
+        menu->popup(event.globalPos());
+        return true;
+    }
+
+    // Of input, in its figure keys, what the box takes: no point where the
+    // box keeps one beside the text the input replaces, and none after the
+    // input's own first.
+    static QString onePoint(const QLineEdit& box, QStringView input)
+    {
+        QString kept = text::asFigureKeys(input);
+        QString held = box.text();
+        if (box.hasSelectedText())
+            held.remove(box.selectionStart(), box.selectionLength());
+        bool point = held.contains(u'.');
+        for (qsizetype i = 0; i < kept.size();) {
+            if (kept.at(i) == u'.') {
+                if (point) {
+                    kept.remove(i, 1);
+                    continue;
+                }
+                point = true;
+            }
+            ++i;
+        }
+        return kept;
+    }
+
     QPointer<const QWidget> free_;
     bool refusing_ = false;
 };

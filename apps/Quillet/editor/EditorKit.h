@@ -31,9 +31,10 @@ namespace EditorKit {
 // A modal question before a row or variable goes.
 [[nodiscard]] bool confirmDelete(const QString& prompt, const QString& title);
 
-// 諸雑費率 of a price row: at most six digits and one "."; a double-click
-// switches between "○" and empty and moves on; leaving the box holds the
-// rate to the rules of JKTEditCom::CheckRituCell.
+// 諸雑費率 of a price row: at most six digits and one ".", however the
+// input comes (typed, converted or pasted); a double-click switches between
+// "○" and empty and moves on; leaving the box holds the rate to the rules of
+// JKTEditCom::CheckRituCell.
 [[nodiscard]] QLineEdit* rituBox(QWidget* parent);
 // The rate box left for `control`, which takes nothing of its dialog
 // (ｷｬﾝｾﾙ), is not read: a refusal there would hold the click.

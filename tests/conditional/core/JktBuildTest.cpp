@@ -4,6 +4,8 @@
 #include "ProgramState.h"
 #include "base/core/VrkDBIO.h"
 #include "conditional/core/JKTEditCom.h"
+#include "platform/db/Database.h"
+#include "platform/vb/TypedFigure.h"
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
 
@@ -373,6 +375,14 @@ TEST_F(Build, ARowsSundriesRateIsReadWholeOrNamed)
     EXPECT_EQ(outcome.row, 1);
     EXPECT_EQ(outcome.message,
               "諸雑費率が数値ではありません\r\n\r\nエラーが発生した単価 = T1 行 T1");
+
+    // Past the range it is a figure, named so.
+    for (const QString& rate : {QStringLiteral("1e2000000"), QStringLiteral("1e300")}) {
+        table.TankaGyo(1)->SyozappiRitu = rate;
+        EXPECT_EQ(JktBuild::Build(table, {}, source, {}, plan, outcome), -1);
+        EXPECT_EQ(outcome.message, vb::TooLargeMessage(QStringLiteral("諸雑費率")) +
+                                       "\r\n\r\nエラーが発生した単価 = T1 行 T1");
+    }
 }
 
 // A quantity formula, a 諸雑費率 or an answer that another program or an
@@ -550,6 +560,101 @@ TEST_F(Build, RowFailuresAreReportedWithTheirRow)
             EXPECT_EQ(outcome.limitCode, 1);
         }
     }
+}
+
+// A figure of the machine-loss table that cannot be read or held stops the
+// build at the operation row that prices the machine, naming the table, the
+// column and the machine, where the machine was priced at 0 or on a clipped
+// figure without a word. Only what the cost reads is refused: the converted
+// value without corrections, the annual figures and the losses with them.
+// Blanks of any kind are 0, as before; a machine the table lacks is still
+// priced at 0 with the notice.
+TEST_F(Build, AMachineLossFigureThatCannotBeReadStopsTheBuildAtItsRow)
+{
+    const ClsJKT table = shipped(1);
+    Answers answers;
+    answers.method = 0;
+    answers.lines = {choose(1, 0), choose(3, 0), answer(1, "1"), answer(2, "500")};
+    const QString noNumber = QStringLiteral("が数値ではありません");
+    const QString tooLarge = QStringLiteral("が大きすぎます");
+    const struct
+    {
+        const char* column;
+        const char* stored; // an SQL literal
+        bool corrected;     // priced with the corrections 1 and 1
+        QString refused;    // why, after the column; empty when priced
+        double price;       // of the machine line when priced
+    } cases[] = {
+        {"運転1時間換算値", "'abc'", false, noNumber, 0},
+        {"運転1時間換算値", "'１２x'", false, noNumber, 0},
+        {"運転1時間換算値", "1e2000000", false, tooLarge, 0},
+        {"運転1時間換算値", "5000000000", false, tooLarge, 0},
+        {"日区分", "'x'", false, noNumber, 0},
+        {"供用1日損料", "'abc'", true, noNumber, 0},
+        {"年間標準運転時間", "1e2000000", true, tooLarge, 0},
+        {"供用1日損料", "'abc'", false, {}, 5880},
+        {"運転1時間換算値", "'　'", false, {}, 0},
+        {"運転1時間換算値", "char(9)", false, {}, 0},
+        {"運転1時間換算値", "NULL", false, {}, 0},
+    };
+    const QString jkd = JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd");
+    const auto execute = [&jkd](const QString& sql) {
+        auto db = db::Database::open(jkd, QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(db.ok());
+        const db::Error e = db->executeScript(sql);
+        ASSERT_TRUE(e.ok()) << e.text.toStdString();
+    };
+    execute(QStringLiteral("CREATE TABLE shipped AS SELECT * FROM 損料算定表 WHERE コード = "
+                           "'QS00000010'"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        SCOPED_TRACE(c.stored);
+        execute(QStringLiteral("DELETE FROM 損料算定表 WHERE コード = 'QS00000010';"
+                               "INSERT INTO 損料算定表 SELECT * FROM shipped;"
+                               "UPDATE 損料算定表 SET %1 = %2 WHERE コード = 'QS00000010';")
+                    .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.stored)));
+        CorvanSub::LoadSonryoTable();
+        Corrections corrections;
+        if (c.corrected)
+            corrections.hosei1 = corrections.hosei2 = 1;
+        auto source = shippedPrices();
+        Plan plan;
+        Outcome outcome;
+        QStringList notes;
+        const qint32 result = JktBuild::Build(table, answers, source, corrections, plan, outcome,
+                                              [&notes](const QString& note) { notes << note; });
+        EXPECT_TRUE(notes.isEmpty()) << notes.join(u'|').toStdString();
+        if (c.refused.isEmpty()) {
+            ASSERT_EQ(result, 0) << outcome.message.toStdString();
+            ASSERT_FALSE(plan.operations.isEmpty());
+            const PlanLine& machine = plan.operations[0].lines.value(2);
+            EXPECT_EQ(machine.code, QStringLiteral("QS00000010"));
+            EXPECT_EQ(machine.unitPrice.toDouble(), c.price);
+            continue;
+        }
+        EXPECT_EQ(result, c.refused == noNumber ? 13 : 6);
+        EXPECT_EQ(outcome.row, 1);
+        EXPECT_EQ(outcome.message,
+                  RowMessage(QStringLiteral("条件単価データ（Tan.jkd）の損料算定表の") +
+                                 QString::fromUtf8(c.column) + c.refused +
+                                 QStringLiteral("\r\n\r\n単価コード = QS00000010"),
+                             *table.TankaGyo(1)));
+    }
+
+    // A machine the table lacks is no refusal: its notice, and 0.
+    execute(QStringLiteral("DELETE FROM 損料算定表 WHERE コード = 'QS00000010'"));
+    CorvanSub::LoadSonryoTable();
+    auto source = shippedPrices();
+    Plan plan;
+    Outcome outcome;
+    QStringList notes;
+    ASSERT_EQ(JktBuild::Build(table, answers, source, {}, plan, outcome,
+                              [&notes](const QString& note) { notes << note; }),
+              0)
+        << outcome.message.toStdString();
+    EXPECT_EQ(notes, QStringList{QStringLiteral("運転単価の損料が求まりません\r\n\r\n"
+                                                "算定表に対象データありません\r\n\r\n"
+                                                "単価は０円とします")});
 }
 
 // The surcharge rate a labour row is priced under is read as a stored

@@ -406,6 +406,93 @@ TEST_F(RecalcTest, AFigurePastTheCurrencysRangeIsNamedAndNothingIsStored)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// A figure of the machine-loss table that another program or an outside edit
+// left as no number or past a Long's range stops 再計算 and names the table,
+// the column and the machine, where it priced the machine at 0 (a 換算値 of
+// 0 gives 0 without a word) or on a clipped figure; nothing on the path is
+// stored. Blanks of any kind and Null are an empty figure, 0, as before; a
+// figure the value does not read prices nothing wrong; a machine the table
+// lacks keeps the row's own price.
+TEST_F(RecalcTest, AMachineLossFigureThatCannotBeReadStopsTheRecalculation)
+{
+    auto jkd = db::Database::create(folders.workDir() + QStringLiteral("/Tan2.jkd"));
+    ASSERT_TRUE(jkd);
+    ASSERT_TRUE(jkd->executeScript(
+                       QStringLiteral("CREATE TABLE \"損料算定表\" (\"コード\" TEXT, \"日区分\" "
+                                      "INTEGER, \"運転1時間損料\" INTEGER, \"供用1日損料\" "
+                                      "INTEGER, \"運転1時間換算値\" INTEGER, \"供用1日換算値\" "
+                                      "INTEGER, \"年間標準運転時間\" INTEGER, \"年間標準運転日数\" "
+                                      "INTEGER, \"年間標準供用日数\" INTEGER);"))
+                    .ok());
+    const QString noNumber = QStringLiteral("が数値ではありません");
+    const QString tooLarge = QStringLiteral("が大きすぎます");
+    const struct
+    {
+        const char* column;
+        const char* stored; // an SQL literal
+        const char* unit;
+        QString refused;   // why, after the column; empty when it is priced
+        const char* total; // of the row (2 × its price) when priced
+    } cases[] = {
+        {"運転1時間換算値", "'abc'", "ｈ", noNumber, nullptr},
+        {"運転1時間換算値", "'１２x'", "ｈ", noNumber, nullptr},
+        {"供用1日換算値", "1e2000000", "供用日", tooLarge, nullptr},
+        {"運転1時間換算値", "-1e2000000", "ｈ", tooLarge, nullptr},
+        {"運転1時間換算値", "3000000000", "ｈ", tooLarge, nullptr},
+        {"運転1時間換算値", "'2147483648'", "ｈ", tooLarge, nullptr},
+        {"日区分", "'abc'", "ｈ", noNumber, nullptr},
+        {"運転1時間換算値", "' '", "ｈ", {}, "0"},
+        {"運転1時間換算値", "char(9)", "ｈ", {}, "0"},
+        {"運転1時間換算値", "'　'", "ｈ", {}, "0"},
+        {"運転1時間換算値", "NULL", "ｈ", {}, "0"},
+        {"運転1時間換算値", "'1,234'", "ｈ", {}, "2,468"},
+        // Read by no value of the unit.
+        {"供用1日換算値", "'abc'", "ｈ", {}, "500"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString code = QStringLiteral("QS%1").arg(100 + ++n);
+        ASSERT_TRUE(jkd->execute(QStringLiteral("INSERT INTO \"損料算定表\" VALUES "
+                                                "(?1, 0, 200, 1500, 250, 2100, 1000, 0, 200)"),
+                                 {code})
+                        .ok());
+        ASSERT_TRUE(jkd->execute(QStringLiteral("UPDATE \"損料算定表\" SET \"%1\" = %2 WHERE "
+                                                "\"コード\" = ?1")
+                                     .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.stored)),
+                                 {code})
+                        .ok());
+    }
+    QString loaded;
+    ASSERT_TRUE(JktSub::LoadSonryoTable(*jkd, loaded)) << loaded.toStdString();
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString code = QStringLiteral("QS%1").arg(100 + ++n);
+        const QString direct = QStringLiteral("A%1").arg(n);
+        const QString nesting = QStringLiteral("B%1").arg(n);
+        directAndNesting(
+            direct, nesting,
+            {row(code, QStringLiteral("2"), QStringLiteral("7"), QString::fromUtf8(c.unit))});
+        for (const QString& top : {direct, nesting}) {
+            SCOPED_TRACE(top.toStdString());
+            CSekou result;
+            const bool done = recalc(top, result);
+            if (c.refused.isEmpty()) {
+                ASSERT_TRUE(done) << calc.msg.toStdString();
+                EXPECT_EQ(stored(direct).gyo[0].total, QString::fromLatin1(c.total));
+                continue;
+            }
+            EXPECT_FALSE(done);
+            EXPECT_EQ(calc.msg, QStringLiteral("条件単価データ（Tan.jkd）の損料算定表の") +
+                                    QString::fromUtf8(c.column) + c.refused +
+                                    QStringLiteral("\r\n\r\n単価コード = ") + code);
+            EXPECT_EQ(stored(direct).total, QStringLiteral("1"));
+            EXPECT_EQ(stored(nesting).total, QStringLiteral("1"));
+        }
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(RecalcTest, NestingDeeperThanTheDepthSettingIsRefused)
 {
     kit.dep = 2;

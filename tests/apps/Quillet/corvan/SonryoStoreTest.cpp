@@ -102,9 +102,9 @@ TEST_F(SonryoStoreTest, WritesFindARecordAsTheReadsDo)
         QStringList{QStringLiteral("QS00000010")});
 
     exec(QStringLiteral("UPDATE 損料算定表 SET コード = 'qs00000010' WHERE コード = 'QS00000010'"));
-    ASSERT_EQ(
-        SonryoStore::UpdateKansan({{QStringLiteral("QS00000010"), {}, {}, 470, 1950}}, errorText),
-        0);
+    ASSERT_EQ(SonryoStore::UpdateKansan({{QStringLiteral("QS00000010"), {}, {}, 470, 1950, {}, {}}},
+                                        errorText),
+              0);
     EXPECT_EQ(
         rows(QStringLiteral(
             "SELECT 運転1時間換算値, 供用1日換算値 FROM 損料算定表 WHERE コード = 'qs00000010'")),

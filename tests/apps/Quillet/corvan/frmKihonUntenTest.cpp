@@ -356,6 +356,44 @@ TEST_F(KihonUnten, ALinesQuantityIsStoredWholeOrRefusedNamingTheBox)
     entry.cmdClose->click();
 }
 
+// A machine whose 日区分 another program or an outside edit left as no
+// number decides no unit: its line is refused naming the table, the column
+// and the machine, where the 日区分 read as 0 let a unit through.
+TEST_F(KihonUnten, AMachineWhoseDayBasisCannotBeReadTakesNoLine)
+{
+    exec(QStringLiteral("UPDATE 損料算定表 SET 日区分 = 'x' WHERE コード = 'QS00000030'"));
+    CorvanSub::LoadSonryoTable();
+    frmUntenInp entry(context_, 0, {});
+    entry.show();
+    {
+        ModalScript script;
+        script
+            .then([](QDialog* d) {
+                auto* picker = as<frmHimokuDatSel>(d);
+                const int r = rowOf(picker->ssData, QStringLiteral("QS00000030"));
+                ASSERT_GT(r, 0);
+                picker->ssData->setActiveCell(1, r);
+                picker->cmdNext->click();
+            })
+            .then([this](QDialog* d) {
+                auto* row = as<frmHDatInpSonryo>(d);
+                row->txtSuryo->setText(QStringLiteral("2"));
+                messages_.clear();
+                row->cmdOK->click();
+                EXPECT_EQ(messages_.lastPrompt(),
+                          QStringLiteral("条件単価データ（Tan.jkd）の損料算定表の日区分が数値では"
+                                         "ありません\r\n\r\n単価コード = QS00000030"));
+                EXPECT_TRUE(row->isVisible());
+                row->cmdCancel->click();
+            });
+        entry.ssData->setActiveCell(1, 1);
+        entry.cmdHimoku[2]->click();
+    }
+    EXPECT_EQ(entry.ssData->text(1, 1).trimmed(), QString());
+    messages_.answer(vbNo);
+    entry.cmdClose->click();
+}
+
 // A table stored under a code in small letters (an older file, a merge) is
 // saved under its code in capitals: its old title and lines go, where the
 // delete by the exact code left them and every read found the lines twice.

@@ -39,6 +39,15 @@ protected:
         QApplication::sendEvent(box, &left);
     }
 
+    // Every message shown, in order.
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const msg::Message& m : messages_.shown())
+            out << m.prompt;
+        return out;
+    }
+
     QuilletContext context_;
     ScriptedMessages messages_;
 };
@@ -334,6 +343,97 @@ TEST_F(Sonryo, ConvertedValuesAreWrittenOnOkAndRestoredOnCancel)
     QString message;
     EXPECT_EQ(CorvanSub::CalcSonryo(QStringLiteral("QS00000020"), 1, 0, 0, message).toDouble(),
               18000);
+}
+
+// A figure of a record that another program or an outside edit left as no
+// number or past the range (QS00000010's 換算値 'abc' and 1e2000000,
+// QS00000020's kW, 供用1日損料 and 日区分) showed as 0 or as an empty box,
+// and a store wrote 0 over it without a word. The list shows it as stored
+// and 換算値入力 of another line leaves it so; the entry dialog shows it as
+// stored and refuses it by name, box by box, until it is mended.
+TEST_F(Sonryo, AFigureNoneCanReadIsShownAsStoredAndNeverStoredOver)
+{
+    exec(QStringLiteral("UPDATE 損料算定表 SET 運転1時間換算値 = 'abc', 供用1日換算値 = 1e2000000 "
+                        "WHERE コード = 'QS00000010'"));
+    exec(QStringLiteral("UPDATE 損料算定表 SET kW = 'zz', 供用1日損料 = 5000000000, 日区分 = '１x' "
+                        "WHERE コード = 'QS00000020'"));
+    const auto stored = [this](const char* code) {
+        return rows(QStringLiteral("SELECT typeof(運転1時間換算値), 運転1時間換算値, "
+                                   "供用1日換算値 FROM 損料算定表 WHERE コード = '%1'")
+                        .arg(QString::fromLatin1(code)));
+    };
+    const auto edit = [](frmSonryo& window, int col, int row, const QString& text) {
+        window.ssList->setActiveCell(col, row);
+        window.ssList->setFocus();
+        QTest::keyClick(window.ssList, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(window.ssList->activeEditor());
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        window.ssList->setEditMode(false);
+    };
+    {
+        frmSonryo window(context_);
+        window.show();
+        ASSERT_EQ(window.ssList->text(1, 1), QStringLiteral("QS00000010"));
+        EXPECT_EQ(window.ssList->text(4, 1), QStringLiteral("abc"));
+        EXPECT_EQ(window.ssList->text(5, 1), QStringLiteral("Inf"));
+
+        window.ssList->setActiveCell(1, 2);
+        window.cmdKansan->click();
+        edit(window, 4, 2, QStringLiteral("18000"));
+        messages_.clear();
+        messages_.answer(vbOK);
+        window.cmdKansan->click();
+        EXPECT_EQ(prompts(), QStringList{QStringLiteral("換算値を更新します")});
+        EXPECT_FALSE(window.inKansanMode());
+        EXPECT_EQ(stored("QS00000010"), QStringList{QStringLiteral("text|abc|Inf")});
+        EXPECT_EQ(stored("QS00000020"), QStringList{QStringLiteral("integer|18000|12800")});
+        EXPECT_EQ(window.ssList->text(4, 1), QStringLiteral("abc"));
+
+        // Mended, it is stored; the other value of the line stays as stored.
+        window.cmdKansan->click();
+        edit(window, 4, 1, QStringLiteral("6000"));
+        messages_.answer(vbOK);
+        window.cmdKansan->click();
+        EXPECT_EQ(stored("QS00000010"), QStringList{QStringLiteral("integer|6000|Inf")});
+    }
+
+    using namespace SonryoStore;
+    const QStringList before = FaultVfs::contents(jkd_);
+    frmSonryInp entry(1, QStringLiteral("QS00000020"));
+    entry.show();
+    EXPECT_EQ(entry.txtNumber[Kw]->text(), QStringLiteral("zz"));
+    EXPECT_EQ(entry.txtNumber[Kyoyo1NichiSonryo]->text(), QStringLiteral("5000000000"));
+    for (QRadioButton* option : entry.optKubun)
+        EXPECT_FALSE(option->isChecked()) << "日区分 is stored as no figure";
+    const QString refusals[] = {
+        QStringLiteral("機関出力（kW）が数値ではありません"),
+        QStringLiteral("供用１日当たり損料額が大きすぎます\r\n\r\n扱える数値は ±2,147,483,647 "
+                       "までです"),
+        QStringLiteral("区分が数値ではありません"),
+    };
+    const std::function<void()> mends[] = {
+        [&] { type(entry.txtNumber[Kw], QStringLiteral("12")); },
+        [&] { type(entry.txtNumber[Kyoyo1NichiSonryo], QStringLiteral("4700")); },
+        [&] { entry.optKubun[1]->click(); },
+    };
+    for (int i = 0; i < 3; ++i) {
+        messages_.clear();
+        entry.cmdOK->click();
+        EXPECT_EQ(prompts(), QStringList{refusals[i]});
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(FaultVfs::contents(jkd_), before);
+        mends[i]();
+    }
+    messages_.clear();
+    messages_.answer(vbOK);
+    entry.cmdOK->click();
+    EXPECT_EQ(messages_.lastPrompt(), QStringLiteral("損料算定表を更新します"));
+    EXPECT_TRUE(entry.saved());
+    EXPECT_EQ(rows(QStringLiteral("SELECT kW, 供用1日損料, 日区分 FROM 損料算定表 WHERE コード = "
+                                  "'QS00000020'")),
+              QStringList{QStringLiteral("12.0|4700|1")});
 }
 
 TEST_F(Sonryo, TheLossListStandsStillOverTenMaximisedClosings)

@@ -586,6 +586,83 @@ TEST_F(TestRun, ABaseQuantityThatCannotBeReadIsNamedAndNothingIsPricedOnIt)
     EXPECT_EQ(opened, 0);
 }
 
+// A machine's converted value that the machine-loss table holds as no
+// number or past the range stops 計算 naming the table, the column, the
+// machine and the row, and no result window opens, where the machine was
+// priced at 0 without a word.
+TEST_F(TestRun, AMachineLossFigureThatCannotBeReadIsNamedWithItsRow)
+{
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->done(0);
+        }
+    });
+    closer.start(5);
+    const QString loss = QStringLiteral("条件単価データ（Tan.jkd）の損料算定表の運転1時間換算値");
+    const QString machine = QStringLiteral("\r\n\r\n単価コード = QS00000010\r\n\r\n"
+                                           "エラーが発生した単価 =  バックホウ運転");
+    const struct
+    {
+        const char* stored;
+        QString named;
+    } cases[] = {{"'abc'", loss + QStringLiteral("が数値ではありません") + machine},
+                 {"1e2000000", loss + QStringLiteral("が大きすぎます") + machine}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            auto db =
+                db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+            ASSERT_TRUE(db.ok());
+            ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 損料算定表 SET 運転1時間換算値 = %1 "
+                                                   "WHERE コード = 'QS00000010'")
+                                        .arg(QString::fromLatin1(c.stored)))
+                            .ok());
+        }
+        CorvanSub::LoadSonryoTable();
+        auto dialog = open(shipped(1), {QStringLiteral("1"), QStringLiteral("500")});
+        messages_.clear();
+        EXPECT_FALSE(dialog->cmdTanka_Click());
+        EXPECT_EQ(messages_.count(), 1);
+        EXPECT_EQ(messages_.lastPrompt(), c.named);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_EQ(opened, 0);
+}
+
+// A row's 諸雑費率 stored past the range stops 計算 as past the range, where
+// it was named as no number although it is a figure (the editor holds a
+// typed one to 100); no result window opens.
+TEST_F(TestRun, ASundriesRatePastTheRangeIsNamedSo)
+{
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->done(0);
+        }
+    });
+    closer.start(5);
+    {
+        auto db = db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 条件単価表明細 SET 諸雑費率 = '1e2000000' "
+                                               "WHERE 管理番号 = 2 AND 行管理番号 = 4"))
+                        .ok());
+    }
+    auto dialog = open(shipped(2), {QStringLiteral("1.2"), QStringLiteral("30")});
+    messages_.clear();
+    EXPECT_FALSE(dialog->cmdTanka_Click());
+    EXPECT_EQ(messages_.count(), 1);
+    EXPECT_EQ(messages_.lastPrompt(),
+              vb::TooLargeMessage(QStringLiteral("諸雑費率")) +
+                  QStringLiteral("\r\n\r\nエラーが発生した単価 = T000000010 土木一般世話役"));
+    EXPECT_EQ(opened, 0);
+}
+
 // 施工単価作成 writes each row's quantity as the library's calculation reads
 // it and prices the row's amount on: with 数量丸め off the test run keeps
 // (0.4 + 2/7) × 1.2 = 0.822857142857143 man-days, which the library prices
