@@ -229,10 +229,14 @@ QString panelTotal(const QList<PanelRow>& rows)
 namespace {
 
 // A sheet's amount on the side, or the amount given in its place.
+// readableOnly: a stored amount that is no number or past the range makes
+// the sum unheld, as a shown total must never leave it out; a check of the
+// range of a typed amount reads it as 0, since the save forms it anew.
 struct Override
 {
     const CVrkTanka* sheet = nullptr;
     const QString* amount = nullptr;
+    bool readableOnly = true;
 };
 
 // A folder's sum on the side; false, with the title of the folder that
@@ -260,6 +264,8 @@ bool sumOf(const CVrkFol& folder, int side, const Override& replaced, vb::Curren
                                     : (side == 1 ? sheet.Hen.kingaku : sheet.Gen.kingaku);
         const vb::Result<vb::Currency> part = sekkeinum::cur(amount);
         if (!part || !sekkeinum::add(sum, part.value()))
+            return refuse();
+        if (replaced.readableOnly && sekkeinum::storedFigureError(amount) != vb::Error::None)
             return refuse();
     }
     for (const CVrkFol& sub : folder.fol) {
@@ -364,7 +370,7 @@ SheetAmountCheck::SheetAmountCheck(const CVrkSekkei& doc, int side, const CVrkTa
     // Every sum as it stands with the sheet's amount 0: what any amount of
     // the sheet is added to.
     static const QString zero = QStringLiteral("0");
-    const Override without{&sheet, &zero};
+    const Override without{&sheet, &zero, false};
     vb::Currency sums[5];
     fixed_ = classSums(doc, side, without, sums);
     if (!fixed_.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "design/core/SekkeiFolderEdit.h"
 #include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiSheetFields.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkSekkeiKjKbn.h"
 #include "design/ui/window/frmVrkSekkeiKosyu.h"
@@ -25,11 +26,13 @@ namespace {
 
 const QColor kSubFolderBack(228, 228, 228);
 
+// A stored amount that cannot be read shows as it stands, as the sheet's
+// own panel shows it: formatted, it showed 0 or a figure of fifty digits.
 QString amountText(const QString& value)
 {
     if (value == sekkeifolder::Unheld)
         return value;
-    return VrkKiteiDec::FormatNum(sekkeinum::num(value));
+    return sheetfields::shownAmount(value);
 }
 
 QLabel* amountLabel(const char* name, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "PlainTexts.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
 #include "design/core/CVrkCal.h"
 #include "design/core/SekkeiNumber.h"
