@@ -1,9 +1,12 @@
 #include "designprint/core/VrkPrtSub.h"
 
 #include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiNumber.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "job/core/VrkIniFileIO.h"
 #include "overhead/core/CVrkKeihiRec.h"
+#include "platform/vb/StoredNumber.h"
+#include "platform/vb/TypedFigure.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QList>
@@ -59,6 +62,133 @@ void fillImageSide(CVrkTankaS& side, vb::Currency rate)
     side.gyo.append(row);
 }
 
+// The reason the stored figure cannot be read, naming it as what; empty
+// for one that can, an empty one and a blank of any kind among them.
+QString figureFault(const QString& stored, const QString& what)
+{
+    if (sekkeinum::storedFigureError(stored) == vb::Error::None)
+        return QString();
+    return vb::TypedFigure::read(stored).refusal(what);
+}
+
+bool isCommentRow(const CVrkTankaGyo& row)
+{
+    QStringView kubun(row.Kubun);
+    while (kubun.endsWith(u' '))
+        kubun.chop(1);
+    return kubun == u"00";
+}
+
+QString sheetFault(const CVrkTanka& sheet)
+{
+    const QString place = sekkeinum::sheetPlace(sheet.meisyo);
+    for (int side = 0; side < 2; ++side) {
+        const CVrkTankaS& s = side == 1 ? sheet.Hen : sheet.Gen;
+        const QString sideName = side == 1 ? QStringLiteral("の変更") : QStringLiteral("の当初");
+        const std::pair<const QString*, const char16_t*> fields[] = {{&s.Suryo, u"数量"},
+                                                                     {&s.Ksuryo, u"基準数量"},
+                                                                     {&s.tanka, u"単価"},
+                                                                     {&s.kingaku, u"金額"}};
+        for (const auto& [stored, name] : fields) {
+            const QString fault = figureFault(*stored, place + sideName + QString::fromUtf16(name));
+            if (!fault.isEmpty())
+                return fault;
+        }
+        for (qsizetype i = 0; i < s.gyo.size(); ++i) {
+            const CVrkTankaGyo& row = s.gyo[i];
+            if (isCommentRow(row))
+                continue;
+            const QString rowAt =
+                sekkeinum::rowPlace(place, i + 1, row.Code, row.meisyo) + sideName;
+            const std::pair<const QString*, const char16_t*> rowFields[] = {
+                {&row.Suryo, u"数量"}, {&row.tanka, u"単価"}, {&row.kingaku, u"金額"}};
+            for (const auto& [stored, name] : rowFields) {
+                const QString fault = figureFault(*stored, rowAt + QString::fromUtf16(name));
+                if (!fault.isEmpty())
+                    return fault;
+            }
+        }
+    }
+    return QString();
+}
+
+QString folderFault(const CVrkFol& folder)
+{
+    for (const CVrkTanka& sheet : folder.tanka) {
+        if (QString fault = sheetFault(sheet); !fault.isEmpty())
+            return fault;
+    }
+    for (const CVrkFol& sub : folder.fol) {
+        if (QString fault = folderFault(sub); !fault.isEmpty())
+            return fault;
+    }
+    return QString();
+}
+
+// A blank of any kind is an empty figure: printed as it stood, a tab or a
+// full-width blank went on paper where nothing stands.
+bool isBlank(const QString& figure)
+{
+    return !figure.isEmpty() && vb::IsBlankFigure(figure);
+}
+
+bool sheetHasBlank(const CVrkTanka& sheet)
+{
+    for (const CVrkTankaS* s : {&sheet.Gen, &sheet.Hen}) {
+        for (const QString* figure : {&s->Suryo, &s->Ksuryo, &s->tanka, &s->kingaku}) {
+            if (isBlank(*figure))
+                return true;
+        }
+        for (const CVrkTankaGyo& row : s->gyo) {
+            if (isBlank(row.Suryo) || isBlank(row.tanka) || isBlank(row.kingaku))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool folderHasBlank(const CVrkFol& folder)
+{
+    for (const CVrkTanka& sheet : folder.tanka) {
+        if (sheetHasBlank(sheet))
+            return true;
+    }
+    for (const CVrkFol& sub : folder.fol) {
+        if (folderHasBlank(sub))
+            return true;
+    }
+    return false;
+}
+
+void emptyBlank(QString& figure)
+{
+    if (isBlank(figure))
+        figure.clear();
+}
+
+// Empties the blanks of the folder's sheets; the lists the copy shares with
+// its source are detached only where a blank stands.
+void emptyBlanks(CVrkFol& folder)
+{
+    for (qsizetype i = 0; i < folder.tanka.size(); ++i) {
+        if (!sheetHasBlank(std::as_const(folder.tanka)[i]))
+            continue;
+        CVrkTanka& sheet = folder.tanka[i];
+        for (CVrkTankaS* s : {&sheet.Gen, &sheet.Hen}) {
+            for (QString* figure : {&s->Suryo, &s->Ksuryo, &s->tanka, &s->kingaku})
+                emptyBlank(*figure);
+            for (CVrkTankaGyo& row : s->gyo) {
+                for (QString* figure : {&row.Suryo, &row.tanka, &row.kingaku})
+                    emptyBlank(*figure);
+            }
+        }
+    }
+    for (qsizetype i = 0; i < folder.fol.size(); ++i) {
+        if (folderHasBlank(std::as_const(folder.fol)[i]))
+            emptyBlanks(folder.fol[i]);
+    }
+}
+
 // The whole number a piece of a key reads as.
 qint64 keyNumber(QStringView piece)
 {
@@ -106,6 +236,22 @@ int LoadPrintData(const QString& kojiFol, const QString& kojiHozonmei, CVrkSekke
     return status;
 }
 
+QString StoredFigureFault(const CVrkTanka& sheet)
+{
+    return sheetFault(sheet);
+}
+
+QString StoredFigureFault(const CVrkSekkei& document)
+{
+    for (const CVrkFol& folder : document.fol) {
+        if (folder.Kubun < 1 || folder.Kubun > 4)
+            continue;
+        if (QString fault = folderFault(folder); !fault.isEmpty())
+            return fault;
+    }
+    return QString();
+}
+
 int BuildPrintSekkei(int mode, int side, const CVrkSekkei& source, CVrkSekkei& copy)
 {
     copy = CVrkSekkei();
@@ -124,6 +270,7 @@ int BuildPrintSekkei(int mode, int side, const CVrkSekkei& source, CVrkSekkei& c
     auto appendCopy = [&copy](const CVrkFol& folder) -> CVrkFol& {
         copy.fol.append(CVrkFol());
         VrkSekkeiCom::CopyFol(folder, copy.fol.last());
+        emptyBlanks(copy.fol.last());
         return copy.fol.last();
     };
 
@@ -251,8 +398,7 @@ int SekouTanByKey(int side, const CVrkSekkei& document, const QString& key,
     return 0;
 }
 
-int KisoTanByKey(int side, const CVrkSekkei& document, const QString& key,
-                 const CVrkKisoTan*& kiso)
+int KisoTanByKey(int side, const CVrkSekkei& document, const QString& key, const CVrkKisoTan*& kiso)
 {
     kiso = nullptr;
     const QList<CVrkKisoTan>& list = side == 0 ? document.KisoTanGen : document.KisoTanHen;

@@ -25,6 +25,16 @@ inline constexpr int KeyIndexError = 9;
 [[nodiscard]] int LoadPrintData(const QString& kojiFol, const QString& kojiHozonmei,
                                 CVrkSekkei& document, QString& message);
 
+// Why a figure the reports print of a direct-cost sheet cannot be read or
+// held (text that is no number, or past the range), named as the design
+// window names it: the sheet's 数量, 基準数量, 単価 and 金額 of each side and
+// the 数量, 単価 and 金額 of each of its rows but comment rows. Empty when
+// each can be read. Printed as it stood, such a figure went on paper beside
+// amounts that read it as 0.
+[[nodiscard]] QString StoredFigureFault(const CVrkSekkei& document);
+// The same of one sheet.
+[[nodiscard]] QString StoredFigureFault(const CVrkTanka& sheet);
+
 // Builds the print copy of source: copies of its cost folders with the
 // summary lines 直接工事費, 共通仮設費, 純工事費, 現場管理費, 工事原価, 一般管理費,
 // 工事価格, 消費税等相当額 and 工事費計 (kind 5) placed among them, carrying the

@@ -402,6 +402,10 @@ void frmVrkPrtSekkei::clearKeys()
 
 bool frmVrkPrtSekkei::recalcCopy()
 {
+    if (const QString fault = VrkPrtSub::StoredFigureFault(sekkei); !fault.isEmpty()) {
+        MsgBox(fault, vbCritical, kCaption);
+        return false;
+    }
     ui::BusyScope busy;
     for (int side = 0; side < 2; ++side) {
         if (copy_.ReCalc_forPrint(side, 0) != 0) {

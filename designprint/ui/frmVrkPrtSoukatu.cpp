@@ -264,6 +264,10 @@ bool frmVrkPrtSoukatu::prepare()
             MsgBox(message, vbCritical, windowTitle());
             return false;
         }
+        if (const QString fault = VrkPrtSub::StoredFigureFault(loaded); !fault.isEmpty()) {
+            MsgBox(fault, vbCritical, windowTitle());
+            return false;
+        }
         ui::BusyScope busy;
         if (VrkPrtSub::BuildPrintSekkei(DanSu, Sekkeikubun, loaded, prtdat) != 0)
             return false;

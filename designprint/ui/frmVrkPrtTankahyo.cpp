@@ -4,6 +4,7 @@
 #include "design/core/CVrkSekouTan.h"
 #include "designprint/core/VrkPrtSekkeisyoCsv.h"
 #include "designprint/core/VrkPrtSekkeisyoExcel.h"
+#include "designprint/core/VrkPrtSub.h"
 #include "designprint/ui/PrtDialogKit.h"
 #include "designprint/ui/PrtProgress.h"
 #include "designprint/ui/VrkIniFileIOforPrt.h"
@@ -95,6 +96,13 @@ bool frmVrkPrtTankahyo::buildRequest()
 {
     if (!sekkei)
         return false;
+    const CVrkTanka* sheet = nullptr;
+    if (TankaType == 1 && VrkPrtSub::SheetByKey(*sekkei, DataKey, sheet) == 0) {
+        if (const QString fault = VrkPrtSub::StoredFigureFault(*sheet); !fault.isEmpty()) {
+            MsgBox(fault, vbCritical, kCaption);
+            return false;
+        }
+    }
     request_ = BuildRequest(TankaType, *sekkei, sekouTan, DataKey, gouParam_.Kubun, request_);
     return true;
 }

@@ -10,7 +10,9 @@
 #include "tests/designprint/core/PrintFixtures.h"
 #include "tools/vrkfmtgen/ShippedFormats.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,69 @@ TEST(PrtTankahyoWindow, WritesLayoutAWhateverTheIniSaysAndKeepsTheOptions)
     ASSERT_TRUE(VrkIniFileIOforPrt::TankahyoParam(3, stored));
     EXPECT_EQ(stored.FirstPageNo, 3);
     EXPECT_EQ(stored.CodeDisp, 1);
+}
+
+// A figure of the sheet that cannot be read stops every output before the
+// file dialog, naming the sheet and the figure: the table went on paper and
+// into files with the figure as it stood.
+TEST(PrtTankahyoWindow, AFigureThatCannotBeReadIsNamedBeforeAnythingIsWritten)
+{
+    ProgramState state;
+    ScriptedMessages messages;
+    printfixtures::tableNames();
+    ASSERT_TRUE(printfixtures::installFormat(ShippedFormats::upright(), QStringLiteral("標準")));
+
+    const struct
+    {
+        const char* name;
+        void (*set)(CVrkTanka&);
+        QString why;
+    } cases[] = {
+        {"a 金額 that is no number", [](CVrkTanka& t) { t.Gen.kingaku = QStringLiteral("abc"); },
+         QStringLiteral("の当初金額が数値ではありません")},
+        {"a row's 数量 past the range",
+         [](CVrkTanka& t) { t.Hen.gyo[0].Suryo = QStringLiteral("1e2000000"); },
+         QStringLiteral("の変更数量が大きすぎます")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVrkSekkei doc = printfixtures::document();
+        CVrkTanka& sheet = doc.fol[0].fol[0].tanka[1];
+        if (sheet.Hen.gyo.isEmpty())
+            sheet.Hen.gyo.append(CVrkTankaGyo());
+        c.set(sheet);
+        frmVrkPrtTankahyo form;
+        form.TankaType = 1;
+        form.sekkei = &doc;
+        form.tanka = &sheet;
+        form.DataKey = QStringLiteral("1/1/2_");
+        form.show();
+        for (const char* button : {"cmdCsv", "cmdExcel", "cmdPreview"}) {
+            // A dialog or a preview is the output going on: it is closed
+            // so that the test ends.
+            bool opened = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    opened = true;
+                    modal->close();
+                }
+            });
+            poll.start(10);
+            messages.clear();
+            click(&form, button);
+            poll.stop();
+            EXPECT_FALSE(opened) << button;
+            ASSERT_EQ(messages.count(), 1) << button;
+            EXPECT_TRUE(messages.lastPrompt().startsWith(QStringLiteral("一位単価「") +
+                                                         sheet.meisyo + QStringLiteral("」")))
+                << messages.lastPrompt().toStdString();
+            EXPECT_TRUE(messages.lastPrompt().contains(c.why))
+                << messages.lastPrompt().toStdString();
+            EXPECT_EQ(messages.shown().last().icon, msg::Icon::Critical);
+        }
+        form.close();
+    }
 }
 
 } // namespace
