@@ -293,19 +293,24 @@ bool CCText::contextMenu(QLineEdit& edit, QContextMenuEvent* event)
     return true;
 }
 
-void CCText::paste()
+QString clipboardFirstLine()
 {
-    QLineEdit* const edit = box();
-    if (!edit || edit->isReadOnly())
-        return;
     QString clip = QGuiApplication::clipboard()->text();
-    // A one-line box takes the first line, as the original boxes did.
     for (qsizetype i = 0; i < clip.size(); ++i) {
         if (clip.at(i) == u'\r' || clip.at(i) == u'\n') {
             clip.truncate(i);
             break;
         }
     }
+    return clip;
+}
+
+void CCText::paste()
+{
+    QLineEdit* const edit = box();
+    if (!edit || edit->isReadOnly())
+        return;
+    const QString clip = clipboardFirstLine();
     const QString kept = acceptable(*edit, clip);
     if (!kept.isEmpty() || edit->hasSelectedText())
         edit->insert(kept);

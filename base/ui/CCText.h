@@ -33,6 +33,10 @@ class QLineEdit;
 //
 // Properties are read by calling the member without an argument and set by
 // calling it with one.
+// The clipboard's text up to its first line break: what a one-line box
+// takes of a paste, as the original boxes did.
+[[nodiscard]] QString clipboardFirstLine();
+
 class CCText : public QObject
 {
 public:

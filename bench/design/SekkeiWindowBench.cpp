@@ -37,6 +37,34 @@ namespace {
 
 using namespace designbench;
 
+// A job in folder with its title, job list and empty unit-price databases,
+// and its document of the given number of sheets, not yet written.
+CVrkSekkei makeJobFolder(const QString& folder, int sheets, const QString& name)
+{
+    makeJob(QDir(folder).filePath(QStringLiteral("job.qe5")));
+    auto list = db::Database::create(QDir(folder).filePath(QStringLiteral("VrkKoji.lst")),
+                                     QStringLiteral("dozoruz"));
+    if (!list || !list->executeScript(schema(QStringLiteral("kojilist.sql"))).ok() ||
+        !list->execute(QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
+             .ok())
+        qFatal("job list");
+    makeUnitPriceDatabases(folder);
+    CVrkSekkei doc = makeCalcDocument(sheets);
+    doc.fol[0].folflg = 1;
+    doc.Title.KojiFol = folder;
+    doc.Title.KojiHozonmei = QStringLiteral("job");
+    if (!name.isEmpty())
+        doc.Title.Kojimei = name;
+    doc.Title.kisotanfol = folder;
+    doc.Title.sekotanfol = folder;
+    doc.Title.corvanfol = folder;
+    if (doc.Title.WriteTitle() != 0)
+        qFatal("title: %s", qPrintable(doc.Title.msg));
+    doc.setKojiFol(folder);
+    doc.setKojiHozonmei(QStringLiteral("job"));
+    return doc;
+}
+
 // The full-size document (2,000 sheets of 25 rows on both sides, 3,000 job
 // unit prices) saved as a job with its title, overhead rows, job list and
 // empty unit-price databases, in a system root of its own.
@@ -49,30 +77,8 @@ struct WindowJob
         VrkDec::InitPaths();
         QDir().mkpath(VrkDec::gCliPath);
 
-        const QString folder = dir.path();
-        makeJob(QDir(folder).filePath(QStringLiteral("job.qe5")));
-        auto list = db::Database::create(QDir(folder).filePath(QStringLiteral("VrkKoji.lst")),
-                                         QStringLiteral("dozoruz"));
-        if (!list || !list->executeScript(schema(QStringLiteral("kojilist.sql"))).ok() ||
-            !list->execute(
-                     QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
-                 .ok())
-            qFatal("job list");
-        makeUnitPriceDatabases(folder);
         setCalculationKit();
-
-        CVrkSekkei doc = makeCalcDocument(kSheets);
-        doc.fol[0].folflg = 1;
-        doc.Title.KojiFol = folder;
-        doc.Title.KojiHozonmei = QStringLiteral("job");
-        doc.Title.Kojimei = QStringLiteral("性能測定工事");
-        doc.Title.kisotanfol = folder;
-        doc.Title.sekotanfol = folder;
-        doc.Title.corvanfol = folder;
-        if (doc.Title.WriteTitle() != 0)
-            qFatal("title: %s", qPrintable(doc.Title.msg));
-        doc.setKojiFol(folder);
-        doc.setKojiHozonmei(QStringLiteral("job"));
+        CVrkSekkei doc = makeJobFolder(dir.path(), kSheets, QStringLiteral("性能測定工事"));
         if (doc.WriteSekkei() != 0)
             qFatal("write: %s", qPrintable(doc.Func_errmsg()));
     }
@@ -178,27 +184,7 @@ struct SizedJob
 {
     explicit SizedJob(int sheets)
     {
-        const QString folder = dir.path();
-        makeJob(QDir(folder).filePath(QStringLiteral("job.qe5")));
-        auto list = db::Database::create(QDir(folder).filePath(QStringLiteral("VrkKoji.lst")),
-                                         QStringLiteral("dozoruz"));
-        if (!list || !list->executeScript(schema(QStringLiteral("kojilist.sql"))).ok() ||
-            !list->execute(
-                     QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
-                 .ok())
-            qFatal("job list");
-        makeUnitPriceDatabases(folder);
-        stale = makeCalcDocument(sheets);
-        stale.fol[0].folflg = 1;
-        stale.Title.KojiFol = folder;
-        stale.Title.KojiHozonmei = QStringLiteral("job");
-        stale.Title.kisotanfol = folder;
-        stale.Title.sekotanfol = folder;
-        stale.Title.corvanfol = folder;
-        if (stale.Title.WriteTitle() != 0)
-            qFatal("title: %s", qPrintable(stale.Title.msg));
-        stale.setKojiFol(folder);
-        stale.setKojiHozonmei(QStringLiteral("job"));
+        stale = makeJobFolder(dir.path(), sheets, QString());
         fresh = stale;
         if (fresh.ReCalc(0, 0) != 0 || fresh.ReCalc(1, 0) != 0)
             qFatal("recalculation: %s", qPrintable(fresh.Func_errmsg()));

@@ -13,11 +13,9 @@
 #include "platform/ui/GridWidth.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -166,14 +164,7 @@ private:
     {
         if (box.isReadOnly())
             return;
-        QString clip = QGuiApplication::clipboard()->text();
-        for (qsizetype i = 0; i < clip.size(); ++i) {
-            if (clip.at(i) == u'\r' || clip.at(i) == u'\n') {
-                clip.truncate(i);
-                break;
-            }
-        }
-        const QString kept = onePoint(box, clip);
+        const QString kept = onePoint(box, clipboardFirstLine());
         if (kept.isEmpty()) {
             if (box.hasSelectedText())
                 box.insert(QString());
