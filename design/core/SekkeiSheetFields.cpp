@@ -73,6 +73,8 @@ bool unreadable(const QString& stored)
     return !figure.isNumber() && !figure.isEmpty();
 }
 
+} // namespace
+
 bool isCommentRow(const CVrkTankaGyo& row)
 {
     QStringView kubun(row.Kubun);
@@ -80,8 +82,6 @@ bool isCommentRow(const CVrkTankaGyo& row)
         kubun.chop(1);
     return kubun == u"00";
 }
-
-} // namespace
 
 QString shownQuantity(const QString& stored)
 {

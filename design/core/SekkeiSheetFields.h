@@ -5,6 +5,7 @@
 #include <QString>
 
 class CVrkTanka;
+class CVrkTankaGyo;
 namespace vb {
 class TypedFigure;
 }
@@ -51,6 +52,9 @@ struct Figure
 // empty as the 1 its price is divided by. What the panel shows passes its
 // own check as typed: it never shows a 0 it would refuse.
 [[nodiscard]] QString shownBaseQuantity(const QString& stored);
+
+// Whether the row is a comment row (分類 "00"), whose figures nothing reads.
+[[nodiscard]] bool isCommentRow(const CVrkTankaGyo& row);
 
 // A stored figure of a sheet's side that its calculation reads and that
 // cannot be read or held. Taken as 0 it would price the sheet at 0 without a

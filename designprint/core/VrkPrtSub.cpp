@@ -2,6 +2,7 @@
 
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiSheetFields.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "job/core/VrkIniFileIO.h"
 #include "overhead/core/CVrkKeihiRec.h"
@@ -71,14 +72,6 @@ QString figureFault(const QString& stored, const QString& what)
     return vb::TypedFigure::read(stored).refusal(what);
 }
 
-bool isCommentRow(const CVrkTankaGyo& row)
-{
-    QStringView kubun(row.Kubun);
-    while (kubun.endsWith(u' '))
-        kubun.chop(1);
-    return kubun == u"00";
-}
-
 QString sheetFault(const CVrkTanka& sheet)
 {
     const QString place = sekkeinum::sheetPlace(sheet.meisyo);
@@ -96,7 +89,7 @@ QString sheetFault(const CVrkTanka& sheet)
         }
         for (qsizetype i = 0; i < s.gyo.size(); ++i) {
             const CVrkTankaGyo& row = s.gyo[i];
-            if (isCommentRow(row))
+            if (sheetfields::isCommentRow(row))
                 continue;
             const QString rowAt =
                 sekkeinum::rowPlace(place, i + 1, row.Code, row.meisyo) + sideName;
