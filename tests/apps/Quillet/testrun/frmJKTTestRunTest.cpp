@@ -70,6 +70,27 @@ protected:
         return JKTEditCom::CurCorvanFol + QStringLiteral("/Tan.jkd");
     }
 
+    // Runs sql on the conditional database, as another program would.
+    void storeInJkd(const QString& sql) const
+    {
+        auto db = db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db->execute(sql).ok()) << sql.toStdString();
+    }
+
+    // From now until closer stops, a dialog opened modally is closed and
+    // counted in opened.
+    static void closeAndCount(QTimer& closer, int& opened)
+    {
+        QObject::connect(&closer, &QTimer::timeout, [&opened] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++opened;
+                d->done(0);
+            }
+        });
+        closer.start(5);
+    }
+
     ClsJKT shipped(qint32 kno) const
     {
         ClsJKT table;
@@ -467,13 +488,7 @@ TEST_F(TestRun, ResultWindowNestedTablesAndTheSave)
 // never giving a price of thousands of times the total.
 TEST_F(TestRun, AStoredBaseQuantityIsShownAndPricedAsTheSheetKeepsIt)
 {
-    {
-        auto db = db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
-        ASSERT_TRUE(db.ok());
-        ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = 1.0009 "
-                                               "WHERE 管理番号 = 2"))
-                        .ok());
-    }
+    storeInJkd(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = 1.0009 WHERE 管理番号 = 2"));
     const auto window = openEditor(2);
     EXPECT_EQ(window->txtKSuryo->text(), QStringLiteral("1"));
 
@@ -545,24 +560,11 @@ TEST_F(TestRun, ABaseQuantityThatCannotBeReadIsNamedAndNothingIsPricedOnIt)
     // Any window the refused commands would open is closed and counted.
     int opened = 0;
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&opened] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++opened;
-            d->done(0);
-        }
-    });
-    closer.start(5);
+    closeAndCount(closer, opened);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        {
-            auto db =
-                db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
-            ASSERT_TRUE(db.ok());
-            ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = %1 "
-                                                   "WHERE 管理番号 = 2")
-                                        .arg(QString::fromLatin1(c.stored)))
-                            .ok());
-        }
+        storeInJkd(QStringLiteral("UPDATE 条件単価表ヘッダ SET 基準数量 = %1 WHERE 管理番号 = 2")
+                       .arg(QString::fromLatin1(c.stored)));
         messages_.clear();
         auto dialog = open(shipped(2), {QStringLiteral("1.2"), QStringLiteral("30")});
         EXPECT_EQ(dialog->lblKSuryo->text(), QString::fromLatin1(c.shown));
@@ -594,13 +596,7 @@ TEST_F(TestRun, AMachineLossFigureThatCannotBeReadIsNamedWithItsRow)
 {
     int opened = 0;
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&opened] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++opened;
-            d->done(0);
-        }
-    });
-    closer.start(5);
+    closeAndCount(closer, opened);
     const QString loss = QStringLiteral("条件単価データ（Tan.jkd）の損料算定表の運転1時間換算値");
     const QString machine = QStringLiteral("\r\n\r\n単価コード = QS00000010\r\n\r\n"
                                            "エラーが発生した単価 =  バックホウ運転");
@@ -612,15 +608,9 @@ TEST_F(TestRun, AMachineLossFigureThatCannotBeReadIsNamedWithItsRow)
                  {"1e2000000", loss + QStringLiteral("が大きすぎます") + machine}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        {
-            auto db =
-                db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
-            ASSERT_TRUE(db.ok());
-            ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 損料算定表 SET 運転1時間換算値 = %1 "
-                                                   "WHERE コード = 'QS00000010'")
-                                        .arg(QString::fromLatin1(c.stored)))
-                            .ok());
-        }
+        storeInJkd(QStringLiteral("UPDATE 損料算定表 SET 運転1時間換算値 = %1 "
+                                  "WHERE コード = 'QS00000010'")
+                       .arg(QString::fromLatin1(c.stored)));
         CorvanSub::LoadSonryoTable();
         auto dialog = open(shipped(1), {QStringLiteral("1"), QStringLiteral("500")});
         messages_.clear();
@@ -639,20 +629,9 @@ TEST_F(TestRun, ASundriesRatePastTheRangeIsNamedSo)
 {
     int opened = 0;
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&opened] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++opened;
-            d->done(0);
-        }
-    });
-    closer.start(5);
-    {
-        auto db = db::Database::open(jkd(), QStringLiteral(";pwd=") + VrkDBIO::SharedPassword());
-        ASSERT_TRUE(db.ok());
-        ASSERT_TRUE(db->execute(QStringLiteral("UPDATE 条件単価表明細 SET 諸雑費率 = '1e2000000' "
-                                               "WHERE 管理番号 = 2 AND 行管理番号 = 4"))
-                        .ok());
-    }
+    closeAndCount(closer, opened);
+    storeInJkd(QStringLiteral("UPDATE 条件単価表明細 SET 諸雑費率 = '1e2000000' "
+                              "WHERE 管理番号 = 2 AND 行管理番号 = 4"));
     auto dialog = open(shipped(2), {QStringLiteral("1.2"), QStringLiteral("30")});
     messages_.clear();
     EXPECT_FALSE(dialog->cmdTanka_Click());
