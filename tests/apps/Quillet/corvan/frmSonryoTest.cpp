@@ -39,6 +39,20 @@ protected:
         QApplication::sendEvent(box, &left);
     }
 
+    // Types text over cell (col, row) of the list through its editor, opened
+    // by F2, and closes the editor.
+    static void edit(frmSonryo& window, int col, int row, const QString& text)
+    {
+        window.ssList->setActiveCell(col, row);
+        window.ssList->setFocus();
+        QTest::keyClick(window.ssList, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(window.ssList->activeEditor());
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        window.ssList->setEditMode(false);
+    }
+
     // Every message shown, in order.
     QStringList prompts() const
     {
@@ -209,16 +223,6 @@ TEST_F(Sonryo, CancelAndEscAskBeforeARecordTypedIsDropped)
 // were dropped without a word.
 TEST_F(Sonryo, ConvertedValuesAreCheckedAndAskedAboutByEveryWayOut)
 {
-    const auto edit = [](frmSonryo& window, int col, int row, const QString& text) {
-        window.ssList->setActiveCell(col, row);
-        window.ssList->setFocus();
-        QTest::keyClick(window.ssList, Qt::Key_F2);
-        auto* box = qobject_cast<QLineEdit*>(window.ssList->activeEditor());
-        ASSERT_TRUE(box);
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        window.ssList->setEditMode(false);
-    };
     {
         frmSonryo window(context_);
         window.show();
@@ -361,16 +365,6 @@ TEST_F(Sonryo, AFigureNoneCanReadIsShownAsStoredAndNeverStoredOver)
         return rows(QStringLiteral("SELECT typeof(運転1時間換算値), 運転1時間換算値, "
                                    "供用1日換算値 FROM 損料算定表 WHERE コード = '%1'")
                         .arg(QString::fromLatin1(code)));
-    };
-    const auto edit = [](frmSonryo& window, int col, int row, const QString& text) {
-        window.ssList->setActiveCell(col, row);
-        window.ssList->setFocus();
-        QTest::keyClick(window.ssList, Qt::Key_F2);
-        auto* box = qobject_cast<QLineEdit*>(window.ssList->activeEditor());
-        ASSERT_TRUE(box);
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        window.ssList->setEditMode(false);
     };
     {
         frmSonryo window(context_);
