@@ -17,16 +17,20 @@ struct StoredChange
 namespace storedchanges {
 
 // The question that names what a store would change, grouped by what holds
-// the figures in the order given. Groups are shown whole while they fit in
+// the figures in the order given. Holders are shown whole while they fit in
 // `shownLines` lines (a holder's name and each of its figures a line); the
-// groups past them are counted, and a first group alone past them shows its
-// first figures and counts the rest.
-[[nodiscard]] QString prompt(const QList<StoredChange>& changes, int shownLines = 30);
+// first that does not fit shows the figures there is room for and counts
+// the rest, so that the holders after the document's totals are named too,
+// and the holders past it are counted. `action` is what the answer lets
+// happen (保存, 再計算 …), as the question names it.
+[[nodiscard]] QString prompt(const QList<StoredChange>& changes, int shownLines = 30,
+                             const QString& action = QStringLiteral("保存"));
 
-// Asks, before anything is stored, whether to store the figures as the rows
-// give them. True with nothing to ask, or on はい; on いいえ the caller
-// stores nothing. はい is the default, so that a run nobody answers stores as
-// it did.
-[[nodiscard]] bool confirm(const QList<StoredChange>& changes, const QString& title);
+// Asks, before anything is stored or recalculated, whether to store the
+// figures as the rows give them. True with nothing to ask, or on はい; on
+// いいえ the caller stores nothing. はい is the default, so that a run nobody
+// answers stores as it did.
+[[nodiscard]] bool confirm(const QList<StoredChange>& changes, const QString& title,
+                           const QString& action = QStringLiteral("保存"));
 
 } // namespace storedchanges

@@ -235,7 +235,8 @@ inline void makeUnitPriceDatabases(const QString& folder)
 {
     for (const char* name : {"Tan.ktd", "Tan.std"}) {
         const QString file = QString::fromLatin1(name);
-        auto database = db::Database::create(QDir(folder).filePath(file), QStringLiteral("dozoruz"));
+        auto database =
+            db::Database::create(QDir(folder).filePath(file), QStringLiteral("dozoruz"));
         if (!database || !database->executeScript(unitPriceScript(file + ".sql")).ok())
             qFatal("unit-price database %s", name);
     }
@@ -271,5 +272,33 @@ struct CalcJob
     QTemporaryDir dir;
     CVrkSekkei doc;
 };
+
+// A job in folder with its title, job list and empty unit-price databases,
+// and its document of the given number of sheets, not yet written.
+inline CVrkSekkei makeJobFolder(const QString& folder, int sheets, const QString& name)
+{
+    makeJob(QDir(folder).filePath(QStringLiteral("job.qe5")));
+    auto list = db::Database::create(QDir(folder).filePath(QStringLiteral("VrkKoji.lst")),
+                                     QStringLiteral("dozoruz"));
+    if (!list || !list->executeScript(schema(QStringLiteral("kojilist.sql"))).ok() ||
+        !list->execute(QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
+             .ok())
+        qFatal("job list");
+    makeUnitPriceDatabases(folder);
+    CVrkSekkei doc = makeCalcDocument(sheets);
+    doc.fol[0].folflg = 1;
+    doc.Title.KojiFol = folder;
+    doc.Title.KojiHozonmei = QStringLiteral("job");
+    if (!name.isEmpty())
+        doc.Title.Kojimei = name;
+    doc.Title.kisotanfol = folder;
+    doc.Title.sekotanfol = folder;
+    doc.Title.corvanfol = folder;
+    if (doc.Title.WriteTitle() != 0)
+        qFatal("title: %s", qPrintable(doc.Title.msg));
+    doc.setKojiFol(folder);
+    doc.setKojiHozonmei(QStringLiteral("job"));
+    return doc;
+}
 
 } // namespace designbench

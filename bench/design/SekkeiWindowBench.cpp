@@ -37,34 +37,6 @@ namespace {
 
 using namespace designbench;
 
-// A job in folder with its title, job list and empty unit-price databases,
-// and its document of the given number of sheets, not yet written.
-CVrkSekkei makeJobFolder(const QString& folder, int sheets, const QString& name)
-{
-    makeJob(QDir(folder).filePath(QStringLiteral("job.qe5")));
-    auto list = db::Database::create(QDir(folder).filePath(QStringLiteral("VrkKoji.lst")),
-                                     QStringLiteral("dozoruz"));
-    if (!list || !list->executeScript(schema(QStringLiteral("kojilist.sql"))).ok() ||
-        !list->execute(QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job', 0)"))
-             .ok())
-        qFatal("job list");
-    makeUnitPriceDatabases(folder);
-    CVrkSekkei doc = makeCalcDocument(sheets);
-    doc.fol[0].folflg = 1;
-    doc.Title.KojiFol = folder;
-    doc.Title.KojiHozonmei = QStringLiteral("job");
-    if (!name.isEmpty())
-        doc.Title.Kojimei = name;
-    doc.Title.kisotanfol = folder;
-    doc.Title.sekotanfol = folder;
-    doc.Title.corvanfol = folder;
-    if (doc.Title.WriteTitle() != 0)
-        qFatal("title: %s", qPrintable(doc.Title.msg));
-    doc.setKojiFol(folder);
-    doc.setKojiHozonmei(QStringLiteral("job"));
-    return doc;
-}
-
 // The full-size document (2,000 sheets of 25 rows on both sides, 3,000 job
 // unit prices) saved as a job with its title, overhead rows, job list and
 // empty unit-price databases, in a system root of its own.
@@ -616,8 +588,95 @@ void BM_MoveSheet(benchmark::State& state)
     window->close();
 }
 
+// A job of 4,000 sheets every one of which uses the basic price T000000 in
+// its second row, stored as its rows give it, opened in the window with a
+// 基礎単価の編集 that puts in another price. The first command's check of the
+// side (which finds it sound) runs before the timing.
+struct SharedPriceJob
+{
+    SharedPriceJob()
+    {
+        (void)job();
+        CVrkSekkei doc = makeJobFolder(dir.path(), kSheetsShared, QString());
+        for (CVrkFol& folder : doc.fol[0].fol)
+            for (CVrkTanka& sheet : folder.tanka)
+                for (CVrkTankaS* side : {&sheet.Gen, &sheet.Hen})
+                    side->gyo[1].Code = QStringLiteral("T000000");
+        if (doc.ReCalc(0, 0) != 0 || doc.ReCalc(1, 0) != 0 || doc.WriteSekkei() != 0)
+            qFatal("shared price job: %s", qPrintable(doc.Func_errmsg()));
+    }
+
+    std::unique_ptr<frmVrkSekkeiMain> open(int& turn) const
+    {
+        SekkeiWindows windows;
+        windows.add(SekkeiWindows::Id::frmVrkKisotanEdit, [&turn](QWidget*,
+                                                                  SekkeiWindows::Call& call) {
+            QList<CVrkKisoTan>& basics =
+                call.sekkei->Sekkeikubun == 1 ? call.sekkei->KisoTanHen : call.sekkei->KisoTanGen;
+            basics[call.index - 1].kisotan.tanka = QString::number(1200 + ++turn);
+            return 1;
+        });
+        auto window = std::make_unique<frmVrkSekkeiMain>(nullptr, windows);
+        if (!window->Open(dir.path(), QStringLiteral("job")))
+            qFatal("open");
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    static constexpr int kSheetsShared = 4'000;
+    QTemporaryDir dir;
+};
+
+SharedPriceJob& sharedPriceJob()
+{
+    static SharedPriceJob shared;
+    return shared;
+}
+
+// 単価修正 → 基礎単価の編集 of a basic price every sheet of the 4,000-sheet
+// job uses: the price taken, every sheet, the folder sums and 直工計 priced
+// again, and the sheet shown again; against 工事全体の再計算 of the same side
+// (BM_RecalcSharedJobWholeSide).
+void BM_RecalcAfterSharedPriceEdit(benchmark::State& state)
+{
+    int turn = 0;
+    auto window = sharedPriceJob().open(turn);
+    select(*window, 5);
+    window->ssT->setActiveCell(2, 2);
+    window->cmdTankaGyo[6]->click();
+    const QString before = window->state().sekkei.cyokkoGen;
+    for (auto _ : state) {
+        window->ssT->setActiveCell(2, 2);
+        window->cmdTankaGyo[6]->click();
+    }
+    if (window->state().sekkei.cyokkoGen == before)
+        state.SkipWithError("直工計 did not follow the price");
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
+void BM_RecalcSharedJobWholeSide(benchmark::State& state)
+{
+    int turn = 0;
+    auto window = sharedPriceJob().open(turn);
+    select(*window, 5);
+    QAction* recalc = window->findChild<QAction*>(QStringLiteral("mnuOptReCalc"));
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<frmVrkRecalcParam*>(QApplication::activeModalWidget()))
+                dialog->cmdOK[0]->click();
+        });
+        recalc->trigger();
+    }
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
 } // namespace
 
+BENCHMARK(BM_RecalcAfterSharedPriceEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecalcSharedJobWholeSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MoveRow)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -14,6 +14,7 @@ namespace db {
 class Database;
 }
 class SekkeiPriceSources;
+class SekkeiRecalcJournal;
 
 // The design document (設計書) of one job in memory: the folder tree with its
 // unit-price sheets, and the job's own copies of the basic and construction
@@ -134,6 +135,10 @@ public:
     // houhou 0 uses the job's copies and fetches only what the job lacks, 1
     // refreshes every used unit price from the job's unit-price databases.
     [[nodiscard]] int ReCalc(int sekkei, int houhou);
+    // The same, keeping in journal what it replaces of the figures the
+    // windows show, to be named or given back (a failure leaves its kept
+    // figures there as well).
+    [[nodiscard]] int ReCalc(int sekkei, int houhou, SekkeiRecalcJournal& journal);
     // ReCalc of the overhead folders (kind 2 to 4) only, for printing; the
     // side's amounts are left alone.
     [[nodiscard]] int ReCalc_forPrint(int sekkei, int houhou);
@@ -187,4 +192,13 @@ private:
         SourcesRef(const SourcesRef&) {}
         SourcesRef& operator=(const SourcesRef&) { return *this; }
     } sources_;
+    // The journal of the ReCalc under way, or null; never handed on to a
+    // copy either.
+    struct JournalRef
+    {
+        SekkeiRecalcJournal* journal = nullptr;
+        JournalRef() = default;
+        JournalRef(const JournalRef&) {}
+        JournalRef& operator=(const JournalRef&) { return *this; }
+    } journal_;
 };

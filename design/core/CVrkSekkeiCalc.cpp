@@ -1,6 +1,7 @@
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiRecalcJournal.h"
 #include "design/core/SekkeiSheetFields.h"
 #include "design/core/SekkeiWalk.h"
 #include "design/core/VrkSekkeiCom.h"
@@ -590,6 +591,8 @@ int SekkeiWalk::recalcConstruction(CVrkSekkei& doc, int sekkei, CVrkSekouTan& ta
     const QString baseQuantity = work.amount;
     if (calcSekou(errmsg, work, baseQuantity) != 0)
         return -1;
+    if (SekkeiRecalcJournal* journal = SekkeiWalk::journal(doc))
+        journal->keepPrice(sekkei, position, target.Sekou, work);
     VrkSubFromVrk4::CopySekou(work, target.Sekou);
     target.Sekou.gyo = std::move(work.gyo);
     sources.markDone(sekkei, position, height);
@@ -698,7 +701,7 @@ int recalcWithoutRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
 }
 
 // A sheet with rows: the import pass, the price pass, the calculation.
-int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
+int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet, qsizetype index)
 {
     using namespace sekkeiwalk;
     QString& errmsg = SekkeiWalk::errmsg(doc);
@@ -800,20 +803,35 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
 
     if (calcSheetSide(errmsg, s, owner) != 0)
         return -1;
-    sideOf(sheet, sekkei) = std::move(s);
+    if (SekkeiRecalcJournal* journal = SekkeiWalk::journal(doc); journal && index >= 0)
+        journal->replaceSide(sheet, index, sekkei, std::move(s));
+    else
+        sideOf(sheet, sekkei) = std::move(s);
     return 0;
 }
 
-int recalcSheet(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet)
+// index is the sheet's place in its folder where a journal follows the
+// recalculation (ReCalc), else -1.
+int recalcSheet(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet, qsizetype index = -1)
 {
     if (const sheetfields::StoredFault fault = sheetfields::storedFault(sheet, sekkei, houhou == 1);
         fault.isFault()) {
         SekkeiWalk::errmsg(doc) = fault.message;
         return -1;
     }
-    return sheet.sakuseikubun == 4 || sheet.sakuseikubun == 5
-               ? recalcWithoutRows(doc, sekkei, houhou, sheet)
-               : recalcWithRows(doc, sekkei, houhou, sheet);
+    if (sheet.sakuseikubun != 4 && sheet.sakuseikubun != 5)
+        return recalcWithRows(doc, sekkei, houhou, sheet, index);
+    SekkeiRecalcJournal* journal = index >= 0 ? SekkeiWalk::journal(doc) : nullptr;
+    if (!journal)
+        return recalcWithoutRows(doc, sekkei, houhou, sheet);
+    // Changed in place: a sheet without rows is small enough to keep whole.
+    CVrkTanka before = sheet;
+    const int status = recalcWithoutRows(doc, sekkei, houhou, sheet);
+    if (status == 0)
+        journal->keepSheet(index, sekkei, std::move(before), sheet);
+    else
+        sheet = std::move(before);
+    return status;
 }
 
 // What a recalculation that first re-reads every price from the unit-price
@@ -890,6 +908,7 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
 {
     QString& stored = amountOf(folder, sekkei);
     QString& errmsg = SekkeiWalk::errmsg(doc);
+    SekkeiRecalcJournal* journal = SekkeiWalk::journal(doc);
     const auto refused = [&] {
         errmsg = tooLarge(folderPlace(folder.Title), Kingaku);
         return -1;
@@ -909,9 +928,10 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
     }
     vb::Currency sum;
     int status = 0;
-    for (CVrkTanka& sheet : folder.tanka) {
+    for (qsizetype t = 0; t < folder.tanka.size(); ++t) {
+        CVrkTanka& sheet = folder.tanka[t];
         doc.KaisoFukasa_Start = 1;
-        status = recalcSheet(doc, sekkei, houhou, sheet);
+        status = recalcSheet(doc, sekkei, houhou, sheet, journal ? t : -1);
         if (status != 0)
             break;
         const vb::Result<vb::Currency> part = cur(sideOf(sheet, sekkei).kingaku);
@@ -926,9 +946,13 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
         }
     }
     if (status == 0) {
-        for (CVrkFol& sub : folder.fol) {
+        for (qsizetype f = 0; f < folder.fol.size(); ++f) {
             vb::Currency part;
-            status = recalcFolder(doc, sub, sekkei, houhou, part);
+            if (journal)
+                journal->enterFolder(f);
+            status = recalcFolder(doc, folder.fol[f], sekkei, houhou, part);
+            if (journal)
+                journal->leaveFolder();
             if (status != 0)
                 break;
             if (!add(sum, part)) {
@@ -937,14 +961,12 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
             }
         }
     }
-    if (status != 0) {
-        stored.clear();
-        amount = vb::Currency();
-        return status;
-    }
-    stored = text(sum);
-    amount = sum;
-    return 0;
+    const QString computed = status == 0 ? text(sum) : QString();
+    if (journal)
+        journal->keepFolderAmount(sekkei, stored, computed);
+    stored = computed;
+    amount = status == 0 ? sum : vb::Currency();
+    return status;
 }
 
 const CVrkFol* childTitled(const QList<CVrkFol>& folders, QStringView title)
@@ -973,6 +995,14 @@ QString imageUpAmount(const CVrkSekkei& doc, int sekkei)
 
 } // namespace
 
+int CVrkSekkei::ReCalc(int sekkei, int houhou, SekkeiRecalcJournal& journal)
+{
+    SekkeiRecalcJournal* const enclosing = std::exchange(journal_.journal, &journal);
+    const int status = ReCalc(sekkei, houhou);
+    journal_.journal = enclosing;
+    return status;
+}
+
 int CVrkSekkei::ReCalc(int sekkei, int houhou)
 {
     errmsg_.clear();
@@ -980,13 +1010,19 @@ int CVrkSekkei::ReCalc(int sekkei, int houhou)
         return 0;
     SourcesScope scope(*this);
     KeptForImport kept(*this, sekkei, houhou, true);
+    SekkeiRecalcJournal* const journal = journal_.journal;
     vb::Currency sums[5];
     int status = 0;
-    for (CVrkFol& top : fol) {
+    for (qsizetype f = 0; f < fol.size(); ++f) {
+        CVrkFol& top = fol[f];
         if (top.Kubun < 1 || top.Kubun > 4)
             continue;
         vb::Currency amount;
+        if (journal)
+            journal->enterFolder(f);
         status = recalcFolder(*this, top, sekkei, houhou, amount);
+        if (journal)
+            journal->leaveFolder();
         if (status != 0)
             break;
         if (!add(sums[top.Kubun], amount)) {
@@ -1005,6 +1041,13 @@ int CVrkSekkei::ReCalc(int sekkei, int houhou)
         genba = text(sums[3]);
         ippan = text(sums[4]);
         image = imageUpAmount(*this, sekkei);
+    }
+    if (journal) {
+        journal->keepTotals(
+            sekkei,
+            sekkei == 0
+                ? std::array<QString, 5>{cyokkoGen, KKyotuGen, KGenbaGen, KIppanGen, KImageGen}
+                : std::array<QString, 5>{cyokkoHen, KKyotuHen, KGenbaHen, KIppanHen, KImageHen});
     }
     if (sekkei == 0) {
         cyokkoGen = cyokko;

@@ -129,6 +129,10 @@ public:
     {
         return doc.sources_.sources;
     }
+    [[nodiscard]] static SekkeiRecalcJournal*& journal(CVrkSekkei& doc)
+    {
+        return doc.journal_.journal;
+    }
 
     [[nodiscard]] static QList<CVrkKisoTan>& kiso(CVrkSekkei& doc, int sekkei)
     {

@@ -1,5 +1,6 @@
 #include "platform/ui/BusyScope.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -18,12 +19,15 @@ BusyScope::BusyScope(std::initializer_list<QWidget*> disable)
     // Disabled after drawing: work that runs no event loop leaves them drawn
     // as they are and costs one repaint when it ends, not a second one of the
     // disabled look before it starts.
+    focus_ = QApplication::focusWidget();
     for (QWidget* w : disable) {
         if (!w)
             continue;
         // The widget's own setting, not isEnabled(), which also reflects a
         // disabled parent that will be re-enabled on its own.
         disabled_.push_back({w, !w->testAttribute(Qt::WA_ForceDisabled)});
+        if (focus_ && w->isAncestorOf(focus_))
+            focusOwner_ = w;
         w->setEnabled(false);
     }
 }
@@ -34,6 +38,14 @@ BusyScope::~BusyScope()
         if (it->widget && it->wasEnabled)
             it->widget->setEnabled(true);
     }
+    // A cell's editor the grid closed as it was disabled gives the keyboard
+    // back to its grid.
+    QWidget* back = focus_ ? focus_.data() : focusOwner_.data();
+    QWidget* now = QApplication::focusWidget();
+    // Only within its own window: a window the work opened keeps the keyboard.
+    if (back && back != now && back->isEnabled() && back->isVisible() &&
+        (!now || now->window() == back->window()))
+        back->setFocus(Qt::OtherFocusReason);
     if (cursorSet_)
         QGuiApplication::restoreOverrideCursor();
 }

@@ -12,7 +12,9 @@ namespace ui {
 // screen repaint once before the work begins, and then disables the given
 // widgets so that no command can start meanwhile. Everything is put back when
 // the scope ends, on every path. Widgets that were disabled already stay
-// disabled, and a widget deleted meanwhile is skipped.
+// disabled, and a widget deleted meanwhile is skipped. The keyboard goes back
+// where it was (a grid's cell, a box), not to the control Qt gave it to as
+// the widget holding it was disabled.
 class BusyScope
 {
 public:
@@ -28,6 +30,8 @@ private:
         bool wasEnabled;
     };
     std::vector<Disabled> disabled_;
+    QPointer<QWidget> focus_;
+    QPointer<QWidget> focusOwner_;
     bool cursorSet_ = false;
 };
 

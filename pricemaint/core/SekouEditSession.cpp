@@ -113,6 +113,11 @@ void SekouEditSession::noteShown(int index, Figures figures)
     shown_.insert(index, std::move(figures));
 }
 
+void SekouEditSession::noteBaseShown(int index, const QString& shown)
+{
+    baseShown_.insert(index, shown);
+}
+
 namespace {
 
 // Whether the price's figures are as the other's, text for text: a
@@ -157,6 +162,21 @@ void SekouEditSession::compare(Trial& trial, int shownNext) const
             continue;
         const CSekou& price = after[i].Sekou;
         const qsizetype before = trial.changes.size();
+        // A 基準数量 the calculation reads as 1 (0.0004) is stored as that 1;
+        // one the user typed is the user's.
+        const QList<CVrkSekouTan>& held = side() == 1 ? work_.SekouTanHen : work_.SekouTanGen;
+        if (i < stored_.size() && i < held.size()) {
+            const QString& was = stored_[i].Sekou.amount;
+            const auto box = baseShown_.constFind(index);
+            const bool untouched = box == baseShown_.cend() ? held[i].Sekou.amount == was
+                                                            : held[i].Sekou.amount == *box;
+            if (untouched && was != price.amount &&
+                sekkeinum::storedFigureError(was) == vb::Error::None &&
+                sekkeinum::num(was) != sekkeinum::num(price.amount))
+                trial.changes.append({sekkeinum::sekouPlace(price.CODE, price.Name),
+                                      QStringLiteral("基準数量"), was.trimmed(),
+                                      SekouRows::quantity(price.amount)});
+        }
         const auto seen = shown_.constFind(index);
         if (seen != shown_.cend()) {
             addChanges(trial.changes, price, *seen, figuresOf(price));
@@ -215,6 +235,12 @@ void SekouEditSession::commit(Trial&& trial, CVrkSekkei& caller)
     work_ = std::move(trial.work);
     VrkSekkeiCom::CopySekkeiTanka(work_, caller);
     stored_ = side() == 1 ? caller.SekouTanHen : caller.SekouTanGen;
+}
+
+void SekouEditSession::take(Trial&& trial)
+{
+    told(trial);
+    work_ = std::move(trial.work);
 }
 
 void SekouEditSession::back(Trial&& trial, int& row)

@@ -105,6 +105,9 @@ public:
     // replace them with is asked about. A price the window never showed is
     // taken as the job holds it.
     void noteShown(int index, Figures figures);
+    // The 基準数量 the window put in its box for the unit price at index: the
+    // box holding it still is no edit of the user's.
+    void noteBaseShown(int index, const QString& shown);
     // The figures of a unit price as the editor shows them.
     [[nodiscard]] static Figures figuresOf(const CSekou& price);
     // The closing store tried: the shown unit price recalculated.
@@ -115,6 +118,9 @@ public:
     // The trial becomes the working document, and the caller's document
     // gets copies of its unit prices; what it changed counts as told.
     void commit(Trial&& trial, CVrkSekkei& caller);
+    // The trial becomes the working document, the price shown staying shown;
+    // what it changed counts as told.
+    void take(Trial&& trial);
     // The trial becomes the working document and the price the jump was made
     // from is shown, its row going to row; what it changed counts as told.
     void back(Trial&& trial, int& row);
@@ -134,4 +140,5 @@ private:
     QList<CVrkSekouTan> stored_;
     // By index, the figures the user was last shown or told of.
     QHash<int, Figures> shown_;
+    QHash<int, QString> baseShown_;
 };

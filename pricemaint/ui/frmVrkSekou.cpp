@@ -349,7 +349,13 @@ void frmVrkSekou::dispTanka()
     lblKubun->setText(s.Kubun);
     txtTani->setText(s.Tani);
     txtSuryoDay->setText(VrkKiteiDec::FormatFixed(plain(s.SekouRyou), 3, 15));
-    txtKSuryo->setText(SekouRows::quantity(s.amount));
+    // A 基準数量 kept as 0 (0.0004) shows as the 1 the price is divided by
+    // and stored with, as the question before the store names it.
+    const QString base = sekkeinum::baseQuantity(s.amount);
+    const bool readsAsZero = sekkeinum::storedFigureError(base) == vb::Error::None &&
+                             !base.isEmpty() && sekkeinum::num(base) == 0;
+    txtKSuryo->setText(SekouRows::quantity(readsAsZero ? QStringLiteral("1") : s.amount));
+    session_.noteBaseShown(session_.currentIndex(), txtKSuryo->text());
     lblKTanka->setText(SekouRows::money(s.tanka));
     lblKKingaku->setText(SekouRows::money(s.total));
     lblRWari->setText(VrkSekkeiCom::RWariCaption(shown.RWari, QString::number(shown.RWariHyo)));
@@ -891,8 +897,21 @@ void frmVrkSekou::mniDispHimoku_Click()
     if (!session_.valid() || !checkHeader())
         return;
     takeForm();
-    if (!recalcWhole())
+    // A view: what its recalculation would put in place of a figure shown is
+    // asked about first, as the store asks it, and taken only on はい.
+    noteShown();
+    SekouEditSession::Trial trial;
+    {
+        ui::BusyScope busy({ssT, picGuide});
+        trial = session_.tryCommit();
+    }
+    if (trial.status != 0) {
+        VrkSekkeiCom::showCalcFailure(trial.work, kRecalc);
         return;
+    }
+    if (!storedchanges::confirm(trial.changes, windowTitle(), QStringLiteral("再計算")))
+        return;
+    session_.take(std::move(trial));
     {
         Melwick::frmVrkHimokuView view(this);
         view.Himokus = session_.shown().Sekou.Himokus;

@@ -123,6 +123,12 @@ int ReNew(QWidget* parent, SekkeiWindows::Call& call, const Dialogs& dialogs)
     const CVrkTanka before = sheet;
     if (dialogs.conditionInput(parent, sekkei, call.kind, table, dbname, sheet) != 1)
         return 1;
+    // The quantity typed is the shown side's. The other side keeps its own
+    // where it is its own (変更 changed since, or 当初 while 変更 is
+    // shown); a 変更 side that follows 当初 takes it with the rest.
+    const int other = sekkei.Sekkeikubun == 1 ? 0 : 1;
+    if (other == 0 || (before.flgHenko && sekkei.sekkeitaisyo == 1))
+        (other == 1 ? sheet.Hen : sheet.Gen).Suryo = (other == 1 ? before.Hen : before.Gen).Suryo;
     const int status = recalc(sekkei, sheet, backup, title);
     if (status != 0) {
         sheet = before;

@@ -2,8 +2,8 @@
 
 #include "base/core/StoredChanges.h"
 #include "base/core/VrkDBIO.h"
+#include "design/core/SekkeiRecalcJournal.h"
 #include "design/core/VrkSekkeiCom.h"
-#include "design/core/SekkeiShownFigures.h"
 #include "design/ui/window/TvwKey.h"
 #include "job/core/CVrkKojiListRec.h"
 #include "job/core/VrkDec.h"
@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -73,30 +74,64 @@ bool SekkeiMainController::Load(const QString& kojiFol, const QString& kojiHozon
     return true;
 }
 
+namespace {
+
+// The job's unit prices of both sides, which a recalculation that reads them
+// again from the unit-price folders replaces: given back with the rest when
+// the user declines what it would store.
+struct JobPrices
+{
+    explicit JobPrices(const CVrkSekkei& doc)
+        : kisoGen(doc.KisoTanGen), sekouGen(doc.SekouTanGen), kisoHen(doc.KisoTanHen),
+          sekouHen(doc.SekouTanHen)
+    {}
+    void restore(CVrkSekkei& doc) const
+    {
+        doc.KisoTanGen = kisoGen;
+        doc.SekouTanGen = sekouGen;
+        doc.KisoTanHen = kisoHen;
+        doc.SekouTanHen = sekouHen;
+    }
+    QList<CVrkKisoTan> kisoGen;
+    QList<CVrkSekouTan> sekouGen;
+    QList<CVrkKisoTan> kisoHen;
+    QList<CVrkSekouTan> sekouHen;
+};
+
+} // namespace
+
 int SekkeiMainController::SaveSekkeisyo()
 {
     if (CurNodeType == TvwKey::Tanka && storePanel && !storePanel())
         return -1;
 
-    // The document as the window shows it. The steps below change it in
-    // place; a save that stops before the store leaves the window showing
-    // what it showed, so that no later save stores what this one computed
-    // without the question below. Copying shares every list until the
-    // recalculation replaces it.
-    const CVrkSekkei shown = sekkei;
     for (int side = 0; side < 2; ++side) {
-        if (const int status = sekkei.DeleteUnusedTanka(side); status != 0) {
-            const QString why = sekkei.Func_errmsg();
-            sekkei = shown;
-            return fail(why, QStringLiteral("不要単価の削除"), status);
-        }
+        // Nothing is removed when it fails; what it removes no sheet shows.
+        if (const int status = sekkei.DeleteUnusedTanka(side); status != 0)
+            return fail(sekkei.Func_errmsg(), QStringLiteral("不要単価の削除"), status);
     }
+    // What the recalculation replaces of the figures the window showed is
+    // kept as it goes, and only that: a save that stops before the store, or
+    // that the user declines, gives it back, so that no later save stores
+    // what this one computed without the question below.
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(sekkei, 0);
+    journal.noteShownTotals(sekkei, 1);
+    journal.noteCopiedFromGen(sekkei);
+    std::optional<JobPrices> prices;
+    if (TankaSetteihouhou == 1)
+        prices.emplace(sekkei);
+    const auto giveBack = [&] {
+        journal.restore(sekkei);
+        if (prices)
+            prices->restore(sekkei);
+    };
     // Both sides are recalculated next.
     sekkei.CopyGentoHen(nullptr, false);
     for (int side = 0; side < 2; ++side) {
-        if (const int status = sekkei.ReCalc(side, TankaSetteihouhou); status != 0) {
+        if (const int status = sekkei.ReCalc(side, TankaSetteihouhou, journal); status != 0) {
             VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("設計書全体の再計算"));
-            sekkei = shown;
+            giveBack();
             return status;
         }
     }
@@ -104,10 +139,11 @@ int SekkeiMainController::SaveSekkeisyo()
     // earlier version, of another program, or edited outside) comes out of
     // the recalculation otherwise than the window showed it; what the user's
     // own commands changed, the window showed as they left it.
-    if (!storedchanges::confirm(shownfigures::changes(shown, sekkei, {0, 1}), kSaveTitle)) {
-        sekkei = shown;
+    if (!storedchanges::confirm(journal.changes(sekkei), kSaveTitle)) {
+        giveBack();
         return Declined;
     }
+    checked_[0] = checked_[1] = true;
 
     if (!flgGouDone && numbering) {
         const int answer = MsgBox(QStringLiteral("単価番号を付与しますか"),
@@ -135,6 +171,56 @@ int SekkeiMainController::SaveSekkeisyo()
     if (const int status = compacted; status != 0)
         return fail(description, QStringLiteral("設計書データベースの最適化"), status);
     return 0;
+}
+
+bool SekkeiMainController::checkSide(int side, const QString& title, bool* repriced)
+{
+    if (repriced)
+        *repriced = false;
+    const int s = side == 1 ? 1 : 0;
+    if (checked_[s])
+        return true;
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(sekkei, s);
+    if (s == 1)
+        journal.noteCopiedFromGen(sekkei);
+    int status = 0;
+    {
+        // A side that cannot be priced is the command's own calculation to
+        // name, once, where it fails.
+        const msg::QuietScope quiet;
+        sekkei.KaisoFukasa_Start = 1;
+        status = sekkei.ReCalc(s, 0, journal);
+    }
+    if (status != 0) {
+        journal.restore(sekkei);
+        return true;
+    }
+    if (!storedchanges::confirm(journal.changes(sekkei), title, QStringLiteral("再計算"))) {
+        journal.restore(sekkei);
+        return false;
+    }
+    if (!journal.isEmpty()) {
+        flgDataChanged = true;
+        if (repriced)
+            *repriced = true;
+    }
+    checked_[s] = true;
+    return true;
+}
+
+bool SekkeiMainController::recalcSide(int side)
+{
+    const int s = side == 1 ? 1 : 0;
+    SekkeiRecalcJournal journal;
+    sekkei.KaisoFukasa_Start = 1;
+    if (sekkei.ReCalc(s, 0, journal) == 0)
+        return true;
+    VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("再計算"));
+    journal.restore(sekkei);
+    // The price the command took stays with the sheets as they were.
+    checked_[s] = false;
+    return false;
 }
 
 int SekkeiMainController::writeJob()

@@ -55,6 +55,27 @@ public:
     static constexpr int Declined = -3;
     [[nodiscard]] int SaveSekkeisyo();
 
+    // Before a command that prices anything of the side again: the side is
+    // recalculated from the job's prices once, and where that changes a
+    // figure the file held that its rows no longer give, the user is asked
+    // first (title: the command's). False on いいえ, with the document as it
+    // was: the command does nothing. A side found sound, or taken as
+    // recalculated, is not recalculated again for the next command, since
+    // every command prices at once what it changes. A side that cannot be
+    // recalculated is left as it was, for the command's own calculation to
+    // say why.
+    // repriced tells whether it priced any figure shown otherwise.
+    [[nodiscard]] bool checkSide(int side, const QString& title, bool* repriced = nullptr);
+    // After a command that rewrote a unit price the sheets of the side use:
+    // every sheet of the side, the folder sums and 直工計 are priced again
+    // at once. False after the failure's message, with the sheets as they
+    // were.
+    [[nodiscard]] bool recalcSide(int side);
+    // The side was recalculated by the user's own command (工事全体の再計算):
+    // what it shows is what its rows give.
+    void sideRecalculated(int side) { checked_[side == 1 ? 1 : 0] = true; }
+    [[nodiscard]] bool sideChecked(int side) const { return checked_[side == 1 ? 1 : 0]; }
+
     // The selected sheet, folder (nullptr when the selection is not one).
     [[nodiscard]] CVrkTanka* CurTanka();
     [[nodiscard]] CVrkFol* CurFol();
@@ -69,4 +90,7 @@ public:
 
 private:
     [[nodiscard]] int writeJob();
+
+    // Whether each side shows what its rows give (checkSide).
+    bool checked_[2] = {false, false};
 };

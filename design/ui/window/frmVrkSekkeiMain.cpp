@@ -1442,18 +1442,10 @@ void frmVrkSekkeiMain::mnuFileSave_Click()
 void frmVrkSekkeiMain::mnuFilePrint_Click()
 {
     CVrkTanka* sheet = state_.CurTanka();
-    if (!sheet || !storeShownSheet())
+    if (sheet)
+        sheet = prepareSheetView(QStringLiteral("単価表印刷"));
+    if (!sheet)
         return;
-    state_.sekkei.KaisoFukasa_Start = 1;
-    int status = 0;
-    {
-        ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
-        status = state_.sekkei.ReCalcSekkeiTanka(state_.sekkei.Sekkeikubun, 0, *sheet);
-    }
-    if (status != 0) {
-        VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("再計算"));
-        return;
-    }
     DispTanka(*ssT, *sheet, state_.sekkei.Sekkeikubun);
     SetCmdEnabled(false);
     SekkeiWindows::Call call;

@@ -46,6 +46,7 @@ class KeyedTree;
 // 設計書作成: the design document of a job as a tree of folders and
 // unit-price sheets, with the selected sheet shown for 当初設計 or
 // 変更・予算. Edits stay in memory until the save writes the whole job.
+class SekkeiPriceWatch;
 class frmVrkSekkeiMain : public FormDialog, public SearchTarget
 {
     Q_OBJECT
@@ -202,9 +203,22 @@ private:
     void mnuOptGou_Click();
     void mnuOptKojiKisoIkkatu_Click();
     void mnuOptGyaku_Click();
-    // Stores and recalculates the shown sheet before a view of it; false
-    // (message shown) when the recalculation failed.
-    [[nodiscard]] bool prepareSheetView(CVrkTanka& sheet);
+    // Stores and recalculates the shown sheet before a view of it; null
+    // (message shown) when the recalculation failed or the user declined the
+    // question before it (checkSide).
+    [[nodiscard]] CVrkTanka* prepareSheetView(const QString& title);
+    // Before a command that prices figures of the side again: the question
+    // about figures the file held that its rows no longer give
+    // (SekkeiMainController::checkSide), under the busy pointer; false when
+    // the user declined and the command is to do nothing.
+    [[nodiscard]] bool checkSide(int side, const QString& title);
+    // The same for the sides a command that makes a sheet prices: 当初, and
+    // 変更 where the document has it.
+    [[nodiscard]] bool checkSheetSides(const QString& title);
+    // After a command that made or re-made a sheet: each side whose job unit
+    // prices it rewrote (a price read again from the unit-price folders) is
+    // priced again whole, so that every sheet using them shows it.
+    void recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen);
     // The purge of the unit prices no sheet of the side uses; a failure is
     // a warning only.
     void purgeUnused(int side);

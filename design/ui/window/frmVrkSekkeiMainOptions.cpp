@@ -157,6 +157,7 @@ void frmVrkSekkeiMain::mnuOptReCalc_Click()
         VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("再計算"));
     } else {
         state_.flgDataChanged = true;
+        state_.sideRecalculated(side);
         MsgBox(QStringLiteral("処理が終了しました"), vbInformation, QStringLiteral("再計算"));
     }
     SetCmdEnabled(true);

@@ -21,7 +21,10 @@ void frmVrkSekkeiMain::mnuEditT_RWari_Click()
             vbCritical, QStringLiteral("労務費割増率"));
         return;
     }
-    if (!storeShownSheet())
+    if (!storeShownSheet() || !checkSide(side, QStringLiteral("労務費割増率")))
+        return;
+    sheet = state_.CurTanka();
+    if (!sheet)
         return;
     CVrkTankaS& s = side == 1 ? sheet->Hen : sheet->Gen;
     SekkeiWindows::Call call;

@@ -2,6 +2,7 @@
 // rows, edit the job's copy of a row's price, recalculate the sheet and
 // replace a row's price by a searched one.
 
+#include "design/core/SekkeiPriceWatch.h"
 #include "design/core/SekkeiSheetEdit.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/core/VrkSekkeiCom2.h"
@@ -44,6 +45,19 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
         ssT->selectBlock(1, r, ssT->maxCols(), r);
     if (!storeShownSheet())
         return;
+    // Each of these prices the sheet again: a side whose stored figures its
+    // rows no longer give is asked about first, not re-priced on the way.
+    static const QString titles[] = {
+        QStringLiteral("行追加"),   QStringLiteral("行編集"), QStringLiteral("行削除"),
+        QStringLiteral("行移動"),   QStringLiteral("行移動"), QString(),
+        QStringLiteral("単価修正"), QStringLiteral("再計算"), QStringLiteral("単価検索")};
+    if (!checkSide(side, titles[index]))
+        return;
+    sheet = state_.CurTanka();
+    if (!sheet)
+        return;
+    // A price the command rewrites is used by other sheets as well.
+    const SekkeiPriceWatch prices(doc, side);
 
     int n = r;
     int method = 0;
@@ -90,9 +104,17 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
         {
             ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
             status = doc.ReCalcSekkeiTanka(side, method, *sheet);
+            // Every sheet that uses a rewritten price shows its new figures
+            // when the command ends, and the folder sums and 直工計 with
+            // them: the save has nothing to ask about them.
+            if (status == 0 && prices.rewroteAny(doc) && !state_.recalcSide(side))
+                status = -2;
         }
-        if (status != 0)
+        if (status != 0 && status != -2)
             VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("再計算"));
+        sheet = state_.CurTanka();
+        if (!sheet)
+            return;
     } else {
         CVrkTanka result;
         if (doc.CalcSekkeiTanka(side, *sheet, result) != 0)

@@ -1,6 +1,7 @@
 // The sheet commands of the design-document window: new sheet, re-create,
 // copy, delete and move.
 
+#include "design/core/SekkeiPriceWatch.h"
 #include "design/core/SekkeiSheetEdit.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/core/VrkSekkeiCom2.h"
@@ -202,13 +203,16 @@ void frmVrkSekkeiMain::mnuEditT_New_Click()
         return;
     }
     SetCmdEnabled(false);
-    if (prepareNewTanka()) {
+    if (prepareNewTanka() && checkSheetSides(title)) {
         if (const int kind = askSakuseikubun(path, depth); kind != 0) {
+            const SekkeiPriceWatch gen(state_.sekkei, 0);
+            const SekkeiPriceWatch hen(state_.sekkei, 1);
             CVrkTanka sheet;
             sheet.sakuseikubun = kind;
             if (MakeTanka(sheet) == 0) {
                 if (CVrkFol* target = folderAt(state_.sekkei, path, depth)) {
                     target->tanka.append(sheet);
+                    recalcRewritten(gen, hen);
                     showAddedTanka(path, depth, sheet);
                 }
             }
@@ -228,9 +232,13 @@ void frmVrkSekkeiMain::mnuEditT_ReNew_Click()
                    sheet->meisyo + QStringLiteral("」）"),
                vbExclamation | vbYesNo, QStringLiteral("再作成")) != vbYes)
         return;
+    if (!checkSheetSides(QStringLiteral("再作成")))
+        return;
     const int kind = askSakuseikubun(state_.CurFolIdx, state_.CurLevel - 1);
     if (kind == 0)
         return;
+    const SekkeiPriceWatch gen(state_.sekkei, 0);
+    const SekkeiPriceWatch hen(state_.sekkei, 1);
     CVrkTanka made;
     made.sakuseikubun = kind;
     if (MakeTanka(made) != 0)
@@ -240,6 +248,10 @@ void frmVrkSekkeiMain::mnuEditT_ReNew_Click()
     if (!sheet)
         return;
     *sheet = made;
+    recalcRewritten(gen, hen);
+    sheet = state_.CurTanka();
+    if (!sheet)
+        return;
     // The new content shows on 当初 as it was made: the panel, which showed
     // what it replaced, is not stored over it.
     optS[0]->setChecked(true);
@@ -254,13 +266,23 @@ void frmVrkSekkeiMain::mnuEditT_ReNew_Click()
 void frmVrkSekkeiMain::mnuEditT_ReNewJoken_Click()
 {
     CVrkTanka* sheet = state_.CurTanka();
-    if (!CurNode || !sheet)
+    if (!CurNode || !sheet || !storeShownSheet() ||
+        !checkSheetSides(QStringLiteral("条件単価による再作成")))
         return;
+    sheet = state_.CurTanka();
+    if (!sheet)
+        return;
+    const SekkeiPriceWatch gen(state_.sekkei, 0);
+    const SekkeiPriceWatch hen(state_.sekkei, 1);
     SekkeiWindows::Call call;
     call.sekkei = &state_.sekkei;
     call.tanka = sheet;
     call.kind = state_.TankaSetteihouhou;
     if (windows_.open(SekkeiWindows::Id::JokenTankaReNew, this, call) != 0)
+        return;
+    recalcRewritten(gen, hen);
+    sheet = state_.CurTanka();
+    if (!sheet)
         return;
     if (state_.sekkei.sekkeitaisyo == 0)
         sheet->flgHenko = false;
@@ -279,7 +301,7 @@ void frmVrkSekkeiMain::mnuEditT_Copy_Click()
         return;
     }
     CVrkSekkei& doc = state_.sekkei;
-    if (!storeShownSheet())
+    if (!storeShownSheet() || !checkSheetSides(title))
         return;
     frmVrkSekkeiKosyuSel picker(this);
     picker.exetype(1);

@@ -2,6 +2,7 @@
 // the document-wide numbering, bulk price correction and reverse
 // calculation of 設計書作成.
 
+#include "design/core/SekkeiPriceWatch.h"
 #include "design/core/SekkeiSonryoCheck.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/core/VrkSekkeiCom2.h"
@@ -23,22 +24,55 @@ const QString kIkkatu = QStringLiteral("単価一括修正");
 
 } // namespace
 
-bool frmVrkSekkeiMain::prepareSheetView(CVrkTanka& sheet)
+CVrkTanka* frmVrkSekkeiMain::prepareSheetView(const QString& title)
 {
     const int side = state_.sekkei.Sekkeikubun;
-    if (!storeShownSheet())
-        return false;
+    if (!storeShownSheet() || !checkSide(side, title))
+        return nullptr;
+    CVrkTanka* sheet = state_.CurTanka();
+    if (!sheet)
+        return nullptr;
     state_.sekkei.KaisoFukasa_Start = 1;
     int status = 0;
     {
         ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
-        status = state_.sekkei.ReCalcSekkeiTanka(side, 0, sheet);
+        status = state_.sekkei.ReCalcSekkeiTanka(side, 0, *sheet);
     }
     if (status != 0) {
         VrkSekkeiCom::showCalcFailure(state_.sekkei, QStringLiteral("再計算"));
-        return false;
+        return nullptr;
     }
-    return true;
+    return sheet;
+}
+
+bool frmVrkSekkeiMain::checkSide(int side, const QString& title)
+{
+    if (state_.sideChecked(side))
+        return true;
+    bool repriced = false;
+    bool go = true;
+    {
+        ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
+        go = state_.checkSide(side, title, &repriced);
+    }
+    // The sheet shown shows its figures as they now are.
+    if (repriced && side == state_.sekkei.Sekkeikubun)
+        redisplay();
+    return go;
+}
+
+bool frmVrkSekkeiMain::checkSheetSides(const QString& title)
+{
+    return checkSide(0, title) && (state_.sekkei.sekkeitaisyo != 1 || checkSide(1, title));
+}
+
+void frmVrkSekkeiMain::recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen)
+{
+    ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
+    if (gen.rewroteAny(state_.sekkei))
+        (void)state_.recalcSide(0);
+    if (hen.rewroteAny(state_.sekkei))
+        (void)state_.recalcSide(1);
 }
 
 void frmVrkSekkeiMain::purgeUnused(int side)
@@ -72,7 +106,9 @@ void frmVrkSekkeiMain::redisplay()
 void frmVrkSekkeiMain::mnuEditT_Himoku_Click()
 {
     CVrkTanka* sheet = CurNode ? state_.CurTanka() : nullptr;
-    if (!sheet || !prepareSheetView(*sheet))
+    if (sheet)
+        sheet = prepareSheetView(QStringLiteral("費目表示"));
+    if (!sheet)
         return;
     const int side = state_.sekkei.Sekkeikubun;
     {
@@ -86,7 +122,9 @@ void frmVrkSekkeiMain::mnuEditT_Himoku_Click()
 void frmVrkSekkeiMain::mnuEditT_Kaiso_Click()
 {
     CVrkTanka* sheet = CurNode ? state_.CurTanka() : nullptr;
-    if (!sheet || !prepareSheetView(*sheet))
+    if (sheet)
+        sheet = prepareSheetView(QStringLiteral("階層表示"));
+    if (!sheet)
         return;
     {
         frmVrkSekkeiKaiso view(this, windows_);
@@ -148,6 +186,10 @@ void frmVrkSekkeiMain::mnuOptKojiKisoIkkatu_Click()
     const int side = doc.Sekkeikubun;
     if (!prepareSide())
         return;
+    if (!checkSide(side, kIkkatu)) {
+        SetCmdEnabled(true);
+        return;
+    }
     // Rows naming one machine-loss price should agree on it; the question
     // names the price the correction would take and changes nothing.
     if (const auto conflict = sekkeisonryo::FindConflict(doc, side)) {
@@ -177,6 +219,12 @@ void frmVrkSekkeiMain::mnuOptGyaku_Click()
     const int side = doc.Sekkeikubun;
     if (!prepareSide())
         return;
+    // The dialog starts from the direct cost the window shows: one the rows
+    // no longer give is asked about before it is priced again.
+    if (!checkSide(side, QStringLiteral("逆計算"))) {
+        SetCmdEnabled(true);
+        return;
+    }
     int status = 0;
     {
         ui::BusyScope busy({ssT, ssF});

@@ -16,8 +16,8 @@ TEST(StoredChanges, NamesEachHolderOnceWithItsFiguresAndCountsTheRest)
     // Five lines hold the first two holders whole; the third is counted.
     const QString text = storedchanges::prompt(changes, 5);
     EXPECT_EQ(text.count(QStringLiteral("A000000020 基礎コンクリート")), 1);
-    EXPECT_TRUE(text.contains(
-        QStringLiteral("\n　単価　23,610 → 24,880\n　合計金額　236,190 → 248,839")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\n　単価　23,610 → 24,880\n　合計金額　236,190 → 248,839")));
     EXPECT_TRUE(text.contains(QStringLiteral("B000000001 舗装\n　単価　1,000 → 1,100")));
     EXPECT_FALSE(text.contains(QStringLiteral("側溝")));
     EXPECT_FALSE(text.contains(QStringLiteral("110")));
@@ -40,7 +40,10 @@ TEST(StoredChanges, KeepsTheQuestionWithinItsLinesForAnyNumberOfFigures)
     const QString text = storedchanges::prompt(many);
     EXPECT_LE(text.count(u'\n'), 30 + 8) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("シート1\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("ほか 37 件"))) << qPrintable(text);
+    // Three sheets fit whole; the fourth shows what fits of it.
+    EXPECT_TRUE(text.contains(QStringLiteral("シート4\n　1 行目の金額")));
+    EXPECT_TRUE(text.contains(QStringLiteral("　ほか 3 項目")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ほか 36 件"))) << qPrintable(text);
 
     // One holder of more figures than the lines: its first figures, and the
     // rest counted beside them.
@@ -68,4 +71,26 @@ TEST(StoredChanges, AsksOnlyWhereAFigureChangesAndTakesTheAnswer)
     EXPECT_EQ(messages.shown().last().icon, msg::Icon::Question);
     // Nobody answering stores as before.
     EXPECT_TRUE(storedchanges::confirm(one, QStringLiteral("保存")));
+}
+
+// The document's totals come first: a sheet of more figures than the lines
+// left after them is named with the figures that fit, never left out for the
+// totals to stand alone with a count.
+TEST(StoredChanges, TheFirstHolderAfterTheTotalsIsNamedHoweverManyFiguresItHas)
+{
+    QList<StoredChange> changes = {{"設計書（当初設計）", "直工計", "24,573,279", "24,573,278"}};
+    for (int row = 1; row <= 40; ++row)
+        changes.append({"工事区分１ / 工種１ / 種別１ / 掘削",
+                        QStringLiteral("%1 行目の金額").arg(row), "1", "2"});
+    changes.append({"工事区分１ / 工種１ / 種別１ / 大型土のう", "金額", "1", "2"});
+    const QString text = storedchanges::prompt(changes);
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("設計書（当初設計）\n　直工計　24,573,279 → 24,573,278")));
+    EXPECT_TRUE(text.contains(QStringLiteral("掘削\n　1 行目の金額　1 → 2"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("　ほか 14 項目"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("ほか 1 件"))) << qPrintable(text);
+    EXPECT_LE(text.count(u'\n'), 30 + 8);
+    // The question names what the answer lets happen.
+    EXPECT_TRUE(storedchanges::prompt(changes, 30, QStringLiteral("再計算"))
+                    .endsWith(QStringLiteral("このまま再計算しますか？")));
 }

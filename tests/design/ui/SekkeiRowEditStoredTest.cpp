@@ -31,7 +31,7 @@ TEST_F(SekkeiWindowTest, RowEditorShowsAStoredFigureItCannotReadAndRefusesItAtOK
         {"自由入力の数量", "護岸工", "1/1/1/1_", "数量", "2", &frmVrkSekkeiGyoEdit::txtSuryoF,
          "一位単価「護岸工」の 1 行目（名称1）の数量が数値ではありません"},
         {"基礎単価の数量", "根固工", "1/1/1/2_", "数量", "2", &frmVrkSekkeiGyoEdit::txtSuryoT,
-         "一位単価「根固工」の 1 行目（T0010 名称3）の数量が数値ではありません"},
+         "一位単価「根固工」の 1 行目（T0010 普通作業員）の数量が数値ではありません"},
     };
     const auto storeInRow = [this](const auto& c, const QString& figure) {
         jobfixture::exec(jobPath(),

@@ -615,7 +615,7 @@ TEST_F(SekkeiSheetCommandsTest, RowEditorWritesItsKindsFieldsOnOkOnly)
         CVrkTankaGyo user = freeRow(1);
         user.siki = QStringLiteral("<K>$T0010_K*2|0");
         doc.fol[0].fol[0].fol[0].tanka[1].Gen.gyo.append(user);
-        ASSERT_EQ(doc.WriteSekkei(), 0);
+        storeAsRowsGive(doc);
     }
     open();
     auto& w = *window;
@@ -755,7 +755,7 @@ TEST_F(SekkeiSheetCommandsTest, APriceEditedBelowZeroRecalculatesItsFormulas)
         misc.meisyo = QStringLiteral("諸雑費");
         misc.siki = QStringLiteral("<K>(#1_K+1000)*0.1|");
         doc.fol[0].fol[0].fol[0].tanka[1].Gen.gyo.append(misc);
-        ASSERT_EQ(doc.WriteSekkei(), 0);
+        storeAsRowsGive(doc);
     }
     SekkeiWindows windows;
     int edited = 0;
@@ -786,12 +786,16 @@ TEST_F(SekkeiSheetCommandsTest, DeleteAndMoveOnlyCalculateWhileAddAndEditRecalcu
     {
         CVrkSekkei doc = stored();
         doc.fol[0].fol[0].fol[0].tanka[1].Gen.gyo.append(freeRow(1));
-        ASSERT_EQ(doc.WriteSekkei(), 0);
+        storeAsRowsGive(doc);
     }
     open();
     auto& w = *window;
     select(kSheet2);
     const CVrkTankaS& side = syubetu().tanka[1].Gen;
+    // A price the sheets have not followed yet, on a side an earlier command
+    // found as its rows give it: the commands below show whether they price
+    // the sheet again.
+    w.state().sideRecalculated(0);
     w.state().sekkei.KisoTanGen[0].kisotan.tanka = QStringLiteral("3500");
 
     w.ssT->setActiveCell(2, 2);

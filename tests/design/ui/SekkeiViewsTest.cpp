@@ -220,6 +220,7 @@ TEST_F(SekkeiWindowTest, BulkCorrectionAsksAboutDifferingMachineLossPrices)
     // The construction price is used, so the purge keeps it.
     CVrkTankaGyo use = designfixture::sheetRow(2, QStringLiteral("A1"), QStringLiteral("1"));
     doc.fol[0].fol[0].fol[0].tanka[3].Gen.gyo = {use};
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
     select(QStringLiteral("1/1/1/"));
 
     messages.answer(vbNo);

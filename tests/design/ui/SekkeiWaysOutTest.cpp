@@ -54,7 +54,8 @@ TEST_F(SekkeiWindowTest, RowEditorLetsTheUserGoWithARefusedFigureInABox)
     const waysout::Dialog dialogs[] = {
         {"基礎単価の数量",
          QStringLiteral("abc"),
-         QStringLiteral("一位単価「根固工」の 1 行目（T0010 名称3）の数量が数値ではありません"),
+         QStringLiteral(
+             "一位単価「根固工」の 1 行目（T0010 普通作業員）の数量が数値ではありません"),
          {},
          rowEditor(kBasicRow, &frmVrkSekkeiGyoEdit::txtSuryoT)},
         {"自由入力の数量",

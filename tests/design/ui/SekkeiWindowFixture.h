@@ -51,6 +51,10 @@ public:
         CVrkSekkei doc = document();
         doc.setKojiFol(jobFol);
         doc.setKojiHozonmei(QStringLiteral("job1"));
+        // Stored as the program stores a job: as its rows give it.
+        doc.Title = title;
+        ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
         ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
     }
 
@@ -125,6 +129,18 @@ public:
         doc.setKojiHozonmei(QStringLiteral("job1"));
         EXPECT_EQ(doc.ReadSekkei(), 0);
         return doc;
+    }
+
+    // Stores doc as the program stores a job: recalculated from the job's
+    // prices, so that the window finds every figure as its rows give it.
+    void storeAsRowsGive(CVrkSekkei& doc) const
+    {
+        doc.Title.KojiFol = jobFol;
+        doc.Title.KojiHozonmei = QStringLiteral("job1");
+        ASSERT_EQ(doc.Title.ReadTitle(), 0);
+        ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
     }
 
     [[nodiscard]] qint64 titlePrice() const

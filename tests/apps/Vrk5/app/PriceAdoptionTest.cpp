@@ -11,6 +11,7 @@
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "job/core/CVrkKiteiIO.h"
 #include "job/core/VrkDec.h"
+#include "job/core/VrkKiteiDec.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
@@ -23,6 +24,7 @@
 #include "tests/pricemaint/core/SearchFileFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -136,7 +139,21 @@ class PriceAdoptionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString jobFol = state.folders().workDir();
+        searchfixture::makeSearchFile(
+            state.programDir() + QStringLiteral("/TanSrh/東京.kts"),
+            {{"1401000010", "1401", "01", "生コンクリート", "18-8-40", "m3", "17,600", ""}});
+        searchfixture::makeBukkaBud(state.programDir() + QStringLiteral("/TanSrh/bud/bukka.bud"));
+        // Code search only.
+        (void)ProfileUty::PutIniValue({state.clientIni(), "単価検索", "検索条件"},
+                                      "1,0,0,1,1,1,-1,-1,-1");
+        openJob(state.folders().workDir());
+    }
+
+    // The sample job copied into jobFolder and opened in the window.
+    void openJob(const QString& jobFolder)
+    {
+        jobFol = jobFolder;
+        ASSERT_TRUE(QDir().mkpath(jobFol));
         ASSERT_EQ(copyShippedSampleJob(ProgramFolder, Job, jobFol), QString());
         const QString list = QStringLiteral("/VrkKoji.lst");
         ASSERT_TRUE(QFile::copy(ProgramFolder + QStringLiteral("/Sample") + list, jobFol + list));
@@ -148,13 +165,6 @@ protected:
         io.setFileNameClient(ProgramFolder + QStringLiteral("/Vrk5cli-seed/vrk5cli.ini"));
         io.Read();
         CVrkKiteiIO::SetFormat();
-        searchfixture::makeSearchFile(
-            state.programDir() + QStringLiteral("/TanSrh/東京.kts"),
-            {{"1401000010", "1401", "01", "生コンクリート", "18-8-40", "m3", "17,600", ""}});
-        searchfixture::makeBukkaBud(state.programDir() + QStringLiteral("/TanSrh/bud/bukka.bud"));
-        // Code search only.
-        (void)ProfileUty::PutIniValue({state.clientIni(), "単価検索", "検索条件"},
-                                      "1,0,0,1,1,1,-1,-1,-1");
         (void)frmVrkMainWindows::available();
         window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
         ASSERT_TRUE(window->Open(jobFol, Job));
@@ -213,6 +223,7 @@ protected:
 
     ProgramState state;
     ScriptedMessages messages;
+    QString jobFol;
     std::unique_ptr<frmVrkSekkeiMain> window;
 };
 
@@ -423,6 +434,143 @@ TEST_F(SekouBaseQuantityTest, AZeroOrEmptyBaseQuantityIsRefusedAndTheJobKeepsIts
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(valueOf(stored->amount), valueOf(QStringLiteral("10")));
     EXPECT_EQ(valueOf(stored->tanka), valueOf(QStringLiteral("23610")));
+}
+
+// The figures of every sheet of the side as the document holds them, in the
+// tree's order: what the window shows of them.
+QStringList sheetFigures(const CVrkSekkei& doc, int side)
+{
+    QStringList figures;
+    const auto walk = [&](const auto& self, const QList<CVrkFol>& folders) -> void {
+        for (const CVrkFol& folder : folders) {
+            self(self, folder.fol);
+            for (const CVrkTanka& sheet : folder.tanka) {
+                const CVrkTankaS& s = side == 1 ? sheet.Hen : sheet.Gen;
+                figures.append(sheet.meisyo + u' ' + QString::number(valueOf(s.tanka)) + u' ' +
+                               QString::number(valueOf(s.kingaku)) + u' ' +
+                               QString::number(valueOf(s.Kkingaku)));
+            }
+        }
+    };
+    walk(walk, doc.fol);
+    figures.append(QStringLiteral("直工計 ") +
+                   QString::number(valueOf(side == 1 ? doc.cyokkoHen : doc.cyokkoGen)));
+    return figures;
+}
+
+// A price edited for one sheet is a price of the job: every sheet that uses
+// it, the folder sums and 直工計 show its new figures when the command ends,
+// so the save that follows has nothing to ask and stores what was shown.
+// 施工単価の編集 of コンクリート打設 (基準数量 10 → 5) from 基礎コンクリート
+// repriced that sheet alone, and 保存 then asked about 護岸コンクリート 57,510
+// → 81,130 and 直工計 25,442,168 → 29,693,768 as if the file were wrong; the
+// same after 基礎単価の編集 of 生コンクリート and after a price adopted by
+// 単価検索 in 施工単価の編集.
+TEST_F(PriceAdoptionTest, APriceEditedFromOneSheetShowsAtOnceWhereverItIsUsed)
+{
+    const auto closeEditor = [this](frmVrkSekou* editor) {
+        messages.clear();
+        messages.answer(vbYes);
+        QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("修正を有効にしますか"));
+        EXPECT_EQ(editor->Status, 6);
+    };
+    const struct
+    {
+        const char* name;
+        const char* sheet;
+        std::function<void(ModalScript&)> edit;
+        // A sheet that does not use the edited row, and what it shows then.
+        const char* other;
+        qint64 otherPrice;
+        qint64 cyokko;
+    } cases[] = {
+        {"施工単価の編集: コンクリート打設's 基準数量 10 → 5", "基礎コンクリート",
+         [&](ModalScript& script) {
+             script.then([&](QDialog* d) {
+                 auto* editor = as<frmVrkSekou>(d);
+                 if (!editor)
+                     return;
+                 formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
+                 closeEditor(editor);
+             });
+         },
+         "護岸コンクリート", 81130, 0},
+        {"基礎単価の編集: 生コンクリート 17,600 → 18,000", "コンクリート打設",
+         [&](ModalScript& script) {
+             script.then([&](QDialog* d) {
+                 auto* edit = as<frmVrkKisotanEdit>(d);
+                 if (!edit)
+                     return;
+                 edit->txtTanka->selectAll();
+                 QTest::keyClick(edit->txtTanka, Qt::Key_Delete);
+                 formtesting::typeText(edit->txtTanka, QStringLiteral("18000"));
+                 edit->cmdOK[0]->click();
+             });
+         },
+         "護岸コンクリート", 0, 0},
+        {"施工単価の編集's 単価検索: 生コンクリート at 18,000", "基礎コンクリート",
+         [&](ModalScript& script) {
+             script
+                 .then([&](QDialog* d) {
+                     auto* editor = as<frmVrkSekou>(d);
+                     if (!editor)
+                         return;
+                     editor->ssT->setActiveCell(2, 1);
+                     editor->cmdTankaGyo[8]->click();
+                     closeEditor(editor);
+                 })
+                 .then(searchConcrete())
+                 .then(adopt(QStringLiteral("18000")));
+         },
+         "護岸コンクリート", 0, 0},
+    };
+    int job = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        openJob(state.folders().workDir() + QStringLiteral("/edit-%1").arg(++job));
+        const QStringList before = sheetFigures(window->state().sekkei, 0);
+        selectSheet(QString::fromUtf8(c.sheet));
+        window->ssT->setActiveCell(2, 1);
+        {
+            ModalScript script;
+            c.edit(script);
+            window->cmdTankaGyo[6]->click();
+        }
+        EXPECT_TRUE(window->state().flgDataChanged);
+        // What the window shows is what the rows give: a recalculation of all
+        // of it changes nothing.
+        const QStringList shown = sheetFigures(window->state().sekkei, 0);
+        EXPECT_NE(shown, before);
+        CVrkSekkei recalculated = window->state().sekkei;
+        ASSERT_EQ(recalculated.ReCalc(0, 0), 0);
+        EXPECT_EQ(sheetFigures(recalculated, 0), shown);
+
+        selectSheet(QString::fromUtf8(c.other));
+        if (c.otherPrice != 0) {
+            EXPECT_EQ(window->lblTanka->text(), VrkKiteiDec::FormatNum(double(c.otherPrice)));
+        }
+        if (c.cyokko != 0) {
+            EXPECT_EQ(valueOf(window->state().sekkei.cyokkoGen),
+                      valueOf(QString::number(c.cyokko)));
+        }
+
+        // The save offers the numbering a changed sheet asks for, and
+        // nothing else.
+        messages.clear();
+        window->mnuFileSave->trigger();
+        ASSERT_EQ(messages.count(), 2) << messages.shown().first().prompt.toStdString();
+        EXPECT_EQ(messages.shown().first().prompt, QStringLiteral("単価番号を付与しますか"));
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
+        CVrkSekkei saved;
+        saved.setKojiFol(jobFol);
+        saved.setKojiHozonmei(Job);
+        ASSERT_EQ(saved.ReadSekkei(), 0);
+        // 直工計 is kept with the overhead, not with the sheets.
+        EXPECT_EQ(sheetFigures(saved, 0).mid(0, shown.size() - 1), shown.mid(0, shown.size() - 1));
+    }
 }
 
 } // namespace priceadoption

@@ -1,0 +1,436 @@
+#include "design/core/SekkeiRecalcJournal.h"
+
+#include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiFolderEdit.h"
+#include "design/core/SekkeiNumber.h"
+#include "design/core/SekkeiSheetFields.h"
+#include "design/core/VrkSekkeiCom.h"
+#include "job/core/VrkDec.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+enum class Form { Quantity, Amount, Base };
+
+QString shown(Form form, const QString& stored)
+{
+    switch (form) {
+    case Form::Quantity:
+        return sheetfields::shownQuantity(stored);
+    case Form::Amount:
+        return sheetfields::shownAmount(stored);
+    case Form::Base:
+        break;
+    }
+    return sheetfields::shownBaseQuantity(stored);
+}
+
+// A 基準数量 the calculation reads as 1 (0.0004, kept as 0) shows as the 1
+// it divides by; the store writes that 1 in its place, which the question
+// names with the figure as it was stored.
+bool baseRewritten(const QString& stored, const QString& computed)
+{
+    return sekkeinum::storedFigureError(stored) == vb::Error::None &&
+           sekkeinum::num(stored) != sekkeinum::num(computed);
+}
+
+// A figure as the question names it: as shown, and as it will be shown; an
+// empty pair where the window shows it alike.
+struct Told
+{
+    QString before;
+    QString after;
+    [[nodiscard]] bool isChange() const { return before != after; }
+};
+
+Told told(Form form, const QString& before, const QString& after)
+{
+    // Most figures come back as they were: nothing is formed for them.
+    if (before == after)
+        return {};
+    Told figure{shown(form, before), shown(form, after)};
+    if (!figure.isChange() && form == Form::Base && baseRewritten(before, after))
+        figure.before = before.trimmed();
+    return figure;
+}
+
+// The figures of a sheet side its panel and grid show, in the order they
+// are named; visit(field, form, before, after) returns false to stop.
+template <typename Visit>
+void visitSide(const CVrkTankaS& a, const CVrkTankaS& b, bool rows, Visit visit)
+{
+    if (!visit(QStringLiteral("数量"), Form::Quantity, a.Suryo, b.Suryo) ||
+        !visit(QStringLiteral("単価"), Form::Amount, a.tanka, b.tanka) ||
+        !visit(QStringLiteral("金額"), Form::Amount, a.kingaku, b.kingaku) || !rows)
+        return;
+    if (!visit(QStringLiteral("基準数量"), Form::Base, a.Ksuryo, b.Ksuryo) ||
+        !visit(QStringLiteral("基準数量の単価"), Form::Amount, a.Ktanka, b.Ktanka) ||
+        !visit(QStringLiteral("合計金額"), Form::Amount, a.Kkingaku, b.Kkingaku))
+        return;
+    const qsizetype count = std::min(a.gyo.size(), b.gyo.size());
+    for (qsizetype r = 0; r < count; ++r) {
+        const CVrkTankaGyo& x = a.gyo[r];
+        const CVrkTankaGyo& y = b.gyo[r];
+        if (x.Suryo == y.Suryo && x.tanka == y.tanka && x.kingaku == y.kingaku)
+            continue;
+        const QString row = QString::number(r + 1) + QStringLiteral(" 行目の");
+        if (!visit(row + QStringLiteral("数量"), Form::Quantity, x.Suryo, y.Suryo) ||
+            !visit(row + QStringLiteral("単価"), Form::Amount, x.tanka, y.tanka) ||
+            !visit(row + QStringLiteral("金額"), Form::Amount, x.kingaku, y.kingaku))
+            return;
+    }
+}
+
+// The figures of a job construction unit price 施工単価の編集 shows.
+template <typename Visit> void visitPrice(const CSekou& a, const CSekou& b, Visit visit)
+{
+    if (!visit(QStringLiteral("基準数量"), Form::Base, a.amount, b.amount) ||
+        !visit(QStringLiteral("単価"), Form::Amount, a.tanka, b.tanka) ||
+        !visit(QStringLiteral("合計金額"), Form::Amount, a.total, b.total))
+        return;
+    const qsizetype count = std::min(a.gyo.size(), b.gyo.size());
+    for (qsizetype r = 0; r < count; ++r) {
+        const CGyo& x = a.gyo[r];
+        const CGyo& y = b.gyo[r];
+        if (x.amount == y.amount && x.tanka == y.tanka && x.total == y.total)
+            continue;
+        const QString row = QString::number(r + 1) + QStringLiteral(" 行目の");
+        if (!visit(row + QStringLiteral("数量"), Form::Quantity, x.amount, y.amount) ||
+            !visit(row + QStringLiteral("単価"), Form::Amount, x.tanka, y.tanka) ||
+            !visit(row + QStringLiteral("金額"), Form::Amount, x.total, y.total))
+            return;
+    }
+}
+
+bool hasRows(const CVrkTanka& sheet)
+{
+    return sheet.sakuseikubun != 4 && sheet.sakuseikubun != 5;
+}
+
+template <typename Visitor> bool anyChange(Visitor visitor)
+{
+    bool changed = false;
+    visitor([&](const QString&, Form form, const QString& a, const QString& b) {
+        changed = told(form, a, b).isChange();
+        return !changed;
+    });
+    return changed;
+}
+
+bool sideChanged(const CVrkTankaS& a, const CVrkTankaS& b, bool rows)
+{
+    return anyChange([&](auto visit) { visitSide(a, b, rows, visit); });
+}
+
+bool sheetChanged(const CVrkTanka& a, const CVrkTanka& b, int side)
+{
+    return anyChange([&](auto visit) {
+        visitSide(side == 1 ? a.Hen : a.Gen, side == 1 ? b.Hen : b.Gen, hasRows(b), visit);
+    });
+}
+
+bool priceChanged(const CSekou& a, const CSekou& b)
+{
+    return anyChange([&](auto visit) { visitPrice(a, b, visit); });
+}
+
+const CVrkFol* folderAt(const QList<CVrkFol>& top, const QList<qsizetype>& path)
+{
+    const QList<CVrkFol>* level = &top;
+    const CVrkFol* folder = nullptr;
+    for (const qsizetype index : path) {
+        if (index < 0 || index >= level->size())
+            return nullptr;
+        folder = &level->at(index);
+        level = &folder->fol;
+    }
+    return folder;
+}
+
+CVrkFol* folderAt(QList<CVrkFol>& top, const QList<qsizetype>& path)
+{
+    return const_cast<CVrkFol*>(folderAt(std::as_const(top), path));
+}
+
+QString sideName(const CVrkSekkei& doc, int side)
+{
+    if (doc.sekkeitaisyo != 1 && side != 1)
+        return QString();
+    return QStringLiteral("（") + VrkSekkeiCom::SekkeiKubunName(side) + QStringLiteral("）");
+}
+
+QList<qsizetype> keyOf(const QList<qsizetype>& path, qsizetype index)
+{
+    QList<qsizetype> key = path;
+    key.append(index);
+    return key;
+}
+
+// Builds the question's figures holder by holder; past the first ten
+// holders named whole, a holder brings its first changed figure alone, so
+// that a document whose every figure changes is not formed whole for a box
+// that shows thirty lines of it.
+class Teller
+{
+public:
+    template <typename Visitor> void holder(const QString& what, Visitor visitor)
+    {
+        const bool brief = whole_ >= kWholeHolders;
+        bool named = false;
+        visitor([&](const QString& field, Form form, const QString& a, const QString& b) {
+            const Told figure = told(form, a, b);
+            if (!figure.isChange())
+                return true;
+            changes_.append({what, field, figure.before, figure.after});
+            named = true;
+            return !brief;
+        });
+        if (named && !brief)
+            ++whole_;
+    }
+    [[nodiscard]] QList<StoredChange>& changes() { return changes_; }
+
+private:
+    static constexpr int kWholeHolders = 10;
+    int whole_ = 0;
+    QList<StoredChange> changes_;
+};
+
+} // namespace
+
+void SekkeiRecalcJournal::noteShownTotals(const CVrkSekkei& doc, int side)
+{
+    const sekkeifolder::Totals totals = sekkeifolder::documentTotals(doc, side == 1 ? 1 : 0);
+    shownTotals_[side == 1 ? 1 : 0] =
+        std::array<QString, 4>{totals.cyokko, totals.kyotu, totals.genba, totals.ippan};
+}
+
+void SekkeiRecalcJournal::noteCopiedFromGen(const CVrkSekkei& doc)
+{
+    QList<qsizetype> path;
+    const auto walk = [&](const auto& self, const QList<CVrkFol>& folders) -> void {
+        for (qsizetype f = 0; f < folders.size(); ++f) {
+            path.append(f);
+            self(self, folders[f].fol);
+            const QList<CVrkTanka>& sheets = folders[f].tanka;
+            for (qsizetype t = 0; t < sheets.size(); ++t) {
+                if (!sheets[t].flgHenko)
+                    copiedFromGen_.insert(keyOf(path, t));
+            }
+            path.removeLast();
+        }
+    };
+    walk(walk, doc.fol);
+}
+
+void SekkeiRecalcJournal::replaceSide(CVrkTanka& sheet, qsizetype index, int side,
+                                      CVrkTankaS&& computed)
+{
+    CVrkTankaS& held = side == 1 ? sheet.Hen : sheet.Gen;
+    // A 変更 side made again from 当初 shows what 当初 shows.
+    if (side == 1 && !copiedFromGen_.isEmpty() && copiedFromGen_.contains(keyOf(path_, index))) {
+        held = std::move(computed);
+        return;
+    }
+    if (!sideChanged(held, computed, hasRows(sheet))) {
+        held = std::move(computed);
+        return;
+    }
+    SheetEntry entry;
+    entry.path = path_;
+    entry.index = index;
+    entry.side = side;
+    entry.before = std::exchange(held, std::move(computed));
+    sheets_.append(std::move(entry));
+}
+
+void SekkeiRecalcJournal::keepSheet(qsizetype index, int side, CVrkTanka&& before,
+                                    const CVrkTanka& after)
+{
+    if (side == 1 && !copiedFromGen_.isEmpty() && copiedFromGen_.contains(keyOf(path_, index)))
+        return;
+    if (!sheetChanged(before, after, side))
+        return;
+    SheetEntry entry;
+    entry.path = path_;
+    entry.index = index;
+    entry.side = side;
+    entry.whole = std::move(before);
+    sheets_.append(std::move(entry));
+}
+
+void SekkeiRecalcJournal::keepFolderAmount(int side, const QString& stored, const QString& computed)
+{
+    if (stored != computed)
+        folders_.append({path_, side, stored});
+}
+
+void SekkeiRecalcJournal::keepPrice(int side, qsizetype position, const CSekou& stored,
+                                    const CSekou& computed)
+{
+    if (position >= 0 && priceChanged(stored, computed))
+        prices_.append({side, position, stored});
+}
+
+void SekkeiRecalcJournal::keepTotals(int side, const std::array<QString, 5>& stored)
+{
+    std::optional<std::array<QString, 5>>& kept = totals_[side == 1 ? 1 : 0];
+    // The first recalculation of the side holds what the window showed.
+    if (!kept)
+        kept = stored;
+}
+
+QList<StoredChange> SekkeiRecalcJournal::changes(const CVrkSekkei& doc) const
+{
+    if (isEmpty())
+        return {};
+    // The tree shows a folder's sub-folders before its sheets.
+    QList<const SheetEntry*> order;
+    order.reserve(sheets_.size());
+    for (const SheetEntry& entry : sheets_)
+        order.append(&entry);
+    std::stable_sort(order.begin(), order.end(), [](const SheetEntry* a, const SheetEntry* b) {
+        const qsizetype common = std::min(a->path.size(), b->path.size());
+        for (qsizetype i = 0; i < common; ++i) {
+            if (a->path[i] != b->path[i])
+                return a->path[i] < b->path[i];
+        }
+        if (a->path.size() != b->path.size())
+            return a->path.size() > b->path.size();
+        if (a->index != b->index)
+            return a->index < b->index;
+        return a->side < b->side;
+    });
+
+    Teller teller;
+    bool listed[2] = {false, false};
+    for (const SheetEntry* entry : std::as_const(order)) {
+        const CVrkFol* folder = folderAt(doc.fol, entry->path);
+        if (!folder || entry->index >= folder->tanka.size())
+            continue;
+        const CVrkTanka& now = folder->tanka[entry->index];
+        const CVrkTanka& was = entry->whole ? *entry->whole : now;
+        QStringList parts;
+        for (qsizetype depth = 1; depth <= entry->path.size(); ++depth) {
+            if (const CVrkFol* above = folderAt(doc.fol, entry->path.mid(0, depth)))
+                parts.append(above->Title);
+        }
+        QString name = was.meisyo;
+        // Two sheets of one name in one folder are told apart by their place.
+        const auto sameName = std::count_if(folder->tanka.begin(), folder->tanka.end(),
+                                            [&](const CVrkTanka& t) { return t.meisyo == name; });
+        if (sameName > 1)
+            name += QStringLiteral("（%1 番目）").arg(entry->index + 1);
+        parts.append(name);
+        const QString what = parts.join(QStringLiteral(" / ")) + sideName(doc, entry->side);
+        const CVrkTankaS& before = entry->whole
+                                       ? (entry->side == 1 ? entry->whole->Hen : entry->whole->Gen)
+                                       : *entry->before;
+        const CVrkTankaS& after = entry->side == 1 ? now.Hen : now.Gen;
+        const qsizetype count = teller.changes().size();
+        teller.holder(what, [&](auto visit) { visitSide(before, after, hasRows(now), visit); });
+        if (teller.changes().size() != count)
+            listed[entry->side == 1 ? 1 : 0] = true;
+    }
+
+    QList<const PriceEntry*> prices;
+    for (const PriceEntry& entry : prices_)
+        prices.append(&entry);
+    std::stable_sort(prices.begin(), prices.end(), [](const PriceEntry* a, const PriceEntry* b) {
+        return a->side != b->side ? a->side < b->side : a->position < b->position;
+    });
+    for (const PriceEntry* entry : std::as_const(prices)) {
+        const QList<CVrkSekouTan>& list = entry->side == 1 ? doc.SekouTanHen : doc.SekouTanGen;
+        if (entry->position >= list.size())
+            continue;
+        const CSekou& now = list[entry->position].Sekou;
+        const QString what = sekkeinum::sekouPlace(entry->before.CODE, entry->before.Name) +
+                             sideName(doc, entry->side);
+        teller.holder(what, [&](auto visit) { visitPrice(entry->before, now, visit); });
+    }
+
+    // The totals follow from the sheets: they are told with them, first, so
+    // that the question shows the whole of what the store changes.
+    QList<StoredChange> all;
+    for (int side = 0; side < 2; ++side) {
+        if (!listed[side])
+            continue;
+        const bool hen = side == 1;
+        const std::array<QString, 4> computed = {
+            hen ? doc.cyokkoHen : doc.cyokkoGen, hen ? doc.KKyotuHen : doc.KKyotuGen,
+            hen ? doc.KGenbaHen : doc.KGenbaGen, hen ? doc.KIppanHen : doc.KIppanGen};
+        std::array<QString, 4> before = computed;
+        if (shownTotals_[side])
+            before = *shownTotals_[side];
+        else if (totals_[side])
+            std::copy_n(totals_[side]->begin(), 4, before.begin());
+        static const QString fields[] = {QStringLiteral("直工計"), QStringLiteral("共通（積上）計"),
+                                         QStringLiteral("現場（積上）計"),
+                                         QStringLiteral("一般（積上）計")};
+        QString what = QStringLiteral("設計書") + sideName(doc, side);
+        for (int i = 0; i < 4; ++i) {
+            // The variant's panel shows no stacked amount.
+            if (i > 0 && VrkDec::gVariantMode == 1)
+                continue;
+            const QString a = sheetfields::shownAmount(before[size_t(i)]);
+            const QString b = sheetfields::shownAmount(computed[size_t(i)]);
+            if (a != b)
+                all.append({what, fields[i], a, b});
+        }
+    }
+    return all + teller.changes();
+}
+
+void SekkeiRecalcJournal::restore(CVrkSekkei& doc)
+{
+    // Backwards, so that what was kept first is what stays.
+    for (auto entry = sheets_.rbegin(); entry != sheets_.rend(); ++entry) {
+        CVrkFol* folder = folderAt(doc.fol, entry->path);
+        if (!folder || entry->index >= folder->tanka.size())
+            continue;
+        CVrkTanka& sheet = folder->tanka[entry->index];
+        if (entry->whole)
+            sheet = std::move(*entry->whole);
+        else
+            (entry->side == 1 ? sheet.Hen : sheet.Gen) = std::move(*entry->before);
+    }
+    for (auto entry = folders_.rbegin(); entry != folders_.rend(); ++entry) {
+        if (CVrkFol* folder = folderAt(doc.fol, entry->path))
+            (entry->side == 1 ? folder->kingakuHen : folder->kingakuGen) = entry->before;
+    }
+    for (auto entry = prices_.rbegin(); entry != prices_.rend(); ++entry) {
+        QList<CVrkSekouTan>& list = entry->side == 1 ? doc.SekouTanHen : doc.SekouTanGen;
+        if (entry->position < list.size() && list[entry->position].Sekou.CODE == entry->before.CODE)
+            list[entry->position].Sekou = std::move(entry->before);
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (!totals_[side])
+            continue;
+        const std::array<QString, 5>& kept = *totals_[side];
+        if (side == 0) {
+            doc.cyokkoGen = kept[0];
+            doc.KKyotuGen = kept[1];
+            doc.KGenbaGen = kept[2];
+            doc.KIppanGen = kept[3];
+            doc.KImageGen = kept[4];
+        } else {
+            doc.cyokkoHen = kept[0];
+            doc.KKyotuHen = kept[1];
+            doc.KGenbaHen = kept[2];
+            doc.KIppanHen = kept[3];
+            doc.KImageHen = kept[4];
+        }
+    }
+    // A 変更 side the save made again from 当初 is made again at the next
+    // turn to 変更 or save, as it would have been.
+    for (const QList<qsizetype>& key : std::as_const(copiedFromGen_)) {
+        if (CVrkFol* folder = folderAt(doc.fol, key.mid(0, key.size() - 1))) {
+            if (key.last() < folder->tanka.size())
+                folder->tanka[key.last()].flgHenko = false;
+        }
+    }
+    *this = SekkeiRecalcJournal();
+}

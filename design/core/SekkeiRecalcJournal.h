@@ -1,0 +1,94 @@
+#pragma once
+
+#include "base/core/StoredChanges.h"
+#include "design/core/CVrkTanka.h"
+#include "pricelib/core/CSekou.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class CVrkSekkei;
+
+// What a recalculation of a design document replaced of the figures its
+// windows show: each sheet side, job construction unit price, folder amount
+// and side total that came out otherwise, kept as it stood. Attached to
+// CVrkSekkei::ReCalc, it keeps nothing of what comes back as it was, so that
+// a document whose rows give every figure it holds is recalculated without a
+// second copy of it; what it holds names those figures in the question
+// before a store and puts the document back when the user declines.
+class SekkeiRecalcJournal
+{
+public:
+    // The side's totals as the folder panel shows them (the sums of the
+    // sheets as they stand), for the question; taken before the
+    // recalculation.
+    void noteShownTotals(const CVrkSekkei& doc, int side);
+    // The sheets whose 変更 side a save makes again from 当初: their 変更
+    // figures are 当初's, told there. Taken before CopyGentoHen.
+    void noteCopiedFromGen(const CVrkSekkei& doc);
+
+    // Whether any figure a window shows came out otherwise.
+    [[nodiscard]] bool isEmpty() const { return sheets_.isEmpty() && prices_.isEmpty(); }
+    // Those figures, each as shown and as recalculated: the document's
+    // totals first, then each sheet in the tree's order named by its folders
+    // and its name, then the job's construction unit prices by code. doc is
+    // the document the journal was kept of, as the recalculation left it.
+    [[nodiscard]] QList<StoredChange> changes(const CVrkSekkei& doc) const;
+    // Gives doc back what the recalculation replaced; the journal is empty
+    // afterwards.
+    void restore(CVrkSekkei& doc);
+
+    // Kept by the recalculation as it goes.
+    void enterFolder(qsizetype index) { path_.append(index); }
+    void leaveFolder() { path_.removeLast(); }
+    // The side of the sheet at index in the current folder becomes computed;
+    // what it held is kept where a figure it shows changes.
+    void replaceSide(CVrkTanka& sheet, qsizetype index, int side, CVrkTankaS&& computed);
+    // A sheet the recalculation changed in place (one without rows): before
+    // is kept where a figure it shows changed.
+    void keepSheet(qsizetype index, int side, CVrkTanka&& before, const CVrkTanka& after);
+    // The current folder's amount of the side is about to become computed.
+    void keepFolderAmount(int side, const QString& stored, const QString& computed);
+    // The job construction unit price at position of the side's collection is
+    // about to become computed.
+    void keepPrice(int side, qsizetype position, const CSekou& stored, const CSekou& computed);
+    // The side's five amounts (直工計, 共通, 現場, 一般 and イメージアップ)
+    // as they stood before the recalculation stored its own.
+    void keepTotals(int side, const std::array<QString, 5>& stored);
+
+private:
+    // Where a sheet stands: the folders from the top, then its index.
+    struct SheetEntry
+    {
+        QList<qsizetype> path;
+        qsizetype index = 0;
+        int side = 0;
+        // A sheet with rows keeps its side; one changed in place, all of it.
+        std::optional<CVrkTankaS> before;
+        std::optional<CVrkTanka> whole;
+    };
+    struct FolderAmount
+    {
+        QList<qsizetype> path;
+        int side = 0;
+        QString before;
+    };
+    struct PriceEntry
+    {
+        int side = 0;
+        qsizetype position = 0;
+        CSekou before;
+    };
+
+    QList<qsizetype> path_;
+    QList<SheetEntry> sheets_;
+    QList<FolderAmount> folders_;
+    QList<PriceEntry> prices_;
+    std::optional<std::array<QString, 5>> totals_[2];
+    std::optional<std::array<QString, 4>> shownTotals_[2];
+    QSet<QList<qsizetype>> copiedFromGen_;
+};

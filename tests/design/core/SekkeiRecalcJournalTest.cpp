@@ -1,0 +1,135 @@
+#include "design/core/SekkeiRecalcJournal.h"
+
+#include "DesignFixture.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+#include "design/core/CVrkSekkei.h"
+
+#include <gtest/gtest.h>
+
+// The journal a recalculation keeps of the figures it replaces: nothing of a
+// document whose rows give what it holds, and of one that holds other
+// figures, each sheet and job price it changes, named as the tree names it,
+// and given back whole on いいえ.
+namespace recalc_journal {
+
+using designfixture::jobBasic;
+using designfixture::jobConstruction;
+using designfixture::jobRow;
+using designfixture::PriceFolder;
+using designfixture::rowSheet;
+using designfixture::sheetRow;
+
+class RecalcJournalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        designfixture::setCalculationKit();
+        prices.setFolders(doc);
+        doc.KisoTanGen = {
+            jobBasic(QStringLiteral("Z0001"), QStringLiteral("01"), QStringLiteral("100"))};
+        doc.SekouTanGen = {jobConstruction(QStringLiteral("A0001"), QStringLiteral("1"),
+                                           {jobRow(QStringLiteral("Z0001"), QStringLiteral("2"))})};
+        CVrkFol top;
+        top.Kubun = 1;
+        top.Title = QStringLiteral("工事区分１");
+        CVrkFol kosyu;
+        kosyu.Kubun = 1;
+        kosyu.Title = QStringLiteral("工種１");
+        // Two sheets of one name, the second using the construction price.
+        CVrkTanka first = rowSheet({sheetRow(1, QStringLiteral("Z0001"), QStringLiteral("3"))});
+        first.meisyo = QStringLiteral("掘削");
+        CVrkTanka second = rowSheet({sheetRow(2, QStringLiteral("A0001"), QStringLiteral("5"))});
+        second.meisyo = QStringLiteral("掘削");
+        kosyu.tanka = {first, second};
+        top.fol = {kosyu};
+        doc.fol = {top};
+        ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+    }
+
+    CVrkTanka& sheet(int i) { return doc.fol[0].fol[0].tanka[i]; }
+
+    ProgramState state;
+    ScriptedMessages messages;
+    PriceFolder prices{state.folders().workDir()};
+    CVrkSekkei doc;
+};
+
+TEST_F(RecalcJournalTest, ADocumentAsItsRowsGiveItKeepsNothing)
+{
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(doc, 0);
+    ASSERT_EQ(doc.ReCalc(0, 0, journal), 0);
+    EXPECT_TRUE(journal.isEmpty());
+    EXPECT_TRUE(journal.changes(doc).isEmpty());
+}
+
+// Stored figures the rows no longer give: a sheet's amount and a job price's
+// header. Each is named (the two sheets of one name apart by their place),
+// the totals first; restore gives back every figure as it stood.
+TEST_F(RecalcJournalTest, StaleFiguresAreNamedApartAndGivenBackWhole)
+{
+    sheet(0).Gen.kingaku = QStringLiteral("299");
+    sheet(1).Gen.gyo[0].tanka = QStringLiteral("150");
+    sheet(1).Gen.gyo[0].kingaku = QStringLiteral("750");
+    sheet(1).Gen.Kkingaku = QStringLiteral("750");
+    sheet(1).Gen.tanka = QStringLiteral("750");
+    sheet(1).Gen.Ktanka = QStringLiteral("750");
+    sheet(1).Gen.kingaku = QStringLiteral("750");
+    doc.SekouTanGen[0].Sekou.tanka = QStringLiteral("150");
+    doc.SekouTanGen[0].Sekou.amount = QStringLiteral("0.0004");
+    const CVrkSekkei before = doc;
+
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(doc, 0);
+    ASSERT_EQ(doc.ReCalc(0, 0, journal), 0);
+    ASSERT_FALSE(journal.isEmpty());
+    QStringList lines;
+    for (const StoredChange& change : journal.changes(doc))
+        lines.append(change.what + u'|' + change.field + u'|' + change.stored + u'|' +
+                     change.computed);
+    EXPECT_EQ(lines,
+              (QStringList{
+                  QStringLiteral("設計書|直工計|1,049|1,300"),
+                  QStringLiteral("工事区分１ / 工種１ / 掘削（1 番目）|金額|299|300"),
+                  QStringLiteral("工事区分１ / 工種１ / 掘削（2 番目）|単価|750|1,000"),
+                  QStringLiteral("工事区分１ / 工種１ / 掘削（2 番目）|金額|750|1,000"),
+                  QStringLiteral("工事区分１ / 工種１ / 掘削（2 番目）|基準数量の単価|750|1,000"),
+                  QStringLiteral("工事区分１ / 工種１ / 掘削（2 番目）|合計金額|750|1,000"),
+                  QStringLiteral("工事区分１ / 工種１ / 掘削（2 番目）|1 行目の単価|150|200"),
+                  QStringLiteral("工事区分１ / 工種１ / 掘削（2 番目）|1 行目の金額|750|1,000"),
+                  QStringLiteral("施工単価「A0001 施工A0001」|基準数量|0.0004|1"),
+                  QStringLiteral("施工単価「A0001 施工A0001」|単価|150|200"),
+              }))
+        << lines.join(u'\n').toStdString();
+
+    journal.restore(doc);
+    EXPECT_EQ(doc.fol[0].fol[0].tanka[0].Gen.kingaku, before.fol[0].fol[0].tanka[0].Gen.kingaku);
+    EXPECT_EQ(doc.fol[0].fol[0].tanka[1].Gen.gyo[0].tanka,
+              before.fol[0].fol[0].tanka[1].Gen.gyo[0].tanka);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.tanka, QStringLiteral("150"));
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, QStringLiteral("0.0004"));
+    EXPECT_EQ(doc.cyokkoGen, before.cyokkoGen);
+    EXPECT_EQ(doc.fol[0].kingakuGen, before.fol[0].kingakuGen);
+}
+
+// A recalculation that fails part way gives back what it had replaced before
+// the failure, the folder amounts and totals it emptied included.
+TEST_F(RecalcJournalTest, AFailedRecalculationIsGivenBackWhole)
+{
+    sheet(0).Gen.kingaku = QStringLiteral("299");
+    // The second sheet names a price the job does not hold.
+    sheet(1).Gen.gyo[0].Code = QStringLiteral("A0009");
+    const CVrkSekkei before = doc;
+    SekkeiRecalcJournal journal;
+    EXPECT_NE(doc.ReCalc(0, 0, journal), 0);
+    EXPECT_TRUE(doc.cyokkoGen.isEmpty());
+    journal.restore(doc);
+    EXPECT_EQ(doc.fol[0].fol[0].tanka[0].Gen.kingaku, QStringLiteral("299"));
+    EXPECT_EQ(doc.cyokkoGen, before.cyokkoGen);
+    EXPECT_EQ(doc.fol[0].kingakuGen, before.fol[0].kingakuGen);
+    EXPECT_EQ(doc.fol[0].fol[0].kingakuGen, before.fol[0].fol[0].kingakuGen);
+}
+
+} // namespace recalc_journal
