@@ -911,6 +911,9 @@ void frmVrkSekou::mniDispHimoku_Click()
     }
     if (!storedchanges::confirm(trial.changes, windowTitle(), QStringLiteral("再計算")))
         return;
+    // Figures taken on はい are the window's to store at its close.
+    if (!trial.changes.isEmpty())
+        markModified();
     session_.take(std::move(trial));
     {
         Melwick::frmVrkHimokuView view(this);

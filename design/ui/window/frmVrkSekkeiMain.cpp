@@ -1410,6 +1410,10 @@ int frmVrkSekkeiMain::SaveSekkeisyo()
     // Only a sheet's panel is stored: a refusal of an earlier store says
     // nothing of this save.
     panelRefused_ = false;
+    // The cell the keyboard was in, to be in again when the sheet is shown
+    // anew below.
+    const int col = ssT->activeCol();
+    const int row = ssT->activeRow();
     int status = 0;
     {
         ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
@@ -1423,6 +1427,8 @@ int frmVrkSekkeiMain::SaveSekkeisyo()
     // next store does not put other amounts back.
     if (const CVrkTanka* sheet = state_.CurTanka()) {
         DispTanka(*ssT, *sheet, state_.sekkei.Sekkeikubun);
+        if (row >= 1 && row <= ssT->maxRows() && col >= 1)
+            ssT->setActiveCell(col, row);
     }
     refreshTaisyo();
     if (state_.CurNodeType != 0)

@@ -212,3 +212,42 @@ TEST_F(SekkeiStoredChangesTest, FiguresAsTheRowsGiveThemAndTheUsersOwnEditsAskNo
 }
 
 } // namespace storedchanges_window
+
+namespace storedchanges_window {
+
+// After 保存 → いいえ, and after 閉じる → はい → いいえ, the keyboard is where
+// it was, in the sheet's grid: the save disabled the grid for its work, and
+// the keyboard went on to 行追加 (a Space then opened its dialog) or to
+// 再作成.
+TEST_F(SekkeiStoredChangesTest, TheKeyboardGoesBackWhereItWasAfterNo)
+{
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 当初数量 = '1.2345', "
+                                    "当初金額 = '44232' WHERE 名称 = '基礎コンクリート'"));
+    open();
+    select(QStringLiteral("基礎コンクリート"));
+    window->ssT->setFocus();
+    window->ssT->setActiveCell(4, 2);
+    ASSERT_TRUE(window->ssT->hasFocus());
+
+    save(vbNo);
+    ASSERT_EQ(messages.count(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->ssT)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("none"));
+    EXPECT_EQ(window->ssT->activeRow(), 2);
+
+    window->state().flgDataChanged = true;
+    messages.clear();
+    messages.answer(vbYes);
+    messages.answer(vbNo);
+    EXPECT_FALSE(window->close());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->ssT)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("none"));
+    window->state().flgDataChanged = false;
+}
+
+} // namespace storedchanges_window

@@ -37,9 +37,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -1437,3 +1439,94 @@ TEST_F(SekouStoredRowTest, ARowPriceShowsAsTheFigureItIsPricedOn)
     messages.answer(vbNo);
     form->close();
 }
+
+namespace {
+
+// 費目表示 of a price whose stored figures its rows no longer give (row 2's
+// 数量 emptied: 23,610 stored, 24,880 as the rows give it) showed 24,880 and
+// its shares at once, and the close then stored it with no question. The view
+// asks first, as the store does; いいえ opens nothing and leaves the price as
+// shown, and the close still asks.
+TEST_F(SekouStoredRowTest, TheCostItemViewAsksBeforeItPricesTheShownPriceAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(takeIn(state.folders().workDir() + QStringLiteral("/himoku"),
+                                   QStringLiteral("T2"), QString(), QStringLiteral("30,700")));
+    auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+    form->sekkei = &doc;
+    form->FirstTankaIdx = 1;
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+    ASSERT_EQ(form->lblKTanka->text(), u"23,610");
+
+    messages.clear();
+    messages.answer(vbNo);
+    form->mniDispHimoku->trigger();
+    ModalMessages::settle();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.lastPrompt().contains(u"　単価　23,610 → 24,880"))
+        << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(messages.lastPrompt().endsWith(u"このまま再計算しますか？"));
+    EXPECT_EQ(form->lblKTanka->text(), u"23,610");
+
+    // The view, once it opens after the question's box, is closed as a user
+    // closes it.
+    bool viewed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&viewed] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && d->isVisible() && !qobject_cast<QMessageBox*>(d)) {
+            viewed = true;
+            d->accept();
+        }
+    });
+    closer.start(5);
+    messages.clear();
+    messages.answer(vbYes);
+    form->mniDispHimoku->trigger();
+    closer.stop();
+    ModalMessages::settle();
+    EXPECT_TRUE(viewed);
+    EXPECT_EQ(form->lblKTanka->text(), u"24,880");
+    // Told once: the close asks only whether to take what the window shows,
+    // and stores it.
+    messages.clear();
+    messages.answer(vbYes);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    ModalMessages::settle();
+    ASSERT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(messages.lastPrompt(), u"修正を有効にしますか");
+    EXPECT_EQ(form->Status, 6);
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.tanka, u"24880");
+}
+
+// A 基準数量 stored as 0.0004, which the price divides by as 1: the editor
+// showed 0 and refused it, while the design document's save stored 1 without
+// naming it. The editor shows the 1 it stores and its close names the stored
+// figure it replaces.
+TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneShowsAsOneAndIsNamedAtTheStore)
+{
+    ASSERT_NO_FATAL_FAILURE(takeIn(state.folders().workDir() + QStringLiteral("/base"),
+                                   QStringLiteral("T2"), QStringLiteral("0.6"),
+                                   QStringLiteral("30,700")));
+    doc.SekouTanGen[0].Sekou.amount = QStringLiteral("0.0004");
+    auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+    form->sekkei = &doc;
+    form->FirstTankaIdx = 1;
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+    EXPECT_EQ(form->txtKSuryo->text(), u"1");
+
+    formtesting::typeAndLeave(form->txtMeisyo, QStringLiteral("打設"));
+    messages.clear();
+    messages.answer(vbYes);
+    messages.answer(vbNo);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    ModalMessages::settle();
+    ASSERT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(messages.lastPrompt().contains(u"施工単価「A20 打設」\n　基準数量　0.0004 → 1"))
+        << messages.lastPrompt().toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, u"0.0004");
+    messages.answer(vbNo);
+    form->close();
+}
+
+} // namespace
