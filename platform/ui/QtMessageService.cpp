@@ -1,5 +1,7 @@
 #include "platform/ui/QtMessageService.h"
 
+#include "platform/ui/DelayedProgress.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -115,17 +117,20 @@ QWidget* firstShown(const QList<QPointer<QWidget>>& chain)
     return nullptr;
 }
 
-// The window a box stands over, centred: the active one, or the window of
-// the menu whose command shows it. With none active, the window the program
-// had active last, or where that one has closed since (a dialog whose OK
-// brings the box, hidden or gone, or still the active window, as on a
-// desktop until the window manager has moved the activation), the window it
-// stood over in turn. Without one shown, the program's modal window, or a
-// window the program shows: a box never stands alone on the screen while
-// the program shows a window.
+// The window a box stands over, centred: a progress shown for the work that
+// asks it, else the active window, or the window of the menu whose command
+// shows it. With none active, the window the program had active last, or
+// where that one has closed since (a dialog whose OK brings the box, hidden
+// or gone, or still the active window, as on a desktop until the window
+// manager has moved the activation), the window it stood over in turn.
+// Without one shown, the program's modal window, or a window the program
+// shows: a box never stands alone on the screen while the program shows a
+// window.
 QWidget* ownerOfBox()
 {
     watchActiveWindows();
+    if (QWidget* progress = DelayedProgress::shownLast())
+        return progress;
     if (QWidget* owner = firstShown(withItsOwners(QApplication::activeWindow())))
         return owner;
     if (lastActive()) {
@@ -184,6 +189,9 @@ QtMessageService::QtMessageService()
 
 int QtMessageService::show(const msg::Message& message)
 {
+    // The progress of the work that asks waits for the answer: none comes up
+    // over the box.
+    const DelayedProgress::Hold hold;
     QMessageBox box(ownerOfBox());
     box.setWindowModality(Qt::ApplicationModal);
     // An empty title shows the program's name, as the original did.
