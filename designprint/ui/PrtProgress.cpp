@@ -1,20 +1,15 @@
 #include "designprint/ui/PrtProgress.h"
 
+#include "platform/ui/DelayedProgress.h"
+
 #include <QApplication>
-#include <QProgressDialog>
 
 #include <utility>
 
 PrtProgress::PrtProgress(QWidget* parent, const QString& label)
-    : dialog_(new QProgressDialog(label, QString(), 0, 100, parent))
+    : bar_(std::make_unique<ui::DelayedProgress>(parent, QStringLiteral("印刷"), label))
 {
-    dialog_->setObjectName(QStringLiteral("PrtProgress"));
-    dialog_->setWindowTitle(QStringLiteral("印刷"));
-    dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setMinimumDuration(1000);
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-    dialog_->setValue(0);
+    bar_->setObjectName(QStringLiteral("PrtProgress"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -25,9 +20,9 @@ PrtProgress::~PrtProgress()
 
 void PrtProgress::operator()(qsizetype done, qsizetype total)
 {
-    if (!dialog_ || total <= 0)
+    if (!bar_ || total <= 0)
         return;
-    dialog_->setValue(int(done * 100 / total));
+    bar_->setValue(int(done * 100 / total));
     if (closesAtEnd_ && done >= total)
         close();
 }
@@ -36,5 +31,5 @@ void PrtProgress::close()
 {
     if (std::exchange(busy_, false))
         QApplication::restoreOverrideCursor();
-    delete dialog_.data();
+    bar_.reset();
 }

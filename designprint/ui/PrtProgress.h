@@ -1,10 +1,14 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
-class QProgressDialog;
+#include <memory>
+
 class QWidget;
+
+namespace ui {
+class DelayedProgress;
+}
 
 // The progress of a long report run: the busy pointer at once, and a bar
 // once the run has taken more than a second. Called with how far it got.
@@ -26,7 +30,7 @@ public:
 private:
     void close();
 
-    QPointer<QProgressDialog> dialog_;
+    std::unique_ptr<ui::DelayedProgress> bar_;
     bool closesAtEnd_ = false;
     bool busy_ = true;
 };

@@ -5,25 +5,19 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressDialog>
-#include <QTimer>
 
-NetProgress::NetProgress(QWidget* owner) : owner_(owner), delay_(new QTimer(this))
-{
-    delay_->setSingleShot(true);
-    delay_->setInterval(DelayMs);
-    connect(delay_, &QTimer::timeout, this, &NetProgress::showDialog);
-}
+NetProgress::NetProgress(QWidget* owner) : owner_(owner) {}
 
 NetProgress::~NetProgress()
 {
     qApp->removeEventFilter(this);
-    delete dialog_;
 }
 
 QProgressDialog* NetProgress::dialog() const
 {
-    return dialog_.data();
+    return progress_ ? progress_->dialog() : nullptr;
 }
 
 void NetProgress::transferStarted(net::NetTransfer& transfer)
@@ -33,7 +27,16 @@ void NetProgress::transferStarted(net::NetTransfer& transfer)
     total_ = -1;
     busy_ = std::make_unique<ui::BusyScope>();
     qApp->installEventFilter(this);
-    delay_->start();
+    progress_ =
+        std::make_unique<ui::DelayedProgress>(owner_, QStringLiteral("ダウンロード"), QString());
+    progress_->setObjectName(QStringLiteral("NetProgress"));
+    progress_->setModality(Qt::ApplicationModal);
+    progress_->setMinimumWidth(360);
+    progress_->setCancel(QStringLiteral("キャンセル"), [this] {
+        if (transfer_)
+            transfer_->cancel();
+    });
+    updateLabel();
 }
 
 void NetProgress::transferProgress(qint64 received, qint64 total)
@@ -45,61 +48,40 @@ void NetProgress::transferProgress(qint64 received, qint64 total)
 
 void NetProgress::transferFinished()
 {
-    delay_->stop();
     qApp->removeEventFilter(this);
-    if (dialog_) {
-        dialog_->hide();
-        dialog_->deleteLater();
-        dialog_ = nullptr;
-    }
+    progress_.reset();
     busy_.reset();
     transfer_ = nullptr;
 }
 
-void NetProgress::showDialog()
-{
-    if (!transfer_)
-        return;
-    dialog_ = new QProgressDialog(owner_);
-    dialog_->setObjectName(QStringLiteral("NetProgress"));
-    dialog_->setWindowTitle(QStringLiteral("ダウンロード"));
-    dialog_->setCancelButtonText(QStringLiteral("キャンセル"));
-    dialog_->setAutoReset(false);
-    dialog_->setAutoClose(false);
-    dialog_->setMinimumDuration(0);
-    dialog_->setWindowModality(Qt::ApplicationModal);
-    dialog_->setMinimumWidth(360);
-    connect(dialog_, &QProgressDialog::canceled, this, [this] {
-        if (transfer_)
-            transfer_->cancel();
-    });
-    updateLabel();
-    dialog_->show();
-    // The dialog is modal from now on and keeps the other windows from input
-    // itself; its own button must get through.
-    qApp->removeEventFilter(this);
-}
-
 void NetProgress::updateLabel()
 {
-    if (!dialog_)
+    if (!progress_)
         return;
     const QLocale locale(QLocale::Japanese, QLocale::Japan);
-    QString text = QStringLiteral("ダウンロードしています・・・\n") +
-                   locale.toString(received_) + QStringLiteral(" バイト");
+    QString text = QStringLiteral("ダウンロードしています・・・\n") + locale.toString(received_) +
+                   QStringLiteral(" バイト");
     if (total_ > 0) {
         text += QStringLiteral(" / ") + locale.toString(total_) + QStringLiteral(" バイト");
         // The bar counts kilobytes so that large files stay within int.
-        dialog_->setRange(0, int(total_ / 1024) + 1);
-        dialog_->setValue(int(received_ / 1024));
+        progress_->setRange(0, int(total_ / 1024) + 1);
+        progress_->setValue(int(received_ / 1024));
     } else {
-        dialog_->setRange(0, 0);
+        progress_->setRange(0, 0);
     }
-    dialog_->setLabelText(text);
+    progress_->setLabelText(text);
 }
 
 bool NetProgress::eventFilter(QObject* watched, QEvent* event)
 {
+    // The dialog, once it shows, is modal and keeps the other windows from
+    // input itself; its own button must get through, as must a message box
+    // asked meanwhile.
+    if (watched->isWidgetType()) {
+        const QWidget* window = static_cast<const QWidget*>(watched)->window();
+        if ((window && window == dialog()) || qobject_cast<const QMessageBox*>(window))
+            return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/core/NetTransfer.h"
+#include "platform/ui/DelayedProgress.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,7 +9,6 @@
 #include <memory>
 
 class QProgressDialog;
-class QTimer;
 class QWidget;
 
 namespace ui {
@@ -28,7 +28,7 @@ public:
     ~NetProgress() override;
 
     // The dialog shows this long after the transfer began.
-    static constexpr int DelayMs = 1000;
+    static constexpr int DelayMs = ui::DelayedProgress::DelayMs;
 
     void transferStarted(net::NetTransfer& transfer) override;
     void transferProgress(qint64 received, qint64 total) override;
@@ -41,13 +41,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showDialog();
     void updateLabel();
 
     QPointer<QWidget> owner_;
     net::NetTransfer* transfer_ = nullptr;
-    QTimer* delay_ = nullptr;
-    QPointer<QProgressDialog> dialog_;
+    std::unique_ptr<ui::DelayedProgress> progress_;
     std::unique_ptr<ui::BusyScope> busy_;
     qint64 received_ = 0;
     qint64 total_ = -1;

@@ -1,10 +1,17 @@
 #include "platform/ui/QtMessageService.h"
 
+#include "platform/ui/DelayedProgress.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -115,17 +122,20 @@ QWidget* firstShown(const QList<QPointer<QWidget>>& chain)
     return nullptr;
 }
 
-// The window a box stands over, centred: the active one, or the window of
-// the menu whose command shows it. With none active, the window the program
-// had active last, or where that one has closed since (a dialog whose OK
-// brings the box, hidden or gone, or still the active window, as on a
-// desktop until the window manager has moved the activation), the window it
-// stood over in turn. Without one shown, the program's modal window, or a
-// window the program shows: a box never stands alone on the screen while
-// the program shows a window.
+// The window a box stands over, centred: a progress shown for the work that
+// asks it, else the active window, or the window of the menu whose command
+// shows it. With none active, the window the program had active last, or
+// where that one has closed since (a dialog whose OK brings the box, hidden
+// or gone, or still the active window, as on a desktop until the window
+// manager has moved the activation), the window it stood over in turn.
+// Without one shown, the program's modal window, or a window the program
+// shows: a box never stands alone on the screen while the program shows a
+// window.
 QWidget* ownerOfBox()
 {
     watchActiveWindows();
+    if (QWidget* progress = DelayedProgress::shownLast())
+        return progress;
     if (QWidget* owner = firstShown(withItsOwners(QApplication::activeWindow())))
         return owner;
     if (lastActive()) {
@@ -153,6 +163,163 @@ QWidget* ownerOfBox()
     }
     return nullptr;
 }
+
+QMargins marginsOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// The frame a window manager puts round the box: known once it has framed
+// it, before that as it framed the box's owner or another of the program's
+// windows.
+QMargins frameOf(const QWidget* box)
+{
+    if (const QMargins own = marginsOf(box); !own.isNull())
+        return own;
+    if (box->parentWidget()) {
+        if (const QMargins owner = marginsOf(box->parentWidget()->window()); !owner.isNull())
+            return owner;
+    }
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != box && w->isVisible() && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip) {
+            if (const QMargins other = marginsOf(w); !other.isNull())
+                return other;
+        }
+    }
+    return {};
+}
+
+// A message box that stands whole on the screen it shows on, its last line
+// and its buttons in reach, at any length of its text. Qt sizes the box to
+// its text, each line wrapped to the box's width, however tall that makes
+// it. One that would not fit takes each line but the first and the last on
+// one line, cut in the middle to the width of the box; then, where it still
+// would not, leaves out lines from the middle and says how many: the first
+// and the last line (what the box is about, and the question its buttons
+// answer) are always there. A box that fits is as Qt makes it.
+class WholeBox final : public QMessageBox
+{
+public:
+    WholeBox(QWidget* owner, const QString& text) : QMessageBox(owner), text_(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // Sized to the text and placed over its owner.
+        QMessageBox::showEvent(event);
+        if (event->spontaneous())
+            return;
+        const QRect area = screen()->availableGeometry();
+        const QMargins frame = frameOf(this);
+        if (height() + frame.top() + frame.bottom() > area.height()) {
+            shorten(area.height() - frame.top() - frame.bottom());
+            adjustPosition(parentWidget());
+        }
+        keepWithin(area, frame);
+        setAttribute(Qt::WA_Moved, false);
+    }
+
+private:
+    void shorten(int room)
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label)
+            return;
+        layout()->activate();
+        const QFontMetrics metrics = label->fontMetrics();
+        // A little less than the label's width: the label lays a line out
+        // as a text document does, which may take a pixel more than the
+        // metrics say, and a line that wraps is two.
+        const int width = label->contentsRect().width() - 4;
+        const auto oneLine = [&](const QString& line) {
+            return metrics.elidedText(line, Qt::ElideMiddle, width);
+        };
+        static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+        QStringList lines = text_.split(breaks);
+        const qsizetype middle = lines.size() - 2;
+        for (qsizetype i = 1; i <= middle; ++i)
+            lines[i] = oneLine(lines[i]);
+        setText(lines.join(u'\n'));
+        if (height() <= room)
+            return;
+        if (middle <= 0) {
+            lastResort(lines, 0, oneLine);
+            return;
+        }
+        // The fewest lines left out that let the box fit, as the box lays
+        // them out: the more are left out, the lower it stands.
+        const auto fitsLeavingOut = [&](qsizetype leftOut) {
+            setText(withLeftOut(lines, leftOut));
+            return height() <= room;
+        };
+        if (!fitsLeavingOut(middle)) {
+            lastResort(lines, middle, oneLine);
+            return;
+        }
+        qsizetype fewest = 1;
+        qsizetype most = middle;
+        while (fewest < most) {
+            const qsizetype tried = fewest + (most - fewest) / 2;
+            if (fitsLeavingOut(tried))
+                most = tried;
+            else
+                fewest = tried + 1;
+        }
+        (void)fitsLeavingOut(fewest);
+    }
+
+    // The first and the last line, too long to stand whole beside the rest,
+    // on one line each as well.
+    template <typename OneLine>
+    void lastResort(QStringList lines, qsizetype leftOut, const OneLine& oneLine)
+    {
+        lines.first() = oneLine(lines.first());
+        lines.last() = oneLine(lines.last());
+        setText(withLeftOut(lines, leftOut));
+    }
+
+    // The lines with `leftOut` of those between the first and the last left
+    // out from the middle, and a line in their place that counts them.
+    static QString withLeftOut(const QStringList& lines, qsizetype leftOut)
+    {
+        if (leftOut <= 0)
+            return lines.join(u'\n');
+        const qsizetype kept = lines.size() - 2 - leftOut;
+        const qsizetype head = (kept + 1) / 2;
+        QStringList shown = lines.mid(0, 1 + head);
+        shown.append(QStringLiteral("…（%1 行省略）…").arg(leftOut));
+        shown.append(lines.mid(lines.size() - 1 - (kept - head)));
+        return shown.join(u'\n');
+    }
+
+    // Qt keeps a box's title bar on the screen, not its lower edge; the
+    // frame as a whole stands within the free area wherever it fits.
+    void keepWithin(const QRect& area, const QMargins& frame)
+    {
+        const QRect outer(pos(), size().grownBy(frame));
+        QPoint shift;
+        if (outer.right() > area.right())
+            shift.rx() = area.right() - outer.right();
+        if (outer.left() + shift.x() < area.left())
+            shift.rx() = area.left() - outer.left();
+        if (outer.bottom() > area.bottom())
+            shift.ry() = area.bottom() - outer.bottom();
+        if (outer.top() + shift.y() < area.top())
+            shift.ry() = area.top() - outer.top();
+        if (!shift.isNull())
+            move(pos() + shift);
+    }
+
+    QString text_;
+};
 
 } // namespace
 
@@ -184,13 +351,14 @@ QtMessageService::QtMessageService()
 
 int QtMessageService::show(const msg::Message& message)
 {
-    QMessageBox box(ownerOfBox());
+    // The progress of the work that asks waits for the answer: none comes up
+    // over the box.
+    const DelayedProgress::Hold hold;
+    WholeBox box(ownerOfBox(), message.prompt);
     box.setWindowModality(Qt::ApplicationModal);
     // An empty title shows the program's name, as the original did.
     box.setWindowTitle(message.title.isEmpty() ? QApplication::applicationDisplayName()
                                                : message.title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message.prompt);
     box.setIcon(iconOf(message.icon));
 
     const QList<int> results = msg::Message::resultsOf(message.buttons);

@@ -8,7 +8,8 @@ namespace ui {
 // button captions and answers with the original result code. Escape (and the
 // window's close button) answers Cancel when the box has one, No in a Yes/No
 // box and OK in an OK box; an Abort/Retry/Ignore box must be answered with a
-// button.
+// button. A box stands whole on its screen with its buttons, however long
+// its text, and the progress of the work that asks it waits for its answer.
 class QtMessageService final : public msg::MessageService
 {
 public:

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/DelayedProgress.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridRange.h"
 #include "platform/ui/GridWidth.h"
@@ -17,12 +18,10 @@
 #include "pricelib/ui/frmVrkExplore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -372,24 +371,14 @@ int frmVrkExploreMg::MergeSelected()
     }
     if (codes.isEmpty() || !KSTanDB || !source_)
         return 0;
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QProgressDialog> progress;
+    ui::DelayedProgress progress(this, Title, Title, int(codes.size()));
     QString msg;
     const int handled = ExploreMerge::MergeSelected(
         *KSTanDB, *source_, TanMode == 0 ? 0 : 3, codes, optOverwrite->isChecked(), msg,
         [&](int done) {
-            // A merge that runs over a second shows how far it is.
-            if (!progress && clock.elapsed() > 1000) {
-                progress = std::make_unique<QProgressDialog>(Title, QString(), 0,
-                                                             int(codes.size()), this);
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(0);
-            }
-            if (progress) {
-                progress->setValue(done);
+            progress.setValue(done);
+            if (progress.dialog())
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
         });
     if (handled < 0) {
         MsgBox(QStringLiteral("併合失敗しました") + QStringLiteral("\n") + msg, vbExclamation,

@@ -2,17 +2,14 @@
 
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/DelayedProgress.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
-
-#include <memory>
 
 namespace {
 
@@ -93,18 +90,10 @@ void frmVrkSFlag::ApplyFlags()
     bool ok = false;
     {
         ui::BusyScope busy({this});
-        // A run over a second shows its progress.
-        std::unique_ptr<QProgressDialog> progress;
-        QElapsedTimer clock;
-        clock.start();
+        ui::DelayedProgress progress(this, Title, Title);
         ok = run.ApplyFlags(current, titles, [&](int done, int total) {
-            if (!progress && clock.elapsed() > 1000) {
-                progress = std::make_unique<QProgressDialog>(Title, QString(), 0, total, this);
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(0);
-            }
-            if (progress)
-                progress->setValue(done);
+            progress.setRange(0, total);
+            progress.setValue(done);
         });
     }
     RtStatus = ok ? 1 : 0;

@@ -1,10 +1,12 @@
 #include "ModalMessages.h"
 
+#include "platform/ui/DelayedProgress.h"
 #include "platform/ui/QtMessageService.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +68,20 @@ QString keyboardHolder()
     return name + QStringLiteral(" in ") + w->window()->windowTitle();
 }
 
+void expectAboveAnyProgress(QMessageBox& box)
+{
+    QTest::qWait(ui::DelayedProgress::DelayMs * 3 / 2);
+    EXPECT_TRUE(ui::DelayedProgress::held());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) {
+            EXPECT_EQ(box.parentWidget(), w)
+                << "a progress stands over the box 「" << box.text().left(40).toStdString() << "」";
+        }
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), &box);
+    EXPECT_TRUE(box.isActiveWindow());
+}
+
 int ModalMessages::show(const msg::Message& message)
 {
     const int wanted = ScriptedMessages::show(message);
@@ -83,6 +99,8 @@ int ModalMessages::show(const msg::Message& message)
         if (!box)
             return;
         shownOver = box->parentWidget();
+        if (look_)
+            look_(message, *box);
         QWidget* keyboard = QApplication::focusWidget();
         EXPECT_TRUE(active && keyboard && box->isAncestorOf(keyboard))
             << "the box 「" << message.prompt.toStdString() << "」 did not take the keyboard";

@@ -2,6 +2,9 @@
 
 #include "ScriptedMessages.h"
 
+#include <functional>
+
+class QMessageBox;
 class QWidget;
 
 // Answers from a script and records as ScriptedMessages does, through the
@@ -23,6 +26,12 @@ public:
 
     void answerBy(AnswerBy by) { by_ = by; }
 
+    // Runs as each box is up with the keyboard, before it is answered: a
+    // test looks at the screen as the user sees it while the box waits (the
+    // event loop runs when it waits).
+    using Look = std::function<void(const msg::Message& message, QMessageBox& box)>;
+    void whileShown(Look look) { look_ = std::move(look); }
+
     int show(const msg::Message& message) override;
 
     // Waits, as the user's next key does, until the window the last box was
@@ -31,8 +40,15 @@ public:
 
 private:
     AnswerBy by_;
+    Look look_;
 };
 
 // Where the keyboard is: the widget that has the focus, named for a test's
 // message.
 [[nodiscard]] QString keyboardHolder();
+
+// For a box asked during long work: waits with it up longer than a progress
+// waits before it shows, as a user reading it does, and expects the box to
+// stand over every progress shown, to hold the keyboard and to hold the
+// progress back.
+void expectAboveAnyProgress(QMessageBox& box);

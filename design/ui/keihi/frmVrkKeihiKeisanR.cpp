@@ -8,6 +8,7 @@
 #include "overhead/core/VrkKeihiInf.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/DelayedProgress.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/TypedFigure.h"
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -241,14 +241,8 @@ void frmVrkKeihiKeisanR::cmdCal_Click()
     VrkKeihiGyakusan::Status status;
     {
         const ui::BusyScope busy({cmdCal, cmdCancel, txtMokuKakaku});
-        // Shown only when the work runs past a second.
-        QProgressDialog progress(Caption, QString(), 0, 100, this);
+        ui::DelayedProgress progress(this, Caption, Caption);
         progress.setObjectName(QStringLiteral("progress"));
-        progress.setWindowTitle(Caption);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(1000);
-        progress.setAutoClose(false);
-        progress.setValue(0);
         status =
             VrkKeihiGyakusan::Calculate(request, calculation_, message,
                                         [&progress](int percent) { progress.setValue(percent); });

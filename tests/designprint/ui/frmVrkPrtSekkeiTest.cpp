@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,6 +55,20 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Takes the file the pickers hold in the CSV file dialog once it opens: the
+// copy is recalculated, pumping events, before the file dialog.
+void answerCsvFileDialog(QTimer& poll)
+{
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        if (auto* dialog = qobject_cast<frmVrkFileSet*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            click(dialog, "cmdRef");
+            click(dialog, "cmdOK_0");
+        }
+    });
+    poll.start(10);
 }
 
 class PrtSekkeiWindow : public ::testing::Test
@@ -368,16 +383,8 @@ TEST_F(PrtSekkeiWindow, CsvClosesItsProgressBarBeforeTheClosingMessage)
             list->item(i)->setSelected(tables);
         const QString path = state.programDir() + QStringLiteral("/設計書%1.csv").arg(int(tables));
         pickers.answer(path);
-        // The copy is recalculated, pumping events, before the file dialog.
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<frmVrkFileSet*>(QApplication::activeModalWidget())) {
-                poll.stop();
-                click(dialog, "cmdRef");
-                click(dialog, "cmdOK_0");
-            }
-        });
-        poll.start(10);
+        answerCsvFileDialog(poll);
         messages.clear();
         click(&form, "cmdCsv");
         ASSERT_EQ(messages.count(), 1) << qPrintable(messages.lastPrompt());
@@ -385,6 +392,42 @@ TEST_F(PrtSekkeiWindow, CsvClosesItsProgressBarBeforeTheClosingMessage)
         EXPECT_FALSE(barWithMessage) << "the bar would come up over the message";
         EXPECT_TRUE(QFile::exists(path));
     }
+}
+
+// 設計書 CSV on a report format that cannot be read says so while the run's
+// progress is due: the progress waits for the answer, and the box keeps the
+// keyboard and takes a click. A second after 「書式を読めません」 came, the
+// bar came up over it and took its keyboard, and its OK did nothing.
+TEST_F(PrtSekkeiWindow, AnUnreadableFormatIsSaidAboveTheCsvProgress)
+{
+    ASSERT_TRUE(ProfileUty::PutIniValue(
+        {state.systemIni(), QStringLiteral("印刷"), QStringLiteral("設計書ＣＳＶタイプ")},
+        QStringLiteral("A")));
+    QString fmtIni;
+    VrkIniFileIO::GetIniFileName(3, fmtIni);
+    ASSERT_TRUE(ProfileUty::PutIniValue({fmtIni, QStringLiteral("書式"), QStringLiteral("書式名")},
+                                        QStringLiteral("無い書式")));
+    ui::ScriptedPickers pickers;
+    frmVrkPrtSekkei form;
+    QString message;
+    ASSERT_EQ(VrkPrtSub::LoadPrintData(jobFolder, QStringLiteral("sample1"), form.sekkei, message),
+              0);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
+    form.list(frmVrkPrtSekkei::Uchiwake)->selectAll();
+    pickers.answer(state.programDir() + QStringLiteral("/設計書.csv"));
+    QTimer poll;
+    answerCsvFileDialog(poll);
+
+    ModalMessages modal(ModalMessages::AnswerBy::Click);
+    bool said = false;
+    modal.whileShown([&said](const msg::Message& shown, QMessageBox& box) {
+        said = shown.prompt == QStringLiteral("書式を読めません");
+        expectAboveAnyProgress(box);
+    });
+    click(&form, "cmdCsv");
+    EXPECT_TRUE(said) << qPrintable(modal.lastPrompt());
+    EXPECT_EQ(modal.count(), 1);
+    EXPECT_TRUE(form.findChildren<QProgressDialog*>().isEmpty());
 }
 
 TEST(FileSetDialogs, AskBeforeReplacingAFileAndAddTheExtension)

@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -310,5 +312,150 @@ TEST(QtMessageService, ABoxWithNoLiveOwnerOpensCentredOverTheProgramsWindow)
         const Placed placed = placeOfBox(waiting, QString());
         EXPECT_EQ(placed.owner, &other);
         EXPECT_LE(placed.off.manhattanLength(), framed) << placed.off.x() << "," << placed.off.y();
+    }
+}
+
+namespace {
+
+// A box as it stood on the screen, in global coordinates.
+struct BoxOnScreen
+{
+    QRect area;
+    QRect frame;
+    QRect label;
+    QList<QRect> buttons;
+    QString text;
+    QSize size;
+};
+
+QRect globalRect(const QWidget* w)
+{
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+BoxOnScreen showBox(const QString& prompt, int style = vbYesNo + vbQuestion)
+{
+    ui::QtMessageService service;
+    const msg::ScopedMessageService installed(&service);
+    BoxOnScreen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+        seen.area = box->screen()->availableGeometry();
+        seen.frame = box->frameGeometry();
+        seen.size = box->size();
+        seen.text = box->text();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            seen.label = globalRect(label);
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << globalRect(b);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    MsgBox(prompt, style, QStringLiteral("設計書作成"));
+    return seen;
+}
+
+QStringList linesOf(const QString& text)
+{
+    return text.split(u'\n');
+}
+
+// The question before a store at the longest names the fields allow: sheets
+// named by their folders and names of 25 full-width characters each, wider
+// than the box, so that every holder wraps to several lines.
+QString storeQuestion(int holders, int more)
+{
+    const QString name(25, QChar(u'掘'));
+    QString text = QStringLiteral("保存されている金額が、明細から計算した金額と異なります。\n"
+                                  "保存すると次のとおりになります。\n");
+    for (int i = 0; i < holders; ++i) {
+        text += QStringLiteral("\n") + QStringList(4, name).join(u'／') +
+                QStringLiteral("（当初設計）");
+        text += QStringLiteral("\n　金額　1,289,880 → 8,938,800");
+    }
+    return text + QStringLiteral("\n\nほか %1 件\n\nこのまま保存しますか？").arg(more);
+}
+
+} // namespace
+
+// A box stands whole on the screen it shows on, at any length of its text:
+// its frame, the label with its last line and its buttons. The question
+// before a store counted its lines, but a line wider than the box wraps and
+// was counted once: on a notebook's screen the box stood 999 pixels tall at
+// the top of an 800-pixel screen, the count of the rest, the question and
+// both buttons below its edge. Lines too wide are cut in the middle, and
+// lines left out of the middle are counted in their place: the first line
+// and the question stay, and no line goes without a word.
+TEST(QtMessageService, ALongBoxStandsWholeOnTheScreen)
+{
+    struct Case
+    {
+        const char* what;
+        QString text;
+    };
+    QString manyLines;
+    for (int i = 1; i <= 400; ++i)
+        manyLines += QStringLiteral("工事区分%1／工種／種別／掘削\n").arg(i);
+    QString manyLongLines = QStringLiteral("次の単価が見つかりません\n");
+    for (int i = 1; i <= 80; ++i)
+        manyLongLines += QString(150, QChar(u'長')) + QString::number(i) + u'\n';
+    const Case cases[] = {
+        {"the question before a store, 14 holders", storeQuestion(14, 186)},
+        {"the question before a store, 40 holders", storeQuestion(40, 160)},
+        {"400 lines", manyLines + QStringLiteral("このまま保存しますか？")},
+        {"80 long lines", manyLongLines + QStringLiteral("このまま保存しますか？")},
+        {"one line of 20,000 characters", QString(20000, QChar(u'長'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoxOnScreen seen = showBox(c.text);
+        EXPECT_TRUE(seen.area.contains(seen.frame)) << ::testing::PrintToString(seen.frame);
+        EXPECT_TRUE(seen.area.contains(seen.label)) << ::testing::PrintToString(seen.label);
+        ASSERT_EQ(seen.buttons.size(), 2);
+        for (const QRect& button : seen.buttons)
+            EXPECT_TRUE(seen.area.contains(button)) << ::testing::PrintToString(button);
+
+        const QStringList given = linesOf(c.text);
+        const QStringList shown = linesOf(seen.text);
+        if (given.size() == 1) {
+            EXPECT_EQ(shown.size(), 1);
+            continue;
+        }
+        EXPECT_EQ(shown.first(), given.first());
+        EXPECT_EQ(shown.last(), given.last());
+        // Every line is shown, cut at most, or counted where it was left out.
+        static const QRegularExpression leftOut(QStringLiteral("^…（(\\d+) 行省略）…$"));
+        qsizetype counted = shown.size();
+        for (const QString& line : shown) {
+            if (const QRegularExpressionMatch m = leftOut.match(line); m.hasMatch())
+                counted += m.captured(1).toInt() - 1;
+        }
+        EXPECT_EQ(counted, given.size());
+    }
+}
+
+// A box that fits is the box Qt makes: its text whole and its size as a
+// plain message box of the same text has it.
+TEST(QtMessageService, ABoxThatFitsTheScreenIsAsQtMakesIt)
+{
+    QString twenty = QStringLiteral("保存されている金額が、明細から計算した金額と異なります。\n");
+    for (int i = 1; i <= 20; ++i)
+        twenty += QStringLiteral("\n掘削工／掘削（当初設計）　金額　%1 → %2").arg(i).arg(i + 1);
+    for (const QString& text :
+         {QStringLiteral("保存しますか"), twenty,
+          QStringLiteral("工事費逆計算を実行します\n計算結果表示までしばらくお待ち下さい")}) {
+        const BoxOnScreen seen = showBox(text);
+        EXPECT_EQ(seen.text, text);
+        QMessageBox plain;
+        plain.setWindowTitle(QStringLiteral("設計書作成"));
+        plain.setTextFormat(Qt::PlainText);
+        plain.setText(text);
+        plain.setIcon(QMessageBox::Question);
+        plain.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+        plain.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+        plain.show();
+        EXPECT_EQ(seen.size, plain.size()) << text.left(20).toStdString();
+        plain.hide();
     }
 }

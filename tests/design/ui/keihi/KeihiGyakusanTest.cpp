@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -466,6 +468,44 @@ TEST_F(KeihiGyakusanTest, ARecalculationThatChangesStoredFiguresIsAskedAboutBefo
     formtesting::click(&form, "cmdEnd");
     EXPECT_TRUE(form.saved());
     EXPECT_NE(dump(jobPath()), before);
+}
+
+// The same question comes during the calculation, with its progress due: the
+// progress waits for the answer, and the question stands over any progress,
+// keeps the keyboard and takes a click on はい. A second after the question
+// came, 「工事費逆計算 30%」 came up over it and took its keyboard; はい,
+// いいえ, Return and Space did nothing while the window looked frozen.
+TEST_F(KeihiGyakusanTest, TheQuestionDuringTheCalculationStandsAboveItsProgress)
+{
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 当初数量 = '64.0009', "
+                                    "当初金額 = '1511061' WHERE 名称 = '擁壁コンクリート'"));
+    KeihiInput input;
+    Currency kakaku;
+    inputOf(0, input, kakaku);
+    frmVrkKeihiKeisanR form(KeihiFamily::Land, keihi, input, kakaku, 0);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(form));
+    auto* target = child<QLineEdit>(&form, "txtMokuKakaku");
+    waysout::typeInto(target, QStringLiteral("33000000"));
+    QTest::keyClick(target, Qt::Key_Tab);
+
+    ModalMessages modal(ModalMessages::AnswerBy::Click);
+    bool asked = false;
+    modal.whileShown([&](const msg::Message& message, QMessageBox& box) {
+        if (!message.prompt.startsWith(QStringLiteral("保存されている金額が")))
+            return;
+        asked = true;
+        expectAboveAnyProgress(box);
+    });
+    modal.answer(vbOK);
+    modal.answer(vbYes);
+    formtesting::click(&form, "cmdCal");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(modal.count(), 2);
+    EXPECT_TRUE(child<QPushButton>(&form, "cmdEnd")->isEnabled())
+        << modal.lastPrompt().toStdString();
+    EXPECT_FALSE(child<QLabel>(&form, "lblKekkaKakaku")->text().isEmpty());
+    EXPECT_TRUE(form.findChildren<QProgressDialog*>().isEmpty());
 }
 
 // 採用 stores what 計算 computed from the target the box shows: a target
