@@ -1,7 +1,7 @@
 #include "base/core/VrkDBIO.h"
 #include "bench/design/DesignDocuments.h"
 #include "design/core/SekkeiSearch.h"
-#include "design/core/SekkeiShownFigures.h"
+#include "design/core/SekkeiRecalcJournal.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkRecalcParam.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
@@ -211,12 +211,12 @@ void BM_SaveBySize(benchmark::State& state)
 }
 
 // The parts the question before a save adds to it, on a job of n sheets read
-// afresh: the recalculation of both sides while the document as shown is
-// kept beside it (copied at no cost, each list copied as the recalculation
-// first changes it), against the same without; and the comparison of the
-// two, which forms a figure only where its stored text changed (every
-// figure of the job as made, none of the job stored as its rows give it).
-void BM_SaveRecalcBesideShown(benchmark::State& state)
+// afresh: the recalculation of both sides with the journal of what it
+// replaces beside it, against the same without (the job stored as its rows
+// give it keeps nothing in it); and the naming of what a job as made (every
+// figure changed) has kept there, which forms a figure only where its stored
+// text changed and stops forming whole sheets past the first ten.
+void BM_SaveRecalcWithJournal(benchmark::State& state)
 {
     const int sheets = int(state.range(0));
     const bool kept = state.range(1) != 0;
@@ -231,31 +231,34 @@ void BM_SaveRecalcBesideShown(benchmark::State& state)
         if (doc.ReadSekkei() != 0)
             qFatal("read");
         state.ResumeTiming();
-        const CVrkSekkei shown = kept ? doc : CVrkSekkei();
-        if (doc.ReCalc(0, 0) != 0 || doc.ReCalc(1, 0) != 0)
-            state.SkipWithError("recalculation failed");
-        benchmark::DoNotOptimize(shown.fol.size());
+        SekkeiRecalcJournal journal;
+        const int status = kept ? (doc.ReCalc(0, 0, journal) | doc.ReCalc(1, 0, journal))
+                                : (doc.ReCalc(0, 0) | doc.ReCalc(1, 0));
+        if (status != 0 || !journal.isEmpty())
+            state.SkipWithError("recalculation failed or changed figures");
     }
 }
 
-void BM_SaveCompareShown(benchmark::State& state)
+void BM_SaveNameChanges(benchmark::State& state)
 {
     const int sheets = int(state.range(0));
     const bool asMade = state.range(1) != 0;
     SizedJob& j = sizedJob(sheets);
     j.store(asMade);
-    CVrkSekkei shown;
-    shown.Title = j.fresh.Title;
-    shown.setKojiFol(j.dir.path());
-    shown.setKojiHozonmei(QStringLiteral("job"));
-    if (shown.ReadSekkei() != 0)
+    CVrkSekkei doc;
+    doc.Title = j.fresh.Title;
+    doc.setKojiFol(j.dir.path());
+    doc.setKojiHozonmei(QStringLiteral("job"));
+    if (doc.ReadSekkei() != 0)
         qFatal("read");
-    CVrkSekkei computed = shown;
-    if (computed.ReCalc(0, 0) != 0 || computed.ReCalc(1, 0) != 0)
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(doc, 0);
+    journal.noteShownTotals(doc, 1);
+    if (doc.ReCalc(0, 0, journal) != 0 || doc.ReCalc(1, 0, journal) != 0)
         qFatal("recalculation");
     qsizetype listed = 0;
     for (auto _ : state)
-        listed = shownfigures::changes(shown, computed, {0, 1}).size();
+        listed = journal.changes(doc).size();
     if ((listed != 0) != asMade)
         state.SkipWithError("unexpected changes");
 }
@@ -694,11 +697,11 @@ BENCHMARK(BM_SelectSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToHen)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveUpToCommit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CompactJob)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SaveRecalcBesideShown)
+BENCHMARK(BM_SaveRecalcWithJournal)
     ->ArgsProduct({{1'000, 4'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_SaveCompareShown)
+BENCHMARK(BM_SaveNameChanges)
     ->ArgsProduct({{1'000, 2'000, 4'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBySize)

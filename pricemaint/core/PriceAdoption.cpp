@@ -1,6 +1,6 @@
 #include "pricemaint/core/PriceAdoption.h"
 
-#include "design/core/SekkeiShownFigures.h"
+#include "design/core/SekkeiRecalcJournal.h"
 
 namespace PriceAdoption {
 
@@ -19,12 +19,14 @@ Trial trySide(const CVrkSekkei& document, int side, const std::function<void(CVr
     return trial;
 }
 
-QList<StoredChange> staleFigures(const CVrkSekkei& document, int side, const Trial& trial)
+QList<StoredChange> staleFigures(const CVrkSekkei& document, int side)
 {
     CVrkSekkei baseline = document;
-    if (baseline.ReCalc(side, 0) != 0)
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(baseline, side);
+    if (baseline.ReCalc(side, 0, journal) != 0)
         return {};
-    return shownfigures::stale(document, baseline, trial.document, side);
+    return journal.changes(baseline);
 }
 
 QString basicRefusal(const CVrkSekkei& document, int side, int index, const CKisotan& edited)

@@ -34,13 +34,11 @@ struct Trial
 [[nodiscard]] Trial trySide(const CVrkSekkei& document, int side,
                             const std::function<void(CVrkSekkei&)>& change);
 
-// What the trial would store in place of a figure of the side that the
-// side's rows no longer give as stored (shownfigures::stale, against the
-// side recalculated with nothing changed): asked about before the trial is
-// taken, since its recalculation replaces them along with what the change
-// itself moves. None when the side does not recalculate as it stands.
-[[nodiscard]] QList<StoredChange> staleFigures(const CVrkSekkei& document, int side,
-                                               const Trial& trial);
+// The figures of the side that its rows no longer give as stored, each as
+// stored and as the rows give it: a recalculation of the side replaces them
+// along with what a change itself moves, so they are asked about before a
+// trial is taken. None when the side does not recalculate as it stands.
+[[nodiscard]] QList<StoredChange> staleFigures(const CVrkSekkei& document, int side);
 
 // Why the job's basic price at index (1-based in the side's collection)
 // cannot be taken as edited: the message of the side's recalculation that the

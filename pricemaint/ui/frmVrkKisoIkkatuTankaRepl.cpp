@@ -293,7 +293,7 @@ bool frmVrkKisoIkkatuTankaRepl::queryUnload()
             ReplaceTanka(document, side, lists_);
         });
         if (trial.holds && trial.message.isEmpty())
-            stale = PriceAdoption::staleFigures(*sekkei, side, trial);
+            stale = PriceAdoption::staleFigures(*sekkei, side);
     }
     const QString recalc = QStringLiteral("再計算");
     if (!trial.holds) {

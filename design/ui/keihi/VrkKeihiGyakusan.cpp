@@ -3,7 +3,7 @@
 #include "base/core/StoredChanges.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/VrkSekkeiCom.h"
-#include "design/core/SekkeiShownFigures.h"
+#include "design/core/SekkeiRecalcJournal.h"
 #include "design/ui/keihi/VrkKeihiSave.h"
 #include "job/core/CVrkKojiTitle.h"
 #include "job/core/VrkDec.h"
@@ -33,10 +33,15 @@ int ScaleToCyokko(int side, Currency target, CVrkSekkei& document, QString& erro
     error.clear();
     const qint32 kept = document.Sekkeikubun;
     document.Sekkeikubun = side;
-    int status = document.ReCalc(side, 0);
+    // What the recalculation replaces is kept, and only that, to be named
+    // and given back: no second copy of the document.
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(document, side);
+    int status = document.ReCalc(side, 0, journal);
     if (status != 0) {
         error = document.Func_errmsg();
-    } else if (accept && !accept(document)) {
+    } else if (accept && !accept(journal.changes(document))) {
+        journal.restore(document);
         status = Declined;
     } else if (const Currency now = sideCyokko(document, side); now.raw() <= 0) {
         // A ratio of 0 would wipe every price of the side.
@@ -100,11 +105,11 @@ Status Calculate(const Request& request, Calculation& calculation, QString& mess
         return fail(document->Func_errmsg());
     report(30);
 
-    // The document as stored, as the design window would show it.
-    const CVrkSekkei read = *document;
-    const Accept accept = [&read, &request](const CVrkSekkei& recalculated) {
-        return storedchanges::confirm(shownfigures::changes(read, recalculated, {request.side}),
-                                      QStringLiteral("工事費逆計算"));
+    // The figures of the document as stored that its rows no longer give are
+    // named before anything is computed from them.
+    const Accept accept = [](const QList<StoredChange>& changed) {
+        return storedchanges::confirm(changed, QStringLiteral("工事費逆計算"),
+                                      QStringLiteral("計算"));
     };
     QString error;
     if (const int status = ScaleToCyokko(request.side, found.cyokko, *document, error, accept);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/core/StoredChanges.h"
+
 #include "overhead/core/KeihiCalc.h"
 #include "overhead/core/KeihiParam.h"
 #include "platform/vb/Currency.h"
@@ -24,12 +26,14 @@ namespace VrkKeihiGyakusan {
 // whole yen) and the side recalculated again. 0, or the failed
 // recalculation's status with the document's message in error; ZeroCyokko
 // with a message when the side's direct cost is 0, which no ratio can scale.
-// accept, when given, sees the side recalculated before it is scaled; false
-// from it ends with Declined and nothing scaled. The document's Sekkeikubun
-// is left as it was.
+// accept, when given, sees what that first recalculation changed of the
+// figures the document held (the side's sheets, job unit prices and totals
+// that its rows no longer give) before anything is scaled; false from it ends
+// with Declined, the document given back as it was. The document's
+// Sekkeikubun is left as it was.
 inline constexpr int ZeroCyokko = -10;
 inline constexpr int Declined = -11;
-using Accept = std::function<bool(const CVrkSekkei& recalculated)>;
+using Accept = std::function<bool(const QList<StoredChange>& changed)>;
 [[nodiscard]] int ScaleToCyokko(int side, vb::Currency target, CVrkSekkei& document, QString& error,
                                 const Accept& accept = {});
 

@@ -6,8 +6,11 @@
 #include "base/ui/HistoryBox.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/CVrkSekouTan.h"
+#include "design/core/SekkeiFolderEdit.h"
 #include "design/ui/SekkeiWindows.h"
 #include "design/ui/window/CVRKTvw.h"
+#include "design/ui/window/frmVrkRecalcParam.h"
+#include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "job/core/CVrkKiteiIO.h"
 #include "job/core/VrkDec.h"
@@ -17,6 +20,8 @@
 #include "platform/ui/KeyedTree.h"
 #include "platform/vb/TypedFigure.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
+#include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
+#include "pricemaint/ui/frmVrkGaicyuSet.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkTanSrh.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
@@ -29,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
@@ -150,11 +156,12 @@ protected:
     }
 
     // The sample job copied into jobFolder and opened in the window.
-    void openJob(const QString& jobFolder)
+    void openJob(const QString& jobFolder, const QString& name = Job)
     {
         jobFol = jobFolder;
+        jobName = name;
         ASSERT_TRUE(QDir().mkpath(jobFol));
-        ASSERT_EQ(copyShippedSampleJob(ProgramFolder, Job, jobFol), QString());
+        ASSERT_EQ(copyShippedSampleJob(ProgramFolder, jobName, jobFol), QString());
         const QString list = QStringLiteral("/VrkKoji.lst");
         ASSERT_TRUE(QFile::copy(ProgramFolder + QStringLiteral("/Sample") + list, jobFol + list));
         QFile::setPermissions(jobFol + list, QFile::ReadOwner | QFile::WriteOwner);
@@ -167,7 +174,7 @@ protected:
         CVrkKiteiIO::SetFormat();
         (void)frmVrkMainWindows::available();
         window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
-        ASSERT_TRUE(window->Open(jobFol, Job));
+        ASSERT_TRUE(window->Open(jobFol, jobName));
         window->show();
     }
 
@@ -224,6 +231,7 @@ protected:
     ProgramState state;
     ScriptedMessages messages;
     QString jobFol;
+    QString jobName;
     std::unique_ptr<frmVrkSekkeiMain> window;
 };
 
@@ -453,8 +461,9 @@ QStringList sheetFigures(const CVrkSekkei& doc, int side)
         }
     };
     walk(walk, doc.fol);
+    // 直工計 as the folder panel shows it.
     figures.append(QStringLiteral("直工計 ") +
-                   QString::number(valueOf(side == 1 ? doc.cyokkoHen : doc.cyokkoGen)));
+                   QString::number(valueOf(sekkeifolder::documentTotals(doc, side).cyokko)));
     return figures;
 }
 
@@ -568,8 +577,179 @@ TEST_F(PriceAdoptionTest, APriceEditedFromOneSheetShowsAtOnceWhereverItIsUsed)
         saved.setKojiFol(jobFol);
         saved.setKojiHozonmei(Job);
         ASSERT_EQ(saved.ReadSekkei(), 0);
-        // 直工計 is kept with the overhead, not with the sheets.
-        EXPECT_EQ(sheetFigures(saved, 0).mid(0, shown.size() - 1), shown.mid(0, shown.size() - 1));
+        EXPECT_EQ(sheetFigures(saved, 0), shown);
+    }
+}
+
+// Every command that changes a price of the job or what it is built from, on
+// the shipped sample jobs as they ship (their figures as their rows give
+// them): it never asks the question about stored figures, every sheet shows
+// when it ends what the rows give (a recalculation of the whole side changes
+// nothing), and the save that follows asks nothing about figures and stores
+// what was shown.
+TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
+{
+    const auto closeEditor = [this](frmVrkSekou* editor) {
+        messages.answer(vbYes);
+        QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
+        EXPECT_EQ(editor->Status, 6);
+    };
+    const struct
+    {
+        const char* name;
+        const char* job;
+        const char* sheet;
+        int row;
+        std::function<void(frmVrkSekkeiMain&, ModalScript&)> run;
+    } cases[] = {
+        {"施工単価の編集 of a nested price, 戻る after ｼﾞｬﾝﾌﾟ", "sample1", "根固めブロック製作", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([&](QDialog* d) {
+                 auto* editor = as<frmVrkSekou>(d);
+                 if (!editor)
+                     return;
+                 const QList<CGyo>& rows = editor->session().shown().Sekou.gyo;
+                 int nested = 0;
+                 for (int r = 0; r < rows.size(); ++r)
+                     if (rows[r].CODE == QStringLiteral("A000000030"))
+                         nested = r + 1;
+                 ASSERT_GT(nested, 0);
+                 editor->ssT->setActiveCell(2, nested);
+                 editor->cmdJump[0]->click();
+                 ASSERT_EQ(editor->lblCode->text(), QStringLiteral("A000000030"));
+                 formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
+                 editor->cmdJump[1]->click();
+                 closeEditor(editor);
+             });
+             w.cmdTankaGyo[6]->click();
+         }},
+        {"単価一括修正 of the first material", "sample1", "基礎コンクリート", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([&](QDialog* d) {
+                 auto* window = as<frmVrkKisoIkkatuTankaRepl>(d);
+                 if (!window)
+                     return;
+                 Grid* grid = window->ssT[size_t(window->currentList())];
+                 ASSERT_GE(grid->maxRows(), 1);
+                 grid->setFocus();
+                 grid->setActiveCell(frmVrkKisoIkkatuTankaRepl::ColNew, 1);
+                 grid->setEditMode(true);
+                 auto* editor = qobject_cast<QLineEdit*>(grid->activeEditor());
+                 ASSERT_NE(editor, nullptr);
+                 formtesting::typeText(editor, QStringLiteral("99999"));
+                 QTest::keyClick(editor, Qt::Key_Return);
+                 messages.answer(vbYes);
+                 messages.answer(vbNo);
+                 window->cmdOK->click();
+             });
+             w.cmdOpt0->click();
+         }},
+        {"労務費割増率 10 %", "sample1", "基礎コンクリート", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([](QDialog* d) {
+                 auto* hosei = as<frmVrkSekkeiHosei>(d);
+                 if (!hosei)
+                     return;
+                 formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
+                 hosei->cmdOK[0]->click();
+             });
+             w.mnuEditT_RWari->trigger();
+         }},
+        {"外注設定", "sample1", "基礎コンクリート", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([](QDialog* d) {
+                 auto* gaicyu = as<frmVrkGaicyuSet>(d);
+                 if (!gaicyu)
+                     return;
+                 gaicyu->optG[1]->click();
+                 gaicyu->cmdOK[0]->click();
+             });
+             w.mnuEditT_Gaicyu->trigger();
+         }},
+        {"工事全体の再計算", "sample1", "基礎コンクリート", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([](QDialog* d) {
+                 if (auto* param = as<frmVrkRecalcParam>(d))
+                     param->cmdOK[0]->click();
+             });
+             w.mnuOptReCalc->trigger();
+         }},
+        {"施工単価の編集: コンクリート打設's 基準数量 10 → 5", "sample2", "擁壁コンクリート", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([&](QDialog* d) {
+                 auto* editor = as<frmVrkSekou>(d);
+                 if (!editor)
+                     return;
+                 formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
+                 closeEditor(editor);
+             });
+             w.cmdTankaGyo[6]->click();
+         }},
+        {"単価一括修正 of the first material", "sample2", "擁壁コンクリート", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([&](QDialog* d) {
+                 auto* window = as<frmVrkKisoIkkatuTankaRepl>(d);
+                 if (!window)
+                     return;
+                 Grid* grid = window->ssT[size_t(window->currentList())];
+                 ASSERT_GE(grid->maxRows(), 1);
+                 grid->setFocus();
+                 grid->setActiveCell(frmVrkKisoIkkatuTankaRepl::ColNew, 1);
+                 grid->setEditMode(true);
+                 auto* editor = qobject_cast<QLineEdit*>(grid->activeEditor());
+                 ASSERT_NE(editor, nullptr);
+                 formtesting::typeText(editor, QStringLiteral("99999"));
+                 QTest::keyClick(editor, Qt::Key_Return);
+                 messages.answer(vbYes);
+                 messages.answer(vbNo);
+                 window->cmdOK->click();
+             });
+             w.cmdOpt0->click();
+         }},
+        {"労務費割増率 10 %", "sample2", "擁壁コンクリート", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([](QDialog* d) {
+                 auto* hosei = as<frmVrkSekkeiHosei>(d);
+                 if (!hosei)
+                     return;
+                 formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
+                 hosei->cmdOK[0]->click();
+             });
+             w.mnuEditT_RWari->trigger();
+         }},
+    };
+    const QString stale = QStringLiteral("保存されている金額が");
+    int job = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.job) + ": " + c.name);
+        window.reset();
+        openJob(state.folders().workDir() + QStringLiteral("/sweep-%1").arg(++job),
+                QString::fromUtf8(c.job));
+        selectSheet(QString::fromUtf8(c.sheet));
+        window->ssT->setActiveCell(2, c.row);
+        messages.clear();
+        {
+            ModalScript script;
+            c.run(*window, script);
+        }
+        for (const auto& shown : messages.shown())
+            EXPECT_FALSE(shown.prompt.startsWith(stale)) << shown.prompt.toStdString();
+        const QStringList shown = sheetFigures(window->state().sekkei, 0);
+        CVrkSekkei recalculated = window->state().sekkei;
+        ASSERT_EQ(recalculated.ReCalc(0, 0), 0);
+        EXPECT_EQ(sheetFigures(recalculated, 0), shown);
+
+        messages.clear();
+        messages.answer(vbNo);
+        window->mnuFileSave->trigger();
+        for (const auto& said : messages.shown())
+            EXPECT_FALSE(said.prompt.startsWith(stale)) << said.prompt.toStdString();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
+        CVrkSekkei saved;
+        saved.setKojiFol(jobFol);
+        saved.setKojiHozonmei(jobName);
+        ASSERT_EQ(saved.ReadSekkei(), 0);
+        EXPECT_EQ(sheetFigures(saved, 0), shown);
     }
 }
 
