@@ -2,6 +2,7 @@
 
 #include "base/ui/BoxLeaving.h"
 #include "platform/msg/MessageService.h"
+#include "platform/ui/CommandLeaving.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,6 +19,16 @@ void FigureBoxes::watch(QLineEdit* box, Rule rule)
 {
     box->installEventFilter(this);
     boxes_.push_back({box, std::move(rule)});
+    // A command that takes no keyboard from the box reads it as leaving it
+    // for another control reads it; not while the box is given back after a
+    // refusal, which the command's own store refuses again if it reads it.
+    ui::setLeaveRule(box, [self = QPointer<FigureBoxes>(this), box](const QObject* command) {
+        const Watched* watched = self ? self->find(box) : nullptr;
+        if (!watched || !box->isEnabled() || self->refocusing_ ||
+            std::find(self->free_.begin(), self->free_.end(), command) != self->free_.end())
+            return true;
+        return self->read(*watched).has_value();
+    });
 }
 
 void FigureBoxes::passFreely(QWidget* control)

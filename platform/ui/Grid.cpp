@@ -1,5 +1,6 @@
 #include "platform/ui/Grid.h"
 
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridTextValidator.h"
@@ -166,6 +167,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
         if (maxRows() == 0)
             m_fitted = false;
     });
+    ui::setLeaveRule(this, [this](const QObject* command) { return leaveForCommand(command); });
 }
 
 Grid::~Grid() = default;
@@ -1324,6 +1326,26 @@ bool Grid::leavesForAnotherControl(const QFocusEvent& event) const
 void Grid::leaveForAnotherControl(Qt::FocusReason reason)
 {
     QWidget* next = QApplication::focusWidget();
+    if (leaveCellForAnother())
+        return;
+    // Refused, the grid keeps the keyboard, and the click or the turn of the
+    // wheel that took it does nothing else.
+    if (reason == Qt::MouseFocusReason && next && next->window() == window())
+        ui::holdClick(next);
+}
+
+bool Grid::leaveForCommand(const QObject* command)
+{
+    const bool free =
+        std::any_of(m_freeControls.cbegin(), m_freeControls.cend(),
+                    [command](const QPointer<QWidget>& control) { return control == command; });
+    if (free || isLoading() || m_inLeaveCell || !isEnabled() || !currentIndex().isValid())
+        return true;
+    return takeEdit() && leaveCellForAnother();
+}
+
+bool Grid::leaveCellForAnother()
+{
     const QModelIndex from = currentIndex();
     bool cancel = false;
     m_redirect = QModelIndex();
@@ -1333,17 +1355,14 @@ void Grid::leaveForAnotherControl(Qt::FocusReason reason)
     }
     const QModelIndex redirect = std::exchange(m_redirect, QModelIndex());
     if (!cancel && !redirect.isValid())
-        return;
+        return true;
     if (redirect.isValid() && redirect != currentIndex()) {
         const QScopedValueRollback inLeave(m_inLeaveCell, true);
         moveCaret(redirect);
     }
-    // Refused, the grid keeps the keyboard, and the click or the turn of the
-    // wheel that took it does nothing else.
-    if (reason == Qt::MouseFocusReason && next && next->window() == window())
-        ui::holdClick(next);
     QMetaObject::invokeMethod(
         this, [this] { takeKeyboardBack(); }, Qt::QueuedConnection);
+    return false;
 }
 
 void Grid::focusInEvent(QFocusEvent* event)

@@ -24,11 +24,13 @@ class GridModel;
 // keyboard going from the grid to another control of its window (a click, a
 // turn of the wheel, Tab) leaves the cell too: leaveCell then names no new
 // cell (0, 0), and a cancel keeps the keyboard in the cell and holds the
-// click or the turn that took it, as a refusal anywhere holds it. A
-// right-click makes the cell under the pointer current as a left click does
-// before cellRightClicked reports it; a right-click the leave refused
-// reports nothing, so that no menu acts on a cell other than the one the
-// user pointed at.
+// click or the turn that took it, as a refusal anywhere holds it. A command
+// of the window that takes no keyboard (a button that takes no focus, a
+// button's letter, a menu command connected through ui::connectCommand)
+// leaves the cell the same way before it acts. A right-click makes the cell
+// under the pointer current as a left click does before cellRightClicked
+// reports it; a right-click the leave refused reports nothing, so that no
+// menu acts on a cell other than the one the user pointed at.
 class Grid : public QTableView
 {
     Q_OBJECT
@@ -245,9 +247,9 @@ public:
     // With this on, Enter on the last cell moves the focus to the next
     // control instead of staying.
     void setEnterLeavesAtLastCell(bool on);
-    // Controls the keyboard goes to from the grid without leaving its cell:
-    // a 閉じる whose question reads every cell itself, so that the user can
-    // close without saving what a cell refuses.
+    // Controls the keyboard goes to from the grid, or whose click acts,
+    // without leaving its cell: a 閉じる whose question reads every cell
+    // itself, so that the user can close without saving what a cell refuses.
     void setLeavesFreelyTo(const QList<QWidget*>& controls);
 
     // Tab-separated columns, newline-separated rows.
@@ -308,6 +310,14 @@ private:
     // another control of its window, which leaves the current cell.
     [[nodiscard]] bool leavesForAnotherControl(const QFocusEvent& event) const;
     void leaveForAnotherControl(Qt::FocusReason reason);
+    // The grid's leave rule for a command of its window that takes no
+    // keyboard (ui::leaveForCommand): the edit taken and the cell left as
+    // for another control. A control the grid leaves freely to passes.
+    [[nodiscard]] bool leaveForCommand(const QObject* command);
+    // Asks leaveCell for the current cell with no new cell; refused or sent
+    // to another cell, the caret goes where the handler put it and the
+    // keyboard comes back to the grid: false then.
+    [[nodiscard]] bool leaveCellForAnother();
     [[nodiscard]] bool keyDownCancelled(QKeyEvent* event);
     void performEnterAction();
     void moveOnFromEditor(CursorAction action);

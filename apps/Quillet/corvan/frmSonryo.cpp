@@ -11,6 +11,7 @@
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
@@ -45,7 +46,9 @@ frmSonryo::frmSonryo(QuilletContext& context, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     menus = new QMenuBar(this);
     QMenu* option = menus->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    option->addAction(QStringLiteral("コード変更(&C)"), this, &frmSonryo::mnuChangeCode_Click);
+    // A code changed refills the list: a 換算値 being typed is left first.
+    ui::connectCommand(option->addAction(QStringLiteral("コード変更(&C)")), this,
+                       [this] { mnuChangeCode_Click(); });
     mnuOption = option->menuAction();
     qint32 develop = 0;
     (void)VrkIniFileIO::DevelopMode(VrkIniFileIO::ModeRead, develop);

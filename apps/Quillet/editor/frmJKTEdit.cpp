@@ -21,6 +21,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridWidth.h"
 #include "platform/ui/StoredColWidths.h"
@@ -124,12 +125,15 @@ frmJKTEdit::frmJKTEdit(QWidget* parent) : QDialog(parent)
     mnuClose = file->addAction(QStringLiteral("閉じる(&C)"), this, &frmJKTEdit::cmdClose_Click);
     QMenu* option = menuBar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     option->setToolTipsVisible(true);
-    mnuUnten =
-        option->addAction(QStringLiteral("基本運転単価表(&U)"), this, &frmJKTEdit::mnuUnten_Click);
-    mnuSonryo =
-        option->addAction(QStringLiteral("損料算定表(&S)"), this, &frmJKTEdit::mnuSonryo_Click);
-    mnuWidths =
-        option->addAction(QStringLiteral("項目幅初期値(&K)"), this, &frmJKTEdit::defaultWidths);
+    mnuUnten = option->addAction(QStringLiteral("基本運転単価表(&U)"));
+    mnuSonryo = option->addAction(QStringLiteral("損料算定表(&S)"));
+    mnuWidths = option->addAction(QStringLiteral("項目幅初期値(&K)"));
+    // A 率 being typed is left first, as a click on a button leaves it: the
+    // window opened would otherwise take the keyboard from the cell, and
+    // the refusal come over it.
+    ui::connectCommand(mnuUnten, this, [this] { mnuUnten_Click(); });
+    ui::connectCommand(mnuSonryo, this, [this] { mnuSonryo_Click(); });
+    ui::connectCommand(mnuWidths, this, [this] { defaultWidths(); });
     if (!QuilletWindows::openers().kihonUnten)
         markUnavailable(mnuUnten);
     if (!QuilletWindows::openers().sonryo)

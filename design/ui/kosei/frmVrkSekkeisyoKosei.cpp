@@ -70,6 +70,9 @@ frmVrkSekkeisyoKosei::frmVrkSekkeisyoKosei(QWidget* parent, SekkeiWindows window
         ss->setColKind(c, Grid::ColKind::Text);
     layout->addWidget(ss, 1);
 
+    // 閉じる takes the name being typed itself before its question: unlike
+    // the row commands, it does not leave the cell first.
+    ss->setLeavesFreelyTo({cmdClose});
     connect(ss, &Grid::changed, this, [this](int, int) { markChanged(); });
     connect(ss, &Grid::leaveCell, this,
             [this](int col, int row, int, int, bool* cancel) { ss_LeaveCell(col, row, cancel); });

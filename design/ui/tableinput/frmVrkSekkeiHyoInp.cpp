@@ -236,6 +236,9 @@ void frmVrkSekkeiHyoInp::buildWindow()
     layout->addWidget(ss, 1);
 
     rows_ = new HyoGridRows(*ss, ColSource);
+    // 閉じる's question reads every cell: the user can close without saving
+    // what a cell refuses, at the first click.
+    ss->setLeavesFreelyTo({cmdClose});
     connect(ss, &Grid::changed, this, [this](int col, int row) {
         markChanged();
         pending_ = QPersistentModelIndex(ss->gridModel()->index(row - 1, col - 1));

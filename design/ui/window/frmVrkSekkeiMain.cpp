@@ -18,6 +18,7 @@
 #include "job/core/VrkTblFileIO.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "platform/ui/StoredColWidths.h"
@@ -273,7 +274,14 @@ void frmVrkSekkeiMain::build(QAction* action, std::function<void()> handler)
     built_.insert(action, true);
     action->setToolTip(QString());
     action->setEnabled(true);
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    // A command leaves the panel's box holding the keyboard first, as a
+    // click on a button leaves it. 閉じる asks its question at once, as the
+    // button does; a setting's mark is set before its command runs, and
+    // those that touch the sheet read the panel themselves.
+    if (action == mnuFileClose || action->isCheckable())
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    else
+        ui::connectCommand(action, this, std::move(handler));
 }
 
 void frmVrkSekkeiMain::buildOpener(QAction* action, SekkeiWindows::Id id,

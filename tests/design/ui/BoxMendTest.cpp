@@ -133,6 +133,45 @@ TEST_F(PanelBoxMendTest, TheWheelOverTheRemarksRefusesOnceAndTurnsNothing)
         QStringLiteral("58"));
 }
 
+// A menu command reads the box being typed in before it acts, as a click on
+// a button does: 単価編集 → 削除, chosen by its letters while 掘削's 数量
+// holds `abc` and was never left, refuses the figure by name, asks nothing,
+// keeps the sheet and the keyboard in the box. The figure typed next is
+// taken, and the same command then asks its question. The question came
+// over the figure never read.
+TEST_F(PanelBoxMendTest, AMenuCommandReadsTheBoxBeingTypedFirst)
+{
+    frmVrkSekkeiMain& w = open();
+    const QString sheet = QStringLiteral("掘削");
+    select(sheet);
+    QTreeWidgetItem* shown = node(sheet);
+    // Alt+T opens 単価編集, D chooses 削除.
+    const auto deleteSheet = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "単価編集 did not open";
+        QTest::keyClick(menu, Qt::Key_D);
+        ModalMessages::settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(w.txtSuryo, QStringLiteral("abc")));
+    modal.clear();
+    ASSERT_NO_FATAL_FAILURE(deleteSheet());
+    ASSERT_NO_FATAL_FAILURE(boxmending::expectRefusedOnce(
+        w.txtSuryo, modal, 0, QStringLiteral("abc"),
+        QStringLiteral("一位単価「掘削」の数量が数値ではありません")));
+    EXPECT_EQ(w.tvwTree->currentItem(), shown);
+    EXPECT_EQ(node(sheet), shown);
+
+    formtesting::typeText(QApplication::focusWidget(), QStringLiteral("1300"));
+    modal.answer(vbNo);
+    ASSERT_NO_FATAL_FAILURE(deleteSheet());
+    ASSERT_EQ(modal.count(), 2);
+    EXPECT_TRUE(modal.lastPrompt().endsWith(QStringLiteral("を削除します")))
+        << modal.lastPrompt().toStdString();
+    EXPECT_EQ(w.txtSuryo->text(), QStringLiteral("1,300"));
+    EXPECT_EQ(node(sheet), shown);
+}
+
 // A figure stored as nothing the sheet can read is named as the window
 // opens, in the programs' own box, and the keyboard is then in the box that
 // shows it, its text selected, on the side it is shown on: the figure typed

@@ -187,6 +187,118 @@ TEST_F(GridMendTest, TheStructureTakesTheMendInTheRefusedCell)
     }
 }
 
+// 設計書構成's row commands take no keyboard from the grid: each leaves the
+// cell by its rule before it acts. `共通仮設費` typed into 掘削工's 種別, not
+// left, then the command clicked: the cell is refused, nothing moves, no row
+// comes and no question is asked, and the keyboard stays in the emptied cell,
+// so that 掘削工２ typed on noticing lands there; the same click then acts on
+// 掘削工２. ↓ moved the row to row 4 with `共通仮設費`, the keyboard went to
+// row 4's 工事区分, and 閉じる → はい stored the name the cell refuses.
+TEST_F(GridMendTest, TheStructureRowCommandsLeaveTheCellFirst)
+{
+    const QString refused = QStringLiteral("共通仮設費");
+    const QString mend = QStringLiteral("掘削工２");
+    struct Case
+    {
+        const char* name;
+        QPushButton* frmVrkSekkeisyoKosei::*button;
+        // Where 掘削工２ is once the command acted, from its row, and the
+        // rows the command added.
+        int moved;
+        int added;
+        // The command's own message, answered OK, or none.
+        const char16_t* message = nullptr;
+    };
+    const Case cases[] = {
+        {"↓", &frmVrkSekkeisyoKosei::cmdDown, 1, 0},
+        {"↑", &frmVrkSekkeisyoKosei::cmdUp, -1, 0},
+        {"行挿入", &frmVrkSekkeisyoKosei::cmdIns, 1, 1},
+        {"行追加", &frmVrkSekkeisyoKosei::cmdAdd, 0, 1,
+         u"現在行の下に行を追加します　よろしいですか？"},
+        {"行削除", &frmVrkSekkeisyoKosei::cmdDel, 0, 0,
+         u"本行は、既存単価があるため行削除できません"},
+        {"工種用語", &frmVrkSekkeisyoKosei::cmdKosyuYogo, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int terms = 0;
+        SekkeiWindows windows;
+        windows.add(SekkeiWindows::Id::frmVrkKosyuYogo,
+                    [&terms](QWidget*, SekkeiWindows::Call& call) {
+                        ++terms;
+                        call.text = QStringLiteral("床掘工");
+                        return 0;
+                    });
+        frmVrkSekkeisyoKosei w(nullptr, windows);
+        show(w);
+        Grid& grid = *w.ss;
+        const int row = findRow(w.table(), 3, QStringLiteral("掘削工"));
+        ASSERT_GT(row, 1);
+        const QList<QStringList> before = textsOf(grid);
+        QPushButton* button = w.*c.button;
+
+        messages.clear();
+        click(grid, 3, row);
+        type(refused);
+        mousetesting::click(button, button->rect().center());
+        ASSERT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("共通仮設費 は入力できません"));
+        EXPECT_EQ(terms, 0);
+        QList<QStringList> emptied = before;
+        emptied[row - 1][2].clear();
+        EXPECT_EQ(textsOf(grid), emptied);
+        EXPECT_EQ(grid.activeCol(), 3);
+        EXPECT_EQ(grid.activeRow(), row);
+        EXPECT_TRUE(keyboardInGrid(grid)) << keyboardHolder().toStdString();
+
+        type(mend);
+        if (c.message)
+            messages.answer(vbOK);
+        mousetesting::click(button, button->rect().center());
+        ASSERT_EQ(messages.count(), c.message ? 2 : 1) << messages.lastPrompt().toStdString();
+        if (c.message) {
+            EXPECT_EQ(messages.lastPrompt(), QString::fromUtf16(c.message));
+        }
+        const Table after = w.table();
+        EXPECT_EQ(qsizetype(after.size()), before.size() + c.added);
+        // 工種用語's term goes into the cell left.
+        const bool term = c.button == &frmVrkSekkeisyoKosei::cmdKosyuYogo;
+        EXPECT_EQ(after[size_t(row + c.moved - 1)].cell(3), term ? QStringLiteral("床掘工") : mend);
+        EXPECT_EQ(terms, term ? 1 : 0);
+        EXPECT_EQ(findRow(after, 3, refused), 0);
+        messages.answer(vbNo);
+        w.close();
+    }
+}
+
+// 閉じる → はい after ↓ was refused and the name mended stores the mended
+// name one row down, and the reserved one only as the fixed folder.
+TEST_F(GridMendTest, TheStructureStoresTheMendOfARefusedMove)
+{
+    frmVrkSekkeisyoKosei w(nullptr, {});
+    show(w);
+    Grid& grid = *w.ss;
+    const int row = findRow(w.table(), 3, QStringLiteral("掘削工"));
+    ASSERT_GT(row, 0);
+    click(grid, 3, row);
+    type(QStringLiteral("共通仮設費"));
+    mousetesting::click(w.cmdDown, w.cmdDown->rect().center());
+    ASSERT_EQ(messages.count(), 1);
+    type(QStringLiteral("掘削工２"));
+    mousetesting::click(w.cmdDown, w.cmdDown->rect().center());
+    messages.answer(vbYes);
+    mousetesting::click(w.cmdClose, w.cmdClose->rect().center());
+    ASSERT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("設計書構成データを保存しますか"));
+    EXPECT_TRUE(w.isSaved());
+    EXPECT_EQ(jobfixture::scalar(jobPath(), QStringLiteral("SELECT no FROM 設計書階層 "
+                                                           "WHERE タイトル = '掘削工２'")),
+              row + 1);
+    EXPECT_EQ(jobfixture::scalar(jobPath(), QStringLiteral("SELECT count(*) FROM 設計書階層 "
+                                                           "WHERE タイトル = '共通仮設費'")),
+              1);
+}
+
 // Empties the cell where the keyboard is as the user does, leaving its
 // editor open.
 void emptyHere()

@@ -19,12 +19,15 @@
 #include "platform/vb/TypedFigure.h"
 #include "tests/job/core/StoredWindowSize.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -40,8 +43,8 @@ protected:
     }
 
     // Types text over cell (col, row) of the list through its editor, opened
-    // by F2, and closes the editor.
-    static void edit(frmSonryo& window, int col, int row, const QString& text)
+    // by F2, and leaves the editor open.
+    static void typeInto(frmSonryo& window, int col, int row, const QString& text)
     {
         window.ssList->setActiveCell(col, row);
         window.ssList->setFocus();
@@ -50,6 +53,12 @@ protected:
         ASSERT_TRUE(box);
         box->selectAll();
         QTest::keyClicks(box, text);
+    }
+
+    // The same, and closes the editor.
+    static void edit(frmSonryo& window, int col, int row, const QString& text)
+    {
+        ASSERT_NO_FATAL_FAILURE(typeInto(window, col, row, text));
         window.ssList->setEditMode(false);
     }
 
@@ -507,6 +516,48 @@ TEST_F(Sonryo, ACodeChangeIsSeenByTheListAndThePickers)
     EXPECT_EQ(rows(QStringLiteral("SELECT 単価コード FROM 基本運転データ WHERE 基本運転コード = "
                                   "'QA00000010' ORDER BY rowid")),
               (QStringList{"T000000070", "U000000040", "QS00000099"}));
+}
+
+// コード変更 refills the list: a 換算値 being typed is taken first, as a
+// click on a button takes it. One refused is named and no change of code
+// comes, the value staying in its cell with the caret to be mended; the
+// change went on, and the refill dropped what was typed.
+TEST_F(Sonryo, ACodeChangeTakesTheValueBeingTypedFirst)
+{
+    ProgramState::writeText(state_.systemIni(), QStringLiteral("[System]\n開発モード=1\n"));
+    frmSonryo window(context_);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
+    window.ssList->setActiveCell(1, 1);
+    window.cmdKansan->click();
+    ASSERT_TRUE(window.inKansanMode());
+    QAction* change = window.mnuOption->menu()->actions().constFirst();
+    int changes = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&changes] {
+        if (auto* dialog = qobject_cast<frmJKTChangeCode*>(QApplication::activeModalWidget())) {
+            ++changes;
+            dialog->reject();
+        }
+    });
+    watch.start(5);
+    messages_.clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(window, 4, 1, QStringLiteral("-")));
+    change->trigger();
+    EXPECT_EQ(prompts(),
+              QStringList{QStringLiteral("QS00000010の運転１時間換算値が数値ではありません")});
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(window.ssList->text(4, 1), QStringLiteral("-"));
+    EXPECT_EQ(window.ssList->activeCol(), 4);
+    EXPECT_EQ(window.ssList->activeRow(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(typeInto(window, 4, 1, QStringLiteral("6000")));
+    change->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(messages_.count(), 1) << messages_.lastPrompt().toStdString();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(window.ssList->text(4, 1), QStringLiteral("6000"));
+    messages_.answer(vbCancel);
+    window.close();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ModalMessages.h"
 #include "apps/Quillet/editor/frmJKTEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,6 +94,61 @@ TEST_F(QuilletEditorGridMend, AClickThatRefusesARateDoesNothingElse)
         leave(Enter);
         EXPECT_EQ(grid.text(7, 2), u"10");
         opened.clear();
+    }
+}
+
+// The options menu's 基本運転単価表 and 損料算定表 take the 諸雑費率 being
+// typed first, as a click on a button takes it: one refused is named before
+// either list opens, and the caret and the keyboard stay in the cell, where
+// the rate typed next mends it. The list opened over the editor, which
+// refused the rate from under it.
+TEST_F(QuilletEditorGridMend, AMenuListTakesTheRateBeingTypedFirst)
+{
+    ModalMessages messages;
+    QStringList opened;
+    QuilletWindows::Openers& openers = QuilletWindows::openers();
+    openers.kihonUnten = [&opened](QWidget*, QuilletContext&) {
+        opened << QStringLiteral("unten");
+    };
+    openers.sonryo = [&opened](QWidget*, QuilletContext&) {
+        opened << QStringLiteral("sonryo");
+    };
+    const struct Restore
+    {
+        QuilletWindows::Openers& openers;
+        ~Restore()
+        {
+            openers.kihonUnten = nullptr;
+            openers.sonryo = nullptr;
+        }
+    } restore{openers};
+    frmJKTEdit window;
+    ASSERT_EQ(window.open(request(3, 2)), 0);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(window));
+    Grid& grid = *window.ssT;
+    for (QAction* list : {window.mnuUnten, window.mnuSonryo}) {
+        SCOPED_TRACE(list->text().toStdString());
+        ASSERT_TRUE(list->isEnabled());
+        opened.clear();
+        messages.clear();
+        click(grid, 7, 2);
+        type(QStringLiteral("-"));
+        list->trigger();
+        ModalMessages::settle();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.lastPrompt(), u"2行目の諸雑費率が数値ではありません");
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(grid.activeRow(), 2);
+        EXPECT_EQ(grid.activeCol(), 7);
+        EXPECT_TRUE(keyboardInGrid(grid))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+
+        type(QStringLiteral("10"));
+        list->trigger();
+        ModalMessages::settle();
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(grid.text(7, 2), u"10");
+        EXPECT_EQ(opened.size(), 1);
     }
 }
 
