@@ -304,8 +304,9 @@ bool frmVrkKisoIkkatuTankaRepl::queryUnload()
         return false;
     }
     // The side's recalculation replaces, besides what the new prices move,
-    // every figure its rows no longer give as stored: named before it is.
-    if (!storedchanges::confirm(stale, Caption))
+    // every figure its rows no longer give as stored: named, as the rows give
+    // it, before it is.
+    if (!storedchanges::confirm(stale, Caption, QStringLiteral("再計算")))
         return false;
     *sekkei = std::move(trial.document);
     status_ = 6;

@@ -282,7 +282,7 @@ TEST_F(KisoIkkatuTest, TheAnswerToTheQuestionDecidesWhatTheDocumentKeeps)
 // The new prices are taken with a recalculation of the side, which also
 // replaces every figure the side's rows no longer give as stored (区画線's
 // 金額 stored as 999 beside its 1 × 120): those are named, with the figure
-// stored and the one to be stored, before anything is taken, and いいえ
+// stored and the one the rows give, before anything is taken, and いいえ
 // takes nothing and keeps the window as it was. What the new price itself
 // moves (一位単価's figures) is not asked about. The 999 was replaced without
 // a word.
@@ -300,9 +300,10 @@ TEST_F(KisoIkkatuTest, FiguresTheRowsNoLongerGiveAreNamedBeforeTheNewPricesAreTa
         EXPECT_EQ(
             messages.lastPrompt(),
             storedchanges::prompt({{QStringLiteral("設計書（当初設計）"), QStringLiteral("直工計"),
-                                    QStringLiteral("36,999"), QStringLiteral("42,120")},
+                                    QStringLiteral("36,999"), QStringLiteral("36,120")},
                                    {QStringLiteral(" / 区画線（当初設計）"), QStringLiteral("金額"),
-                                    QStringLiteral("999"), QStringLiteral("120")}}));
+                                    QStringLiteral("999"), QStringLiteral("120")}},
+                                  30, QStringLiteral("再計算")));
         EXPECT_EQ(messages.lastTitle(), Caption);
         ASSERT_TRUE(window.isVisible()) << "いいえ takes nothing";
         EXPECT_EQ(window.ssT[Roumu]->text(6, 1), QStringLiteral("21,000"));
