@@ -90,6 +90,13 @@ QString TypedFigure::cut(int decimals) const
     return format(decimals, false, true);
 }
 
+QString TypedFigure::separated() const
+{
+    if (kind_ != Kind::Number && kind_ != Kind::TooLarge)
+        return QString();
+    return format(std::max(0, static_cast<int>(digits_.size()) - pointPos_), false, true);
+}
+
 QString TypedFigure::rounded(int decimals) const
 {
     if (kind_ != Kind::Number && kind_ != Kind::TooLarge)

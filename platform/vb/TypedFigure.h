@@ -59,6 +59,8 @@ public:
     // With thousands separators, the decimals beyond `decimals` cut (not
     // rounded), as a quantity box forms its figure: "1,234.567".
     [[nodiscard]] QString cut(int decimals) const;
+    // With thousands separators and every decimal typed: "1,234.5678".
+    [[nodiscard]] QString separated() const;
     // With thousands separators, rounded half away from zero to `decimals`,
     // as a Format pattern "#,##0.##" rounds; trailing zeros are dropped.
     [[nodiscard]] QString rounded(int decimals) const;

@@ -5,6 +5,7 @@
 #include "base/ui/CCText.h"
 #include "base/ui/HistoryBox.h"
 #include "base/ui/MemoBox.h"
+#include "base/ui/RowNaming.h"
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
@@ -758,8 +759,11 @@ void frmVrkSekou::cmdGedit_Click()
     if (editor.RtStatus != 1)
         return;
     refreshHistories();
-    if (MsgBox(QStringLiteral("行No.%1を更新します").arg(n) + Question, vbQuestion | vbOKCancel,
-               QStringLiteral("行編集")) != vbOK)
+    // The row is named as it stood before the edit: that is the row the
+    // edited one replaces.
+    if (MsgBox(QStringLiteral("行No.%1を更新します").arg(n) + Question + u'\n' +
+                   ui::rowNaming(n, dat.gyo.at(n - 1).Name),
+               vbQuestion | vbOKCancel, QStringLiteral("行編集")) != vbOK)
         return;
     const CSekou before = dat;
     IF_VRK::CopyGyo(editor.gyou, dat.gyo[n - 1]);
@@ -787,8 +791,9 @@ void frmVrkSekou::cmdDel_Click()
                vbExclamation, QStringLiteral("行削除"));
         return;
     }
-    if (MsgBox(QStringLiteral("行No.%1を削除します").arg(n) + Question, vbQuestion | vbOKCancel,
-               QStringLiteral("行削除")) != vbOK)
+    if (MsgBox(QStringLiteral("行No.%1を削除します").arg(n) + Question + u'\n' +
+                   ui::rowNaming(n, dat.gyo.at(n - 1).Name),
+               vbQuestion | vbOKCancel, QStringLiteral("行削除")) != vbOK)
         return;
     dat.gyo.removeAt(n - 1);
     grdGyo->deleteRows(n);

@@ -664,7 +664,7 @@ void frmVrkKojiSet::mnuBackUp_Click()
     (void)VrkIniFileIO::BackUpDir(4, folder);
     if (QFileInfo(VrkKojiBackup::kojiTargetPath(folder, name)).isFile() &&
         MsgBox(QStringLiteral("同一名の工事ﾃﾞｰﾀがあります\n上書きしますか？"),
-               vbExclamation + vbOKCancel, QString()) != vbOK)
+               vbExclamation + vbOKCancel, caption) != vbOK)
         return;
     QString reason;
     {

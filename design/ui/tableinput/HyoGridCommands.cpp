@@ -1,5 +1,6 @@
 #include "design/ui/tableinput/HyoGridCommands.h"
 
+#include "base/ui/RowNaming.h"
 #include "design/core/SekkeiHyoInp.h"
 #include "job/core/VrkIniFileIO.h"
 #include "platform/msg/MessageService.h"
@@ -35,10 +36,8 @@ bool askDeleteRow(const Grid& grid, int row, int lastNameCol)
     QString name;
     for (int col = 1; col <= lastNameCol && name.isEmpty(); ++col)
         name = grid.text(col, row).trimmed();
-    const QString named =
-        name.isEmpty() ? QStringLiteral("\r\n（%1 行目）").arg(row)
-                       : QStringLiteral("\r\n（%1 行目　%2）").arg(QString::number(row), name);
-    return MsgBox(QStringLiteral("現在行を削除します　よろしいですか？") + named,
+    return MsgBox(QStringLiteral("現在行を削除します　よろしいですか？\r\n") +
+                      ui::rowNaming(row, name),
                   vbExclamation | vbOKCancel | vbDefaultButton2, QStringLiteral("行削除")) == vbOK;
 }
 

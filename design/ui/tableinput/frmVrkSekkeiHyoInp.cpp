@@ -3,6 +3,7 @@
 #include "design/core/SekkeiNumber.h"
 #include "design/core/SekkeiSheetEdit.h"
 #include "design/core/VrkSekkeiCom.h"
+#include "design/ui/tableinput/HyoFigures.h"
 #include "design/ui/tableinput/HyoGridCommands.h"
 #include "design/ui/tableinput/HyoGridRows.h"
 #include "design/ui/window/frmVrkSekkeiKjKbn.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 using namespace SekkeiHyoInp;
@@ -67,14 +69,6 @@ QString figureName(int index)
     static const std::array<QString, 3> names = {QStringLiteral("数量"), QStringLiteral("単価"),
                                                  QStringLiteral("金額")};
     return names[std::size_t(index)];
-}
-
-// A figure as its cell shows it once left: thousands separators and the
-// decimals cut to three, the value as typed (１２．５ is 12.5, 1.23456e3 is
-// 1,234.56); empty stays empty.
-QString shownFigure(const vb::TypedFigure& figure)
-{
-    return figure.isNumber() ? figure.cut(3) : QString();
 }
 
 } // namespace
@@ -242,6 +236,15 @@ void frmVrkSekkeiHyoInp::buildWindow()
     connect(ss, &Grid::changed, this, [this](int col, int row) {
         markChanged();
         pending_ = QPersistentModelIndex(ss->gridModel()->index(row - 1, col - 1));
+        // A paste gives its figures to cells no edit opened, and only the last
+        // of them is left as typed ones are: each is formed here as leaving it
+        // forms it.
+        if (!ss->isEditing() &&
+            std::ranges::find(HyoFigures::Columns, col) != HyoFigures::Columns.end()) {
+            const QString formed = HyoFigures::typed(vb::TypedFigure::read(ss->text(col, row)));
+            if (!formed.isEmpty() && formed != ss->text(col, row) && !isLevelRow(row))
+                ss->setText(col, row, formed);
+        }
     });
     connect(ss, &Grid::leaveCell, this,
             [this](int col, int row, int, int, bool* cancel) { ss_LeaveCell(col, row, cancel); });
@@ -426,7 +429,9 @@ void frmVrkSekkeiHyoInp::resizeEvent(QResizeEvent* event)
 
 void frmVrkSekkeiHyoInp::DispHyo()
 {
-    setTable(HyoRowsOf(store_->folders(), taisyo_ == 1 && side_ == 1));
+    Table rows = HyoRowsOf(store_->folders(), taisyo_ == 1 && side_ == 1);
+    HyoFigures::formStored(rows);
+    setTable(rows);
     ss->setActiveCell(1, 1);
 }
 
@@ -665,8 +670,8 @@ bool frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row, int& goCol)
         // The cell left holds a figure it takes: it is formed as leaving it
         // forms it, whichever figure beside it is refused, so that what is
         // shown, stored and printed is the one form of it.
-        if (fault.col != col && left.isNumber() && ss->text(col, row) != shownFigure(left)) {
-            ss->setText(col, row, shownFigure(left));
+        if (fault.col != col && left.isNumber() && ss->text(col, row) != HyoFigures::typed(left)) {
+            ss->setText(col, row, HyoFigures::typed(left));
             markChanged();
         }
         MsgBox(fault.message, vbCritical, windowTitle());
@@ -676,9 +681,9 @@ bool frmVrkSekkeiHyoInp::leaveFigureCell(int col, int row, int& goCol)
 
     // Amounts are computed from the figures as they are shown after the
     // cut to three decimals, so 数量 × 単価 agrees with what is stored.
-    const QString suryo = shownFigure(vb::TypedFigure::read(before.cell(ColSuryo)));
-    const QString tanka = shownFigure(vb::TypedFigure::read(before.cell(ColTanka)));
-    const QString kingaku = shownFigure(vb::TypedFigure::read(before.cell(ColKingaku)));
+    const QString suryo = HyoFigures::typed(vb::TypedFigure::read(before.cell(ColSuryo)));
+    const QString tanka = HyoFigures::typed(vb::TypedFigure::read(before.cell(ColTanka)));
+    const QString kingaku = HyoFigures::typed(vb::TypedFigure::read(before.cell(ColKingaku)));
     const bool priced = !currencyOf(tanka).value().isZero();
     const bool counted = !currencyOf(suryo).value().isZero();
     const vb::Result<vb::Currency> product = sekkeinum::intCurProduct(suryo, tanka);
@@ -1055,9 +1060,9 @@ void frmVrkSekkeiHyoInp::cmdSijoTan_Click()
                                              {5, work.Kikaku},
                                              {ColTani, work.Tani},
                                              {ColTekiyo, work.Tekiyo},
-                                             {ColSuryo, work.Gen.Suryo},
-                                             {ColTanka, work.Gen.tanka},
-                                             {ColKingaku, work.Gen.kingaku}};
+                                             {ColSuryo, HyoFigures::stored(work.Gen.Suryo)},
+                                             {ColTanka, HyoFigures::stored(work.Gen.tanka)},
+                                             {ColKingaku, HyoFigures::stored(work.Gen.kingaku)}};
     for (const auto& [c, text] : cells)
         ss->setText(c, row, text);
     DispKingaku();
@@ -1162,6 +1167,7 @@ bool frmVrkSekkeiHyoInp::save()
     if (!totalsHeld(windowTitle()))
         return false;
     Folders folders = GetHyoFromGrid(rows, side_ == 1);
+    HyoFigures::keepStoredSpelling(folders, store_->folders());
     QString description;
     if (!store_->WriteHyoData(folders, taisyo_, side_, description)) {
         HyoGridCommands::showSaveFailure(description, windowTitle());

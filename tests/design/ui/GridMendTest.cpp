@@ -722,8 +722,13 @@ TEST_F(GridMendTest, AStoredFigureOfTheSideNotShownTakesTheMendOnItsSide)
         reopened.show();
         ASSERT_EQ(reopened.shownSide(), 1);
         EXPECT_EQ(reopened.ss->text(ColSuryo, row), QStringLiteral("1,380"));
-        EXPECT_EQ(reopened.ss->text(11, row), QStringLiteral("1250")) << "当初 as it was";
+        EXPECT_EQ(reopened.ss->text(11, row), QStringLiteral("1,250"));
         reopened.close();
+        EXPECT_EQ(jobfixture::scalar(jobPath(), QStringLiteral("SELECT count(*) FROM "
+                                                               "[1位の単価ヘッダ] WHERE 名称 = "
+                                                               "'掘削' AND 当初数量 = '1250'")),
+                  1)
+            << "当初 as it was";
     }
 }
 

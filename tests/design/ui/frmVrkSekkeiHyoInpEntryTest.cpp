@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -444,7 +445,7 @@ TEST_F(HyoInpSampleTest, AnEmptiedCellIsRefusedWhereItsFigureIsNeeded)
     EXPECT_EQ(messages.lastPrompt(),
               named(row, dasetu, QStringLiteral("数量"), "を入力して下さい"));
     EXPECT_EQ(grid().activeCol(), ColSuryo);
-    EXPECT_EQ(grid().text(ColKingaku, row), QStringLiteral("330540"));
+    EXPECT_EQ(grid().text(ColKingaku, row), QStringLiteral("330,540"));
     save();
     EXPECT_EQ(messages.lastPrompt(),
               named(row, dasetu, QStringLiteral("数量"), "を入力して下さい"));
@@ -514,9 +515,9 @@ TEST_F(HyoInpSampleTest, OriginalOnlyRefusedByACellKeepsTheChangedSideShown)
 // A job whose stored figures its rows no longer give (生コンクリート's 数量
 // stored with four decimals, its 単価 with one, its 金額 and its 変更金額 not
 // 数量 × 単価, as another program or an edit outside leaves them): 表入力
-// shows each as stored and sums the amounts as shown, and ﾃﾞｰﾀ保存 with
-// nothing typed stores every figure as shown and the job's price as the
-// 工事価格 shown, asking nothing more. 設計書構成, which shows no figure,
+// shows each with every digit it holds and sums the amounts as shown, and
+// ﾃﾞｰﾀ保存 with nothing typed stores every figure as it was and the job's
+// price as the 工事価格 shown, asking nothing more. 設計書構成, which shows no figure,
 // moves the sheets and stores none of their figures.
 TEST_F(HyoInpSampleTest, StoredFiguresTheRowsNoLongerGiveAreStoredAsShown)
 {
@@ -533,8 +534,8 @@ TEST_F(HyoInpSampleTest, StoredFiguresTheRowsNoLongerGiveAreStoredAsShown)
     EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
     const int row = rowOf(nama);
     EXPECT_EQ(grid().text(ColSuryo, row), QStringLiteral("12.0009"));
-    EXPECT_EQ(grid().text(ColTanka, row), QStringLiteral("17600.5"));
-    EXPECT_EQ(grid().text(ColKingaku, row), QStringLiteral("211000"));
+    EXPECT_EQ(grid().text(ColTanka, row), QStringLiteral("17,600.5"));
+    EXPECT_EQ(grid().text(ColKingaku, row), QStringLiteral("211,000"));
     EXPECT_EQ(w.lblKojiKin->text(), QStringLiteral("25,718,078"));
 
     save();
@@ -564,6 +565,74 @@ TEST_F(HyoInpSampleTest, StoredFiguresTheRowsNoLongerGiveAreStoredAsShown)
     kosei.close();
     ASSERT_TRUE(kosei.isSaved()) << messages.lastPrompt().toStdString();
     EXPECT_EQ(sheet(figures, nama), before);
+}
+
+// The figures the job holds are shown as a typed one is (with thousands
+// separators) wherever they stand, where they showed as stored: 掘削's
+// 1,250, 371.4 and 464,250 on the side shown and its 1,380 and 512,532 on
+// the other, beside 生コンクリート's 228,800 typed (13 × 17,600) and the
+// group totals; a figure pasted into a cell no edit opened is formed as well
+// (a new row's 1,250 m3). ﾃﾞｰﾀ保存 stores every sheet the user left as it
+// was byte for byte ("1250", "464250"), and a typed figure as shown.
+TEST_F(HyoInpSampleTest, StoredFiguresShowAsTypedOnesAndAreStoredAsTheyWere)
+{
+    const QString figures =
+        QStringLiteral("SELECT group_concat(f, ';') FROM (SELECT 名称 || ':' || 当初数量 || '|' "
+                       "|| 当初単価 || '|' || 当初金額 || '|' || 変更数量 || '|' || 変更単価 || "
+                       "'|' || 変更金額 || '|' || 変更フラグ AS f FROM \"1位の単価ヘッダ\" WHERE "
+                       "名称 NOT IN ('%1', '') ORDER BY f)")
+            .arg(nama);
+    const QString before = stored(jobPath(), figures);
+    ASSERT_EQ(sheet(QStringLiteral("当初数量 || '|' || 当初単価 || '|' || 当初金額"),
+                    QStringLiteral("掘削")),
+              QStringLiteral("1250|371.4|464250"));
+    auto& w = open();
+    const int row = rowOf(QStringLiteral("掘削"));
+    ASSERT_GT(row, 0);
+    const std::pair<int, const char*> shown[] = {
+        {ColSuryo, "1,250"}, {ColTanka, "371.4"}, {ColKingaku, "464,250"},
+        {11, "1,380"},       {12, "371.4"},       {13, "512,532"},
+    };
+    for (const auto& [col, text] : shown)
+        EXPECT_EQ(grid().text(col, row), QString::fromLatin1(text)) << col;
+    // The 掘削工 row above sums it with the same separators.
+    EXPECT_EQ(grid().text(ColKingaku, row - 1), QStringLiteral("464,250"));
+    // Walking through its cells changes nothing: each shows as leaving it
+    // forms it.
+    click(ColSuryo, row);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+    EXPECT_FALSE(w.isChanged());
+    EXPECT_EQ(grid().text(ColKingaku, row), QStringLiteral("464,250"));
+
+    const int namaRow = rowOf(nama);
+    enter(ColSuryo, namaRow, QStringLiteral("13"));
+    EXPECT_EQ(grid().text(ColKingaku, namaRow), QStringLiteral("228,800"));
+    EXPECT_EQ(grid().text(ColTanka, namaRow), QStringLiteral("17,600"));
+
+    // A row added under 掘削 takes a 数量 and its unit from the clipboard.
+    click(4, row);
+    messages.answer(vbOK);
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    ASSERT_EQ(grid().activeRow(), row + 1);
+    click(ColSuryo, row + 1);
+    QApplication::clipboard()->setText(QStringLiteral("1250\tm3"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid().text(ColSuryo, row + 1), QStringLiteral("1,250"));
+    EXPECT_EQ(grid().text(ColTani, row + 1), QStringLiteral("m3"));
+
+    messages.clear();
+    save();
+    ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(stored(jobPath(), figures), before);
+    EXPECT_EQ(sheet(QStringLiteral("当初数量 || '|' || 当初単価 || '|' || 当初金額"), nama),
+              QStringLiteral("13|17600|228,800"));
+    EXPECT_EQ(stored(jobPath(), QStringLiteral("SELECT 当初数量 || '|' || 単位 FROM "
+                                               "\"1位の単価ヘッダ\" WHERE 名称 = ''")),
+              QStringLiteral("1,250|m3"));
 }
 
 TEST_F(HyoInpSampleTest, EveryOptionMarksTheJobChangedAndEveryExitAsks)

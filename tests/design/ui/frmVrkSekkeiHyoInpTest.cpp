@@ -465,9 +465,10 @@ TEST_F(HyoInpTest, MarketPriceFillsTheSheetRowFromTheJobsBasicPrices)
     w.cmdSijoTan->click();
     EXPECT_EQ(messages.lastPrompt(), QStringLiteral("既存単価を上書きします"));
     EXPECT_EQ(w.ss->text(4, row), QStringLiteral("砂"));
-    EXPECT_EQ(sekkeinum::num(w.ss->text(ColSuryo, row)), 3);
-    EXPECT_EQ(sekkeinum::num(w.ss->text(ColTanka, row)), 1000);
-    EXPECT_EQ(sekkeinum::num(w.ss->text(ColKingaku, row)), 3000);
+    // Formed as every figure of the grid is.
+    EXPECT_EQ(w.ss->text(ColSuryo, row), QStringLiteral("3"));
+    EXPECT_EQ(w.ss->text(ColTanka, row), QStringLiteral("1,000"));
+    EXPECT_EQ(w.ss->text(ColKingaku, row), QStringLiteral("3,000"));
     EXPECT_TRUE(w.isChanged());
     Interface::setExplorer(previous);
 }
@@ -485,13 +486,39 @@ TEST_F(HyoInpTest, SwitchingSidesCopiesEmptyChangedFiguresAndComesBack)
     type(ColSuryo, 4, QStringLiteral("4"));
     EXPECT_EQ(w.ss->text(ColKingaku, 4), QStringLiteral("4,000"));
     w.optS[0]->click();
-    EXPECT_EQ(w.ss->text(ColKingaku, 4), QStringLiteral("2000"));
+    EXPECT_EQ(w.ss->text(ColKingaku, 4), QStringLiteral("2,000"));
 
     messages.answer(vbOK);
     w.mnuHozon->trigger();
     ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT 変更金額 = '4,000' AND 当初金額 = '2000' AND "
                                     "変更フラグ = 1 FROM \"1位の単価ヘッダ\" WHERE 名称='護岸工'")),
+              1);
+}
+
+// A 変更 side stored empty takes the 当初 figures shown when 変更・予算 is
+// shown, and with 当初設計のみ chosen again it is stored as the copy it is:
+// the 当初 figures as the job spells them, and no 変更フラグ, which would
+// keep the tree window from copying 当初 over it.
+TEST_F(HyoInpTest, AChangedSideCopiedFromTheOriginalIsStoredAsACopy)
+{
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE 設計書ヘッダ SET 設計対象=1;"
+                                               "UPDATE \"1位の単価ヘッダ\" SET 変更数量='', "
+                                               "変更単価='', 変更金額='', 変更フラグ=0 "
+                                               "WHERE 名称='根固工'"));
+    auto& w = open();
+    w.optS[1]->click();
+    const int row = rowOf(4, QStringLiteral("根固工"));
+    EXPECT_EQ(w.ss->text(ColKingaku, row), QStringLiteral("1,500"));
+    w.mnuSekkeiItem[0]->trigger();
+    ASSERT_EQ(w.shownSide(), 0);
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 変更数量 = '3' AND 変更単価 = '500' AND "
+                                    "変更金額 = '1500' AND 変更フラグ = 0 AND "
+                                    "当初金額 = '1500' FROM \"1位の単価ヘッダ\" "
+                                    "WHERE 名称='根固工'")),
               1);
 }
 

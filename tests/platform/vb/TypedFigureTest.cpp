@@ -89,6 +89,9 @@ TEST(TypedFigure, KeepsEveryDigitTypedAndRoundsOnTheDigits)
     EXPECT_EQ(TypedFigure::read(u"-０．００１").plain(), QStringLiteral("-0.001"));
     EXPECT_EQ(TypedFigure::read(u"1,000").plain(), QStringLiteral("1000"));
     EXPECT_EQ(TypedFigure::read(u"123,456,789,012,345").plain(), QStringLiteral("123456789012345"));
+    EXPECT_EQ(TypedFigure::read(u"１２３４５６．７８９０１").separated(),
+              QStringLiteral("123,456.78901"));
+    EXPECT_EQ(TypedFigure::read(u"-464250").separated(), QStringLiteral("-464,250"));
     // Rounding carries through nines; cutting never does.
     EXPECT_EQ(TypedFigure::read(u"999.995").rounded(2), QStringLiteral("1,000"));
     EXPECT_EQ(TypedFigure::read(u"999.995").cut(2), QStringLiteral("999.99"));

@@ -273,10 +273,51 @@ TEST_F(SekouWindowTest, RowsReferredToByFormulasAreNeitherDeletedNorMoved)
     grid(other)->setActiveCell(1, 2);
     messages.clear();
     click(&other, "cmdDel");
-    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("行No.2を削除します よろしいですか？"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("行No.2を削除します よろしいですか？\n（2 行目　諸雑費）"));
     ASSERT_EQ(other.dat.gyo.size(), 1);
     EXPECT_EQ(grid(other)->maxRows(), 1);
     EXPECT_EQ(total(other), QStringLiteral("2,000"));
+}
+
+// 削除 and 行編集 name the row they delete or replace by its number and its
+// name, as every other program's row questions do, where they named the
+// number alone; a row without a name is named by its number. キャンセル
+// keeps the row.
+TEST_F(SekouWindowTest, RowQuestionsNameTheRowTheyDeleteOrReplace)
+{
+    CSekou s = stored();
+    s.gyo.append(row({}, QString(), QStringLiteral("1"), QStringLiteral("300")));
+    frmVrkSekou w;
+    prepare(w, s);
+    show(w);
+    ASSERT_EQ(w.dat.gyo.size(), 3);
+
+    grid(w)->setActiveCell(1, 2);
+    messages.clear();
+    messages.answer(vbCancel);
+    click(&w, "cmdDel");
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("行削除"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("行No.2を削除します よろしいですか？\n（2 行目　諸雑費）"));
+    EXPECT_EQ(w.dat.gyo.size(), 3);
+
+    grid(w)->setActiveCell(1, 1);
+    whenModal([](QDialog* d) { click(d, "cmdOK"); });
+    messages.answer(vbCancel);
+    click(&w, "cmdGedit");
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("行編集"));
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("行No.1を更新します よろしいですか？\n（1 行目　砂）"));
+
+    grid(w)->setActiveCell(1, 3);
+    messages.answer(vbOK);
+    click(&w, "cmdDel");
+    EXPECT_EQ(messages.lastPrompt(),
+              QStringLiteral("行No.3を削除します よろしいですか？\n（3 行目）"));
+    EXPECT_EQ(w.dat.gyo.size(), 2);
+    w.RtStatus = 1;
+    w.close();
 }
 
 TEST_F(SekouWindowTest, MovingSwapsRowsWithoutRecalculating)

@@ -121,6 +121,10 @@ TEST_F(KojiSetBackupTest, BackupCopiesTheJobAndMakesTheTargetsList)
         messages.answer(vbOK);
         messages.answer(vbNo);
         trigger(d, "mnuBackUp");
+        // Every box of the backup bears its command's name, the same-name
+        // question among them, where that one bore the program's name.
+        for (const msg::Message& shown : messages.shown())
+            EXPECT_EQ(shown.title, "工事ﾃﾞｰﾀバックアップ") << shown.prompt.toStdString();
         click(d, "cmdCancel");
     });
     CVrkKojiTitle copied;
