@@ -12,6 +12,7 @@
 #include "WaysOut.h"
 #include "base/ui/MemoBox.h"
 #include "conditional/ui/frmVrkSekkeiHosei.h"
+#include "design/core/SekkeiNumber.h"
 #include "design/ui/joken/JokenTanka.h"
 #include "design/ui/joken/frmVrkSekkeiTankaRepl.h"
 #include "design/ui/joken/frmVrkSekkeiTestRun.h"
@@ -927,6 +928,48 @@ TEST_F(JokenCommands, ReNewRefusesAndLeavesTheSheetAsItWas)
     EXPECT_EQ(JokenTanka::ReNew(nullptr, call, dialogs), 0) << messages_.lastPrompt().toStdString();
     ASSERT_EQ(sheet.Gen.gyo.size(), 1);
     EXPECT_GT(sheet.Gen.kingaku.toDouble(), 0);
+}
+
+// Re-creating a sheet on one side puts the quantity typed into that side;
+// the other side keeps its own where it is its own, where 条件単価による再作成
+// on 当初 set 変更・予算's 2,100 back to the 1,800 typed with only
+// 「表示データを消去します」 said. A 変更・予算 side that follows 当初 takes it.
+TEST_F(JokenCommands, ReNewKeepsTheQuantityOfTheOtherSideWhereItIsItsOwn)
+{
+    const struct
+    {
+        const char* name;
+        int shownSide;
+        bool henOwn;
+        const char* gen;
+        const char* hen;
+    } cases[] = {
+        {"当初, 変更 its own", 0, true, "10", "2100"},
+        {"当初, 変更 a copy", 0, false, "10", "10"},
+        {"変更 shown", 1, true, "1800", "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVrkTanka sheet;
+        sheet.sakuseikubun = 1;
+        sheet.JKTParam.kno = 1;
+        sheet.meisyo = QStringLiteral("掘削");
+        sheet.flgHenko = c.henOwn;
+        sheet.Gen.Suryo = QStringLiteral("1800");
+        sheet.Hen.Suryo = QStringLiteral("2100");
+        doc_.sekkeitaisyo = 1;
+        doc_.Sekkeikubun = c.shownSide;
+        SekkeiWindows::Call call;
+        call.sekkei = &doc_;
+        call.tanka = &sheet;
+        messages_.answer(vbYes);
+        ASSERT_EQ(JokenTanka::ReNew(nullptr, call, fakes(1, {basic(QStringLiteral("T000000010"))})),
+                  0)
+            << messages_.lastPrompt().toStdString();
+        EXPECT_EQ(sekkeinum::num(sheet.Gen.Suryo), QString::fromLatin1(c.gen).toDouble());
+        EXPECT_EQ(sekkeinum::num(sheet.Hen.Suryo), QString::fromLatin1(c.hen).toDouble());
+    }
+    doc_.Sekkeikubun = 0;
 }
 
 TEST_F(JokenCommands, MakeCancelledUnreadableOrFailingStoresNothing)
