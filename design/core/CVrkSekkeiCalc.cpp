@@ -262,6 +262,21 @@ template <typename Row> struct RowValues
     }
 };
 
+// A quantity formula gives the row another quantity than its items were
+// worked out on (a construction row's scaled by it): each item follows the
+// quantity.
+void followQuantity(CHimokuSet& items, const QString& before, const QString& after)
+{
+    const double from = num(before);
+    const double to = num(after);
+    if (from == 0 || from == to)
+        return;
+    for (CHimoku& item : items) {
+        if (!item.Gaku.isEmpty())
+            setFitText(item.Gaku, num(item.Gaku) * to / from, 15);
+    }
+}
+
 // Every row's amount from its quantity and price, then every formula: an
 // amount formula makes a lump row of unit "式", a quantity formula gives the
 // row its rounded quantity and the amount of it. False when a formula failed,
@@ -299,6 +314,7 @@ bool calculateRows(QList<Row>& rows, const QString& baseQuantity, QString& errms
             const vb::Result<QString> quantity = VrkKiteiDec::RoundSuryoStr(num(outcome.Kekka));
             if (!quantity)
                 return Suryo;
+            followQuantity(row.Himokus, row.*F::Quantity, quantity.value());
             row.*F::Quantity = quantity.value();
             const vb::Result<vb::Currency> amount = intCurProduct(row.*F::Quantity, row.tanka);
             if (!amount)
@@ -332,6 +348,115 @@ bool sumRows(QList<Row>& rows, vb::Currency& sum, QString& errmsg, const QString
         if (!add(sum, amount.value())) {
             errmsg = tooLarge(owner, Gokei);
             return false;
+        }
+    }
+    return true;
+}
+
+// The item a row that holds no cost item gives its amount to: on a sheet the
+// one its own 費目 names, in a construction unit price 機械･損料 for a machine
+// rental and その他 for any other row, as the recalculation sets them.
+int itemWhenNone(const CVrkTankaGyo& row)
+{
+    return sekkeiwalk::himokuIndex(row.HimokuCode);
+}
+
+int itemWhenNone(const CGyo& row)
+{
+    return VrkSubFromVrk4::GetCodeKind(row.CODE) == 4 ? 4 : 0;
+}
+
+// A row that shares out the cost items of the construction unit price it
+// uses, scaled by its quantity.
+bool sharesItems(const CVrkTankaGyo& row)
+{
+    return row.gyotype == 2;
+}
+
+bool sharesItems(const CGyo& row)
+{
+    return VrkSubFromVrk4::GetCodeKind(row.CODE) == 2;
+}
+
+void clearItems(CVrkTankaGyo& row)
+{
+    row.InitHimokuGaku();
+}
+
+void clearItems(CGyo& row)
+{
+    row.InitHimoku();
+}
+
+// Every row's cost items made to add up to its amount once the rows are
+// calculated. The items are set where a row takes its price, before the
+// formulas: an amount formula (諸雑費) changes the amount after that. A row
+// priced by one cost item has that item at its amount; a row that shares out
+// a construction price's items, scaled in decimals, or holds items in more
+// than one place, has them cut to whole yen with the rest on その他
+// (shareOutHimoku); a comment row's items go with its figures. False, with
+// why in errmsg, when an item cannot be held.
+template <typename Row> bool settleItems(QList<Row>& rows, QString& errmsg, const QString& owner)
+{
+    using F = RowFields<Row>;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        if (isComment(row.Kubun)) {
+            clearItems(row);
+            continue;
+        }
+        const QString& amountText = row.*F::Amount;
+        int holding = 0;
+        int whole = -1;
+        for (int j = 0; j < CHimoku::Count(); ++j) {
+            if (row.Himokus[j].Gaku.isEmpty())
+                continue;
+            ++holding;
+            if (whole < 0)
+                whole = j;
+        }
+        if (whole < 0)
+            whole = itemWhenNone(row);
+        if (!sharesItems(row) && holding <= 1) {
+            // Most rows hold their amount in their one item already; a row of
+            // no amount that holds none has none to give.
+            if (holding == 1 ? row.Himokus[whole].Gaku == amountText : num(amountText) == 0)
+                continue;
+            for (int j = 0; j < CHimoku::Count(); ++j) {
+                if (j == whole)
+                    row.Himokus[j].Gaku = amountText;
+                else
+                    row.Himokus[j].Gaku.clear();
+            }
+            continue;
+        }
+        const auto refused = [&] {
+            errmsg = tooLarge(rowPlace(owner, i + 1, row.*F::Code, row.*F::Name), HimokuGaku);
+            return false;
+        };
+        const vb::Result<vb::Currency> amount = cur(amountText);
+        if (!amount)
+            return refused();
+        std::array<vb::Currency, 5> held{};
+        for (int j = 0; j < CHimoku::Count(); ++j) {
+            const QString& text = row.Himokus[j].Gaku;
+            if (text.isEmpty())
+                continue;
+            const vb::Result<vb::Currency> item = cur(text);
+            if (!item)
+                return refused();
+            held[j] = item.value();
+        }
+        const vb::Result<std::array<vb::Currency, 5>> shares =
+            shareOutHimoku(held, amount.value(), whole);
+        if (!shares)
+            return refused();
+        for (int j = 0; j < CHimoku::Count(); ++j) {
+            const vb::Currency value = shares.value()[j];
+            QString& text = row.Himokus[j].Gaku;
+            // An item that held nothing and takes nothing stays empty.
+            if (!value.isZero() || !text.isEmpty())
+                setText(text, value);
         }
     }
     return true;
@@ -390,7 +515,8 @@ int calcSheetSide(QString& errmsg, CVrkTankaS& s, const QString& owner)
     for (CVrkTankaGyo& row : s.gyo)
         VrkKiteiDec::KeepQuantity(row.Suryo);
     vb::Currency sum;
-    if (!calculateRows(s.gyo, s.Ksuryo, errmsg, owner) || !sumRows(s.gyo, sum, errmsg, owner))
+    if (!calculateRows(s.gyo, s.Ksuryo, errmsg, owner) || !sumRows(s.gyo, sum, errmsg, owner) ||
+        !settleItems(s.gyo, errmsg, owner))
         return -1;
     setText(s.Kkingaku, sum);
     const double base = divisorOf(s.Ksuryo, s.Ksuryo);
@@ -439,7 +565,7 @@ int calcSekou(QString& errmsg, CSekou& result, const QString& storedBase)
     formRowFigures(result);
     vb::Currency sum;
     if (!calculateRows(result.gyo, baseQuantity, errmsg, owner) ||
-        !sumRows(result.gyo, sum, errmsg, owner))
+        !sumRows(result.gyo, sum, errmsg, owner) || !settleItems(result.gyo, errmsg, owner))
         return -1;
     setText(result.total, sum);
     const double base = divisorOf(baseQuantity, result.amount);

@@ -388,8 +388,7 @@ bool CSekou::CalcHimoku(QString* field, vb::Error* error)
             sums[k] = sums[k] + vb::CheckedStoredPrice(text);
             if (!sums[k]) {
                 if (field)
-                    *field =
-                        QStringLiteral("費目「") + CHimoku::Names(k) + QStringLiteral("」の金額");
+                    *field = CHimoku::amountField(k);
                 if (error)
                     *error = sums[k].error();
                 return false;

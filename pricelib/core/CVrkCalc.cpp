@@ -15,6 +15,7 @@
 #include "pricelib/core/VrkSqlFunc.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,6 +41,7 @@ const QString Tanka = QStringLiteral("単価");
 const QString Kingaku = QStringLiteral("金額");
 const QString KijunSuryo = QStringLiteral("基準数量");
 const QString GoukeiKingaku = QStringLiteral("合計金額");
+const QString HimokuGaku = QStringLiteral("費目別金額");
 
 // A stored figure read whole: empty is 0, and so is the mark of a row whose
 // unit price was not found. Text that is no number and a figure Currency
@@ -344,6 +346,96 @@ void shareItems(const CSekou& nested, Currency q, CGyo& row, const CVrkKitei& ki
             vb::CStr(plain(nested.Himokus[j].Gaku).value().toDouble() / b * q.toDouble());
 }
 
+// A cost item as the library writes its amounts: by the amount pattern, or
+// plain where that pattern would round it (その他 of a lump amount stored
+// with more decimals than it keeps).
+QString itemText(Currency value, const CVrkKitei& kit)
+{
+    const QString formatted = kit.FormatK(vb::CStr(value));
+    const Read back = plain(formatted);
+    return back && back.value() == value ? formatted : vb::CStr(value);
+}
+
+// The row's cost items made to add up to its amount, once the calculation
+// has set that amount. A row priced by one cost item (a basic price, a
+// machine, a free or 諸雑費 row) has that item at its amount: the item was set
+// where the price was taken, and a formula (諸雑費) or an edit may have moved
+// the amount since. A construction row shares out its price's items
+// (shareOutHimoku), as does a row that holds items in more than one place. A
+// lump row of an amount formula is a free row, all その他; a row that holds
+// no item gives its amount, where it has one, to 機械･損料 for a machine
+// code, else to その他.
+FigureFault settleItems(CGyo& row, Currency amount, const CVrkKitei& kit)
+{
+    if (row.siki.startsWith(QLatin1String("<K>")))
+        row.InitHimoku();
+    int holding = 0;
+    int whole = -1;
+    for (int j = 0; j < CHimoku::Count(); ++j) {
+        if (blank(row.Himokus[j].Gaku))
+            continue;
+        ++holding;
+        if (whole < 0)
+            whole = j;
+    }
+    if (whole < 0)
+        whole = headOf(row.CODE) == QLatin1Char('Q') ? 4 : 0;
+    if (!between(headOf(row.CODE), 'A', 'P') && holding <= 1) {
+        // A row of no amount that holds no item (its price was not found)
+        // has no items to give.
+        if (holding == 0 && amount.isZero())
+            return {};
+        for (int j = 0; j < CHimoku::Count(); ++j) {
+            QString& text = row.Himokus[j].Gaku;
+            if (j == whole)
+                text = itemText(amount, kit);
+            else
+                text.clear();
+        }
+        return {};
+    }
+    std::array<Currency, 5> held{};
+    for (int j = 0; j < CHimoku::Count(); ++j) {
+        const QString& text = row.Himokus[j].Gaku;
+        if (blank(text))
+            continue;
+        const Read item = plain(text);
+        if (!item)
+            return faultOf(CHimoku::amountField(j), item);
+        held[j] = item.value();
+    }
+    const vb::Result<std::array<Currency, 5>> shares =
+        shareOutHimoku(held, amount, whole, kit.kketa);
+    if (!shares)
+        return {HimokuGaku, shares.error()};
+    for (int j = 0; j < CHimoku::Count(); ++j) {
+        const Currency value = shares.value()[j];
+        QString& text = row.Himokus[j].Gaku;
+        // An item that held nothing and takes nothing stays empty.
+        if (value.isZero() && blank(text))
+            text.clear();
+        else
+            text = itemText(value, kit);
+    }
+    return {};
+}
+
+// A quantity formula gives the row another quantity than its items were
+// worked out on (a construction row's scaled by it): each item follows the
+// quantity. Items that cannot be read are left for the cost items' own
+// check.
+void followQuantity(CGyo& row, Currency before, Currency after)
+{
+    if (before.isZero() || before == after)
+        return;
+    for (CHimoku& item : row.Himokus) {
+        if (blank(item.Gaku))
+            continue;
+        if (const Read value = plain(item.Gaku))
+            item.Gaku = vb::CStr(value.value().toDouble() * after.toDouble() / before.toDouble());
+    }
+}
+
 // The row as the formulas see it; the figures of a row that holds none that
 // cannot be read are seen as 0.
 FigureFault formulaRow(const CGyo& row, const CVrkKitei& kit, RowFormulaRow& out)
@@ -465,6 +557,23 @@ vb::Result<Currency> CVrkCalc::rowAmount(const QString& quantity, const QString&
     if (const FigureFault fault = productOf(quantity, price, kit, q, amount))
         return fault.error;
     return amount;
+}
+
+bool CVrkCalc::settleRowItems(CGyo& row, const CVrkKitei& kit)
+{
+    if (commentRow(row)) {
+        row.InitHimoku();
+        return true;
+    }
+    const Read amount = plain(row.total);
+    if (!amount)
+        return false;
+    CHimokuSet held = row.Himokus;
+    if (settleItems(row, amount.value(), kit)) {
+        row.Himokus = std::move(held);
+        return false;
+    }
+    return true;
 }
 
 vb::Result<QString> CVrkCalc::unitPriceOf(const QString& total, const QString& base,
@@ -589,8 +698,12 @@ bool CVrkCalc::calculate(CSekou& ResultData)
         row.siki = joinStoredRowFormula(outcome.KeiKbn, outcome.Siki, outcome.Suuti);
         FigureFault found;
         if (outcome.KeiKbn == RowFormulaQuantity) {
+            const Read before = rowQuantityOf(row, k);
             row.amount = k.FormatS(outcome.Kekka);
             found = applyRowAmount(row, k);
+            const Read after = rowQuantityOf(row, k);
+            if (before && after)
+                followQuantity(row, before.value(), after.value());
         } else {
             if (!row.CODE.isEmpty() && between(row.CODE.front(), 'A', 'Z'))
                 row.CODE.clear();
@@ -618,6 +731,7 @@ bool CVrkCalc::calculate(CSekou& ResultData)
             row.amount.clear();
             row.tanka.clear();
             row.total.clear();
+            row.InitHimoku();
             continue;
         }
         const Read amount = plain(row.total);
@@ -631,6 +745,8 @@ bool CVrkCalc::calculate(CSekou& ResultData)
             return refuseFigure(ResultData, r, faultOf(Tanka, price));
         row.tanka = price.value() == vb::Fix(price.value()) ? k.FormatK(vb::CStr(price.value()))
                                                             : k.FormatS(vb::CStr(price.value()));
+        if (const FigureFault fault = settleItems(row, amount.value(), k))
+            return refuseFigure(ResultData, r, fault);
     }
 
     const Currency total = sum.value();
@@ -827,10 +943,15 @@ bool CVrkCalc::recalcTop(const CSekou& Orgdata, CSekou& ResultData)
                     row.kikaku = kiso.kikaku;
                     row.Tani = kiso.Tani;
                     row.memo = kiso.memo;
+                    // The item is priced on the price the row reads (30,700.5
+                    // as 30,701), as its amount is.
+                    Currency p;
+                    Currency item;
+                    if (!take(at, readAs(row.tanka, k.FmtTInp), Tanka, p) ||
+                        !take(at, times(p, q), Kingaku, item))
+                        return false;
                     row.InitHimoku();
-                    // usablePrice has read the price.
-                    row.Himokus[himokuIndex(kiso.HimokuCode)].Gaku =
-                        k.FormatK(vb::CStr(plain(kiso.tanka).value().toDouble() * q.toDouble()));
+                    row.Himokus[himokuIndex(kiso.HimokuCode)].Gaku = k.FormatK(vb::CStr(item));
                 } else {
                     row.tanka = QStringLiteral("***");
                     row.InitHimoku();

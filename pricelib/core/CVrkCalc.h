@@ -13,6 +13,7 @@
 namespace db {
 class Database;
 }
+class CGyo;
 class CSekou;
 class CVrkKitei;
 class VrkCalcSiki;
@@ -41,7 +42,8 @@ public:
     QString msg;
 
     // Fills ResultData with the calculated copy of Orgdata: row amounts, row
-    // formulas, total, unit price and cost items. False for a unit price of
+    // formulas, total, unit price and cost items, each row's adding up to
+    // its amount and the price's to its total. False for a unit price of
     // more rows than formulas can address, or with a figure that cannot be
     // read or held: a row's quantity, price or amount that is no number or
     // that Currency cannot hold, a total, unit price or cost item past its
@@ -114,6 +116,11 @@ public:
     // pattern, the product cut to whole units.
     [[nodiscard]] static vb::Result<vb::Currency>
     rowAmount(const QString& quantity, const QString& price, const CVrkKitei& kit);
+    // The cost items of row made to add up to its amount as the calculation
+    // makes them up once it has priced the row (a comment row's cleared);
+    // false, the items as they were, where its amount or an item cannot be
+    // read or held.
+    [[nodiscard]] static bool settleRowItems(CGyo& row, const CVrkKitei& kit);
     // The unit price of a construction unit price as the calculation works
     // it out from its total and its base quantity (FormatTT of total ÷ base;
     // a base of 0 divides as 1).

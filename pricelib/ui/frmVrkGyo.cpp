@@ -707,7 +707,13 @@ void frmVrkGyo::cmdEq_Click()
 void frmVrkGyo::cmdHimoku_Click()
 {
     frmVrkHimokuView view(this);
-    view.Himokus = gyou.Himokus;
+    // As the price's calculation makes them up to the row's 合計 at OK: a
+    // construction row's items come scaled in decimals.
+    CGyo row = rowFromBoxes();
+    row.total = editor::plainNumber(row.total);
+    const CVrkKitei fallback;
+    view.Himokus =
+        CVrkCalc::settleRowItems(row, kit ? *kit : fallback) ? row.Himokus : gyou.Himokus;
     view.exec();
 }
 

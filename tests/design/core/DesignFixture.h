@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SourceTree.h"
 #include "design/core/CVrkSekkei.h"
 #include "job/core/CVrkKiteiIO.h"
 #include "job/core/VrkDec.h"
@@ -8,7 +9,8 @@
 #include "tests/pricelib/core/UnitPriceFixture.h"
 
 #include <QStringList>
-#include "SourceTree.h"
+
+#include <functional>
 
 // Design documents for the tests: a small one that uses every kind of field,
 // and the nine tables of a job database as text for comparing saves.
@@ -425,6 +427,51 @@ inline CVrkTanka rowSheet(const QList<CVrkTankaGyo>& rows,
         side->gyo = rows;
     }
     return t;
+}
+
+// What a document holds of the cost items: a calculated one all of them, a
+// read one only its rows', the job stores no others (a sheet's and a
+// price's are worked out by the calculation).
+enum class Items { Calculated, Stored };
+
+// Where the cost items of a sheet side do not add up: each row's to its 金額
+// (a comment row's to nothing) and the side's to its 金額.
+inline QStringList costItemsOff(const CVrkTankaS& side, const QString& where,
+                                Items held = Items::Calculated)
+{
+    QStringList off;
+    for (qsizetype r = 0; r < side.gyo.size(); ++r) {
+        const CVrkTankaGyo& row = side.gyo[r];
+        off << UnitPriceFixture::costItemsOff(
+            row.Himokus, row.kingaku, where + QStringLiteral(" row %1 ").arg(r + 1) + row.meisyo);
+    }
+    if (held == Items::Calculated)
+        off << UnitPriceFixture::costItemsOff(side.Himokus, side.kingaku, where);
+    return off;
+}
+
+// The same over one side of a whole document: every sheet and every job
+// construction unit price of the side.
+inline QStringList costItemsOff(const CVrkSekkei& doc, int sekkei, Items held = Items::Calculated)
+{
+    QStringList off;
+    const std::function<void(const QList<CVrkFol>&)> walk = [&](const QList<CVrkFol>& folders) {
+        for (const CVrkFol& folder : folders) {
+            for (const CVrkTanka& sheet : folder.tanka)
+                off << costItemsOff(sekkei == 0 ? sheet.Gen : sheet.Hen, sheet.meisyo, held);
+            walk(folder.fol);
+        }
+    };
+    walk(doc.fol);
+    for (const CVrkSekouTan& price : sekkei == 0 ? doc.SekouTanGen : doc.SekouTanHen) {
+        CSekou checked = price.Sekou;
+        // A read price's items are the sums of its rows', as the calculation
+        // works them out.
+        if (held == Items::Stored)
+            (void)checked.CalcHimoku();
+        off << UnitPriceFixture::costItemsOff(checked);
+    }
+    return off;
 }
 
 } // namespace designfixture

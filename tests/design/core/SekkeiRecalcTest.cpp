@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using designfixture::jobBasic;
@@ -605,13 +607,15 @@ protected:
         return sheet;
     }
 
-    static QStringList items(const CVrkTankaS& side)
+    static QStringList items(const CHimokuSet& himokus)
     {
         QStringList out;
-        for (const CHimoku& h : side.Himokus)
+        for (const CHimoku& h : himokus)
             out << h.Gaku;
         return out;
     }
+    static QStringList items(const CVrkTankaS& side) { return items(side.Himokus); }
+    template <typename Row> static QStringList items(const Row& row) { return items(row.Himokus); }
 };
 
 TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
@@ -636,19 +640,22 @@ TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
     EXPECT_EQ(first.Gen.Kkingaku, u"818000");
     EXPECT_EQ(first.Gen.tanka, u"81800");
     EXPECT_EQ(first.Gen.kingaku, u"9816000");
-    // Items x 120 / 10: その他 ((10,000 from A0002's free row + 370) x 12)
-    // and the rounding difference 180.
-    EXPECT_EQ(items(first.Gen), (QStringList{QStringLiteral("124620"), QStringLiteral("6454200"),
+    // Items x 120 / 10, each row's whole: A0002's row of 3 A0001 is priced
+    // at 66,258 against A0001's items of 66,256.5, so it holds 機械 871
+    // (871.5 cut) and その他 2 beside A0002's free row's 1,000. その他 is
+    // (10 x 1,002 + 370) x 12 and 機械 10 x 871 x 12.
+    EXPECT_EQ(items(first.Gen), (QStringList{QStringLiteral("124680"), QStringLiteral("6454200"),
                                              QStringLiteral("3132600"), QStringLiteral("0"),
-                                             QStringLiteral("104580")}));
+                                             QStringLiteral("104520")}));
 
     // Side 0, sheet 2: A0001 without surcharge is 214,105 / 10 = 21,411;
     // 10,705 + 2,469 + 2 x 100.
     EXPECT_EQ(second.Gen.gyo[0].tanka, u"21411");
     EXPECT_EQ(second.Gen.gyo[2].Suryo, u"2.00");
     EXPECT_EQ(second.Gen.kingaku, u"13374");
+    // The formula row's 200 is 資材, its 費目; 機械 145.25 is cut.
     EXPECT_EQ(items(second.Gen),
-              (QStringList{QStringLiteral("200"), QStringLiteral("8060"), QStringLiteral("2500"),
+              (QStringList{QStringLiteral("0"), QStringLiteral("8260"), QStringLiteral("2500"),
                            QStringLiteral("2469"), QStringLiteral("145")}));
 
     // Side 1, sheet 1 without surcharge: A0002 is 64,233 + 4,000 + 1,000 =
@@ -656,9 +663,9 @@ TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
     EXPECT_EQ(first.Hen.gyo[0].tanka, u"69233");
     EXPECT_EQ(first.Hen.gyo[3].kingaku, u"420");
     EXPECT_EQ(first.Hen.kingaku, u"9444000");
-    EXPECT_EQ(items(first.Hen), (QStringList{QStringLiteral("125220"), QStringLiteral("6454200"),
+    EXPECT_EQ(items(first.Hen), (QStringList{QStringLiteral("125280"), QStringLiteral("6454200"),
                                              QStringLiteral("2760000"), QStringLiteral("0"),
-                                             QStringLiteral("104580")}));
+                                             QStringLiteral("104520")}));
     EXPECT_EQ(second.Hen.kingaku, u"13374");
 
     EXPECT_EQ(syubetu.kingakuGen, u"9829374");
@@ -689,11 +696,66 @@ TEST_F(DocumentRecalcTest, BothSidesMatchTheHandCalculation)
     // A second recalculation from the job's copies gives the same figures.
     ASSERT_EQ(doc.ReCalc(0, 0), 0);
     EXPECT_EQ(doc.cyokkoGen, u"9829374");
-    EXPECT_EQ(items(doc.fol[0].fol[0].fol[0].tanka[0].Gen)[0], u"124620");
+    EXPECT_EQ(items(doc.fol[0].fol[0].fol[0].tanka[0].Gen)[0], u"124680");
 
     doc.SetKeihi();
     EXPECT_EQ(doc.Keihi.Gen().Cyokko, vb::Currency::fromInteger(9829374).value());
     EXPECT_EQ(doc.Keihi.Hen().ImageTumi, vb::Currency::fromInteger(30000).value());
+}
+
+// A row's cost items were set when it took its price, before the formulas:
+// the 諸雑費 row that rounds sheet 1 up kept an その他 of 0 beside its 370,
+// the row whose quantity a formula gives kept the items of quantity 0, a
+// construction price's 諸雑費 and quantity-formula rows kept those of the
+// amounts stored, and comment rows kept items their cleared amounts no
+// longer hold; a construction row's items came scaled in decimals. After
+// the recalculation of each side every row's items add up to its amount,
+// and each sheet's and price's to its amount, on both sides and again after
+// a second recalculation.
+TEST_F(DocumentRecalcTest, EveryRowsCostItemsAddUpToItsAmount)
+{
+    CGyo note = jobRow(QString(), QStringLiteral("1"), QStringLiteral("500"));
+    note.Kubun = QStringLiteral("00");
+    const CVrkSekouTan formulas =
+        jobConstruction(QStringLiteral("A0009"), QStringLiteral("10"),
+                        {jobRow(QStringLiteral("T0001"), QStringLiteral("1.5")),
+                         jobRow(QStringLiteral("Z0001"), QStringLiteral("0.35")),
+                         jobRow(QString(), QStringLiteral("1"), QStringLiteral("300"),
+                                QStringLiteral("<S>#1_S*4|")),
+                         jobRow(QString(), QStringLiteral("1"), QStringLiteral("999"),
+                                QStringLiteral("<K>&_K*0.05|")),
+                         note});
+    doc.SekouTanGen.append(formulas);
+    doc.SekouTanHen.append(formulas);
+    CVrkTankaGyo comment = sheetRow(4, QString(), QStringLiteral("1"), QStringLiteral("200"));
+    comment.Kubun = QStringLiteral("00");
+    doc.fol[0].fol[0].fol[0].tanka.append(
+        rowSheet({sheetRow(2, QStringLiteral("A0009"), QStringLiteral("3")), comment,
+                  sheetRow(3, QString(), QStringLiteral("1"), QStringLiteral("999"),
+                           QStringLiteral("<K>&_K*0.03|"))},
+                 QStringLiteral("5"), QStringLiteral("10")));
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
+        EXPECT_EQ(designfixture::costItemsOff(doc, 0), QStringList());
+        EXPECT_EQ(designfixture::costItemsOff(doc, 1), QStringList());
+    }
+    const QList<CVrkTanka>& sheets = doc.fol[0].fol[0].fol[0].tanka;
+    EXPECT_EQ(sheets[0].Gen.gyo[3].Himokus[0].Gaku, u"370");
+    EXPECT_EQ(sheets[1].Gen.gyo[2].Himokus[1].Gaku, u"200");
+    EXPECT_EQ(items(sheets[2].Gen.gyo[1]), QStringList(5));
+    const auto at = std::find_if(doc.SekouTanGen.cbegin(), doc.SekouTanGen.cend(),
+                                 [](const CVrkSekouTan& s) { return s.Sekou.CODE == u"A0009"; });
+    ASSERT_NE(at, doc.SekouTanGen.cend());
+    const CSekou& priced = at->Sekou;
+    // 6 × 300; 5 % of 1.5 × 20,000 + 0.35 × 15,500 + 1,800 = 37,225 is 1,861.
+    EXPECT_EQ(priced.gyo[2].total, u"1800");
+    EXPECT_EQ(priced.gyo[2].Himokus[0].Gaku, u"1800");
+    EXPECT_EQ(priced.gyo[3].total, u"1861");
+    EXPECT_EQ(priced.gyo[3].Himokus[0].Gaku, u"1861");
+    EXPECT_EQ(items(priced.gyo[4]), QStringList(5));
 }
 
 // The wage-ratio table priced at 1 when it cannot be read would leave the

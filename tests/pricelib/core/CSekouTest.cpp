@@ -274,6 +274,58 @@ TEST_F(CSekouTest, CostItemsAndRowCostItem)
     EXPECT_FALSE(g.GetHimoku(found));
 }
 
+// A row that shares out a construction price's items, scaled in decimals by
+// 数量 / 基準数量, has them made to add up to its amount as a sheet's are:
+// each cut to the amount's last place, and the rest, either way, on その他
+// (the price was cut to its digits, the amount to whole yen).
+TEST(CHimokuTest, SharedItemsAreCutAndTheRestLandsOnSonota)
+{
+    const auto yen = [](const QString& text) {
+        return vb::Currency::fromString(text).value();
+    };
+    // The five items as "その他/資材/労務費/外注費/機械･損料".
+    const auto five = [&yen](const char* items) {
+        const QStringList texts = QString::fromLatin1(items).split(u'/');
+        std::array<vb::Currency, 5> out{};
+        for (int j = 0; j < 5; ++j)
+            out[j] = yen(texts.value(j));
+        return out;
+    };
+    const struct
+    {
+        const char* name;
+        const char* held;
+        const char* amount;
+        int whole;
+        int decimals;
+        const char* shared;
+    } cases[] = {
+        // 0.5 of a price of 214,105 per 10 priced at 21,411: 10,705.
+        {"decimal shares", "0/8060/2500/0/145.25", "10705", 0, 0, "0/8060/2500/0/145"},
+        {"the rest on その他", "0/100.6/0/0/0", "101", 0, 0, "1/100/0/0/0"},
+        {"a negative rest", "0/100.6/0/0/0", "99", 0, 0, "-1/100/0/0/0"},
+        // 236,190 for 10 m3 cut to 23,610: 236,100 for 10 m3.
+        {"a unit price cut to four figures", "1650/179520/55020/0/0", "236100", 0, 0,
+         "1560/179520/55020/0/0"},
+        {"a deduction", "0/-1234.5/0/0/0", "-1235", 0, 0, "0/-1235/0/0/0"},
+        {"nothing held: the whole to the given item", "0/0/0/0/0", "500", 4, 0, "0/0/0/0/500"},
+        {"two decimals kept", "0/33.3366/66.6733/0/0", "100.01", 0, 2, "0.01/33.33/66.67/0/0"},
+        {"a trillion and more", "0/0/92233720381298.4/0/0", "92233720381298", 0, 0,
+         "0/0/92233720381298/0/0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shared =
+            shareOutHimoku(five(c.held), yen(QString::fromLatin1(c.amount)), c.whole, c.decimals);
+        ASSERT_TRUE(shared);
+        EXPECT_EQ(shared.value(), five(c.shared));
+    }
+    // The rest past the range.
+    const auto past =
+        shareOutHimoku(five("0/-900000000000000/0/0/0"), yen(QStringLiteral("900000000000000")), 0);
+    EXPECT_EQ(past.error(), vb::Error::Overflow);
+}
+
 TEST_F(CSekouTest, ManagementRowAndRowRecordWriters)
 {
     QStringList item(8);

@@ -1,6 +1,7 @@
 #include "pricelib/core/CVrkCalc.h"
 
 #include "ScriptedMessages.h"
+#include "UnitPriceFixture.h"
 #include "pricelib/core/CSekou.h"
 #include "pricelib/core/CVrkKitei.h"
 
@@ -170,6 +171,63 @@ TEST_F(CVrkCalcTest, QuantityFormulaUpdatesTheRowAmountInTheSamePass)
     EXPECT_EQ(result.gyo[1].total, QStringLiteral("1,000"));
     EXPECT_EQ(result.gyo[1].siki, QStringLiteral("<S>#1_S*2.5| 4.0*2.5"));
     EXPECT_EQ(result.total, QStringLiteral("1,040"));
+}
+
+// A row's cost items are set where its price is taken (the row editor, the
+// recalculation), before the formulas: 計算 left a 諸雑費 row with the item
+// of the amount before (1,650 beside 2,940 after a quantity of 2 on the row
+// above), a row whose quantity a formula or the row editor changed with the
+// items of the old one, a construction row with its items in decimals, and
+// a comment row's items counted in the price's though its amount is
+// cleared. Every row's items now add up to its amount, each keeping its
+// share, and the price's to its total.
+TEST_F(CVrkCalcTest, EveryRowsCostItemsAddUpToItsAmount)
+{
+    const auto withItems = [](CGyo g, std::array<const char*, 5> items) {
+        for (int j = 0; j < 5; ++j)
+            g.Himokus[j].Gaku = QString::fromUtf8(items[j]);
+        return g;
+    };
+    const CSekou org = sekou(
+        QStringLiteral("10"),
+        {withItems(row(QStringLiteral("T1"), QStringLiteral("2"), QStringLiteral("1000"),
+                       QStringLiteral("1,000")),
+                   {"", "1,000", "", "", ""}),
+         // 0.7 of a price of 514 whose items are 資材 500 and その他 14.
+         withItems(row(QStringLiteral("A2"), QStringLiteral("0.7"), QStringLiteral("514"), {}),
+                   {"9.8", "350", "", "", ""}),
+         row({}, {}, {}, QStringLiteral("5000")),
+         row(QStringLiteral("QS001"), QStringLiteral("2"), QStringLiteral("250"), {}),
+         withItems(row({}, QStringLiteral("1"), QStringLiteral("1650"), QStringLiteral("1650"),
+                       QStringLiteral("<K>&_K*0.03|")),
+                   {"1,650", "", "", "", ""}),
+         withItems(row(QStringLiteral("T2"), QStringLiteral("1"), QStringLiteral("100"),
+                       QStringLiteral("100"), QStringLiteral("<S>#1_S*2.5|")),
+                   {"", "100", "", "", ""}),
+         withItems(row({}, QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("300"), {},
+                       QStringLiteral("00")),
+                   {"300", "", "", "", ""})});
+    CSekou result;
+    ASSERT_TRUE(calc.Calculation(org, result)) << calc.msg.toStdString();
+    const auto items = [&result](int r) {
+        QStringList texts;
+        for (const CHimoku& item : result.gyo[r].Himokus)
+            texts << item.Gaku;
+        return texts.join(u'/');
+    };
+    EXPECT_EQ(items(0), QStringLiteral("/2,000///"));
+    EXPECT_EQ(items(1), QStringLiteral("9/350///"));
+    EXPECT_EQ(items(2), QStringLiteral("5,000////"));
+    EXPECT_EQ(items(3), QStringLiteral("////500"));
+    // (2,000 + 359 + 5,000 + 500) × 0.03
+    EXPECT_EQ(result.gyo[4].total, QStringLiteral("235"));
+    EXPECT_EQ(items(4), QStringLiteral("235////"));
+    EXPECT_EQ(result.gyo[5].total, QStringLiteral("500"));
+    EXPECT_EQ(items(5), QStringLiteral("/500///"));
+    EXPECT_EQ(items(6), QStringLiteral("////"));
+    EXPECT_EQ(result.total, QStringLiteral("8,594"));
+    EXPECT_EQ(UnitPriceFixture::costItemsOff(result), QStringList());
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(CVrkCalcTest, FormulaOverAZeroReferenceIsRecalculated)

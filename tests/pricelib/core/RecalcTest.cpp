@@ -131,6 +131,11 @@ TEST_F(RecalcTest, CostItemsOfATrillionOrMoreAreStoredWhole)
     const CSekou nesting = stored(QStringLiteral("A2"));
     ASSERT_EQ(nesting.gyo.size(), 1);
     EXPECT_EQ(nesting.Himokus[2].Gaku, QStringLiteral("92233720381298"));
+    // A2's row is priced at A1's unit price cut to four figures: what that
+    // cut leaves of A1's items lands on その他, and the items add up.
+    EXPECT_EQ(nesting.gyo[0].total, QStringLiteral("93,230,000,000,000"));
+    EXPECT_EQ(nesting.gyo[0].Himokus[0].Gaku, QStringLiteral("-3,720,381,298"));
+    EXPECT_EQ(UnitPriceFixture::costItemsOff(nesting), QStringList());
 
     // The explorer's write of a price keeps them whole too, the edge of the
     // range included; a price stored before, with its items cut, reads back
@@ -187,6 +192,47 @@ TEST_F(RecalcTest, NestedUnitPricesAreRefreshedAndStoredBottomUp)
     EXPECT_EQ(a1.Himokus[1].Gaku, QStringLiteral("1500"));
     EXPECT_EQ(a1.Himokus[2].Gaku, QStringLiteral("2000"));
     EXPECT_EQ(a1.Himokus[4].Gaku, QStringLiteral("1000"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// A row's cost items are set where its price is looked up, before its
+// formula: 再計算 stored a 諸雑費 row and a row of a quantity formula with
+// the items of the amounts before, and a basic price stored with decimals
+// with its item worked out on the price as stored, 1,000 × 30,700.5 =
+// 30,700,500 beside the 30,701,000 the row is priced at (1,000 × 30,701).
+// Every row's items now add up to its amount and the price's to its total,
+// at the top and in the construction price it uses, whose 基準数量 is 10.
+TEST_F(RecalcTest, EveryRowsCostItemsAddUpToItsAmount)
+{
+    basic(QStringLiteral("T1"), QStringLiteral("30700.5"), QStringLiteral("02"));
+    basic(QStringLiteral("U1"), QStringLiteral("17,600"), QStringLiteral("01"));
+    const auto formula = [](CGyo g, const char* siki) {
+        g.siki = QString::fromLatin1(siki);
+        return g;
+    };
+    construction(
+        QStringLiteral("A2"), QStringLiteral("10"),
+        {formula(row(QStringLiteral("U1"), QStringLiteral("1"), QStringLiteral("1")),
+                 "<S>10*1.02|"),
+         row(QStringLiteral("T1"), QStringLiteral("0.6"), QStringLiteral("1")),
+         formula(row({}, QStringLiteral("1"), QStringLiteral("1650")), "<K>(#1_K+#2_K)*0.03|")});
+    construction(QStringLiteral("A1"), QStringLiteral("1"),
+                 {row(QStringLiteral("T1"), QStringLiteral("1,000"), QStringLiteral("1")),
+                  row(QStringLiteral("A2"), QStringLiteral("0.96"), QStringLiteral("1"))});
+    CSekou result;
+    ASSERT_TRUE(recalc(QStringLiteral("A1"), result)) << calc.msg.toStdString();
+    const CSekou a1 = stored(QStringLiteral("A1"));
+    ASSERT_EQ(a1.gyo.size(), 2);
+    EXPECT_EQ(a1.gyo[0].total, QStringLiteral("30,701,000"));
+    EXPECT_EQ(a1.gyo[0].Himokus[2].Gaku, QStringLiteral("30,701,000"));
+    const CSekou a2 = stored(QStringLiteral("A2"));
+    ASSERT_EQ(a2.gyo.size(), 3);
+    EXPECT_EQ(a2.gyo[0].amount, QStringLiteral("10.2"));
+    EXPECT_EQ(a2.gyo[0].Himokus[1].Gaku, a2.gyo[0].total);
+    EXPECT_EQ(a2.gyo[2].Himokus[0].Gaku, a2.gyo[2].total);
+    EXPECT_EQ(UnitPriceFixture::costItemsOff(a2), QStringList());
+    EXPECT_EQ(UnitPriceFixture::costItemsOff(a1), QStringList());
+    EXPECT_EQ(UnitPriceFixture::costItemsOff(result), QStringList());
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -145,6 +145,7 @@ TEST_F(ShippedUnitPrices, RowsReferToShippedPricesAndAddUp)
             }
         }
         EXPECT_EQ(sum, yen(sekou.total)) << code.toStdString();
+        EXPECT_EQ(UnitPriceFixture::costItemsOff(sekou), QStringList());
     }
 }
 
@@ -251,6 +252,9 @@ TEST_F(ShippedUnitPrices, RecalculationChangesNothing)
         calc.db2 = &std_;
         CSekou result;
         EXPECT_TRUE(calc.Recalc(stored, result)) << code.toStdString() << calc.msg.toStdString();
+        // Each row's cost items add up to its 金額, and the price's to its
+        // 合計金額.
+        EXPECT_EQ(UnitPriceFixture::costItemsOff(result), QStringList());
     }
 
     EXPECT_EQ(dump(std_, QStringLiteral("D_施工単価H"), headerOrder), headers);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "SourceTree.h"
 #include "platform/db/Database.h"
+#include "platform/vb/StoredNumber.h"
+#include "pricelib/core/CSekou.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include "SourceTree.h"
+#include <QStringList>
 
 // Unit-price databases made from the shipped schema scripts, found beside
 // this source tree (data/unitprice), so the tests never need the built
@@ -71,6 +74,42 @@ inline QString concretePriceSql(const QString& code, const QString& rowCode,
                " (0, 4, '%1', '', '諸雑費', '式', '1', '1,650', '1,650',"
                " '<K>(#2_K+#3_K)*0.03|( 18420+ 36600)*0.03');")
         .arg(code, rowCode, quantity, price);
+}
+
+// The amounts of five cost items summed, and the amount they should add up
+// to: where they do not, one line saying so, else none. A text no figure
+// reads from is a line too.
+inline QStringList costItemsOff(const CHimokuSet& items, const QString& amount,
+                                const QString& where)
+{
+    const vb::Result<vb::Currency> expected = vb::CheckedStoredPrice(amount);
+    vb::Result<vb::Currency> sum = vb::Currency();
+    QStringList texts;
+    for (const CHimoku& item : items) {
+        sum = sum + vb::CheckedStoredPrice(item.Gaku);
+        texts << item.Gaku;
+    }
+    if (expected && sum && sum.value() == expected.value())
+        return {};
+    return {where + QStringLiteral(": 費目 ") + texts.join(u'/') + QStringLiteral(" against ") +
+            amount};
+}
+
+// Where the cost items of a construction unit price do not add up: each
+// row's to its 金額 (a comment row's, whose figures the calculation clears,
+// to nothing) and the header's, the sums of the rows', to its 合計金額. None
+// when they all do, and for a price without rows, which has no items.
+inline QStringList costItemsOff(const CSekou& price)
+{
+    QStringList off;
+    for (qsizetype r = 0; r < price.gyo.size(); ++r) {
+        const CGyo& row = price.gyo[r];
+        off << costItemsOff(row.Himokus, row.total,
+                            price.CODE + QStringLiteral(" row %1 ").arg(r + 1) + row.Name);
+    }
+    if (!price.gyo.isEmpty())
+        off << costItemsOff(price.Himokus, price.total, price.CODE);
+    return off;
 }
 
 } // namespace UnitPriceFixture

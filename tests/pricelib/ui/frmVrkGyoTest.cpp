@@ -105,6 +105,21 @@ protected:
         editor.SanshoFlag = 0;
     }
 
+    // A construction price of formwork whose items are 資材 600 and 労務費
+    // 400 for its base quantity.
+    static CSekou formwork(const QString& code, const QString& base, const QString& tanka)
+    {
+        CSekou price;
+        price.Attrib = GCTANATTR_SEKOU;
+        price.CODE = code;
+        price.Name = QStringLiteral("型枠");
+        price.Tani = QStringLiteral("m2");
+        price.amount = base;
+        price.tanka = tanka;
+        price.Himokus = items({"", "600", "400", "", ""});
+        return price;
+    }
+
     // The explorer hands back the unit price; the call is recorded.
     void explorerChooses(const TankaObject& tanka)
     {
@@ -135,15 +150,7 @@ protected:
 
 TEST_F(RowEditorTest, ConstructionReferenceScalesItsItemsWithTheQuantity)
 {
-    CSekou chosen;
-    chosen.Attrib = GCTANATTR_SEKOU;
-    chosen.CODE = QStringLiteral("A0200");
-    chosen.Name = QStringLiteral("型枠");
-    chosen.Tani = QStringLiteral("m2");
-    chosen.amount = QStringLiteral("10");
-    chosen.tanka = QStringLiteral("100");
-    chosen.Himokus = items({"", "600", "400", "", ""});
-    explorerChooses(chosen);
+    explorerChooses(formwork(QStringLiteral("A0200"), QStringLiteral("10"), QStringLiteral("100")));
 
     frmVrkGyo editor;
     prepare(editor, 1);
@@ -170,6 +177,34 @@ TEST_F(RowEditorTest, ConstructionReferenceScalesItsItemsWithTheQuantity)
     EXPECT_EQ(editor.gyou.CODE, QStringLiteral("A0200"));
     // 600 and 400 for 10 units are 300 and 200 for the row's 5.
     EXPECT_EQ(amountsOf(editor.gyou.Himokus), (QStringList{"0", "300", "200", "0", "0"}));
+}
+
+// 2 of a construction price of 1,000 for 3, priced at 333: the row is 666,
+// and its 費目表示 showed the items scaled in decimals, 400 and 266.67, with a
+// 合計金額 of 667. It shows them as the calculation makes them up at OK, cut
+// to whole yen, adding up to the row's 666.
+TEST_F(RowEditorTest, TheRowsCostItemViewAddsUpToItsTotal)
+{
+    explorerChooses(formwork(QStringLiteral("A0300"), QStringLiteral("3"), QStringLiteral("333")));
+
+    frmVrkGyo editor;
+    prepare(editor, 1);
+    QString viewTotal;
+    whenModal([&](QDialog* d) {
+        click(d, "cmdCodeRef");
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+        child<QComboBox>(d, "cboTekiyou")->setFocus();
+        EXPECT_EQ(child<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("666"));
+        whenModal([&](QDialog* view) {
+            viewTotal = child<QLabel>(view, "lblKei")->text();
+            click(view, "cmdOK");
+        });
+        click(d, "cmdHimoku");
+        click(d, "cmdOK");
+    });
+    editor.exec();
+    ASSERT_EQ(editor.RtStatus, 1);
+    EXPECT_EQ(viewTotal, QStringLiteral("666"));
 }
 
 // A basic price with decimals shows as the row is priced on it: with whole

@@ -14,6 +14,7 @@
 #include "pricelib/ui/frmVrkPrtSekoTan.h"
 #include "tests/pricelib/core/UnitPriceFixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1387,6 +1388,66 @@ TEST_F(ShippedSekouTest, ARowPriceShowsAsItsAmountIsPricedOnIt)
         EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
         EXPECT_EQ(w.RtStatus, 1);
     }
+}
+
+// 行編集 on A000000020's row 2, 数量 0.6 → 2: 計算 took the 諸雑費 row to
+// 2,940 and left its 費目 その他 at the 1,650 it was looked up with, and
+// 費目表示 showed a 合計金額 of 279,170 beside the price's 280,460. Every
+// row's items now follow its amount, and 費目表示 adds up to 合計.
+TEST_F(ShippedSekouTest, AfterTheRowEditorEveryRowsCostItemsAddUpToItsAmount)
+{
+    frmVrkSekou w;
+    open(w, concrete());
+    grid(w)->setActiveCell(1, 2);
+    whenModal([&](QDialog* d) {
+        typeAndTab(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+        QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    messages.answer(vbOK);
+    press(&w, "cmdGedit");
+    ASSERT_EQ(w.dat.gyo.size(), 4);
+    EXPECT_EQ(w.dat.gyo[1].total, QStringLiteral("61,400"));
+    EXPECT_EQ(w.dat.gyo[3].total, QStringLiteral("2,940"));
+    EXPECT_EQ(w.dat.gyo[3].Himokus[0].Gaku, QStringLiteral("2,940"));
+    EXPECT_EQ(UnitPriceFixture::costItemsOff(w.dat), QStringList());
+    const QString shownTotal = child<QLabel>(&w, "lblTotal")->text();
+    EXPECT_EQ(shownTotal, QStringLiteral("280,460"));
+    QString viewTotal;
+    whenModal([&](QDialog* d) {
+        viewTotal = child<QLabel>(d, "lblKei")->text();
+        QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    w.findChild<QAction*>(QStringLiteral("mnuHimokuView"))->trigger();
+    EXPECT_EQ(viewTotal, shownTotal);
+    w.RtStatus = 1;
+    w.close();
+}
+
+// 再計算 with 特殊作業員 stored at 30700.5 and 1,000 of it in row 2: the row
+// is priced at 1,000 × 30,701 = 30,701,000 and its 労務費 was worked out on
+// the price as stored, 30,700,500. Its item is now its amount, and every
+// row's items of the price written add up.
+TEST_F(ShippedSekouTest, RecalcPricesADecimalBasicPricesCostItemAsItsAmount)
+{
+    ASSERT_TRUE(ktd.execute(QStringLiteral("UPDATE D_基礎単価 SET 単価 = '30700.5' "
+                                           "WHERE コード = 'T000000020'"),
+                            {})
+                    .ok());
+    CSekou dat = concrete();
+    dat.gyo[1].amount = QStringLiteral("1,000");
+    frmVrkSekou w;
+    open(w, dat);
+    messages.answer(vbOK);
+    press(&w, "cmdSaiKeisan");
+    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    ASSERT_EQ(w.dat.gyo.size(), 4);
+    EXPECT_EQ(w.dat.gyo[1].total, QStringLiteral("30,701,000"));
+    EXPECT_EQ(w.dat.gyo[1].Himokus[2].Gaku, QStringLiteral("30,701,000"));
+    const CSekou stored = written();
+    EXPECT_EQ(stored.gyo.value(1).Himokus[2].Gaku, QStringLiteral("30,701,000"));
+    EXPECT_EQ(UnitPriceFixture::costItemsOff(stored), QStringList());
+    w.RtStatus = 1;
+    w.close();
 }
 
 // After a refusal the keyboard is back in the box refused, whatever the

@@ -17,6 +17,8 @@
 #include "pricelib/core/CGyo.h"
 #include "pricelib/core/CVrkCalc.h"
 #include "pricelib/core/CVrkKitei.h"
+#include "pricelib/core/IF_VRK.h"
+#include "tests/design/core/DesignFixture.h"
 #include "tests/design/ui/joken/JokenFixture.h"
 
 #include <QHash>
@@ -357,6 +359,10 @@ protected:
         }
         if (JktSheetBuild::Recalc(doc, sheet, message) != 0)
             return 0;
+        // The sheet's rows, the sheet and every construction unit price it
+        // uses, an operation price among them: each one's cost items add up
+        // to its amount.
+        EXPECT_EQ(designfixture::costItemsOff(doc, 0), QStringList());
         if (rows)
             *rows = rowsOf(sheet.Gen);
         if (side)
@@ -448,6 +454,21 @@ protected:
         EXPECT_TRUE(calc.Recalc(saved, recalculated)) << calc.msg.toStdString();
         out.recalculated = vb::StoredNumber(recalculated.total);
         out.recalculatedPrice = vb::StoredNumber(recalculated.tanka);
+        // What 施工単価作成 wrote, its 計算 and its 再計算, and each
+        // construction unit price the 再計算 wrote below it: every row's cost
+        // items add up to its 金額 and the price's to its 合計金額.
+        EXPECT_EQ(UnitPriceFixture::costItemsOff(saved), QStringList());
+        EXPECT_EQ(UnitPriceFixture::costItemsOff(calculated), QStringList());
+        EXPECT_EQ(UnitPriceFixture::costItemsOff(recalculated), QStringList());
+        for (const CGyo& g : recalculated.gyo) {
+            if (IF_VRK::GetCodeKind(g.CODE) != 2)
+                continue;
+            CSekou nested;
+            nested.setDb(&*std);
+            EXPECT_TRUE(nested.GetTanka(g.CODE)) << g.CODE.toStdString();
+            nested.setDb(nullptr);
+            EXPECT_EQ(UnitPriceFixture::costItemsOff(nested), QStringList());
+        }
         return out;
     }
 

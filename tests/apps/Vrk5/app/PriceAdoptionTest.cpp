@@ -1,4 +1,5 @@
 #include "FormTesting.h"
+#include "GridMending.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "ShippedSampleJob.h"
@@ -19,12 +20,14 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "platform/vb/TypedFigure.h"
+#include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "pricemaint/ui/frmVrkGaicyuSet.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkTanSrh.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
+#include "tests/design/core/DesignFixture.h"
 #include "tests/design/ui/ModalScript.h"
 #include "tests/pricemaint/core/SearchFileFixture.h"
 
@@ -751,6 +754,174 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
         ASSERT_EQ(saved.ReadSekkei(), 0);
         EXPECT_EQ(sheetFigures(saved, 0), shown);
     }
+}
+
+// The same window and job, for the cost items (費目) the commands leave.
+class CostItemsTest : public PriceAdoptionTest
+{
+protected:
+    [[nodiscard]] CVrkSekkei saved() const
+    {
+        CVrkSekkei doc;
+        doc.setKojiFol(state.folders().workDir());
+        doc.setKojiHozonmei(Job);
+        EXPECT_EQ(doc.ReadSekkei(), 0);
+        return doc;
+    }
+
+    // Every cost item of a document, in order: its sheets' rows and sides
+    // and its construction prices' rows, on both sides.
+    [[nodiscard]] static QStringList itemsOf(const CVrkSekkei& doc)
+    {
+        QStringList texts;
+        const auto add = [&texts](const CHimokuSet& items) {
+            for (const CHimoku& item : items)
+                texts << item.Gaku;
+        };
+        const std::function<void(const QList<CVrkFol>&)> walk = [&](const QList<CVrkFol>& list) {
+            for (const CVrkFol& folder : list) {
+                for (const CVrkTanka& sheet : folder.tanka) {
+                    for (const CVrkTankaS* side : {&sheet.Gen, &sheet.Hen}) {
+                        for (const CVrkTankaGyo& row : side->gyo)
+                            add(row.Himokus);
+                        add(side->Himokus);
+                    }
+                }
+                walk(folder.fol);
+            }
+        };
+        walk(doc.fol);
+        for (const QList<CVrkSekouTan>* prices : {&doc.SekouTanGen, &doc.SekouTanHen}) {
+            for (const CVrkSekouTan& price : *prices) {
+                for (const CGyo& row : price.Sekou.gyo)
+                    add(row.Himokus);
+            }
+        }
+        return texts;
+    }
+
+    // The row of that name of the named sheet's 当初 side in doc.
+    [[nodiscard]] static const CVrkTankaGyo* sheetRow(const CVrkSekkei& doc, const QString& sheet,
+                                                      const QString& row)
+    {
+        const CVrkTankaGyo* found = nullptr;
+        const std::function<void(const QList<CVrkFol>&)> walk = [&](const QList<CVrkFol>& list) {
+            for (const CVrkFol& folder : list) {
+                for (const CVrkTanka& t : folder.tanka) {
+                    if (t.meisyo != sheet)
+                        continue;
+                    for (const CVrkTankaGyo& g : t.Gen.gyo) {
+                        if (g.meisyo == row)
+                            found = &g;
+                    }
+                }
+                walk(folder.fol);
+            }
+        };
+        walk(doc.fol);
+        return found;
+    }
+
+    // The 当初 copy of a construction price of the job, by code.
+    [[nodiscard]] static const CSekou* price(const CVrkSekkei& doc, const QString& code)
+    {
+        for (const CVrkSekouTan& s : doc.SekouTanGen) {
+            if (s.Sekou.CODE == code)
+                return &s.Sekou;
+        }
+        return nullptr;
+    }
+};
+
+// 単価一括修正 of 特殊作業員 T000000020 → 31,000 recalculated コンクリート打設
+// with its 諸雑費 at 1,656 and left the row's 費目 その他 at the 1,650 of the
+// calculation before; the save then wrote the one, and the next save the
+// other, without a word. Every row's cost items now add up to its amount
+// when the command ends, on every sheet and price, in the window and in the
+// file, and a second save writes the same items.
+TEST_F(CostItemsTest, BulkCorrectionLeavesCostItemsAddingUpAndTwoSavesWriteTheSame)
+{
+    const QString labour = QStringLiteral("T000000020");
+    ModalScript script;
+    script.then([&](QDialog* d) {
+        auto* form = as<frmVrkKisoIkkatuTankaRepl>(d);
+        if (!form)
+            return;
+        // The lists are built once the window is shown.
+        ASSERT_TRUE(QTest::qWaitFor([form] { return form->optH[0]->isChecked(); }));
+        QTest::mouseClick(form->optH[kisoikkatu::Roumu], Qt::LeftButton);
+        Grid* grid = form->ssT[kisoikkatu::Roumu];
+        int line = 0;
+        for (int r = 1; r <= grid->maxRows() && line == 0; ++r) {
+            if (grid->text(frmVrkKisoIkkatuTankaRepl::ColCode, r) == labour)
+                line = r;
+        }
+        ASSERT_GT(line, 0);
+        gridmending::click(*grid, frmVrkKisoIkkatuTankaRepl::ColNew, line);
+        gridmending::type(QStringLiteral("31000"));
+        gridmending::leave(gridmending::Enter);
+        EXPECT_EQ(grid->text(frmVrkKisoIkkatuTankaRepl::ColNew, line), QStringLiteral("31,000"));
+        // 設計書内の単価を新単価に修正しますか: はい; 外部単価を更新しますか:
+        // いいえ, their buttons by default.
+        formtesting::click(form, "cmdOK");
+    });
+    window->mnuOptKojiKisoIkkatu->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(messages.anyContains(QStringLiteral("設計書内の単価を新単価に修正しますか")));
+
+    const CVrkSekkei& shown = window->state().sekkei;
+    const CSekou* concrete = price(shown, Concrete);
+    ASSERT_NE(concrete, nullptr);
+    ASSERT_EQ(concrete->gyo.size(), 4);
+    EXPECT_EQ(valueOf(concrete->gyo[3].total), valueOf(QStringLiteral("1656")));
+    EXPECT_EQ(valueOf(concrete->gyo[3].Himokus[0].Gaku), valueOf(QStringLiteral("1656")));
+    EXPECT_EQ(designfixture::costItemsOff(shown, 0), QStringList());
+
+    window->mnuFileSave->trigger();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
+    const CVrkSekkei first = saved();
+    EXPECT_EQ(designfixture::costItemsOff(first, 0, designfixture::Items::Stored), QStringList());
+    EXPECT_EQ(designfixture::costItemsOff(first, 1, designfixture::Items::Stored), QStringList());
+    window->mnuFileSave->trigger();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
+    EXPECT_EQ(itemsOf(saved()), itemsOf(first));
+}
+
+// 基礎単価の編集 of 生コンクリート 17,600 → 18,000 from コンクリート打設, then
+// 保存: 根固めブロック製作 uses the job's copy of コンクリート打設, and its
+// 諸雑費 was stored at 1,933 with its 費目 その他 at the 1,921 it was priced
+// at before. The stored items now add up on every row, sheet and price.
+TEST_F(CostItemsTest, ABasicPriceEditAndASaveStoreCostItemsThatAddUp)
+{
+    selectSheet(QStringLiteral("コンクリート打設"));
+    ASSERT_EQ(firstRow().code, Code);
+    window->ssT->setActiveCell(2, 1);
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* edit = as<frmVrkKisotanEdit>(d);
+            if (!edit)
+                return;
+            edit->txtTanka->selectAll();
+            QTest::keyClick(edit->txtTanka, Qt::Key_Delete);
+            formtesting::typeText(edit->txtTanka, QStringLiteral("18000"));
+            edit->cmdOK[0]->click();
+        });
+        window->cmdTankaGyo[6]->click();
+        EXPECT_TRUE(script.done());
+    }
+    ASSERT_EQ(valueOf(jobPrice(Code)), valueOf(QStringLiteral("18000")));
+    window->mnuFileSave->trigger();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
+
+    const CVrkSekkei stored = saved();
+    const CVrkTankaGyo* misc =
+        sheetRow(stored, QStringLiteral("根固めブロック製作"), QStringLiteral("諸雑費"));
+    ASSERT_NE(misc, nullptr);
+    EXPECT_EQ(valueOf(misc->kingaku), valueOf(QStringLiteral("1933")));
+    EXPECT_EQ(valueOf(misc->Himokus[0].Gaku), valueOf(QStringLiteral("1933")));
+    EXPECT_EQ(designfixture::costItemsOff(stored, 0, designfixture::Items::Stored), QStringList());
+    EXPECT_EQ(designfixture::costItemsOff(stored, 1, designfixture::Items::Stored), QStringList());
 }
 
 } // namespace priceadoption
