@@ -1,7 +1,7 @@
 #include "base/core/VrkDBIO.h"
 #include "bench/design/DesignDocuments.h"
-#include "design/core/SekkeiSearch.h"
 #include "design/core/SekkeiRecalcJournal.h"
+#include "design/core/SekkeiSearch.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkRecalcParam.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
@@ -352,11 +352,10 @@ void BM_DispFol200(benchmark::State& state)
 
 // 工事全体の再計算 of the shown side, from the dialog's OK to the closing
 // message (which goes to stderr here).
-void BM_RecalcWholeSide(benchmark::State& state)
+void recalcWholeSide(frmVrkSekkeiMain& window, benchmark::State& state)
 {
-    auto window = job().open();
-    select(*window, 5);
-    QAction* recalc = window->findChild<QAction*>(QStringLiteral("mnuOptReCalc"));
+    select(window, 5);
+    QAction* recalc = window.findChild<QAction*>(QStringLiteral("mnuOptReCalc"));
     for (auto _ : state) {
         QTimer::singleShot(0, [] {
             if (auto* dialog = qobject_cast<frmVrkRecalcParam*>(QApplication::activeModalWidget()))
@@ -364,8 +363,13 @@ void BM_RecalcWholeSide(benchmark::State& state)
         });
         recalc->trigger();
     }
-    window->state().flgDataChanged = false;
-    window->close();
+    window.state().flgDataChanged = false;
+    window.close();
+}
+
+void BM_RecalcWholeSide(benchmark::State& state)
+{
+    recalcWholeSide(*job().open(), state);
 }
 
 // Leaving 数量: reformatted, then 金額 derived from it.
@@ -662,18 +666,7 @@ void BM_RecalcAfterSharedPriceEdit(benchmark::State& state)
 void BM_RecalcSharedJobWholeSide(benchmark::State& state)
 {
     int turn = 0;
-    auto window = sharedPriceJob().open(turn);
-    select(*window, 5);
-    QAction* recalc = window->findChild<QAction*>(QStringLiteral("mnuOptReCalc"));
-    for (auto _ : state) {
-        QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<frmVrkRecalcParam*>(QApplication::activeModalWidget()))
-                dialog->cmdOK[0]->click();
-        });
-        recalc->trigger();
-    }
-    window->state().flgDataChanged = false;
-    window->close();
+    recalcWholeSide(*sharedPriceJob().open(turn), state);
 }
 
 } // namespace

@@ -899,22 +899,13 @@ void frmVrkSekou::mniDispHimoku_Click()
     takeForm();
     // A view: what its recalculation would put in place of a figure shown is
     // asked about first, as the store asks it, and taken only on はい.
-    noteShown();
-    SekouEditSession::Trial trial;
-    {
-        ui::BusyScope busy({ssT, picGuide});
-        trial = session_.tryCommit();
-    }
-    if (trial.status != 0) {
-        VrkSekkeiCom::showCalcFailure(trial.work, kRecalc);
-        return;
-    }
-    if (!storedchanges::confirm(trial.changes, windowTitle(), QStringLiteral("再計算")))
+    std::optional<SekouEditSession::Trial> trial = askedTrial(QStringLiteral("再計算"));
+    if (!trial)
         return;
     // Figures taken on はい are the window's to store at its close.
-    if (!trial.changes.isEmpty())
+    if (!trial->changes.isEmpty())
         markModified();
-    session_.take(std::move(trial));
+    session_.take(std::move(*trial));
     {
         Melwick::frmVrkHimokuView view(this);
         view.Himokus = session_.shown().Sekou.Himokus;
@@ -943,7 +934,7 @@ void frmVrkSekou::mnuOptColW_Click()
     ui::resetColWidths(*ssT, 1, defaultWidths());
 }
 
-bool frmVrkSekou::store()
+std::optional<SekouEditSession::Trial> frmVrkSekou::askedTrial(const QString& action)
 {
     noteShown();
     SekouEditSession::Trial trial;
@@ -953,14 +944,22 @@ bool frmVrkSekou::store()
     }
     if (trial.status != 0) {
         VrkSekkeiCom::showCalcFailure(trial.work, kRecalc);
-        return false;
+        return std::nullopt;
     }
     // The window shows a price as the job holds it until it is calculated:
-    // what the store's recalculation would put in place of a figure shown,
-    // or of one the job holds of a price below it, is named first.
-    if (!storedchanges::confirm(trial.changes, windowTitle()))
+    // what the recalculation would put in place of a figure shown, or of one
+    // the job holds of a price below it, is named first.
+    if (!storedchanges::confirm(trial.changes, windowTitle(), action))
+        return std::nullopt;
+    return trial;
+}
+
+bool frmVrkSekou::store()
+{
+    std::optional<SekouEditSession::Trial> trial = askedTrial(QStringLiteral("保存"));
+    if (!trial)
         return false;
-    session_.commit(std::move(trial), *sekkei);
+    session_.commit(std::move(*trial), *sekkei);
     return true;
 }
 

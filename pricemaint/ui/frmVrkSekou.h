@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class CVrkSekkei;
 class Grid;
@@ -128,6 +129,10 @@ private:
     // recalculated, and what that changes of the figures shown asked about
     // first. False, with nothing stored, after a failure or いいえ.
     [[nodiscard]] bool store();
+    // The shown price recalculated on a copy, and what that would replace of
+    // the figures shown asked about (action: what the answer lets happen);
+    // none after a failure or いいえ.
+    [[nodiscard]] std::optional<SekouEditSession::Trial> askedTrial(const QString& action);
     void showUnitPrice();
     void markModified();
     [[nodiscard]] bool explorePrice(int mode, TankaObject& picked);

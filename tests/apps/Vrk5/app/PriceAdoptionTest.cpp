@@ -5,13 +5,13 @@
 #include "ShippedSampleJob.h"
 #include "apps/Vrk5/app/frmVrkMainWindows.h"
 #include "base/ui/HistoryBox.h"
+#include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design/core/CVrkSekkei.h"
 #include "design/core/CVrkSekouTan.h"
 #include "design/core/SekkeiFolderEdit.h"
 #include "design/ui/SekkeiWindows.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkRecalcParam.h"
-#include "conditional/ui/frmVrkSekkeiHosei.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "job/core/CVrkKiteiIO.h"
 #include "job/core/VrkDec.h"
@@ -20,10 +20,9 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "platform/vb/TypedFigure.h"
+#include "pricemaint/ui/frmVrkGaicyuSet.h"
 #include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
-#include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
-#include "pricemaint/ui/frmVrkGaicyuSet.h"
 #include "pricemaint/ui/frmVrkSekou.h"
 #include "pricemaint/ui/frmVrkTanSrh.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
@@ -597,6 +596,37 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
         QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
         EXPECT_EQ(editor->Status, 6);
     };
+    // 単価一括修正 with a new price for the first line of the list it opens on.
+    const auto bulk = [&](frmVrkSekkeiMain& w, ModalScript& script) {
+        script.then([&](QDialog* d) {
+            auto* window = as<frmVrkKisoIkkatuTankaRepl>(d);
+            if (!window)
+                return;
+            Grid* grid = window->ssT[size_t(window->currentList())];
+            ASSERT_GE(grid->maxRows(), 1);
+            grid->setFocus();
+            grid->setActiveCell(frmVrkKisoIkkatuTankaRepl::ColNew, 1);
+            grid->setEditMode(true);
+            auto* editor = qobject_cast<QLineEdit*>(grid->activeEditor());
+            ASSERT_NE(editor, nullptr);
+            formtesting::typeText(editor, QStringLiteral("99999"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            messages.answer(vbYes);
+            messages.answer(vbNo);
+            window->cmdOK->click();
+        });
+        w.cmdOpt0->click();
+    };
+    const auto surcharge = [](frmVrkSekkeiMain& w, ModalScript& script) {
+        script.then([](QDialog* d) {
+            auto* hosei = as<frmVrkSekkeiHosei>(d);
+            if (!hosei)
+                return;
+            formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
+            hosei->cmdOK[0]->click();
+        });
+        w.mnuEditT_RWari->trigger();
+    };
     const struct
     {
         const char* name;
@@ -626,38 +656,8 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
              });
              w.cmdTankaGyo[6]->click();
          }},
-        {"単価一括修正 of the first material", "sample1", "基礎コンクリート", 1,
-         [&](frmVrkSekkeiMain& w, ModalScript& script) {
-             script.then([&](QDialog* d) {
-                 auto* window = as<frmVrkKisoIkkatuTankaRepl>(d);
-                 if (!window)
-                     return;
-                 Grid* grid = window->ssT[size_t(window->currentList())];
-                 ASSERT_GE(grid->maxRows(), 1);
-                 grid->setFocus();
-                 grid->setActiveCell(frmVrkKisoIkkatuTankaRepl::ColNew, 1);
-                 grid->setEditMode(true);
-                 auto* editor = qobject_cast<QLineEdit*>(grid->activeEditor());
-                 ASSERT_NE(editor, nullptr);
-                 formtesting::typeText(editor, QStringLiteral("99999"));
-                 QTest::keyClick(editor, Qt::Key_Return);
-                 messages.answer(vbYes);
-                 messages.answer(vbNo);
-                 window->cmdOK->click();
-             });
-             w.cmdOpt0->click();
-         }},
-        {"労務費割増率 10 %", "sample1", "基礎コンクリート", 1,
-         [&](frmVrkSekkeiMain& w, ModalScript& script) {
-             script.then([](QDialog* d) {
-                 auto* hosei = as<frmVrkSekkeiHosei>(d);
-                 if (!hosei)
-                     return;
-                 formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
-                 hosei->cmdOK[0]->click();
-             });
-             w.mnuEditT_RWari->trigger();
-         }},
+        {"単価一括修正 of the first material", "sample1", "基礎コンクリート", 1, bulk},
+        {"労務費割増率 10 %", "sample1", "基礎コンクリート", 1, surcharge},
         {"外注設定", "sample1", "基礎コンクリート", 1,
          [&](frmVrkSekkeiMain& w, ModalScript& script) {
              script.then([](QDialog* d) {
@@ -688,38 +688,8 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
              });
              w.cmdTankaGyo[6]->click();
          }},
-        {"単価一括修正 of the first material", "sample2", "擁壁コンクリート", 1,
-         [&](frmVrkSekkeiMain& w, ModalScript& script) {
-             script.then([&](QDialog* d) {
-                 auto* window = as<frmVrkKisoIkkatuTankaRepl>(d);
-                 if (!window)
-                     return;
-                 Grid* grid = window->ssT[size_t(window->currentList())];
-                 ASSERT_GE(grid->maxRows(), 1);
-                 grid->setFocus();
-                 grid->setActiveCell(frmVrkKisoIkkatuTankaRepl::ColNew, 1);
-                 grid->setEditMode(true);
-                 auto* editor = qobject_cast<QLineEdit*>(grid->activeEditor());
-                 ASSERT_NE(editor, nullptr);
-                 formtesting::typeText(editor, QStringLiteral("99999"));
-                 QTest::keyClick(editor, Qt::Key_Return);
-                 messages.answer(vbYes);
-                 messages.answer(vbNo);
-                 window->cmdOK->click();
-             });
-             w.cmdOpt0->click();
-         }},
-        {"労務費割増率 10 %", "sample2", "擁壁コンクリート", 1,
-         [&](frmVrkSekkeiMain& w, ModalScript& script) {
-             script.then([](QDialog* d) {
-                 auto* hosei = as<frmVrkSekkeiHosei>(d);
-                 if (!hosei)
-                     return;
-                 formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
-                 hosei->cmdOK[0]->click();
-             });
-             w.mnuEditT_RWari->trigger();
-         }},
+        {"単価一括修正 of the first material", "sample2", "擁壁コンクリート", 1, bulk},
+        {"労務費割増率 10 %", "sample2", "擁壁コンクリート", 1, surcharge},
     };
     const QString stale = QStringLiteral("保存されている金額が");
     int job = 0;
