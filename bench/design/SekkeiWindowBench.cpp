@@ -623,6 +623,9 @@ struct SharedPriceJob
             basics[call.index - 1].kisotan.tanka = QString::number(1200 + ++turn);
             return 1;
         });
+        // 単価修正 is offered with both editors there.
+        windows.add(SekkeiWindows::Id::frmVrkSekou,
+                    [](QWidget*, SekkeiWindows::Call&) { return 7; });
         auto window = std::make_unique<frmVrkSekkeiMain>(nullptr, windows);
         if (!window->Open(dir.path(), QStringLiteral("job")))
             qFatal("open");

@@ -212,13 +212,14 @@ bool SekkeiMainController::checkSide(int side, const QString& title, bool* repri
 bool SekkeiMainController::recalcSide(int side)
 {
     const int s = side == 1 ? 1 : 0;
-    SekkeiRecalcJournal journal;
+    // Nothing is kept to give back: what changes here is the user's, and a
+    // copy of every sheet the price moves would double the side in memory.
     sekkei.KaisoFukasa_Start = 1;
-    if (sekkei.ReCalc(s, 0, journal) == 0)
+    if (sekkei.ReCalc(s, 0) == 0)
         return true;
     VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("再計算"));
-    journal.restore(sekkei);
-    // The price the command took stays with the sheets as they were.
+    // Priced as far as the calculation came, as 工事全体の再計算 leaves a
+    // side that fails: the next command finds out afresh what it shows.
     checked_[s] = false;
     return false;
 }

@@ -68,8 +68,8 @@ public:
     [[nodiscard]] bool checkSide(int side, const QString& title, bool* repriced = nullptr);
     // After a command that rewrote a unit price the sheets of the side use:
     // every sheet of the side, the folder sums and 直工計 are priced again
-    // at once. False after the failure's message, with the sheets as they
-    // were.
+    // at once. False after the failure's message, the side priced as far as
+    // the calculation came.
     [[nodiscard]] bool recalcSide(int side);
     // The side was recalculated by the user's own command (工事全体の再計算):
     // what it shows is what its rows give.

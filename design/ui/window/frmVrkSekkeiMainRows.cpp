@@ -103,12 +103,19 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
         int status = 0;
         {
             ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
-            status = doc.ReCalcSekkeiTanka(side, method, *sheet);
             // Every sheet that uses a rewritten price shows its new figures
             // when the command ends, and the folder sums and 直工計 with
-            // them: the save has nothing to ask about them.
-            if (status == 0 && prices.rewroteAny(doc) && !state_.recalcSide(side))
-                status = -2;
+            // them: the save has nothing to ask about them. A price the
+            // sheet's own recalculation reads again from the unit-price
+            // folders (再計算 with 取り込み) is rewritten by that.
+            if (prices.rewroteAny(doc)) {
+                status = state_.recalcSide(side) ? 0 : -2;
+            } else {
+                status = doc.ReCalcSekkeiTanka(side, method, *sheet);
+                if (status == 0 && method == 1 && prices.rewroteAny(doc) &&
+                    !state_.recalcSide(side))
+                    status = -2;
+            }
         }
         if (status != 0 && status != -2)
             VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("再計算"));
