@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -108,6 +109,51 @@ template <typename Visit> void visitPrice(const CSekou& a, const CSekou& b, Visi
 bool hasRows(const CVrkTanka& sheet)
 {
     return sheet.sakuseikubun != 4 && sheet.sakuseikubun != 5;
+}
+
+// The texts of a row and of a side, numbered for the changes kept of them:
+// the named fields, then each cost item's code and amount.
+constexpr QString CVrkTankaGyo::*kRowTexts[] = {
+    &CVrkTankaGyo::Code,   &CVrkTankaGyo::Kubun,     &CVrkTankaGyo::meisyo, &CVrkTankaGyo::Kikaku,
+    &CVrkTankaGyo::Suryo,  &CVrkTankaGyo::Tani,      &CVrkTankaGyo::tanka,  &CVrkTankaGyo::kingaku,
+    &CVrkTankaGyo::Tekiyo, &CVrkTankaGyo::siki,      &CVrkTankaGyo::memo,   &CVrkTankaGyo::saibetu,
+    &CVrkTankaGyo::Ksuryo, &CVrkTankaGyo::HimokuCode};
+constexpr QString CVrkTankaS::*kSideTexts[] = {
+    &CVrkTankaS::RWari,  &CVrkTankaS::Suryo,  &CVrkTankaS::tanka,    &CVrkTankaS::kingaku,
+    &CVrkTankaS::Ksuryo, &CVrkTankaS::Ktanka, &CVrkTankaS::Kkingaku, &CVrkTankaS::Gyosyamei};
+constexpr int kItemTexts = 2 * int(std::tuple_size_v<CHimokuSet>);
+
+template <typename Object, std::size_t N>
+QString& textOf(Object& object, QString Object::*const (&named)[N], CHimokuSet& items, int field)
+{
+    if (field < int(N))
+        return object.*named[field];
+    field -= int(N);
+    CHimoku& item = items[std::size_t(field / 2)];
+    return field % 2 == 0 ? item.CODE : item.Gaku;
+}
+
+QString& rowText(CVrkTankaGyo& row, int field)
+{
+    return textOf(row, kRowTexts, row.Himokus, field);
+}
+
+QString& sideText(CVrkTankaS& side, int field)
+{
+    return textOf(side, kSideTexts, side.Himokus, field);
+}
+
+// Whether a recalculation left the side's rows and numbers as they were, so
+// that its texts alone tell it from what it was.
+bool sameShape(const CVrkTankaS& a, const CVrkTankaS& b)
+{
+    if (a.RWariHyo != b.RWariHyo || a.Gaicyu != b.Gaicyu || a.gyo.size() != b.gyo.size())
+        return false;
+    for (qsizetype r = 0; r < a.gyo.size(); ++r) {
+        if (a.gyo[r].gyotype != b.gyo[r].gyotype)
+            return false;
+    }
+    return true;
 }
 
 template <typename Visitor> bool anyChange(Visitor visitor)
@@ -243,8 +289,52 @@ void SekkeiRecalcJournal::replaceSide(CVrkTanka& sheet, qsizetype index, int sid
     entry.path = path_;
     entry.index = index;
     entry.side = side;
-    entry.before = std::exchange(held, std::move(computed));
+    if (sameShape(held, computed)) {
+        // Only the texts it replaced: a side whose every figure changes keeps
+        // a few texts a row, not a second copy of its rows.
+        const auto keep = [&](qint32 row, int field, const QString& was, const QString& now) {
+            if (was.isSharedWith(now) || was == now)
+                return;
+            if (was.isEmpty())
+                entry.emptied.append(quint32(row + 1) << 8 | quint32(field));
+            else
+                entry.changed.append({row, field, was});
+        };
+        const int sideFields = int(std::size(kSideTexts)) + kItemTexts;
+        for (int f = 0; f < sideFields; ++f)
+            keep(-1, f, sideText(held, f), sideText(computed, f));
+        if (!held.gyo.isSharedWith(computed.gyo)) {
+            const int rowFields = int(std::size(kRowTexts)) + kItemTexts;
+            for (qsizetype r = 0; r < held.gyo.size(); ++r) {
+                CVrkTankaGyo& was = held.gyo[r];
+                CVrkTankaGyo& now = computed.gyo[r];
+                for (int f = 0; f < rowFields; ++f)
+                    keep(qint32(r), f, rowText(was, f), rowText(now, f));
+            }
+        }
+        held = std::move(computed);
+    } else {
+        entry.before = std::exchange(held, std::move(computed));
+    }
     sheets_.append(std::move(entry));
+}
+
+CVrkTankaS SekkeiRecalcJournal::sideBefore(const SheetEntry& entry, const CVrkTankaS& now)
+{
+    if (entry.before)
+        return *entry.before;
+    CVrkTankaS side = now;
+    const auto put = [&side](qint32 row, int field, const QString& text) {
+        if (row < 0)
+            sideText(side, field) = text;
+        else if (row < side.gyo.size())
+            rowText(side.gyo[row], field) = text;
+    };
+    for (const FieldChange& change : entry.changed)
+        put(change.row, change.field, change.before);
+    for (const quint32 packed : entry.emptied)
+        put(qint32(packed >> 8) - 1, int(packed & 0xff), QString());
+    return side;
 }
 
 void SekkeiRecalcJournal::keepSheet(qsizetype index, int side, CVrkTanka&& before,
@@ -326,10 +416,10 @@ QList<StoredChange> SekkeiRecalcJournal::changes(const CVrkSekkei& doc) const
             name += QStringLiteral("（%1 番目）").arg(entry->index + 1);
         parts.append(name);
         const QString what = parts.join(QStringLiteral(" / ")) + sideName(doc, entry->side);
-        const CVrkTankaS& before = entry->whole
-                                       ? (entry->side == 1 ? entry->whole->Hen : entry->whole->Gen)
-                                       : *entry->before;
         const CVrkTankaS& after = entry->side == 1 ? now.Hen : now.Gen;
+        const CVrkTankaS before = entry->whole
+                                      ? (entry->side == 1 ? entry->whole->Hen : entry->whole->Gen)
+                                      : sideBefore(*entry, after);
         const qsizetype count = teller.changes().size();
         teller.holder(what, [&](auto visit) { visitSide(before, after, hasRows(now), visit); });
         if (teller.changes().size() != count)
@@ -392,10 +482,13 @@ void SekkeiRecalcJournal::restore(CVrkSekkei& doc)
         if (!folder || entry->index >= folder->tanka.size())
             continue;
         CVrkTanka& sheet = folder->tanka[entry->index];
+        CVrkTankaS& side = entry->side == 1 ? sheet.Hen : sheet.Gen;
         if (entry->whole)
             sheet = std::move(*entry->whole);
+        else if (entry->before)
+            side = std::move(*entry->before);
         else
-            (entry->side == 1 ? sheet.Hen : sheet.Gen) = std::move(*entry->before);
+            side = sideBefore(*entry, side);
     }
     for (auto entry = folders_.rbegin(); entry != folders_.rend(); ++entry) {
         if (CVrkFol* folder = folderAt(doc.fol, entry->path))

@@ -61,16 +61,32 @@ public:
     void keepTotals(int side, const std::array<QString, 5>& stored);
 
 private:
-    // Where a sheet stands: the folders from the top, then its index.
+    // A text of a sheet side as it stood: row -1 for the side's own.
+    struct FieldChange
+    {
+        qint32 row = -1;
+        qint32 field = 0;
+        QString before;
+    };
+    // Where a sheet stands (the folders from the top, then its index) and
+    // what its recalculation replaced.
     struct SheetEntry
     {
         QList<qsizetype> path;
         qsizetype index = 0;
         int side = 0;
-        // A sheet with rows keeps its side; one changed in place, all of it.
+        // A sheet with rows keeps the texts the recalculation replaced,
+        // where it kept its rows and numbers (as a recalculation does), else
+        // its whole side; one changed in place (no rows) keeps all of it.
+        QList<FieldChange> changed;
+        // Texts that were empty, as row + 1 and field, packed: a side never
+        // calculated before keeps four bytes a text.
+        QList<quint32> emptied;
         std::optional<CVrkTankaS> before;
         std::optional<CVrkTanka> whole;
     };
+    // The side a sheet entry kept, made again from the side as it now is.
+    [[nodiscard]] static CVrkTankaS sideBefore(const SheetEntry& entry, const CVrkTankaS& now);
     struct FolderAmount
     {
         QList<qsizetype> path;

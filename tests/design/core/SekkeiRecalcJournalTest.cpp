@@ -50,6 +50,31 @@ protected:
 
     CVrkTanka& sheet(int i) { return doc.fol[0].fol[0].tanka[i]; }
 
+    // Every text of the job's sheets, each side's own and its rows', with
+    // their cost items.
+    static QStringList sheetTexts(const CVrkSekkei& document)
+    {
+        QStringList texts;
+        const auto items = [&texts](const CHimokuSet& set) {
+            for (const CHimoku& item : set)
+                texts << item.CODE << item.Gaku;
+        };
+        for (const CVrkTanka& t : document.fol[0].fol[0].tanka) {
+            for (const CVrkTankaS* s : {&t.Gen, &t.Hen}) {
+                texts << s->RWari << s->Suryo << s->tanka << s->kingaku << s->Ksuryo << s->Ktanka
+                      << s->Kkingaku << s->Gyosyamei;
+                items(s->Himokus);
+                for (const CVrkTankaGyo& g : s->gyo) {
+                    texts << g.Code << g.Kubun << g.meisyo << g.Kikaku << g.Suryo << g.Tani
+                          << g.tanka << g.kingaku << g.Tekiyo << g.siki << g.memo << g.saibetu
+                          << g.Ksuryo << g.HimokuCode;
+                    items(g.Himokus);
+                }
+            }
+        }
+        return texts;
+    }
+
     ProgramState state;
     ScriptedMessages messages;
     PriceFolder prices{state.folders().workDir()};
@@ -105,9 +130,7 @@ TEST_F(RecalcJournalTest, StaleFiguresAreNamedApartAndGivenBackWhole)
         << lines.join(u'\n').toStdString();
 
     journal.restore(doc);
-    EXPECT_EQ(doc.fol[0].fol[0].tanka[0].Gen.kingaku, before.fol[0].fol[0].tanka[0].Gen.kingaku);
-    EXPECT_EQ(doc.fol[0].fol[0].tanka[1].Gen.gyo[0].tanka,
-              before.fol[0].fol[0].tanka[1].Gen.gyo[0].tanka);
+    EXPECT_EQ(sheetTexts(doc), sheetTexts(before));
     EXPECT_EQ(doc.SekouTanGen[0].Sekou.tanka, QStringLiteral("150"));
     EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, QStringLiteral("0.0004"));
     EXPECT_EQ(doc.cyokkoGen, before.cyokkoGen);
