@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 namespace {
@@ -122,6 +123,8 @@ constexpr QString CVrkTankaS::*kSideTexts[] = {
     &CVrkTankaS::RWari,  &CVrkTankaS::Suryo,  &CVrkTankaS::tanka,    &CVrkTankaS::kingaku,
     &CVrkTankaS::Ksuryo, &CVrkTankaS::Ktanka, &CVrkTankaS::Kkingaku, &CVrkTankaS::Gyosyamei};
 constexpr int kItemTexts = 2 * int(std::tuple_size_v<CHimokuSet>);
+static_assert(std::size(kRowTexts) + kItemTexts <= 32 && std::size(kSideTexts) + kItemTexts <= 32,
+              "a side's and a row's emptied texts are kept as one bit each");
 
 template <typename Object, std::size_t N>
 QString& textOf(Object& object, QString Object::*const (&named)[N], CHimokuSet& items, int field)
@@ -295,9 +298,11 @@ void SekkeiRecalcJournal::replaceSide(CVrkTanka& sheet, qsizetype index, int sid
         const auto keep = [&](qint32 row, int field, const QString& was, const QString& now) {
             if (was.isSharedWith(now) || was == now)
                 return;
-            if (was.isEmpty())
-                entry.emptied.append(quint32(row + 1) << 8 | quint32(field));
-            else
+            if (was.isEmpty()) {
+                if (entry.emptied.isEmpty())
+                    entry.emptied.resize(held.gyo.size() + 1);
+                entry.emptied[row + 1] |= quint32(1) << field;
+            } else
                 entry.changed.append({row, field, was});
         };
         const int sideFields = int(std::size(kSideTexts)) + kItemTexts;
@@ -314,9 +319,9 @@ void SekkeiRecalcJournal::replaceSide(CVrkTanka& sheet, qsizetype index, int sid
         }
         held = std::move(computed);
     } else {
-        entry.before = std::exchange(held, std::move(computed));
+        entry.before = std::make_unique<CVrkTankaS>(std::exchange(held, std::move(computed)));
     }
-    sheets_.append(std::move(entry));
+    sheets_.push_back(std::move(entry));
 }
 
 CVrkTankaS SekkeiRecalcJournal::sideBefore(const SheetEntry& entry, const CVrkTankaS& now)
@@ -332,8 +337,10 @@ CVrkTankaS SekkeiRecalcJournal::sideBefore(const SheetEntry& entry, const CVrkTa
     };
     for (const FieldChange& change : entry.changed)
         put(change.row, change.field, change.before);
-    for (const quint32 packed : entry.emptied)
-        put(qint32(packed >> 8) - 1, int(packed & 0xff), QString());
+    for (qsizetype at = 0; at < entry.emptied.size(); ++at) {
+        for (quint32 fields = entry.emptied[at]; fields != 0; fields &= fields - 1)
+            put(qint32(at) - 1, std::countr_zero(fields), QString());
+    }
     return side;
 }
 
@@ -348,8 +355,8 @@ void SekkeiRecalcJournal::keepSheet(qsizetype index, int side, CVrkTanka&& befor
     entry.path = path_;
     entry.index = index;
     entry.side = side;
-    entry.whole = std::move(before);
-    sheets_.append(std::move(entry));
+    entry.whole = std::make_unique<CVrkTanka>(std::move(before));
+    sheets_.push_back(std::move(entry));
 }
 
 void SekkeiRecalcJournal::keepFolderAmount(int side, const QString& stored, const QString& computed)

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class CVrkSekkei;
 
@@ -32,7 +34,7 @@ public:
     void noteCopiedFromGen(const CVrkSekkei& doc);
 
     // Whether any figure a window shows came out otherwise.
-    [[nodiscard]] bool isEmpty() const { return sheets_.isEmpty() && prices_.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return sheets_.empty() && prices_.isEmpty(); }
     // Those figures, each as shown and as recalculated: the document's
     // totals first, then each sheet in the tree's order named by its folders
     // and its name, then the job's construction unit prices by code. doc is
@@ -79,11 +81,12 @@ private:
         // where it kept its rows and numbers (as a recalculation does), else
         // its whole side; one changed in place (no rows) keeps all of it.
         QList<FieldChange> changed;
-        // Texts that were empty, as row + 1 and field, packed: a side never
-        // calculated before keeps four bytes a text.
+        // Texts that were empty, a bit a field, the side's own first and
+        // then its rows': a side never calculated before keeps four bytes a
+        // row.
         QList<quint32> emptied;
-        std::optional<CVrkTankaS> before;
-        std::optional<CVrkTanka> whole;
+        std::unique_ptr<CVrkTankaS> before;
+        std::unique_ptr<CVrkTanka> whole;
     };
     // The side a sheet entry kept, made again from the side as it now is.
     [[nodiscard]] static CVrkTankaS sideBefore(const SheetEntry& entry, const CVrkTankaS& now);
@@ -101,7 +104,7 @@ private:
     };
 
     QList<qsizetype> path_;
-    QList<SheetEntry> sheets_;
+    std::vector<SheetEntry> sheets_;
     QList<FolderAmount> folders_;
     QList<PriceEntry> prices_;
     std::optional<std::array<QString, 5>> totals_[2];

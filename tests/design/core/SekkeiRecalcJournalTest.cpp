@@ -155,4 +155,31 @@ TEST_F(RecalcJournalTest, AFailedRecalculationIsGivenBackWhole)
     EXPECT_EQ(doc.fol[0].fol[0].kingakuGen, before.fol[0].fol[0].kingakuGen);
 }
 
+// A side never calculated (every figure empty, as a job made by another
+// program may hold it) is priced and named, and given back empty.
+TEST_F(RecalcJournalTest, ASideNeverCalculatedIsGivenBackEmpty)
+{
+    for (CVrkTanka& t : doc.fol[0].fol[0].tanka) {
+        t.Gen.tanka.clear();
+        t.Gen.kingaku.clear();
+        t.Gen.Ktanka.clear();
+        t.Gen.Kkingaku.clear();
+        for (CHimoku& item : t.Gen.Himokus)
+            item.Gaku.clear();
+        for (CVrkTankaGyo& row : t.Gen.gyo) {
+            row.tanka.clear();
+            row.kingaku.clear();
+            for (CHimoku& item : row.Himokus)
+                item.Gaku.clear();
+        }
+    }
+    const CVrkSekkei before = doc;
+    SekkeiRecalcJournal journal;
+    ASSERT_EQ(doc.ReCalc(0, 0, journal), 0);
+    EXPECT_EQ(sheet(1).Gen.gyo[0].kingaku, QStringLiteral("1000"));
+    EXPECT_FALSE(journal.changes(doc).isEmpty());
+    journal.restore(doc);
+    EXPECT_EQ(sheetTexts(doc), sheetTexts(before));
+}
+
 } // namespace recalc_journal
