@@ -59,6 +59,25 @@ Told told(Form form, const QString& before, const QString& after)
     return figure;
 }
 
+// The 数量, 単価 and 金額 of each row that changed, named by its number.
+template <typename Row, typename Visit>
+void visitRows(const QList<Row>& a, const QList<Row>& b, const QString Row::*quantity,
+               const QString Row::*price, const QString Row::*amount, Visit visit)
+{
+    const qsizetype count = std::min(a.size(), b.size());
+    for (qsizetype r = 0; r < count; ++r) {
+        const Row& x = a[r];
+        const Row& y = b[r];
+        if (x.*quantity == y.*quantity && x.*price == y.*price && x.*amount == y.*amount)
+            continue;
+        const QString row = QString::number(r + 1) + QStringLiteral(" 行目の");
+        if (!visit(row + QStringLiteral("数量"), Form::Quantity, x.*quantity, y.*quantity) ||
+            !visit(row + QStringLiteral("単価"), Form::Amount, x.*price, y.*price) ||
+            !visit(row + QStringLiteral("金額"), Form::Amount, x.*amount, y.*amount))
+            return;
+    }
+}
+
 // The figures of a sheet side its panel and grid show, in the order they
 // are named; visit(field, form, before, after) returns false to stop.
 template <typename Visit>
@@ -72,18 +91,8 @@ void visitSide(const CVrkTankaS& a, const CVrkTankaS& b, bool rows, Visit visit)
         !visit(QStringLiteral("基準数量の単価"), Form::Amount, a.Ktanka, b.Ktanka) ||
         !visit(QStringLiteral("合計金額"), Form::Amount, a.Kkingaku, b.Kkingaku))
         return;
-    const qsizetype count = std::min(a.gyo.size(), b.gyo.size());
-    for (qsizetype r = 0; r < count; ++r) {
-        const CVrkTankaGyo& x = a.gyo[r];
-        const CVrkTankaGyo& y = b.gyo[r];
-        if (x.Suryo == y.Suryo && x.tanka == y.tanka && x.kingaku == y.kingaku)
-            continue;
-        const QString row = QString::number(r + 1) + QStringLiteral(" 行目の");
-        if (!visit(row + QStringLiteral("数量"), Form::Quantity, x.Suryo, y.Suryo) ||
-            !visit(row + QStringLiteral("単価"), Form::Amount, x.tanka, y.tanka) ||
-            !visit(row + QStringLiteral("金額"), Form::Amount, x.kingaku, y.kingaku))
-            return;
-    }
+    visitRows(a.gyo, b.gyo, &CVrkTankaGyo::Suryo, &CVrkTankaGyo::tanka, &CVrkTankaGyo::kingaku,
+              visit);
 }
 
 // The figures of a job construction unit price 施工単価の編集 shows.
@@ -93,18 +102,7 @@ template <typename Visit> void visitPrice(const CSekou& a, const CSekou& b, Visi
         !visit(QStringLiteral("単価"), Form::Amount, a.tanka, b.tanka) ||
         !visit(QStringLiteral("合計金額"), Form::Amount, a.total, b.total))
         return;
-    const qsizetype count = std::min(a.gyo.size(), b.gyo.size());
-    for (qsizetype r = 0; r < count; ++r) {
-        const CGyo& x = a.gyo[r];
-        const CGyo& y = b.gyo[r];
-        if (x.amount == y.amount && x.tanka == y.tanka && x.total == y.total)
-            continue;
-        const QString row = QString::number(r + 1) + QStringLiteral(" 行目の");
-        if (!visit(row + QStringLiteral("数量"), Form::Quantity, x.amount, y.amount) ||
-            !visit(row + QStringLiteral("単価"), Form::Amount, x.tanka, y.tanka) ||
-            !visit(row + QStringLiteral("金額"), Form::Amount, x.total, y.total))
-            return;
-    }
+    visitRows(a.gyo, b.gyo, &CGyo::amount, &CGyo::tanka, &CGyo::total, visit);
 }
 
 bool hasRows(const CVrkTanka& sheet)

@@ -119,6 +119,20 @@ ModalScript::Step refusedBasicEdit(ScriptedMessages& messages)
     };
 }
 
+// 基礎単価の編集 given price for the job's copy of the price, and OK.
+ModalScript::Step basicPriceEdit(const QString& price)
+{
+    return [price](QDialog* d) {
+        auto* edit = as<frmVrkKisotanEdit>(d);
+        if (!edit)
+            return;
+        edit->txtTanka->selectAll();
+        QTest::keyClick(edit->txtTanka, Qt::Key_Delete);
+        formtesting::typeText(edit->txtTanka, price);
+        edit->cmdOK[0]->click();
+    };
+}
+
 // A figure as its value: the windows write their figures back as they show
 // them ("17,600" for "17600").
 qint64 valueOf(const QString& figure)
@@ -155,6 +169,29 @@ protected:
         (void)ProfileUty::PutIniValue({state.clientIni(), "単価検索", "検索条件"},
                                       "1,0,0,1,1,1,-1,-1,-1");
         openJob(state.folders().workDir());
+    }
+
+    // 施工単価の編集 closed with はい to its one question, taking the edit.
+    void closeEditor(frmVrkSekou* editor)
+    {
+        messages.clear();
+        messages.answer(vbYes);
+        QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("修正を有効にしますか"));
+        EXPECT_EQ(editor->Status, 6);
+    }
+
+    // 施工単価の編集 given 基準数量 5 and closed, taking it.
+    ModalScript::Step halveBaseQuantity()
+    {
+        return [this](QDialog* d) {
+            auto* editor = as<frmVrkSekou>(d);
+            if (!editor)
+                return;
+            formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
+            closeEditor(editor);
+        };
     }
 
     // The sample job copied into jobFolder and opened in the window.
@@ -479,14 +516,6 @@ QStringList sheetFigures(const CVrkSekkei& doc, int side)
 // 単価検索 in 施工単価の編集.
 TEST_F(PriceAdoptionTest, APriceEditedFromOneSheetShowsAtOnceWhereverItIsUsed)
 {
-    const auto closeEditor = [this](frmVrkSekou* editor) {
-        messages.clear();
-        messages.answer(vbYes);
-        QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
-        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("修正を有効にしますか"));
-        EXPECT_EQ(editor->Status, 6);
-    };
     const struct
     {
         const char* name;
@@ -498,28 +527,10 @@ TEST_F(PriceAdoptionTest, APriceEditedFromOneSheetShowsAtOnceWhereverItIsUsed)
         qint64 cyokko;
     } cases[] = {
         {"施工単価の編集: コンクリート打設's 基準数量 10 → 5", "基礎コンクリート",
-         [&](ModalScript& script) {
-             script.then([&](QDialog* d) {
-                 auto* editor = as<frmVrkSekou>(d);
-                 if (!editor)
-                     return;
-                 formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
-                 closeEditor(editor);
-             });
-         },
+         [&](ModalScript& script) { script.then(halveBaseQuantity()); },
          "護岸コンクリート", 81130, 0},
         {"基礎単価の編集: 生コンクリート 17,600 → 18,000", "コンクリート打設",
-         [&](ModalScript& script) {
-             script.then([&](QDialog* d) {
-                 auto* edit = as<frmVrkKisotanEdit>(d);
-                 if (!edit)
-                     return;
-                 edit->txtTanka->selectAll();
-                 QTest::keyClick(edit->txtTanka, Qt::Key_Delete);
-                 formtesting::typeText(edit->txtTanka, QStringLiteral("18000"));
-                 edit->cmdOK[0]->click();
-             });
-         },
+         [&](ModalScript& script) { script.then(basicPriceEdit(QStringLiteral("18000"))); },
          "護岸コンクリート", 0, 0},
         {"施工単価の編集's 単価検索: 生コンクリート at 18,000", "基礎コンクリート",
          [&](ModalScript& script) {
@@ -591,11 +602,6 @@ TEST_F(PriceAdoptionTest, APriceEditedFromOneSheetShowsAtOnceWhereverItIsUsed)
 // what was shown.
 TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
 {
-    const auto closeEditor = [this](frmVrkSekou* editor) {
-        messages.answer(vbYes);
-        QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
-        EXPECT_EQ(editor->Status, 6);
-    };
     // 単価一括修正 with a new price for the first line of the list it opens on.
     const auto bulk = [&](frmVrkSekkeiMain& w, ModalScript& script) {
         script.then([&](QDialog* d) {
@@ -679,13 +685,7 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
          }},
         {"施工単価の編集: コンクリート打設's 基準数量 10 → 5", "sample2", "擁壁コンクリート", 1,
          [&](frmVrkSekkeiMain& w, ModalScript& script) {
-             script.then([&](QDialog* d) {
-                 auto* editor = as<frmVrkSekou>(d);
-                 if (!editor)
-                     return;
-                 formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
-                 closeEditor(editor);
-             });
+             script.then(halveBaseQuantity());
              w.cmdTankaGyo[6]->click();
          }},
         {"単価一括修正 of the first material", "sample2", "擁壁コンクリート", 1, bulk},
@@ -868,15 +868,7 @@ TEST_F(CostItemsTest, ABasicPriceEditAndASaveStoreCostItemsThatAddUp)
     window->ssT->setActiveCell(2, 1);
     {
         ModalScript script;
-        script.then([](QDialog* d) {
-            auto* edit = as<frmVrkKisotanEdit>(d);
-            if (!edit)
-                return;
-            edit->txtTanka->selectAll();
-            QTest::keyClick(edit->txtTanka, Qt::Key_Delete);
-            formtesting::typeText(edit->txtTanka, QStringLiteral("18000"));
-            edit->cmdOK[0]->click();
-        });
+        script.then(basicPriceEdit(QStringLiteral("18000")));
         window->cmdTankaGyo[6]->click();
         EXPECT_TRUE(script.done());
     }
