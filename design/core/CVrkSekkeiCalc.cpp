@@ -854,6 +854,9 @@ int recalcWithRows(CVrkSekkei& doc, int sekkei, int houhou, CVrkTanka& sheet, qs
     const QString owner = sheetPlace(sheet.meisyo);
     for (qsizetype r = 0; r < s.gyo.size(); ++r) {
         CVrkTankaGyo& row = s.gyo[r];
+        // The quantity the row is priced on, as the side keeps it: a
+        // construction price's items are scaled by it, as its amount is.
+        VrkKiteiDec::KeepQuantity(row.Suryo);
         const auto amountRefused = [&] {
             errmsg = tooLarge(rowPlace(owner, r + 1, row.Code, row.meisyo), Kingaku);
             return -1;

@@ -758,6 +758,47 @@ TEST_F(DocumentRecalcTest, EveryRowsCostItemsAddUpToItsAmount)
     EXPECT_EQ(items(priced.gyo[4]), QStringList(5));
 }
 
+// A surcharged sheet by the wage-ratio table with one labour code on two
+// rows, one of them negative, and quantities with more decimals than a sheet
+// keeps: the whole document's recalculation and the sheet's own give one
+// price, a second recalculation changes nothing, and every row's and the
+// side's cost items add up to their amounts.
+TEST_F(DocumentRecalcTest, OwnFiguresGiveOnePriceOnEveryPathAndAgain)
+{
+    CVrkTanka sheet = rowSheet({sheetRow(1, QStringLiteral("T0001"), QStringLiteral("2.34567")),
+                                sheetRow(1, QStringLiteral("T0001"), QStringLiteral("-1.98765")),
+                                sheetRow(2, QStringLiteral("A0001"), QStringLiteral("1.23456")),
+                                sheetRow(2, QStringLiteral("A0002"), QStringLiteral("-0.5"))},
+                               QStringLiteral("7.5"), QStringLiteral("3"));
+    sheet.meisyo = QStringLiteral("自前の明細");
+    sheet.Gen.RWari = QStringLiteral("15");
+    sheet.Gen.RWariHyo = 1;
+    doc.fol[0].fol[0].fol[0].tanka.append(sheet);
+
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+    const CVrkTankaS once = doc.fol[0].fol[0].fol[0].tanka.last().Gen;
+    EXPECT_EQ(designfixture::costItemsOff(doc, 0), QStringList());
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+    const CVrkTankaS twice = doc.fol[0].fol[0].fol[0].tanka.last().Gen;
+    EXPECT_EQ(twice.kingaku, once.kingaku);
+    EXPECT_EQ(twice.tanka, once.tanka);
+    for (qsizetype r = 0; r < once.gyo.size(); ++r) {
+        SCOPED_TRACE(r + 1);
+        EXPECT_EQ(twice.gyo[r].Suryo, once.gyo[r].Suryo);
+        EXPECT_EQ(twice.gyo[r].tanka, once.gyo[r].tanka);
+        EXPECT_EQ(twice.gyo[r].kingaku, once.gyo[r].kingaku);
+        EXPECT_EQ(items(twice.gyo[r]), items(once.gyo[r]));
+    }
+    // The negative row is priced as the positive one, surcharged alike.
+    EXPECT_EQ(once.gyo[0].tanka, once.gyo[1].tanka);
+    EXPECT_TRUE(once.gyo[1].kingaku.startsWith(u'-')) << once.gyo[1].kingaku.toStdString();
+
+    CVrkTanka alone = sheet;
+    ASSERT_EQ(doc.ReCalcSekkeiTanka(0, 0, alone), 0) << doc.Func_errmsg().toStdString();
+    EXPECT_EQ(alone.Gen.kingaku, once.kingaku);
+    EXPECT_EQ(alone.Gen.tanka, once.tanka);
+}
+
 // The wage-ratio table priced at 1 when it cannot be read would leave the
 // labour rows too low without a word: the recalculation stops and says why.
 // A side without the table does not read it.
