@@ -1,5 +1,6 @@
 #include "base/core/VrkDBIO.h"
 #include "bench/design/DesignDocuments.h"
+#include "design/core/SekkeiFolderEdit.h"
 #include "design/core/SekkeiRecalcJournal.h"
 #include "design/core/SekkeiSearch.h"
 #include "design/ui/window/CVRKTvw.h"
@@ -672,10 +673,44 @@ void BM_RecalcSharedJobWholeSide(benchmark::State& state)
     recalcWholeSide(*sharedPriceJob().open(turn), state);
 }
 
+// The 4,000-sheet job designed 当初 only, every 変更 side following 当初:
+// 基礎単価の編集 of the price every sheet uses on 当初, then 当初設計／変更・予算
+// and 変更・予算 chosen, which makes every 変更 side 当初 whole again at the
+// new price; against 工事全体の再計算 of one side
+// (BM_RecalcSharedJobWholeSide). Only the switch is timed.
+void BM_SwitchToHenAfterTojoPriceEdit(benchmark::State& state)
+{
+    int turn = 0;
+    auto window = sharedPriceJob().open(turn);
+    CVrkSekkei& doc = window->state().sekkei;
+    select(*window, 5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->optS[0]->click();
+        doc.sekkeitaisyo = 0;
+        for (CVrkFol& folder : doc.fol[0].fol)
+            for (CVrkTanka& sheet : folder.tanka)
+                sheet.flgHenko = false;
+        window->ssT->setActiveCell(2, 2);
+        window->cmdTankaGyo[6]->click();
+        window->mnuOptTaisyo[1]->trigger();
+        // What the window frees after showing the side, as its event loop would.
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        window->optS[1]->click();
+    }
+    if (doc.cyokkoGen.isEmpty() ||
+        sekkeifolder::documentTotals(doc, 1).cyokko != sekkeifolder::documentTotals(doc, 0).cyokko)
+        state.SkipWithError("変更 is not 当初 at its new price");
+    window->state().flgDataChanged = false;
+    window->close();
+}
+
 } // namespace
 
 BENCHMARK(BM_RecalcAfterSharedPriceEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RecalcSharedJobWholeSide)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SwitchToHenAfterTojoPriceEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MoveRow)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -13,6 +13,8 @@
 #include "pricelib/core/CKisotan.h"
 #include "pricelib/core/CSekou.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 #include <thread>
@@ -588,14 +590,96 @@ int CVrkSekkei::DeleteUnusedTankaBoth()
 
 namespace {
 
-// Side 1 gets the unit prices its copied rows use, from side 0.
+// Side 1 of the sheets that follow side 0 becomes side 0 whole: the rows,
+// every figure and the prices the rows use. A price side 1 holds for a sheet
+// the user made their own on 変更 stays as the user left it, and a following
+// sheet that uses it too is priced at it there: a side holds one price a
+// code, and the user's 変更 work changes only by the user's work on 変更.
 class SideCopier
 {
 public:
     SideCopier(CVrkSekkei& doc, QList<QList<CVrkTankaGyo>>* replaced, bool recalculate)
         : doc_(doc), scope_(doc), sources_(scope_.sources()), replaced_(replaced),
           recalculate_(recalculate), mark_(doc.sekkeitaisyo == 1)
+    {}
+
+    void run()
     {
+        for (const CVrkFol& top : std::as_const(doc_.fol))
+            noteOwned(top);
+        for (CVrkFol& top : doc_.fol)
+            copyFolder(top);
+        // What an earlier walk brought up to date of side 1 may rest on a
+        // price taken from side 0 just now.
+        if (rewrote_)
+            sources_.forgetDone();
+        // Nobody reads these outcomes: the recalculation of the side that
+        // follows every copy says what fails, so the evaluator is not let
+        // speak here too and the user hears of one fault once.
+        const msg::QuietScope quiet;
+        if (!recalculate_) {
+            // A price taken from 当初 that uses one the user made their own
+            // on 変更 is priced there at once: that recalculation is the
+            // copy's, not a figure the file held that its rows no longer
+            // give, and the side's recalculation after the copy finds it as
+            // it is.
+            for (auto it = followedConstruction_.cbegin(); it != followedConstruction_.cend();
+                 ++it) {
+                if (!it.value())
+                    continue;
+                const CVrkSekouTan& price = doc_.SekouTanHen[it.key()];
+                CVrkSekouTan* priced = nullptr;
+                doc_.KaisoFukasa_Start = 1;
+                (void)doc_.ReCalcSekouTanbyCode(1, price.Sekou.CODE, price.RWari, price.RWariHyo,
+                                                priced);
+            }
+            return;
+        }
+        for (CVrkTanka* sheet : copied_) {
+            doc_.KaisoFukasa_Start = 1;
+            (void)doc_.ReCalcSekkeiTanka(1, 0, *sheet);
+        }
+    }
+
+private:
+    // The prices side 1 holds for the sheets the user made their own there,
+    // directly or through construction prices.
+    void noteOwned(const CVrkFol& folder)
+    {
+        for (const CVrkFol& sub : folder.fol)
+            noteOwned(sub);
+        for (const CVrkTanka& sheet : folder.tanka) {
+            if (!sheet.flgHenko)
+                continue;
+            for (const CVrkTankaGyo& row : sheet.Hen.gyo) {
+                if (row.gyotype == 1)
+                    ownBasic(row.Code);
+                else if (row.gyotype == 2)
+                    ownConstruction(row.Code, sheet.Hen.RWari, sheet.Hen.RWariHyo);
+            }
+        }
+    }
+
+    void ownBasic(const QString& code)
+    {
+        const qsizetype at = sources_.kisoIndex(1, doc_.KisoTanHen, code);
+        if (at >= 0)
+            ownedBasic_.insert(at);
+    }
+
+    void ownConstruction(const QString& code, const QString& rwari, qint32 rwariHyo)
+    {
+        const qsizetype at = sources_.sekouIndex(1, doc_.SekouTanHen, code, rwari, rwariHyo);
+        if (at < 0 || ownedConstruction_.contains(at))
+            return;
+        ownedConstruction_.insert(at);
+        for (const CGyo& row : std::as_const(doc_.SekouTanHen[at].Sekou.gyo)) {
+            const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
+            if (kind == 1)
+                ownBasic(row.CODE);
+            else if (kind == 2)
+                ownConstruction(row.CODE, rwari, rwariHyo);
+        }
     }
 
     void copyFolder(CVrkFol& folder)
@@ -617,6 +701,7 @@ public:
             hen.Kkingaku = gen.Kkingaku;
             hen.Gaicyu = gen.Gaicyu;
             hen.Gyosyamei = gen.Gyosyamei;
+            hen.Himokus = gen.Himokus;
             // A copy of a row is all of the row (CopyTankaGyo leaves nothing
             // out), so the side shares the rows; the recalculation below
             // makes them its own when it writes them.
@@ -625,54 +710,80 @@ public:
             hen.gyo = gen.gyo;
             for (const CVrkTankaGyo& row : std::as_const(hen.gyo)) {
                 if (row.gyotype == 1)
-                    ensureBasic(row.Code);
+                    followBasic(row.Code);
                 else if (row.gyotype == 2)
-                    ensureConstruction(row.Code, gen.RWari, gen.RWariHyo);
+                    followConstruction(row.Code, gen.RWari, gen.RWariHyo);
             }
             sheet.flgHenko = mark_;
-            if (!recalculate_)
-                continue;
-            doc_.KaisoFukasa_Start = 1;
-            // Nobody reads this outcome: the recalculation of the side that
-            // follows every copy says what fails, so the evaluator is not let
-            // speak here too and the user hears of one fault once.
-            const msg::QuietScope quiet;
-            (void)doc_.ReCalcSekkeiTanka(1, 0, sheet);
+            copied_.push_back(&sheet);
         }
     }
 
-private:
-    void ensureBasic(const QString& code)
+    // Side 1's copy of a basic price a following sheet uses is side 0's.
+    // Whether it is one the user made their own there.
+    bool followBasic(const QString& code)
     {
-        if (sources_.kisoIndex(1, doc_.KisoTanHen, code) >= 0)
-            return;
-        const qsizetype at = sources_.kisoIndex(0, doc_.KisoTanGen, code);
-        if (at < 0)
-            return;
-        CVrkKisoTan copy;
-        VrkSekkeiCom::CopyKisoTan(doc_.KisoTanGen[at], copy);
-        doc_.KisoTanHen.append(std::move(copy));
+        const qsizetype from = sources_.kisoIndex(0, doc_.KisoTanGen, code);
+        if (from < 0)
+            return false;
+        const qsizetype at = sources_.kisoIndex(1, doc_.KisoTanHen, code);
+        if (at < 0) {
+            CVrkKisoTan copy;
+            VrkSekkeiCom::CopyKisoTan(doc_.KisoTanGen[from], copy);
+            doc_.KisoTanHen.append(std::move(copy));
+            followedBasic_.insert(doc_.KisoTanHen.size() - 1);
+            return false;
+        }
+        if (ownedBasic_.contains(at))
+            return true;
+        if (followedBasic_.contains(at))
+            return false;
+        followedBasic_.insert(at);
+        // The side's own numbering stays: it is given per side.
+        const CVrkKisoTan& source = doc_.KisoTanGen[from];
+        CVrkKisoTan& target = doc_.KisoTanHen[at];
+        VrkSekkeiCom::CopyKisotan(source.kisotan, target.kisotan);
+        target.NijiSeihin = source.NijiSeihin;
+        rewrote_ = true;
+        return false;
     }
 
-    void ensureConstruction(const QString& code, const QString& rwari, qint32 rwariHyo)
+    // The same for a construction price and everything below it: whether it
+    // is, or uses, a price the user made their own on 変更.
+    bool followConstruction(const QString& code, const QString& rwari, qint32 rwariHyo)
     {
-        if (sources_.sekouIndex(1, doc_.SekouTanHen, code, rwari, rwariHyo) >= 0)
-            return;
-        const qsizetype at = sources_.sekouIndex(0, doc_.SekouTanGen, code, rwari, rwariHyo);
-        if (at < 0)
-            return;
-        CVrkSekouTan copy;
-        VrkSekkeiCom::CopySekouTan(doc_.SekouTanGen[at], copy);
-        // Held before its rows are followed, so a unit price that uses itself
-        // is found and not copied again.
-        doc_.SekouTanHen.append(copy);
-        for (const CGyo& row : std::as_const(copy.Sekou.gyo)) {
+        const qsizetype from = sources_.sekouIndex(0, doc_.SekouTanGen, code, rwari, rwariHyo);
+        if (from < 0)
+            return false;
+        qsizetype at = sources_.sekouIndex(1, doc_.SekouTanHen, code, rwari, rwariHyo);
+        if (at < 0) {
+            CVrkSekouTan copy;
+            VrkSekkeiCom::CopySekouTan(doc_.SekouTanGen[from], copy);
+            // Held before its rows are followed, so a unit price that uses
+            // itself is found and not copied again.
+            doc_.SekouTanHen.append(std::move(copy));
+            at = doc_.SekouTanHen.size() - 1;
+        } else {
+            if (ownedConstruction_.contains(at))
+                return true;
+            if (const auto found = followedConstruction_.constFind(at);
+                found != followedConstruction_.cend())
+                return found.value();
+            VrkSekkeiCom::CopySekou(doc_.SekouTanGen[from].Sekou, doc_.SekouTanHen[at].Sekou);
+            rewrote_ = true;
+        }
+        followedConstruction_.insert(at, false);
+        bool usesOwn = false;
+        const QList<CGyo> rows = doc_.SekouTanHen[at].Sekou.gyo;
+        for (const CGyo& row : rows) {
             const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
             if (kind == 1)
-                ensureBasic(row.CODE);
+                usesOwn = followBasic(row.CODE) || usesOwn;
             else if (kind == 2)
-                ensureConstruction(row.CODE, rwari, rwariHyo);
+                usesOwn = followConstruction(row.CODE, rwari, rwariHyo) || usesOwn;
         }
+        followedConstruction_.insert(at, usesOwn);
+        return usesOwn;
     }
 
     CVrkSekkei& doc_;
@@ -681,6 +792,14 @@ private:
     QList<QList<CVrkTankaGyo>>* replaced_;
     bool recalculate_;
     bool mark_;
+    bool rewrote_ = false;
+    QSet<qsizetype> ownedBasic_;
+    QSet<qsizetype> ownedConstruction_;
+    QSet<qsizetype> followedBasic_;
+    // Each construction price taken from side 0, and whether it uses one the
+    // user made their own on 変更.
+    QHash<qsizetype, bool> followedConstruction_;
+    std::vector<CVrkTanka*> copied_;
 };
 
 } // namespace
@@ -689,6 +808,5 @@ void CVrkSekkei::CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced, bool recalcu
 {
     errmsg_.clear();
     SideCopier copier(*this, replaced, recalculate);
-    for (CVrkFol& top : fol)
-        copier.copyFolder(top);
+    copier.run();
 }

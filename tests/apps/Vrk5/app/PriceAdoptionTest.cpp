@@ -16,6 +16,7 @@
 #include "job/core/CVrkKiteiIO.h"
 #include "job/core/VrkDec.h"
 #include "job/core/VrkKiteiDec.h"
+#include "overhead/core/CVrkKeihiRec.h"
 #include "platform/ini/ProfileUty.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
@@ -28,6 +29,7 @@
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 #include "tests/design/core/DesignFixture.h"
 #include "tests/design/ui/ModalScript.h"
+#include "tests/job/core/JobFixture.h"
 #include "tests/pricemaint/core/SearchFileFixture.h"
 
 #include <QAction>
@@ -527,8 +529,8 @@ TEST_F(PriceAdoptionTest, APriceEditedFromOneSheetShowsAtOnceWhereverItIsUsed)
         qint64 cyokko;
     } cases[] = {
         {"施工単価の編集: コンクリート打設's 基準数量 10 → 5", "基礎コンクリート",
-         [&](ModalScript& script) { script.then(halveBaseQuantity()); },
-         "護岸コンクリート", 81130, 0},
+         [&](ModalScript& script) { script.then(halveBaseQuantity()); }, "護岸コンクリート", 81130,
+         0},
         {"基礎単価の編集: 生コンクリート 17,600 → 18,000", "コンクリート打設",
          [&](ModalScript& script) { script.then(basicPriceEdit(QStringLiteral("18000"))); },
          "護岸コンクリート", 0, 0},
@@ -726,6 +728,33 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
     }
 }
 
+// 単価一括修正 of the 労務 list's code to price: 「設計書内の単価を新単価に修正
+// しますか」 はい, 「外部単価を更新しますか」 いいえ, their buttons by default.
+ModalScript::Step bulkCorrection(const QString& code, const QString& price)
+{
+    return [code, price](QDialog* d) {
+        auto* form = as<frmVrkKisoIkkatuTankaRepl>(d);
+        if (!form)
+            return;
+        // The lists are built once the window is shown.
+        ASSERT_TRUE(QTest::qWaitFor([form] { return form->optH[0]->isChecked(); }));
+        QTest::mouseClick(form->optH[kisoikkatu::Roumu], Qt::LeftButton);
+        Grid* grid = form->ssT[kisoikkatu::Roumu];
+        int line = 0;
+        for (int r = 1; r <= grid->maxRows() && line == 0; ++r) {
+            if (grid->text(frmVrkKisoIkkatuTankaRepl::ColCode, r) == code)
+                line = r;
+        }
+        ASSERT_GT(line, 0);
+        gridmending::click(*grid, frmVrkKisoIkkatuTankaRepl::ColNew, line);
+        gridmending::type(price);
+        gridmending::leave(gridmending::Enter);
+        EXPECT_EQ(grid->text(frmVrkKisoIkkatuTankaRepl::ColNew, line),
+                  VrkKiteiDec::FormatNum(price.toDouble()));
+        formtesting::click(form, "cmdOK");
+    };
+}
+
 // The same window and job, for the cost items (費目) the commands leave.
 class CostItemsTest : public PriceAdoptionTest
 {
@@ -813,28 +842,7 @@ TEST_F(CostItemsTest, BulkCorrectionLeavesCostItemsAddingUpAndTwoSavesWriteTheSa
 {
     const QString labour = QStringLiteral("T000000020");
     ModalScript script;
-    script.then([&](QDialog* d) {
-        auto* form = as<frmVrkKisoIkkatuTankaRepl>(d);
-        if (!form)
-            return;
-        // The lists are built once the window is shown.
-        ASSERT_TRUE(QTest::qWaitFor([form] { return form->optH[0]->isChecked(); }));
-        QTest::mouseClick(form->optH[kisoikkatu::Roumu], Qt::LeftButton);
-        Grid* grid = form->ssT[kisoikkatu::Roumu];
-        int line = 0;
-        for (int r = 1; r <= grid->maxRows() && line == 0; ++r) {
-            if (grid->text(frmVrkKisoIkkatuTankaRepl::ColCode, r) == labour)
-                line = r;
-        }
-        ASSERT_GT(line, 0);
-        gridmending::click(*grid, frmVrkKisoIkkatuTankaRepl::ColNew, line);
-        gridmending::type(QStringLiteral("31000"));
-        gridmending::leave(gridmending::Enter);
-        EXPECT_EQ(grid->text(frmVrkKisoIkkatuTankaRepl::ColNew, line), QStringLiteral("31,000"));
-        // 設計書内の単価を新単価に修正しますか: はい; 外部単価を更新しますか:
-        // いいえ, their buttons by default.
-        formtesting::click(form, "cmdOK");
-    });
+    script.then(bulkCorrection(labour, QStringLiteral("31000")));
     window->mnuOptKojiKisoIkkatu->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_TRUE(messages.anyContains(QStringLiteral("設計書内の単価を新単価に修正しますか")));
@@ -884,6 +892,283 @@ TEST_F(CostItemsTest, ABasicPriceEditAndASaveStoreCostItemsThatAddUp)
     EXPECT_EQ(valueOf(misc->Himokus[0].Gaku), valueOf(QStringLiteral("1933")));
     EXPECT_EQ(designfixture::costItemsOff(stored, 0, designfixture::Items::Stored), QStringList());
     EXPECT_EQ(designfixture::costItemsOff(stored, 1, designfixture::Items::Stored), QStringList());
+}
+
+// Every sheet side of a document as it holds it: its figures, each row's
+// code, quantity, unit price and amount, and the job's prices of the side
+// in code order; 直工計 last.
+QStringList sideContents(const CVrkSekkei& doc, int side)
+{
+    const auto number = [](const QString& figure) {
+        return vb::TypedFigure::read(figure).currency().toString();
+    };
+    QStringList contents;
+    const auto walk = [&](const auto& self, const QList<CVrkFol>& folders) -> void {
+        for (const CVrkFol& folder : folders) {
+            self(self, folder.fol);
+            for (const CVrkTanka& sheet : folder.tanka) {
+                const CVrkTankaS& s = side == 1 ? sheet.Hen : sheet.Gen;
+                contents.append(sheet.meisyo + u' ' + number(s.Suryo) + u' ' + number(s.tanka) +
+                                u' ' + number(s.kingaku) + u' ' + number(s.Kkingaku));
+                for (const CVrkTankaGyo& g : s.gyo)
+                    contents.append(QStringLiteral("  ") + g.Code + u' ' + number(g.Suryo) + u' ' +
+                                    number(g.tanka) + u' ' + number(g.kingaku));
+            }
+        }
+    };
+    walk(walk, doc.fol);
+    QStringList prices;
+    for (const CVrkKisoTan& k : side == 1 ? doc.KisoTanHen : doc.KisoTanGen)
+        prices.append(k.kisotan.CODE + u' ' + number(k.kisotan.tanka));
+    for (const CVrkSekouTan& p : side == 1 ? doc.SekouTanHen : doc.SekouTanGen)
+        prices.append(p.Sekou.CODE + u' ' + p.RWari + u' ' + number(p.Sekou.tanka) + u' ' +
+                      number(p.Sekou.total));
+    prices.sort();
+    contents.append(prices);
+    contents.append(QStringLiteral("直工計 ") +
+                    number(sekkeifolder::documentTotals(doc, side).cyokko));
+    return contents;
+}
+
+// sample1 made a job designed 当初 only whose sheets' 変更 sides all follow
+// 当初, but those named in own, which the user made their own on 変更.
+class FollowingSideTest : public PriceAdoptionTest
+{
+protected:
+    void openFollowing(const QString& folder, const QStringList& own = {})
+    {
+        window.reset();
+        openJob(state.folders().workDir() + u'/' + folder);
+        window.reset();
+        const QString path = jobFol + u'/' + jobName + QStringLiteral(".qe5");
+        jobfixture::exec(path, QStringLiteral("UPDATE 設計書ヘッダ SET 設計対象 = 0"));
+        jobfixture::exec(path, QStringLiteral("UPDATE [1位の単価ヘッダ] SET 変更フラグ = 0"));
+        for (const QString& name : own)
+            jobfixture::exec(path, QStringLiteral("UPDATE [1位の単価ヘッダ] SET 変更フラグ = 1 "
+                                                  "WHERE 名称 = '%1'")
+                                       .arg(name));
+        window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
+        ASSERT_TRUE(window->Open(jobFol, jobName));
+        window->show();
+    }
+
+    // 保存, answering いいえ to the numbering; never the question about
+    // stored figures.
+    void save()
+    {
+        messages.clear();
+        messages.answer(vbNo);
+        window->mnuFileSave->trigger();
+        for (const auto& said : messages.shown())
+            EXPECT_FALSE(said.prompt.startsWith(QStringLiteral("保存されている金額が")))
+                << said.prompt.toStdString();
+        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
+    }
+
+    [[nodiscard]] CVrkSekkei saved() const
+    {
+        CVrkSekkei doc;
+        doc.setKojiFol(jobFol);
+        doc.setKojiHozonmei(jobName);
+        EXPECT_EQ(doc.ReadSekkei(), 0);
+        doc.Keihi.KojiFol = jobFol;
+        doc.Keihi.KojiHozonmei = jobName;
+        EXPECT_EQ(doc.Keihi.ReadKeihi(), 0);
+        return doc;
+    }
+
+    // ｵﾌﾟｼｮﾝ → 設計対象 → 当初設計／変更・予算, then 変更・予算 on the sheet.
+    void turnOnHenko(const QString& sheet)
+    {
+        window->mnuOptTaisyo[1]->trigger();
+        selectSheet(sheet);
+        QTest::mouseClick(window->optS[1], Qt::LeftButton);
+        ASSERT_EQ(window->state().sekkei.Sekkeikubun, 1);
+    }
+
+    [[nodiscard]] static QList<bool> henkoFlags(const CVrkSekkei& doc)
+    {
+        QList<bool> flags;
+        const auto walk = [&](const auto& self, const QList<CVrkFol>& folders) -> void {
+            for (const CVrkFol& folder : folders) {
+                self(self, folder.fol);
+                for (const CVrkTanka& sheet : folder.tanka)
+                    flags.append(sheet.flgHenko);
+            }
+        };
+        walk(walk, doc.fol);
+        return flags;
+    }
+};
+
+// A job designed 当初 only, saved, its 当初 prices then corrected by each
+// command and saved again: each save stores a 変更 side that is 当初 whole,
+// and 変更・予算 turned on shows it, and stores it, priced at the corrected
+// prices. The 変更 side kept the prices of the first save (本堤's
+// コンクリート打設 420 × 33,790 where 当初 read 34,210), stored them at every
+// save, and turned on showed 直工計 27,883,595 beside 当初's 28,210,360 without
+// a word.
+TEST_F(FollowingSideTest, AHenkoSideThatFollowsTojoTakesEveryTojoPriceEdit)
+{
+    const auto rwari = [](frmVrkSekkeiMain& w, ModalScript& script) {
+        script.then([](QDialog* d) {
+            auto* hosei = as<frmVrkSekkeiHosei>(d);
+            if (!hosei)
+                return;
+            formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
+            hosei->cmdOK[0]->click();
+        });
+        w.mnuEditT_RWari->trigger();
+    };
+    const auto gaicyu = [](frmVrkSekkeiMain& w, ModalScript& script) {
+        script.then([](QDialog* d) {
+            auto* form = as<frmVrkGaicyuSet>(d);
+            if (!form)
+                return;
+            form->optG[1]->click();
+            form->cmdOK[0]->click();
+        });
+        w.mnuEditT_Gaicyu->trigger();
+    };
+    const struct
+    {
+        const char* name;
+        const char* sheet;
+        int row;
+        std::function<void(frmVrkSekkeiMain&, ModalScript&)> run;
+    } cases[] = {
+        {"施工単価の編集: コンクリート打設's 基準数量 10 → 5", "基礎コンクリート", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then(halveBaseQuantity());
+             w.cmdTankaGyo[6]->click();
+         }},
+        {"基礎単価の編集: 生コンクリート 17,600 → 18,200", "コンクリート打設", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then(basicPriceEdit(QStringLiteral("18200")));
+             w.cmdTankaGyo[6]->click();
+         }},
+        {"単価検索: 生コンクリート at 18,000", "コンクリート打設", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then(searchConcrete()).then(adopt(QStringLiteral("18000")));
+             w.cmdTankaGyo[8]->click();
+         }},
+        {"単価一括修正: 普通作業員 → 25,000", "基礎砕石", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then(bulkCorrection(QStringLiteral("T000000030"), QStringLiteral("25000")));
+             w.mnuOptKojiKisoIkkatu->trigger();
+         }},
+        {"労務費割増率 10 %", "基礎コンクリート", 1, rwari},
+        {"外注設定", "基礎コンクリート", 1, gaicyu},
+    };
+    int job = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFollowing(QStringLiteral("follow-%1").arg(++job));
+        save();
+        const QString sheet = QString::fromUtf8(c.sheet);
+        selectSheet(sheet);
+        window->ssT->setActiveCell(2, c.row);
+        messages.clear();
+        {
+            ModalScript script;
+            c.run(*window, script);
+            EXPECT_TRUE(script.done());
+        }
+        const QStringList tojo = sideContents(window->state().sekkei, 0);
+        save();
+        const CVrkSekkei afterEdit = saved();
+        ASSERT_EQ(sideContents(afterEdit, 0), tojo);
+        EXPECT_EQ(sideContents(afterEdit, 1), tojo);
+        EXPECT_FALSE(henkoFlags(afterEdit).contains(true));
+        EXPECT_EQ(afterEdit.Keihi.Hen().Cyokko, afterEdit.Keihi.Gen().Cyokko);
+
+        selectSheet(sheet);
+        const QString shownOnTojo = window->lblKingaku->text();
+        turnOnHenko(sheet);
+        EXPECT_EQ(window->lblKingaku->text(), shownOnTojo);
+        const CVrkSekkei& shown = window->state().sekkei;
+        EXPECT_EQ(sheetFigures(shown, 1), sheetFigures(shown, 0));
+        save();
+        const CVrkSekkei both = saved();
+        EXPECT_EQ(sideContents(both, 1), tojo);
+        EXPECT_FALSE(henkoFlags(both).contains(false));
+        EXPECT_EQ(both.Keihi.Hen().Cyokko, both.Keihi.Gen().Cyokko);
+    }
+}
+
+// 設計対象 switched to both sides and saved without ever showing 変更 stores
+// 変更 as 当初 whole, as the switch to 変更 shows it.
+TEST_F(FollowingSideTest, BothSidesSavedUnseenStoreTheTojoPrices)
+{
+    openFollowing(QStringLiteral("unseen"));
+    save();
+    selectSheet(QStringLiteral("コンクリート打設"));
+    window->ssT->setActiveCell(2, 1);
+    {
+        ModalScript script;
+        script.then(basicPriceEdit(QStringLiteral("18200")));
+        window->cmdTankaGyo[6]->click();
+    }
+    save();
+    window->mnuOptTaisyo[1]->trigger();
+    save();
+    const CVrkSekkei stored = saved();
+    EXPECT_EQ(stored.sekkeitaisyo, 1);
+    EXPECT_EQ(sideContents(stored, 1), sideContents(stored, 0));
+    EXPECT_FALSE(henkoFlags(stored).contains(false));
+}
+
+// A sheet the user made their own on 変更 (水替, whose 変更 row 普通作業員 reads
+// 0.5 where 当初 reads 0.4) keeps its 変更 side as the user left it, prices
+// included; a price only following sheets use takes 当初's, and one it shares
+// with them keeps the 変更 side's, which the following sheets are then
+// priced at there: a side holds one price a code.
+TEST_F(FollowingSideTest, ASheetMadeOwnOnHenkoKeepsItsPrices)
+{
+    openFollowing(QStringLiteral("own"), {QStringLiteral("水替")});
+    save();
+    const auto henkoOf = [](const CVrkSekkei& doc, const QString& name) {
+        QStringList contents = sideContents(doc, 1);
+        for (qsizetype at = 0; at < contents.size(); ++at) {
+            if (contents[at].startsWith(name + u' '))
+                return contents.mid(at, 6);
+        }
+        return QStringList();
+    };
+    const QStringList own = henkoOf(saved(), QStringLiteral("水替"));
+    ASSERT_EQ(own.size(), 6);
+    ASSERT_TRUE(own[1].startsWith(QStringLiteral("  T000000030 0.5 24400 ")))
+        << own[1].toStdString();
+
+    selectSheet(QStringLiteral("コンクリート打設"));
+    window->ssT->setActiveCell(2, 1);
+    {
+        ModalScript script;
+        script.then(basicPriceEdit(QStringLiteral("18200")))
+            .then(bulkCorrection(QStringLiteral("T000000030"), QStringLiteral("25000")));
+        window->cmdTankaGyo[6]->click();
+        window->mnuOptKojiKisoIkkatu->trigger();
+        EXPECT_TRUE(script.done());
+    }
+    save();
+    turnOnHenko(QStringLiteral("コンクリート打設"));
+    const CVrkSekkei& shown = window->state().sekkei;
+    EXPECT_EQ(henkoOf(shown, QStringLiteral("水替")), own);
+    // コンクリート打設 on 変更: 当初's rows, 生コンクリート at 当初's 18,200,
+    // 普通作業員 at the 24,400 水替 holds on 変更.
+    const QStringList concrete = henkoOf(shown, QStringLiteral("コンクリート打設"));
+    ASSERT_GE(concrete.size(), 5);
+    EXPECT_EQ(concrete[1], QStringLiteral("  U000000010 10.2 18200 185640"))
+        << concrete[1].toStdString();
+    EXPECT_EQ(concrete[3], QStringLiteral("  T000000030 1.5 24400 36600"))
+        << concrete[3].toStdString();
+    // What 変更 shows is what its rows give, and what the save stores.
+    CVrkSekkei recalculated = shown;
+    const QStringList before = sideContents(recalculated, 1);
+    ASSERT_EQ(recalculated.ReCalc(1, 0), 0);
+    EXPECT_EQ(sideContents(recalculated, 1), before);
+    save();
+    EXPECT_EQ(henkoOf(saved(), QStringLiteral("水替")), own);
 }
 
 } // namespace priceadoption
