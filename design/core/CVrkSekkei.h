@@ -146,6 +146,14 @@ public:
     // as it was. gokei, when given, receives the side's amount either way.
     [[nodiscard]] int ReCalcSekkeiTanka(int sekkei, int houhou, CVrkTanka& sekkeitanka,
                                         double* gokei = nullptr);
+    // Recalculates side sekkei of the sheet at place (the indexes of its
+    // folders from the top, then its own) from the job's prices, keeping in
+    // journal what it replaces: the sheet, the job prices it brought up to
+    // date and the side's totals, which become the folder sums the sheets now
+    // give. On failure the sheet is left as it was and the prices stay in
+    // the journal, to be given back.
+    [[nodiscard]] int ReCalcSekkeiTankaAt(int sekkei, const QList<qsizetype>& place,
+                                          SekkeiRecalcJournal& journal);
     // Recalculates a job construction unit price, after every construction
     // unit price it uses, from the side's collections.
     [[nodiscard]] int ReCalcSekouTan(int sekkei, CVrkSekouTan& sekkeisekou);

@@ -1,5 +1,6 @@
 #include "design/core/CVrkCal.h"
 #include "design/core/CVrkSekkei.h"
+#include "design/core/SekkeiFolderEdit.h"
 #include "design/core/SekkeiNumber.h"
 #include "design/core/SekkeiRecalcJournal.h"
 #include "design/core/SekkeiSheetFields.h"
@@ -1028,6 +1029,51 @@ int CVrkSekkei::ReCalcSekkeiTanka(int sekkei, int houhou, CVrkTanka& sekkeitanka
         kept.restore(scope.sources());
     if (gokei)
         *gokei = num(sideOf(sekkeitanka, sekkei).kingaku);
+    return status;
+}
+
+int CVrkSekkei::ReCalcSekkeiTankaAt(int sekkei, const QList<qsizetype>& place,
+                                    SekkeiRecalcJournal& journal)
+{
+    errmsg_.clear();
+    if (!validSide(sekkei) || place.size() < 2)
+        return 0;
+    QList<CVrkFol>* level = &fol;
+    CVrkFol* folder = nullptr;
+    for (qsizetype i = 0; i + 1 < place.size(); ++i) {
+        if (place[i] < 0 || place[i] >= level->size())
+            return 0;
+        folder = &(*level)[place[i]];
+        level = &folder->fol;
+    }
+    const qsizetype index = place.last();
+    if (!folder || index < 0 || index >= folder->tanka.size())
+        return 0;
+    SekkeiRecalcJournal* const enclosing = std::exchange(journal_.journal, &journal);
+    SourcesScope scope(*this);
+    for (qsizetype i = 0; i + 1 < place.size(); ++i)
+        journal.enterFolder(place[i]);
+    KaisoFukasa_Start = 1;
+    const int status = recalcSheet(*this, sekkei, 0, folder->tanka[index], index);
+    for (qsizetype i = 0; i + 1 < place.size(); ++i)
+        journal.leaveFolder();
+    if (status == 0) {
+        // The side's totals become what the folder panel now sums, as a
+        // recalculation of the whole side would make them; the journal
+        // keeps them as they stood.
+        QString* const fields[] = {
+            sekkei == 0 ? &cyokkoGen : &cyokkoHen, sekkei == 0 ? &KKyotuGen : &KKyotuHen,
+            sekkei == 0 ? &KGenbaGen : &KGenbaHen, sekkei == 0 ? &KIppanGen : &KIppanHen,
+            sekkei == 0 ? &KImageGen : &KImageHen};
+        journal.keepTotals(sekkei, {*fields[0], *fields[1], *fields[2], *fields[3], *fields[4]});
+        const sekkeifolder::Totals totals = sekkeifolder::documentTotals(*this, sekkei);
+        const QString* const sums[] = {&totals.cyokko, &totals.kyotu, &totals.genba, &totals.ippan};
+        for (std::size_t i = 0; i < std::size(sums); ++i) {
+            if (*sums[i] != sekkeifolder::Unheld)
+                *fields[i] = *sums[i];
+        }
+    }
+    journal_.journal = enclosing;
     return status;
 }
 

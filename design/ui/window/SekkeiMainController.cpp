@@ -121,8 +121,14 @@ int SekkeiMainController::SaveSekkeisyo()
     std::optional<JobPrices> prices;
     if (TankaSetteihouhou == 1)
         prices.emplace(sekkei);
+    // The copy below takes 当初's prices into 変更 for the sheets that
+    // follow it: a save given back gives them back as well.
+    const QList<CVrkKisoTan> kisoHen = sekkei.KisoTanHen;
+    const QList<CVrkSekouTan> sekouHen = sekkei.SekouTanHen;
     const auto giveBack = [&] {
         journal.restore(sekkei);
+        sekkei.KisoTanHen = kisoHen;
+        sekkei.SekouTanHen = sekouHen;
         if (prices)
             prices->restore(sekkei);
     };
@@ -173,7 +179,33 @@ int SekkeiMainController::SaveSekkeisyo()
     return 0;
 }
 
-bool SekkeiMainController::checkSide(int side, const QString& title, bool* repriced)
+namespace {
+
+// The first message a calculation gave while nobody was to read it, to be
+// shown by the command it stops, under the command's own title.
+class HeldMessage final : public msg::MessageService
+{
+public:
+    int show(const msg::Message& message) override
+    {
+        if (!first_)
+            first_ = message;
+        return message.defaultResult();
+    }
+    // Shows it as it would have been shown.
+    void replay() const
+    {
+        if (msg::MessageService* service = msg::messageService(); service && first_)
+            (void)service->show(*first_);
+    }
+
+private:
+    std::optional<msg::Message> first_;
+};
+
+} // namespace
+
+bool SekkeiMainController::checkSide(int side, const QString& title, bool* repriced, Priced priced)
 {
     if (repriced)
         *repriced = false;
@@ -185,13 +217,61 @@ bool SekkeiMainController::checkSide(int side, const QString& title, bool* repri
     if (s == 1)
         journal.noteCopiedFromGen(sekkei);
     int status = 0;
+    HeldMessage held;
     {
-        // A side that cannot be priced is the command's own calculation to
-        // name, once, where it fails.
-        const msg::QuietScope quiet;
+        // A side that cannot be priced is named once, by the command.
+        const msg::ScopedMessageService quiet(&held);
         sekkei.KaisoFukasa_Start = 1;
         status = sekkei.ReCalc(s, 0, journal);
     }
+    if (status != 0) {
+        journal.restore(sekkei);
+        // Priced as far as the failure, the side would show figures the file
+        // held re-priced with no word: a command of the whole side does not
+        // start, and one of the sheet shown checks that sheet alone.
+        if (priced == Priced::Side) {
+            // Told as the recalculation tells it: a row formula that failed
+            // by the evaluator's own message, anything else by the message
+            // the calculation left.
+            if (sekkei.Func_errmsg().isEmpty())
+                held.replay();
+            else
+                VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("再計算"));
+            return false;
+        }
+        return checkShownSheet(s, title, repriced);
+    }
+    if (!storedchanges::confirm(journal.changes(sekkei), title, QStringLiteral("再計算"))) {
+        journal.restore(sekkei);
+        return false;
+    }
+    if (!journal.isEmpty()) {
+        flgDataChanged = true;
+        if (repriced)
+            *repriced = true;
+    }
+    checked_[s] = true;
+    return true;
+}
+
+bool SekkeiMainController::checkShownSheet(int side, const QString& title, bool* repriced)
+{
+    if (!CurTanka())
+        return true;
+    QList<qsizetype> place;
+    for (int i = 0; i < CurLevel; ++i)
+        place.append(CurFolIdx.value(i) - 1);
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(sekkei, side);
+    if (side == 1)
+        journal.noteCopiedFromGen(sekkei);
+    int status = 0;
+    {
+        const msg::QuietScope quiet;
+        status = sekkei.ReCalcSekkeiTankaAt(side, place, journal);
+    }
+    // A sheet that cannot be priced itself is the command's to name, where
+    // its own calculation fails.
     if (status != 0) {
         journal.restore(sekkei);
         return true;
@@ -205,7 +285,6 @@ bool SekkeiMainController::checkSide(int side, const QString& title, bool* repri
         if (repriced)
             *repriced = true;
     }
-    checked_[s] = true;
     return true;
 }
 

@@ -55,6 +55,9 @@ public:
     static constexpr int Declined = -3;
     [[nodiscard]] int SaveSekkeisyo();
 
+    // What a command prices again: the whole side, or the sheet shown (and
+    // the job prices it uses).
+    enum class Priced { Side, ShownSheet };
     // Before a command that prices anything of the side again: the side is
     // recalculated from the job's prices once, and where that changes a
     // figure the file held that its rows no longer give, the user is asked
@@ -62,10 +65,13 @@ public:
     // was: the command does nothing. A side found sound, or taken as
     // recalculated, is not recalculated again for the next command, since
     // every command prices at once what it changes. A side that cannot be
-    // recalculated is left as it was, for the command's own calculation to
-    // say why.
+    // recalculated is left as it was: a command of the whole side is refused
+    // with the failure's message (false); one of the sheet shown checks that
+    // sheet alone, as above, and goes on where the sheet itself cannot be
+    // priced, for its own calculation to say why.
     // repriced tells whether it priced any figure shown otherwise.
-    [[nodiscard]] bool checkSide(int side, const QString& title, bool* repriced = nullptr);
+    [[nodiscard]] bool checkSide(int side, const QString& title, bool* repriced = nullptr,
+                                 Priced priced = Priced::Side);
     // After a command that rewrote a unit price the sheets of the side use:
     // every sheet of the side, the folder sums and 直工計 are priced again
     // at once. False after the failure's message, the side priced as far as
@@ -90,6 +96,8 @@ public:
 
 private:
     [[nodiscard]] int writeJob();
+    // checkSide of the sheet shown alone, on a side that cannot be priced.
+    [[nodiscard]] bool checkShownSheet(int side, const QString& title, bool* repriced);
 
     // Whether each side shows what its rows give (checkSide).
     bool checked_[2] = {false, false};

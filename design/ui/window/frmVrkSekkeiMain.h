@@ -210,11 +210,16 @@ private:
     // Before a command that prices figures of the side again: the question
     // about figures the file held that its rows no longer give
     // (SekkeiMainController::checkSide), under the busy pointer; false when
-    // the user declined and the command is to do nothing.
-    [[nodiscard]] bool checkSide(int side, const QString& title);
+    // the user declined, or the side cannot be priced for a command of the
+    // whole side, and the command is to do nothing.
+    [[nodiscard]] bool
+    checkSide(int side, const QString& title,
+              SekkeiMainController::Priced priced = SekkeiMainController::Priced::Side);
     // The same for the sides a command that makes a sheet prices: 当初, and
     // 変更 where the document has it.
-    [[nodiscard]] bool checkSheetSides(const QString& title);
+    [[nodiscard]] bool
+    checkSheetSides(const QString& title,
+                    SekkeiMainController::Priced priced = SekkeiMainController::Priced::Side);
     // After a command that made or re-made a sheet: each side whose job unit
     // prices it rewrote (a price read again from the unit-price folders) is
     // priced again whole, so that every sheet using them shows it.

@@ -21,7 +21,8 @@ void frmVrkSekkeiMain::mnuEditT_RWari_Click()
             vbCritical, QStringLiteral("労務費割増率"));
         return;
     }
-    if (!storeShownSheet() || !checkSide(side, QStringLiteral("労務費割増率")))
+    if (!storeShownSheet() ||
+        !checkSide(side, QStringLiteral("労務費割増率"), SekkeiMainController::Priced::ShownSheet))
         return;
     sheet = state_.CurTanka();
     if (!sheet)

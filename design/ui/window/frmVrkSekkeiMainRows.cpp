@@ -51,7 +51,7 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
         QStringLiteral("行追加"),   QStringLiteral("行編集"), QStringLiteral("行削除"),
         QStringLiteral("行移動"),   QStringLiteral("行移動"), QString(),
         QStringLiteral("単価修正"), QStringLiteral("再計算"), QStringLiteral("単価検索")};
-    if (!checkSide(side, titles[index]))
+    if (!checkSide(side, titles[index], SekkeiMainController::Priced::ShownSheet))
         return;
     sheet = state_.CurTanka();
     if (!sheet)

@@ -232,7 +232,7 @@ void frmVrkSekkeiMain::mnuEditT_ReNew_Click()
                    sheet->meisyo + QStringLiteral("」）"),
                vbExclamation | vbYesNo, QStringLiteral("再作成")) != vbYes)
         return;
-    if (!checkSheetSides(QStringLiteral("再作成")))
+    if (!checkSheetSides(QStringLiteral("再作成"), SekkeiMainController::Priced::ShownSheet))
         return;
     const int kind = askSakuseikubun(state_.CurFolIdx, state_.CurLevel - 1);
     if (kind == 0)
@@ -267,7 +267,8 @@ void frmVrkSekkeiMain::mnuEditT_ReNewJoken_Click()
 {
     CVrkTanka* sheet = state_.CurTanka();
     if (!CurNode || !sheet || !storeShownSheet() ||
-        !checkSheetSides(QStringLiteral("条件単価による再作成")))
+        !checkSheetSides(QStringLiteral("条件単価による再作成"),
+                         SekkeiMainController::Priced::ShownSheet))
         return;
     sheet = state_.CurTanka();
     if (!sheet)
@@ -301,7 +302,7 @@ void frmVrkSekkeiMain::mnuEditT_Copy_Click()
         return;
     }
     CVrkSekkei& doc = state_.sekkei;
-    if (!storeShownSheet() || !checkSheetSides(title))
+    if (!storeShownSheet() || !checkSheetSides(title, SekkeiMainController::Priced::ShownSheet))
         return;
     frmVrkSekkeiKosyuSel picker(this);
     picker.exetype(1);

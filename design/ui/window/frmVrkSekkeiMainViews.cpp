@@ -27,7 +27,7 @@ const QString kIkkatu = QStringLiteral("単価一括修正");
 CVrkTanka* frmVrkSekkeiMain::prepareSheetView(const QString& title)
 {
     const int side = state_.sekkei.Sekkeikubun;
-    if (!storeShownSheet() || !checkSide(side, title))
+    if (!storeShownSheet() || !checkSide(side, title, SekkeiMainController::Priced::ShownSheet))
         return nullptr;
     CVrkTanka* sheet = state_.CurTanka();
     if (!sheet)
@@ -45,7 +45,8 @@ CVrkTanka* frmVrkSekkeiMain::prepareSheetView(const QString& title)
     return sheet;
 }
 
-bool frmVrkSekkeiMain::checkSide(int side, const QString& title)
+bool frmVrkSekkeiMain::checkSide(int side, const QString& title,
+                                 SekkeiMainController::Priced priced)
 {
     if (state_.sideChecked(side))
         return true;
@@ -53,7 +54,7 @@ bool frmVrkSekkeiMain::checkSide(int side, const QString& title)
     bool go = true;
     {
         ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
-        go = state_.checkSide(side, title, &repriced);
+        go = state_.checkSide(side, title, &repriced, priced);
     }
     // The sheet shown shows its figures as they now are.
     if (repriced && side == state_.sekkei.Sekkeikubun)
@@ -61,9 +62,10 @@ bool frmVrkSekkeiMain::checkSide(int side, const QString& title)
     return go;
 }
 
-bool frmVrkSekkeiMain::checkSheetSides(const QString& title)
+bool frmVrkSekkeiMain::checkSheetSides(const QString& title, SekkeiMainController::Priced priced)
 {
-    return checkSide(0, title) && (state_.sekkei.sekkeitaisyo != 1 || checkSide(1, title));
+    return checkSide(0, title, priced) &&
+           (state_.sekkei.sekkeitaisyo != 1 || checkSide(1, title, priced));
 }
 
 void frmVrkSekkeiMain::recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen)

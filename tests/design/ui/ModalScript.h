@@ -42,6 +42,18 @@ public:
         return *this;
     }
 
+    // With no step: a dialog the command should not open fails the test and
+    // is closed, rather than hang it.
+    ModalScript& closeUnexpected()
+    {
+        state_->watching = true;
+        if (!state_->ticking) {
+            state_->ticking = true;
+            tick(state_);
+        }
+        return *this;
+    }
+
     [[nodiscard]] bool done() const { return state_->steps.empty(); }
 
 private:
@@ -50,6 +62,8 @@ private:
         std::deque<Step> steps;
         bool ticking = false;
         bool finished = false;
+        // Ticking on with no step, until the script ends.
+        bool watching = false;
         int idle = 0;
         // The dialogs whose steps are running, innermost last.
         std::vector<QDialog*> running;
@@ -60,7 +74,7 @@ private:
         QTimer::singleShot(2, [state] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             const bool open = dialog && dialog->isVisible();
-            if (state->finished || (state->steps.empty() && !open)) {
+            if (state->finished || (state->steps.empty() && !open && !state->watching)) {
                 state->ticking = false;
                 return;
             }

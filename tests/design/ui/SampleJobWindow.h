@@ -53,10 +53,11 @@ protected:
             QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('sample1', 0)"));
     }
 
-    // The window, shown and active, so that focus moves as a user moves it.
-    frmVrkSekkeiMain& open()
+    // The window, shown and active, so that focus moves as a user moves it;
+    // windows: the dialogs it may open.
+    frmVrkSekkeiMain& open(const SekkeiWindows& windows = {})
     {
-        window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows{});
+        window = std::make_unique<frmVrkSekkeiMain>(nullptr, windows);
         EXPECT_TRUE(window->Open(jobFol, QStringLiteral("sample1")));
         window->show();
         QApplication::processEvents();

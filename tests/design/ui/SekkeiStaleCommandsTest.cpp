@@ -2,6 +2,7 @@
 #include "ModalScript.h"
 #include "SampleJobWindow.h"
 #include "design/ui/frmVrkCyokkoGyakusan.h"
+#include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 
@@ -168,6 +169,178 @@ TEST_F(SekkeiStoredPriceHeaderTest, AJobPriceHeaderTheRowsNoLongerGiveIsNamedBef
         QStringLiteral("SELECT 単価 FROM 施工単価Ｈ WHERE コード = 'A000000020' AND 設計区分 = 0"));
     ASSERT_TRUE(query && query->next());
     EXPECT_EQ(query->text(0), QStringLiteral("23610"));
+}
+
+// The same job with, besides, 掘削's 当初 row 1 数量 stored as "abc": the
+// side as a whole cannot be priced (named at opening). A command that prices
+// one sheet checks that sheet and the prices it uses, and asks about what the
+// file held that its rows no longer give, as on a side that can be priced;
+// いいえ leaves the sheet as shown. 基礎コンクリート was re-priced to 8,938,800
+// with no word, and a save after 掘削's mend asked about a 直工計 of
+// 32,222,198, never shown. A command that prices the whole side is refused
+// naming what cannot be priced, before it changes anything.
+class SekkeiUnpriceableSideTest : public SekkeiStaleCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        SekkeiStaleCommandsTest::SetUp();
+        breakExcavation();
+    }
+
+    // The print and the bulk correction offered, each opening nothing.
+    static SekkeiWindows stubbed()
+    {
+        SekkeiWindows windows;
+        for (const SekkeiWindows::Id id :
+             {SekkeiWindows::Id::frmVrkPrtTankahyo, SekkeiWindows::Id::frmVrkKisoIkkatuTankaRepl})
+            windows.add(id, [](QWidget*, SekkeiWindows::Call&) { return 7; });
+        return windows;
+    }
+
+    void breakExcavation()
+    {
+        jobfixture::exec(jobPath(),
+                         QStringLiteral("UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 設計区分 = 0 "
+                                        "AND 行番号 = 1 AND 親no = (SELECT no FROM "
+                                        "[1位の単価ヘッダ] WHERE 名称 = '掘削')"));
+    }
+};
+
+TEST_F(SekkeiUnpriceableSideTest, ACommandOnOneSheetAsksAboutThatSheetAndItsPrices)
+{
+    const struct
+    {
+        const char* title;
+        std::function<void(frmVrkSekkeiMain&)> run;
+        std::function<void(QDialog*)> close;
+    } cases[] = {
+        {"費目表示", [](frmVrkSekkeiMain& w) { w.cmdTanka[3]->click(); },
+         [](QDialog* d) {
+             d->accept();
+         }},
+        {"階層表示", [](frmVrkSekkeiMain& w) { w.cmdTanka[5]->click(); },
+         [](QDialog* d) {
+             d->reject();
+         }},
+        {"単価表印刷", [](frmVrkSekkeiMain& w) { w.mnuFilePrint->trigger(); }, nullptr},
+        {"行編集",
+         [](frmVrkSekkeiMain& w) {
+             w.ssT->setActiveCell(4, 1);
+             w.cmdTankaGyo[1]->click();
+         },
+         [](QDialog* d) {
+             auto* edit = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
+             ASSERT_NE(edit, nullptr);
+             edit->cmdOK[0]->click();
+         }},
+    };
+    int job = 0;
+    for (const auto& c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        SCOPED_TRACE(c.title);
+        window.reset();
+        copySample(QStringLiteral("unpriceable-%1").arg(++job));
+        jobfixture::exec(jobPath(), QStringLiteral("UPDATE 施工単価Ｈ SET 数量 = '0.0004' WHERE "
+                                                   "コード = 'A000000020' AND 設計区分 = 0"));
+        breakExcavation();
+        messages.clear();
+        open(stubbed());
+        ASSERT_TRUE(messages.anyContains(QStringLiteral("掘削"))) << "named at opening";
+        expectAsShownAtOpening();
+
+        messages.clear();
+        messages.answer(vbNo);
+        {
+            ModalScript none;
+            none.closeUnexpected();
+            c.run(*window);
+        }
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_EQ(messages.shown().first().title, title);
+        const QString prompt = messages.shown().first().prompt;
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("保存されている金額が"))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("基礎コンクリート"))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("1,289,880 → 8,938,800"))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("基準数量　0.0004 → 1"))) << prompt.toStdString();
+        // 直工計 as shown, and as the sheet's new figure makes it.
+        EXPECT_TRUE(prompt.contains(QStringLiteral("直工計　24,573,278 → ")))
+            << prompt.toStdString();
+        expectAsShownAtOpening();
+
+        messages.clear();
+        messages.answer(vbYes);
+        {
+            ModalScript script;
+            if (c.close)
+                script.then(c.close);
+            c.run(*window);
+        }
+        select(QStringLiteral("基礎コンクリート"));
+        EXPECT_EQ(window->lblKingaku->text(), QStringLiteral("8,938,800"));
+    }
+}
+
+TEST_F(SekkeiUnpriceableSideTest, ACommandThatPricesTheWholeSideIsRefusedNamingWhatCannotBePriced)
+{
+    open(stubbed());
+    const QByteArray before = bytesOf(jobPath());
+    expectAsShownAtOpening();
+    messages.clear();
+    {
+        ModalScript script;
+        window->mnuOptKojiKisoIkkatu->trigger();
+        EXPECT_TRUE(script.done()) << "no dialog opens";
+    }
+    ASSERT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("再計算"));
+    EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("掘削")))
+        << messages.lastPrompt().toStdString();
+    expectAsShownAtOpening();
+    EXPECT_EQ(bytesOf(jobPath()), before);
+}
+
+// Once 掘削 is mended, the save names what the window showed: 直工計 as
+// shown, and 基礎コンクリート with the job's コンクリート打設.
+TEST_F(SekkeiUnpriceableSideTest, TheSaveAfterTheMendNamesWhatTheWindowShowed)
+{
+    open();
+    select(QStringLiteral("基礎コンクリート"));
+    messages.clear();
+    messages.answer(vbNo);
+    {
+        ModalScript none;
+        none.closeUnexpected();
+        window->cmdTanka[3]->click();
+    }
+    expectAsShownAtOpening();
+
+    select(QStringLiteral("掘削"));
+    window->ssT->setActiveCell(4, 1);
+    messages.clear();
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* edit = qobject_cast<frmVrkSekkeiGyoEdit*>(d);
+            ASSERT_NE(edit, nullptr);
+            edit->txtSuryoT->selectAll();
+            QTest::keyClick(edit->txtSuryoT, Qt::Key_Delete);
+            formtesting::typeText(edit->txtSuryoT, QStringLiteral("0.41"));
+            edit->cmdOK[0]->click();
+        });
+        window->cmdTankaGyo[1]->click();
+        EXPECT_TRUE(script.done());
+    }
+    const QString shown = window->state().sekkei.cyokkoGen;
+    messages.clear();
+    messages.answer(vbNo);
+    window->mnuFileSave->trigger();
+    ASSERT_GE(messages.count(), 1);
+    const QString prompt = messages.shown().first().prompt;
+    EXPECT_TRUE(prompt.contains(QStringLiteral("直工計　24,573,278 → 70,470,398")))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("基礎コンクリート"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("基準数量　0.0004 → 1"))) << prompt.toStdString();
 }
 
 } // namespace stale_commands
