@@ -2,6 +2,7 @@
 #include "ModalScript.h"
 #include "SampleJobWindow.h"
 #include "design/ui/frmVrkCyokkoGyakusan.h"
+#include "design/ui/window/frmVrkRecalcParam.h"
 #include "design/ui/window/frmVrkSekkeiGyoEdit.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
@@ -200,10 +201,10 @@ protected:
 
     void breakExcavation()
     {
-        jobfixture::exec(jobPath(),
-                         QStringLiteral("UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 設計区分 = 0 "
-                                        "AND 行番号 = 1 AND 親no = (SELECT no FROM "
-                                        "[1位の単価ヘッダ] WHERE 名称 = '掘削')"));
+        jobfixture::exec(
+            jobPath(), QStringLiteral("UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 設計区分 = 0 "
+                                      "AND 行番号 = 1 AND 親no = (SELECT no FROM "
+                                      "[1位の単価ヘッダ] WHERE 名称 = '掘削')"));
     }
 };
 
@@ -234,6 +235,18 @@ TEST_F(SekkeiUnpriceableSideTest, ACommandOnOneSheetAsksAboutThatSheetAndItsPric
              ASSERT_NE(edit, nullptr);
              edit->cmdOK[0]->click();
          }},
+        {"行移動",
+         [](frmVrkSekkeiMain& w) {
+             w.ssT->setActiveCell(4, 1);
+             w.cmdTankaGyo[4]->click();
+         },
+         nullptr},
+        {"再計算", [](frmVrkSekkeiMain& w) { w.cmdTankaGyo[7]->click(); },
+         [](QDialog* d) {
+             auto* param = qobject_cast<frmVrkRecalcParam*>(d);
+             ASSERT_NE(param, nullptr);
+             param->cmdOK[0]->click();
+         }},
     };
     int job = 0;
     for (const auto& c : cases) {
@@ -259,10 +272,13 @@ TEST_F(SekkeiUnpriceableSideTest, ACommandOnOneSheetAsksAboutThatSheetAndItsPric
         ASSERT_GE(messages.count(), 1);
         EXPECT_EQ(messages.shown().first().title, title);
         const QString prompt = messages.shown().first().prompt;
-        EXPECT_TRUE(prompt.startsWith(QStringLiteral("保存されている金額が"))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("保存されている金額が")))
+            << prompt.toStdString();
         EXPECT_TRUE(prompt.contains(QStringLiteral("基礎コンクリート"))) << prompt.toStdString();
-        EXPECT_TRUE(prompt.contains(QStringLiteral("1,289,880 → 8,938,800"))) << prompt.toStdString();
-        EXPECT_TRUE(prompt.contains(QStringLiteral("基準数量　0.0004 → 1"))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("1,289,880 → 8,938,800")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("基準数量　0.0004 → 1")))
+            << prompt.toStdString();
         // 直工計 as shown, and as the sheet's new figure makes it.
         EXPECT_TRUE(prompt.contains(QStringLiteral("直工計　24,573,278 → ")))
             << prompt.toStdString();
@@ -341,6 +357,57 @@ TEST_F(SekkeiUnpriceableSideTest, TheSaveAfterTheMendNamesWhatTheWindowShowed)
         << prompt.toStdString();
     EXPECT_TRUE(prompt.contains(QStringLiteral("基礎コンクリート"))) << prompt.toStdString();
     EXPECT_TRUE(prompt.contains(QStringLiteral("基準数量　0.0004 → 1"))) << prompt.toStdString();
+}
+
+// Whatever keeps the side from being priced (a figure that is no number, one
+// past what a figure holds, a quantity of more digits than a figure keeps),
+// and whichever figure the file held that its rows no longer give (the
+// price's 基準数量, the sheet's own 金額), the sheet a command prices is
+// asked about.
+TEST_F(SekkeiUnpriceableSideTest, EveryCauseAndEveryStaleFigureIsAskedAbout)
+{
+    const char* const unreadable[] = {"abc", "1e2000000", "NaN", "1234567890123456"};
+    const struct
+    {
+        const char* sql;
+        const char* named;
+    } stale[] = {
+        {"UPDATE 施工単価Ｈ SET 数量 = '0.0004' WHERE コード = 'A000000020' AND 設計区分 = 0",
+         "基準数量　0.0004 → 1"},
+        {"UPDATE [1位の単価ヘッダ] SET 当初金額 = '999' WHERE 名称 = '基礎コンクリート'",
+         "金額　999 → 1,289,880"},
+    };
+    int job = 0;
+    for (const char* figure : unreadable) {
+        for (const auto& st : stale) {
+            SCOPED_TRACE(std::string(figure) + " / " + st.named);
+            window.reset();
+            copySample(QStringLiteral("cause-%1").arg(++job));
+            jobfixture::exec(jobPath(), QString::fromUtf8(st.sql));
+            jobfixture::exec(
+                jobPath(),
+                QStringLiteral("UPDATE [1位の単価明細] SET 数量 = '%1' WHERE 設計区分 = 0 "
+                               "AND 行番号 = 1 AND 親no = (SELECT no FROM "
+                               "[1位の単価ヘッダ] WHERE 名称 = '掘削')")
+                    .arg(QString::fromUtf8(figure)));
+            open(stubbed());
+            select(QStringLiteral("基礎コンクリート"));
+            const QString shown = window->lblKingaku->text();
+            messages.clear();
+            messages.answer(vbNo);
+            {
+                ModalScript none;
+                none.closeUnexpected();
+                window->cmdTanka[3]->click();
+            }
+            ASSERT_GE(messages.count(), 1);
+            const QString prompt = messages.shown().first().prompt;
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("保存されている金額が")))
+                << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(QString::fromUtf8(st.named))) << prompt.toStdString();
+            EXPECT_EQ(window->lblKingaku->text(), shown);
+        }
+    }
 }
 
 } // namespace stale_commands
