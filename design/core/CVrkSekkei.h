@@ -119,8 +119,11 @@ public:
     // side: the same result, message and return as the two in a row (a
     // failing side 0 leaves side 1 as it was).
     [[nodiscard]] int DeleteUnusedTankaBoth();
-    // Makes side 1 of every sheet not yet changed (flgHenko false) a copy of
-    // side 0 with the unit prices it needs and recalculates it. A document
+    // Makes side 1 of every sheet not yet changed (flgHenko false) side 0
+    // whole: its rows and figures, and side 0's copy of every unit price
+    // they use, nested ones included, unless a sheet changed on side 1 uses
+    // that price too (the user's 変更 work keeps its prices; the following
+    // sheet is priced at them there); then recalculates it. A document
     // designed on both sides marks those sheets changed: from then on the
     // user keeps their 変更 side apart. A document designed 当初 only leaves
     // them unmarked, so that their 変更 side follows 当初 at every copy
@@ -129,6 +132,9 @@ public:
     // after it has shown the side. Without recalculate the copied sides
     // are left for a recalculation of side 1 that follows.
     void CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced = nullptr, bool recalculate = true);
+    // The same for one sheet of the document whose 変更 side follows 当初,
+    // whatever its flgHenko says now: after it was made again on 当初.
+    void CopyGentoHenOf(CVrkTanka& sheet);
 
     // Recalculates every folder of kind 1 to 4 of the side and stores the
     // side's direct cost and built-up overhead amounts ("" after a failure).

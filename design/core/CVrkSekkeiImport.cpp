@@ -609,6 +609,21 @@ public:
             noteOwned(top);
         for (CVrkFol& top : doc_.fol)
             copyFolder(top);
+        finish();
+    }
+
+    // The one sheet, which follows 当初.
+    void run(CVrkTanka& sheet)
+    {
+        for (const CVrkFol& top : std::as_const(doc_.fol))
+            noteOwned(top);
+        copySheet(sheet);
+        finish();
+    }
+
+private:
+    void finish()
+    {
         // What an earlier walk brought up to date of side 1 may rest on a
         // price taken from side 0 just now.
         if (rewrote_)
@@ -627,7 +642,8 @@ public:
                  ++it) {
                 if (!it.value())
                     continue;
-                const CVrkSekouTan& price = doc_.SekouTanHen[it.key()];
+                // Copied: the recalculation may add to the collection.
+                const CVrkSekouTan price = doc_.SekouTanHen[it.key()];
                 CVrkSekouTan* priced = nullptr;
                 doc_.KaisoFukasa_Start = 1;
                 (void)doc_.ReCalcSekouTanbyCode(1, price.Sekou.CODE, price.RWari, price.RWariHyo,
@@ -641,7 +657,6 @@ public:
         }
     }
 
-private:
     // The prices side 1 holds for the sheets the user made their own there,
     // directly or through construction prices.
     void noteOwned(const CVrkFol& folder)
@@ -687,36 +702,40 @@ private:
         for (CVrkFol& sub : folder.fol)
             copyFolder(sub);
         for (CVrkTanka& sheet : folder.tanka) {
-            if (sheet.flgHenko)
-                continue;
-            const CVrkTankaS& gen = sheet.Gen;
-            CVrkTankaS& hen = sheet.Hen;
-            hen.RWari = gen.RWari;
-            hen.RWariHyo = gen.RWariHyo;
-            hen.Suryo = gen.Suryo;
-            hen.Ksuryo = gen.Ksuryo;
-            hen.tanka = gen.tanka;
-            hen.Ktanka = gen.Ktanka;
-            hen.kingaku = gen.kingaku;
-            hen.Kkingaku = gen.Kkingaku;
-            hen.Gaicyu = gen.Gaicyu;
-            hen.Gyosyamei = gen.Gyosyamei;
-            hen.Himokus = gen.Himokus;
-            // A copy of a row is all of the row (CopyTankaGyo leaves nothing
-            // out), so the side shares the rows; the recalculation below
-            // makes them its own when it writes them.
-            if (replaced_ && !hen.gyo.isEmpty())
-                replaced_->append(std::move(hen.gyo));
-            hen.gyo = gen.gyo;
-            for (const CVrkTankaGyo& row : std::as_const(hen.gyo)) {
-                if (row.gyotype == 1)
-                    followBasic(row.Code);
-                else if (row.gyotype == 2)
-                    followConstruction(row.Code, gen.RWari, gen.RWariHyo);
-            }
-            sheet.flgHenko = mark_;
-            copied_.push_back(&sheet);
+            if (!sheet.flgHenko)
+                copySheet(sheet);
         }
+    }
+
+    void copySheet(CVrkTanka& sheet)
+    {
+        const CVrkTankaS& gen = sheet.Gen;
+        CVrkTankaS& hen = sheet.Hen;
+        hen.RWari = gen.RWari;
+        hen.RWariHyo = gen.RWariHyo;
+        hen.Suryo = gen.Suryo;
+        hen.Ksuryo = gen.Ksuryo;
+        hen.tanka = gen.tanka;
+        hen.Ktanka = gen.Ktanka;
+        hen.kingaku = gen.kingaku;
+        hen.Kkingaku = gen.Kkingaku;
+        hen.Gaicyu = gen.Gaicyu;
+        hen.Gyosyamei = gen.Gyosyamei;
+        hen.Himokus = gen.Himokus;
+        // A copy of a row is all of the row (CopyTankaGyo leaves nothing
+        // out), so the side shares the rows; the recalculation below
+        // makes them its own when it writes them.
+        if (replaced_ && !hen.gyo.isEmpty())
+            replaced_->append(std::move(hen.gyo));
+        hen.gyo = gen.gyo;
+        for (const CVrkTankaGyo& row : std::as_const(hen.gyo)) {
+            if (row.gyotype == 1)
+                followBasic(row.Code);
+            else if (row.gyotype == 2)
+                followConstruction(row.Code, gen.RWari, gen.RWariHyo);
+        }
+        sheet.flgHenko = mark_;
+        copied_.push_back(&sheet);
     }
 
     // Side 1's copy of a basic price a following sheet uses is side 0's.
@@ -809,4 +828,12 @@ void CVrkSekkei::CopyGentoHen(QList<QList<CVrkTankaGyo>>* replaced, bool recalcu
     errmsg_.clear();
     SideCopier copier(*this, replaced, recalculate);
     copier.run();
+}
+
+void CVrkSekkei::CopyGentoHenOf(CVrkTanka& sheet)
+{
+    errmsg_.clear();
+    sheet.flgHenko = false;
+    SideCopier copier(*this, nullptr, true);
+    copier.run(sheet);
 }

@@ -127,26 +127,29 @@ int ReNew(QWidget* parent, SekkeiWindows::Call& call, const Dialogs& dialogs)
     // where it is its own (変更 changed since, or 当初 while 変更 is
     // shown); a 変更 side that follows 当初 takes it with the rest.
     const int other = sekkei.Sekkeikubun == 1 ? 0 : 1;
-    if (other == 0 || (before.flgHenko && sekkei.sekkeitaisyo == 1))
+    const bool follows = other == 1 && !(before.flgHenko && sekkei.sekkeitaisyo == 1);
+    if (!follows)
         (other == 1 ? sheet.Hen : sheet.Gen).Suryo = (other == 1 ? before.Hen : before.Gen).Suryo;
     const int status = recalc(sekkei, sheet, backup, title);
     if (status != 0) {
         sheet = before;
         return status;
     }
+    // Made of 当初's rows, it is priced at 当初's prices too, not at those
+    // 変更 kept from before.
+    if (follows)
+        sekkei.CopyGentoHenOf(sheet);
     return 0;
 }
 
 void InstallOpeners()
 {
-    SekkeiWindows::install(SekkeiWindows::Id::JokenTankaMake,
-                           [](QWidget* parent, SekkeiWindows::Call& call) {
-                               return Make(parent, call);
-                           });
-    SekkeiWindows::install(SekkeiWindows::Id::JokenTankaReNew,
-                           [](QWidget* parent, SekkeiWindows::Call& call) {
-                               return ReNew(parent, call);
-                           });
+    SekkeiWindows::install(
+        SekkeiWindows::Id::JokenTankaMake,
+        [](QWidget* parent, SekkeiWindows::Call& call) { return Make(parent, call); });
+    SekkeiWindows::install(
+        SekkeiWindows::Id::JokenTankaReNew,
+        [](QWidget* parent, SekkeiWindows::Call& call) { return ReNew(parent, call); });
 }
 
 } // namespace JokenTanka

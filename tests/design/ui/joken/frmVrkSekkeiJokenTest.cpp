@@ -972,6 +972,63 @@ TEST_F(JokenCommands, ReNewKeepsTheQuantityOfTheOtherSideWhereItIsItsOwn)
     doc_.Sekkeikubun = 0;
 }
 
+// A sheet whose 変更 side follows 当初, re-created on 当初: its 変更 side is
+// 当初's rows priced at 当初's prices, where it was priced at the price 変更
+// kept from before (1,095 against 当初's 1,096). A 変更 side the user made
+// their own keeps its price.
+TEST_F(JokenCommands, ReNewOfAFollowingSheetPricesItsHenkoSideAtTojosPrices)
+{
+    const struct
+    {
+        const char* name;
+        int sekkeitaisyo;
+        bool henOwn;
+        const char* henPrice;
+    } cases[] = {
+        {"当初 only", 0, false, "1096"},
+        {"both sides, 変更 a copy", 1, false, "1096"},
+        {"both sides, 変更 its own", 1, true, "1095"},
+    };
+    const QString code = QStringLiteral("T000000010");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto price = [&code](const char* tanka) {
+            CVrkKisoTan k;
+            k.kisotan.CODE = code;
+            k.kisotan.Name = QStringLiteral("土木一般世話役");
+            k.kisotan.Tani = QStringLiteral("人");
+            k.kisotan.HimokuCode = QStringLiteral("02");
+            k.kisotan.tanka = QString::fromLatin1(tanka);
+            return k;
+        };
+        doc_.KisoTanGen = {price("1096")};
+        doc_.KisoTanHen = {price("1095")};
+        doc_.sekkeitaisyo = c.sekkeitaisyo;
+        doc_.Sekkeikubun = 0;
+        CVrkTanka sheet;
+        sheet.sakuseikubun = 1;
+        sheet.JKTParam.kno = 1;
+        sheet.meisyo = QStringLiteral("掘削");
+        sheet.flgHenko = c.henOwn;
+        SekkeiWindows::Call call;
+        call.sekkei = &doc_;
+        call.tanka = &sheet;
+        messages_.answer(vbYes);
+        ASSERT_EQ(JokenTanka::ReNew(nullptr, call, fakes(1, {basic(code)})), 0)
+            << messages_.lastPrompt().toStdString();
+        ASSERT_EQ(sheet.Gen.gyo.size(), 1);
+        ASSERT_EQ(sheet.Hen.gyo.size(), 1);
+        EXPECT_EQ(sekkeinum::num(sheet.Gen.gyo[0].tanka), 1096);
+        EXPECT_EQ(sekkeinum::num(sheet.Hen.gyo[0].tanka),
+                  QString::fromLatin1(c.henPrice).toDouble());
+        if (!c.henOwn) {
+            EXPECT_EQ(sheet.Hen.kingaku, sheet.Gen.kingaku);
+            EXPECT_EQ(sheet.Hen.Suryo, sheet.Gen.Suryo);
+        }
+    }
+    doc_.sekkeitaisyo = 1;
+}
+
 TEST_F(JokenCommands, MakeCancelledUnreadableOrFailingStoresNothing)
 {
     CVrkTanka work;
