@@ -230,6 +230,18 @@ SekkeiHyoStore::SekkeiHyoStore(const QString& kojiFol, const QString& hozonmei)
     : kojiFol_(kojiFol), hozonmei_(hozonmei)
 {}
 
+bool SekkeiHyoStore::follows(qint32 sourceNo) const
+{
+    const auto kept = kept_.constFind(sourceNo);
+    return kept != kept_.cend() && !kept->flgHenko;
+}
+
+void SekkeiHyoStore::keepApart(qint32 sourceNo)
+{
+    if (const auto kept = kept_.find(sourceNo); kept != kept_.end())
+        kept->flgHenko = true;
+}
+
 SekkeiHyoStore::ReadResult SekkeiHyoStore::ReadHyoData()
 {
     db::Database database;
@@ -335,11 +347,19 @@ bool SekkeiHyoStore::WriteHyoData(Folders& folders, qint32 sekkeitaisyo, qint32 
             Kept k = kept_.value(s.sourceNo);
             if (s.sourceNo == 0)
                 k = Kept{};
-            // With both sides designed, or with sides that differ, the
-            // changed side is the user's: a false flag would let the tree
-            // window copy 当初 over it.
-            if (sekkeitaisyo == 1 || s.gen != s.hen)
-                k.flgHenko = true;
+            // A 変更 side the user has not made their own is 当初 whole. A
+            // stored sheet's is theirs once kept apart (its flag, or a
+            // figure typed on 変更・予算 here); a new row's once 変更 was
+            // filled otherwise than 当初.
+            const bool follows =
+                s.sourceNo != 0 ? !k.flgHenko : s.hen == s.gen || s.hen == std::array<QString, 3>{};
+            if (follows) {
+                s.hen = s.gen;
+                k.hen = k.gen;
+            }
+            // With both sides designed the side is the user's from now on,
+            // as the tree window makes it when it copies 当初.
+            k.flgHenko = !follows || sekkeitaisyo == 1;
             s.sakuseikubun = 5;
             FieldWriter row;
             sheetColumns(row, s, k);

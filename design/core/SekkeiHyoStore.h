@@ -30,7 +30,8 @@ public:
     [[nodiscard]] bool ReadKoseiData();
 
     // Rewrites both tables from the folders and their sheets, and 設計書ヘッダ
-    // with 設計対象 and the shown side. A sheet that came from a stored one
+    // with 設計対象 and the shown side. A sheet whose 変更 side follows 当初
+    // is written with 当初's figures on both sides. A sheet that came from a stored one
     // keeps what the grid does not show (メモ, 日当り数量, 号, 号表名 and each
     // side's 労務費割増率, 賃金比表使用, 基準数量, 外注区分, 外注業者名); after a
     // successful write every sheet's sourceNo is its new no.
@@ -39,6 +40,12 @@ public:
     // Rewrites 設計書階層 and hangs every sheet under the new no of the
     // folder whose old no was its parent.
     [[nodiscard]] bool WriteKoseiData(const SekkeiHyoInp::Folders& folders, QString& description);
+
+    // Whether the stored sheet of that no has a 変更 side that follows its
+    // 当初 side; keepApart makes it the user's from now on, as a figure
+    // typed on 変更・予算 does.
+    [[nodiscard]] bool follows(qint32 sourceNo) const;
+    void keepApart(qint32 sourceNo);
 
     [[nodiscard]] const SekkeiHyoInp::Folders& folders() const { return folders_; }
     [[nodiscard]] qint32 sekkeitaisyo() const { return sekkeitaisyo_; }

@@ -235,6 +235,13 @@ void frmVrkSekkeiHyoInp::buildWindow()
     ss->setLeavesFreelyTo({cmdClose});
     connect(ss, &Grid::changed, this, [this](int col, int row) {
         markChanged();
+        // A figure the user changes on 変更・予算 makes the sheet's 変更 side
+        // theirs: it no longer follows 当初.
+        if (side_ == 1 &&
+            std::ranges::find(HyoFigures::Columns, col) != HyoFigures::Columns.end()) {
+            if (const qint32 source = qint32(ss->text(ColSource, row).toInt()); source != 0)
+                store_->keepApart(source);
+        }
         pending_ = QPersistentModelIndex(ss->gridModel()->index(row - 1, col - 1));
         // A paste gives its figures to cells no edit opened, and only the last
         // of them is left as typed ones are: each is formed here as leaving it
@@ -429,7 +436,17 @@ void frmVrkSekkeiHyoInp::resizeEvent(QResizeEvent* event)
 
 void frmVrkSekkeiHyoInp::DispHyo()
 {
-    Table rows = HyoRowsOf(store_->folders(), taisyo_ == 1 && side_ == 1);
+    const bool henShown = taisyo_ == 1 && side_ == 1;
+    Table rows = HyoRowsOf(store_->folders(), henShown);
+    // 変更・予算 shows a 変更 side that follows 当初 as 当初.
+    if (henShown) {
+        for (Row& row : rows) {
+            if (row.sourceNo == 0 || !store_->follows(row.sourceNo))
+                continue;
+            for (int i = 0; i < 3; ++i)
+                row.cell(kShownFigures[size_t(i)]) = row.cell(kHiddenFigures[size_t(i)]);
+        }
+    }
     HyoFigures::formStored(rows);
     setTable(rows);
     ss->setActiveCell(1, 1);
@@ -1099,10 +1116,15 @@ bool frmVrkSekkeiHyoInp::optS_Click(int side)
         const Grid::LoadingGuard quiet(*ss);
         const Grid::RedrawSuspender still(*ss);
         for (int r = 1; r <= ss->maxRows(); ++r) {
+            // A stored sheet whose 変更 side follows 当初 shows 当初 there; a
+            // new row's empty 変更 cells take 当初's.
+            const qint32 source = qint32(ss->text(ColSource, r).toInt());
+            const bool follows = side == 1 && source != 0 && store_->follows(source);
             for (int i = 0; i < 3; ++i) {
-                const int shown = std::array<int, 3>{ColSuryo, ColTanka, ColKingaku}[size_t(i)];
-                const int hidden = 11 + i;
-                if (side == 1 && !isFilled(ss->text(hidden, r)) && isFilled(ss->text(shown, r)))
+                const int shown = kShownFigures[size_t(i)];
+                const int hidden = kHiddenFigures[size_t(i)];
+                if (side == 1 &&
+                    (follows || (!isFilled(ss->text(hidden, r)) && isFilled(ss->text(shown, r)))))
                     ss->setText(hidden, r, ss->text(shown, r));
                 const QString a = ss->text(shown, r);
                 ss->setText(shown, r, ss->text(hidden, r));

@@ -97,12 +97,15 @@ TEST_F(SekkeiHyoStoreTest, ASaveKeepsWhatTheGridDoesNotShowAndMarksTheChangedSid
     SekkeiHyoStore s = store();
     ASSERT_EQ(s.ReadHyoData(), SekkeiHyoStore::Read);
     Table rows = HyoRowsOf(s.folders(), false);
-    // A new sheet row under 種別１ and a changed figure on the other side.
+    // A new sheet row under 種別１ and a figure typed on the other side, which
+    // makes that side the user's.
     Row fresh;
     fresh.cell(4) = QStringLiteral("新規");
     rows.insert(rows.begin() + 4, fresh);
     ASSERT_EQ(rows[6].cell(4), QStringLiteral("根固工"));
     rows[6].cell(11) = QStringLiteral("99");
+    ASSERT_TRUE(s.follows(rows[6].sourceNo));
+    s.keepApart(rows[6].sourceNo);
 
     Folders folders = GetHyoFromGrid(rows, false);
     QString description;
@@ -117,9 +120,12 @@ TEST_F(SekkeiHyoStoreTest, ASaveKeepsWhatTheGridDoesNotShowAndMarksTheChangedSid
     EXPECT_EQ(count(sheet.arg("当初基準数量 = '10' AND 当初労務費割増率 = '1.2'", "根固工")), 1);
     EXPECT_EQ(count(sheet.arg("変更外注区分 = 1 AND 変更外注業者名 = '業者'", "仮設工")), 1);
     EXPECT_EQ(count(sheet.arg("length(メモ)", "新規")), 0);
-    // Only the sheet whose sides differ carries the changed flag.
+    // Only the sheet kept apart carries the changed flag; the others follow
+    // 当初, their 変更 figures 当初's.
     EXPECT_EQ(count(sheet.arg("変更フラグ", "根固工")), 1);
+    EXPECT_EQ(count(sheet.arg("変更数量 = '99'", "根固工")), 1);
     EXPECT_EQ(count(sheet.arg("変更フラグ", "護岸工")), 0);
+    EXPECT_EQ(count(sheet.arg("変更数量 = 当初数量 AND 変更金額 = 当初金額", "護岸工")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT 設計対象 * 10 + 設計区分 FROM 設計書ヘッダ")), 0);
 
     // A second save of the renumbered sheets still finds what they keep.

@@ -522,6 +522,43 @@ TEST_F(HyoInpTest, AChangedSideCopiedFromTheOriginalIsStoredAsACopy)
               1);
 }
 
+// A job designed 当初 only whose 護岸工 held 変更 figures of an earlier
+// save: 当初 数量 2 → 5 typed and ﾃﾞｰﾀ保存 stored 変更 at 1 × 1,000 and
+// marked it the user's, so 変更・予算 turned on showed 1,000 beside 当初's
+// 5,000. A 変更 side that follows 当初 is stored as 当初 and shown as 当初;
+// only a figure typed on 変更・予算 makes it the user's.
+TEST_F(HyoInpTest, AHenkoSideThatFollowsTojoIsStoredAndShownAsTojo)
+{
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 変更数量='1', "
+                                    "変更金額='1000', 変更フラグ=0 WHERE 名称='護岸工'"));
+    auto& w = open();
+    const int row = rowOf(4, QStringLiteral("護岸工"));
+    type(ColSuryo, row, QStringLiteral("5"));
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+    const QString stored = QStringLiteral("SELECT %1 FROM \"1位の単価ヘッダ\" WHERE 名称='%2'");
+    EXPECT_EQ(scalar(stored.arg("当初数量 = '5' AND 変更数量 = 当初数量 AND 変更金額 = 当初金額 "
+                                "AND 変更フラグ = 0",
+                                "護岸工")),
+              1);
+
+    w.mnuSekkeiItem[1]->trigger();
+    w.optS[1]->click();
+    ASSERT_EQ(w.shownSide(), 1);
+    EXPECT_EQ(w.ss->text(ColKingaku, row), QStringLiteral("5,000"));
+    type(ColSuryo, row, QStringLiteral("6"));
+    messages.answer(vbOK);
+    w.mnuHozon->trigger();
+    ASSERT_TRUE(w.isSaved()) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(stored.arg("当初数量 = '5' AND 変更数量 = '6' AND 変更フラグ = 1", "護岸工")),
+              1);
+    // 根固工, untouched on 変更, is 当初's; with both sides designed it is
+    // the user's from now on, as the tree window makes it.
+    EXPECT_EQ(scalar(stored.arg("変更数量 = 当初数量 AND 変更フラグ = 1", "根固工")), 1);
+}
+
 TEST_F(HyoInpTest, SavingSetsThePriceAndTaxOfTheJob)
 {
     VrkDec::gKit.zeiritu = 5;
