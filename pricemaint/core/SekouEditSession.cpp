@@ -21,6 +21,7 @@ void SekouEditSession::open(const CVrkSekkei& caller, int firstIndex, int firstL
     history_.clear();
     stored_ = side() == 1 ? caller.SekouTanHen : caller.SekouTanGen;
     shown_.clear();
+    baseTold_.clear();
 }
 
 QList<CVrkKisoTan>& SekouEditSession::kisoTan()
@@ -113,11 +114,6 @@ void SekouEditSession::noteShown(int index, Figures figures)
     shown_.insert(index, std::move(figures));
 }
 
-void SekouEditSession::noteBaseShown(int index, const QString& shown)
-{
-    baseShown_.insert(index, shown);
-}
-
 namespace {
 
 // Whether the price's figures are as the other's, text for text: a
@@ -132,6 +128,16 @@ bool sameTexts(const CSekou& a, const CSekou& b)
             return false;
     }
     return true;
+}
+
+// Whether the 基準数量 held is one the user put in place of the stored one:
+// a figure other than the one the window shows for the stored one.
+bool baseTyped(const QString& held, const QString& stored)
+{
+    if (held == stored)
+        return false;
+    return sekkeinum::storedFigureError(held) != vb::Error::None ||
+           sekkeinum::num(held) != sekkeinum::num(SekouRows::baseQuantity(stored));
 }
 
 void addChanges(QList<StoredChange>& changes, const CSekou& price,
@@ -163,14 +169,12 @@ void SekouEditSession::compare(Trial& trial, int shownNext) const
         const CSekou& price = after[i].Sekou;
         const qsizetype before = trial.changes.size();
         // A 基準数量 the calculation reads as 1 (0.0004) is stored as that 1;
-        // one the user typed is the user's.
+        // one the user typed is the user's, however often the window has
+        // shown it since.
         const QList<CVrkSekouTan>& held = side() == 1 ? work_.SekouTanHen : work_.SekouTanGen;
         if (i < stored_.size() && i < held.size()) {
-            const QString& was = stored_[i].Sekou.amount;
-            const auto box = baseShown_.constFind(index);
-            const bool untouched = box == baseShown_.cend() ? held[i].Sekou.amount == was
-                                                            : held[i].Sekou.amount == *box;
-            if (untouched && was != price.amount &&
+            const QString was = baseTold_.value(index, stored_[i].Sekou.amount);
+            if (!baseTyped(held[i].Sekou.amount, was) && was != price.amount &&
                 sekkeinum::storedFigureError(was) == vb::Error::None &&
                 sekkeinum::num(was) != sekkeinum::num(price.amount))
                 trial.changes.append({sekkeinum::sekouPlace(price.CODE, price.Name),
@@ -194,8 +198,10 @@ void SekouEditSession::told(const Trial& trial)
 {
     const QList<CVrkSekouTan>& after =
         side() == 1 ? trial.work.SekouTanHen : trial.work.SekouTanGen;
-    for (const int index : trial.changed)
+    for (const int index : trial.changed) {
         shown_.insert(index, figuresOf(after[index - 1].Sekou));
+        baseTold_.insert(index, after[index - 1].Sekou.amount);
+    }
 }
 
 SekouEditSession::Trial SekouEditSession::tryCommit() const
@@ -235,6 +241,7 @@ void SekouEditSession::commit(Trial&& trial, CVrkSekkei& caller)
     work_ = std::move(trial.work);
     VrkSekkeiCom::CopySekkeiTanka(work_, caller);
     stored_ = side() == 1 ? caller.SekouTanHen : caller.SekouTanGen;
+    baseTold_.clear();
 }
 
 void SekouEditSession::take(Trial&& trial)

@@ -105,9 +105,6 @@ public:
     // replace them with is asked about. A price the window never showed is
     // taken as the job holds it.
     void noteShown(int index, Figures figures);
-    // The 基準数量 the window put in its box for the unit price at index: the
-    // box holding it still is no edit of the user's.
-    void noteBaseShown(int index, const QString& shown);
     // The figures of a unit price as the editor shows them.
     [[nodiscard]] static Figures figuresOf(const CSekou& price);
     // The closing store tried: the shown unit price recalculated.
@@ -140,5 +137,6 @@ private:
     QList<CVrkSekouTan> stored_;
     // By index, the figures the user was last shown or told of.
     QHash<int, Figures> shown_;
-    QHash<int, QString> baseShown_;
+    // By index, the 基準数量 the user was told of in place of the stored one.
+    QHash<int, QString> baseTold_;
 };

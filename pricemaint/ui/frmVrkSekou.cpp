@@ -351,11 +351,7 @@ void frmVrkSekou::dispTanka()
     txtSuryoDay->setText(VrkKiteiDec::FormatFixed(plain(s.SekouRyou), 3, 15));
     // A 基準数量 kept as 0 (0.0004) shows as the 1 the price is divided by
     // and stored with, as the question before the store names it.
-    const QString base = sekkeinum::baseQuantity(s.amount);
-    const bool readsAsZero = sekkeinum::storedFigureError(base) == vb::Error::None &&
-                             !base.isEmpty() && sekkeinum::num(base) == 0;
-    txtKSuryo->setText(SekouRows::quantity(readsAsZero ? QStringLiteral("1") : s.amount));
-    session_.noteBaseShown(session_.currentIndex(), txtKSuryo->text());
+    txtKSuryo->setText(SekouRows::baseQuantity(s.amount));
     lblKTanka->setText(SekouRows::money(s.tanka));
     lblKKingaku->setText(SekouRows::money(s.total));
     lblRWari->setText(VrkSekkeiCom::RWariCaption(shown.RWari, QString::number(shown.RWariHyo)));

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -1487,6 +1490,99 @@ TEST_F(ShippedSekouTest, AfterARefusalTheKeyboardIsInTheRefusedBox)
         EXPECT_EQ(w.RtStatus, 0);
         w.RtStatus = 1;
         w.close();
+    }
+}
+
+// Every way the window shows its figures again, after 基準数量 typed (and not
+// left) or a row's 数量 typed in 行編集, on the shipped 掘削 (A000000010: 運転手,
+// 軽油, バックホウ, 普通作業員 and 諸雑費 of the rows above): no command asks
+// about what was typed, and OK asks nothing and hands back the typed figure.
+TEST_F(ShippedSekouTest, NoWayOfShowingATypedFigureAgainBringsTheQuestion)
+{
+    // The row editor given a row of its own: 名称 where it is empty, 単価
+    // and 数量, and OK.
+    const auto newRow = [](QDialog* d) {
+        auto* name = child<QLineEdit>(d, "txtName");
+        if (name->text().isEmpty())
+            editortesting::retype(name, QStringLiteral("自由入力"));
+        editortesting::retype(child<QLineEdit>(d, "txtTanka"), QStringLiteral("100"));
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+        QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    };
+    const auto ok = [](QDialog* d) {
+        QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    };
+    const auto closeView = [](QDialog* d) {
+        d->close();
+    };
+    const struct
+    {
+        const char* name;
+        int row;
+        const char* button;
+        // The dialog the command opens, answered; and how many questions
+        // the command asks (answered OK).
+        std::function<void(QDialog*)> dialog;
+        int questions;
+    } ways[] = {
+        {"計算", 0, "cmdKeisan", nullptr, 0}, {"再計算", 0, "cmdSaiKeisan", nullptr, 1},
+        {"追加", 0, "cmdAdd", newRow, 1},     {"諸雑費", 0, "cmdSAdd", newRow, 1},
+        {"行編集", 3, "cmdGedit", ok, 1},     {"削除", 4, "cmdDel", nullptr, 1},
+        {"▲", 2, "cmdMove0", nullptr, 0},     {"▼", 1, "cmdMove1", nullptr, 0},
+        {"計算式", 5, "cmdSiki", ok, 1},      {"費目表示", 0, nullptr, closeView, 0},
+    };
+    // As shipped, whatever 再計算 writes over it.
+    CSekou shipped;
+    shipped.setDb(&std);
+    ASSERT_TRUE(shipped.GetTanka(QStringLiteral("A000000010")));
+    for (const bool base : {true, false}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(base ? "基準数量 5" : "行編集's 数量") + ", " + way.name);
+            frmVrkSekou w;
+            open(w, shipped);
+            auto* amount = child<QLineEdit>(&w, "txtAmount");
+            ASSERT_EQ(amount->text(), QStringLiteral("100"));
+            messages.clear();
+            if (base) {
+                editortesting::retype(amount, QStringLiteral("5"));
+            } else {
+                grid(w)->setActiveCell(1, 1);
+                whenModal([](QDialog* d) {
+                    typeAndTab(child<QLineEdit>(d, "txtAmount"), QStringLiteral("0.5"));
+                    QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+                });
+                messages.answer(vbOK);
+                press(&w, "cmdGedit");
+            }
+            if (way.row > 0)
+                grid(w)->setActiveCell(1, way.row);
+            if (way.dialog)
+                whenModal(way.dialog);
+            for (int q = 0; q < way.questions; ++q)
+                messages.answer(vbOK);
+            if (way.button)
+                press(&w, way.button);
+            else
+                w.findChild<QAction*>(QStringLiteral("mnuHimokuView"))->trigger();
+            ModalMessages::settle();
+            for (const auto& said : messages.shown())
+                EXPECT_FALSE(said.prompt.startsWith(QStringLiteral("保存されている金額が")))
+                    << said.prompt.toStdString();
+
+            messages.clear();
+            press(&w, "cmdOK");
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            ASSERT_EQ(w.RtStatus, 1);
+            if (base) {
+                EXPECT_EQ(w.dat.amount, QStringLiteral("5"));
+                continue;
+            }
+            const auto typed = std::find_if(w.dat.gyo.begin(), w.dat.gyo.end(), [](const CGyo& g) {
+                return g.CODE == QStringLiteral("T000000070");
+            });
+            ASSERT_NE(typed, w.dat.gyo.end());
+            EXPECT_EQ(typed->amount, QStringLiteral("0.5"));
+        }
     }
 }
 

@@ -1529,4 +1529,109 @@ TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneShowsAsOneAndIsNamedAtTheStore)
     form->close();
 }
 
+// The 1 shown for a 基準数量 stored as 0.0004 is named at the store however
+// the window has shown the price again since, 行編集's 数量 typed or not,
+// until the user types another 基準数量, which is the user's and never named,
+// or is told of it by 費目表示's question, after which the store does not ask
+// again.
+TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneIsNamedUntilItIsToldOrTyped)
+{
+    const QString named =
+        QStringLiteral("施工単価「A20 コンクリート打設」\n　基準数量　0.0004 → 1");
+    const struct
+    {
+        const char* name;
+        const char* typed;
+        std::function<void(frmVrkSekou&)> show;
+        // The command asks, and is answered はい.
+        bool asks;
+        // The figure stored with 閉じる → はい; empty: the store names the
+        // stored one and いいえ keeps the window.
+        const char* stored;
+    } cases[] = {
+        {"再計算", "", [](frmVrkSekou& f) { QTest::mouseClick(f.cmdTankaGyo[7], Qt::LeftButton); },
+         false, ""},
+        {"行編集 of row 2's 数量", "",
+         [](frmVrkSekou& f) {
+             f.ssT->setActiveCell(2, 2);
+             QTest::mouseClick(f.cmdTankaGyo[1], Qt::LeftButton);
+         },
+         false, ""},
+        {"費目表示 and はい to its question", "",
+         [](frmVrkSekou& f) { f.mniDispHimoku->trigger(); }, true, "1"},
+        {"2 typed, 再計算", "2",
+         [](frmVrkSekou& f) { QTest::mouseClick(f.cmdTankaGyo[7], Qt::LeftButton); }, false, "2"},
+        // Asked about the 金額 the rows no longer give, and not the 2.
+        {"2 typed, 費目表示", "2", [](frmVrkSekou& f) { f.mniDispHimoku->trigger(); }, true, "2"},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+            takeIn(state.folders().workDir() + QStringLiteral("/told%1").arg(++folder),
+                   QStringLiteral("T2"), QStringLiteral("0.6"), QStringLiteral("30,700")));
+        doc.SekouTanGen[0].Sekou.amount = QStringLiteral("0.0004");
+        auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+        form->sekkei = &doc;
+        form->FirstTankaIdx = 1;
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+        ASSERT_EQ(form->txtKSuryo->text(), u"1");
+        if (*c.typed) {
+            form->txtKSuryo->setFocus(Qt::MouseFocusReason);
+            form->txtKSuryo->selectAll();
+            QTest::keyClick(form->txtKSuryo, Qt::Key_Delete);
+            formtesting::typeText(form->txtKSuryo, QString::fromUtf8(c.typed));
+        }
+        // The row editor is given 0.8 for row 2 and the cost-item view is
+        // closed, as a user does.
+        QTimer dialogs;
+        QObject::connect(&dialogs, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* row = qobject_cast<frmVrkSekouGyoEdit*>(modal)) {
+                formtesting::typeAndLeave(row->txtSuryoT, QStringLiteral("0.8"));
+                row->cmdOK[0]->click();
+            } else if (auto* d = qobject_cast<QDialog*>(modal);
+                       d && d->isVisible() && !qobject_cast<QMessageBox*>(d)) {
+                d->accept();
+            }
+        });
+        dialogs.start(5);
+        messages.clear();
+        if (c.asks)
+            messages.answer(vbYes);
+        c.show(*form);
+        ModalMessages::settle();
+        dialogs.stop();
+        ASSERT_EQ(messages.count(), c.asks ? 1 : 0) << messages.lastPrompt().toStdString();
+        if (c.asks)
+            EXPECT_EQ(messages.lastPrompt().contains(u"基準数量"), !*c.typed)
+                << messages.lastPrompt().toStdString();
+
+        messages.clear();
+        messages.answer(vbYes);
+        if (!*c.stored)
+            messages.answer(vbNo);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.shown().value(0).prompt, u"修正を有効にしますか");
+        if (!*c.stored) {
+            ASSERT_EQ(messages.count(), 2);
+            EXPECT_TRUE(messages.lastPrompt().contains(named))
+                << messages.lastPrompt().toStdString();
+            EXPECT_FALSE(messages.lastPrompt().contains(u"行目の金額"))
+                << "what 行編集 or 再計算 showed is not asked about";
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, u"0.0004");
+            messages.answer(vbNo);
+            form->close();
+            continue;
+        }
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->Status, 6);
+        EXPECT_EQ(sekkeinum::num(doc.SekouTanGen[0].Sekou.amount),
+                  sekkeinum::num(QString::fromUtf8(c.stored)));
+    }
+}
+
 } // namespace
