@@ -365,19 +365,23 @@ void frmVrkSekou::dispTanka()
     }
     if (ssT->maxRows() > 0)
         activate(1, 1);
-    noteShown();
+    session_.noteDisplayed(session_.currentIndex(), figuresShown());
     displaying_ = false;
 }
 
-void frmVrkSekou::noteShown()
+SekouEditSession::Figures frmVrkSekou::figuresShown() const
 {
-    if (!session_.valid())
-        return;
     SekouEditSession::Figures figures{lblKTanka->text(), lblKKingaku->text(), {}};
     figures.rows.reserve(ssT->maxRows());
     for (int line = 1; line <= ssT->maxRows(); ++line)
         figures.rows.append(ssT->text(9, line));
-    session_.noteShown(session_.currentIndex(), std::move(figures));
+    return figures;
+}
+
+void frmVrkSekou::noteShown()
+{
+    if (session_.valid())
+        session_.noteShown(session_.currentIndex(), figuresShown());
 }
 
 void frmVrkSekou::fillRow(int line, const CGyo& g)

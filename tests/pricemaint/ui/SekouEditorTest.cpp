@@ -543,6 +543,104 @@ TEST_F(SekouEditorTest, UnitPriceFollowsTotalAndBaseQuantityAndTheLayoutIsKept)
     EXPECT_GT(rect.Height, 0);
 }
 
+// C1 of 基準数量 10: 1,234 of Z0009 and a 諸雑費 of 5 % that rounds the total
+// up to a whole number of 基準数量 (1,300). 基準数量 typed as 7 gives 1,302:
+// the store, or 費目表示 before it, asked about 合計金額 1,300 → 1,302 and the
+// 諸雑費's 66 → 68 as if the job held figures its rows no longer give, and so
+// did 戻る to a price that uses C1. What follows from the typed figure is
+// never asked about; a row the job holds at a figure its rows no longer give
+// (1,000 for 1,234) still is, and only it.
+TEST_F(SekouEditorTest, WhatFollowsFromATypedBaseQuantityIsNeverAskedAbout)
+{
+    const struct
+    {
+        const char* name;
+        const char* storedRow;
+        bool byView;
+        // Typed in C1 reached by ｼﾞｬﾝﾌﾟ from P1, and 戻る before 閉じる.
+        bool back;
+        QList<StoredChange> asked;
+    } cases[] = {
+        {"閉じる", nullptr, false, false, {}},
+        {"費目表示", nullptr, true, false, {}},
+        {"戻る", nullptr, false, true, {}},
+        {"閉じる, row 1 stored at 1,000",
+         "1000",
+         false,
+         false,
+         {{QStringLiteral("施工単価「C1 施工C1」"), QStringLiteral("1 行目の金額"),
+           QStringLiteral("1,000"), QStringLiteral("1,234")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.KisoTanGen = {
+            jobBasic(QStringLiteral("Z0009"), QStringLiteral("01"), QStringLiteral("1234"))};
+        doc.SekouTanGen = {jobConstruction(QStringLiteral("C1"), QStringLiteral("10"),
+                                           {jobRow(QStringLiteral("Z0009"), QStringLiteral("1")),
+                                            jobRow(QString(), QStringLiteral("1"), QString(),
+                                                   QStringLiteral("<K>?\?(#1_K*0.05)|"))})};
+        CGyo& misc = doc.SekouTanGen[0].Sekou.gyo[1];
+        misc.Name = QStringLiteral("諸雑費");
+        misc.Tani = QStringLiteral("式");
+        doc.SekouTanGen.append(
+            jobConstruction(QStringLiteral("P1"), QStringLiteral("1"),
+                            {jobRow(QStringLiteral("C1"), QStringLiteral("1"))}));
+        ASSERT_EQ(doc.ReCalcSekouTan(0, doc.SekouTanGen[1]), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.SekouTanGen[0].Sekou.total, u"1300");
+        if (c.storedRow)
+            doc.SekouTanGen[0].Sekou.gyo[0].total = QString::fromUtf8(c.storedRow);
+        auto form = open(c.back ? 2 : 1);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+        if (c.back) {
+            form->ssT->setActiveCell(2, 1);
+            QTest::mouseClick(form->cmdJump[0], Qt::LeftButton);
+            ASSERT_EQ(form->lblCode->text(), u"C1");
+        }
+        messages.clear();
+        if (c.byView) {
+            form->txtKSuryo->setFocus();
+            form->txtKSuryo->selectAll();
+            QTest::keyClick(form->txtKSuryo, Qt::Key_Delete);
+            formtesting::typeText(form->txtKSuryo, QStringLiteral("7"));
+            // The view is closed as a user closes it.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->accept();
+            });
+            closer.start(5);
+            form->mniDispHimoku->trigger();
+            closer.stop();
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(form->lblKKingaku->text(), u"1,302");
+        } else {
+            typeAndLeave(form->txtKSuryo, QStringLiteral("7"));
+        }
+        if (c.back) {
+            QTest::mouseClick(form->cmdJump[1], Qt::LeftButton);
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(form->lblCode->text(), u"P1");
+        }
+        messages.clear();
+        messages.answer(vbYes);
+        if (!c.asked.isEmpty())
+            messages.answer(vbNo);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+        EXPECT_EQ(messages.shown().value(0).prompt, u"修正を有効にしますか");
+        if (!c.asked.isEmpty()) {
+            ASSERT_EQ(messages.count(), 2);
+            EXPECT_EQ(messages.lastPrompt(), storedchanges::prompt(c.asked));
+            EXPECT_TRUE(form->isVisible());
+            messages.answer(vbNo);
+            form->close();
+            continue;
+        }
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, u"1302");
+    }
+}
+
 // 基準数量 and 日当り施工量 read what is typed as every figure is read, at
 // leaving and again at every command: full-width and exponent forms keep
 // their value, where they became 13 or 2.5E+; what cannot be read is named
@@ -1603,9 +1701,10 @@ TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneIsNamedUntilItIsToldOrTyped)
         ModalMessages::settle();
         dialogs.stop();
         ASSERT_EQ(messages.count(), c.asks ? 1 : 0) << messages.lastPrompt().toStdString();
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(messages.lastPrompt().contains(u"基準数量"), !*c.typed)
                 << messages.lastPrompt().toStdString();
+        }
 
         messages.clear();
         messages.answer(vbYes);

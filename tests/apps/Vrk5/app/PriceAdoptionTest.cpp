@@ -575,6 +575,9 @@ struct SweptPrice
     int typedRow;
     const char* typedQuantity;
     int basicRow;
+    // A basic price row whose price a construction price of the price uses
+    // too, where it has one.
+    int sharedBasicRow;
     int constructionRow;
     int upRow;
     int downRow;
@@ -587,15 +590,18 @@ struct SweptPrice
 // window shows what the typed figure gives, no command asks about it, and
 // 閉じる → はい asks only 「修正を有効にしますか」 and stores it. 基準数量
 // typed and shown again by any command but a jump down was named at the
-// store as a figure the job held that its rows no longer give.
+// store as a figure the job held that its rows no longer give, and so were
+// the figures of 型枠設置・撤去 after 普通作業員, which it uses too, was given
+// 25,000 in 基礎単価の編集 from ブロック用コンクリート (単価 6,793 → 6,836).
 TEST_F(SekouBaseQuantityTest, NoWayOfShowingATypedFigureAgainBringsTheQuestion)
 {
     const SweptPrice prices[] = {
         // ブロック用コンクリート: 生コンクリート, 特殊作業員, 普通作業員,
-        // 諸雑費 of rows 2 and 3, and 型枠設置・撤去.
-        {"sample1", "根固めブロック製作", "A000000020~01", 2, "0.8", 1, 5, 5, 4, 5, 3},
+        // 諸雑費 of rows 2 and 3, and 型枠設置・撤去 (型わく工, 普通作業員,
+        // 型枠用合板, 諸雑費).
+        {"sample1", "根固めブロック製作", "A000000020~01", 2, "0.8", 1, 3, 5, 5, 4, 5, 3},
         // 掘削 運転日当り: バックホウ運転, 普通作業員, 諸雑費 of the rows above.
-        {"sample2", "掘削", "A000000010~01", 1, "0.5", 2, 1, 2, 1, 2, 2},
+        {"sample2", "掘削", "A000000010~01", 1, "0.5", 2, 2, 1, 2, 1, 2, 2},
     };
     using Show = std::function<void(frmVrkSekou&, const SweptPrice&)>;
     const auto click = [](QAbstractButton* button) {
@@ -674,6 +680,12 @@ TEST_F(SekouBaseQuantityTest, NoWayOfShowingATypedFigureAgainBringsTheQuestion)
              click(e.cmdJump[0]);
          },
          {ok}},
+        {"ｼﾞｬﾝﾌﾟ into a basic price given 25,000",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             on(e, p.sharedBasicRow);
+             click(e.cmdJump[0]);
+         },
+         {basicPriceEdit(QStringLiteral("25000"))}},
         {"ｼﾞｬﾝﾌﾟ into a construction price", jumpDown, {}},
         {"ｼﾞｬﾝﾌﾟ and 戻る",
          [&](frmVrkSekou& e, const SweptPrice& p) {
