@@ -6,6 +6,7 @@
 #include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
+#include "base/core/StoredChanges.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 #include "pricelib/core/CVrkKitei.h"
@@ -997,6 +998,108 @@ TEST_F(SekouWindowTest, QuantityFormulaKeepsItsFormulaForTheNextCalculation)
     EXPECT_TRUE(w.dat.gyo[1].siki.startsWith(QStringLiteral("<S>#1_S*3")));
     // 6 units of 100 beside row 1's 2000.
     EXPECT_EQ(total(w), QStringLiteral("2,600"));
+}
+
+// What follows from the user's own edits that the window does not calculate
+// at once was named by OK as if the library held figures its rows no longer
+// give: 基準数量 8 typed over 10 beside a 諸雑費 that rounds the total up to a
+// whole number of 基準数量 (単価 262.5 → 263, 合計金額 2,100 → 2,104), a
+// quantity formula set by 計算式 (2,100 → 2,600), and a row that sums the
+// rows above moved up (2,205 → 2,200). OK asks nothing about them and hands
+// back the calculated price; a row stored at a figure its rows no longer
+// give (1,500 for 2,000) is still named, and only it.
+TEST_F(SekouWindowTest, OkNeverAsksAboutWhatFollowsFromTheUsersOwnEdits)
+{
+    // A0010 with a third row of 5 % of the rows above it (105).
+    const auto summing = [this](const char* firstRow) {
+        CSekou s = stored();
+        s.gyo.append(row({}, QStringLiteral("諸雑費"), QStringLiteral("1"), QStringLiteral("105"),
+                         QStringLiteral("<K>&_K*0.05 | 2100*0.05")));
+        s.gyo[2].total = QStringLiteral("105");
+        s.gyo[0].total = QString::fromUtf8(firstRow);
+        s.total = QStringLiteral("2205");
+        s.tanka = QStringLiteral("2205");
+        return s;
+    };
+    const auto moveUp = [](frmVrkSekou& w) {
+        grid(w)->setActiveCell(1, 3);
+        click(&w, "cmdMove0");
+    };
+    const struct
+    {
+        const char* name;
+        std::function<CSekou()> price;
+        std::function<void(frmVrkSekou&)> edit;
+        const char* total;
+        QList<StoredChange> asked;
+    } cases[] = {
+        {"基準数量 8 beside a rounding to it",
+         [this] {
+             CSekou s = stored();
+             s.amount = QStringLiteral("10");
+             s.tanka = QStringLiteral("210");
+             s.gyo[1].siki = QStringLiteral("<K>?\?(#1_K*0.05) | 2000*0.05");
+             return s;
+         },
+         [](frmVrkSekou& w) {
+             auto* base = child<QLineEdit>(&w, "txtAmount");
+             editortesting::retype(base, QStringLiteral("8"));
+             QTest::keyClick(base, Qt::Key_Tab);
+             EXPECT_EQ(child<QLabel>(&w, "lblTanka")->text(), QStringLiteral("262.5"));
+         },
+         "2,104",
+         {}},
+        {"計算式 of row 2's quantity",
+         [this] {
+             CSekou s = stored();
+             s.gyo[1].siki.clear();
+             return s;
+         },
+         [](frmVrkSekou& w) {
+             grid(w)->setActiveCell(1, 2);
+             whenModal([](QDialog* d) {
+                 editortesting::retype(child<QComboBox>(d, "cboSiki")->lineEdit(),
+                                       QStringLiteral("#1_S*3"));
+                 click(d, "cmdOK");
+             });
+             click(&w, "cmdSiki");
+         },
+         "2,600",
+         {}},
+        {"▲ of the row that sums the rows above",
+         [&] { return summing("2000"); },
+         moveUp,
+         "2,200",
+         {}},
+        {"▲, row 1 stored at 1,500",
+         [&] { return summing("1500"); },
+         moveUp,
+         "2,200",
+         {{QStringLiteral("A0010 コンクリート"), QStringLiteral("行No.1の金額"),
+           QStringLiteral("1,500"), QStringLiteral("2,000")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmVrkSekou w;
+        prepare(w, c.price());
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(w));
+        c.edit(w);
+        messages.clear();
+        if (!c.asked.isEmpty())
+            messages.answer(vbNo);
+        click(&w, "cmdOK");
+        if (!c.asked.isEmpty()) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.lastPrompt(), storedchanges::prompt(c.asked));
+            EXPECT_TRUE(w.isVisible());
+            messages.answer(vbYes);
+            click(&w, "cmdOK");
+        } else {
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        }
+        ASSERT_EQ(w.RtStatus, 1);
+        EXPECT_EQ(kit.FormatK(w.dat.total), QString::fromUtf8(c.total));
+    }
 }
 
 // The unit prices the installation ships: A000000020 is 10 m3 of concrete
