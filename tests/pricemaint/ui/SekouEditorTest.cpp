@@ -598,10 +598,7 @@ TEST_F(SekouEditorTest, WhatFollowsFromATypedBaseQuantityIsNeverAskedAbout)
         }
         messages.clear();
         if (c.byView) {
-            form->txtKSuryo->setFocus();
-            form->txtKSuryo->selectAll();
-            QTest::keyClick(form->txtKSuryo, Qt::Key_Delete);
-            formtesting::typeText(form->txtKSuryo, QStringLiteral("7"));
+            formtesting::typeOver(form->txtKSuryo, QStringLiteral("7"));
             // The view is closed as a user closes it.
             QTimer closer;
             QObject::connect(&closer, &QTimer::timeout, [] {
@@ -1343,6 +1340,22 @@ protected:
 
     [[nodiscard]] QString std_() const { return prices->folder() + QStringLiteral("/Tan.std"); }
 
+    // 施工単価の編集 on A20 taken into a new job from the unit-price folder
+    // of that name, with its 基準数量 held as 0.0004, which the price divides
+    // by as 1.
+    std::unique_ptr<frmVrkSekou> openReadAsOne(const QString& folder)
+    {
+        takeIn(folder, QStringLiteral("T2"), QStringLiteral("0.6"), QStringLiteral("30,700"));
+        if (HasFatalFailure())
+            return nullptr;
+        doc.SekouTanGen[0].Sekou.amount = QStringLiteral("0.0004");
+        auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+        form->sekkei = &doc;
+        form->FirstTankaIdx = 1;
+        formtesting::showActive(*form);
+        return form;
+    }
+
     // A20 as the library's 計算 prices it from what Tan.std holds.
     CSekou libraryPriced() const
     {
@@ -1602,14 +1615,9 @@ TEST_F(SekouStoredRowTest, TheCostItemViewAsksBeforeItPricesTheShownPriceAgain)
 // figure it replaces.
 TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneShowsAsOneAndIsNamedAtTheStore)
 {
-    ASSERT_NO_FATAL_FAILURE(takeIn(state.folders().workDir() + QStringLiteral("/base"),
-                                   QStringLiteral("T2"), QStringLiteral("0.6"),
-                                   QStringLiteral("30,700")));
-    doc.SekouTanGen[0].Sekou.amount = QStringLiteral("0.0004");
-    auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
-    form->sekkei = &doc;
-    form->FirstTankaIdx = 1;
-    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+    std::unique_ptr<frmVrkSekou> form;
+    ASSERT_NO_FATAL_FAILURE(form =
+                                openReadAsOne(state.folders().workDir() + QStringLiteral("/base")));
     EXPECT_EQ(form->txtKSuryo->text(), u"1");
 
     formtesting::typeAndLeave(form->txtMeisyo, QStringLiteral("打設"));
@@ -1665,21 +1673,12 @@ TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneIsNamedUntilItIsToldOrTyped)
     int folder = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(
-            takeIn(state.folders().workDir() + QStringLiteral("/told%1").arg(++folder),
-                   QStringLiteral("T2"), QStringLiteral("0.6"), QStringLiteral("30,700")));
-        doc.SekouTanGen[0].Sekou.amount = QStringLiteral("0.0004");
-        auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
-        form->sekkei = &doc;
-        form->FirstTankaIdx = 1;
-        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+        std::unique_ptr<frmVrkSekou> form;
+        ASSERT_NO_FATAL_FAILURE(form = openReadAsOne(state.folders().workDir() +
+                                                     QStringLiteral("/told%1").arg(++folder)));
         ASSERT_EQ(form->txtKSuryo->text(), u"1");
-        if (*c.typed) {
-            form->txtKSuryo->setFocus(Qt::MouseFocusReason);
-            form->txtKSuryo->selectAll();
-            QTest::keyClick(form->txtKSuryo, Qt::Key_Delete);
-            formtesting::typeText(form->txtKSuryo, QString::fromUtf8(c.typed));
-        }
+        if (*c.typed)
+            formtesting::typeOver(form->txtKSuryo, QString::fromUtf8(c.typed));
         // The row editor is given 0.8 for row 2 and the cost-item view is
         // closed, as a user does.
         QTimer dialogs;

@@ -201,6 +201,26 @@ protected:
         };
     }
 
+    // 単価修正 of the sheet's active row: act on the 施工単価の編集 it opens,
+    // the dialogs that opens answered by the steps after it. False when the
+    // editor did not open.
+    bool editPrice(const std::function<void(frmVrkSekou&)>& act,
+                   const std::vector<ModalScript::Step>& after = {})
+    {
+        bool shown = false;
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            if (auto* editor = as<frmVrkSekou>(d)) {
+                shown = true;
+                act(*editor);
+            }
+        });
+        for (const ModalScript::Step& step : after)
+            script.then(step);
+        window->cmdTankaGyo[6]->click();
+        return shown;
+    }
+
     // The sample job copied into jobFolder and opened in the window.
     void openJob(const QString& jobFolder, const QString& name = Job)
     {
@@ -408,68 +428,58 @@ TEST_F(SekouBaseQuantityTest, AZeroOrEmptyBaseQuantityIsRefusedAndTheJobKeepsIts
     const QString cyokko = window->state().sekkei.cyokkoGen;
     ASSERT_EQ(cyokko, QStringLiteral("24573278"));
     window->ssT->setActiveCell(2, 1);
-    bool editorShown = false;
-    {
-        ModalScript script;
-        script.then([&](QDialog* d) {
-            auto* editor = as<frmVrkSekou>(d);
-            if (!editor)
-                return;
-            editorShown = true;
-            QLineEdit* base = editor->txtKSuryo;
-            ASSERT_EQ(base->text(), QStringLiteral("10"));
-            const QString price = editor->lblKTanka->text();
-            ASSERT_EQ(price, QStringLiteral("23,610"));
-            const QString zero = QStringLiteral("基準数量に 0 は指定できません");
-            const QString none = QStringLiteral("基準数量を入力して下さい");
-            // The closing asks for an empty one in the window's own words.
-            const QString noneAtClose = QStringLiteral("数量を入力して下さい");
-            const struct
-            {
-                const char16_t* typed;
-                QString atTab;
-                QString atClose;
-            } cases[] = {
-                {u"0", zero, zero},  {u"", none, noneAtClose}, {u"　", none, noneAtClose},
-                {u"０", zero, zero}, {u"0.000", zero, zero},   {u"0.0004", zero, zero},
-            };
-            for (const auto& c : cases) {
-                const QString typed = QString::fromUtf16(c.typed);
-                SCOPED_TRACE(typed.toStdString());
-                messages.clear();
-                formtesting::typeAndLeave(base, typed);
-                EXPECT_EQ(messages.lastPrompt(), c.atTab);
-                EXPECT_EQ(messages.count(), 1);
-                EXPECT_TRUE(base->hasFocus());
-                EXPECT_EQ(base->text(), typed);
-                EXPECT_EQ(editor->lblKTanka->text(), price);
+    ASSERT_TRUE(editPrice([&](frmVrkSekou& editor) {
+        QLineEdit* base = editor.txtKSuryo;
+        ASSERT_EQ(base->text(), QStringLiteral("10"));
+        const QString price = editor.lblKTanka->text();
+        ASSERT_EQ(price, QStringLiteral("23,610"));
+        const QString zero = QStringLiteral("基準数量に 0 は指定できません");
+        const QString none = QStringLiteral("基準数量を入力して下さい");
+        // The closing asks for an empty one in the window's own words.
+        const QString noneAtClose = QStringLiteral("数量を入力して下さい");
+        const struct
+        {
+            const char16_t* typed;
+            QString atTab;
+            QString atClose;
+        } cases[] = {
+            {u"0", zero, zero},  {u"", none, noneAtClose}, {u"　", none, noneAtClose},
+            {u"０", zero, zero}, {u"0.000", zero, zero},   {u"0.0004", zero, zero},
+        };
+        for (const auto& c : cases) {
+            const QString typed = QString::fromUtf16(c.typed);
+            SCOPED_TRACE(typed.toStdString());
+            messages.clear();
+            formtesting::typeAndLeave(base, typed);
+            EXPECT_EQ(messages.lastPrompt(), c.atTab);
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_TRUE(base->hasFocus());
+            EXPECT_EQ(base->text(), typed);
+            EXPECT_EQ(editor.lblKTanka->text(), price);
 
-                messages.clear();
-                messages.answer(vbYes);
-                QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
-                ASSERT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
-                EXPECT_EQ(messages.shown().value(0).prompt, QStringLiteral("修正を有効にしますか"));
-                EXPECT_EQ(messages.lastPrompt(), c.atClose);
-                EXPECT_TRUE(editor->isVisible());
-                EXPECT_EQ(editor->Status, 7);
-            }
-            for (const char16_t* typed : {u"１０", u"1e1"}) {
-                messages.clear();
-                formtesting::typeAndLeave(base, QString::fromUtf16(typed));
-                EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
-                EXPECT_EQ(base->text(), QStringLiteral("10"));
-                EXPECT_EQ(editor->lblKTanka->text(), price);
-            }
             messages.clear();
             messages.answer(vbYes);
-            QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
-            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
-            EXPECT_FALSE(editor->isVisible());
-            EXPECT_EQ(editor->Status, 6);
-        });
-        window->cmdTankaGyo[6]->click();
-    }
-    ASSERT_TRUE(editorShown);
+            QTest::mouseClick(editor.cmdClose, Qt::LeftButton);
+            ASSERT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(messages.shown().value(0).prompt, QStringLiteral("修正を有効にしますか"));
+            EXPECT_EQ(messages.lastPrompt(), c.atClose);
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.Status, 7);
+        }
+        for (const char16_t* typed : {u"１０", u"1e1"}) {
+            messages.clear();
+            formtesting::typeAndLeave(base, QString::fromUtf16(typed));
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(base->text(), QStringLiteral("10"));
+            EXPECT_EQ(editor.lblKTanka->text(), price);
+        }
+        messages.clear();
+        messages.answer(vbYes);
+        QTest::mouseClick(editor.cmdClose, Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(editor.Status, 6);
+    }));
     const CSekou* price = jobConstruction(window->state().sekkei);
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(valueOf(price->amount), valueOf(QStringLiteral("10")));
@@ -488,17 +498,6 @@ TEST_F(SekouBaseQuantityTest, AZeroOrEmptyBaseQuantityIsRefusedAndTheJobKeepsIts
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(valueOf(stored->amount), valueOf(QStringLiteral("10")));
     EXPECT_EQ(valueOf(stored->tanka), valueOf(QStringLiteral("23610")));
-}
-
-// Types over a box's text and stays in it, as a user does before going
-// straight to a button or a menu.
-void typeOver(QLineEdit* box, const QString& text)
-{
-    QApplication::setActiveWindow(box->window());
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    formtesting::typeText(box, text);
 }
 
 // A price of the job on the shown side, by code.
@@ -536,28 +535,18 @@ TEST_F(SekouBaseQuantityTest, ABaseQuantityTypedAndShownAgainIsStoredWithoutTheQ
         openJob(state.folders().workDir() + QStringLiteral("/typed-%1").arg(++job));
         selectSheet(QStringLiteral("基礎コンクリート"));
         window->ssT->setActiveCell(2, 1);
-        bool editorShown = false;
-        {
-            ModalScript script;
-            script.then([&](QDialog* d) {
-                auto* editor = as<frmVrkSekou>(d);
-                if (!editor)
-                    return;
-                editorShown = true;
-                ASSERT_EQ(editor->lblKTanka->text(), QStringLiteral("23,610"));
-                typeOver(editor->txtKSuryo, QStringLiteral("5"));
+        ASSERT_TRUE(editPrice(
+            [&](frmVrkSekou& editor) {
+                ASSERT_EQ(editor.lblKTanka->text(), QStringLiteral("23,610"));
+                formtesting::typeOver(editor.txtKSuryo, QStringLiteral("5"));
                 messages.clear();
-                c.show(*editor);
+                c.show(editor);
                 EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
-                EXPECT_EQ(editor->lblKTanka->text(), QStringLiteral("47,230"));
-                closeEditor(editor);
-                EXPECT_FALSE(editor->isVisible());
-            });
-            for (const ModalScript::Step& step : c.dialogs)
-                script.then(step);
-            window->cmdTankaGyo[6]->click();
-        }
-        ASSERT_TRUE(editorShown);
+                EXPECT_EQ(editor.lblKTanka->text(), QStringLiteral("47,230"));
+                closeEditor(&editor);
+                EXPECT_FALSE(editor.isVisible());
+            },
+            c.dialogs));
         const CSekou* price = jobConstruction(window->state().sekkei);
         ASSERT_NE(price, nullptr);
         EXPECT_EQ(valueOf(price->amount), valueOf(QStringLiteral("5")));
@@ -721,29 +710,9 @@ TEST_F(SekouBaseQuantityTest, NoWayOfShowingATypedFigureAgainBringsTheQuestion)
                 const CSekou* held = jobPriceOf(window->state().sekkei, QString::fromUtf8(p.code));
                 ASSERT_NE(held, nullptr);
                 const QString typedCode = held->gyo.value(p.typedRow - 1).CODE;
-                bool editorShown = false;
-                ModalScript script;
-                script.then([&](QDialog* d) {
-                    auto* editor = as<frmVrkSekou>(d);
-                    if (!editor)
-                        return;
-                    editorShown = true;
-                    ASSERT_EQ(editor->lblCode->text(), QString::fromUtf8(p.code));
-                    messages.clear();
-                    if (base) {
-                        typeOver(editor->txtKSuryo, QStringLiteral("5"));
-                    } else {
-                        on(*editor, p.typedRow);
-                        click(editor->cmdTankaGyo[1]);
-                    }
-                    way.show(*editor, p);
-                    for (const auto& said : messages.shown())
-                        EXPECT_FALSE(said.prompt.startsWith(stale)) << said.prompt.toStdString();
-                    closeEditor(editor);
-                    EXPECT_FALSE(editor->isVisible());
-                });
+                std::vector<ModalScript::Step> dialogs;
                 if (!base) {
-                    script.then([&p](QDialog* d) {
+                    dialogs.push_back([&p](QDialog* d) {
                         auto* row = as<frmVrkSekouGyoEdit>(d);
                         if (!row)
                             return;
@@ -752,10 +721,25 @@ TEST_F(SekouBaseQuantityTest, NoWayOfShowingATypedFigureAgainBringsTheQuestion)
                         row->cmdOK[0]->click();
                     });
                 }
-                for (const ModalScript::Step& step : way.dialogs)
-                    script.then(step);
-                window->cmdTankaGyo[6]->click();
-                ASSERT_TRUE(editorShown);
+                dialogs.insert(dialogs.end(), way.dialogs.begin(), way.dialogs.end());
+                ASSERT_TRUE(editPrice(
+                    [&](frmVrkSekou& editor) {
+                        ASSERT_EQ(editor.lblCode->text(), QString::fromUtf8(p.code));
+                        messages.clear();
+                        if (base) {
+                            formtesting::typeOver(editor.txtKSuryo, QStringLiteral("5"));
+                        } else {
+                            on(editor, p.typedRow);
+                            click(editor.cmdTankaGyo[1]);
+                        }
+                        way.show(editor, p);
+                        for (const auto& said : messages.shown())
+                            EXPECT_FALSE(said.prompt.startsWith(stale))
+                                << said.prompt.toStdString();
+                        closeEditor(&editor);
+                        EXPECT_FALSE(editor.isVisible());
+                    },
+                    dialogs));
                 const CSekou* price = jobPriceOf(window->state().sekkei, QString::fromUtf8(p.code));
                 ASSERT_NE(price, nullptr);
                 if (base) {
