@@ -44,6 +44,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <numeric>
+
 namespace Melwick {
 
 namespace {
@@ -388,6 +390,9 @@ void frmVrkSekou::DispData(CSekou& data)
         for (int i = 0; i < data.gyo.size(); ++i)
             DispGyo(i + 1, data.gyo.at(i));
     }
+    displayed_ = data;
+    rowsDisplayed_.resize(data.gyo.size());
+    std::iota(rowsDisplayed_.begin(), rowsDisplayed_.end(), 0);
     loading_ = wasLoading;
 }
 
@@ -447,24 +452,53 @@ QString frmVrkSekou::rowAmountText(const CGyo& gyo) const
 
 QList<StoredChange> frmVrkSekou::changesShown(const CSekou& result) const
 {
+    // The price as the window put it on screen, calculated as the window
+    // calculates what it holds: a figure that differs there too is one the
+    // rows no longer give. One that differs only in result follows from
+    // what the user did since (a 基準数量 typed, a formula set, a row moved),
+    // which the user sees once it is calculated, and is not asked about.
+    CSekou input = displayed_;
+    input.setDb(dat.db());
+    input.amount = baseQuantityText(displayed_);
+    input.tanka = unitPriceText(displayed_);
+    input.total = totalText(displayed_);
+    CSekou onScreen;
+    CVrkCalc calc;
+    calc.kit = kit;
+    const bool known = calc.Calculation(input, onScreen);
+
     QList<StoredChange> changes;
     const QString what = txtCode->text() + u' ' + txtName->text();
-    auto compare = [&](const QString& field, const QString& shown, const QString& stored) {
-        if (shown != stored)
+    const auto compare = [&](const QString& field, const QString& shown, const QString& stored,
+                             bool stale) {
+        if (shown != stored && stale)
             changes.append({what, field, figureNamed(shown), figureNamed(stored)});
     };
-    compare(QStringLiteral("基準数量"), txtAmount->text(), baseQuantityText(result));
-    compare(QStringLiteral("単価"), lblTanka->text(), unitPriceText(result));
-    compare(QStringLiteral("合計金額"), lblTotal->text(), totalText(result));
+    const auto header = [&](const QString& field, const QString& shown,
+                            QString (frmVrkSekou::*text)(const CSekou&) const) {
+        compare(field, shown, (this->*text)(result),
+                !known || (this->*text)(displayed_) != (this->*text)(onScreen));
+    };
+    header(QStringLiteral("基準数量"), txtAmount->text(), &frmVrkSekou::baseQuantityText);
+    header(QStringLiteral("単価"), lblTanka->text(), &frmVrkSekou::unitPriceText);
+    header(QStringLiteral("合計金額"), lblTotal->text(), &frmVrkSekou::totalText);
     // The calculation keeps the rows and their order; a row only the grid
     // holds, or only the result, is none of its figures.
     const int rows = std::min(grdGyo->maxRows(), int(result.gyo.size()));
     for (int r = 1; r <= rows; ++r) {
         const CGyo& gyo = result.gyo.at(r - 1);
+        const qsizetype k = rowsDisplayed_.value(r - 1, -1);
+        const bool placed = known && k >= 0 && k < displayed_.gyo.size() && k < onScreen.gyo.size();
         const QString row = QStringLiteral("行No.%1の").arg(r);
-        compare(row + QStringLiteral("数量"), grdGyo->text(7, r), rowQuantityText(gyo));
-        compare(row + QStringLiteral("単価"), grdGyo->text(8, r), rowPriceText(gyo));
-        compare(row + QStringLiteral("金額"), grdGyo->text(9, r), rowAmountText(gyo));
+        const auto cell = [&](const QString& field, int col,
+                              QString (frmVrkSekou::*text)(const CGyo&) const) {
+            compare(row + field, grdGyo->text(col, r), (this->*text)(gyo),
+                    !placed ||
+                        (this->*text)(displayed_.gyo.at(k)) != (this->*text)(onScreen.gyo.at(k)));
+        };
+        cell(QStringLiteral("数量"), 7, &frmVrkSekou::rowQuantityText);
+        cell(QStringLiteral("単価"), 8, &frmVrkSekou::rowPriceText);
+        cell(QStringLiteral("金額"), 9, &frmVrkSekou::rowAmountText);
     }
     return changes;
 }
@@ -797,6 +831,8 @@ void frmVrkSekou::cmdDel_Click()
         return;
     dat.gyo.removeAt(n - 1);
     grdGyo->deleteRows(n);
+    if (n <= rowsDisplayed_.size())
+        rowsDisplayed_.removeAt(n - 1);
     (void)cmdKeisan_Click();
     markChanged();
 }
@@ -820,6 +856,8 @@ void frmVrkSekou::cmdMove_Click(int index)
         return;
     }
     dat.gyo.move(n - 1, m - 1);
+    if (n <= rowsDisplayed_.size() && m <= rowsDisplayed_.size())
+        rowsDisplayed_.move(n - 1, m - 1);
     DispGyo(n, dat.gyo.at(n - 1));
     DispGyo(m, dat.gyo.at(m - 1));
     grdGyo->setActiveCell(1, m);

@@ -147,13 +147,20 @@ private:
     [[nodiscard]] QString rowPriceText(const CGyo& gyo) const;
     [[nodiscard]] QString rowAmountText(const CGyo& gyo) const;
     // The figures the window shows that it would show otherwise with result
-    // (the calculation of what it holds), each as shown and as it would be.
+    // (the calculation of what it holds), each as shown and as it would be:
+    // those the rows no longer give as the window put them on screen, never
+    // one that follows from what the user did since.
     [[nodiscard]] QList<StoredChange> changesShown(const CSekou& result) const;
 
     // A refusal's message is up: the focus leaving for it is no leaving.
     bool refusing_ = false;
     // The 基準数量 the 単価 shown was worked out on.
     QString unitPriceBase_;
+    // The price as DispData last put it on screen, and for each grid row the
+    // row of it the grid row shows: a move changes their order without a
+    // calculation.
+    CSekou displayed_;
+    QList<qsizetype> rowsDisplayed_;
     QLineEdit* txtCode = nullptr;
     QPushButton* cmdCodeChange = nullptr;
     QPushButton* cmdKbn = nullptr;

@@ -19,8 +19,23 @@ void SekouEditSession::open(const CVrkSekkei& caller, int firstIndex, int firstL
     index_ = firstIndex;
     level_ = firstLevel;
     history_.clear();
-    stored_ = side() == 1 ? caller.SekouTanHen : caller.SekouTanGen;
     shown_.clear();
+    displayed_.clear();
+    setHeld(work_);
+}
+
+void SekouEditSession::setHeld(const CVrkSekkei& job)
+{
+    job_ = job;
+    baseTold_.clear();
+    given_.clear();
+    learnt_.clear();
+    givenUnknown_ = false;
+}
+
+const QList<CVrkSekouTan>& SekouEditSession::stored() const
+{
+    return side() == 1 ? job_.SekouTanHen : job_.SekouTanGen;
 }
 
 QList<CVrkKisoTan>& SekouEditSession::kisoTan()
@@ -113,9 +128,10 @@ void SekouEditSession::noteShown(int index, Figures figures)
     shown_.insert(index, std::move(figures));
 }
 
-void SekouEditSession::noteBaseShown(int index, const QString& shown)
+void SekouEditSession::noteDisplayed(int index, Figures figures)
 {
-    baseShown_.insert(index, shown);
+    shown_.insert(index, figures);
+    displayed_.insert(index, std::move(figures));
 }
 
 namespace {
@@ -134,23 +150,85 @@ bool sameTexts(const CSekou& a, const CSekou& b)
     return true;
 }
 
-void addChanges(QList<StoredChange>& changes, const CSekou& price,
-                const SekouEditSession::Figures& was, const SekouEditSession::Figures& now)
+// Whether the 基準数量 held is one the user put in place of the stored one:
+// a figure other than the one the window shows for the stored one.
+bool baseTyped(const QString& held, const QString& stored)
+{
+    if (held == stored)
+        return false;
+    return sekkeinum::storedFigureError(held) != vb::Error::None ||
+           sekkeinum::num(held) != sekkeinum::num(SekouRows::baseQuantity(stored));
+}
+
+using Figures = SekouEditSession::Figures;
+
+// Which of a price's figures the question is for: each the job holds
+// (held) at a figure its own rows do not give (given), while the window
+// still shows it as the job holds it (displayed). Any other figure a store
+// replaces follows from what the user did: a figure typed, a row edited, a
+// price edited that the price uses, a row moved.
+struct Stale
+{
+    const Figures* held = nullptr;
+    const Figures* given = nullptr;
+    const Figures* displayed = nullptr;
+
+    [[nodiscard]] bool figure(QString Figures::*f) const
+    {
+        return held->*f != given->*f && displayed->*f == held->*f;
+    }
+    [[nodiscard]] bool row(qsizetype r) const
+    {
+        return held->rows.value(r) != given->rows.value(r) &&
+               displayed->rows.value(r) == held->rows.value(r);
+    }
+};
+
+// The figures a store would replace that the question is for (all of them
+// without stale), each named with the figure the user sees and the one to
+// be stored.
+void addChanges(QList<StoredChange>& changes, const CSekou& price, const Figures& was,
+                const Figures& now, const Stale* stale)
 {
     const QString what = sekkeinum::sekouPlace(price.CODE, price.Name);
-    if (was.tanka != now.tanka)
-        changes.append({what, QStringLiteral("単価"), was.tanka, now.tanka});
-    if (was.total != now.total)
-        changes.append({what, QStringLiteral("合計金額"), was.total, now.total});
+    const auto add = [&](const QString& field, QString Figures::*figure) {
+        if (was.*figure != now.*figure && (!stale || stale->figure(figure)))
+            changes.append({what, field, was.*figure, now.*figure});
+    };
+    add(QStringLiteral("単価"), &Figures::tanka);
+    add(QStringLiteral("合計金額"), &Figures::total);
     const qsizetype rows = std::min(was.rows.size(), now.rows.size());
     for (qsizetype r = 0; r < rows; ++r) {
-        if (was.rows[r] != now.rows[r])
+        if (was.rows[r] != now.rows[r] && (!stale || stale->row(r)))
             changes.append(
                 {what, QStringLiteral("%1 行目の金額").arg(r + 1), was.rows[r], now.rows[r]});
     }
 }
 
 } // namespace
+
+void SekouEditSession::learnGiven(int index, int level) const
+{
+    if (learnt_.contains({index, level}))
+        return;
+    learnt_.insert({index, level});
+    // The job's unit prices as it holds them never change while the window
+    // is open: each recalculation of them is made once.
+    CVrkSekkei given = job_;
+    QList<CVrkSekouTan>& list = side() == 1 ? given.SekouTanHen : given.SekouTanGen;
+    if (index < 1 || index > list.size())
+        return;
+    given.KaisoFukasa_Start = level;
+    if (given.ReCalcSekouTan(side(), list[index - 1]) != 0) {
+        givenUnknown_ = true;
+        return;
+    }
+    const QList<CVrkSekouTan>& held = stored();
+    for (qsizetype i = 0; i < std::min(list.size(), held.size()); ++i) {
+        if (!given_.contains(int(i + 1)) && !sameTexts(held[i].Sekou, list[i].Sekou))
+            given_.insert(int(i + 1), figuresOf(list[i].Sekou));
+    }
+}
 
 void SekouEditSession::compare(Trial& trial, int shownNext) const
 {
@@ -163,27 +241,30 @@ void SekouEditSession::compare(Trial& trial, int shownNext) const
         const CSekou& price = after[i].Sekou;
         const qsizetype before = trial.changes.size();
         // A 基準数量 the calculation reads as 1 (0.0004) is stored as that 1;
-        // one the user typed is the user's.
+        // one the user typed is the user's, however often the window has
+        // shown it since.
         const QList<CVrkSekouTan>& held = side() == 1 ? work_.SekouTanHen : work_.SekouTanGen;
-        if (i < stored_.size() && i < held.size()) {
-            const QString& was = stored_[i].Sekou.amount;
-            const auto box = baseShown_.constFind(index);
-            const bool untouched = box == baseShown_.cend() ? held[i].Sekou.amount == was
-                                                            : held[i].Sekou.amount == *box;
-            if (untouched && was != price.amount &&
+        if (i < stored().size() && i < held.size()) {
+            const QString was = baseTold_.value(index, stored()[i].Sekou.amount);
+            if (!baseTyped(held[i].Sekou.amount, was) && was != price.amount &&
                 sekkeinum::storedFigureError(was) == vb::Error::None &&
                 sekkeinum::num(was) != sekkeinum::num(price.amount))
                 trial.changes.append({sekkeinum::sekouPlace(price.CODE, price.Name),
                                       QStringLiteral("基準数量"), was.trimmed(),
                                       SekouRows::quantity(price.amount)});
         }
-        const auto seen = shown_.constFind(index);
-        if (seen != shown_.cend()) {
-            addChanges(trial.changes, price, *seen, figuresOf(price));
-        } else if (i < stored_.size() && !sameTexts(stored_[i].Sekou, price)) {
-            // A price taken into the job while the editor is open was never
-            // stored with other figures.
-            addChanges(trial.changes, price, figuresOf(stored_[i].Sekou), figuresOf(price));
+        // A price taken into the job while the editor is open was never
+        // stored with other figures; a price the job holds as its rows give
+        // it holds none the question is for.
+        const auto given = given_.constFind(index);
+        if (i < stored().size() && (given != given_.cend() || givenUnknown_)) {
+            const auto seen = shown_.constFind(index);
+            const Figures held = figuresOf(stored()[i].Sekou);
+            const Figures was = seen != shown_.cend() ? *seen : held;
+            const Figures displayed = displayed_.value(index, held);
+            const Stale stale{&held, givenUnknown_ ? nullptr : &*given, &displayed};
+            addChanges(trial.changes, price, was, figuresOf(price),
+                       givenUnknown_ ? nullptr : &stale);
         }
         if (trial.changes.size() != before)
             trial.changed.append(index);
@@ -194,8 +275,11 @@ void SekouEditSession::told(const Trial& trial)
 {
     const QList<CVrkSekouTan>& after =
         side() == 1 ? trial.work.SekouTanHen : trial.work.SekouTanGen;
-    for (const int index : trial.changed)
+    for (const int index : trial.changed) {
         shown_.insert(index, figuresOf(after[index - 1].Sekou));
+        displayed_.insert(index, shown_.value(index));
+        baseTold_.insert(index, after[index - 1].Sekou.amount);
+    }
 }
 
 SekouEditSession::Trial SekouEditSession::tryCommit() const
@@ -206,8 +290,10 @@ SekouEditSession::Trial SekouEditSession::tryCommit() const
     QList<CVrkSekouTan>& list = side() == 1 ? trial.work.SekouTanHen : trial.work.SekouTanGen;
     trial.work.KaisoFukasa_Start = level_;
     trial.status = trial.work.ReCalcSekouTan(side(), list[index_ - 1]);
-    if (trial.status == 0)
+    if (trial.status == 0) {
+        learnGiven(index_, level_);
         compare(trial, 0);
+    }
     return trial;
 }
 
@@ -224,8 +310,10 @@ SekouEditSession::Trial SekouEditSession::tryBack() const
         trial.work.KaisoFukasa_Start = level_ - 1;
         trial.status = trial.work.ReCalcSekouTan(side(), list[trial.from.index - 1]);
     }
-    if (trial.status == 0)
+    if (trial.status == 0) {
+        learnGiven(trial.from.index, level_ - 1);
         compare(trial, trial.from.index);
+    }
     return trial;
 }
 
@@ -234,7 +322,7 @@ void SekouEditSession::commit(Trial&& trial, CVrkSekkei& caller)
     told(trial);
     work_ = std::move(trial.work);
     VrkSekkeiCom::CopySekkeiTanka(work_, caller);
-    stored_ = side() == 1 ? caller.SekouTanHen : caller.SekouTanGen;
+    setHeld(work_);
 }
 
 void SekouEditSession::take(Trial&& trial)

@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,9 +38,11 @@ public:
 
     // A store the editor is about to make, tried on a copy of the working
     // document: the status of its recalculation (with the copy's
-    // Func_errmsg), and every figure it would store in place of one the user
-    // was shown (stored as the window showed it, computed as it would be
-    // shown). Nothing of the session changes until it is taken.
+    // Func_errmsg), and every figure the job holds that its rows no longer
+    // give that it would store in place of one the user was shown (as the
+    // window showed it, and computed as it would be shown); never one that
+    // follows from what the user did. Nothing of the session changes until
+    // it is taken.
     struct Trial
     {
         CVrkSekkei work;
@@ -105,9 +109,11 @@ public:
     // replace them with is asked about. A price the window never showed is
     // taken as the job holds it.
     void noteShown(int index, Figures figures);
-    // The 基準数量 the window put in its box for the unit price at index: the
-    // box holding it still is no edit of the user's.
-    void noteBaseShown(int index, const QString& shown);
+    // The figures the window put on screen for the unit price at index, as
+    // it filled its controls: a figure the job holds that its rows no
+    // longer give is asked about while the window shows it as the job
+    // holds it; what the user sees after showing another is the user's.
+    void noteDisplayed(int index, Figures figures);
     // The figures of a unit price as the editor shows them.
     [[nodiscard]] static Figures figuresOf(const CSekou& price);
     // The closing store tried: the shown unit price recalculated.
@@ -126,8 +132,18 @@ public:
     void back(Trial&& trial, int& row);
 
 private:
+    // The unit prices the job holds are those of job; nothing learnt of
+    // the ones before is kept.
+    void setHeld(const CVrkSekkei& job);
+    // The side's construction unit prices as the job holds them.
+    [[nodiscard]] const QList<CVrkSekouTan>& stored() const;
+    // What the rows the job holds give of the unit price at index, standing
+    // at level, and of every price it nests: learnt by recalculating them as
+    // the job holds them, once.
+    void learnGiven(int index, int level) const;
     // The changes of the trial's unit prices, all but the one at shownNext,
-    // which the window shows next.
+    // which the window shows next: of each figure the job holds that its
+    // rows no longer give, while the window shows it as the job holds it.
     void compare(Trial& trial, int shownNext) const;
     void told(const Trial& trial);
 
@@ -135,10 +151,21 @@ private:
     int index_ = 0;
     int level_ = 2;
     QList<Step> history_;
-    // The side's construction unit prices as the job holds them; shares its
-    // data with the caller's until one of them is written.
-    QList<CVrkSekouTan> stored_;
+    // The unit prices as the job holds them; shares its data with the
+    // working copy until one of them is written.
+    CVrkSekkei job_;
     // By index, the figures the user was last shown or told of.
     QHash<int, Figures> shown_;
-    QHash<int, QString> baseShown_;
+    // By index, the figures as the window last put them on screen, or told
+    // of them.
+    QHash<int, Figures> displayed_;
+    // By index, the figures the job's own rows give of each price whose
+    // figures the job holds are others; givenUnknown_ after a recalculation
+    // of them failed (every figure replaced is then asked about). learnt_
+    // holds the (index, level) recalculated.
+    mutable QHash<int, Figures> given_;
+    mutable QSet<QPair<int, int>> learnt_;
+    mutable bool givenUnknown_ = false;
+    // By index, the 基準数量 the user was told of in place of the stored one.
+    QHash<int, QString> baseTold_;
 };

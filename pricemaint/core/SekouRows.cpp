@@ -185,6 +185,14 @@ QString quantity(const QString& stored)
     return VrkKiteiDec::FormatFixed(stored, 3, 15);
 }
 
+QString baseQuantity(const QString& stored)
+{
+    const QString base = sekkeinum::baseQuantity(stored);
+    const bool readsAsZero = sekkeinum::storedFigureError(base) == vb::Error::None &&
+                             !base.isEmpty() && sekkeinum::num(base) == 0;
+    return quantity(readsAsZero ? QStringLiteral("1") : stored);
+}
+
 QString rowQuantity(const CGyo& row)
 {
     return quantity(sekkeinum::rowQuantity(row));

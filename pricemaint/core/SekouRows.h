@@ -85,6 +85,10 @@ struct Entry
 // figure that is there, and the calculation that names it would name what
 // the user cannot see.
 [[nodiscard]] QString quantity(const QString& stored);
+// The text the 基準数量 box shows for a stored one: as quantity() shows it,
+// but one the calculation reads as 0 (0.0004) as the 1 the price is divided
+// by and stored with.
+[[nodiscard]] QString baseQuantity(const QString& stored);
 // The text a quantity field shows for a stored row: its quantity as the
 // calculation reads it (an empty one as the 1.00 it becomes), as quantity()
 // shows it.

@@ -351,11 +351,7 @@ void frmVrkSekou::dispTanka()
     txtSuryoDay->setText(VrkKiteiDec::FormatFixed(plain(s.SekouRyou), 3, 15));
     // A 基準数量 kept as 0 (0.0004) shows as the 1 the price is divided by
     // and stored with, as the question before the store names it.
-    const QString base = sekkeinum::baseQuantity(s.amount);
-    const bool readsAsZero = sekkeinum::storedFigureError(base) == vb::Error::None &&
-                             !base.isEmpty() && sekkeinum::num(base) == 0;
-    txtKSuryo->setText(SekouRows::quantity(readsAsZero ? QStringLiteral("1") : s.amount));
-    session_.noteBaseShown(session_.currentIndex(), txtKSuryo->text());
+    txtKSuryo->setText(SekouRows::baseQuantity(s.amount));
     lblKTanka->setText(SekouRows::money(s.tanka));
     lblKKingaku->setText(SekouRows::money(s.total));
     lblRWari->setText(VrkSekkeiCom::RWariCaption(shown.RWari, QString::number(shown.RWariHyo)));
@@ -369,19 +365,23 @@ void frmVrkSekou::dispTanka()
     }
     if (ssT->maxRows() > 0)
         activate(1, 1);
-    noteShown();
+    session_.noteDisplayed(session_.currentIndex(), figuresShown());
     displaying_ = false;
 }
 
-void frmVrkSekou::noteShown()
+SekouEditSession::Figures frmVrkSekou::figuresShown() const
 {
-    if (!session_.valid())
-        return;
     SekouEditSession::Figures figures{lblKTanka->text(), lblKKingaku->text(), {}};
     figures.rows.reserve(ssT->maxRows());
     for (int line = 1; line <= ssT->maxRows(); ++line)
         figures.rows.append(ssT->text(9, line));
-    session_.noteShown(session_.currentIndex(), std::move(figures));
+    return figures;
+}
+
+void frmVrkSekou::noteShown()
+{
+    if (session_.valid())
+        session_.noteShown(session_.currentIndex(), figuresShown());
 }
 
 void frmVrkSekou::fillRow(int line, const CGyo& g)

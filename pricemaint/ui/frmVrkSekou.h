@@ -124,6 +124,7 @@ private:
     void takeForm();
     // The shown price's figures as the window shows them now, for a store to
     // compare with what it would put in their place.
+    [[nodiscard]] SekouEditSession::Figures figuresShown() const;
     void noteShown();
     // The closing store into the caller's document: the shown price
     // recalculated, and what that changes of the figures shown asked about

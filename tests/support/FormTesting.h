@@ -90,6 +90,18 @@ inline void click(const QWidget* form, const char* name)
     QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
 }
 
+// Types over a box's text and stays in it, as a user does before going
+// straight to a button or a menu. The box's window is made the active one
+// first, since focus moves only within the active window.
+inline void typeOver(QLineEdit* box, const QString& text)
+{
+    QApplication::setActiveWindow(box->window());
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeText(box, text);
+}
+
 // Enters a box with Tab, types over its text and leaves it with Tab, as a
 // user does. The box's window is shown and made the active one first, since
 // focus moves only within the active window.

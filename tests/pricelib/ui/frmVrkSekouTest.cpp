@@ -6,6 +6,7 @@
 #include "ModalMessages.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
+#include "base/core/StoredChanges.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
 #include "pricelib/core/CVrkKitei.h"
@@ -24,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -996,6 +1000,108 @@ TEST_F(SekouWindowTest, QuantityFormulaKeepsItsFormulaForTheNextCalculation)
     EXPECT_EQ(total(w), QStringLiteral("2,600"));
 }
 
+// What follows from the user's own edits that the window does not calculate
+// at once was named by OK as if the library held figures its rows no longer
+// give: 基準数量 8 typed over 10 beside a 諸雑費 that rounds the total up to a
+// whole number of 基準数量 (単価 262.5 → 263, 合計金額 2,100 → 2,104), a
+// quantity formula set by 計算式 (2,100 → 2,600), and a row that sums the
+// rows above moved up (2,205 → 2,200). OK asks nothing about them and hands
+// back the calculated price; a row stored at a figure its rows no longer
+// give (1,500 for 2,000) is still named, and only it.
+TEST_F(SekouWindowTest, OkNeverAsksAboutWhatFollowsFromTheUsersOwnEdits)
+{
+    // A0010 with a third row of 5 % of the rows above it (105).
+    const auto summing = [this](const char* firstRow) {
+        CSekou s = stored();
+        s.gyo.append(row({}, QStringLiteral("諸雑費"), QStringLiteral("1"), QStringLiteral("105"),
+                         QStringLiteral("<K>&_K*0.05 | 2100*0.05")));
+        s.gyo[2].total = QStringLiteral("105");
+        s.gyo[0].total = QString::fromUtf8(firstRow);
+        s.total = QStringLiteral("2205");
+        s.tanka = QStringLiteral("2205");
+        return s;
+    };
+    const auto moveUp = [](frmVrkSekou& w) {
+        grid(w)->setActiveCell(1, 3);
+        click(&w, "cmdMove0");
+    };
+    const struct
+    {
+        const char* name;
+        std::function<CSekou()> price;
+        std::function<void(frmVrkSekou&)> edit;
+        const char* total;
+        QList<StoredChange> asked;
+    } cases[] = {
+        {"基準数量 8 beside a rounding to it",
+         [this] {
+             CSekou s = stored();
+             s.amount = QStringLiteral("10");
+             s.tanka = QStringLiteral("210");
+             s.gyo[1].siki = QStringLiteral("<K>?\?(#1_K*0.05) | 2000*0.05");
+             return s;
+         },
+         [](frmVrkSekou& w) {
+             auto* base = child<QLineEdit>(&w, "txtAmount");
+             editortesting::retype(base, QStringLiteral("8"));
+             QTest::keyClick(base, Qt::Key_Tab);
+             EXPECT_EQ(child<QLabel>(&w, "lblTanka")->text(), QStringLiteral("262.5"));
+         },
+         "2,104",
+         {}},
+        {"計算式 of row 2's quantity",
+         [this] {
+             CSekou s = stored();
+             s.gyo[1].siki.clear();
+             return s;
+         },
+         [](frmVrkSekou& w) {
+             grid(w)->setActiveCell(1, 2);
+             whenModal([](QDialog* d) {
+                 editortesting::retype(child<QComboBox>(d, "cboSiki")->lineEdit(),
+                                       QStringLiteral("#1_S*3"));
+                 click(d, "cmdOK");
+             });
+             click(&w, "cmdSiki");
+         },
+         "2,600",
+         {}},
+        {"▲ of the row that sums the rows above",
+         [&] { return summing("2000"); },
+         moveUp,
+         "2,200",
+         {}},
+        {"▲, row 1 stored at 1,500",
+         [&] { return summing("1500"); },
+         moveUp,
+         "2,200",
+         {{QStringLiteral("A0010 コンクリート"), QStringLiteral("行No.1の金額"),
+           QStringLiteral("1,500"), QStringLiteral("2,000")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmVrkSekou w;
+        prepare(w, c.price());
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(w));
+        c.edit(w);
+        messages.clear();
+        if (!c.asked.isEmpty())
+            messages.answer(vbNo);
+        click(&w, "cmdOK");
+        if (!c.asked.isEmpty()) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.lastPrompt(), storedchanges::prompt(c.asked));
+            EXPECT_TRUE(w.isVisible());
+            messages.answer(vbYes);
+            click(&w, "cmdOK");
+        } else {
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+        }
+        ASSERT_EQ(w.RtStatus, 1);
+        EXPECT_EQ(kit.FormatK(w.dat.total), QString::fromUtf8(c.total));
+    }
+}
+
 // The unit prices the installation ships: A000000020 is 10 m3 of concrete
 // placing, 合計 236,190, 単価 23,610, its second row 0.6 人 of 特殊作業員 at
 // 30,700. Messages are answered in the programs' own box, which takes the
@@ -1487,6 +1593,99 @@ TEST_F(ShippedSekouTest, AfterARefusalTheKeyboardIsInTheRefusedBox)
         EXPECT_EQ(w.RtStatus, 0);
         w.RtStatus = 1;
         w.close();
+    }
+}
+
+// Every way the window shows its figures again, after 基準数量 typed (and not
+// left) or a row's 数量 typed in 行編集, on the shipped 掘削 (A000000010: 運転手,
+// 軽油, バックホウ, 普通作業員 and 諸雑費 of the rows above): no command asks
+// about what was typed, and OK asks nothing and hands back the typed figure.
+TEST_F(ShippedSekouTest, NoWayOfShowingATypedFigureAgainBringsTheQuestion)
+{
+    // The row editor given a row of its own: 名称 where it is empty, 単価
+    // and 数量, and OK.
+    const auto newRow = [](QDialog* d) {
+        auto* name = child<QLineEdit>(d, "txtName");
+        if (name->text().isEmpty())
+            editortesting::retype(name, QStringLiteral("自由入力"));
+        editortesting::retype(child<QLineEdit>(d, "txtTanka"), QStringLiteral("100"));
+        editortesting::retype(child<QLineEdit>(d, "txtAmount"), QStringLiteral("2"));
+        QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    };
+    const auto ok = [](QDialog* d) {
+        QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    };
+    const auto closeView = [](QDialog* d) {
+        d->close();
+    };
+    const struct
+    {
+        const char* name;
+        int row;
+        const char* button;
+        // The dialog the command opens, answered; and how many questions
+        // the command asks (answered OK).
+        std::function<void(QDialog*)> dialog;
+        int questions;
+    } ways[] = {
+        {"計算", 0, "cmdKeisan", nullptr, 0}, {"再計算", 0, "cmdSaiKeisan", nullptr, 1},
+        {"追加", 0, "cmdAdd", newRow, 1},     {"諸雑費", 0, "cmdSAdd", newRow, 1},
+        {"行編集", 3, "cmdGedit", ok, 1},     {"削除", 4, "cmdDel", nullptr, 1},
+        {"▲", 2, "cmdMove0", nullptr, 0},     {"▼", 1, "cmdMove1", nullptr, 0},
+        {"計算式", 5, "cmdSiki", ok, 1},      {"費目表示", 0, nullptr, closeView, 0},
+    };
+    // As shipped, whatever 再計算 writes over it.
+    CSekou shipped;
+    shipped.setDb(&std);
+    ASSERT_TRUE(shipped.GetTanka(QStringLiteral("A000000010")));
+    for (const bool base : {true, false}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(base ? "基準数量 5" : "行編集's 数量") + ", " + way.name);
+            frmVrkSekou w;
+            open(w, shipped);
+            auto* amount = child<QLineEdit>(&w, "txtAmount");
+            ASSERT_EQ(amount->text(), QStringLiteral("100"));
+            messages.clear();
+            if (base) {
+                editortesting::retype(amount, QStringLiteral("5"));
+            } else {
+                grid(w)->setActiveCell(1, 1);
+                whenModal([](QDialog* d) {
+                    typeAndTab(child<QLineEdit>(d, "txtAmount"), QStringLiteral("0.5"));
+                    QTest::mouseClick(child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+                });
+                messages.answer(vbOK);
+                press(&w, "cmdGedit");
+            }
+            if (way.row > 0)
+                grid(w)->setActiveCell(1, way.row);
+            if (way.dialog)
+                whenModal(way.dialog);
+            for (int q = 0; q < way.questions; ++q)
+                messages.answer(vbOK);
+            if (way.button)
+                press(&w, way.button);
+            else
+                w.findChild<QAction*>(QStringLiteral("mnuHimokuView"))->trigger();
+            ModalMessages::settle();
+            for (const auto& said : messages.shown())
+                EXPECT_FALSE(said.prompt.startsWith(QStringLiteral("保存されている金額が")))
+                    << said.prompt.toStdString();
+
+            messages.clear();
+            press(&w, "cmdOK");
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            ASSERT_EQ(w.RtStatus, 1);
+            if (base) {
+                EXPECT_EQ(w.dat.amount, QStringLiteral("5"));
+                continue;
+            }
+            const auto typed = std::find_if(w.dat.gyo.begin(), w.dat.gyo.end(), [](const CGyo& g) {
+                return g.CODE == QStringLiteral("T000000070");
+            });
+            ASSERT_NE(typed, w.dat.gyo.end());
+            EXPECT_EQ(typed->amount, QStringLiteral("0.5"));
+        }
     }
 }
 

@@ -543,6 +543,101 @@ TEST_F(SekouEditorTest, UnitPriceFollowsTotalAndBaseQuantityAndTheLayoutIsKept)
     EXPECT_GT(rect.Height, 0);
 }
 
+// C1 of 基準数量 10: 1,234 of Z0009 and a 諸雑費 of 5 % that rounds the total
+// up to a whole number of 基準数量 (1,300). 基準数量 typed as 7 gives 1,302:
+// the store, or 費目表示 before it, asked about 合計金額 1,300 → 1,302 and the
+// 諸雑費's 66 → 68 as if the job held figures its rows no longer give, and so
+// did 戻る to a price that uses C1. What follows from the typed figure is
+// never asked about; a row the job holds at a figure its rows no longer give
+// (1,000 for 1,234) still is, and only it.
+TEST_F(SekouEditorTest, WhatFollowsFromATypedBaseQuantityIsNeverAskedAbout)
+{
+    const struct
+    {
+        const char* name;
+        const char* storedRow;
+        bool byView;
+        // Typed in C1 reached by ｼﾞｬﾝﾌﾟ from P1, and 戻る before 閉じる.
+        bool back;
+        QList<StoredChange> asked;
+    } cases[] = {
+        {"閉じる", nullptr, false, false, {}},
+        {"費目表示", nullptr, true, false, {}},
+        {"戻る", nullptr, false, true, {}},
+        {"閉じる, row 1 stored at 1,000",
+         "1000",
+         false,
+         false,
+         {{QStringLiteral("施工単価「C1 施工C1」"), QStringLiteral("1 行目の金額"),
+           QStringLiteral("1,000"), QStringLiteral("1,234")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.KisoTanGen = {
+            jobBasic(QStringLiteral("Z0009"), QStringLiteral("01"), QStringLiteral("1234"))};
+        doc.SekouTanGen = {jobConstruction(QStringLiteral("C1"), QStringLiteral("10"),
+                                           {jobRow(QStringLiteral("Z0009"), QStringLiteral("1")),
+                                            jobRow(QString(), QStringLiteral("1"), QString(),
+                                                   QStringLiteral("<K>?\?(#1_K*0.05)|"))})};
+        CGyo& misc = doc.SekouTanGen[0].Sekou.gyo[1];
+        misc.Name = QStringLiteral("諸雑費");
+        misc.Tani = QStringLiteral("式");
+        doc.SekouTanGen.append(
+            jobConstruction(QStringLiteral("P1"), QStringLiteral("1"),
+                            {jobRow(QStringLiteral("C1"), QStringLiteral("1"))}));
+        ASSERT_EQ(doc.ReCalcSekouTan(0, doc.SekouTanGen[1]), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.SekouTanGen[0].Sekou.total, u"1300");
+        if (c.storedRow)
+            doc.SekouTanGen[0].Sekou.gyo[0].total = QString::fromUtf8(c.storedRow);
+        auto form = open(c.back ? 2 : 1);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+        if (c.back) {
+            form->ssT->setActiveCell(2, 1);
+            QTest::mouseClick(form->cmdJump[0], Qt::LeftButton);
+            ASSERT_EQ(form->lblCode->text(), u"C1");
+        }
+        messages.clear();
+        if (c.byView) {
+            formtesting::typeOver(form->txtKSuryo, QStringLiteral("7"));
+            // The view is closed as a user closes it.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->accept();
+            });
+            closer.start(5);
+            form->mniDispHimoku->trigger();
+            closer.stop();
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(form->lblKKingaku->text(), u"1,302");
+        } else {
+            typeAndLeave(form->txtKSuryo, QStringLiteral("7"));
+        }
+        if (c.back) {
+            QTest::mouseClick(form->cmdJump[1], Qt::LeftButton);
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(form->lblCode->text(), u"P1");
+        }
+        messages.clear();
+        messages.answer(vbYes);
+        if (!c.asked.isEmpty())
+            messages.answer(vbNo);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+        EXPECT_EQ(messages.shown().value(0).prompt, u"修正を有効にしますか");
+        if (!c.asked.isEmpty()) {
+            ASSERT_EQ(messages.count(), 2);
+            EXPECT_EQ(messages.lastPrompt(), storedchanges::prompt(c.asked));
+            EXPECT_TRUE(form->isVisible());
+            messages.answer(vbNo);
+            form->close();
+            continue;
+        }
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(doc.SekouTanGen[0].Sekou.total, u"1302");
+    }
+}
+
 // 基準数量 and 日当り施工量 read what is typed as every figure is read, at
 // leaving and again at every command: full-width and exponent forms keep
 // their value, where they became 13 or 2.5E+; what cannot be read is named
@@ -1245,6 +1340,22 @@ protected:
 
     [[nodiscard]] QString std_() const { return prices->folder() + QStringLiteral("/Tan.std"); }
 
+    // 施工単価の編集 on A20 taken into a new job from the unit-price folder
+    // of that name, with its 基準数量 held as 0.0004, which the price divides
+    // by as 1.
+    std::unique_ptr<frmVrkSekou> openReadAsOne(const QString& folder)
+    {
+        takeIn(folder, QStringLiteral("T2"), QStringLiteral("0.6"), QStringLiteral("30,700"));
+        if (HasFatalFailure())
+            return nullptr;
+        doc.SekouTanGen[0].Sekou.amount = QStringLiteral("0.0004");
+        auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
+        form->sekkei = &doc;
+        form->FirstTankaIdx = 1;
+        formtesting::showActive(*form);
+        return form;
+    }
+
     // A20 as the library's 計算 prices it from what Tan.std holds.
     CSekou libraryPriced() const
     {
@@ -1504,14 +1615,9 @@ TEST_F(SekouStoredRowTest, TheCostItemViewAsksBeforeItPricesTheShownPriceAgain)
 // figure it replaces.
 TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneShowsAsOneAndIsNamedAtTheStore)
 {
-    ASSERT_NO_FATAL_FAILURE(takeIn(state.folders().workDir() + QStringLiteral("/base"),
-                                   QStringLiteral("T2"), QStringLiteral("0.6"),
-                                   QStringLiteral("30,700")));
-    doc.SekouTanGen[0].Sekou.amount = QStringLiteral("0.0004");
-    auto form = std::make_unique<frmVrkSekou>(nullptr, windows);
-    form->sekkei = &doc;
-    form->FirstTankaIdx = 1;
-    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+    std::unique_ptr<frmVrkSekou> form;
+    ASSERT_NO_FATAL_FAILURE(form =
+                                openReadAsOne(state.folders().workDir() + QStringLiteral("/base")));
     EXPECT_EQ(form->txtKSuryo->text(), u"1");
 
     formtesting::typeAndLeave(form->txtMeisyo, QStringLiteral("打設"));
@@ -1527,6 +1633,103 @@ TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneShowsAsOneAndIsNamedAtTheStore)
     EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, u"0.0004");
     messages.answer(vbNo);
     form->close();
+}
+
+// The 1 shown for a 基準数量 stored as 0.0004 is named at the store however
+// the window has shown the price again since, 行編集's 数量 typed or not,
+// until the user types another 基準数量, which is the user's and never named,
+// or is told of it by 費目表示's question, after which the store does not ask
+// again.
+TEST_F(SekouStoredRowTest, ABaseQuantityReadAsOneIsNamedUntilItIsToldOrTyped)
+{
+    const QString named =
+        QStringLiteral("施工単価「A20 コンクリート打設」\n　基準数量　0.0004 → 1");
+    const struct
+    {
+        const char* name;
+        const char* typed;
+        std::function<void(frmVrkSekou&)> show;
+        // The command asks, and is answered はい.
+        bool asks;
+        // The figure stored with 閉じる → はい; empty: the store names the
+        // stored one and いいえ keeps the window.
+        const char* stored;
+    } cases[] = {
+        {"再計算", "", [](frmVrkSekou& f) { QTest::mouseClick(f.cmdTankaGyo[7], Qt::LeftButton); },
+         false, ""},
+        {"行編集 of row 2's 数量", "",
+         [](frmVrkSekou& f) {
+             f.ssT->setActiveCell(2, 2);
+             QTest::mouseClick(f.cmdTankaGyo[1], Qt::LeftButton);
+         },
+         false, ""},
+        {"費目表示 and はい to its question", "",
+         [](frmVrkSekou& f) { f.mniDispHimoku->trigger(); }, true, "1"},
+        {"2 typed, 再計算", "2",
+         [](frmVrkSekou& f) { QTest::mouseClick(f.cmdTankaGyo[7], Qt::LeftButton); }, false, "2"},
+        // Asked about the 金額 the rows no longer give, and not the 2.
+        {"2 typed, 費目表示", "2", [](frmVrkSekou& f) { f.mniDispHimoku->trigger(); }, true, "2"},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<frmVrkSekou> form;
+        ASSERT_NO_FATAL_FAILURE(form = openReadAsOne(state.folders().workDir() +
+                                                     QStringLiteral("/told%1").arg(++folder)));
+        ASSERT_EQ(form->txtKSuryo->text(), u"1");
+        if (*c.typed)
+            formtesting::typeOver(form->txtKSuryo, QString::fromUtf8(c.typed));
+        // The row editor is given 0.8 for row 2 and the cost-item view is
+        // closed, as a user does.
+        QTimer dialogs;
+        QObject::connect(&dialogs, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* row = qobject_cast<frmVrkSekouGyoEdit*>(modal)) {
+                formtesting::typeAndLeave(row->txtSuryoT, QStringLiteral("0.8"));
+                row->cmdOK[0]->click();
+            } else if (auto* d = qobject_cast<QDialog*>(modal);
+                       d && d->isVisible() && !qobject_cast<QMessageBox*>(d)) {
+                d->accept();
+            }
+        });
+        dialogs.start(5);
+        messages.clear();
+        if (c.asks)
+            messages.answer(vbYes);
+        c.show(*form);
+        ModalMessages::settle();
+        dialogs.stop();
+        ASSERT_EQ(messages.count(), c.asks ? 1 : 0) << messages.lastPrompt().toStdString();
+        if (c.asks) {
+            EXPECT_EQ(messages.lastPrompt().contains(u"基準数量"), !*c.typed)
+                << messages.lastPrompt().toStdString();
+        }
+
+        messages.clear();
+        messages.answer(vbYes);
+        if (!*c.stored)
+            messages.answer(vbNo);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+        ModalMessages::settle();
+        EXPECT_EQ(messages.shown().value(0).prompt, u"修正を有効にしますか");
+        if (!*c.stored) {
+            ASSERT_EQ(messages.count(), 2);
+            EXPECT_TRUE(messages.lastPrompt().contains(named))
+                << messages.lastPrompt().toStdString();
+            EXPECT_FALSE(messages.lastPrompt().contains(u"行目の金額"))
+                << "what 行編集 or 再計算 showed is not asked about";
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(doc.SekouTanGen[0].Sekou.amount, u"0.0004");
+            messages.answer(vbNo);
+            form->close();
+            continue;
+        }
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->Status, 6);
+        EXPECT_EQ(sekkeinum::num(doc.SekouTanGen[0].Sekou.amount),
+                  sekkeinum::num(QString::fromUtf8(c.stored)));
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "design/ui/SekkeiWindows.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkRecalcParam.h"
+#include "design/ui/window/frmVrkSekkeiGyoAdd.h"
 #include "design/ui/window/frmVrkSekkeiMain.h"
 #include "job/core/CVrkKiteiIO.h"
 #include "job/core/VrkDec.h"
@@ -25,6 +26,7 @@
 #include "pricemaint/ui/frmVrkKisoIkkatuTankaRepl.h"
 #include "pricemaint/ui/frmVrkKisotanEdit.h"
 #include "pricemaint/ui/frmVrkSekou.h"
+#include "pricemaint/ui/frmVrkSekouGyoEdit.h"
 #include "pricemaint/ui/frmVrkTanSrh.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 #include "tests/design/core/DesignFixture.h"
@@ -33,19 +35,24 @@
 #include "tests/pricemaint/core/SearchFileFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 // A namespace of its own: the tests of this folder are built as one unit.
 namespace priceadoption {
@@ -194,6 +201,26 @@ protected:
             formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
             closeEditor(editor);
         };
+    }
+
+    // 単価修正 of the sheet's active row: act on the 施工単価の編集 it opens,
+    // the dialogs that opens answered by the steps after it. False when the
+    // editor did not open.
+    bool editPrice(const std::function<void(frmVrkSekou&)>& act,
+                   const std::vector<ModalScript::Step>& after = {})
+    {
+        bool shown = false;
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            if (auto* editor = as<frmVrkSekou>(d)) {
+                shown = true;
+                act(*editor);
+            }
+        });
+        for (const ModalScript::Step& step : after)
+            script.then(step);
+        window->cmdTankaGyo[6]->click();
+        return shown;
     }
 
     // The sample job copied into jobFolder and opened in the window.
@@ -403,68 +430,58 @@ TEST_F(SekouBaseQuantityTest, AZeroOrEmptyBaseQuantityIsRefusedAndTheJobKeepsIts
     const QString cyokko = window->state().sekkei.cyokkoGen;
     ASSERT_EQ(cyokko, QStringLiteral("24573278"));
     window->ssT->setActiveCell(2, 1);
-    bool editorShown = false;
-    {
-        ModalScript script;
-        script.then([&](QDialog* d) {
-            auto* editor = as<frmVrkSekou>(d);
-            if (!editor)
-                return;
-            editorShown = true;
-            QLineEdit* base = editor->txtKSuryo;
-            ASSERT_EQ(base->text(), QStringLiteral("10"));
-            const QString price = editor->lblKTanka->text();
-            ASSERT_EQ(price, QStringLiteral("23,610"));
-            const QString zero = QStringLiteral("基準数量に 0 は指定できません");
-            const QString none = QStringLiteral("基準数量を入力して下さい");
-            // The closing asks for an empty one in the window's own words.
-            const QString noneAtClose = QStringLiteral("数量を入力して下さい");
-            const struct
-            {
-                const char16_t* typed;
-                QString atTab;
-                QString atClose;
-            } cases[] = {
-                {u"0", zero, zero},  {u"", none, noneAtClose}, {u"　", none, noneAtClose},
-                {u"０", zero, zero}, {u"0.000", zero, zero},   {u"0.0004", zero, zero},
-            };
-            for (const auto& c : cases) {
-                const QString typed = QString::fromUtf16(c.typed);
-                SCOPED_TRACE(typed.toStdString());
-                messages.clear();
-                formtesting::typeAndLeave(base, typed);
-                EXPECT_EQ(messages.lastPrompt(), c.atTab);
-                EXPECT_EQ(messages.count(), 1);
-                EXPECT_TRUE(base->hasFocus());
-                EXPECT_EQ(base->text(), typed);
-                EXPECT_EQ(editor->lblKTanka->text(), price);
+    ASSERT_TRUE(editPrice([&](frmVrkSekou& editor) {
+        QLineEdit* base = editor.txtKSuryo;
+        ASSERT_EQ(base->text(), QStringLiteral("10"));
+        const QString price = editor.lblKTanka->text();
+        ASSERT_EQ(price, QStringLiteral("23,610"));
+        const QString zero = QStringLiteral("基準数量に 0 は指定できません");
+        const QString none = QStringLiteral("基準数量を入力して下さい");
+        // The closing asks for an empty one in the window's own words.
+        const QString noneAtClose = QStringLiteral("数量を入力して下さい");
+        const struct
+        {
+            const char16_t* typed;
+            QString atTab;
+            QString atClose;
+        } cases[] = {
+            {u"0", zero, zero},  {u"", none, noneAtClose}, {u"　", none, noneAtClose},
+            {u"０", zero, zero}, {u"0.000", zero, zero},   {u"0.0004", zero, zero},
+        };
+        for (const auto& c : cases) {
+            const QString typed = QString::fromUtf16(c.typed);
+            SCOPED_TRACE(typed.toStdString());
+            messages.clear();
+            formtesting::typeAndLeave(base, typed);
+            EXPECT_EQ(messages.lastPrompt(), c.atTab);
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_TRUE(base->hasFocus());
+            EXPECT_EQ(base->text(), typed);
+            EXPECT_EQ(editor.lblKTanka->text(), price);
 
-                messages.clear();
-                messages.answer(vbYes);
-                QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
-                ASSERT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
-                EXPECT_EQ(messages.shown().value(0).prompt, QStringLiteral("修正を有効にしますか"));
-                EXPECT_EQ(messages.lastPrompt(), c.atClose);
-                EXPECT_TRUE(editor->isVisible());
-                EXPECT_EQ(editor->Status, 7);
-            }
-            for (const char16_t* typed : {u"１０", u"1e1"}) {
-                messages.clear();
-                formtesting::typeAndLeave(base, QString::fromUtf16(typed));
-                EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
-                EXPECT_EQ(base->text(), QStringLiteral("10"));
-                EXPECT_EQ(editor->lblKTanka->text(), price);
-            }
             messages.clear();
             messages.answer(vbYes);
-            QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
-            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
-            EXPECT_FALSE(editor->isVisible());
-            EXPECT_EQ(editor->Status, 6);
-        });
-        window->cmdTankaGyo[6]->click();
-    }
-    ASSERT_TRUE(editorShown);
+            QTest::mouseClick(editor.cmdClose, Qt::LeftButton);
+            ASSERT_EQ(messages.count(), 2) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(messages.shown().value(0).prompt, QStringLiteral("修正を有効にしますか"));
+            EXPECT_EQ(messages.lastPrompt(), c.atClose);
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.Status, 7);
+        }
+        for (const char16_t* typed : {u"１０", u"1e1"}) {
+            messages.clear();
+            formtesting::typeAndLeave(base, QString::fromUtf16(typed));
+            EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(base->text(), QStringLiteral("10"));
+            EXPECT_EQ(editor.lblKTanka->text(), price);
+        }
+        messages.clear();
+        messages.answer(vbYes);
+        QTest::mouseClick(editor.cmdClose, Qt::LeftButton);
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(editor.Status, 6);
+    }));
     const CSekou* price = jobConstruction(window->state().sekkei);
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(valueOf(price->amount), valueOf(QStringLiteral("10")));
@@ -483,6 +500,261 @@ TEST_F(SekouBaseQuantityTest, AZeroOrEmptyBaseQuantityIsRefusedAndTheJobKeepsIts
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(valueOf(stored->amount), valueOf(QStringLiteral("10")));
     EXPECT_EQ(valueOf(stored->tanka), valueOf(QStringLiteral("23610")));
+}
+
+// A price of the job on the shown side, by code.
+const CSekou* jobPriceOf(const CVrkSekkei& doc, const QString& code)
+{
+    for (const CVrkSekouTan& s : doc.Sekkeikubun == 1 ? doc.SekouTanHen : doc.SekouTanGen) {
+        if (s.Sekou.CODE == code)
+            return &s.Sekou;
+    }
+    return nullptr;
+}
+
+// 施工単価の編集 of コンクリート打設 from 基礎コンクリート's 単価修正, 基準数量
+// typed as 5 and the price shown again by 再計算 or 費目表示 (単価 47,230):
+// 閉じる → はい asked 「保存されている金額が…基準数量 10 → 5」 as if the job
+// held a figure its rows no longer give, and いいえ kept the window open. It
+// asks only 「修正を有効にしますか」 and stores the 5 typed.
+TEST_F(SekouBaseQuantityTest, ABaseQuantityTypedAndShownAgainIsStoredWithoutTheQuestion)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(frmVrkSekou&)> show;
+        std::vector<ModalScript::Step> dialogs;
+    } cases[] = {
+        {"再計算", [](frmVrkSekou& e) { QTest::mouseClick(e.cmdTankaGyo[7], Qt::LeftButton); }, {}},
+        {"費目表示", [](frmVrkSekou& e) { e.mniDispHimoku->trigger(); }, {[](QDialog* view) {
+             view->close();
+         }}},
+    };
+    int job = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        openJob(state.folders().workDir() + QStringLiteral("/typed-%1").arg(++job));
+        selectSheet(QStringLiteral("基礎コンクリート"));
+        window->ssT->setActiveCell(2, 1);
+        ASSERT_TRUE(editPrice(
+            [&](frmVrkSekou& editor) {
+                ASSERT_EQ(editor.lblKTanka->text(), QStringLiteral("23,610"));
+                formtesting::typeOver(editor.txtKSuryo, QStringLiteral("5"));
+                messages.clear();
+                c.show(editor);
+                EXPECT_EQ(messages.count(), 0) << messages.lastPrompt().toStdString();
+                EXPECT_EQ(editor.lblKTanka->text(), QStringLiteral("47,230"));
+                closeEditor(&editor);
+                EXPECT_FALSE(editor.isVisible());
+            },
+            c.dialogs));
+        const CSekou* price = jobConstruction(window->state().sekkei);
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(valueOf(price->amount), valueOf(QStringLiteral("5")));
+        EXPECT_EQ(valueOf(price->tanka), valueOf(QStringLiteral("47230")));
+    }
+}
+
+// A price of a shipped sample job and the rows of it each command below acts
+// on. Its rows' 数量 are typed in 行編集 of row typedRow.
+struct SweptPrice
+{
+    const char* job;
+    const char* sheet;
+    const char* code;
+    int typedRow;
+    const char* typedQuantity;
+    int basicRow;
+    // A basic price row whose price a construction price of the price uses
+    // too, where it has one.
+    int sharedBasicRow;
+    int constructionRow;
+    int upRow;
+    int downRow;
+    int deleteRow;
+    int editRow;
+};
+
+// Every way 施工単価の編集 shows its figures again, after 基準数量 typed (and
+// not left) or a row's 数量 typed in 行編集, on the shipped sample jobs: the
+// window shows what the typed figure gives, no command asks about it, and
+// 閉じる → はい asks only 「修正を有効にしますか」 and stores it. 基準数量
+// typed and shown again by any command but a jump down was named at the
+// store as a figure the job held that its rows no longer give, and so were
+// the figures of 型枠設置・撤去 after 普通作業員, which it uses too, was given
+// 25,000 in 基礎単価の編集 from ブロック用コンクリート (単価 6,793 → 6,836).
+TEST_F(SekouBaseQuantityTest, NoWayOfShowingATypedFigureAgainBringsTheQuestion)
+{
+    const SweptPrice prices[] = {
+        // ブロック用コンクリート: 生コンクリート, 特殊作業員, 普通作業員,
+        // 諸雑費 of rows 2 and 3, and 型枠設置・撤去 (型わく工, 普通作業員,
+        // 型枠用合板, 諸雑費).
+        {"sample1", "根固めブロック製作", "A000000020~01", 2, "0.8", 1, 3, 5, 5, 4, 5, 3},
+        // 掘削 運転日当り: バックホウ運転, 普通作業員, 諸雑費 of the rows above.
+        {"sample2", "掘削", "A000000010~01", 1, "0.5", 2, 2, 1, 2, 1, 2, 2},
+    };
+    using Show = std::function<void(frmVrkSekou&, const SweptPrice&)>;
+    const auto click = [](QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto on = [](frmVrkSekou& e, int row) {
+        e.ssT->setActiveCell(2, row);
+    };
+    const ModalScript::Step ok = [](QDialog* d) {
+        if (auto* row = qobject_cast<frmVrkSekouGyoEdit*>(d))
+            row->cmdOK[0]->click();
+        else if (auto* basic = as<frmVrkKisotanEdit>(d))
+            basic->cmdOK[0]->click();
+    };
+    const Show jumpDown = [&](frmVrkSekou& e, const SweptPrice& p) {
+        on(e, p.constructionRow);
+        click(e.cmdJump[0]);
+        EXPECT_NE(e.lblCode->text(), QString::fromUtf8(p.code));
+    };
+    const struct
+    {
+        const char* name;
+        Show show;
+        std::vector<ModalScript::Step> dialogs;
+    } ways[] = {
+        {"再計算", [&](frmVrkSekou& e, const SweptPrice&) { click(e.cmdTankaGyo[7]); }, {}},
+        {"費目表示",
+         [](frmVrkSekou& e, const SweptPrice&) { e.mniDispHimoku->trigger(); },
+         {[](QDialog* view) {
+             view->close();
+         }}},
+        {"行編集",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             on(e, p.editRow);
+             click(e.cmdTankaGyo[1]);
+         },
+         {ok}},
+        {"行追加",
+         [&](frmVrkSekou& e, const SweptPrice&) { click(e.cmdTankaGyo[0]); },
+         {[](QDialog* d) {
+             if (auto* kind = as<frmVrkSekkeiGyoAdd>(d)) {
+                 kind->optK[2]->setChecked(true);
+                 kind->cmdOK[0]->click();
+             }
+         }}},
+        {"行削除",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             on(e, p.deleteRow);
+             messages.answer(vbOK);
+             click(e.cmdTankaGyo[2]);
+         },
+         {}},
+        {"↑",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             on(e, p.upRow);
+             click(e.cmdTankaGyo[3]);
+             EXPECT_EQ(e.ssT->activeRow(), p.upRow - 1);
+         },
+         {}},
+        {"↓",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             on(e, p.downRow);
+             click(e.cmdTankaGyo[4]);
+             EXPECT_EQ(e.ssT->activeRow(), p.downRow + 1);
+         },
+         {}},
+        {"単価検索",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             on(e, p.basicRow);
+             click(e.cmdTankaGyo[8]);
+         },
+         {searchConcrete(), adopt(QStringLiteral("18000"))}},
+        {"ｼﾞｬﾝﾌﾟ into a basic price",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             on(e, p.basicRow);
+             click(e.cmdJump[0]);
+         },
+         {ok}},
+        {"ｼﾞｬﾝﾌﾟ into a basic price given 25,000",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             on(e, p.sharedBasicRow);
+             click(e.cmdJump[0]);
+         },
+         {basicPriceEdit(QStringLiteral("25000"))}},
+        {"ｼﾞｬﾝﾌﾟ into a construction price", jumpDown, {}},
+        {"ｼﾞｬﾝﾌﾟ and 戻る",
+         [&](frmVrkSekou& e, const SweptPrice& p) {
+             jumpDown(e, p);
+             click(e.cmdJump[1]);
+             EXPECT_EQ(e.lblCode->text(), QString::fromUtf8(p.code));
+         },
+         {}},
+    };
+    const QString stale = QStringLiteral("保存されている金額が");
+    int job = 0;
+    for (const SweptPrice& p : prices) {
+        for (const bool base : {true, false}) {
+            for (const auto& way : ways) {
+                SCOPED_TRACE(std::string(p.job) + ' ' + (base ? "基準数量 5" : "行編集's 数量") +
+                             ", " + way.name);
+                window.reset();
+                openJob(state.folders().workDir() + QStringLiteral("/sweep-%1").arg(++job),
+                        QString::fromUtf8(p.job));
+                // The sheet of that name whose row 1 uses the price: a folder
+                // may bear the name too.
+                for (QTreeWidgetItemIterator it(window->tvwTree); *it; ++it) {
+                    if ((*it)->text(0) != QString::fromUtf8(p.sheet))
+                        continue;
+                    window->treeWrapper()->SelectNode(*it);
+                    if (window->state().CurTanka() &&
+                        shownSide().gyo.value(0).Code == QString::fromUtf8(p.code))
+                        break;
+                }
+                ASSERT_NE(window->state().CurTanka(), nullptr);
+                ASSERT_EQ(shownSide().gyo.value(0).Code, QString::fromUtf8(p.code));
+                window->ssT->setActiveCell(2, 1);
+                const CSekou* held = jobPriceOf(window->state().sekkei, QString::fromUtf8(p.code));
+                ASSERT_NE(held, nullptr);
+                const QString typedCode = held->gyo.value(p.typedRow - 1).CODE;
+                std::vector<ModalScript::Step> dialogs;
+                if (!base) {
+                    dialogs.push_back([&p](QDialog* d) {
+                        auto* row = as<frmVrkSekouGyoEdit>(d);
+                        if (!row)
+                            return;
+                        formtesting::typeAndLeave(row->txtSuryoT,
+                                                  QString::fromUtf8(p.typedQuantity));
+                        row->cmdOK[0]->click();
+                    });
+                }
+                dialogs.insert(dialogs.end(), way.dialogs.begin(), way.dialogs.end());
+                ASSERT_TRUE(editPrice(
+                    [&](frmVrkSekou& editor) {
+                        ASSERT_EQ(editor.lblCode->text(), QString::fromUtf8(p.code));
+                        messages.clear();
+                        if (base) {
+                            formtesting::typeOver(editor.txtKSuryo, QStringLiteral("5"));
+                        } else {
+                            on(editor, p.typedRow);
+                            click(editor.cmdTankaGyo[1]);
+                        }
+                        way.show(editor, p);
+                        for (const auto& said : messages.shown())
+                            EXPECT_FALSE(said.prompt.startsWith(stale))
+                                << said.prompt.toStdString();
+                        closeEditor(&editor);
+                        EXPECT_FALSE(editor.isVisible());
+                    },
+                    dialogs));
+                const CSekou* price = jobPriceOf(window->state().sekkei, QString::fromUtf8(p.code));
+                ASSERT_NE(price, nullptr);
+                if (base) {
+                    EXPECT_EQ(valueOf(price->amount), valueOf(QStringLiteral("5")));
+                    continue;
+                }
+                const auto typed = std::find_if(price->gyo.begin(), price->gyo.end(),
+                                                [&](const CGyo& g) { return g.CODE == typedCode; });
+                ASSERT_NE(typed, price->gyo.end());
+                EXPECT_EQ(valueOf(typed->amount), valueOf(QString::fromUtf8(p.typedQuantity)));
+            }
+        }
+    }
 }
 
 // The figures of every sheet of the side as the document holds them, in the
