@@ -1,5 +1,6 @@
 #include "base/ui/BoxLeaving.h"
 
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/KeyboardBack.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ template <typename ToFree> bool leftForReadingUnless(const QEvent& focusOut, ToF
 {
     const auto reason = static_cast<const QFocusEvent&>(focusOut).reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-        reason == Qt::MenuBarFocusReason || ui::isGivingKeyboardBack())
+        reason == Qt::MenuBarFocusReason || ui::isGivingKeyboardBack() || ui::isLeftForCommand())
         return false;
     if (toFree())
         return false;
@@ -83,6 +84,15 @@ void readWhereLeft(QLineEdit* box, std::initializer_list<QWidget*> passFreely,
                    std::function<void()> leave)
 {
     new LeavingReader(box, passFreely, std::move(leave));
+}
+
+void leaveBeforeCommands(QWidget* box, std::initializer_list<QWidget*> passFreely,
+                         std::function<bool()> leave)
+{
+    setLeaveRule(box, [free = std::vector<QPointer<QWidget>>(passFreely.begin(), passFreely.end()),
+                       leave = std::move(leave)](const QObject* command) {
+        return std::find(free.begin(), free.end(), command) != free.end() || leave();
+    });
 }
 
 void giveKeyboardBack(QWidget* box, bool byMessage)

@@ -10,10 +10,12 @@ class QWidget;
 // Whether the focus leaving a box is a leaving that reads what the box holds.
 // A box whose window the user leaves for another window, for a pop-up menu or
 // for the menu bar (Alt and a menu's letter) is not left: the focus comes back
-// to it, or a menu command reads the box as it stores it. Nor is a box left for a control
-// that takes nothing of the window, such as ｷｬﾝｾﾙ: a refusal there would hold
-// the click that was to close the window, the focus would go back to the box,
-// and every further click would be refused the same way.
+// to it, or a menu command leaves it by its rule. Nor is a box left for a
+// control that takes nothing of the window, such as ｷｬﾝｾﾙ: a refusal there
+// would hold the click that was to close the window, the focus would go back
+// to the box, and every further click would be refused the same way. Nor is
+// a box a command has just left by its rule, as the command's button takes
+// the focus (ui::isLeftForCommand): it was read once.
 namespace ui {
 
 // For a box's FocusOut event.
@@ -27,6 +29,14 @@ namespace ui {
 // watched through the list, which holds its focus.
 void readWhereLeft(QLineEdit* box, std::initializer_list<QWidget*> passFreely,
                    std::function<void()> leave);
+// A command of the box's window given while the box holds the keyboard (a
+// button's or check box's letter, a menu, a shortcut, a click on a button
+// that takes no focus) leaves the box by `leave` first and does nothing when
+// it refuses (ui::setLeaveRule); the controls that pass freely act on the box
+// as it stands. `leave` is the rule the box's own watch runs where it is left
+// for another control: true when the box is left.
+void leaveBeforeCommands(QWidget* box, std::initializer_list<QWidget*> passFreely,
+                         std::function<bool()> leave);
 
 // After a refusal of what a box held where it was left, its message
 // answered: the keyboard comes back to the box, its text selected, so that

@@ -1313,8 +1313,8 @@ bool Grid::leavesForAnotherControl(const QFocusEvent& event) const
     default:
         return false;
     }
-    if (ui::isGivingKeyboardBack() || isLoading() || m_inLeaveCell || !isEnabled() ||
-        !currentIndex().isValid())
+    if (ui::isGivingKeyboardBack() || ui::isLeftForCommand() || isLoading() || m_inLeaveCell ||
+        !isEnabled() || !currentIndex().isValid())
         return false;
     const QWidget* next = QApplication::focusWidget();
     if (!next || next == this || isAncestorOf(next) || next->window() != window())

@@ -216,6 +216,12 @@ frmVrkGyo::frmVrkGyo(QWidget* parent) : FormDialog(parent)
     for (QWidget* w : {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(txtAmount),
                        static_cast<QWidget*>(txtCode), static_cast<QWidget*>(cmdCalc)})
         w->installEventFilter(this);
+    // 電卓's letter reads the figure left, as a click on it does: a refused
+    // one opens no calculator. ｷｬﾝｾﾙ and 閉じる keep nothing of it.
+    ui::leaveBeforeCommands(txtTanka, {cmdCansel, cmdClose},
+                            [this] { return refusing_ || leaveUnitPrice(); });
+    ui::leaveBeforeCommands(txtAmount, {cmdCansel, cmdClose},
+                            [this] { return refusing_ || leaveQuantity(); });
 }
 
 frmVrkGyo::~frmVrkGyo() = default;

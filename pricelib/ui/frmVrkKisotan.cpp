@@ -105,6 +105,10 @@ frmVrkKisotan::frmVrkKisotan(QWidget* parent) : FormDialog(parent)
     enter_->watch(cboHimoku);
     for (QWidget* w : {static_cast<QWidget*>(txtTanka), static_cast<QWidget*>(cmdCalc)})
         w->installEventFilter(this);
+    // 電卓's letter reads the price left, as a click on it does: a refused
+    // one opens no calculator. ｷｬﾝｾﾙ and 閉じる keep nothing of it.
+    ui::leaveBeforeCommands(txtTanka, {cmdCansel, cmdClose},
+                            [this] { return refusing_ || leaveUnitPrice(); });
 
     auto* grid = new QGridLayout;
     auto caption = [this](const QString& text) {

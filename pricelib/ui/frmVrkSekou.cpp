@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/StoredColWidths.h"
 #include "platform/ui/WindowChrome.h"
@@ -162,6 +163,11 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     hook(txtSekouRyou, 0);
     txtAmount->installEventFilter(this);
     txtSekouRyou->installEventFilter(this);
+    // The menu's commands, by the mouse, their letters or Ctrl+P, leave the
+    // box holding the keyboard first, as a click elsewhere does.
+    for (QLineEdit* box : {txtAmount, txtSekouRyou})
+        ui::leaveBeforeCommands(box, {},
+                                [this, box] { return refusing_ || headerFigureLeft(box); });
     enter_->watch(txtCode);
 
     auto* header = new QGridLayout;
@@ -261,8 +267,8 @@ frmVrkSekou::frmVrkSekou(QWidget* parent) : FormDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmVrkSekou::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
-    connect(mnuHimokuView, &QAction::triggered, this, &frmVrkSekou::mnuHimokuView_Click);
-    connect(mnuStanPrt, &QAction::triggered, this, &frmVrkSekou::mnuStanPrt_Click);
+    ui::connectCommand(mnuHimokuView, this, [this] { mnuHimokuView_Click(); });
+    ui::connectCommand(mnuStanPrt, this, [this] { mnuStanPrt_Click(); });
     connect(cmdCodeChange, &QPushButton::clicked, this, &frmVrkSekou::cmdCodeChange_Click);
     connect(cmdKbn, &QPushButton::clicked, this, &frmVrkSekou::cmdKbn_Click);
     for (QLineEdit* box : {txtName, txtKikaku, txtSaibetu, txtAmount, txtSekouRyou,
@@ -998,8 +1004,7 @@ void frmVrkSekou::cmdOK_Click()
 void frmVrkSekou::mnuStanPrt_Click()
 {
     // The price as the window shows it, with the rows it holds: the header's
-    // figures taken first, as a store takes them, and 単価 with them. Ctrl+P
-    // leaves no box.
+    // figures taken first, as a store takes them, and 単価 with them.
     if (!headerFiguresHold())
         return;
     CSekou shown = dat;

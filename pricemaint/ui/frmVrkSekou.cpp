@@ -20,6 +20,7 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridCellType.h"
 #include "platform/ui/GridRange.h"
@@ -187,6 +188,11 @@ void frmVrkSekou::buildHeader(QWidget* panel)
     connect(cboTekiyo, &QComboBox::activated, this, [this] { markModified(); });
     for (QObject* o : std::initializer_list<QObject*>{txtSuryoDay, txtKSuryo, lblKKingaku})
         o->installEventFilter(this);
+    // The menus' commands leave the box holding the keyboard first, as a
+    // click elsewhere does; 閉じる asks its own question.
+    for (QLineEdit* box : {txtKSuryo, txtSuryoDay})
+        ui::leaveBeforeCommands(box, {},
+                                [this, box] { return refusing_ || headerFigureLeft(box); });
     // The remarks list is the program's from the moment a word joins it.
     connect(cboTekiyo, &HistoryBox::left, this, [this] {
         VrkSekkeiCom::TransferHistoryList(2, VrkDec::gTekiyoTbl, *cboTekiyo, sekouparts::TekiyoMax);
@@ -254,16 +260,18 @@ QMenuBar* frmVrkSekou::buildMenus()
     mnuOptColW = options->addAction(QStringLiteral("項目幅初期値(&W)"));
 
     using sekouparts::offered;
+    // Every command but 閉じる, whose question reads the boxes itself, leaves
+    // the box holding the keyboard first.
     if (offered(mnuFilePrinterSet, windows_, SekkeiWindows::Id::ShowPrinterSetup))
-        connect(mnuFilePrinterSet, &QAction::triggered, this, [this] {
+        ui::connectCommand(mnuFilePrinterSet, this, [this] {
             SekkeiWindows::Call call;
             windows_.open(SekkeiWindows::Id::ShowPrinterSetup, this, call);
         });
     if (offered(mnuFilePrint, windows_, SekkeiWindows::Id::frmVrkPrtTankahyo))
-        connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
+        ui::connectCommand(mnuFilePrint, this, [this] { mnuFilePrint_Click(); });
     connect(mnuFileClose, &QAction::triggered, this, &QWidget::close);
-    connect(mniDispHimoku, &QAction::triggered, this, [this] { mniDispHimoku_Click(); });
-    connect(mnuOptColW, &QAction::triggered, this, [this] { mnuOptColW_Click(); });
+    ui::connectCommand(mniDispHimoku, this, [this] { mniDispHimoku_Click(); });
+    ui::connectCommand(mnuOptColW, this, [this] { mnuOptColW_Click(); });
 
     // The grid's context menu; it is not in the menu bar.
     mnuEditM = new QMenu(QStringLiteral("明細用のメニュー"), this);
@@ -274,15 +282,14 @@ QMenuBar* frmVrkSekou::buildMenus()
         QAction* a = mnuEditM->addAction(QString::fromUtf8(items[size_t(i)]));
         mnuEditMItem[size_t(i)] = a;
         a->setVisible(i != 5 && i != 6);
-        connect(a, &QAction::triggered, this, [this, i] { cmdTankaGyo_Click(i); });
+        ui::connectCommand(a, this, [this, i] { cmdTankaGyo_Click(i); });
     }
     mnuEditMItem[8]->setEnabled(cmdTankaGyo[8]->isEnabled());
     mnuEditM->addSeparator();
     const QStringList jumps = {QStringLiteral("ｼﾞｬﾝﾌﾟ"), QStringLiteral("戻る")};
     for (int i = 0; i < 2; ++i) {
         mnuEditMJump[size_t(i)] = mnuEditM->addAction(jumps[i]);
-        connect(mnuEditMJump[size_t(i)], &QAction::triggered, this,
-                [this, i] { cmdJump_Click(i); });
+        ui::connectCommand(mnuEditMJump[size_t(i)], this, [this, i] { cmdJump_Click(i); });
     }
     return bar;
 }
@@ -452,6 +459,15 @@ bool frmVrkSekou::figureLeft(QLineEdit* box)
     return held;
 }
 
+bool frmVrkSekou::headerFigureLeft(QLineEdit* box)
+{
+    const bool held = figureLeft(box);
+    if (held && box == txtKSuryo)
+        showUnitPrice();
+    modified_ = true;
+    return held;
+}
+
 void frmVrkSekou::takeForm()
 {
     if (!session_.valid())
@@ -499,14 +515,8 @@ bool frmVrkSekou::eventFilter(QObject* watched, QEvent* event)
         // Left for 閉じる, the figures are read by the closing's question.
         if (refusing_ || !ui::leftForReading(*event, {cmdClose}))
             break;
-        if (watched == txtKSuryo) {
-            if (figureLeft(txtKSuryo))
-                showUnitPrice();
-            modified_ = true;
-        } else if (watched == txtSuryoDay) {
-            (void)figureLeft(txtSuryoDay);
-            modified_ = true;
-        }
+        if (watched == txtKSuryo || watched == txtSuryoDay)
+            (void)headerFigureLeft(static_cast<QLineEdit*>(watched));
         break;
     }
     default:

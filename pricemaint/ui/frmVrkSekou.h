@@ -121,6 +121,9 @@ private:
     // three decimals at most, or refused naming the box; 基準数量 neither
     // empty nor 0.
     [[nodiscard]] bool figureLeft(QLineEdit* box);
+    // The box left for another control or for a command: its figure read,
+    // 単価 following 基準数量, and the window changed.
+    bool headerFigureLeft(QLineEdit* box);
     void takeForm();
     // The shown price's figures as the window shows them now, for a store to
     // compare with what it would put in their place.

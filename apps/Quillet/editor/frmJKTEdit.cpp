@@ -239,6 +239,8 @@ void frmJKTEdit::buildHeader(QWidget* parent, QGridLayout* grid)
     hooks_[4]->MaxLength(10);
     txtKSuryo->setAlignment(Qt::AlignRight);
     txtKSuryo->installEventFilter(this);
+    // The menus' commands leave the box first, as a click elsewhere does.
+    ui::leaveBeforeCommands(txtKSuryo, {}, [this] { return refusingKSuryo_ || leaveKSuryo(); });
     connect(txtKSuryo, &QLineEdit::textEdited, this,
             [this](const QString& text) { kSuryoRaw_ = text.trimmed(); });
     cmdTani = EditorKit::button(QStringLiteral("選択"), parent);
@@ -902,25 +904,31 @@ bool frmJKTEdit::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::FocusOut && !refusingKSuryo_ &&
                    ui::leftForReading(*event, {cmdClose})) {
             // Left for 閉じる, the box is read by the closing's question.
-            kSuryoRaw_ = txtKSuryo->text().trimmed();
-            // What is no number stays as typed, so that the user sees what
-            // was refused here and is refused again at the save; a figure
-            // shows as it is kept, and the box gives back the figure kept,
-            // as it would be typed, unless it was refused.
-            const double value = JktEdit::KSuryoValue(kSuryoRaw_);
-            txtKSuryo->setText(std::isnan(value) ? kSuryoRaw_ : VrkKiteiDec::FormatNum(value));
-            if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_, controller_.table);
-                !refused.isEmpty()) {
-                refusingKSuryo_ = true;
-                MsgBox(refused, vbCritical, windowTitle());
-                refusingKSuryo_ = false;
-                ui::giveKeyboardBack(txtKSuryo);
-            } else {
-                kSuryoRaw_ = vb::CStr(value);
-            }
+            (void)leaveKSuryo();
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool frmJKTEdit::leaveKSuryo()
+{
+    kSuryoRaw_ = txtKSuryo->text().trimmed();
+    // What is no number stays as typed, so that the user sees what was
+    // refused here and is refused again at the save; a figure shows as it is
+    // kept, and the box gives back the figure kept, as it would be typed,
+    // unless it was refused.
+    const double value = JktEdit::KSuryoValue(kSuryoRaw_);
+    txtKSuryo->setText(std::isnan(value) ? kSuryoRaw_ : VrkKiteiDec::FormatNum(value));
+    if (const QString refused = JktEdit::KSuryoRefusal(kSuryoRaw_, controller_.table);
+        !refused.isEmpty()) {
+        refusingKSuryo_ = true;
+        MsgBox(refused, vbCritical, windowTitle());
+        refusingKSuryo_ = false;
+        ui::giveKeyboardBack(txtKSuryo);
+        return false;
+    }
+    kSuryoRaw_ = vb::CStr(value);
+    return true;
 }
 
 void frmJKTEdit::mnuUnten_Click()

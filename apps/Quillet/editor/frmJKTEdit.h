@@ -92,6 +92,9 @@ protected:
 
 private:
     void buildHeader(QWidget* parent, QGridLayout* grid);
+    // 基準数量 left for another control or for a command: formed, or
+    // refused naming it (false).
+    bool leaveKSuryo();
     QWidget* buildStrip(QWidget* parent, std::array<QPushButton*, 8>& buttons, bool tanka);
     void loadWindow();
     // A figure stored as none can be read or held (基準数量 still shown as

@@ -11,6 +11,7 @@
 #include "platform/msg/MessageService.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BoxWidth.h"
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/WindowChrome.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/vb/TypedFigure.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +33,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -132,6 +136,15 @@ QLineEdit* frmVrkKeihiKeisan1::addField(const char* name, Kind kind, bool enterM
     hook->LimitFlag(7); // digits, "-" and "."
     hooks_.push_back(hook);
     box->installEventFilter(this);
+    // 契約保証's letter and the menu's commands leave the box as a click
+    // elsewhere does: a figure refused stops them, once.
+    ui::leaveBeforeCommands(box, {}, [this, box] {
+        if (refocusing_ || !isLoaded())
+            return true;
+        const auto field = std::find_if(fields_.cbegin(), fields_.cend(),
+                                        [box](const Field& f) { return f.box == box; });
+        return field == fields_.cend() || leaveField(*field);
+    });
     connect(box, &QLineEdit::textEdited, this, &frmVrkKeihiKeisan1::inputChanged);
     fields_.push_back({box, kind, {}});
     // An amount from the design document may be as large as a Currency
@@ -150,7 +163,7 @@ void frmVrkKeihiKeisan1::buildWindow()
     QMenu* option = menuBar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     mnuGyaku = option->addAction(QString::fromUtf16(traits_.reverseMenu));
     mnuGyaku->setObjectName(QStringLiteral("mnuGyaku"));
-    connect(mnuGyaku, &QAction::triggered, this, &frmVrkKeihiKeisan1::mnuGyaku_Click);
+    ui::connectCommand(mnuGyaku, this, [this] { mnuGyaku_Click(); });
 
     auto* top = new QGridLayout;
     lblSide = new QLabel(this);
@@ -487,17 +500,17 @@ void frmVrkKeihiKeisan1::keyboardToRefused(QWidget* box)
     ui::giveKeyboardBack(box, false);
 }
 
-void frmVrkKeihiKeisan1::leaveField(const Field& field)
+bool frmVrkKeihiKeisan1::leaveField(const Field& field)
 {
     QLineEdit* box = field.box;
     if (box->text().trimmed().isEmpty())
-        return;
+        return true;
     if (const QString refusal = refusalOf(field); !refusal.isEmpty()) {
         refocusing_ = true;
         MsgBox(refusal, vbCritical, Caption);
         ui::giveKeyboardBack(box);
         QTimer::singleShot(0, this, [this] { refocusing_ = false; });
-        return;
+        return false;
     }
     // The figure formed with the box's own pattern, which is what 計算 and
     // 採用 take from it.
@@ -513,13 +526,19 @@ void frmVrkKeihiKeisan1::leaveField(const Field& field)
         box->setText(vb::Format(value, u"0.00"));
         break;
     }
+    return true;
 }
 
 bool frmVrkKeihiKeisan1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
+        // Entering a field, not the window coming back to one a message box
+        // took the keyboard from: the figure it refused stays selected, for
+        // the mend typed next to replace it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         for (const Field& field : fields_) {
-            if (field.box == watched)
+            if (field.box == watched && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason)
                 field.box->setText(field.box->text().trimmed());
         }
     } else if (event->type() == QEvent::FocusOut && !refocusing_ && isLoaded()) {
@@ -528,7 +547,7 @@ bool frmVrkKeihiKeisan1::eventFilter(QObject* watched, QEvent* event)
         if (ui::leftForReading(*event, {cmdCancel})) {
             for (const Field& field : fields_) {
                 if (field.box == watched)
-                    leaveField(field);
+                    (void)leaveField(field);
             }
         }
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {

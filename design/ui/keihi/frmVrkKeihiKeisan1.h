@@ -89,8 +89,9 @@ private:
     [[nodiscard]] vb::Result<vb::Currency> valueOf(const QLineEdit* box) const;
     // The message refusing the box's figure; empty when it can be taken.
     [[nodiscard]] QString refusalOf(const Field& field) const;
-    // Where a box is left: its figure formed, or refused naming the box.
-    void leaveField(const Field& field);
+    // Where a box is left: its figure formed, or refused naming the box
+    // (false).
+    bool leaveField(const Field& field);
     void cboSekisetu_Click();
     void chkHosyo_Click();
     void cmdKeisan_Click();

@@ -17,6 +17,7 @@
 #include "overhead/core/KeihiCalc.h"
 #include "platform/msg/MessageService.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/CommandLeaving.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/StoredColWidths.h"
@@ -273,8 +274,10 @@ void frmVrkSekkeiHyoInp::connectCommand(QPushButton* b, QAction* a,
 {
     if (b)
         connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    // The menu's command, by its letters, the mouse or its shortcut, leaves
+    // the cell by its rule first, as the button does.
     if (a)
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        ui::connectCommand(a, this, [this, handler] { (this->*handler)(); });
 }
 
 void frmVrkSekkeiHyoInp::connectRowCommand(QPushButton* b, QAction* a,
@@ -287,7 +290,7 @@ void frmVrkSekkeiHyoInp::connectRowCommand(QPushButton* b, QAction* a,
     if (b)
         connect(b, &QPushButton::clicked, this, run);
     if (a)
-        connect(a, &QAction::triggered, this, run);
+        ui::connectCommand(a, this, run);
 }
 
 void frmVrkSekkeiHyoInp::offerWindow(QPushButton* b, QAction* a, SekkeiWindows::Id id)
@@ -349,8 +352,7 @@ void frmVrkSekkeiHyoInp::buildMenus()
     mnuSekkeiItem[1] = action(taisyo, QStringLiteral("当初設計／変更・予算(&H)"), "mnuSekkeiItem1");
     for (int i = 0; i < 2; ++i) {
         mnuSekkeiItem[size_t(i)]->setCheckable(true);
-        connect(mnuSekkeiItem[size_t(i)], &QAction::triggered, this,
-                [this, i] { mnuSekkeiItem_Click(i); });
+        ui::connectCommand(mnuSekkeiItem[size_t(i)], this, [this, i] { mnuSekkeiItem_Click(i); });
     }
     mnuSyokiHaba = action(options, QStringLiteral("項目幅初期値(&K)"), "mnuSyokiHaba");
 

@@ -275,10 +275,9 @@ void frmVrkSekkeiMain::build(QAction* action, std::function<void()> handler)
     action->setToolTip(QString());
     action->setEnabled(true);
     // A command leaves the panel's box holding the keyboard first, as a
-    // click on a button leaves it. 閉じる asks its question at once, as the
-    // button does; a setting's mark is set before its command runs, and
-    // those that touch the sheet read the panel themselves.
-    if (action == mnuFileClose || action->isCheckable())
+    // click on a button leaves it; a setting refused there keeps its mark.
+    // 閉じる asks its question at once, as the button does.
+    if (action == mnuFileClose)
         connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
     else
         ui::connectCommand(action, this, std::move(handler));

@@ -1,4 +1,5 @@
 #include "BoxMending.h"
+#include "KeysLeaving.h"
 #include "ModalMessages.h"
 #include "ModalScript.h"
 #include "SampleJobWindow.h"
@@ -80,6 +81,51 @@ TEST_F(PanelBoxMendTest, TheSheetPanelGivesTheKeyboardBackToTheFigureItRefused)
             }
         }
     }
+}
+
+// Every command 設計書作成 gives by keys on a sheet, its menus' letters and
+// its shortcuts, with a figure the sheet panel refuses typed into its box and
+// not left: the box refuses once and nothing else happens, no window
+// opening, the keyboard staying in the box. The settings (設計対象, 単価設定方法,
+// コード・区分表示) were made past the refusal. 閉じる asks its question about
+// what was typed.
+TEST_F(PanelBoxMendTest, EveryKeyCommandKeepsTheKeyboardInARefusedBox)
+{
+    frmVrkSekkeiMain& w = open();
+    select(QStringLiteral("掘削"));
+    ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(w.txtSuryo, QStringLiteral("abc")));
+    const QStringList keys = keysleaving::expectEveryKeyLeavesFirst(
+        w, *w.txtSuryo, QStringLiteral("abc"),
+        QStringLiteral("一位単価「掘削」の数量が数値ではありません"),
+        {QStringLiteral("閉じる(&C)")}, modal);
+    EXPECT_EQ(keys, (QStringList{
+                        QStringLiteral("Alt+F,F 保存(&F)"),
+                        QStringLiteral("Alt+T,R 再作成(&R)"),
+                        QStringLiteral("Alt+T,C 複写(&C)"),
+                        QStringLiteral("Alt+T,D 削除(&D)"),
+                        QStringLiteral("Alt+T,H 費目表示(&H)"),
+                        QStringLiteral("Alt+T,K 階層表示(&K)"),
+                        QStringLiteral("Alt+T,P 上へ移動(&P)"),
+                        QStringLiteral("Alt+T,N 下へ移動(&N)"),
+                        QStringLiteral("Alt+S,N 次を検索(&N)"),
+                        QStringLiteral("Alt+S,P 前を検索(&P)"),
+                        QStringLiteral("Alt+O,C,G 当初設計のみ(&G)"),
+                        QStringLiteral("Alt+O,C,H 当初設計／変更・予算(&H)"),
+                        QStringLiteral("Alt+O,S,K 工事内優先(&K)"),
+                        QStringLiteral("Alt+O,S,G 外部再取り込み(&G)"),
+                        QStringLiteral("Alt+O,M 摘要・メモの取込方法(&M)"),
+                        QStringLiteral("Alt+O,R 工事全体の再計算(&R)"),
+                        QStringLiteral("Alt+O,T 外部単価編集(&T)"),
+                        QStringLiteral("Alt+O,F 外部単価ﾌｫﾙﾀﾞ変更(&F)"),
+                        QStringLiteral("Alt+O,Y 逆計算(&Y)"),
+                        QStringLiteral("Alt+O,W 項目幅初期値(&W)"),
+                        QStringLiteral("Alt+O,D,D 表示(&D)"),
+                        QStringLiteral("Alt+O,D,E 非表示(&E)"),
+                        QStringLiteral("Ctrl+R 上へ移動(&P)"),
+                        QStringLiteral("Ctrl+E 下へ移動(&N)"),
+                        QStringLiteral("F3 次を検索(&N)"),
+                        QStringLiteral("Shift+F3 前を検索(&P)"),
+                    }));
 }
 
 // A click on the tree or on the sheet's rows, or the wheel over 摘要, that

@@ -522,6 +522,9 @@ TEST_F(GridMendTest, TheTableInputSaveGivesTheKeyboardToTheCellItNames)
         const char* mend;
         // The cell mended as reopened.
         const char* mended;
+        // The cell's own rule refuses it: ﾃﾞｰﾀ保存 leaves the cell before it
+        // asks its question, which the refusal then spares.
+        bool byTheCell = false;
     };
     const auto structure = [&](const QString& caption) {
         return [faulty, caption](int row) {
@@ -607,7 +610,7 @@ TEST_F(GridMendTest, TheTableInputSaveGivesTheKeyboardToTheCellItNames)
              return QStringLiteral("一位単価「掘削」（%1 行目）の数量が数値ではありません")
                  .arg(row);
          },
-         "1300", "1,300"},
+         "1300", "1,300", true},
     };
     for (const auto& way : SaveWays) {
         for (const Case& c : cases) {
@@ -621,7 +624,8 @@ TEST_F(GridMendTest, TheTableInputSaveGivesTheKeyboardToTheCellItNames)
             c.spoil(w, row, col);
             messages.clear();
             saveBy(w, messages, way.way);
-            ASSERT_EQ(messages.count(), 2);
+            const bool unasked = c.byTheCell && way.way == SaveWay::SaveMenu;
+            ASSERT_EQ(messages.count(), unasked ? 1 : 2);
             EXPECT_EQ(messages.lastPrompt(), c.refusal(row));
             EXPECT_TRUE(w.isVisible());
             EXPECT_FALSE(w.isSaved());
@@ -641,7 +645,7 @@ TEST_F(GridMendTest, TheTableInputSaveGivesTheKeyboardToTheCellItNames)
             }
             leave(Enter);
             saveBy(w, messages, way.way);
-            EXPECT_EQ(messages.count(), 3) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(messages.count(), unasked ? 2 : 3) << messages.lastPrompt().toStdString();
             EXPECT_TRUE(w.isSaved());
             EXPECT_EQ(w.isVisible(), way.way == SaveWay::SaveMenu);
             w.close();

@@ -1,3 +1,4 @@
+#include "KeysLeaving.h"
 #include "ModalMessages.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -369,6 +371,158 @@ TEST_F(HyoInpSampleTest, TheTotalsCommandsGiveTheKeyboardToTheCellTheStructureNa
     EXPECT_EQ(modal.count(), 1) << modal.lastPrompt().toStdString();
     EXPECT_EQ(opened, QStringList{QStringLiteral("経費計算")});
     EXPECT_EQ(grid().text(2, 2), kosyu);
+}
+
+// 上へ移動 and 下へ移動 by their keys with 1500 typed into 掘削's 数量, not
+// left: the row moves with the figure typed, priced as leaving the cell
+// prices it, and the keyboard goes with it. The cell's editor took Ctrl+U as
+// its own, erasing the typing and the cell's 1,250, and moved no row.
+TEST_F(HyoInpSampleTest, MoveKeysReachTheWindowFromACellBeingTypedWithTheKeyboard)
+{
+    ModalMessages modal;
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        int moved;
+    } moves[] = {{"Ctrl+U", Qt::Key_U, -1}, {"Ctrl+D", Qt::Key_D, 1}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        auto& w = open();
+        const int row = rowOf(QStringLiteral("掘削"));
+        ASSERT_GT(row, 1);
+        ASSERT_EQ(grid().text(ColSuryo, row), QStringLiteral("1,250"));
+        click(ColSuryo, row);
+        type(QStringLiteral("1500"));
+        ASSERT_TRUE(grid().isEditing());
+        modal.clear();
+        key(move.key, Qt::ControlModifier);
+        ModalMessages::settle();
+        EXPECT_EQ(modal.count(), 0) << modal.lastPrompt().toStdString();
+        const int now = rowOf(QStringLiteral("掘削"));
+        EXPECT_EQ(now, row + move.moved);
+        EXPECT_EQ(grid().text(ColSuryo, now), QStringLiteral("1,500"));
+        // 1,500 × 371.4.
+        EXPECT_EQ(grid().text(ColKingaku, now), QStringLiteral("557,100"));
+        EXPECT_EQ(grid().activeRow(), now);
+        EXPECT_EQ(grid().activeCol(), ColSuryo);
+        EXPECT_TRUE(focused() == &grid() || grid().isAncestorOf(focused()))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+        modal.answer(vbNo);
+        w.close();
+    }
+}
+
+// ﾃﾞｰﾀ保存 and 項目幅初期値 by their letters with abc typed into 掘削's 数量,
+// not left: the cell refuses once, ﾃﾞｰﾀ保存 asks nothing and stores
+// nothing, the widths the user set stay, and the keyboard stays in the cell;
+// mended, the save asks and stores, the widths go back, and the keyboard is
+// in the grid, where the save by the menu's letters left it on the menu bar.
+// ﾃﾞｰﾀ保存 asked 「設計書作成データを保存しますか」 before it refused, and
+// 項目幅初期値 acted with the refusal pending.
+TEST_F(HyoInpSampleTest, FileAndOptionLettersLeaveARefusedCellFirstAndGiveTheKeyboardBack)
+{
+    ModalMessages modal;
+    const struct
+    {
+        const char* name;
+        Qt::Key menu;
+        Qt::Key item;
+        bool saves;
+    } commands[] = {{"ﾃﾞｰﾀ保存", Qt::Key_F, Qt::Key_S, true},
+                    {"項目幅初期値", Qt::Key_O, Qt::Key_K, false}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        auto& w = open();
+        QHeaderView* header = grid().horizontalHeader();
+        const int widened = header->sectionSize(ColTekiyo - 1) + 37;
+        header->resizeSection(ColTekiyo - 1, widened);
+        const int row = rowOf(QStringLiteral("掘削"));
+        const auto give = [&command] {
+            key(command.menu, Qt::AltModifier);
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr) << "the menu did not open";
+            QTest::keyClick(menu, command.item);
+            ModalMessages::settle();
+        };
+        click(ColSuryo, row);
+        type(QStringLiteral("abc"));
+        modal.clear();
+        ASSERT_NO_FATAL_FAILURE(give());
+        ASSERT_EQ(modal.count(), 1) << modal.lastPrompt().toStdString();
+        EXPECT_EQ(modal.lastPrompt(), named(row, QStringLiteral("掘削"), QStringLiteral("数量"),
+                                            "が数値ではありません"));
+        EXPECT_FALSE(w.isSaved());
+        EXPECT_EQ(header->sectionSize(ColTekiyo - 1), widened);
+        EXPECT_EQ(grid().activeRow(), row);
+        EXPECT_EQ(grid().activeCol(), ColSuryo);
+        EXPECT_TRUE(focused() == &grid() || grid().isAncestorOf(focused()))
+            << "the keyboard is in " << keyboardHolder().toStdString();
+
+        type(QStringLiteral("1300"));
+        if (command.saves)
+            modal.answer(vbOK);
+        ASSERT_NO_FATAL_FAILURE(give());
+        EXPECT_EQ(modal.count(), command.saves ? 2 : 1) << modal.lastPrompt().toStdString();
+        EXPECT_EQ(w.isSaved(), command.saves);
+        EXPECT_EQ(grid().text(ColSuryo, row), QStringLiteral("1,300"));
+        if (!command.saves) {
+            EXPECT_LT(header->sectionSize(ColTekiyo - 1), widened);
+        }
+        // The window's keyboard, which it has whenever it is the active one.
+        const QWidget* holder = w.focusWidget();
+        EXPECT_TRUE(holder == &grid() || grid().isAncestorOf(holder))
+            << (holder ? holder->metaObject()->className() : "nowhere");
+        modal.answer(vbNo);
+        w.close();
+    }
+}
+
+// Every command 表入力 gives by keys, its menus' letters and its shortcuts,
+// with abc typed into a 数量 and not left: the cell refuses once and nothing
+// else happens, no window opening, the keyboard staying in the cell. 閉じる
+// asks its question about what was typed.
+TEST_F(HyoInpSampleTest, EveryKeyCommandKeepsTheKeyboardInARefusedCell)
+{
+    ModalMessages modal;
+    for (const auto id : {SekkeiWindows::Id::frmVrkKosyuYogo, SekkeiWindows::Id::frmVrkTaniSel}) {
+        windows.add(id, [this](QWidget*, SekkeiWindows::Call&) {
+            opened << QStringLiteral("picker");
+            return 0;
+        });
+    }
+    auto& w = open();
+    const int row = rowOf(QStringLiteral("掘削"));
+    click(ColSuryo, row);
+    type(QStringLiteral("abc"));
+    const QStringList keys = keysleaving::expectEveryKeyLeavesFirst(
+        w, grid(), QStringLiteral("abc"),
+        named(row, QStringLiteral("掘削"), QStringLiteral("数量"), "が数値ではありません"),
+        {QStringLiteral("閉じる(&C)")}, modal);
+    EXPECT_EQ(keys, (QStringList{
+                        QStringLiteral("Alt+F,P 設計書印刷(&P)"),
+                        QStringLiteral("Alt+F,H 表紙印刷(&H)"),
+                        QStringLiteral("Alt+F,S ﾃﾞｰﾀ保存(&S)"),
+                        QStringLiteral("Alt+E,A 行追加(&A)"),
+                        QStringLiteral("Alt+E,I 行挿入(&I)"),
+                        QStringLiteral("Alt+E,L 行削除(&L)"),
+                        QStringLiteral("Alt+E,U 上へ移動(&U)"),
+                        QStringLiteral("Alt+E,D 下へ移動(&D)"),
+                        QStringLiteral("Alt+E,K 工事区分(&K)"),
+                        QStringLiteral("Alt+E,Y 工種用語(&Y)"),
+                        QStringLiteral("Alt+E,T 単位(&T)"),
+                        QStringLiteral("Alt+E,S 市場単価(&S)"),
+                        QStringLiteral("Alt+E,C 再計算(&C)"),
+                        QStringLiteral("Alt+O,C,G 当初設計のみ(&G)"),
+                        QStringLiteral("Alt+O,C,H 当初設計／変更・予算(&H)"),
+                        QStringLiteral("Alt+O,K 項目幅初期値(&K)"),
+                        QStringLiteral("Ctrl+U 上へ移動(&U)"),
+                        QStringLiteral("Ctrl+D 下へ移動(&D)"),
+                    }));
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_FALSE(w.isSaved());
+    modal.answer(vbNo);
+    w.close();
 }
 
 // The side not shown is read as well: in a document of both sides it is

@@ -8,7 +8,9 @@
 #include "platform/ui/Grid.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -43,6 +45,7 @@ protected:
     void make()
     {
         runs = 0;
+        settings.clear();
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         auto* bar = new QMenuBar(window.get());
@@ -53,6 +56,21 @@ protected:
         moveDown->setShortcutContext(Qt::WindowShortcut);
         window->addAction(moveDown);
         ui::connectCommand(moveDown, window.get(), [this] { ++runs; });
+        // The settings of a menu: two of a kind, of which one is marked, and
+        // one of its own.
+        QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+        auto* sides = new QActionGroup(window.get());
+        for (const QString& text : {QStringLiteral("当初(&G)"), QStringLiteral("変更(&H)")}) {
+            QAction* side = view->addAction(text);
+            side->setCheckable(true);
+            sides->addAction(side);
+            settings << side;
+        }
+        settings[0]->setChecked(true);
+        settings << view->addAction(QStringLiteral("詳細(&S)"));
+        settings.last()->setCheckable(true);
+        for (QAction* setting : settings)
+            ui::connectCommand(setting, window.get(), [this] { ++runs; });
         const auto button = [this, layout](const QString& text, Qt::FocusPolicy focus) {
             auto* b = new QPushButton(text, window.get());
             b->setAutoDefault(false);
@@ -65,6 +83,9 @@ protected:
         tabFocus = button(QStringLiteral("行挿入(&I)"), Qt::TabFocus);
         clickFocus = button(QStringLiteral("計算(&K)"), Qt::StrongFocus);
         close = button(QStringLiteral("閉じる"), Qt::TabFocus);
+        check = new QCheckBox(QStringLiteral("端数(&T)"), window.get());
+        layout->addWidget(check);
+        QObject::connect(check, &QCheckBox::clicked, window.get(), [this] { ++runs; });
         grid = new Grid(window.get());
         layout->addWidget(grid);
         grid->setMaxCols(3);
@@ -114,7 +135,9 @@ protected:
     QPushButton* tabFocus = nullptr;
     QPushButton* clickFocus = nullptr;
     QPushButton* close = nullptr;
+    QCheckBox* check = nullptr;
     QAction* moveDown = nullptr;
+    QList<QAction*> settings;
     int runs = 0;
 };
 
@@ -142,6 +165,12 @@ TEST_F(CommandLeavingTest, ACommandThatTakesNoKeyboardLeavesTheCellFirst)
          [this] {
              const int before = runs;
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+             waitForTheClick(before + 1);
+         }},
+        {"a check box's letter",
+         [this] {
+             const int before = runs;
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
              waitForTheClick(before + 1);
          }},
         {"a click on a button that takes the focus",
@@ -182,6 +211,7 @@ TEST_F(CommandLeavingTest, ACommandThatTakesNoKeyboardLeavesTheCellFirst)
         EXPECT_EQ(grid->activeCol(), 2);
         EXPECT_TRUE(keyboardInGrid(*grid)) << keyboardHolder().toStdString();
         EXPECT_FALSE(noFocus->isDown());
+        EXPECT_FALSE(check->isChecked());
 
         // The cell keeps the figure refused: the mend types over it.
         type(QStringLiteral("45"));
@@ -189,6 +219,53 @@ TEST_F(CommandLeavingTest, ACommandThatTakesNoKeyboardLeavesTheCellFirst)
         EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
         EXPECT_EQ(grid->text(2, 1), QStringLiteral("45"));
         EXPECT_EQ(runs, 1);
+    }
+}
+
+// A setting chosen by the menu's letters while row 1's 数量 holds `-`, being
+// typed: one message, the setting is not made and every mark stays where it
+// was, one of a kind as one of its own; mended, the setting is made. The mark
+// moved as the setting was refused.
+TEST_F(CommandLeavingTest, ASettingRefusedKeepsItsMark)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Key letter;
+        QList<bool> marks; // once made
+    } cases[] = {
+        {"変更, one of a kind", Qt::Key_H, {false, true, false}},
+        {"詳細, one of its own", Qt::Key_S, {true, false, true}},
+    };
+    const auto marks = [this] {
+        QList<bool> marked;
+        for (const QAction* setting : settings)
+            marked << setting->isChecked();
+        return marked;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(make());
+        const auto choose = [&c] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr) << "表示 did not open";
+            QTest::keyClick(menu, c.letter);
+            ModalMessages::settle();
+        };
+        messages.clear();
+        ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("-")));
+        ASSERT_NO_FATAL_FAILURE(choose());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(marks(), (QList<bool>{true, false, false}));
+        EXPECT_TRUE(keyboardInGrid(*grid)) << keyboardHolder().toStdString();
+
+        type(QStringLiteral("45"));
+        ASSERT_NO_FATAL_FAILURE(choose());
+        EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(marks(), c.marks);
     }
 }
 

@@ -3,7 +3,9 @@
 #include "BoxMending.h"
 #include "EditorTesting.h"
 #include "FormTesting.h"
+#include "KeysLeaving.h"
 #include "ModalMessages.h"
+#include "MouseTesting.h"
 #include "ScriptedMessages.h"
 #include "TestFolders.h"
 #include "base/core/StoredChanges.h"
@@ -12,6 +14,8 @@
 #include "pricelib/core/CVrkKitei.h"
 #include "pricelib/core/VrkSqlFunc.h"
 #include "pricelib/ui/LibraryEditors.h"
+#include "pricelib/ui/frmVrkGyo.h"
+#include "pricelib/ui/frmVrkKisotan.h"
 #include "pricelib/ui/frmVrkPrtSekoTan.h"
 #include "tests/pricelib/core/UnitPriceFixture.h"
 
@@ -19,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -1685,6 +1690,197 @@ TEST_F(ShippedSekouTest, NoWayOfShowingATypedFigureAgainBringsTheQuestion)
             });
             ASSERT_NE(typed, w.dat.gyo.end());
             EXPECT_EQ(typed->amount, QStringLiteral("0.5"));
+        }
+    }
+}
+
+// The library's editors with a box that refuses what it holds where it is
+// left, for the commands they give by keys: ﾌﾟﾛﾊﾟﾃｨｰ(施工単価) on the shipped
+// A000000020, 行編集 of a new row and 基礎単価 of 砂.
+class LibraryKeysTest : public ShippedSekouTest
+{
+protected:
+    // Shows the window and runs `whileShown` on it.
+    using Shown = std::function<void(QWidget& window)>;
+
+    void sekou(const Shown& whileShown)
+    {
+        frmVrkSekou w;
+        ASSERT_NO_FATAL_FAILURE(open(w, concrete()));
+        whileShown(w);
+        w.RtStatus = 1;
+        w.close();
+    }
+
+    void gyo(const Shown& whileShown)
+    {
+        Melwick::frmVrkGyo w;
+        w.Sekou.CODE = QStringLiteral("A0100");
+        w.Sekou.amount = QStringLiteral("1");
+        w.GyouNo = 1;
+        w.EditMode = 1;
+        w.EditFlag = 1;
+        modally(w, whileShown);
+    }
+
+    void kisotan(const Shown& whileShown)
+    {
+        Melwick::frmVrkKisotan w;
+        w.dat.setDb(&ktd);
+        w.dat.CODE = QStringLiteral("T0010");
+        w.dat.Name = QStringLiteral("砂");
+        w.dat.tanka = QStringLiteral("1000");
+        w.EditFlag = 1;
+        modally(w, whileShown);
+    }
+
+private:
+    // A dialog shown modally with the histories, left by ｷｬﾝｾﾙ.
+    template <class Dialog> void modally(Dialog& w, const Shown& whileShown)
+    {
+        w.kit = &kit;
+        w.Tani = &tani;
+        w.h_tekiyou = &tekiyou;
+        whenModal([&whileShown](QDialog* d) {
+            whileShown(*d);
+            click(d, "cmdCansel");
+        });
+        w.exec();
+    }
+};
+
+// Every command the library's editors give by keys, with a figure their box
+// refuses typed and not left: the box refuses once and nothing else happens,
+// the keyboard staying in it. 閉じる closes without a word, as its button
+// does.
+TEST_F(LibraryKeysTest, EveryKeyCommandKeepsTheKeyboardInARefusedBox)
+{
+    const QStringList sekouKeys = {QStringLiteral("Alt+F,P 現施工単価印刷(&P)"),
+                                   QStringLiteral("Alt+F,H 費目表示...(&H)"),
+                                   QStringLiteral("Ctrl+P 現施工単価印刷(&P)")};
+    const QStringList calculator = {QStringLiteral("Alt+K 電卓(&K)")};
+    const struct
+    {
+        const char* window;
+        std::function<void(const Shown&)> open;
+        const char* box;
+        const char* typed;
+        const char* refusal;
+        QStringList keys;
+    } cases[] = {
+        {"ﾌﾟﾛﾊﾟﾃｨｰ(施工単価)", [this](const Shown& s) { sekou(s); }, "txtAmount", "0",
+         "基準数量に 0 は指定できません", sekouKeys},
+        {"ﾌﾟﾛﾊﾟﾃｨｰ(施工単価)", [this](const Shown& s) { sekou(s); }, "txtSekouRyou", "abc",
+         "日当たり施工量が数値ではありません", sekouKeys},
+        {"行編集", [this](const Shown& s) { gyo(s); }, "txtAmount", "1..2",
+         "数量が数値ではありません", calculator},
+        {"行編集", [this](const Shown& s) { gyo(s); }, "txtTanka", "1..2",
+         "単価が数値ではありません", calculator},
+        {"基礎単価", [this](const Shown& s) { kisotan(s); }, "txtTanka", "1..2",
+         "単価が数値ではありません", calculator},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + ' ' + c.box);
+        c.open([&](QWidget& window) {
+            auto* box = child<QLineEdit>(&window, c.box);
+            ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(box, QString::fromUtf8(c.typed)));
+            EXPECT_EQ(keysleaving::expectEveryKeyLeavesFirst(
+                          window, *box, QString::fromUtf8(c.typed), QString::fromUtf8(c.refusal),
+                          {QStringLiteral("閉じる(&C)")}, messages),
+                      c.keys);
+        });
+    }
+}
+
+// 費目表示 and 現施工単価印刷, by the mouse or by their letters, with 0 typed
+// into 基準数量 and not left: 基準数量 is refused once, no view or print
+// opens, and the keyboard stays in the box; mended, the command opens its
+// window. 費目表示 opened its view with no word, where Ctrl+P refused first.
+TEST_F(LibraryKeysTest, TheMenuCommandsLeaveARefusedBaseQuantityFirstAndKeepTheKeyboardThere)
+{
+    const auto byMouse = [](QWidget& window, const char* name) {
+        auto* bar = window.findChild<QMenuBar*>();
+        QAction* file = bar->actions().constFirst();
+        mousetesting::click(bar, bar->actionGeometry(file).center());
+        mousetesting::choose(window.findChild<QAction*>(QString::fromLatin1(name)));
+    };
+    const auto byLetters = [](QWidget&, const char* name) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "ﾌｧｲﾙ did not open";
+        QTest::keyClick(menu, name == std::string("mnuHimokuView") ? Qt::Key_H : Qt::Key_P);
+        ModalMessages::settle();
+    };
+    const struct
+    {
+        const char* way;
+        const char* command;
+        std::function<void(QWidget&, const char*)> give;
+    } ways[] = {
+        {"費目表示 by the mouse", "mnuHimokuView", byMouse},
+        {"Alt+F,H", "mnuHimokuView", byLetters},
+        {"現施工単価印刷 by the mouse", "mnuStanPrt", byMouse},
+        {"Alt+F,P", "mnuStanPrt", byLetters},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        sekou([&](QWidget& window) {
+            auto* box = child<QLineEdit>(&window, "txtAmount");
+            keysleaving::OpenedWindows opened(window);
+            ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(box, QStringLiteral("0")));
+            messages.clear();
+            ASSERT_NO_FATAL_FAILURE(way.give(window, way.command));
+            ASSERT_NO_FATAL_FAILURE(
+                boxmending::expectRefusedOnce(box, messages, 0, QStringLiteral("0"),
+                                              QStringLiteral("基準数量に 0 は指定できません")));
+            EXPECT_EQ(opened.titles(), QStringList());
+
+            formtesting::typeText(QApplication::focusWidget(), QStringLiteral("2"));
+            ASSERT_NO_FATAL_FAILURE(way.give(window, way.command));
+            EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+            EXPECT_EQ(box->text(), QStringLiteral("2"));
+            EXPECT_EQ(opened.titles().size(), 1);
+        });
+    }
+}
+
+// 電卓's letter, as a click on it, with 1..2 typed into 行編集's 数量 or
+// 単価 or 基礎単価's 単価 and not left: the box refuses once, no calculator
+// opens, and the keyboard stays in the box; mended, the letter opens the
+// calculator. The letter opened it over the refusal.
+TEST_F(LibraryKeysTest, TheCalculatorsLetterLeavesARefusedFigureFirstAndKeepsTheKeyboardThere)
+{
+    const struct
+    {
+        const char* window;
+        std::function<void(const Shown&)> open;
+        const char* box;
+        const char* refusal;
+    } cases[] = {
+        {"行編集", [this](const Shown& s) { gyo(s); }, "txtAmount", "数量が数値ではありません"},
+        {"行編集", [this](const Shown& s) { gyo(s); }, "txtTanka", "単価が数値ではありません"},
+        {"基礎単価", [this](const Shown& s) { kisotan(s); }, "txtTanka",
+         "単価が数値ではありません"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& way : keysleaving::ButtonWays) {
+            SCOPED_TRACE(std::string(c.window) + ' ' + c.box + ", " + way.name);
+            c.open([&](QWidget& window) {
+                auto* box = child<QLineEdit>(&window, c.box);
+                auto* calc = child<QPushButton>(&window, "cmdCalc");
+                keysleaving::OpenedWindows opened(window);
+                ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(box, QStringLiteral("1..2")));
+                messages.clear();
+                way.give(calc);
+                ASSERT_NO_FATAL_FAILURE(boxmending::expectRefusedOnce(
+                    box, messages, 0, QStringLiteral("1..2"), QString::fromUtf8(c.refusal)));
+                EXPECT_EQ(opened.titles(), QStringList());
+
+                formtesting::typeText(QApplication::focusWidget(), QStringLiteral("3"));
+                way.give(calc);
+                EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+                EXPECT_EQ(opened.titles(), QStringList{QStringLiteral("電卓")});
+            });
         }
     }
 }

@@ -1,8 +1,10 @@
 #include "../../design/ui/ModalScript.h"
 #include "../SekouFixture.h"
+#include "BoxMending.h"
 #include "CutTexts.h"
 #include "FieldLimits.h"
 #include "FormTesting.h"
+#include "KeysLeaving.h"
 #include "ModalMessages.h"
 #include "MouseTesting.h"
 #include "OnScreen.h"
@@ -876,7 +878,8 @@ TEST_F(SekouPrintTest, ThePrintShowsTheUnitPriceOfTheBaseQuantityTyped)
 }
 
 // A 基準数量 the print cannot take stops it: nothing is printed, the box is
-// named, and the keyboard is back in it to mend what was typed.
+// named, as leaving it names it, and the keyboard is back in it to mend what
+// was typed.
 TEST_F(SekouPrintTest, ABaseQuantityRefusedAtThePrintPrintsNothing)
 {
     const struct
@@ -885,7 +888,7 @@ TEST_F(SekouPrintTest, ABaseQuantityRefusedAtThePrintPrintsNothing)
         const char16_t* refusal;
     } cases[] = {{"0", u"基準数量に 0 は指定できません"},
                  {"abc", u"基準数量が数値ではありません"},
-                 {"", u"数量を入力して下さい"}};
+                 {"", u"基準数量を入力して下さい"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         modal.clear();
@@ -1300,6 +1303,88 @@ TEST_F(SekouEditorTest, AWidthTheUserSetComesBackForItsTextAloneAndCutsNoFigure)
     QList<double> widths(11, -1);
     VrkIniFileIO::SpreadColWidths(VrkIniFileIO::ModeRead, widths, 12);
     EXPECT_EQ(widths, QList<double>(11, 0)) << "項目幅初期値 forgets the user's widths";
+}
+
+// 項目幅初期値 by its letters with 0 typed into 基準数量 and not left: the box
+// refuses once, the widths stay as the user set them, and the keyboard stays
+// in the box; mended, the command puts the widths back. It put them back
+// with the refusal pending.
+TEST_F(SekouEditorTest, DefaultWidthsLeaveARefusedBaseQuantityFirstAndKeepTheKeyboardThere)
+{
+    ModalMessages modal;
+    auto form = open(1);
+    ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+    QHeaderView* header = form->ssT->horizontalHeader();
+    constexpr int Remarks = 10;
+    const int widened = header->sectionSize(Remarks - 1) + 37;
+    header->resizeSection(Remarks - 1, widened);
+    const auto byLetters = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "オプション did not open";
+        QTest::keyClick(menu, Qt::Key_W);
+        ModalMessages::settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(form->txtKSuryo, QStringLiteral("0")));
+    modal.clear();
+    ASSERT_NO_FATAL_FAILURE(byLetters());
+    ASSERT_NO_FATAL_FAILURE(
+        boxmending::expectRefusedOnce(form->txtKSuryo, modal, 0, QStringLiteral("0"),
+                                      QStringLiteral("基準数量に 0 は指定できません")));
+    EXPECT_EQ(header->sectionSize(Remarks - 1), widened);
+
+    formtesting::typeText(QApplication::focusWidget(), QStringLiteral("2"));
+    ASSERT_NO_FATAL_FAILURE(byLetters());
+    EXPECT_EQ(modal.count(), 1) << modal.lastPrompt().toStdString();
+    EXPECT_EQ(form->txtKSuryo->text(), QStringLiteral("2"));
+    EXPECT_LT(header->sectionSize(Remarks - 1), widened);
+    // The window's keyboard, which it has whenever it is the active one.
+    EXPECT_EQ(form->focusWidget(), form->txtKSuryo);
+    modal.answer(vbNo);
+    form->close();
+}
+
+// Every command 施工単価の編集 gives by keys, with a figure its box refuses
+// typed and not left: the box refuses once and nothing else happens, no
+// window opening, the keyboard staying in the box. 閉じる asks its question
+// about what was typed.
+TEST_F(SekouEditorTest, EveryKeyCommandKeepsTheKeyboardInARefusedBox)
+{
+    ModalMessages modal;
+    int opened = 0;
+    for (const auto id :
+         {SekkeiWindows::Id::ShowPrinterSetup, SekkeiWindows::Id::frmVrkPrtTankahyo}) {
+        windows.add(id, [&opened](QWidget*, SekkeiWindows::Call&) {
+            ++opened;
+            return 0;
+        });
+    }
+    const struct
+    {
+        const char* box;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"txtKSuryo", "0", "基準数量に 0 は指定できません"},
+        {"txtSuryoDay", "1..2", "日当り施工量が数値ではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto form = open(1);
+        ASSERT_NO_FATAL_FAILURE(formtesting::showActive(*form));
+        auto* box = formtesting::child<QLineEdit>(form.get(), c.box);
+        ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(box, QString::fromUtf8(c.typed)));
+        EXPECT_EQ(keysleaving::expectEveryKeyLeavesFirst(*form, *box, QString::fromUtf8(c.typed),
+                                                         QString::fromUtf8(c.refusal),
+                                                         {QStringLiteral("閉じる(&C)")}, modal),
+                  (QStringList{QStringLiteral("Alt+F,S ﾌﾟﾘﾝﾀ設定(&S)"),
+                               QStringLiteral("Alt+F,P 単価表印刷(&P)"),
+                               QStringLiteral("Alt+V,H 費目表示(&H)"),
+                               QStringLiteral("Alt+O,W 項目幅初期値(&W)")}));
+        EXPECT_EQ(opened, 0);
+        modal.answer(vbNo);
+        form->close();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "BoxMending.h"
 #include "EditorFixture.h"
 #include "GridMending.h"
+#include "KeysLeaving.h"
 #include "ModalMessages.h"
 #include "apps/Quillet/editor/frmJKTEdit.h"
 #include "platform/vb/TypedFigure.h"
@@ -91,6 +92,50 @@ TEST_F(QuilletEditorKeyboard, AMendedBaseQuantityIsStoredAndTheUnitKept)
     const ClsJKT after = stored(1);
     EXPECT_DOUBLE_EQ(after.Ksuryo, 10);
     EXPECT_EQ(after.Tani, before.Tani);
+}
+
+// Every command the table editor gives by keys, with 基準数量 or a 諸雑費率
+// its rule refuses typed and not left: the box or cell refuses once and
+// nothing else happens, the keyboard staying where it was typed. 基準数量
+// let 項目幅初期値 act past it; the rate, taken as its edit ends, refuses as
+// the menu bar takes the keyboard, and its menu does not open. 閉じる asks
+// its question about what was typed.
+TEST_F(QuilletEditorKeyboard, EveryKeyCommandKeepsTheKeyboardInARefusedBoxOrCell)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*(frmJKTEdit&)> type;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"基準数量",
+         [](frmJKTEdit& w) {
+             boxmending::clickInAndType(w.txtKSuryo, QStringLiteral("0"));
+             return w.txtKSuryo;
+         },
+         "0", "基準数量は０より大きい数を指定してください"},
+        {"諸雑費率",
+         [](frmJKTEdit& w) {
+             gridmending::click(*w.ssT, 7, 2);
+             gridmending::type(QStringLiteral("-"));
+             return w.ssT;
+         },
+         "-", "2行目の諸雑費率が数値ではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmJKTEdit window;
+        open(window, 1);
+        QWidget* control = c.type(window);
+        EXPECT_EQ(keysleaving::expectEveryKeyLeavesFirst(
+                      window, *control, QString::fromUtf8(c.typed), QString::fromUtf8(c.refusal),
+                      {QStringLiteral("閉じる(&C)")}, messages),
+                  QStringList{QStringLiteral("Alt+O,K 項目幅初期値(&K)")});
+        messages.answer(vbNo);
+        QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+        ModalMessages::settle();
+    }
 }
 
 // 基準数量 is kept as a sheet built from the table keeps it and is priced on

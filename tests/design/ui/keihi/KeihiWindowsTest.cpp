@@ -1,4 +1,6 @@
+#include "BoxMending.h"
 #include "CutTexts.h"
+#include "KeysLeaving.h"
 #include "ModalMessages.h"
 #include "ScreenCentre.h"
 #include "ScriptedMessages.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -869,6 +872,75 @@ TEST_F(ResultWindowTest, ShownRowsAddUpWhicheverRulesComputedTheJob)
     EXPECT_TRUE(imageRowShown(*grid));
     EXPECT_EQ(grid->text(4, 4), QStringLiteral("0"));
     expectRowsAddUp(*grid);
+}
+
+// 契約保証's letter with `1-5` typed into 現場管理費率加算値, not left: the
+// box refuses once, 契約保証 stays clear and its rate box hidden, and the
+// keyboard stays in the box for the mend; mended, the letter ticks it and
+// the keyboard goes to the rate. The letter gave the check box the focus,
+// which refused the box, ticked it all the same, and the rate box taking the
+// keyboard refused it a second time. A click on the check box is held alike.
+TEST_F(KeihiWindowsTest, TheContractLetterLeavesARefusedBoxOnceAndKeepsTheKeyboardThere)
+{
+    ModalMessages modal;
+    for (const auto& way : keysleaving::ButtonWays) {
+        SCOPED_TRACE(way.name);
+        frmVrkKeihiKeisan1 form(KeihiFamily::Land, keihi, 0);
+        showActive(form);
+        auto* box = child<QLineEdit>(form, "txtGenbaKasan");
+        auto* check = child<QCheckBox>(form, "chkHosyo");
+        auto* rate = child<QLineEdit>(form, "txtHosyoRitu");
+        ASSERT_FALSE(check->isChecked());
+        ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(box, QStringLiteral("1-5")));
+        modal.clear();
+        way.give(check);
+        ASSERT_NO_FATAL_FAILURE(boxmending::expectRefusedOnce(
+            box, modal, 0, QStringLiteral("1-5"),
+            QStringLiteral("現場管理費率加算値が数値ではありません")));
+        EXPECT_FALSE(check->isChecked());
+        EXPECT_FALSE(rate->isVisibleTo(&form));
+
+        formtesting::typeText(QApplication::focusWidget(), QStringLiteral("1.5"));
+        way.give(check);
+        EXPECT_EQ(modal.count(), 1) << modal.lastPrompt().toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("  1.50"));
+        EXPECT_TRUE(check->isChecked());
+        EXPECT_TRUE(rate->isVisibleTo(&form));
+        EXPECT_EQ(QApplication::focusWidget(), rate) << keyboardHolder().toStdString();
+        form.close();
+    }
+}
+
+// Every command the input window gives by keys, on either family's window,
+// with a rate that is no number typed and not left: the box refuses once and
+// nothing else happens, the keyboard staying in it.
+TEST_F(KeihiWindowsTest, EveryKeyCommandKeepsTheKeyboardInARefusedBox)
+{
+    ASSERT_TRUE(keihitest::writeFile(VrkKeihi::KeihiInfPath(KeihiFamily::Agriculture),
+                                     keihitest::landBytes()));
+    ModalMessages modal;
+    const struct
+    {
+        KeihiFamily family;
+        QStringList keys;
+    } windows[] = {
+        {KeihiFamily::Land,
+         {QStringLiteral("Alt+K 契約保証(&K)"), QStringLiteral("Alt+O,R 工事費逆計算(&R)")}},
+        {KeihiFamily::Agriculture,
+         {QStringLiteral("Alt+K 契約保証(&K)"), QStringLiteral("Alt+O,R 逆計算(&R)")}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.family == KeihiFamily::Land ? "land" : "agriculture");
+        frmVrkKeihiKeisan1 form(w.family, keihi, 0);
+        showActive(form);
+        auto* box = child<QLineEdit>(form, "txtGenbaKasan");
+        ASSERT_NO_FATAL_FAILURE(boxmending::clickInAndType(box, QStringLiteral("1-5")));
+        EXPECT_EQ(keysleaving::expectEveryKeyLeavesFirst(
+                      form, *box, QStringLiteral("1-5"),
+                      QStringLiteral("現場管理費率加算値が数値ではありません"), {}, modal),
+                  w.keys);
+        form.close();
+    }
 }
 
 } // namespace
