@@ -1,0 +1,156 @@
+#include "FieldLimits.h"
+#include "ModalMessages.h"
+#include "QuestionOnScreen.h"
+#include "SampleJobWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMessageBox>
+#include <QScreen>
+
+// 設計書作成's 保存 on the shipped sample job stored otherwise than its rows
+// give it: the box the question before the store stands in tells every
+// sheet apart on the screen, however it must cut its lines.
+
+// Named: the test sources of this folder are compiled together.
+namespace storequestion_window {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+using SekkeiStoreQuestionTest = SampleJobWindowTest;
+
+// The box the question stood in, as the user saw it.
+struct BoxSeen
+{
+    QString prompt;
+    QString text;
+    QRect area;
+    QRect frame;
+    QList<QRect> buttons;
+};
+
+// 保存 from the menu, the question answered いいえ through the programs' own
+// message box, which is looked at while it stands.
+BoxSeen declineThroughTheBox(frmVrkSekkeiMain& window)
+{
+    ModalMessages modal;
+    BoxSeen seen;
+    modal.whileShown([&seen](const msg::Message& message, QMessageBox& box) {
+        seen.prompt = message.prompt;
+        seen.text = box.text();
+        seen.area = box.screen()->availableGeometry();
+        seen.frame = box.frameGeometry();
+        for (QAbstractButton* button : box.buttons())
+            seen.buttons.append({button->mapToGlobal(QPoint(0, 0)), button->size()});
+    });
+    modal.answer(vbNo);
+    window.mnuFileSave->trigger();
+    EXPECT_EQ(modal.count(), 1);
+    return seen;
+}
+
+void expectOnTheScreen(const BoxSeen& seen)
+{
+    EXPECT_TRUE(seen.area.contains(seen.frame)) << ::testing::PrintToString(seen.frame);
+    EXPECT_EQ(seen.buttons.size(), 2);
+    for (const QRect& button : seen.buttons)
+        EXPECT_TRUE(seen.area.contains(button)) << ::testing::PrintToString(button);
+}
+
+QString fullWidthNumber(int n)
+{
+    QString digits;
+    for (const QChar c : QStringLiteral("%1").arg(n, 3, 10, QChar(u'0')))
+        digits += QChar(u'０' + (c.unicode() - u'0'));
+    return digits;
+}
+
+// 200 sheets of the longest name, 「００１河川改修工事仮締切大型土のう設置撤去第三工区」
+// on, each stored a yen over: on a notebook's screen the box showed fourteen
+// lines alike, each 「河川改修工事 / 仮設工 / 仮締切工…」 ending in the same
+// 「…大型土のう設置撤去第三工区（当初設計）」, and on a smaller one it left a
+// sheet's figure out while the sheet's name stood. On every screen, with the
+// sample's folders and with folders of the longest titles, each line names
+// one sheet, and a sheet's figures stand or go with it.
+TEST_F(SekkeiStoreQuestionTest, TwoHundredSheetsOfTheLongestNameAreToldApartOnTheScreen)
+{
+    int job = 0;
+    for (const bool longestFolders : {false, true}) {
+        SCOPED_TRACE(longestFolders ? "folders of the longest titles" : "the sample's folders");
+        copySample(QStringLiteral("jobs-%1").arg(++job));
+        CVrkSekkei doc = stored();
+        CVrkFol& kasen = doc.fol[0];
+        CVrkFol& kasetsu = kasen.fol[3];
+        CVrkFol& shimekiri = kasetsu.fol[0];
+        ASSERT_EQ(shimekiri.Title, QStringLiteral("仮締切工"));
+        if (longestFolders)
+            kasen.Title = kasetsu.Title = shimekiri.Title = fieldlimits::folderTitle();
+        const CVrkTanka donou = shimekiri.tanka.at(0);
+        ASSERT_EQ(donou.Gen.kingaku, QStringLiteral("408000"));
+        const QString folders =
+            QStringList{kasen.Title, kasetsu.Title, shimekiri.Title}.join(QStringLiteral(" / ")) +
+            QStringLiteral(" / ");
+        QStringList holders = {QStringLiteral("設計書（当初設計）")};
+        shimekiri.tanka.clear();
+        for (int i = 1; i <= 200; ++i) {
+            CVrkTanka sheet = donou;
+            sheet.meisyo =
+                fullWidthNumber(i) +
+                fieldlimits::fullWidth(22, u"河川改修工事仮締切大型土のう設置撤去第三工区");
+            sheet.Gen.kingaku = QStringLiteral("408001");
+            shimekiri.tanka.append(sheet);
+            holders.append(folders + sheet.meisyo + QStringLiteral("（当初設計）"));
+        }
+        ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
+        open();
+        const QByteArray before = bytesOf(jobPath());
+
+        const BoxSeen seen = declineThroughTheBox(*window);
+        expectOnTheScreen(seen);
+        ASSERT_TRUE(
+            seen.prompt.contains(holders.at(1) + QStringLiteral("\n　金額　408,001 → 408,000")))
+            << seen.prompt.toStdString();
+        questiononscreen::expectHoldersApart(seen.text, seen.prompt, holders);
+        EXPECT_EQ(bytesOf(jobPath()), before);
+        window.reset();
+    }
+}
+
+// A job price's 基準数量 stored as a figure of a million characters that
+// reads as 0: the question names it as stored, and the window froze for
+// most of a minute before the box stood, laying the figure out. The box
+// cuts it first: its label never holds more than a screenful, and the figure
+// shows its beginning and its end.
+TEST_F(SekkeiStoreQuestionTest, AMillionCharacterFigureIsAskedAboutAtOnceOnTheScreen)
+{
+    const QString figure = QStringLiteral("0.") + QString(999'997, u'0') + u'4';
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE 施工単価Ｈ SET 数量 = '%1' WHERE コード = "
+                                               "'A000000020' AND 設計区分 = 0")
+                                    .arg(figure));
+    open();
+    const QByteArray before = bytesOf(jobPath());
+    const questiononscreen::LabelWatch watch;
+    const BoxSeen seen = declineThroughTheBox(*window);
+    ASSERT_TRUE(
+        seen.prompt.contains(QStringLiteral("　基準数量　") + figure + QStringLiteral(" → 1")))
+        << seen.prompt.left(2000).toStdString();
+    EXPECT_LT(watch.most(), 5'000);
+    expectOnTheScreen(seen);
+    const QStringList lines = seen.text.split(u'\n');
+    EXPECT_EQ(lines.first(), seen.prompt.section(u'\n', 0, 0));
+    EXPECT_EQ(lines.last(), QStringLiteral("このまま保存しますか？"));
+    const auto named = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("　基準数量　0.000"));
+    });
+    ASSERT_NE(named, lines.end()) << seen.text.toStdString();
+    EXPECT_TRUE(named->contains(u'…'));
+    EXPECT_TRUE(named->endsWith(QStringLiteral("004 → 1"))) << named->toStdString();
+    EXPECT_EQ(bytesOf(jobPath()), before);
+}
+
+} // namespace storequestion_window
