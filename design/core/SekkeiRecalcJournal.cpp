@@ -216,33 +216,35 @@ QList<qsizetype> keyOf(const QList<qsizetype>& path, qsizetype index)
     return key;
 }
 
-// Builds the question's figures holder by holder; past the first ten
-// holders named whole, a holder brings its first changed figure alone, so
-// that a document whose every figure changes is not formed whole for a box
-// that shows thirty lines of it.
+// Builds the question's figures holder by holder. The question names the
+// holders its lines hold, with every figure, and counts those past them: a
+// holder that starts past those lines brings its first changed figure alone,
+// all the count needs, so that a document whose every figure changes is not
+// formed whole for a box that shows a few lines of it.
 class Teller
 {
 public:
     template <typename Visitor> void holder(const QString& what, Visitor visitor)
     {
-        const bool brief = whole_ >= kWholeHolders;
-        bool named = false;
+        const bool brief = lines_ >= storedchanges::kShownLines;
+        int named = 0;
         visitor([&](const QString& field, Form form, const QString& a, const QString& b) {
             const Told figure = told(form, a, b);
             if (!figure.isChange())
                 return true;
             changes_.append({what, field, figure.before, figure.after});
-            named = true;
+            ++named;
             return !brief;
         });
-        if (named && !brief)
-            ++whole_;
+        if (named > 0)
+            lines_ += 1 + named;
     }
     [[nodiscard]] QList<StoredChange>& changes() { return changes_; }
 
 private:
-    static constexpr int kWholeHolders = 10;
-    int whole_ = 0;
+    // The lines these holders take in the question, which names the
+    // document's totals before them and so runs out of lines no later.
+    int lines_ = 0;
     QList<StoredChange> changes_;
 };
 

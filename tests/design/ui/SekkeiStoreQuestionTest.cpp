@@ -9,8 +9,9 @@
 #include <QScreen>
 
 // 設計書作成's 保存 on the shipped sample job stored otherwise than its rows
-// give it: the box the question before the store stands in tells every
-// sheet apart on the screen, however it must cut its lines.
+// give it: the question before the store names every figure the store
+// replaces, or counts it, and the box it stands in tells every sheet apart
+// on the screen, however it must cut its lines.
 
 // Named: the test sources of this folder are compiled together.
 namespace storequestion_window {
@@ -22,7 +23,68 @@ QByteArray bytesOf(const QString& path)
     return file.readAll();
 }
 
-using SekkeiStoreQuestionTest = SampleJobWindowTest;
+class SekkeiStoreQuestionTest : public SampleJobWindowTest
+{
+protected:
+    void save(int answer)
+    {
+        messages.clear();
+        messages.answer(answer);
+        window->mnuFileSave->trigger();
+    }
+
+    [[nodiscard]] QString read(const QString& sql) const
+    {
+        db::Database database = jobfixture::open(jobPath());
+        auto query = database.prepare(sql);
+        if (!query || !query->next())
+            return QStringLiteral("(none)");
+        return query->text(0);
+    }
+};
+
+// The first ten sheets stored one yen over what their rows give, and two
+// more a yen over in 単価 and 金額: the question named those two by their
+// 単価 alone, as it named every sheet past the tenth, and はい stored their
+// 金額 without a word. Each is named with both figures; はい stores what it
+// named.
+TEST_F(SekkeiStoreQuestionTest, EveryFigureOfEverySheetTheQuestionShowsIsNamed)
+{
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 当初金額 = "
+                                               "CAST(当初金額 AS INTEGER) + 1 WHERE no <= 10"));
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 当初単価 = '20261', 当初金額 = "
+                                    "'1944961' WHERE 名称 = '根固めブロック据付'"));
+    jobfixture::exec(jobPath(),
+                     QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 当初単価 = '20941', 当初金額 = "
+                                    "'942301' WHERE 名称 = '水替'"));
+    open();
+    save(vbNo);
+    ASSERT_EQ(messages.count(), 1);
+    const QString prompt = messages.lastPrompt();
+    for (const QString& named :
+         {QStringLiteral(
+              "河川改修工事 / 根固め工 / 根固めブロック工 / 根固めブロック据付（当初設計）\n"
+              "　単価　20,261 → 20,260\n"
+              "　金額　1,944,961 → 1,944,960\n"),
+          QStringLiteral("河川改修工事 / 仮設工 / 水替工 / 水替（当初設計）\n"
+                         "　単価　20,941 → 20,940\n"
+                         "　金額　942,301 → 942,300\n"),
+          QStringLiteral("河川改修工事 / 河川土工 / 掘削工 / 掘削（当初設計）\n"
+                         "　金額　464,251 → 464,250\n")}) {
+        EXPECT_TRUE(prompt.contains(named)) << named.toStdString() << "\n" << prompt.toStdString();
+    }
+    // Twelve sheets and the totals fit: nothing is counted.
+    EXPECT_FALSE(prompt.contains(QStringLiteral("ほか"))) << prompt.toStdString();
+
+    save(vbYes);
+    EXPECT_EQ(read(QStringLiteral("SELECT 当初金額 || '/' || 当初単価 FROM \"1位の単価ヘッダ\" "
+                                  "WHERE 名称 = '根固めブロック据付'")),
+              QStringLiteral("1944960/20260"));
+    EXPECT_EQ(read(QStringLiteral("SELECT 当初金額 || '/' || 当初単価 FROM \"1位の単価ヘッダ\" "
+                                  "WHERE 名称 = '水替'")),
+              QStringLiteral("942300/20940"));
+}
 
 // The box the question stood in, as the user saw it.
 struct BoxSeen
