@@ -2,6 +2,8 @@
 #include "ModalMessages.h"
 #include "QuestionOnScreen.h"
 #include "SampleJobWindow.h"
+#include "platform/ui/Grid.h"
+#include "tests/design/core/DesignFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -10,8 +12,9 @@
 
 // 設計書作成's 保存 on the shipped sample job stored otherwise than its rows
 // give it: the question before the store names every figure the store
-// replaces, or counts it, and the box it stands in tells every sheet apart
-// on the screen, however it must cut its lines.
+// replaces, or counts it; the box it stands in tells every sheet apart on
+// the screen, however it must cut its lines; and いいえ leaves the window and
+// the file as they were before 保存.
 
 // Named: the test sources of this folder are compiled together.
 namespace storequestion_window {
@@ -21,6 +24,59 @@ QByteArray bytesOf(const QString& path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
+}
+
+// Every text of the document a file holds: its folders' titles and amounts,
+// its sheets' own and their sides', its job prices' and its totals. A side's
+// and a job price's own cost items no file holds; 費目表示 and 施工単価の編集
+// work them out before they show them.
+QStringList textsOf(const CVrkSekkei& doc)
+{
+    QStringList texts;
+    const auto side = [&texts](CVrkTankaS shown) {
+        shown.Himokus = makeHimokus();
+        designfixture::appendSideTexts(texts, shown);
+    };
+    const auto folder = [&](const auto& self, const CVrkFol& f) -> void {
+        texts << f.Title << f.kingakuGen << f.kingakuHen;
+        for (const CVrkFol& below : f.fol)
+            self(self, below);
+        for (const CVrkTanka& t : f.tanka) {
+            texts << t.meisyo << t.Kikaku << t.Tani << t.Tekiyo << t.memo;
+            side(t.Gen);
+            side(t.Hen);
+        }
+    };
+    for (const CVrkFol& f : doc.fol)
+        folder(folder, f);
+    for (const QList<CVrkSekouTan>* prices : {&doc.SekouTanGen, &doc.SekouTanHen}) {
+        for (const CVrkSekouTan& price : *prices) {
+            const CSekou& s = price.Sekou;
+            texts << s.CODE << s.Name << s.kikaku << s.amount << s.tanka << s.total;
+            for (const CGyo& g : s.gyo) {
+                texts << g.CODE << g.Name << g.kikaku << g.amount << g.tanka << g.total;
+                for (const CHimoku& item : g.Himokus)
+                    texts << item.CODE << item.Gaku;
+            }
+        }
+    }
+    texts << doc.cyokkoGen << doc.cyokkoHen << doc.KKyotuGen << doc.KKyotuHen;
+    return texts;
+}
+
+// The texts that differ, each with the two before it to tell where it is.
+std::string differences(const QStringList& a, const QStringList& b)
+{
+    std::string out;
+    if (a.size() != b.size())
+        out += "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + "\n";
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] != b[i])
+            out += (a.mid(std::max<qsizetype>(0, i - 2), 2).join(u'|') + u'|' + a[i] +
+                    QStringLiteral(" ≠ ") + b[i] + u'\n')
+                       .toStdString();
+    }
+    return out;
 }
 
 class SekkeiStoreQuestionTest : public SampleJobWindowTest
@@ -84,6 +140,42 @@ TEST_F(SekkeiStoreQuestionTest, EveryFigureOfEverySheetTheQuestionShowsIsNamed)
     EXPECT_EQ(read(QStringLiteral("SELECT 当初金額 || '/' || 当初単価 FROM \"1位の単価ヘッダ\" "
                                   "WHERE 名称 = '水替'")),
               QStringLiteral("942300/20940"));
+}
+
+// A row whose stored 名称 and 規格 are not its job price's, and whose cost
+// items the file splits otherwise than its unit price does, on a sheet whose
+// figures are what its rows give: 保存 → いいえ (asked for another sheet's
+// figure) left the grid showing the job price's コンクリート打設 while the file
+// held 古い名称, and the cost items recomputed. いいえ gives back every text
+// the recalculation re-read: the window shows what it showed before 保存.
+TEST_F(SekkeiStoreQuestionTest, NoGivesBackEveryTextTheRecalculationReRead)
+{
+    jobfixture::exec(
+        jobPath(),
+        QStringLiteral("UPDATE \"1位の単価明細\" SET 名称 = '古い名称', 規格 = '旧規格', "
+                       "費目0 = '23610', 費目1 = '0', 費目2 = '0' "
+                       "WHERE 親no = 5 AND 行番号 = 1"));
+    jobfixture::exec(jobPath(), QStringLiteral("UPDATE \"1位の単価ヘッダ\" SET 当初金額 = '942301' "
+                                               "WHERE 名称 = '水替'"));
+    open();
+    select(QStringLiteral("基礎コンクリート"));
+    ASSERT_EQ(window->ssT->text(4, 1), QStringLiteral("古い名称"));
+    ASSERT_EQ(window->ssT->text(5, 1), QStringLiteral("旧規格"));
+    // The sheet left, so that 保存 stores no panel into it.
+    select(QStringLiteral("基礎工"));
+    const QStringList shown = textsOf(window->state().sekkei);
+    const QByteArray before = bytesOf(jobPath());
+
+    save(vbNo);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.lastPrompt().contains(QStringLiteral("　金額　942,301 → 942,300")));
+    EXPECT_FALSE(messages.lastPrompt().contains(QStringLiteral("基礎コンクリート")));
+    EXPECT_EQ(bytesOf(jobPath()), before);
+    const QStringList after = textsOf(window->state().sekkei);
+    EXPECT_EQ(after, shown) << differences(shown, after);
+    select(QStringLiteral("基礎コンクリート"));
+    EXPECT_EQ(window->ssT->text(4, 1), QStringLiteral("古い名称"));
+    EXPECT_EQ(window->ssT->text(5, 1), QStringLiteral("旧規格"));
 }
 
 // The box the question stood in, as the user saw it.
