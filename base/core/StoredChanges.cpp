@@ -64,8 +64,8 @@ bool confirm(const QList<StoredChange>& changes, const QString& title, const QSt
 {
     if (changes.isEmpty())
         return true;
-    return MsgBox(prompt(changes, 30, action), vbQuestion | vbYesNo | vbDefaultButton1, title) ==
-           vbYes;
+    return MsgBox(prompt(changes, kShownLines, action), vbQuestion | vbYesNo | vbDefaultButton1,
+                  title) == vbYes;
 }
 
 } // namespace storedchanges

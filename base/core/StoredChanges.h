@@ -16,6 +16,10 @@ struct StoredChange
 
 namespace storedchanges {
 
+// The lines of holders and figures the question names before it counts the
+// rest: what a box shows whole on a notebook's screen.
+inline constexpr int kShownLines = 30;
+
 // The question that names what a store would change, grouped by what holds
 // the figures in the order given. Holders are shown whole while they fit in
 // `shownLines` lines (a holder's name and each of its figures a line); the
@@ -23,7 +27,7 @@ namespace storedchanges {
 // the rest, so that the holders after the document's totals are named too,
 // and the holders past it are counted. `action` is what the answer lets
 // happen (保存, 再計算 …), as the question names it.
-[[nodiscard]] QString prompt(const QList<StoredChange>& changes, int shownLines = 30,
+[[nodiscard]] QString prompt(const QList<StoredChange>& changes, int shownLines = kShownLines,
                              const QString& action = QStringLiteral("保存"));
 
 // Asks, before anything is stored or recalculated, whether to store the

@@ -144,6 +144,84 @@ QString& sideText(CVrkTankaS& side, int field)
     return textOf(side, kSideTexts, side.Himokus, field);
 }
 
+// Calls keep(field, was) for each text of was that now does not hold alike,
+// the fields numbered as textOf numbers them. Most texts a recalculation
+// leaves shared or alike: they cost a comparison of their characters.
+template <typename Object, std::size_t N, typename Keep>
+void eachChangedText(const Object& was, const Object& now, QString Object::*const (&named)[N],
+                     const CHimokuSet& wasItems, const CHimokuSet& nowItems, Keep keep)
+{
+    const auto differs = [](const QString& a, const QString& b) {
+        if (a.isSharedWith(b))
+            return false;
+        if (a.size() != b.size())
+            return true;
+        return !std::equal(a.cbegin(), a.cend(), b.cbegin());
+    };
+    int field = 0;
+    for (QString Object::*text : named) {
+        if (differs(was.*text, now.*text))
+            keep(field, was.*text);
+        ++field;
+    }
+    for (std::size_t i = 0; i < wasItems.size(); ++i) {
+        if (differs(wasItems[i].CODE, nowItems[i].CODE))
+            keep(field, wasItems[i].CODE);
+        if (differs(wasItems[i].Gaku, nowItems[i].Gaku))
+            keep(field + 1, wasItems[i].Gaku);
+        field += 2;
+    }
+}
+
+template <typename Object, std::size_t N>
+bool textsAlike(const Object& a, const Object& b, QString Object::*const (&named)[N])
+{
+    return std::all_of(std::begin(named), std::end(named),
+                       [&](QString Object::*field) { return a.*field == b.*field; });
+}
+
+bool itemsAlike(const CHimokuSet& a, const CHimokuSet& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), [](const CHimoku& x, const CHimoku& y) {
+        return x.CODE == y.CODE && x.Gaku == y.Gaku;
+    });
+}
+
+// The texts of a sheet without rows its recalculation sets and a file holds:
+// the sheet's names and remarks, from its market price, and the side's
+// figures. The side's cost items no file holds: they are worked out from
+// its figures wherever they are shown.
+bool sheetTextsAlike(const CVrkTanka& a, const CVrkTanka& b, int side)
+{
+    static constexpr QString CVrkTanka::*sheetTexts[] = {&CVrkTanka::meisyo, &CVrkTanka::Kikaku,
+                                                         &CVrkTanka::Tani, &CVrkTanka::Tekiyo,
+                                                         &CVrkTanka::memo};
+    return textsAlike(a, b, sheetTexts) &&
+           textsAlike(side == 1 ? a.Hen : a.Gen, side == 1 ? b.Hen : b.Gen, kSideTexts);
+}
+
+// The texts of a job construction unit price its recalculation sets and a
+// file holds: the header's, and each row's names, remarks, figures and cost
+// items as its unit price gives them. The header's cost items and a row's
+// base quantity of its price no file holds.
+bool priceTextsAlike(const CSekou& a, const CSekou& b)
+{
+    static constexpr QString CSekou::*headerTexts[] = {
+        &CSekou::Kubun, &CSekou::Name,  &CSekou::kikaku,  &CSekou::Tani, &CSekou::amount,
+        &CSekou::tanka, &CSekou::total, &CSekou::Tekiyou, &CSekou::memo, &CSekou::saibetu};
+    static constexpr QString CGyo::*rowTexts[] = {
+        &CGyo::CODE,  &CGyo::Kubun, &CGyo::Name,    &CGyo::kikaku, &CGyo::Tani, &CGyo::amount,
+        &CGyo::tanka, &CGyo::total, &CGyo::Tekiyou, &CGyo::siki,   &CGyo::memo, &CGyo::saibetu};
+    if (!textsAlike(a, b, headerTexts) || a.gyo.size() != b.gyo.size())
+        return false;
+    for (qsizetype r = 0; r < a.gyo.size(); ++r) {
+        if (!textsAlike(a.gyo[r], b.gyo[r], rowTexts) ||
+            !itemsAlike(a.gyo[r].Himokus, b.gyo[r].Himokus))
+            return false;
+    }
+    return true;
+}
+
 // Whether a recalculation left the side's rows and numbers as they were, so
 // that its texts alone tell it from what it was.
 bool sameShape(const CVrkTankaS& a, const CVrkTankaS& b)
@@ -216,33 +294,35 @@ QList<qsizetype> keyOf(const QList<qsizetype>& path, qsizetype index)
     return key;
 }
 
-// Builds the question's figures holder by holder; past the first ten
-// holders named whole, a holder brings its first changed figure alone, so
-// that a document whose every figure changes is not formed whole for a box
-// that shows thirty lines of it.
+// Builds the question's figures holder by holder. The question names the
+// holders its lines hold, with every figure, and counts those past them: a
+// holder that starts past those lines brings its first changed figure alone,
+// all the count needs, so that a document whose every figure changes is not
+// formed whole for a box that shows a few lines of it.
 class Teller
 {
 public:
     template <typename Visitor> void holder(const QString& what, Visitor visitor)
     {
-        const bool brief = whole_ >= kWholeHolders;
-        bool named = false;
+        const bool brief = lines_ >= storedchanges::kShownLines;
+        int named = 0;
         visitor([&](const QString& field, Form form, const QString& a, const QString& b) {
             const Told figure = told(form, a, b);
             if (!figure.isChange())
                 return true;
             changes_.append({what, field, figure.before, figure.after});
-            named = true;
+            ++named;
             return !brief;
         });
-        if (named && !brief)
-            ++whole_;
+        if (named > 0)
+            lines_ += 1 + named;
     }
     [[nodiscard]] QList<StoredChange>& changes() { return changes_; }
 
 private:
-    static constexpr int kWholeHolders = 10;
-    int whole_ = 0;
+    // The lines these holders take in the question, which names the
+    // document's totals before them and so runs out of lines no later.
+    int lines_ = 0;
     QList<StoredChange> changes_;
 };
 
@@ -282,43 +362,70 @@ void SekkeiRecalcJournal::replaceSide(CVrkTanka& sheet, qsizetype index, int sid
         held = std::move(computed);
         return;
     }
-    if (!sideChanged(held, computed, hasRows(sheet))) {
-        held = std::move(computed);
-        return;
-    }
     SheetEntry entry;
     entry.path = path_;
     entry.index = index;
     entry.side = side;
     if (sameShape(held, computed)) {
         // Only the texts it replaced: a side whose every figure changes keeps
-        // a few texts a row, not a second copy of its rows.
-        const auto keep = [&](qint32 row, int field, const QString& was, const QString& now) {
-            if (was.isSharedWith(now) || was == now)
-                return;
-            if (was.isEmpty()) {
-                if (entry.emptied.isEmpty())
-                    entry.emptied.resize(held.gyo.size() + 1);
-                entry.emptied[row + 1] |= quint32(1) << field;
-            } else
-                entry.changed.append({row, field, was});
+        // a few texts a row, not a second copy of its rows, and one whose
+        // figures come back as they were keeps the names and cost items its
+        // rows took from their unit prices, which いいえ gives back too.
+        const auto keeper = [&](qint32 row) {
+            return [&entry, &held, row](int field, const QString& was) {
+                if (was.isEmpty()) {
+                    if (entry.emptied.isEmpty())
+                        entry.emptied.resize(held.gyo.size() + 1);
+                    entry.emptied[row + 1] |= quint32(1) << field;
+                } else
+                    entry.changed.append({row, field, was});
+            };
         };
-        const int sideFields = int(std::size(kSideTexts)) + kItemTexts;
-        for (int f = 0; f < sideFields; ++f)
-            keep(-1, f, sideText(held, f), sideText(computed, f));
+        eachChangedText(held, computed, kSideTexts, held.Himokus, computed.Himokus, keeper(-1));
         if (!held.gyo.isSharedWith(computed.gyo)) {
-            const int rowFields = int(std::size(kRowTexts)) + kItemTexts;
-            for (qsizetype r = 0; r < held.gyo.size(); ++r) {
-                CVrkTankaGyo& was = held.gyo[r];
-                CVrkTankaGyo& now = computed.gyo[r];
-                for (int f = 0; f < rowFields; ++f)
-                    keep(qint32(r), f, rowText(was, f), rowText(now, f));
+            const QList<CVrkTankaGyo>& was = held.gyo;
+            const QList<CVrkTankaGyo>& now = computed.gyo;
+            for (qsizetype r = 0; r < was.size(); ++r) {
+                eachChangedText(was[r], now[r], kRowTexts, was[r].Himokus, now[r].Himokus,
+                                keeper(qint32(r)));
             }
+        }
+        entry.told = sideChanged(held, computed, hasRows(sheet));
+        if (!entry.told && ownItemsAlone(entry)) {
+            held = std::move(computed);
+            return;
         }
         held = std::move(computed);
     } else {
+        entry.told = sideChanged(held, computed, hasRows(sheet));
         entry.before = std::make_unique<CVrkTankaS>(std::exchange(held, std::move(computed)));
     }
+    addSheet(std::move(entry));
+}
+
+bool SekkeiRecalcJournal::ownItemsAlone(const SheetEntry& entry)
+{
+    // The side's own cost items are worked out from its rows wherever they
+    // are shown, and no file holds them: what a side read from a file has
+    // none, and the recalculation gives them.
+    constexpr int firstItem = int(std::size(kSideTexts));
+    const auto item = [](const FieldChange& change) {
+        return change.row < 0 && change.field >= firstItem;
+    };
+    if (!std::all_of(entry.changed.begin(), entry.changed.end(), item))
+        return false;
+    if (entry.emptied.isEmpty())
+        return true;
+    constexpr quint32 itemBits = ~((quint32(1) << firstItem) - 1);
+    return (entry.emptied.first() & ~itemBits) == 0 &&
+           std::all_of(entry.emptied.begin() + 1, entry.emptied.end(),
+                       [](quint32 fields) { return fields == 0; });
+}
+
+void SekkeiRecalcJournal::addSheet(SheetEntry&& entry)
+{
+    if (entry.told)
+        ++told_;
     sheets_.push_back(std::move(entry));
 }
 
@@ -347,14 +454,16 @@ void SekkeiRecalcJournal::keepSheet(qsizetype index, int side, CVrkTanka&& befor
 {
     if (side == 1 && !copiedFromGen_.isEmpty() && copiedFromGen_.contains(keyOf(path_, index)))
         return;
-    if (!sheetChanged(before, after, side))
+    const bool told = sheetChanged(before, after, side);
+    if (!told && sheetTextsAlike(before, after, side))
         return;
     SheetEntry entry;
     entry.path = path_;
     entry.index = index;
     entry.side = side;
+    entry.told = told;
     entry.whole = std::make_unique<CVrkTanka>(std::move(before));
-    sheets_.push_back(std::move(entry));
+    addSheet(std::move(entry));
 }
 
 void SekkeiRecalcJournal::keepFolderAmount(int side, const QString& stored, const QString& computed)
@@ -366,8 +475,14 @@ void SekkeiRecalcJournal::keepFolderAmount(int side, const QString& stored, cons
 void SekkeiRecalcJournal::keepPrice(int side, qsizetype position, const CSekou& stored,
                                     const CSekou& computed)
 {
-    if (position >= 0 && priceChanged(stored, computed))
-        prices_.append({side, position, stored});
+    if (position < 0)
+        return;
+    const bool told = priceChanged(stored, computed);
+    if (!told && priceTextsAlike(stored, computed))
+        return;
+    if (told)
+        ++told_;
+    prices_.append({side, position, told, stored});
 }
 
 void SekkeiRecalcJournal::keepTotals(int side, const std::array<QString, 5>& stored)
@@ -385,8 +500,10 @@ QList<StoredChange> SekkeiRecalcJournal::changes(const CVrkSekkei& doc) const
     // The tree shows a folder's sub-folders before its sheets.
     QList<const SheetEntry*> order;
     order.reserve(sheets_.size());
-    for (const SheetEntry& entry : sheets_)
-        order.append(&entry);
+    for (const SheetEntry& entry : sheets_) {
+        if (entry.told)
+            order.append(&entry);
+    }
     std::stable_sort(order.begin(), order.end(), [](const SheetEntry* a, const SheetEntry* b) {
         const qsizetype common = std::min(a->path.size(), b->path.size());
         for (qsizetype i = 0; i < common; ++i) {
@@ -432,8 +549,10 @@ QList<StoredChange> SekkeiRecalcJournal::changes(const CVrkSekkei& doc) const
     }
 
     QList<const PriceEntry*> prices;
-    for (const PriceEntry& entry : prices_)
-        prices.append(&entry);
+    for (const PriceEntry& entry : prices_) {
+        if (entry.told)
+            prices.append(&entry);
+    }
     std::stable_sort(prices.begin(), prices.end(), [](const PriceEntry* a, const PriceEntry* b) {
         return a->side != b->side ? a->side < b->side : a->position < b->position;
     });

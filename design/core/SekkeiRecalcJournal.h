@@ -17,11 +17,13 @@ class CVrkSekkei;
 
 // What a recalculation of a design document replaced of the figures its
 // windows show: each sheet side, job construction unit price, folder amount
-// and side total that came out otherwise, kept as it stood. Attached to
-// CVrkSekkei::ReCalc, it keeps nothing of what comes back as it was, so that
-// a document whose rows give every figure it holds is recalculated without a
-// second copy of it; what it holds names those figures in the question
-// before a store and puts the document back when the user declines.
+// and side total that came out otherwise, kept as it stood, with the texts
+// the recalculation re-read beside them (a row's names and cost items from
+// its unit price). Attached to CVrkSekkei::ReCalc, it keeps nothing of what
+// comes back as it was, so that a document whose rows give every text it
+// holds is recalculated without a second copy of it; what it holds names the
+// figures in the question before a store and puts the document back, texts
+// and all, when the user declines.
 class SekkeiRecalcJournal
 {
 public:
@@ -34,7 +36,7 @@ public:
     void noteCopiedFromGen(const CVrkSekkei& doc);
 
     // Whether any figure a window shows came out otherwise.
-    [[nodiscard]] bool isEmpty() const { return sheets_.empty() && prices_.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return told_ == 0; }
     // Those figures, each as shown and as recalculated: the document's
     // totals first, then each sheet in the tree's order named by its folders
     // and its name, then the job's construction unit prices by code. doc is
@@ -77,6 +79,9 @@ private:
         QList<qsizetype> path;
         qsizetype index = 0;
         int side = 0;
+        // A figure it shows changed; else only texts the window shows
+        // beside them (names, cost items), which the question leaves out.
+        bool told = false;
         // A sheet with rows keeps the texts the recalculation replaced,
         // where it kept its rows and numbers (as a recalculation does), else
         // its whole side; one changed in place (no rows) keeps all of it.
@@ -100,8 +105,12 @@ private:
     {
         int side = 0;
         qsizetype position = 0;
+        bool told = false;
         CSekou before;
     };
+    // Whether a side's entry holds nothing but the side's own cost items.
+    [[nodiscard]] static bool ownItemsAlone(const SheetEntry& entry);
+    void addSheet(SheetEntry&& entry);
 
     QList<qsizetype> path_;
     std::vector<SheetEntry> sheets_;
@@ -110,4 +119,6 @@ private:
     std::optional<std::array<QString, 5>> totals_[2];
     std::optional<std::array<QString, 4>> shownTotals_[2];
     QSet<QList<qsizetype>> copiedFromGen_;
+    // The sheet sides and prices kept whose figures changed.
+    qsizetype told_ = 0;
 };

@@ -353,6 +353,24 @@ private:
     QString folder_;
 };
 
+// Every text of a sheet side, its own and its rows', with their cost items:
+// two states of a document told apart text by text.
+inline void appendSideTexts(QStringList& texts, const CVrkTankaS& side)
+{
+    const auto items = [&texts](const CHimokuSet& set) {
+        for (const CHimoku& item : set)
+            texts << item.CODE << item.Gaku;
+    };
+    texts << side.RWari << side.Suryo << side.tanka << side.kingaku << side.Ksuryo << side.Ktanka
+          << side.Kkingaku << side.Gyosyamei;
+    items(side.Himokus);
+    for (const CVrkTankaGyo& g : side.gyo) {
+        texts << g.Code << g.Kubun << g.meisyo << g.Kikaku << g.Suryo << g.Tani << g.tanka
+              << g.kingaku << g.Tekiyo << g.siki << g.memo << g.saibetu << g.Ksuryo << g.HimokuCode;
+        items(g.Himokus);
+    }
+}
+
 // A job basic unit price.
 inline CVrkKisoTan jobBasic(const QString& code, const QString& himoku, const QString& price)
 {

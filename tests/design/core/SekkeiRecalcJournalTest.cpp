@@ -55,22 +55,9 @@ protected:
     static QStringList sheetTexts(const CVrkSekkei& document)
     {
         QStringList texts;
-        const auto items = [&texts](const CHimokuSet& set) {
-            for (const CHimoku& item : set)
-                texts << item.CODE << item.Gaku;
-        };
         for (const CVrkTanka& t : document.fol[0].fol[0].tanka) {
-            for (const CVrkTankaS* s : {&t.Gen, &t.Hen}) {
-                texts << s->RWari << s->Suryo << s->tanka << s->kingaku << s->Ksuryo << s->Ktanka
-                      << s->Kkingaku << s->Gyosyamei;
-                items(s->Himokus);
-                for (const CVrkTankaGyo& g : s->gyo) {
-                    texts << g.Code << g.Kubun << g.meisyo << g.Kikaku << g.Suryo << g.Tani
-                          << g.tanka << g.kingaku << g.Tekiyo << g.siki << g.memo << g.saibetu
-                          << g.Ksuryo << g.HimokuCode;
-                    items(g.Himokus);
-                }
-            }
+            designfixture::appendSideTexts(texts, t.Gen);
+            designfixture::appendSideTexts(texts, t.Hen);
         }
         return texts;
     }
@@ -180,6 +167,42 @@ TEST_F(RecalcJournalTest, ASideNeverCalculatedIsGivenBackEmpty)
     EXPECT_FALSE(journal.changes(doc).isEmpty());
     journal.restore(doc);
     EXPECT_EQ(sheetTexts(doc), sheetTexts(before));
+}
+
+// Texts a recalculation re-reads where no figure the question names
+// changes: a row's 名称 and 規格 from its unit price, a row's cost items split
+// as its price splits them, a job price row's name, a sheet without rows'
+// 合計金額. They ask
+// nothing (no figure the question names changed), and いいえ to a question
+// asked for another figure gives every one of them back.
+TEST_F(RecalcJournalTest, TextsReReadWithoutAFigureChangingAskNothingAndAreGivenBack)
+{
+    CVrkTanka priced = designfixture::sheet(5, 3);
+    priced.Gen.gyo.clear();
+    doc.fol[0].fol[0].tanka.append(priced);
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+
+    sheet(0).Gen.gyo[0].meisyo = QStringLiteral("古い名称");
+    sheet(0).Gen.gyo[0].Kikaku = QStringLiteral("旧規格");
+    CVrkTankaGyo& used = sheet(1).Gen.gyo[0];
+    for (CHimoku& item : used.Himokus)
+        item.Gaku.clear();
+    used.Himokus[0].Gaku = used.kingaku;
+    sheet(2).Gen.Kkingaku = QStringLiteral("1501");
+    doc.SekouTanGen[0].Sekou.gyo[0].Name = QStringLiteral("古い名称");
+    const CVrkSekkei before = doc;
+
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(doc, 0);
+    ASSERT_EQ(doc.ReCalc(0, 0, journal), 0);
+    EXPECT_TRUE(journal.isEmpty());
+    EXPECT_TRUE(journal.changes(doc).isEmpty());
+    EXPECT_EQ(sheet(0).Gen.gyo[0].meisyo, QStringLiteral("名称Z0001"));
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.gyo[0].Name, QStringLiteral("名称Z0001"));
+
+    journal.restore(doc);
+    EXPECT_EQ(sheetTexts(doc), sheetTexts(before));
+    EXPECT_EQ(doc.SekouTanGen[0].Sekou.gyo[0].Name, QStringLiteral("古い名称"));
 }
 
 } // namespace recalc_journal

@@ -1,7 +1,9 @@
 #include "platform/ui/QtMessageService.h"
 
+#include "FieldLimits.h"
 #include "FormTesting.h"
 #include "OnScreen.h"
+#include "QuestionOnScreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -457,5 +459,132 @@ TEST(QtMessageService, ABoxThatFitsTheScreenIsAsQtMakesIt)
         plain.show();
         EXPECT_EQ(seen.size, plain.size()) << text.left(20).toStdString();
         plain.hide();
+    }
+}
+
+namespace {
+
+// The question before a store as it names sheets: each by its folders and its
+// own name, as the tree names it, joined by " / ", and its figures indented
+// under it.
+struct Holder
+{
+    QString what;
+    QStringList figures;
+};
+
+QString questionOf(const QList<Holder>& holders, int more)
+{
+    QString text = QStringLiteral("保存されている金額が、明細から計算した金額と異なります。\n"
+                                  "保存すると次のとおりになります。\n");
+    for (const Holder& holder : holders) {
+        text += u'\n' + holder.what;
+        for (const QString& figure : holder.figures)
+            text += QStringLiteral("\n　") + figure;
+    }
+    if (more > 0)
+        text += QStringLiteral("\n\nほか %1 件").arg(more);
+    return text + QStringLiteral("\n\nこのまま保存しますか？");
+}
+
+QString fullWidthNumber(int n)
+{
+    QString digits;
+    for (const QChar c : QStringLiteral("%1").arg(n, 3, 10, QChar(u'0')))
+        digits += QChar(u'０' + (c.unicode() - u'0'));
+    return digits;
+}
+
+} // namespace
+
+// Sheets of the longest names in folders of the longest titles, in a box
+// that must cut its lines to stand on the screen: the lines were cut in
+// their middle, where the sheet's own name begins, and fourteen lines read
+// 「…大型土のう設置撤去第三工区（当初設計）」 alike, and a box that left
+// lines out of its middle left a sheet's figure without its sheet. Each line
+// names one sheet only, its folders giving way first and what tells it from
+// another (where it differs, its place, its side) standing; a sheet's
+// figures stand with it or are left out with it.
+TEST(QtMessageService, CutToTheScreenTheQuestionTellsEverySheetApart)
+{
+    const QString folders = QStringList(3, fieldlimits::folderTitle()).join(QStringLiteral(" / ")) +
+                            QStringLiteral(" / ");
+    const QString name =
+        fieldlimits::fullWidth(25, u"河川改修工事仮締切大型土のう設置撤去第三工区");
+    QList<Holder> atTheirStart, inTheirMiddle, byPlaceAndSide;
+    for (int i = 1; i <= 14; ++i) {
+        atTheirStart.append(
+            {folders + fullWidthNumber(i) + name.left(22) + QStringLiteral("（当初設計）"),
+             {QStringLiteral("金額　408,001 → 408,000")}});
+        inTheirMiddle.append(
+            {folders + name.left(11) + fullWidthNumber(i) + name.mid(11, 11) +
+                 QStringLiteral("（当初設計）"),
+             {QStringLiteral("単価　6,801 → 6,800"), QStringLiteral("金額　408,001 → 408,000")}});
+    }
+    for (int place = 1; place <= 4; ++place) {
+        for (const char* side : {"（当初設計）", "（変更・予算）"}) {
+            byPlaceAndSide.append({folders + name + QStringLiteral("（%1 番目）").arg(place) +
+                                       QString::fromUtf8(side),
+                                   {QStringLiteral("金額　408,001 → 408,000")}});
+        }
+    }
+    struct Case
+    {
+        const char* what;
+        QList<Holder> holders;
+        int more;
+    };
+    const Case cases[] = {
+        {"names that differ at their start", atTheirStart, 186},
+        {"names that differ in their middle", inTheirMiddle, 186},
+        {"one name in four places, on both sides", byPlaceAndSide, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = questionOf(c.holders, c.more);
+        const BoxOnScreen seen = showBox(text);
+        EXPECT_TRUE(seen.area.contains(seen.frame)) << ::testing::PrintToString(seen.frame);
+        for (const QRect& button : seen.buttons)
+            EXPECT_TRUE(seen.area.contains(button)) << ::testing::PrintToString(button);
+        QStringList holders;
+        for (const Holder& holder : c.holders)
+            holders.append(holder.what);
+        questiononscreen::expectHoldersApart(seen.text, text, holders);
+    }
+}
+
+// A stored figure of a million characters in the question froze the program
+// for most of a minute before the box stood: Qt lays a text out whole,
+// several times over, and the box cut it to the screen only then. It is cut
+// before: the label never holds more than a screenful, and the figure shows
+// its beginning and its end.
+TEST(QtMessageService, AHugeTextIsCutBeforeTheBoxLaysItOutOnTheScreen)
+{
+    const QString figure = QStringLiteral("0.") + QString(1'000'000, u'0') + u'4';
+    const QString text = QStringLiteral("保存されている金額が、明細から計算した金額と異なります。\n"
+                                        "保存すると次のとおりになります。\n\n"
+                                        "河川改修工事 / 護岸工 / 基礎工 / 基礎コンクリート\n"
+                                        "　基準数量　") +
+                         figure + QStringLiteral(" → 1\n\nこのまま保存しますか？");
+    for (const QString& given : {text, figure}) {
+        const questiononscreen::LabelWatch watch;
+        const BoxOnScreen seen = showBox(given);
+        EXPECT_LT(watch.most(), 5'000);
+        EXPECT_TRUE(seen.area.contains(seen.frame)) << ::testing::PrintToString(seen.frame);
+        for (const QRect& button : seen.buttons)
+            EXPECT_TRUE(seen.area.contains(button)) << ::testing::PrintToString(button);
+        const QStringList lines = linesOf(seen.text);
+        ASSERT_EQ(lines.size(), linesOf(given).size());
+        if (given == figure) {
+            EXPECT_TRUE(lines.first().startsWith(QStringLiteral("0.00")));
+            EXPECT_TRUE(lines.first().endsWith(QStringLiteral("004")));
+            continue;
+        }
+        EXPECT_EQ(lines.first(), linesOf(given).first());
+        EXPECT_EQ(lines.last(), linesOf(given).last());
+        const QString& shown = lines.at(4);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("　基準数量　0.00"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("04 → 1"))) << shown.toStdString();
     }
 }
