@@ -1181,7 +1181,8 @@ QStringList sideContents(const CVrkSekkei& doc, int side)
             for (const CVrkTanka& sheet : folder.tanka) {
                 const CVrkTankaS& s = side == 1 ? sheet.Hen : sheet.Gen;
                 contents.append(sheet.meisyo + u' ' + number(s.Suryo) + u' ' + number(s.tanka) +
-                                u' ' + number(s.kingaku) + u' ' + number(s.Kkingaku));
+                                u' ' + number(s.kingaku) + u' ' + number(s.Kkingaku) + u' ' +
+                                s.RWari + u' ' + QString::number(s.Gaicyu));
                 for (const CVrkTankaGyo& g : s.gyo)
                     contents.append(QStringLiteral("  ") + g.Code + u' ' + number(g.Suryo) + u' ' +
                                     number(g.tanka) + u' ' + number(g.kingaku));
@@ -1219,6 +1220,20 @@ protected:
             jobfixture::exec(path, QStringLiteral("UPDATE [1位の単価ヘッダ] SET 変更フラグ = 1 "
                                                   "WHERE 名称 = '%1'")
                                        .arg(name));
+        // The job's basic unit prices in a folder of its own, which a case may
+        // change as the unit-price library would.
+        kisotan = jobFol + QStringLiteral("/Kisotan");
+        ASSERT_TRUE(QDir().mkpath(kisotan));
+        ASSERT_TRUE(QFile::copy(ProgramFolder + QStringLiteral("/Kisotan/Tan.ktd"),
+                                kisotan + QStringLiteral("/Tan.ktd")));
+        QFile::setPermissions(kisotan + QStringLiteral("/Tan.ktd"),
+                              QFile::ReadOwner | QFile::WriteOwner);
+        CVrkKojiTitle title;
+        title.KojiFol = jobFol;
+        title.KojiHozonmei = jobName;
+        ASSERT_EQ(title.ReadTitle(), 0);
+        title.kisotanfol = kisotan;
+        ASSERT_EQ(title.WriteTitle(), 0);
         window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
         ASSERT_TRUE(window->Open(jobFol, jobName));
         window->show();
@@ -1257,6 +1272,8 @@ protected:
         QTest::mouseClick(window->optS[1], Qt::LeftButton);
         ASSERT_EQ(window->state().sekkei.Sekkeikubun, 1);
     }
+
+    QString kisotan;
 
     [[nodiscard]] static QList<bool> henkoFlags(const CVrkSekkei& doc)
     {
@@ -1331,6 +1348,21 @@ TEST_F(FollowingSideTest, AHenkoSideThatFollowsTojoTakesEveryTojoPriceEdit)
          }},
         {"労務費割増率 10 %", "基礎コンクリート", 1, rwari},
         {"外注設定", "基礎コンクリート", 1, gaicyu},
+        {"工事全体の再計算 with 取り込み: 生コンクリート at 18,500 in the library",
+         "コンクリート打設", 1,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             jobfixture::exec(kisotan + QStringLiteral("/Tan.ktd"),
+                              QStringLiteral("UPDATE D_基礎単価 SET 単価 = '18500' WHERE "
+                                             "コード = 'U000000010'"));
+             script.then([](QDialog* d) {
+                 auto* param = as<frmVrkRecalcParam>(d);
+                 if (!param)
+                     return;
+                 param->optP[1]->click();
+                 param->cmdOK[0]->click();
+             });
+             w.mnuOptReCalc->trigger();
+         }},
     };
     int job = 0;
     for (const auto& c : cases) {
@@ -1340,6 +1372,7 @@ TEST_F(FollowingSideTest, AHenkoSideThatFollowsTojoTakesEveryTojoPriceEdit)
         const QString sheet = QString::fromUtf8(c.sheet);
         selectSheet(sheet);
         window->ssT->setActiveCell(2, c.row);
+        const QStringList before = sideContents(window->state().sekkei, 0);
         messages.clear();
         {
             ModalScript script;
@@ -1347,6 +1380,7 @@ TEST_F(FollowingSideTest, AHenkoSideThatFollowsTojoTakesEveryTojoPriceEdit)
             EXPECT_TRUE(script.done());
         }
         const QStringList tojo = sideContents(window->state().sekkei, 0);
+        EXPECT_NE(tojo, before) << "the command changes 当初";
         save();
         const CVrkSekkei afterEdit = saved();
         ASSERT_EQ(sideContents(afterEdit, 0), tojo);
