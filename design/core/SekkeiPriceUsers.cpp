@@ -4,8 +4,23 @@
 #include "design/core/SekkeiPriceWatch.h"
 #include "design/core/SekkeiWalk.h"
 #include "job/core/VrkSubFromVrk4.h"
+#include "platform/text/TextCompare.h"
 
 namespace {
+
+// Up to this many given prices a code is compared with each of theirs, which
+// costs less than the look-up of the code.
+constexpr qsizetype Few = 8;
+
+QList<qsizetype> placesOf(const QBitArray& bits)
+{
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < bits.size(); ++i) {
+        if (bits.testBit(i))
+            places.append(i);
+    }
+    return places;
+}
 
 bool given(const QBitArray& places, qsizetype at)
 {
@@ -23,47 +38,64 @@ SekkeiPriceUsers::SekkeiPriceUsers(const CVrkSekkei& doc, int side, SekkeiPriceS
         return;
     const QList<CVrkSekouTan>& list = side_ == 1 ? doc_.SekouTanHen : doc_.SekouTanGen;
     constructions_.resize(list.size());
-    anyBasic_ = basics_.count(true) > 0;
+    basicPlaces_ = placesOf(basics_);
+    constructionPlaces_ = placesOf(constructions_);
     // A construction price built from a given one is given too, and so is
     // one built from that: passes until none is added, each as deep as the
     // nesting it found.
-    for (bool added = anyBasic_ || constructions_.count(true) > 0; added;) {
+    for (bool added = !isEmpty(); added;) {
         added = false;
-        const bool throughConstructions = constructions_.count(true) > 0;
         for (qsizetype i = 0; i < list.size(); ++i) {
-            if (!constructions_.testBit(i) && builtFromGiven(int(i), throughConstructions)) {
+            if (!constructions_.testBit(i) && builtFromGiven(i)) {
                 constructions_.setBit(i);
+                constructionPlaces_.append(i);
                 added = true;
             }
         }
     }
-    anyConstruction_ = constructions_.count(true) > 0;
 }
 
+// Whether the recalculation finds a given price for the code. A code that
+// reads as a given price's, compared as the look-up compares it, is taken
+// for it without the look-up: a job holds one price of a code, and where it
+// held two the sheet would only be priced once more than it needs.
 bool SekkeiPriceUsers::isBasicGiven(const QString& code) const
 {
     const QList<CVrkKisoTan>& list = side_ == 1 ? doc_.KisoTanHen : doc_.KisoTanGen;
-    return given(basics_, sources_.kisoIndex(side_, list, code));
+    if (basicPlaces_.size() > Few)
+        return given(basics_, sources_.kisoIndex(side_, list, code));
+    for (qsizetype at : basicPlaces_) {
+        if (text::equalsText(code, list[at].kisotan.CODE))
+            return true;
+    }
+    return false;
 }
 
 bool SekkeiPriceUsers::isConstructionGiven(const QString& code, const QString& rwari,
                                            qint32 rwariHyo) const
 {
     const QList<CVrkSekouTan>& list = side_ == 1 ? doc_.SekouTanHen : doc_.SekouTanGen;
-    return given(constructions_, sources_.sekouIndex(side_, list, code, rwari, rwariHyo));
+    if (constructionPlaces_.size() > Few)
+        return given(constructions_, sources_.sekouIndex(side_, list, code, rwari, rwariHyo));
+    for (qsizetype at : constructionPlaces_) {
+        if (text::equalsText(code, list[at].Sekou.CODE) &&
+            sekkeiwalk::surchargeMatches(list[at], rwari, rwariHyo))
+            return true;
+    }
+    return false;
 }
 
 // A row of a construction price finds its price as its recalculation does:
 // a basic price by code, a construction price by code under the surcharge
 // of the price that holds the row.
-bool SekkeiPriceUsers::builtFromGiven(int construction, bool throughConstructions) const
+bool SekkeiPriceUsers::builtFromGiven(qsizetype construction) const
 {
     const CVrkSekouTan& price = (side_ == 1 ? doc_.SekouTanHen : doc_.SekouTanGen).at(construction);
     for (const CGyo& row : price.Sekou.gyo) {
         const int kind = VrkSubFromVrk4::GetCodeKind(row.CODE);
-        if (kind == 1 && anyBasic_ && isBasicGiven(row.CODE))
+        if (kind == 1 && !basicPlaces_.isEmpty() && isBasicGiven(row.CODE))
             return true;
-        if (kind == 2 && throughConstructions &&
+        if (kind == 2 && !constructionPlaces_.isEmpty() &&
             isConstructionGiven(row.CODE, price.RWari, price.RWariHyo))
             return true;
     }
@@ -81,9 +113,9 @@ bool SekkeiPriceUsers::uses(const CVrkTanka& sheet) const
         return false;
     const CVrkTankaS& s = side_ == 1 ? sheet.Hen : sheet.Gen;
     for (const CVrkTankaGyo& row : s.gyo) {
-        if (row.gyotype == 1 && anyBasic_ && isBasicGiven(row.Code))
+        if (row.gyotype == 1 && !basicPlaces_.isEmpty() && isBasicGiven(row.Code))
             return true;
-        if (row.gyotype == 2 && anyConstruction_ &&
+        if (row.gyotype == 2 && !constructionPlaces_.isEmpty() &&
             isConstructionGiven(row.Code, s.RWari, s.RWariHyo))
             return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBitArray>
+#include <QList>
 #include <QString>
 
 class CVrkSekkei;
@@ -12,10 +13,10 @@ struct SekkeiPriceSet;
 // The sheets of one side of a design document that use given job unit
 // prices: directly, or through the job's construction unit prices built
 // from them, nested to any depth, each copy under the labour surcharge it is
-// held under. A row finds its price as the recalculation finds it, so that
-// what is priced again is what a recalculation of the side would change;
-// nothing is indexed beyond the job's prices and the lookups the
-// recalculation makes anyway.
+// held under. A row's code is matched as the recalculation matches it, so
+// that what is priced again is all a recalculation of the side would change;
+// nothing is indexed beyond the job's prices, so that the first command
+// after opening costs what a later one does.
 class SekkeiPriceUsers
 {
 public:
@@ -24,7 +25,10 @@ public:
                      const SekkeiPriceSet& prices);
 
     // No price was given: no sheet uses one.
-    [[nodiscard]] bool isEmpty() const { return !all_ && !anyBasic_ && !anyConstruction_; }
+    [[nodiscard]] bool isEmpty() const
+    {
+        return !all_ && basicPlaces_.isEmpty() && constructionPlaces_.isEmpty();
+    }
     [[nodiscard]] bool uses(const CVrkTanka& sheet) const;
 
     // How a pricing after a command ended.
@@ -52,7 +56,7 @@ public:
                                           const CVrkTanka* priced);
 
 private:
-    [[nodiscard]] bool builtFromGiven(int construction, bool throughConstructions) const;
+    [[nodiscard]] bool builtFromGiven(qsizetype construction) const;
     [[nodiscard]] bool isBasicGiven(const QString& code) const;
     [[nodiscard]] bool isConstructionGiven(const QString& code, const QString& rwari,
                                            qint32 rwariHyo) const;
@@ -61,8 +65,11 @@ private:
     int side_;
     SekkeiPriceSources& sources_;
     bool all_;
+    // The given prices, by place in the side's lists: as bits for the
+    // recalculation's look-up, and listed, to be compared code by code
+    // while they are few.
     QBitArray basics_;
     QBitArray constructions_;
-    bool anyBasic_ = false;
-    bool anyConstruction_ = false;
+    QList<qsizetype> basicPlaces_;
+    QList<qsizetype> constructionPlaces_;
 };

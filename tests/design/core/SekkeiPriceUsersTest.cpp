@@ -43,11 +43,30 @@ protected:
         ASSERT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
     }
 
-    // The sheets of the side that use what change rewrote, by name.
-    QStringList usersAfter(int side, const std::function<void(CVrkSekkei&)>& change)
+    // The sheets of the side that use what change rewrote, by name. Along
+    // nine, nine basic and nine construction prices no sheet uses are
+    // rewritten with it: so many are looked up as the recalculation looks a
+    // code up, not compared one by one.
+    QStringList usersAfter(int side, const std::function<void(CVrkSekkei&)>& change,
+                           bool alongNine = false)
     {
+        QList<CVrkKisoTan>& basics = side == 1 ? doc.KisoTanHen : doc.KisoTanGen;
+        QList<CVrkSekouTan>& constructions = side == 1 ? doc.SekouTanHen : doc.SekouTanGen;
+        const qsizetype firstBasic = basics.size();
+        const qsizetype firstConstruction = constructions.size();
+        for (int i = 1; alongNine && i <= 9; ++i) {
+            const QString code = QStringLiteral("Y000%1").arg(i);
+            basics.append(designfixture::jobBasic(code, QStringLiteral("01"), QStringLiteral("1")));
+            constructions.append(
+                designfixture::jobConstruction(QStringLiteral("B000%1").arg(i), QStringLiteral("1"),
+                                               {designfixture::jobRow(code, QStringLiteral("1"))}));
+        }
         const SekkeiPriceWatch watch(doc, side);
         change(doc);
+        for (qsizetype i = firstBasic; i < basics.size(); ++i)
+            basics[i].kisotan.tanka = QStringLiteral("2");
+        for (qsizetype i = firstConstruction; i < constructions.size(); ++i)
+            constructions[i].Sekou.amount = QStringLiteral("2");
         SekkeiPriceSources sources(doc.Title);
         const SekkeiPriceUsers users(doc, side, sources, watch.rewritten(doc));
         QStringList names;
@@ -88,11 +107,17 @@ TEST_F(PriceUsersTest, ARewrittenPriceReachesTheSheetsBuiltFromItAndNoOthers)
         int side;
         std::function<void(CVrkSekkei&)> change;
         QStringList users;
+        bool alongNine = false;
     } cases[] = {
         {"the labour price",
          0,
          [](CVrkSekkei& d) { basic(d, 0, Labour).kisotan.tanka = QStringLiteral("24000"); },
          {Direct, Nested, Surcharged}},
+        {"the labour price along nine",
+         0,
+         [](CVrkSekkei& d) { basic(d, 0, Labour).kisotan.tanka = QStringLiteral("24000"); },
+         {Direct, Nested, Surcharged},
+         true},
         {"the labour price's name, on 変更",
          1,
          [](CVrkSekkei& d) { basic(d, 1, Labour).kisotan.Name = QStringLiteral("特殊作業員"); },
@@ -112,6 +137,14 @@ TEST_F(PriceUsersTest, ARewrittenPriceReachesTheSheetsBuiltFromItAndNoOthers)
                  QStringLiteral("3");
          },
          {Surcharged}},
+        {"the inner price's copy under 10 % along nine",
+         0,
+         [](CVrkSekkei& d) {
+             construction(d, 0, Inner, QStringLiteral("10")).Sekou.gyo[0].amount =
+                 QStringLiteral("3");
+         },
+         {Surcharged},
+         true},
         {"the price apart",
          0,
          [](CVrkSekkei& d) { construction(d, 0, Apart).Sekou.Name = QStringLiteral("別名"); },
@@ -138,7 +171,7 @@ TEST_F(PriceUsersTest, ARewrittenPriceReachesTheSheetsBuiltFromItAndNoOthers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        EXPECT_EQ(usersAfter(c.side, c.change), c.users);
+        EXPECT_EQ(usersAfter(c.side, c.change, c.alongNine), c.users);
     }
 }
 
