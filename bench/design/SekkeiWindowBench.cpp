@@ -352,18 +352,24 @@ void BM_DispFol200(benchmark::State& state)
 }
 
 // 工事全体の再計算 of the shown side, from the dialog's OK to the closing
-// message (which goes to stderr here).
+// message (which goes to stderr here). Kept out of line so that an
+// instruction count can take it alone: callgrind's
+// --toggle-collect='*recalcShownSide*' counts the command and nothing else.
+[[gnu::noinline]] void recalcShownSide(QAction* recalc)
+{
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<frmVrkRecalcParam*>(QApplication::activeModalWidget()))
+            dialog->cmdOK[0]->click();
+    });
+    recalc->trigger();
+}
+
 void recalcWholeSide(frmVrkSekkeiMain& window, benchmark::State& state)
 {
     select(window, 5);
     QAction* recalc = window.findChild<QAction*>(QStringLiteral("mnuOptReCalc"));
-    for (auto _ : state) {
-        QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<frmVrkRecalcParam*>(QApplication::activeModalWidget()))
-                dialog->cmdOK[0]->click();
-        });
-        recalc->trigger();
-    }
+    for (auto _ : state)
+        recalcShownSide(recalc);
     window.state().flgDataChanged = false;
     window.close();
 }
@@ -597,19 +603,31 @@ void BM_MoveSheet(benchmark::State& state)
 }
 
 // A job of 4,000 sheets every one of which uses the basic price T000000 in
-// its second row, stored as its rows give it, opened in the window with a
-// 基礎単価の編集 that puts in another price. The first command's check of the
-// side (which finds it sound) runs before the timing.
+// its second row, and sheet 5 alone T900000 in its third, stored as its rows
+// give it, opened in the window with a 基礎単価の編集 that puts in another
+// price.
 struct SharedPriceJob
 {
     SharedPriceJob()
     {
         (void)job();
         CVrkSekkei doc = makeJobFolder(dir.path(), kSheetsShared, QString());
-        for (CVrkFol& folder : doc.fol[0].fol)
-            for (CVrkTanka& sheet : folder.tanka)
-                for (CVrkTankaS* side : {&sheet.Gen, &sheet.Hen})
+        int s = 0;
+        for (CVrkFol& folder : doc.fol[0].fol) {
+            for (CVrkTanka& sheet : folder.tanka) {
+                for (CVrkTankaS* side : {&sheet.Gen, &sheet.Hen}) {
                     side->gyo[1].Code = QStringLiteral("T000000");
+                    if (s == 5)
+                        side->gyo[2].Code = kOwnPrice;
+                }
+                ++s;
+            }
+        }
+        for (QList<CVrkKisoTan>* basics : {&doc.KisoTanGen, &doc.KisoTanHen}) {
+            CVrkKisoTan own = basics->first();
+            own.kisotan.CODE = kOwnPrice;
+            basics->append(own);
+        }
         if (doc.ReCalc(0, 0) != 0 || doc.ReCalc(1, 0) != 0 || doc.WriteSekkei() != 0)
             qFatal("shared price job: %s", qPrintable(doc.Func_errmsg()));
     }
@@ -636,6 +654,7 @@ struct SharedPriceJob
     }
 
     static constexpr int kSheetsShared = 4'000;
+    static inline const QString kOwnPrice = QStringLiteral("T900000");
     QTemporaryDir dir;
 };
 
@@ -645,26 +664,82 @@ SharedPriceJob& sharedPriceJob()
     return shared;
 }
 
+// 単価修正 of the row's price.
+void editPrice(frmVrkSekkeiMain& window, int row)
+{
+    window.ssT->setActiveCell(2, row);
+    window.cmdTankaGyo[6]->click();
+}
+
+// The same, timed. Kept out of line so that an instruction count can take it
+// alone: callgrind's --toggle-collect='*editRowPrice*' counts the timed
+// commands and nothing else.
+[[gnu::noinline]] void editRowPrice(frmVrkSekkeiMain& window, int row)
+{
+    editPrice(window, row);
+}
+
 // 単価修正 → 基礎単価の編集 of a basic price every sheet of the 4,000-sheet
 // job uses: the price taken, every sheet, the folder sums and 直工計 priced
 // again, and the sheet shown again; against 工事全体の再計算 of the same side
-// (BM_RecalcSharedJobWholeSide).
+// (BM_RecalcSharedJobWholeSide). The first command's check of the side
+// (which finds it sound) runs before the timing.
 void BM_RecalcAfterSharedPriceEdit(benchmark::State& state)
 {
     int turn = 0;
     auto window = sharedPriceJob().open(turn);
     select(*window, 5);
-    window->ssT->setActiveCell(2, 2);
-    window->cmdTankaGyo[6]->click();
+    editPrice(*window, 2);
     const QString before = window->state().sekkei.cyokkoGen;
-    for (auto _ : state) {
-        window->ssT->setActiveCell(2, 2);
-        window->cmdTankaGyo[6]->click();
-    }
+    for (auto _ : state)
+        editRowPrice(*window, 2);
     if (window->state().sekkei.cyokkoGen == before)
         state.SkipWithError("直工計 did not follow the price");
     window->state().flgDataChanged = false;
     window->close();
+}
+
+// 単価修正 → 基礎単価の編集 of the basic price only sheet 5 of the same job
+// uses: that sheet, the folder sums and 直工計 priced again, and the sheet
+// shown again; to stay far below 工事全体の再計算 of the side
+// (BM_RecalcSharedJobWholeSide). later 0: the first command after opening, in
+// a window opened afresh for each (the first command's check of the side
+// included); 1: a later one.
+void BM_OneSheetPriceEdit(benchmark::State& state)
+{
+    const bool later = state.range(0) != 0;
+    int turn = 0;
+    std::unique_ptr<frmVrkSekkeiMain> window;
+    const auto close = [&window] {
+        window->state().flgDataChanged = false;
+        window->close();
+        window.reset();
+    };
+    const auto open = [&] {
+        window = sharedPriceJob().open(turn);
+        select(*window, 5);
+    };
+    if (later) {
+        open();
+        editPrice(*window, 3);
+    }
+    QString cyokko;
+    for (auto _ : state) {
+        if (!later) {
+            state.PauseTiming();
+            if (window)
+                close();
+            open();
+            cyokko = window->state().sekkei.cyokkoGen;
+            state.ResumeTiming();
+        }
+        editRowPrice(*window, 3);
+    }
+    const CVrkTankaGyo& row = sheetAt(*window, 5).Gen.gyo[2];
+    if (row.Code != SharedPriceJob::kOwnPrice || row.tanka != QString::number(1200 + turn) ||
+        (!later && window->state().sekkei.cyokkoGen == cyokko))
+        state.SkipWithError("the sheet or 直工計 did not follow the price");
+    close();
 }
 
 void BM_RecalcSharedJobWholeSide(benchmark::State& state)
@@ -711,6 +786,12 @@ void BM_SwitchToHenAfterTojoPriceEdit(benchmark::State& state)
 BENCHMARK(BM_RecalcAfterSharedPriceEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RecalcSharedJobWholeSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SwitchToHenAfterTojoPriceEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OneSheetPriceEdit)
+    ->ArgName("later")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MoveRow)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class CSekou;
 namespace db {
 class Database;
@@ -145,6 +147,12 @@ public:
     // windows show, to be named or given back (a failure leaves its kept
     // figures there as well).
     [[nodiscard]] int ReCalc(int sekkei, int houhou, SekkeiRecalcJournal& journal);
+    // ReCalc with the job's own prices (houhou 0) of the sheets which
+    // chooses, asked in the tree's order; every other sheet counts with the
+    // amount it holds and is left as it is. The folder amounts and the
+    // side's five amounts are stored as ReCalc stores them, and a failure
+    // leaves them as a failed ReCalc does.
+    [[nodiscard]] int ReCalcSheets(int sekkei, const std::function<bool(const CVrkTanka&)>& which);
     // ReCalc of the overhead folders (kind 2 to 4) only, for printing; the
     // side's amounts are left alone.
     [[nodiscard]] int ReCalc_forPrint(int sekkei, int houhou);
@@ -190,6 +198,9 @@ private:
 
     // ReadSekkei, or with foldersOnly ReadStoredFolders.
     [[nodiscard]] int readStored(bool foldersOnly);
+    // ReCalc of the sheets which chooses (every sheet when null).
+    [[nodiscard]] int recalcSide(int sekkei, int houhou,
+                                 const std::function<bool(const CVrkTanka&)>* which);
 
     QString kojiFol_;
     QString kojiHozonmei_;

@@ -17,6 +17,7 @@
 #include "pricelib/core/RowFormulaCore.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -1079,7 +1080,11 @@ int CVrkSekkei::ReCalcSekkeiTankaAt(int sekkei, const QList<qsizetype>& place,
 
 namespace {
 
-int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::Currency& amount)
+// The sheets a recalculation prices again; null for every sheet.
+using SheetChoice = std::function<bool(const CVrkTanka&)>;
+
+int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::Currency& amount,
+                 const SheetChoice* which)
 {
     QString& stored = amountOf(folder, sekkei);
     QString& errmsg = SekkeiWalk::errmsg(doc);
@@ -1103,13 +1108,17 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
     }
     vb::Currency sum;
     int status = 0;
-    for (qsizetype t = 0; t < folder.tanka.size(); ++t) {
-        CVrkTanka& sheet = folder.tanka[t];
-        doc.KaisoFukasa_Start = 1;
-        status = recalcSheet(doc, sekkei, houhou, sheet, journal ? t : -1);
-        if (status != 0)
-            break;
-        const vb::Result<vb::Currency> part = cur(sideOf(sheet, sekkei).kingaku);
+    // A sheet left out is only read: its folder's list is not written for it.
+    const QList<CVrkTanka>& sheets = folder.tanka;
+    for (qsizetype t = 0; t < sheets.size(); ++t) {
+        if (!which || (*which)(sheets[t])) {
+            doc.KaisoFukasa_Start = 1;
+            status = recalcSheet(doc, sekkei, houhou, folder.tanka[t], journal ? t : -1);
+            if (status != 0)
+                break;
+        }
+        const CVrkTanka& sheet = sheets[t];
+        const vb::Result<vb::Currency> part = cur((sekkei == 0 ? sheet.Gen : sheet.Hen).kingaku);
         if (!part) {
             errmsg = tooLarge(sheetPlace(sheet.meisyo), Kingaku);
             status = -1;
@@ -1125,7 +1134,7 @@ int recalcFolder(CVrkSekkei& doc, CVrkFol& folder, int sekkei, int houhou, vb::C
             vb::Currency part;
             if (journal)
                 journal->enterFolder(f);
-            status = recalcFolder(doc, folder.fol[f], sekkei, houhou, part);
+            status = recalcFolder(doc, folder.fol[f], sekkei, houhou, part, which);
             if (journal)
                 journal->leaveFolder();
             if (status != 0)
@@ -1180,6 +1189,17 @@ int CVrkSekkei::ReCalc(int sekkei, int houhou, SekkeiRecalcJournal& journal)
 
 int CVrkSekkei::ReCalc(int sekkei, int houhou)
 {
+    return recalcSide(sekkei, houhou, nullptr);
+}
+
+int CVrkSekkei::ReCalcSheets(int sekkei, const std::function<bool(const CVrkTanka&)>& which)
+{
+    return recalcSide(sekkei, 0, &which);
+}
+
+int CVrkSekkei::recalcSide(int sekkei, int houhou,
+                           const std::function<bool(const CVrkTanka&)>* which)
+{
     errmsg_.clear();
     if (!validSide(sekkei))
         return 0;
@@ -1195,7 +1215,7 @@ int CVrkSekkei::ReCalc(int sekkei, int houhou)
         vb::Currency amount;
         if (journal)
             journal->enterFolder(f);
-        status = recalcFolder(*this, top, sekkei, houhou, amount);
+        status = recalcFolder(*this, top, sekkei, houhou, amount, which);
         if (journal)
             journal->leaveFolder();
         if (status != 0)
@@ -1253,7 +1273,7 @@ int CVrkSekkei::ReCalc_forPrint(int sekkei, int houhou)
         if (top.Kubun < 2 || top.Kubun > 4)
             continue;
         vb::Currency amount;
-        const int status = recalcFolder(*this, top, sekkei, houhou, amount);
+        const int status = recalcFolder(*this, top, sekkei, houhou, amount, nullptr);
         if (status != 0) {
             kept.restore(scope.sources());
             return status;

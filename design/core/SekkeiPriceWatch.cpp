@@ -2,8 +2,6 @@
 
 #include "design/core/CVrkSekkei.h"
 
-#include <QHash>
-
 namespace {
 
 bool sameItems(const CHimokuSet& a, const CHimokuSet& b)
@@ -49,10 +47,46 @@ bool samePrice(const CSekou& a, const CSekou& b)
     return true;
 }
 
-QString keyOf(const CVrkSekouTan& price)
+// Whether two entries at one place are one price: a command rewrites a
+// price where it stands and adds one at the end, never moves one.
+bool samePlace(const CVrkKisoTan& a, const CVrkKisoTan& b)
 {
-    return price.Sekou.CODE.toUpper() + u'\n' + price.RWari + u'\n' +
-           QString::number(price.RWariHyo);
+    return a.kisotan.CODE.compare(b.kisotan.CODE, Qt::CaseInsensitive) == 0;
+}
+
+bool samePlace(const CVrkSekouTan& a, const CVrkSekouTan& b)
+{
+    return a.Sekou.CODE.compare(b.Sekou.CODE, Qt::CaseInsensitive) == 0 && a.RWari == b.RWari &&
+           a.RWariHyo == b.RWariHyo;
+}
+
+const CKisotan& priceOf(const CVrkKisoTan& entry)
+{
+    return entry.kisotan;
+}
+
+const CSekou& priceOf(const CVrkSekouTan& entry)
+{
+    return entry.Sekou;
+}
+
+// The places of the entries of now that differ from what they were; false
+// when now no longer holds every entry of before at its place.
+template <typename Entry>
+bool compare(const QList<Entry>& before, const QList<Entry>& now, QBitArray& rewritten)
+{
+    rewritten.resize(now.size());
+    if (now.isSharedWith(before))
+        return true;
+    if (now.size() < before.size())
+        return false;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (!samePlace(before[i], now[i]))
+            return false;
+        if (!samePrice(priceOf(before[i]), priceOf(now[i])))
+            rewritten.setBit(i);
+    }
+    return true;
 }
 
 } // namespace
@@ -62,29 +96,12 @@ SekkeiPriceWatch::SekkeiPriceWatch(const CVrkSekkei& doc, int side)
       constructions_(side_ == 1 ? doc.SekouTanHen : doc.SekouTanGen)
 {}
 
-bool SekkeiPriceWatch::rewroteAny(const CVrkSekkei& doc) const
+SekkeiPriceSet SekkeiPriceWatch::rewritten(const CVrkSekkei& doc) const
 {
-    const QList<CVrkKisoTan>& basics = side_ == 1 ? doc.KisoTanHen : doc.KisoTanGen;
-    const QList<CVrkSekouTan>& constructions = side_ == 1 ? doc.SekouTanHen : doc.SekouTanGen;
-    if (!basics.isSharedWith(basics_)) {
-        QHash<QString, const CKisotan*> before;
-        for (const CVrkKisoTan& price : basics_)
-            before.insert(price.kisotan.CODE.toUpper(), &price.kisotan);
-        for (const CVrkKisoTan& price : basics) {
-            const CKisotan* was = before.value(price.kisotan.CODE.toUpper());
-            if (was && !samePrice(*was, price.kisotan))
-                return true;
-        }
-    }
-    if (!constructions.isSharedWith(constructions_)) {
-        QHash<QString, const CSekou*> before;
-        for (const CVrkSekouTan& price : constructions_)
-            before.insert(keyOf(price), &price.Sekou);
-        for (const CVrkSekouTan& price : constructions) {
-            const CSekou* was = before.value(keyOf(price));
-            if (was && !samePrice(*was, price.Sekou))
-                return true;
-        }
-    }
-    return false;
+    SekkeiPriceSet set;
+    const bool inPlace =
+        compare(basics_, side_ == 1 ? doc.KisoTanHen : doc.KisoTanGen, set.basics) &&
+        compare(constructions_, side_ == 1 ? doc.SekouTanHen : doc.SekouTanGen, set.constructions);
+    set.all = !inPlace;
+    return set;
 }

@@ -2,6 +2,8 @@
 
 #include "base/core/StoredChanges.h"
 #include "base/core/VrkDBIO.h"
+#include "design/core/SekkeiPriceUsers.h"
+#include "design/core/SekkeiPriceWatch.h"
 #include "design/core/SekkeiRecalcJournal.h"
 #include "design/core/VrkSekkeiCom.h"
 #include "design/ui/window/TvwKey.h"
@@ -288,19 +290,36 @@ bool SekkeiMainController::checkShownSheet(int side, const QString& title, bool*
     return true;
 }
 
-bool SekkeiMainController::recalcSide(int side)
+// Nothing is kept to give back: what changes here is the user's, and a copy
+// of every sheet the price moves would double the side in memory.
+int SekkeiMainController::repriceSheet(const SekkeiPriceWatch& prices, int houhou, CVrkTanka& sheet)
 {
-    const int s = side == 1 ? 1 : 0;
-    // Nothing is kept to give back: what changes here is the user's, and a
-    // copy of every sheet the price moves would double the side in memory.
-    sekkei.KaisoFukasa_Start = 1;
-    if (sekkei.ReCalc(s, 0) == 0)
+    switch (SekkeiPriceUsers::repriceSheet(sekkei, prices, houhou, sheet)) {
+    case SekkeiPriceUsers::Outcome::Priced:
+        return 0;
+    case SekkeiPriceUsers::Outcome::SheetRefused:
+        return -1;
+    case SekkeiPriceUsers::Outcome::SideFailed:
+        break;
+    }
+    sideFailed(prices.side());
+    return -2;
+}
+
+bool SekkeiMainController::repriceUsers(const SekkeiPriceWatch& prices, const CVrkTanka* priced)
+{
+    if (SekkeiPriceUsers::repriceUsers(sekkei, prices, priced) == 0)
         return true;
+    sideFailed(prices.side());
+    return false;
+}
+
+void SekkeiMainController::sideFailed(int side)
+{
     VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("再計算"));
     // Priced as far as the calculation came, as 工事全体の再計算 leaves a
     // side that fails: the next command finds out afresh what it shows.
-    checked_[s] = false;
-    return false;
+    checked_[side == 1 ? 1 : 0] = false;
 }
 
 int SekkeiMainController::writeJob()

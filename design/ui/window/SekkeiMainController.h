@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class SekkeiPriceWatch;
+
 // The design-document window's state and its save, apart from any widget:
 // the document and its job, what the window returns, whether there is
 // something to save and whether the unit-price numbers are current, the
@@ -72,11 +74,20 @@ public:
     // repriced tells whether it priced any figure shown otherwise.
     [[nodiscard]] bool checkSide(int side, const QString& title, bool* repriced = nullptr,
                                  Priced priced = Priced::Side);
-    // After a command that rewrote a unit price the sheets of the side use:
-    // every sheet of the side, the folder sums and 直工計 are priced again
-    // at once. False after the failure's message, the side priced as far as
-    // the calculation came.
-    [[nodiscard]] bool recalcSide(int side);
+    // After a command on sheet of the watched side: the sheet is priced again
+    // (houhou as the command asks), and with it every sheet that uses a job
+    // price the command or that pricing rewrote, directly or through other
+    // job prices, and the folder sums and 直工計 above them, once. 0; the
+    // status of the sheet's own failure, its message not yet shown, with the
+    // sheet and the job's prices as they were; or -2 after the failure's
+    // message, the side priced as far as the calculation came.
+    [[nodiscard]] int repriceSheet(const SekkeiPriceWatch& prices, int houhou, CVrkTanka& sheet);
+    // After a command that made, re-made or priced a sheet (priced, or
+    // null): every other sheet of the watched side that uses a job price the
+    // command rewrote is priced again, with the folder sums and 直工計 above
+    // them, once. False after the failure's message, the side priced as far
+    // as the calculation came.
+    [[nodiscard]] bool repriceUsers(const SekkeiPriceWatch& prices, const CVrkTanka* priced);
     // The side was recalculated by the user's own command (工事全体の再計算):
     // what it shows is what its rows give.
     void sideRecalculated(int side) { checked_[side == 1 ? 1 : 0] = true; }
@@ -98,6 +109,9 @@ private:
     [[nodiscard]] int writeJob();
     // checkSide of the sheet shown alone, on a side that cannot be priced.
     [[nodiscard]] bool checkShownSheet(int side, const QString& title, bool* repriced);
+    // A price command's pricing of the side failed: the message, and the
+    // next command finds out afresh what the side shows.
+    void sideFailed(int side);
 
     // Whether each side shows what its rows give (checkSide).
     bool checked_[2] = {false, false};

@@ -220,10 +220,12 @@ private:
     [[nodiscard]] bool
     checkSheetSides(const QString& title,
                     SekkeiMainController::Priced priced = SekkeiMainController::Priced::Side);
-    // After a command that made or re-made a sheet: each side whose job unit
-    // prices it rewrote (a price read again from the unit-price folders) is
-    // priced again whole, so that every sheet using them shows it.
-    void recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen);
+    // After a command that made, re-made or priced the sheet made (a price
+    // read again from the unit-price folders, one edited in a view): on each
+    // side, every other sheet that uses a job unit price it rewrote is priced
+    // again, with the sums above it.
+    void recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen,
+                         const CVrkTanka* made);
     // The purge of the unit prices no sheet of the side uses; a failure is
     // a warning only.
     void purgeUnused(int side);

@@ -99,7 +99,6 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
     if (!sheet)
         return;
     if (index == 0 || index == 1 || index == 6 || index == 7) {
-        doc.KaisoFukasa_Start = 1;
         int status = 0;
         {
             ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
@@ -108,14 +107,7 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
             // them: the save has nothing to ask about them. A price the
             // sheet's own recalculation reads again from the unit-price
             // folders (再計算 with 取り込み) is rewritten by that.
-            if (prices.rewroteAny(doc)) {
-                status = state_.recalcSide(side) ? 0 : -2;
-            } else {
-                status = doc.ReCalcSekkeiTanka(side, method, *sheet);
-                if (status == 0 && method == 1 && prices.rewroteAny(doc) &&
-                    !state_.recalcSide(side))
-                    status = -2;
-            }
+            status = state_.repriceSheet(prices, method, *sheet);
         }
         if (status != 0 && status != -2)
             VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("再計算"));

@@ -212,7 +212,7 @@ void frmVrkSekkeiMain::mnuEditT_New_Click()
             if (MakeTanka(sheet) == 0) {
                 if (CVrkFol* target = folderAt(state_.sekkei, path, depth)) {
                     target->tanka.append(sheet);
-                    recalcRewritten(gen, hen);
+                    recalcRewritten(gen, hen, &target->tanka.last());
                     showAddedTanka(path, depth, sheet);
                 }
             }
@@ -248,7 +248,7 @@ void frmVrkSekkeiMain::mnuEditT_ReNew_Click()
     if (!sheet)
         return;
     *sheet = made;
-    recalcRewritten(gen, hen);
+    recalcRewritten(gen, hen, sheet);
     sheet = state_.CurTanka();
     if (!sheet)
         return;
@@ -281,7 +281,7 @@ void frmVrkSekkeiMain::mnuEditT_ReNewJoken_Click()
     call.kind = state_.TankaSetteihouhou;
     if (windows_.open(SekkeiWindows::Id::JokenTankaReNew, this, call) != 0)
         return;
-    recalcRewritten(gen, hen);
+    recalcRewritten(gen, hen, state_.CurTanka());
     sheet = state_.CurTanka();
     if (!sheet)
         return;

@@ -68,13 +68,12 @@ bool frmVrkSekkeiMain::checkSheetSides(const QString& title, SekkeiMainControlle
            (state_.sekkei.sekkeitaisyo != 1 || checkSide(1, title, priced));
 }
 
-void frmVrkSekkeiMain::recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen)
+void frmVrkSekkeiMain::recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen,
+                                       const CVrkTanka* made)
 {
     ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
-    if (gen.rewroteAny(state_.sekkei))
-        (void)state_.recalcSide(0);
-    if (hen.rewroteAny(state_.sekkei))
-        (void)state_.recalcSide(1);
+    (void)state_.repriceUsers(gen, made);
+    (void)state_.repriceUsers(hen, made);
 }
 
 void frmVrkSekkeiMain::purgeUnused(int side)
@@ -128,18 +127,27 @@ void frmVrkSekkeiMain::mnuEditT_Kaiso_Click()
         sheet = prepareSheetView(QStringLiteral("階層表示"));
     if (!sheet)
         return;
+    // The view prices the sheet after each price it edits; the other sheets
+    // that use the price follow when it closes.
+    const SekkeiPriceWatch prices(state_.sekkei, state_.sekkei.Sekkeikubun);
+    bool edited = false;
     {
         frmVrkSekkeiKaiso view(this, windows_);
         view.sekkei = &state_.sekkei;
         view.CurTanka = sheet;
         view.TankaSetteihouhou = state_.TankaSetteihouhou;
         view.exec();
-        if (view.Status() == 6) {
-            state_.flgDataChanged = true;
-            state_.flgGouDone = false;
-        }
+        edited = view.Status() == 6;
     }
-    DispTanka(*ssT, *sheet, state_.sekkei.Sekkeikubun);
+    if (edited) {
+        state_.flgDataChanged = true;
+        state_.flgGouDone = false;
+        ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
+        (void)state_.repriceUsers(prices, sheet);
+    }
+    sheet = state_.CurTanka();
+    if (sheet)
+        DispTanka(*ssT, *sheet, state_.sekkei.Sekkeikubun);
 }
 
 void frmVrkSekkeiMain::mnuEditT_Gaicyu_Click()

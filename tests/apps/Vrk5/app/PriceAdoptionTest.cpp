@@ -10,6 +10,7 @@
 #include "design/core/CVrkSekouTan.h"
 #include "design/core/SekkeiFolderEdit.h"
 #include "design/ui/SekkeiWindows.h"
+#include "design/ui/frmVrkSekkeiKaiso.h"
 #include "design/ui/window/CVRKTvw.h"
 #include "design/ui/window/frmVrkRecalcParam.h"
 #include "design/ui/window/frmVrkSekkeiGyoAdd.h"
@@ -30,6 +31,7 @@
 #include "pricemaint/ui/frmVrkTanSrh.h"
 #include "pricemaint/ui/frmVrkTanSrhSel.h"
 #include "tests/design/core/DesignFixture.h"
+#include "tests/design/core/NestedPriceJob.h"
 #include "tests/design/ui/ModalScript.h"
 #include "tests/job/core/JobFixture.h"
 #include "tests/pricemaint/core/SearchFileFixture.h"
@@ -49,6 +51,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -62,6 +65,8 @@ const QString Job = QStringLiteral("sample1");
 const QString Code = QStringLiteral("U000000010"); // 生コンクリート
 // コンクリート打設, row 1 of the sheet 基礎コンクリート: 23,610 for 10 m3.
 const QString Concrete = QStringLiteral("A000000020");
+// How the question about stored figures begins.
+const QString StaleQuestion = QStringLiteral("保存されている金額が");
 // One yen past what ten rows of 生コンクリート (10.2 m3) can hold.
 const QString Edge = QStringLiteral("922337203685477");
 
@@ -223,6 +228,56 @@ protected:
         return shown;
     }
 
+    // 施工単価の編集 of a price built from the construction price code:
+    // ｼﾞｬﾝﾌﾟ into code from its row, 基準数量 5, 戻る, and closed, taking it.
+    ModalScript::Step halveNestedBaseQuantity(const QString& code)
+    {
+        return [this, code](QDialog* d) {
+            auto* editor = as<frmVrkSekou>(d);
+            if (!editor)
+                return;
+            const QList<CGyo>& rows = editor->session().shown().Sekou.gyo;
+            int nested = 0;
+            for (int r = 0; r < rows.size(); ++r)
+                if (rows[r].CODE == code)
+                    nested = r + 1;
+            ASSERT_GT(nested, 0);
+            editor->ssT->setActiveCell(2, nested);
+            editor->cmdJump[0]->click();
+            ASSERT_EQ(editor->lblCode->text(), code);
+            formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
+            editor->cmdJump[1]->click();
+            closeEditor(editor);
+        };
+    }
+
+    // 階層表示 of the shown sheet: the node of the basic price code chosen,
+    // 単価修正 giving it price, and the view closed.
+    static void levelViewBasicEdit(frmVrkSekkeiMain& w, ModalScript& script, const QString& code,
+                                   const QString& price)
+    {
+        script
+            .then([code](QDialog* d) {
+                auto* view = as<frmVrkSekkeiKaiso>(d);
+                if (!view)
+                    return;
+                QTreeWidgetItem* node = nullptr;
+                for (QTreeWidgetItemIterator it(view->tvwTree); *it && !node; ++it) {
+                    if ((*it)->text(0).startsWith(code + u'/'))
+                        node = *it;
+                }
+                if (node) {
+                    view->tvwTree->selectNode(node);
+                    view->cmd->click();
+                } else {
+                    ADD_FAILURE() << "no node " << code.toStdString();
+                }
+                view->close();
+            })
+            .then(basicPriceEdit(price));
+        w.cmdTanka[5]->click();
+    }
+
     // The sample job copied into jobFolder and opened in the window.
     void openJob(const QString& jobFolder, const QString& name = Job)
     {
@@ -285,6 +340,10 @@ protected:
         }
         return nullptr;
     }
+
+    // 保存, the numbering declined: nothing is asked about stored figures,
+    // and the file holds the figures the side's sheets showed.
+    void saveStoresWhatWasShown(int side);
 
     [[nodiscard]] QString jobPrice(const QString& code) const
     {
@@ -780,6 +839,22 @@ QStringList sheetFigures(const CVrkSekkei& doc, int side)
     return figures;
 }
 
+void PriceAdoptionTest::saveStoresWhatWasShown(int side)
+{
+    const QStringList shown = sheetFigures(window->state().sekkei, side);
+    messages.clear();
+    messages.answer(vbNo);
+    window->mnuFileSave->trigger();
+    for (const auto& said : messages.shown())
+        EXPECT_FALSE(said.prompt.startsWith(StaleQuestion)) << said.prompt.toStdString();
+    EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
+    CVrkSekkei saved;
+    saved.setKojiFol(jobFol);
+    saved.setKojiHozonmei(jobName);
+    ASSERT_EQ(saved.ReadSekkei(), 0);
+    EXPECT_EQ(sheetFigures(saved, side), shown);
+}
+
 // A price edited for one sheet is a price of the job: every sheet that uses
 // it, the folder sums and 直工計 show its new figures when the command ends,
 // so the save that follows has nothing to ask and stores what was shown.
@@ -917,24 +992,12 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
     } cases[] = {
         {"施工単価の編集 of a nested price, 戻る after ｼﾞｬﾝﾌﾟ", "sample1", "根固めブロック製作", 1,
          [&](frmVrkSekkeiMain& w, ModalScript& script) {
-             script.then([&](QDialog* d) {
-                 auto* editor = as<frmVrkSekou>(d);
-                 if (!editor)
-                     return;
-                 const QList<CGyo>& rows = editor->session().shown().Sekou.gyo;
-                 int nested = 0;
-                 for (int r = 0; r < rows.size(); ++r)
-                     if (rows[r].CODE == QStringLiteral("A000000030"))
-                         nested = r + 1;
-                 ASSERT_GT(nested, 0);
-                 editor->ssT->setActiveCell(2, nested);
-                 editor->cmdJump[0]->click();
-                 ASSERT_EQ(editor->lblCode->text(), QStringLiteral("A000000030"));
-                 formtesting::typeAndLeave(editor->txtKSuryo, QStringLiteral("5"));
-                 editor->cmdJump[1]->click();
-                 closeEditor(editor);
-             });
+             script.then(halveNestedBaseQuantity(QStringLiteral("A000000030")));
              w.cmdTankaGyo[6]->click();
+         }},
+        {"階層表示's 基礎単価の編集 of 生コンクリート", "sample1", "基礎コンクリート", 1,
+         [](frmVrkSekkeiMain& w, ModalScript& script) {
+             levelViewBasicEdit(w, script, Code, QStringLiteral("18000"));
          }},
         {"単価一括修正 of the first material", "sample1", "基礎コンクリート", 1, bulk},
         {"労務費割増率 10 %", "sample1", "基礎コンクリート", 1, surcharge},
@@ -962,10 +1025,13 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
              script.then(halveBaseQuantity());
              w.cmdTankaGyo[6]->click();
          }},
+        {"階層表示's 基礎単価の編集 of 普通作業員", "sample2", "擁壁コンクリート", 1,
+         [](frmVrkSekkeiMain& w, ModalScript& script) {
+             levelViewBasicEdit(w, script, QStringLiteral("T000000030"), QStringLiteral("25000"));
+         }},
         {"単価一括修正 of the first material", "sample2", "擁壁コンクリート", 1, bulk},
         {"労務費割増率 10 %", "sample2", "擁壁コンクリート", 1, surcharge},
     };
-    const QString stale = QStringLiteral("保存されている金額が");
     int job = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.job) + ": " + c.name);
@@ -980,23 +1046,13 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
             c.run(*window, script);
         }
         for (const auto& shown : messages.shown())
-            EXPECT_FALSE(shown.prompt.startsWith(stale)) << shown.prompt.toStdString();
+            EXPECT_FALSE(shown.prompt.startsWith(StaleQuestion)) << shown.prompt.toStdString();
         const QStringList shown = sheetFigures(window->state().sekkei, 0);
         CVrkSekkei recalculated = window->state().sekkei;
         ASSERT_EQ(recalculated.ReCalc(0, 0), 0);
         EXPECT_EQ(sheetFigures(recalculated, 0), shown);
 
-        messages.clear();
-        messages.answer(vbNo);
-        window->mnuFileSave->trigger();
-        for (const auto& said : messages.shown())
-            EXPECT_FALSE(said.prompt.startsWith(stale)) << said.prompt.toStdString();
-        EXPECT_EQ(messages.lastPrompt(), QStringLiteral("処理が終了しました"));
-        CVrkSekkei saved;
-        saved.setKojiFol(jobFol);
-        saved.setKojiHozonmei(jobName);
-        ASSERT_EQ(saved.ReadSekkei(), 0);
-        EXPECT_EQ(sheetFigures(saved, 0), shown);
+        saveStoresWhatWasShown(0);
     }
 }
 
@@ -1475,6 +1531,155 @@ TEST_F(FollowingSideTest, ASheetMadeOwnOnHenkoKeepsItsPrices)
     EXPECT_EQ(sideContents(recalculated, 1), before);
     save();
     EXPECT_EQ(henkoOf(saved(), QStringLiteral("水替")), own);
+}
+
+// The job of nested prices (nestedprices::document), stored as its rows give
+// it, with a unit-price folder of its own that holds the labour price at
+// 21,000 where the job holds 20,000.
+class NestedPriceTest : public PriceAdoptionTest
+{
+protected:
+    void SetUp() override {}
+
+    void openNested(const QString& folder)
+    {
+        designfixture::setCalculationKit();
+        jobFol = folder;
+        jobName = QStringLiteral("job1");
+        const QString priceFolder = jobFol + QStringLiteral("/prices");
+        ASSERT_TRUE(QDir().mkpath(priceFolder));
+        designfixture::PriceFolder prices(priceFolder);
+        prices.addBasic(nestedprices::Labour, QStringLiteral("02"), QStringLiteral("21000"));
+        ASSERT_EQ(jobfixture::makeJob(jobFol, jobName), QString());
+        ASSERT_EQ(jobfixture::makeList(jobFol), QString());
+        jobfixture::exec(
+            jobFol + QStringLiteral("/VrkKoji.lst"),
+            QStringLiteral("INSERT INTO 工事一覧 (保存名, 工事価格) VALUES ('job1', 0)"));
+        CVrkSekkei doc = nestedprices::document();
+        doc.Title.KojiFol = jobFol;
+        doc.Title.KojiHozonmei = jobName;
+        prices.setFolders(doc);
+        ASSERT_EQ(doc.Title.WriteTitle(), 0) << doc.Title.msg.toStdString();
+        doc.setKojiFol(jobFol);
+        doc.setKojiHozonmei(jobName);
+        ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
+        ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
+        (void)frmVrkMainWindows::available();
+        window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
+        ASSERT_TRUE(window->Open(jobFol, jobName));
+        window->show();
+    }
+
+    // Each sheet's rows of the side, by name: a list still shared with one
+    // of them after a command was not written by it.
+    [[nodiscard]] std::map<QString, QList<CVrkTankaGyo>> rowsOf(int side) const
+    {
+        std::map<QString, QList<CVrkTankaGyo>> rows;
+        nestedprices::eachSheet(window->state().sekkei, [&](const CVrkTanka& sheet) {
+            rows[sheet.meisyo] = side == 1 ? sheet.Hen.gyo : sheet.Gen.gyo;
+        });
+        return rows;
+    }
+};
+
+// A price command prices again the sheets that use the price it changed —
+// directly, through construction prices nested in each other, under the
+// labour surcharge each copy is held under — with the folder sums and 直工計,
+// and writes no other sheet; what it shows is what a recalculation of the
+// side gives, and the save asks nothing and stores it. Each used to price
+// every sheet of the side again, whatever it used; 階層表示's 基礎単価の編集
+// priced the shown sheet alone, 直接 and 割増 keeping the old labour price
+// until the save asked about them.
+TEST_F(NestedPriceTest, APriceCommandPricesTheSheetsThatUseWhatItChangedAndNoOthers)
+{
+    using namespace nestedprices;
+    const auto basicEdit = [](frmVrkSekkeiMain& w, ModalScript& script) {
+        script.then(basicPriceEdit(QStringLiteral("24000")));
+        w.cmdTankaGyo[6]->click();
+    };
+    const struct
+    {
+        const char* name;
+        int side;
+        QString sheet;
+        std::function<void(frmVrkSekkeiMain&, ModalScript&)> run;
+        QStringList untouched;
+    } cases[] = {
+        {"単価修正 → 基礎単価の編集 of the labour price", 0, Direct, basicEdit, {Unrelated}},
+        {"the same on 変更・予算", 1, Direct, basicEdit, {Unrelated}},
+        {"単価修正 → 施工単価の編集 of the outer price, the inner one's 基準数量 10 → 5",
+         0,
+         Nested,
+         [&](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then(halveNestedBaseQuantity(Inner));
+             w.cmdTankaGyo[6]->click();
+         },
+         {Direct, Surcharged, Unrelated}},
+        {"階層表示 → 基礎単価の編集 of the labour price",
+         0,
+         Nested,
+         [](frmVrkSekkeiMain& w, ModalScript& script) {
+             levelViewBasicEdit(w, script, Labour, QStringLiteral("24000"));
+         },
+         {Unrelated}},
+        {"再計算 reading the labour price from the unit-price folder",
+         0,
+         Direct,
+         [](frmVrkSekkeiMain& w, ModalScript& script) {
+             script.then([](QDialog* d) {
+                 if (auto* param = as<frmVrkRecalcParam>(d)) {
+                     param->optP[1]->click();
+                     param->cmdOK[0]->click();
+                 }
+             });
+             w.cmdTankaGyo[7]->click();
+         },
+         {Unrelated}},
+    };
+    int job = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        openNested(state.folders().workDir() + QStringLiteral("/nested-%1").arg(++job));
+        selectSheet(c.sheet);
+        if (c.side == 1)
+            window->optS[1]->click();
+        ASSERT_EQ(window->state().sekkei.Sekkeikubun, c.side);
+        // Priced whole first, as the first command's check of the side
+        // prices it: what the command then writes is its own.
+        {
+            ModalScript script;
+            script.then([](QDialog* d) {
+                if (auto* param = as<frmVrkRecalcParam>(d))
+                    param->cmdOK[0]->click();
+            });
+            window->mnuOptReCalc->trigger();
+        }
+        window->ssT->setActiveCell(2, 1);
+        const CVrkSekkei& doc = window->state().sekkei;
+        const std::map<QString, QList<CVrkTankaGyo>> before = rowsOf(c.side);
+        const QStringList shownBefore = figures(doc, c.side);
+        const QStringList otherSide = figures(doc, 1 - c.side);
+        messages.clear();
+        {
+            ModalScript script;
+            c.run(*window, script);
+        }
+        for (const auto& said : messages.shown())
+            EXPECT_FALSE(said.prompt.startsWith(StaleQuestion)) << said.prompt.toStdString();
+        EXPECT_NE(figures(doc, c.side), shownBefore);
+        CVrkSekkei whole = doc;
+        ASSERT_EQ(whole.ReCalc(c.side, 0), 0) << whole.Func_errmsg().toStdString();
+        EXPECT_EQ(figures(doc, c.side), figures(whole, c.side));
+        EXPECT_EQ(figures(doc, 1 - c.side), otherSide);
+        for (const auto& [name, rows] : rowsOf(c.side)) {
+            EXPECT_EQ(rows.isSharedWith(before.at(name)), c.untouched.contains(name))
+                << name.toStdString();
+        }
+
+        saveStoresWhatWasShown(c.side);
+    }
 }
 
 } // namespace priceadoption
