@@ -85,7 +85,8 @@ struct Heading
 
 const QRegularExpression& figureLine()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\s*!\[([^\]]*)\]\(([^)\s]+)\)\s*$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*!\[([^\]]*)\]\(([^)\s]+)\)\s*$)"));
     return pattern;
 }
 
@@ -298,7 +299,8 @@ bool ManualBook::writePdf(const QString& path)
             captionBlock.setBottomMargin(mm(4));
             captionBlock.setNonBreakableLines(true);
             cursor.insertBlock(captionBlock, textFormat(sans(), 8.5, false));
-            cursor.insertText(QStringLiteral("図%1-%2　%3").arg(chapterNumber).arg(figureCount).arg(caption));
+            cursor.insertText(
+                QStringLiteral("図%1-%2　%3").arg(chapterNumber).arg(figureCount).arg(caption));
         }
         flushRun();
 
@@ -386,9 +388,8 @@ bool ManualBook::writePdf(const QString& path)
         QTextBlockFormat entry;
         const qreal indent = heading.level == 1 ? 0 : mm(8);
         // Tab stops are measured from the left margin, as pictures are.
-        entry.setTabPositions({QTextOption::Tab((kBodyWidth - indent) * qt_defaultDpiY() /
-                                                    kResolution,
-                                                QTextOption::RightTab)});
+        entry.setTabPositions({QTextOption::Tab(
+            (kBodyWidth - indent) * qt_defaultDpiY() / kResolution, QTextOption::RightTab)});
         entry.setNonBreakableLines(true);
         entry.setLeftMargin(indent);
         if (heading.level == 1) {
@@ -407,11 +408,22 @@ bool ManualBook::writePdf(const QString& path)
     auto pageOf = [&](const QTextBlock& block) {
         return int((layout->blockBoundingRect(block).top() + 1) / kBodyHeight) + 1;
     };
+    // The page a block's first line prints on whole: one that does not fit
+    // at the foot of a page is moved to the next one, or prints across the
+    // page's edge, while its block's top stays behind.
+    auto firstLinePageOf = [&](const QTextBlock& block) {
+        const QTextLayout* lines = block.layout();
+        if (!lines || lines->lineCount() == 0)
+            return pageOf(block);
+        const QTextLine first = lines->lineAt(0);
+        const qreal bottom = layout->blockBoundingRect(block).top() + first.y() + first.height();
+        return int((bottom + 1) / kBodyHeight) + 1;
+    };
     // A block whose follower would start the next page moves there too. In
     // document order, so each move is seen by the checks after it.
     for (const QTextBlock& block : keepWithNext) {
         const QTextBlock next = block.next();
-        if (!next.isValid() || pageOf(block) == pageOf(next))
+        if (!next.isValid() || pageOf(block) == firstLinePageOf(next))
             continue;
         const qreal top = layout->blockBoundingRect(block).top();
         if (top - (pageOf(block) - 1) * kBodyHeight < mm(1))

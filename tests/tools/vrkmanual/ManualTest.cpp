@@ -1,11 +1,10 @@
-#include "tools/vrkmanual/ManualBook.h"
-
 #include "DesktopOpenRecorder.h"
 #include "PdfToText.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "apps/Vrk5/app/frmVrkMain.h"
 #include "tests/tools/vrkmanual/PdfText.h"
+#include "tools/vrkmanual/ManualBook.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -16,8 +15,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <algorithm>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,8 +50,7 @@ qsizetype lookAlikes(const QString& text)
 
 TEST(BuiltManual, HoldsEveryChapterTitleOnPagesOfItsOwn)
 {
-    const PdfText pdf =
-        PdfText::read(readAll(QStringLiteral(VRK_PROGRAM_FOLDER "/Vrk5.pdf")));
+    const PdfText pdf = PdfText::read(readAll(QStringLiteral(VRK_PROGRAM_FOLDER "/Vrk5.pdf")));
     const QDir source(QStringLiteral(VRK_MANUAL_SOURCE));
     const QStringList chapters = source.entryList({QStringLiteral("*.md")}, QDir::Files);
     ASSERT_GE(chapters.size(), 11);
@@ -189,6 +188,49 @@ TEST_F(ManualBookTest, PicturesAreTakenFromTheFirstFolderThatHasThemAndMissingOn
     const QString text = comparable(PdfText::read(readAll(path(QStringLiteral("m.pdf")))).text);
     EXPECT_TRUE(text.contains(comparable(QStringLiteral("図1-1　メイン"))));
     EXPECT_FALSE(text.contains(comparable(QStringLiteral("未作成"))));
+}
+
+// A heading that fits at the foot of a page while the first line after it
+// does not stood alone there, its text starting the next page. Pictures of
+// as many heights before the sections put the headings at every height of
+// the pages.
+TEST_F(ManualBookTest, AHeadingStandsOnThePageWhereItsTextBegins)
+{
+    constexpr int sections = 400;
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("kept"))));
+    QString markdown = QStringLiteral("# 見出しの位置\n\n");
+    for (int n = 1; n <= sections; ++n) {
+        QImage picture(40, 1 + n % 53, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        const QString name = QStringLiteral("p%1.png").arg(n);
+        ASSERT_TRUE(picture.save(path(QStringLiteral("kept/") + name)));
+        markdown +=
+            QStringLiteral("![図](images/%2)\n\n## 節%1号\n\n段落%1号。\n\n").arg(n).arg(name);
+    }
+    ManualBook manual = book({path(QStringLiteral("kept"))});
+    ASSERT_TRUE(manual.addChapter(QStringLiteral("01.md"), markdown));
+    ASSERT_TRUE(manual.writePdf(path(QStringLiteral("m.pdf")))) << manual.error().toStdString();
+    QString error;
+    const auto pages = pdfPageWords(path(QStringLiteral("m.pdf")), &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    // What prints: a block across the foot of a page is drawn on both pages,
+    // cut to each page's text area, 24 mm from the top and the bottom of A4
+    // (a millimetre more, for the boxes a reader rounds).
+    const QRectF textArea(0, 23 / 25.4 * 72, 210 / 25.4 * 72, 251 / 25.4 * 72);
+    const auto printedOn = [&pages, &textArea](qsizetype p, const QString& text) {
+        return std::any_of(pages->at(p).cbegin(), pages->at(p).cend(), [&](const PdfWord& word) {
+            return textArea.contains(word.box) && word.text.contains(text);
+        });
+    };
+    for (int n = 1; n <= sections; ++n) {
+        // The body's page of the heading is the last that prints it, past
+        // the contents.
+        qsizetype heading = pages->size() - 1;
+        while (heading >= 0 && !printedOn(heading, QStringLiteral("節%1号").arg(n)))
+            --heading;
+        ASSERT_GE(heading, 0) << n;
+        EXPECT_TRUE(printedOn(heading, QStringLiteral("段落%1号").arg(n))) << "節" << n << "号";
+    }
 }
 
 TEST_F(ManualBookTest, BadSourcesAndUnwritableTargetsFail)
