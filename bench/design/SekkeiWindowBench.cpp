@@ -753,6 +753,14 @@ void BM_RecalcSharedJobWholeSide(benchmark::State& state)
 // and 変更・予算 chosen, which makes every 変更 side 当初 whole again at the
 // new price; against 工事全体の再計算 of one side
 // (BM_RecalcSharedJobWholeSide). Only the switch is timed.
+// Kept out of line so that an instruction count can take it alone:
+// callgrind's --toggle-collect='*showHen*' counts the switch and nothing
+// else.
+[[gnu::noinline]] void showHen(frmVrkSekkeiMain& window)
+{
+    window.optS[1]->click();
+}
+
 void BM_SwitchToHenAfterTojoPriceEdit(benchmark::State& state)
 {
     int turn = 0;
@@ -766,13 +774,12 @@ void BM_SwitchToHenAfterTojoPriceEdit(benchmark::State& state)
         for (CVrkFol& folder : doc.fol[0].fol)
             for (CVrkTanka& sheet : folder.tanka)
                 sheet.flgHenko = false;
-        window->ssT->setActiveCell(2, 2);
-        window->cmdTankaGyo[6]->click();
+        editPrice(*window, 2);
         window->mnuOptTaisyo[1]->trigger();
         // What the window frees after showing the side, as its event loop would.
         QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
-        window->optS[1]->click();
+        showHen(*window);
     }
     if (doc.cyokkoGen.isEmpty() ||
         sekkeifolder::documentTotals(doc, 1).cyokko != sekkeifolder::documentTotals(doc, 0).cyokko)

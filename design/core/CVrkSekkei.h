@@ -153,6 +153,9 @@ public:
     // side's five amounts are stored as ReCalc stores them, and a failure
     // leaves them as a failed ReCalc does.
     [[nodiscard]] int ReCalcSheets(int sekkei, const std::function<bool(const CVrkTanka&)>& which);
+    // The same, keeping in journal what it replaces, as ReCalc does.
+    [[nodiscard]] int ReCalcSheets(int sekkei, const std::function<bool(const CVrkTanka&)>& which,
+                                   SekkeiRecalcJournal& journal);
     // ReCalc of the overhead folders (kind 2 to 4) only, for printing; the
     // side's amounts are left alone.
     [[nodiscard]] int ReCalc_forPrint(int sekkei, int houhou);

@@ -1055,10 +1055,14 @@ int CVrkSekkei::ReCalcSekkeiTankaAt(int sekkei, const QList<qsizetype>& place,
     for (qsizetype i = 0; i + 1 < place.size(); ++i)
         journal.enterFolder(place[i]);
     KaisoFukasa_Start = 1;
-    const int status = recalcSheet(*this, sekkei, 0, folder->tanka[index], index);
+    CVrkTanka& sheet = folder->tanka[index];
+    const QString amount = sideOf(sheet, sekkei).kingaku;
+    const int status = recalcSheet(*this, sekkei, 0, sheet, index);
     for (qsizetype i = 0; i + 1 < place.size(); ++i)
         journal.leaveFolder();
-    if (status == 0) {
+    // The totals follow the sheet's amount; one that came out as it was
+    // leaves them as they are.
+    if (status == 0 && sideOf(sheet, sekkei).kingaku != amount) {
         // The side's totals become what the folder panel now sums, as a
         // recalculation of the whole side would make them; the journal
         // keeps them as they stood.
@@ -1195,6 +1199,15 @@ int CVrkSekkei::ReCalc(int sekkei, int houhou)
 int CVrkSekkei::ReCalcSheets(int sekkei, const std::function<bool(const CVrkTanka&)>& which)
 {
     return recalcSide(sekkei, 0, &which);
+}
+
+int CVrkSekkei::ReCalcSheets(int sekkei, const std::function<bool(const CVrkTanka&)>& which,
+                             SekkeiRecalcJournal& journal)
+{
+    SekkeiRecalcJournal* const enclosing = std::exchange(journal_.journal, &journal);
+    const int status = recalcSide(sekkei, 0, &which);
+    journal_.journal = enclosing;
+    return status;
 }
 
 int CVrkSekkei::recalcSide(int sekkei, int houhou,

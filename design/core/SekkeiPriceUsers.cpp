@@ -6,6 +6,8 @@
 #include "job/core/VrkSubFromVrk4.h"
 #include "platform/text/TextCompare.h"
 
+#include <QSet>
+
 namespace {
 
 // Up to this many given prices a code is compared with each of theirs, which
@@ -124,16 +126,24 @@ bool SekkeiPriceUsers::uses(const CVrkTanka& sheet) const
 
 SekkeiPriceUsers::Outcome SekkeiPriceUsers::repriceSheet(CVrkSekkei& doc,
                                                          const SekkeiPriceWatch& watch, int houhou,
-                                                         CVrkTanka& sheet)
+                                                         CVrkTanka& sheet,
+                                                         const QSet<const CVrkTanka*>* users)
 {
     const int side = watch.side();
     // One walk for all of it: a construction price the sheet and the others
     // use is priced once.
     SourcesScope scope(doc);
     const auto priceUsers = [&](const SekkeiPriceSet& rewritten, bool withSheet) {
-        const SekkeiPriceUsers users(doc, side, scope.sources(), rewritten);
-        const int status = doc.ReCalcSheets(
-            side, [&](const CVrkTanka& t) { return &t == &sheet ? withSheet : users.uses(t); });
+        int status = 0;
+        if (users) {
+            status = doc.ReCalcSheets(side, [&](const CVrkTanka& t) {
+                return &t == &sheet ? withSheet : users->contains(&t);
+            });
+        } else {
+            const SekkeiPriceUsers found(doc, side, scope.sources(), rewritten);
+            status = doc.ReCalcSheets(
+                side, [&](const CVrkTanka& t) { return &t == &sheet ? withSheet : found.uses(t); });
+        }
         return status == 0 ? Outcome::Priced : Outcome::SideFailed;
     };
     // What the command itself rewrote: the sheet is priced with the others,
@@ -152,12 +162,52 @@ SekkeiPriceUsers::Outcome SekkeiPriceUsers::repriceSheet(CVrkSekkei& doc,
 }
 
 int SekkeiPriceUsers::repriceUsers(CVrkSekkei& doc, const SekkeiPriceWatch& watch,
-                                   const CVrkTanka* priced)
+                                   const CVrkTanka* priced, const QSet<const CVrkTanka*>* users)
 {
+    if (users) {
+        if (users->isEmpty())
+            return 0;
+        return doc.ReCalcSheets(
+            watch.side(), [&](const CVrkTanka& t) { return &t != priced && users->contains(&t); });
+    }
     SourcesScope scope(doc);
-    const SekkeiPriceUsers users(doc, watch.side(), scope.sources(), watch.rewritten(doc));
-    if (users.isEmpty())
+    const SekkeiPriceUsers found(doc, watch.side(), scope.sources(), watch.rewritten(doc));
+    if (found.isEmpty())
         return 0;
     return doc.ReCalcSheets(watch.side(),
-                            [&](const CVrkTanka& t) { return &t != priced && users.uses(t); });
+                            [&](const CVrkTanka& t) { return &t != priced && found.uses(t); });
+}
+
+int SekkeiPriceUsers::checkUsers(CVrkSekkei& doc, int side, const SekkeiPriceSet& prices,
+                                 const CVrkTanka* priced, SekkeiRecalcJournal& journal,
+                                 QSet<const CVrkTanka*>& found, bool& everyOther)
+{
+    everyOther = true;
+    found.clear();
+    if (prices.isEmpty())
+        return 0;
+    SourcesScope scope(doc);
+    const SekkeiPriceUsers users(doc, side, scope.sources(), prices);
+    // Found first: where no other sheet uses the prices, nothing is priced
+    // and no sum is made again.
+    const auto walk = [&](const auto& self, const QList<CVrkFol>& folders) -> void {
+        for (const CVrkFol& folder : folders) {
+            if (folder.Kubun < 1 || folder.Kubun > 4)
+                continue;
+            for (const CVrkTanka& t : folder.tanka) {
+                if (&t == priced)
+                    continue;
+                if (users.uses(t))
+                    found.insert(&t);
+                else
+                    everyOther = false;
+            }
+            self(self, folder.fol);
+        }
+    };
+    walk(walk, doc.fol);
+    if (found.isEmpty())
+        return 0;
+    return doc.ReCalcSheets(
+        side, [&found](const CVrkTanka& t) { return found.contains(&t); }, journal);
 }

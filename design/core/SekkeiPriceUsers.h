@@ -2,11 +2,13 @@
 
 #include <QBitArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class CVrkSekkei;
 class CVrkTanka;
 class SekkeiPriceSources;
+class SekkeiRecalcJournal;
 class SekkeiPriceWatch;
 struct SekkeiPriceSet;
 
@@ -46,14 +48,27 @@ public:
     // uses a job price the command or that pricing rewrote, and the folder
     // sums and the side's totals above them, once (CVrkSekkei::ReCalcSheets).
     // The message of a failure is in doc's Func_errmsg.
+    // users, when given, are the other sheets that use what the command
+    // rewrote, found already (checkUsers).
     [[nodiscard]] static Outcome repriceSheet(CVrkSekkei& doc, const SekkeiPriceWatch& watch,
-                                              int houhou, CVrkTanka& sheet);
+                                              int houhou, CVrkTanka& sheet,
+                                              const QSet<const CVrkTanka*>* users = nullptr);
     // After a command that made or re-made a sheet (priced, already priced,
     // or null): every other sheet of the watched side that uses a job price
     // the command rewrote, with the sums above them, once. 0, or the
     // status of the failure with its message in Func_errmsg.
     [[nodiscard]] static int repriceUsers(CVrkSekkei& doc, const SekkeiPriceWatch& watch,
-                                          const CVrkTanka* priced);
+                                          const CVrkTanka* priced,
+                                          const QSet<const CVrkTanka*>* users = nullptr);
+
+    // Prices again, keeping in journal what it replaces, every sheet of the
+    // side but priced that uses one of prices, with the sums above them, as a
+    // check of what they show. 0, or the status of the failure. found
+    // receives those sheets; everyOther tells whether that was every sheet of
+    // the side but priced.
+    [[nodiscard]] static int checkUsers(CVrkSekkei& doc, int side, const SekkeiPriceSet& prices,
+                                        const CVrkTanka* priced, SekkeiRecalcJournal& journal,
+                                        QSet<const CVrkTanka*>& found, bool& everyOther);
 
 private:
     [[nodiscard]] bool builtFromGiven(qsizetype construction) const;

@@ -105,3 +105,9 @@ SekkeiPriceSet SekkeiPriceWatch::rewritten(const CVrkSekkei& doc) const
     set.all = !inPlace;
     return set;
 }
+
+void SekkeiPriceWatch::giveBack(CVrkSekkei& doc) const
+{
+    (side_ == 1 ? doc.KisoTanHen : doc.KisoTanGen) = basics_;
+    (side_ == 1 ? doc.SekouTanHen : doc.SekouTanGen) = constructions_;
+}

@@ -38,6 +38,8 @@ public:
     // The prices of the side the command rewrote, at their places in the
     // side's lists as they now stand.
     [[nodiscard]] SekkeiPriceSet rewritten(const CVrkSekkei& doc) const;
+    // The side's prices become again as the command found them.
+    void giveBack(CVrkSekkei& doc) const;
 
 private:
     int side_;

@@ -651,3 +651,15 @@ void SekkeiRecalcJournal::restore(CVrkSekkei& doc)
     }
     *this = SekkeiRecalcJournal();
 }
+
+SekkeiPriceSet SekkeiRecalcJournal::toldPrices(int side, qsizetype count) const
+{
+    SekkeiPriceSet set;
+    set.basics.resize(0);
+    set.constructions.resize(count);
+    for (const PriceEntry& entry : prices_) {
+        if (entry.told && entry.side == side && entry.position >= 0 && entry.position < count)
+            set.constructions.setBit(entry.position);
+    }
+    return set;
+}

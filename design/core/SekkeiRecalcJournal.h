@@ -2,6 +2,7 @@
 
 #include "base/core/StoredChanges.h"
 #include "design/core/CVrkTanka.h"
+#include "design/core/SekkeiPriceWatch.h"
 #include "pricelib/core/CSekou.h"
 
 #include <QList>
@@ -45,6 +46,9 @@ public:
     // Gives doc back what the recalculation replaced; the journal is empty
     // afterwards.
     void restore(CVrkSekkei& doc);
+    // The job's construction unit prices of the side whose figures came out
+    // otherwise, by their places in a list of count.
+    [[nodiscard]] SekkeiPriceSet toldPrices(int side, qsizetype count) const;
 
     // Kept by the recalculation as it goes.
     void enterFolder(qsizetype index) { path_.append(index); }

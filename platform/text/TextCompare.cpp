@@ -1,9 +1,9 @@
 #include "platform/text/TextCompare.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
-
-#include <array>
 
 namespace text {
 namespace {
@@ -146,8 +146,27 @@ QString foldForCompare(QStringView s)
 
 int compareText(QStringView a, QStringView b)
 {
-    FoldCursor ca(a);
-    FoldCursor cb(b);
+    // Codes and most keys are plain ASCII, whose fold is its letter case
+    // alone, one letter for one: they are compared without the fold's steps
+    // as long as both texts stay so.
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    for (; i < common; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            break;
+        if (x >= u'A' && x <= u'Z')
+            x += 0x20;
+        if (y >= u'A' && y <= u'Z')
+            y += 0x20;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (i == common)
+        return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    FoldCursor ca(a.mid(i));
+    FoldCursor cb(b.mid(i));
     while (!ca.atEnd() && !cb.atEnd()) {
         const char16_t x = ca.next();
         const char16_t y = cb.next();

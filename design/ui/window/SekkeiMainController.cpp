@@ -214,6 +214,10 @@ bool SekkeiMainController::checkSide(int side, const QString& title, bool* repri
     const int s = side == 1 ? 1 : 0;
     if (checked_[s])
         return true;
+    // A command of one sheet checks what it prices, not the whole side: the
+    // first command after opening costs what a later one does.
+    if (priced == Priced::ShownSheet)
+        return checkShownSheet(s, title, repriced);
     SekkeiRecalcJournal journal;
     journal.noteShownTotals(sekkei, s);
     if (s == 1)
@@ -229,19 +233,15 @@ bool SekkeiMainController::checkSide(int side, const QString& title, bool* repri
     if (status != 0) {
         journal.restore(sekkei);
         // Priced as far as the failure, the side would show figures the file
-        // held re-priced with no word: a command of the whole side does not
-        // start, and one of the sheet shown checks that sheet alone.
-        if (priced == Priced::Side) {
-            // Told as the recalculation tells it: a row formula that failed
-            // by the evaluator's own message, anything else by the message
-            // the calculation left.
-            if (sekkei.Func_errmsg().isEmpty())
-                held.replay();
-            else
-                VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("再計算"));
-            return false;
-        }
-        return checkShownSheet(s, title, repriced);
+        // held re-priced with no word: the command does not start. Told as
+        // the recalculation tells it: a row formula that failed by the
+        // evaluator's own message, anything else by the message the
+        // calculation left.
+        if (sekkei.Func_errmsg().isEmpty())
+            held.replay();
+        else
+            VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("再計算"));
+        return false;
     }
     if (!storedchanges::confirm(journal.changes(sekkei), title, QStringLiteral("再計算"))) {
         journal.restore(sekkei);
@@ -263,20 +263,41 @@ bool SekkeiMainController::checkShownSheet(int side, const QString& title, bool*
     QList<qsizetype> place;
     for (int i = 0; i < CurLevel; ++i)
         place.append(CurFolIdx.value(i) - 1);
-    SekkeiRecalcJournal journal;
-    journal.noteShownTotals(sekkei, side);
-    if (side == 1)
-        journal.noteCopiedFromGen(sekkei);
-    int status = 0;
-    {
+    // totals: the side's totals as shown are noted first, for the question
+    // to name them; a sheet that shows what its rows give needs none.
+    const auto check = [&](SekkeiRecalcJournal& journal, bool withUsers, bool totals) {
+        if (totals)
+            journal.noteShownTotals(sekkei, side);
+        if (side == 1)
+            journal.noteCopiedFromGen(sekkei);
         const msg::QuietScope quiet;
-        status = sekkei.ReCalcSekkeiTankaAt(side, place, journal);
-    }
-    // A sheet that cannot be priced itself is the command's to name, where
-    // its own calculation fails.
+        if (const int status = sekkei.ReCalcSekkeiTankaAt(side, place, journal); status != 0)
+            return status;
+        if (!withUsers)
+            return 0;
+        // A job price whose figures the sheet's check changed is priced again
+        // wherever it is used, and what those sheets showed is told with it.
+        bool everyOther = false;
+        QSet<const CVrkTanka*> found;
+        const qsizetype count = (side == 1 ? sekkei.SekouTanHen : sekkei.SekouTanGen).size();
+        return SekkeiPriceUsers::checkUsers(sekkei, side, journal.toldPrices(side, count),
+                                            CurTanka(), journal, found, everyOther);
+    };
+    SekkeiRecalcJournal journal;
+    int status = check(journal, true, false);
+    if (status == 0 && journal.isEmpty())
+        return true;
+    journal.restore(sekkei);
+    status = check(journal, true, true);
     if (status != 0) {
         journal.restore(sekkei);
-        return true;
+        // A sheet that cannot be priced itself is the command's to name,
+        // where its own calculation fails; one that uses a price of it is
+        // told of at its own command or at the save.
+        if (check(journal, false, true) != 0) {
+            journal.restore(sekkei);
+            return true;
+        }
     }
     if (!storedchanges::confirm(journal.changes(sekkei), title, QStringLiteral("再計算"))) {
         journal.restore(sekkei);
@@ -290,11 +311,58 @@ bool SekkeiMainController::checkShownSheet(int side, const QString& title, bool*
     return true;
 }
 
+bool SekkeiMainController::checkUsers(const SekkeiPriceWatch& prices, const CVrkTanka* priced,
+                                      const QString& title)
+{
+    const int s = prices.side();
+    users_[s].reset();
+    if (checked_[s])
+        return true;
+    const SekkeiPriceSet rewritten = prices.rewritten(sekkei);
+    if (rewritten.isEmpty())
+        return true;
+    // The other sheets that use what the command rewrote are checked at the
+    // prices they were shown at, and the command's come back after.
+    const QList<CVrkKisoTan> basics = s == 1 ? sekkei.KisoTanHen : sekkei.KisoTanGen;
+    const QList<CVrkSekouTan> constructions = s == 1 ? sekkei.SekouTanHen : sekkei.SekouTanGen;
+    prices.giveBack(sekkei);
+    SekkeiRecalcJournal journal;
+    journal.noteShownTotals(sekkei, s);
+    if (s == 1)
+        journal.noteCopiedFromGen(sekkei);
+    bool everyOther = false;
+    QSet<const CVrkTanka*> found;
+    int status = 0;
+    {
+        const msg::QuietScope quiet;
+        status =
+            SekkeiPriceUsers::checkUsers(sekkei, s, rewritten, priced, journal, found, everyOther);
+    }
+    // One that cannot be priced is told by the pricing that follows.
+    const bool asked = status == 0 && !journal.isEmpty();
+    const bool go =
+        !asked || storedchanges::confirm(journal.changes(sekkei), title, QStringLiteral("再計算"));
+    journal.restore(sekkei);
+    if (!go)
+        return false;
+    (s == 1 ? sekkei.KisoTanHen : sekkei.KisoTanGen) = basics;
+    (s == 1 ? sekkei.SekouTanHen : sekkei.SekouTanGen) = constructions;
+    // Every sheet of the side has now been checked: the sheet priced by its
+    // own command before it, the others here.
+    if (status == 0 && everyOther)
+        checked_[s] = true;
+    // The pricing that follows takes the same sheets, found once.
+    users_[s] = std::move(found);
+    return true;
+}
+
 // Nothing is kept to give back: what changes here is the user's, and a copy
 // of every sheet the price moves would double the side in memory.
 int SekkeiMainController::repriceSheet(const SekkeiPriceWatch& prices, int houhou, CVrkTanka& sheet)
 {
-    switch (SekkeiPriceUsers::repriceSheet(sekkei, prices, houhou, sheet)) {
+    const std::optional<QSet<const CVrkTanka*>> users = std::exchange(users_[prices.side()], {});
+    switch (
+        SekkeiPriceUsers::repriceSheet(sekkei, prices, houhou, sheet, users ? &*users : nullptr)) {
     case SekkeiPriceUsers::Outcome::Priced:
         return 0;
     case SekkeiPriceUsers::Outcome::SheetRefused:
@@ -308,7 +376,8 @@ int SekkeiMainController::repriceSheet(const SekkeiPriceWatch& prices, int houho
 
 bool SekkeiMainController::repriceUsers(const SekkeiPriceWatch& prices, const CVrkTanka* priced)
 {
-    if (SekkeiPriceUsers::repriceUsers(sekkei, prices, priced) == 0)
+    const std::optional<QSet<const CVrkTanka*>> users = std::exchange(users_[prices.side()], {});
+    if (SekkeiPriceUsers::repriceUsers(sekkei, prices, priced, users ? &*users : nullptr) == 0)
         return true;
     sideFailed(prices.side());
     return false;

@@ -3,9 +3,11 @@
 #include "design/core/CVrkSekkei.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class SekkeiPriceWatch;
 
@@ -67,10 +69,11 @@ public:
     // was: the command does nothing. A side found sound, or taken as
     // recalculated, is not recalculated again for the next command, since
     // every command prices at once what it changes. A side that cannot be
-    // recalculated is left as it was: a command of the whole side is refused
-    // with the failure's message (false); one of the sheet shown checks that
-    // sheet alone, as above, and goes on where the sheet itself cannot be
-    // priced, for its own calculation to say why.
+    // recalculated is left as it was and the command refused with the
+    // failure's message (false). A command of the sheet shown checks that
+    // sheet alone, and the sheets that use a job price its check brings up
+    // to date, whatever else of the side cannot be priced; it goes on where
+    // the sheet itself cannot be priced, for its own calculation to say why.
     // repriced tells whether it priced any figure shown otherwise.
     [[nodiscard]] bool checkSide(int side, const QString& title, bool* repriced = nullptr,
                                  Priced priced = Priced::Side);
@@ -82,6 +85,14 @@ public:
     // sheet and the job's prices as they were; or -2 after the failure's
     // message, the side priced as far as the calculation came.
     [[nodiscard]] int repriceSheet(const SekkeiPriceWatch& prices, int houhou, CVrkTanka& sheet);
+    // Before the other sheets that use a job price a command of one sheet
+    // (priced) rewrote are priced again: those whose stored figures their
+    // rows no longer gave at the prices they were shown at are named, as
+    // checkSide names them. False on いいえ, the side's prices given back as
+    // the command found them, for the caller to give back the rest of what
+    // the command did.
+    [[nodiscard]] bool checkUsers(const SekkeiPriceWatch& prices, const CVrkTanka* priced,
+                                  const QString& title);
     // After a command that made, re-made or priced a sheet (priced, or
     // null): every other sheet of the watched side that uses a job price the
     // command rewrote is priced again, with the folder sums and 直工計 above
@@ -107,7 +118,8 @@ public:
 
 private:
     [[nodiscard]] int writeJob();
-    // checkSide of the sheet shown alone, on a side that cannot be priced.
+    // checkSide of a command of the sheet shown: that sheet, and every sheet
+    // that uses a job price its check brings up to date.
     [[nodiscard]] bool checkShownSheet(int side, const QString& title, bool* repriced);
     // A price command's pricing of the side failed: the message, and the
     // next command finds out afresh what the side shows.
@@ -115,4 +127,7 @@ private:
 
     // Whether each side shows what its rows give (checkSide).
     bool checked_[2] = {false, false};
+    // The sheets checkUsers found using what a command rewrote, for the
+    // pricing that follows it.
+    std::optional<QSet<const CVrkTanka*>> users_[2];
 };

@@ -224,8 +224,11 @@ private:
     // read again from the unit-price folders, one edited in a view): on each
     // side, every other sheet that uses a job unit price it rewrote is priced
     // again, with the sums above it.
-    void recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen,
-                         const CVrkTanka* made);
+    // Those that showed figures their rows no longer gave are told first
+    // (title: the command's): false on いいえ, the job's prices given back
+    // for the caller to give back the sheet.
+    [[nodiscard]] bool recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen,
+                                       const CVrkTanka* made, const QString& title);
     // The purge of the unit prices no sheet of the side uses; a failure is
     // a warning only.
     void purgeUnused(int side);

@@ -58,6 +58,7 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
         return;
     // A price the command rewrites is used by other sheets as well.
     const SekkeiPriceWatch prices(doc, side);
+    const CVrkTanka before = *sheet;
 
     int n = r;
     int method = 0;
@@ -91,10 +92,6 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
     }
     if (!changed)
         return;
-    state_.flgDataChanged = true;
-    if (index != 3 && index != 4 && index != 7)
-        state_.flgGouDone = false;
-
     sheet = state_.CurTanka();
     if (!sheet)
         return;
@@ -102,6 +99,19 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
         int status = 0;
         {
             ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
+            // The other sheets that use a price the command rewrote are
+            // priced at it below: what they showed that their rows no longer
+            // gave is told first, and いいえ gives the command back.
+            if (!state_.checkUsers(prices, sheet, titles[index])) {
+                *sheet = before;
+                DispTanka(*ssT, *sheet, side);
+                if (r >= 1 && r <= ssT->maxRows())
+                    ssT->setActiveCell(col, r);
+                return;
+            }
+            state_.flgDataChanged = true;
+            if (index != 7)
+                state_.flgGouDone = false;
             // Every sheet that uses a rewritten price shows its new figures
             // when the command ends, and the folder sums and 直工計 with
             // them: the save has nothing to ask about them. A price the
@@ -115,6 +125,9 @@ void frmVrkSekkeiMain::cmdTankaGyo_Click(int index)
         if (!sheet)
             return;
     } else {
+        state_.flgDataChanged = true;
+        if (index != 3 && index != 4)
+            state_.flgGouDone = false;
         CVrkTanka result;
         if (doc.CalcSekkeiTanka(side, *sheet, result) != 0)
             VrkSekkeiCom::showCalcFailure(doc, QStringLiteral("計算"));

@@ -212,8 +212,10 @@ void frmVrkSekkeiMain::mnuEditT_New_Click()
             if (MakeTanka(sheet) == 0) {
                 if (CVrkFol* target = folderAt(state_.sekkei, path, depth)) {
                     target->tanka.append(sheet);
-                    recalcRewritten(gen, hen, &target->tanka.last());
-                    showAddedTanka(path, depth, sheet);
+                    if (recalcRewritten(gen, hen, &target->tanka.last(), title))
+                        showAddedTanka(path, depth, sheet);
+                    else
+                        target->tanka.removeLast();
                 }
             }
         }
@@ -247,8 +249,12 @@ void frmVrkSekkeiMain::mnuEditT_ReNew_Click()
     sheet = state_.CurTanka();
     if (!sheet)
         return;
+    const CVrkTanka before = *sheet;
     *sheet = made;
-    recalcRewritten(gen, hen, sheet);
+    if (!recalcRewritten(gen, hen, sheet, QStringLiteral("再作成"))) {
+        *sheet = before;
+        return;
+    }
     sheet = state_.CurTanka();
     if (!sheet)
         return;
@@ -275,13 +281,18 @@ void frmVrkSekkeiMain::mnuEditT_ReNewJoken_Click()
         return;
     const SekkeiPriceWatch gen(state_.sekkei, 0);
     const SekkeiPriceWatch hen(state_.sekkei, 1);
+    const CVrkTanka before = *sheet;
     SekkeiWindows::Call call;
     call.sekkei = &state_.sekkei;
     call.tanka = sheet;
     call.kind = state_.TankaSetteihouhou;
     if (windows_.open(SekkeiWindows::Id::JokenTankaReNew, this, call) != 0)
         return;
-    recalcRewritten(gen, hen, state_.CurTanka());
+    if (!recalcRewritten(gen, hen, state_.CurTanka(), QStringLiteral("条件単価による再作成"))) {
+        if (CVrkTanka* shown = state_.CurTanka())
+            *shown = before;
+        return;
+    }
     sheet = state_.CurTanka();
     if (!sheet)
         return;

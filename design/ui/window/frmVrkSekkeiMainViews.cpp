@@ -52,7 +52,10 @@ bool frmVrkSekkeiMain::checkSide(int side, const QString& title,
         return true;
     bool repriced = false;
     bool go = true;
-    {
+    if (priced == SekkeiMainController::Priced::ShownSheet) {
+        // A sheet is checked in no time; the window is not drawn busy for it.
+        go = state_.checkSide(side, title, &repriced, priced);
+    } else {
         ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
         go = state_.checkSide(side, title, &repriced, priced);
     }
@@ -68,12 +71,18 @@ bool frmVrkSekkeiMain::checkSheetSides(const QString& title, SekkeiMainControlle
            (state_.sekkei.sekkeitaisyo != 1 || checkSide(1, title, priced));
 }
 
-void frmVrkSekkeiMain::recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen,
-                                       const CVrkTanka* made)
+bool frmVrkSekkeiMain::recalcRewritten(const SekkeiPriceWatch& gen, const SekkeiPriceWatch& hen,
+                                       const CVrkTanka* made, const QString& title)
 {
     ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
+    if (!state_.checkUsers(gen, made, title) || !state_.checkUsers(hen, made, title)) {
+        gen.giveBack(state_.sekkei);
+        hen.giveBack(state_.sekkei);
+        return false;
+    }
     (void)state_.repriceUsers(gen, made);
     (void)state_.repriceUsers(hen, made);
+    return true;
 }
 
 void frmVrkSekkeiMain::purgeUnused(int side)
@@ -130,6 +139,7 @@ void frmVrkSekkeiMain::mnuEditT_Kaiso_Click()
     // The view prices the sheet after each price it edits; the other sheets
     // that use the price follow when it closes.
     const SekkeiPriceWatch prices(state_.sekkei, state_.sekkei.Sekkeikubun);
+    const CVrkTanka before = *sheet;
     bool edited = false;
     {
         frmVrkSekkeiKaiso view(this, windows_);
@@ -140,10 +150,15 @@ void frmVrkSekkeiMain::mnuEditT_Kaiso_Click()
         edited = view.Status() == 6;
     }
     if (edited) {
-        state_.flgDataChanged = true;
-        state_.flgGouDone = false;
         ui::BusyScope busy({tvwTree, picCmd, ssT, ssF});
-        (void)state_.repriceUsers(prices, sheet);
+        if (state_.checkUsers(prices, sheet, QStringLiteral("階層表示"))) {
+            state_.flgDataChanged = true;
+            state_.flgGouDone = false;
+            (void)state_.repriceUsers(prices, sheet);
+        } else if (CVrkTanka* shown = state_.CurTanka()) {
+            // いいえ gives back what the view did.
+            *shown = before;
+        }
     }
     sheet = state_.CurTanka();
     if (sheet)

@@ -67,7 +67,12 @@ TEST(TextCompare, OrdersByFoldedUnitsConsistently)
     EXPECT_LT(text::compareText(u"が", u"ｶﾞｷ"), 0);
     // The sign must agree with the folded forms, or SQLite's sorting and its
     // indexes would disagree with each other.
-    const QString words[] = {"ｶﾞｷ", "がき", "カキ", "ABC", "abd", "Ａ", "工事", "こうじ", "ｺｳｼﾞ"};
+    // Codes that stay plain ASCII for a while before a letter of another
+    // width or script, or end where another goes on, as well.
+    const QString words[] = {
+        "ｶﾞｷ",    "がき",   "カキ",       "ABC",        "abd",         "Ａ",        "工事",
+        "こうじ", "ｺｳｼﾞ",   "A000000020", "a000000020", "Ａ000000020", "A00000002", "A000000020~01",
+        "AB工事", "ab工事", "AＢ",        "ab",         "A1ｶﾞ",        "a1が"};
     for (const QString& x : words) {
         for (const QString& y : words) {
             const int byFold = text::foldForCompare(x).compare(text::foldForCompare(y));
@@ -94,8 +99,8 @@ TEST(TextCompare, JapaneseBlockFoldsAsUnicodeCaseFoldingSays)
 {
     for (char16_t c = 0x3001; c < 0xA000; ++c) {
         const bool hiragana = (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E;
-        const char16_t expected = hiragana ? char16_t(c + 0x60)
-                                           : char16_t(QChar::toCaseFolded(char32_t(c)));
+        const char16_t expected =
+            hiragana ? char16_t(c + 0x60) : char16_t(QChar::toCaseFolded(char32_t(c)));
         ASSERT_EQ(text::foldForCompare(QStringView(&c, 1)), QString(QChar(expected)))
             << std::hex << int(c);
     }

@@ -1682,4 +1682,66 @@ TEST_F(NestedPriceTest, APriceCommandPricesTheSheetsThatUseWhatItChangedAndNoOth
     }
 }
 
+// A price edited from one sheet prices again every sheet that uses it; one of
+// those whose stored figure its rows no longer gave (護岸コンクリート stored at
+// 999 where its rows give 10,351,800) is named before it is, as the first
+// command on a side asked before: いいえ gives the edit back whole, はい
+// prices every user at the new price. No command checks the whole side for
+// it: the first one after opening costs what a later one does.
+TEST_F(PriceAdoptionTest, AUserOfAnEditedPriceThatWasStaleIsNamedFirst)
+{
+    const auto open = [&](const QString& folder) {
+        window.reset();
+        openJob(state.folders().workDir() + u'/' + folder);
+        window.reset();
+        jobfixture::exec(jobFol + QStringLiteral("/sample1.qe5"),
+                         QStringLiteral("UPDATE [1位の単価ヘッダ] SET 当初金額 = '999' WHERE "
+                                        "名称 = '護岸コンクリート'"));
+        window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
+        ASSERT_TRUE(window->Open(jobFol, jobName));
+        window->show();
+    };
+    const auto edit = [&] {
+        selectSheet(QStringLiteral("コンクリート打設"));
+        window->ssT->setActiveCell(2, 1);
+        ModalScript script;
+        script.then(basicPriceEdit(QStringLiteral("18000")));
+        window->cmdTankaGyo[6]->click();
+        EXPECT_TRUE(script.done());
+    };
+    const auto amountOf = [&](const QString& name) {
+        selectSheet(name);
+        return window->lblKingaku->text();
+    };
+
+    open(QStringLiteral("declined"));
+    const QStringList shown = sheetFigures(window->state().sekkei, 0);
+    ASSERT_EQ(amountOf(QStringLiteral("護岸コンクリート")), QStringLiteral("999"));
+    messages.clear();
+    messages.answer(vbNo);
+    edit();
+    ASSERT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(messages.lastTitle(), QStringLiteral("単価修正"));
+    const QString prompt = messages.lastPrompt();
+    EXPECT_TRUE(prompt.startsWith(StaleQuestion)) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("護岸コンクリート"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("金額　999 → 10,351,800"))) << prompt.toStdString();
+    EXPECT_EQ(valueOf(jobPrice(Code)), valueOf(QStringLiteral("17600")));
+    EXPECT_EQ(sheetFigures(window->state().sekkei, 0), shown);
+    EXPECT_EQ(amountOf(QStringLiteral("護岸コンクリート")), QStringLiteral("999"));
+
+    open(QStringLiteral("taken"));
+    messages.clear();
+    messages.answer(vbYes);
+    edit();
+    EXPECT_EQ(messages.count(), 1) << messages.lastPrompt().toStdString();
+    EXPECT_EQ(valueOf(jobPrice(Code)), valueOf(QStringLiteral("18000")));
+    const QStringList priced = sheetFigures(window->state().sekkei, 0);
+    CVrkSekkei whole = window->state().sekkei;
+    ASSERT_EQ(whole.ReCalc(0, 0), 0);
+    EXPECT_EQ(sheetFigures(whole, 0), priced);
+    EXPECT_NE(amountOf(QStringLiteral("護岸コンクリート")), QStringLiteral("999"));
+    saveStoresWhatWasShown(0);
+}
+
 } // namespace priceadoption
