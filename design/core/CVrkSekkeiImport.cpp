@@ -590,6 +590,54 @@ int CVrkSekkei::DeleteUnusedTankaBoth()
 
 namespace {
 
+// Whether the copy of a price holds what CopyKisotan or CopySekou would give
+// it: a copy that does is left as it is, its texts and rows not written.
+bool sameCopy(const CKisotan& a, const CKisotan& b)
+{
+    return a.KanriNo == b.KanriNo && a.CODE == b.CODE && a.Kubun == b.Kubun && a.Name == b.Name &&
+           a.kikaku == b.kikaku && a.Tani == b.Tani && a.tanka == b.tanka &&
+           a.Tekiyou == b.Tekiyou && a.memo == b.memo && a.HimokuCode == b.HimokuCode;
+}
+
+bool sameCopiedItems(const CHimokuSet& a, const CHimokuSet& b)
+{
+    for (size_t j = 0; j < a.size(); ++j) {
+        if (a[j].Gaku != b[j].Gaku)
+            return false;
+    }
+    return true;
+}
+
+bool sameCopy(const CGyo& a, const CGyo& b)
+{
+    return a.Attrib == b.Attrib && a.KanriNo == b.KanriNo && a.pCode == b.pCode &&
+           a.CODE == b.CODE && a.Kubun == b.Kubun && a.Name == b.Name && a.kikaku == b.kikaku &&
+           a.Tani == b.Tani && a.amount == b.amount && a.tanka == b.tanka && a.total == b.total &&
+           a.Tekiyou == b.Tekiyou && a.siki == b.siki && a.memo == b.memo &&
+           a.saibetu == b.saibetu && a.AmountKj == b.AmountKj &&
+           sameCopiedItems(a.Himokus, b.Himokus);
+}
+
+bool sameCopy(const CSekou& a, const CSekou& b)
+{
+    if (!(a.Attrib == b.Attrib && a.KanriNo == b.KanriNo && a.CODE == b.CODE &&
+          a.Kubun == b.Kubun && a.Name == b.Name && a.kikaku == b.kikaku && a.Tani == b.Tani &&
+          a.amount == b.amount && a.tanka == b.tanka && a.total == b.total &&
+          a.Tekiyou == b.Tekiyou && a.siki == b.siki && a.memo == b.memo &&
+          a.saibetu == b.saibetu && a.SekouRyou == b.SekouRyou &&
+          sameCopiedItems(a.Himokus, b.Himokus)))
+        return false;
+    if (a.gyo.isSharedWith(b.gyo))
+        return true;
+    if (a.gyo.size() != b.gyo.size())
+        return false;
+    for (qsizetype r = 0; r < a.gyo.size(); ++r) {
+        if (!sameCopy(a.gyo[r], b.gyo[r]))
+            return false;
+    }
+    return true;
+}
+
 // Side 1 of the sheets that follow side 0 becomes side 0 whole: the rows,
 // every figure and the prices the rows use. A price side 1 holds for a sheet
 // the user made their own on 変更 stays as the user left it, and a following
@@ -748,7 +796,7 @@ private:
         const qsizetype at = sources_.kisoIndex(1, doc_.KisoTanHen, code);
         if (at < 0) {
             CVrkKisoTan copy;
-            VrkSekkeiCom::CopyKisoTan(doc_.KisoTanGen[from], copy);
+            VrkSekkeiCom::CopyKisoTan(std::as_const(doc_.KisoTanGen)[from], copy);
             doc_.KisoTanHen.append(std::move(copy));
             followedBasic_.insert(doc_.KisoTanHen.size() - 1);
             return false;
@@ -759,7 +807,10 @@ private:
             return false;
         followedBasic_.insert(at);
         // The side's own numbering stays: it is given per side.
-        const CVrkKisoTan& source = doc_.KisoTanGen[from];
+        const CVrkKisoTan& source = std::as_const(doc_.KisoTanGen)[from];
+        if (const CVrkKisoTan& held = std::as_const(doc_.KisoTanHen)[at];
+            held.NijiSeihin == source.NijiSeihin && sameCopy(held.kisotan, source.kisotan))
+            return false;
         CVrkKisoTan& target = doc_.KisoTanHen[at];
         VrkSekkeiCom::CopyKisotan(source.kisotan, target.kisotan);
         target.NijiSeihin = source.NijiSeihin;
@@ -777,7 +828,7 @@ private:
         qsizetype at = sources_.sekouIndex(1, doc_.SekouTanHen, code, rwari, rwariHyo);
         if (at < 0) {
             CVrkSekouTan copy;
-            VrkSekkeiCom::CopySekouTan(doc_.SekouTanGen[from], copy);
+            VrkSekkeiCom::CopySekouTan(std::as_const(doc_.SekouTanGen)[from], copy);
             // Held before its rows are followed, so a unit price that uses
             // itself is found and not copied again.
             doc_.SekouTanHen.append(std::move(copy));
@@ -788,8 +839,11 @@ private:
             if (const auto found = followedConstruction_.constFind(at);
                 found != followedConstruction_.cend())
                 return found.value();
-            VrkSekkeiCom::CopySekou(doc_.SekouTanGen[from].Sekou, doc_.SekouTanHen[at].Sekou);
-            rewrote_ = true;
+            const CSekou& source = std::as_const(doc_.SekouTanGen)[from].Sekou;
+            if (!sameCopy(std::as_const(doc_.SekouTanHen)[at].Sekou, source)) {
+                VrkSekkeiCom::CopySekou(source, doc_.SekouTanHen[at].Sekou);
+                rewrote_ = true;
+            }
         }
         followedConstruction_.insert(at, false);
         bool usesOwn = false;
