@@ -776,14 +776,19 @@ private:
         if (replaced_ && !hen.gyo.isEmpty())
             replaced_->append(std::move(hen.gyo));
         hen.gyo = gen.gyo;
+        // Priced on side 1 as on side 0 unless a row uses a price the user
+        // made their own there, or one side 0 does not hold.
+        bool ownPrice = false;
+        unheld_ = false;
         for (const CVrkTankaGyo& row : std::as_const(hen.gyo)) {
             if (row.gyotype == 1)
-                followBasic(row.Code);
+                ownPrice = followBasic(row.Code) || ownPrice;
             else if (row.gyotype == 2)
-                followConstruction(row.Code, gen.RWari, gen.RWariHyo);
+                ownPrice = followConstruction(row.Code, gen.RWari, gen.RWariHyo) || ownPrice;
         }
         sheet.flgHenko = mark_;
-        copied_.push_back(&sheet);
+        if (ownPrice || unheld_)
+            copied_.push_back(&sheet);
     }
 
     // Side 1's copy of a basic price a following sheet uses is side 0's.
@@ -791,8 +796,10 @@ private:
     bool followBasic(const QString& code)
     {
         const qsizetype from = sources_.kisoIndex(0, doc_.KisoTanGen, code);
-        if (from < 0)
+        if (from < 0) {
+            unheld_ = true;
             return false;
+        }
         const qsizetype at = sources_.kisoIndex(1, doc_.KisoTanHen, code);
         if (at < 0) {
             CVrkKisoTan copy;
@@ -823,8 +830,10 @@ private:
     bool followConstruction(const QString& code, const QString& rwari, qint32 rwariHyo)
     {
         const qsizetype from = sources_.sekouIndex(0, doc_.SekouTanGen, code, rwari, rwariHyo);
-        if (from < 0)
+        if (from < 0) {
+            unheld_ = true;
             return false;
+        }
         qsizetype at = sources_.sekouIndex(1, doc_.SekouTanHen, code, rwari, rwariHyo);
         if (at < 0) {
             CVrkSekouTan copy;
@@ -872,6 +881,9 @@ private:
     // Each construction price taken from side 0, and whether it uses one the
     // user made their own on 変更.
     QHash<qsizetype, bool> followedConstruction_;
+    // Whether the sheet being copied uses a price side 0 does not hold.
+    bool unheld_ = false;
+    // The sheets copied that side 1 prices otherwise than side 0.
     std::vector<CVrkTanka*> copied_;
 };
 

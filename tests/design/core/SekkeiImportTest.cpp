@@ -483,6 +483,20 @@ protected:
 
 TEST_F(CopyGentoHenTest, SideOneBecomesACopyWithItsUnitPrices)
 {
+    // 変更 is 当初 as it stands, figures included: the copy prices nothing
+    // 当初 does not show (here 当初 has not been calculated).
+    {
+        CVrkSekkei asShown;
+        VrkSekkeiCom::CopySekkei(doc, asShown);
+        asShown.sekkeitaisyo = 0;
+        asShown.CopyGentoHen();
+        const CVrkTanka& sheet = asShown.fol[0].fol[0].tanka[0];
+        EXPECT_EQ(sheet.Hen.kingaku, sheet.Gen.kingaku);
+        EXPECT_EQ(sheet.Hen.gyo[1].tanka, sheet.Gen.gyo[1].tanka);
+        EXPECT_NE(sheet.Gen.kingaku, u"200");
+    }
+    ASSERT_EQ(doc.ReCalc(0, 0), 0) << doc.Func_errmsg().toStdString();
+
     // Designed 当初 only, the copy leaves the sheet to follow 当初 at the next
     // copy as well; designed on both sides, it marks the sheet changed.
     CVrkSekkei originalOnly;
@@ -500,7 +514,7 @@ TEST_F(CopyGentoHenTest, SideOneBecomesACopyWithItsUnitPrices)
     EXPECT_EQ(copied.Hen.RWari, u"10");
     ASSERT_EQ(copied.Hen.gyo.size(), 2);
     // Z0001 100 and A0001 (Z0002 100 and an A0002 without rows).
-    EXPECT_EQ(copied.Hen.gyo[1].tanka, u"100") << "side 1 is recalculated";
+    EXPECT_EQ(copied.Hen.gyo[1].tanka, u"100");
     EXPECT_EQ(copied.Hen.kingaku, u"200");
 
     const CVrkTanka& untouched = doc.fol[0].tanka[0];

@@ -1480,6 +1480,43 @@ TEST_F(FollowingSideTest, BothSidesSavedUnseenStoreTheTojoPrices)
     EXPECT_FALSE(henkoFlags(stored).contains(false));
 }
 
+// 変更・予算 turned on shows 当初 as it stands, and prices nothing anew: with
+// 当初's copy of コンクリート打設 held at 基準数量 0.0004, 基礎コンクリート shows
+// 1,289,880 on either side, where the switch used to price the 変更 side
+// without a word (8,938,800). The save then names the figure on both sides.
+TEST_F(FollowingSideTest, TurningOnHenkoPricesNothingTojoDoesNotShow)
+{
+    openFollowing(QStringLiteral("stale"));
+    window.reset();
+    jobfixture::exec(jobFol + u'/' + jobName + QStringLiteral(".qe5"),
+                     QStringLiteral("UPDATE 施工単価Ｈ SET 数量 = '0.0004' WHERE "
+                                    "コード = 'A000000020' AND 設計区分 = 0"));
+    window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
+    ASSERT_TRUE(window->Open(jobFol, jobName));
+    window->show();
+    selectSheet(QStringLiteral("基礎コンクリート"));
+    ASSERT_EQ(window->lblKingaku->text(), QStringLiteral("1,289,880"));
+
+    messages.clear();
+    turnOnHenko(QStringLiteral("基礎コンクリート"));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(window->lblKingaku->text(), QStringLiteral("1,289,880"));
+    const CVrkSekkei& shown = window->state().sekkei;
+    EXPECT_EQ(sideContents(shown, 1), sideContents(shown, 0));
+
+    messages.clear();
+    messages.answer(vbNo);
+    window->mnuFileSave->trigger();
+    ASSERT_GE(messages.count(), 1);
+    const QString prompt = messages.shown().first().prompt;
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("保存されている金額が"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("基礎コンクリート（当初設計）")))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("基礎コンクリート（変更・予算）")))
+        << prompt.toStdString();
+    EXPECT_EQ(window->lblKingaku->text(), QStringLiteral("1,289,880"));
+}
+
 // A sheet the user made their own on 変更 (水替, whose 変更 row 普通作業員 reads
 // 0.5 where 当初 reads 0.4) keeps its 変更 side as the user left it, prices
 // included; a price only following sheets use takes 当初's, and one it shares
