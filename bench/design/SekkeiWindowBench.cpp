@@ -15,6 +15,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyedTree.h"
 #include "pricelib/core/Interface.h"
+#include "pricemaint/core/PriceAdoption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -632,14 +633,22 @@ struct SharedPriceJob
             qFatal("shared price job: %s", qPrintable(doc.Func_errmsg()));
     }
 
-    std::unique_ptr<frmVrkSekkeiMain> open(int& turn) const
+    // checked: 基礎単価の編集's OK tries the price on the sheets first, as
+    // the program's editor does, before it takes it.
+    std::unique_ptr<frmVrkSekkeiMain> open(int& turn, bool checked = false) const
     {
         SekkeiWindows windows;
-        windows.add(SekkeiWindows::Id::frmVrkKisotanEdit, [&turn](QWidget*,
-                                                                  SekkeiWindows::Call& call) {
+        windows.add(SekkeiWindows::Id::frmVrkKisotanEdit, [&turn, checked](
+                                                              QWidget*, SekkeiWindows::Call& call) {
+            const int side = call.sekkei->Sekkeikubun == 1 ? 1 : 0;
             QList<CVrkKisoTan>& basics =
-                call.sekkei->Sekkeikubun == 1 ? call.sekkei->KisoTanHen : call.sekkei->KisoTanGen;
-            basics[call.index - 1].kisotan.tanka = QString::number(1200 + ++turn);
+                side == 1 ? call.sekkei->KisoTanHen : call.sekkei->KisoTanGen;
+            CKisotan edited = basics[call.index - 1].kisotan;
+            edited.tanka = QString::number(1200 + ++turn);
+            if (checked &&
+                !PriceAdoption::basicRefusal(*call.sekkei, side, call.index, edited).isEmpty())
+                return 0;
+            basics[call.index - 1].kisotan = edited;
             return 1;
         });
         // 単価修正 is offered with both editors there.
@@ -704,10 +713,12 @@ void BM_RecalcAfterSharedPriceEdit(benchmark::State& state)
 // shown again; to stay far below 工事全体の再計算 of the side
 // (BM_RecalcSharedJobWholeSide). later 0: the first command after opening, in
 // a window opened afresh for each (the first command's check of the side
-// included); 1: a later one.
+// included); 1: a later one. checked 1: the editor's OK tries the price on
+// the sheets that use it before it is taken.
 void BM_OneSheetPriceEdit(benchmark::State& state)
 {
     const bool later = state.range(0) != 0;
+    const bool checked = state.range(1) != 0;
     int turn = 0;
     std::unique_ptr<frmVrkSekkeiMain> window;
     const auto close = [&window] {
@@ -716,7 +727,7 @@ void BM_OneSheetPriceEdit(benchmark::State& state)
         window.reset();
     };
     const auto open = [&] {
-        window = sharedPriceJob().open(turn);
+        window = sharedPriceJob().open(turn, checked);
         select(*window, 5);
     };
     if (later) {
@@ -794,9 +805,11 @@ BENCHMARK(BM_RecalcAfterSharedPriceEdit)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_RecalcSharedJobWholeSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SwitchToHenAfterTojoPriceEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OneSheetPriceEdit)
-    ->ArgName("later")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"later", "checked"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond)->Iterations(20);

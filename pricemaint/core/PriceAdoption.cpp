@@ -1,6 +1,11 @@
 #include "pricemaint/core/PriceAdoption.h"
 
+#include "design/core/SekkeiPriceUsers.h"
+#include "design/core/SekkeiPriceWatch.h"
 #include "design/core/SekkeiRecalcJournal.h"
+
+#include <QBitArray>
+#include <QSet>
 
 namespace PriceAdoption {
 
@@ -29,17 +34,58 @@ QList<StoredChange> staleFigures(const CVrkSekkei& document, int side)
     return journal.changes(baseline);
 }
 
-QString basicRefusal(const CVrkSekkei& document, int side, int index, const CKisotan& edited)
+namespace {
+
+// Prices again the sheets of the side that use the job's basic price at
+// index, with it as edited when edited is given, and gives back everything
+// as it was; 0, or the status of the failure with its message in message.
+int tryUsers(CVrkSekkei& document, int side, qsizetype index, const CKisotan* edited,
+             QString& message)
+{
+    QList<CVrkKisoTan>& basics = side == 1 ? document.KisoTanHen : document.KisoTanGen;
+    QList<CVrkSekouTan>& constructions = side == 1 ? document.SekouTanHen : document.SekouTanGen;
+    SekkeiPriceSet prices;
+    prices.basics = QBitArray(basics.size());
+    prices.basics.setBit(index);
+    prices.constructions = QBitArray(constructions.size());
+    // The lists as they stand, shared until the trial writes them.
+    const QList<CVrkKisoTan> keptBasics = basics;
+    const QList<CVrkSekouTan> keptConstructions = constructions;
+    if (edited)
+        basics[index].kisotan = *edited;
+    SekkeiRecalcJournal journal;
+    QSet<const CVrkTanka*> found;
+    bool everyOther = false;
+    const int status =
+        SekkeiPriceUsers::checkUsers(document, side, prices, nullptr, journal, found, everyOther);
+    if (status != 0)
+        message = document.Func_errmsg();
+    journal.restore(document);
+    basics = keptBasics;
+    constructions = keptConstructions;
+    return status;
+}
+
+} // namespace
+
+QString basicRefusal(CVrkSekkei& document, int side, int index, const CKisotan& edited)
 {
     const QList<CVrkKisoTan>& basics = side == 1 ? document.KisoTanHen : document.KisoTanGen;
     if (index < 1 || index > basics.size())
         return QString();
-    const Trial trial = trySide(document, side, [side, index, &edited](CVrkSekkei& copy) {
-        (side == 1 ? copy.KisoTanHen : copy.KisoTanGen)[index - 1].kisotan = edited;
-    });
-    if (trial.holds)
+    // Only the sheets that use the price can be stopped by it: they are tried
+    // in the document itself and given back, which costs what pricing them
+    // does, where a copy of the document and its whole side cost as much as
+    // 工事全体の再計算 whichever price was edited.
+    QString message;
+    if (tryUsers(document, side, index - 1, &edited, message) == 0)
         return QString();
-    return trial.message.isEmpty() ? QStringLiteral("再計算できません") : trial.message;
+    // Only a failure the edit brought about refuses it: sheets that stopped
+    // before the edit as well stop whatever price the user puts in.
+    QString before;
+    if (tryUsers(document, side, index - 1, nullptr, before) != 0)
+        return QString();
+    return message.isEmpty() ? QStringLiteral("再計算できません") : message;
 }
 
 } // namespace PriceAdoption

@@ -41,9 +41,11 @@ struct Trial
 [[nodiscard]] QList<StoredChange> staleFigures(const CVrkSekkei& document, int side);
 
 // Why the job's basic price at index (1-based in the side's collection)
-// cannot be taken as edited: the message of the side's recalculation that the
-// edit stops, naming the sheet or unit price and the row; empty when it holds.
-[[nodiscard]] QString basicRefusal(const CVrkSekkei& document, int side, int index,
+// cannot be taken as edited: the message of the pricing that the edit stops,
+// naming the sheet or unit price and the row; empty when it holds. The
+// sheets that use the price are priced with the edit in the document itself
+// and given back whole: the document is as it was when this returns.
+[[nodiscard]] QString basicRefusal(CVrkSekkei& document, int side, int index,
                                    const CKisotan& edited);
 
 } // namespace PriceAdoption

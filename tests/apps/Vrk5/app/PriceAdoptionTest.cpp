@@ -1517,6 +1517,51 @@ TEST_F(FollowingSideTest, TurningOnHenkoPricesNothingTojoDoesNotShow)
     EXPECT_EQ(window->lblKingaku->text(), QStringLiteral("1,289,880"));
 }
 
+// 基礎単価の編集's OK tries the price on the sheets that use it, in the
+// document itself, and gives them back whole. With 掘削's row 1 stored as
+// abc, the whole side stopped at 掘削 before and after the edit, so a price
+// コンクリート打設 cannot hold was taken and every later save refused; it is
+// refused now, and a price the sheets hold is taken, 掘削 or not.
+TEST_F(PriceAdoptionTest, ABasicPriceIsTriedOnTheSheetsThatUseItWhateverElseCannotBePriced)
+{
+    window.reset();
+    jobfixture::exec(jobFol + u'/' + jobName + QStringLiteral(".qe5"),
+                     QStringLiteral("UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 設計区分 = 0 "
+                                    "AND 行番号 = 1 AND 親no = (SELECT no FROM "
+                                    "[1位の単価ヘッダ] WHERE 名称 = '掘削')"));
+    window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
+    ASSERT_TRUE(window->Open(jobFol, jobName));
+    window->show();
+    // The window shows 掘削, naming its row, once it stands.
+    QApplication::processEvents();
+    selectSheet(QStringLiteral("コンクリート打設"));
+    const RowFigures before = firstRow();
+    const QString basic = jobPrice(Code);
+    const CVrkSekkei shown = window->state().sekkei;
+
+    window->ssT->setActiveCell(2, 1);
+    {
+        ModalScript script;
+        script.then(refusedBasicEdit(messages));
+        window->cmdTankaGyo[6]->click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(jobPrice(Code), basic);
+    EXPECT_EQ(firstRow(), before);
+    for (int side : {0, 1})
+        EXPECT_EQ(sideContents(window->state().sekkei, side), sideContents(shown, side));
+
+    window->ssT->setActiveCell(2, 1);
+    {
+        ModalScript script;
+        script.then(basicPriceEdit(QStringLiteral("18200")));
+        window->cmdTankaGyo[6]->click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(valueOf(jobPrice(Code)), valueOf(QStringLiteral("18200")));
+    EXPECT_NE(firstRow(), before);
+}
+
 // A sheet the user made their own on 変更 (水替, whose 変更 row 普通作業員 reads
 // 0.5 where 当初 reads 0.4) keeps its 変更 side as the user left it, prices
 // included; a price only following sheets use takes 当初's, and one it shares
