@@ -590,54 +590,6 @@ int CVrkSekkei::DeleteUnusedTankaBoth()
 
 namespace {
 
-// Whether the copy of a price holds what CopyKisotan or CopySekou would give
-// it: a copy that does is left as it is, its texts and rows not written.
-bool sameCopy(const CKisotan& a, const CKisotan& b)
-{
-    return a.KanriNo == b.KanriNo && a.CODE == b.CODE && a.Kubun == b.Kubun && a.Name == b.Name &&
-           a.kikaku == b.kikaku && a.Tani == b.Tani && a.tanka == b.tanka &&
-           a.Tekiyou == b.Tekiyou && a.memo == b.memo && a.HimokuCode == b.HimokuCode;
-}
-
-bool sameCopiedItems(const CHimokuSet& a, const CHimokuSet& b)
-{
-    for (size_t j = 0; j < a.size(); ++j) {
-        if (a[j].Gaku != b[j].Gaku)
-            return false;
-    }
-    return true;
-}
-
-bool sameCopy(const CGyo& a, const CGyo& b)
-{
-    return a.Attrib == b.Attrib && a.KanriNo == b.KanriNo && a.pCode == b.pCode &&
-           a.CODE == b.CODE && a.Kubun == b.Kubun && a.Name == b.Name && a.kikaku == b.kikaku &&
-           a.Tani == b.Tani && a.amount == b.amount && a.tanka == b.tanka && a.total == b.total &&
-           a.Tekiyou == b.Tekiyou && a.siki == b.siki && a.memo == b.memo &&
-           a.saibetu == b.saibetu && a.AmountKj == b.AmountKj &&
-           sameCopiedItems(a.Himokus, b.Himokus);
-}
-
-bool sameCopy(const CSekou& a, const CSekou& b)
-{
-    if (!(a.Attrib == b.Attrib && a.KanriNo == b.KanriNo && a.CODE == b.CODE &&
-          a.Kubun == b.Kubun && a.Name == b.Name && a.kikaku == b.kikaku && a.Tani == b.Tani &&
-          a.amount == b.amount && a.tanka == b.tanka && a.total == b.total &&
-          a.Tekiyou == b.Tekiyou && a.siki == b.siki && a.memo == b.memo &&
-          a.saibetu == b.saibetu && a.SekouRyou == b.SekouRyou &&
-          sameCopiedItems(a.Himokus, b.Himokus)))
-        return false;
-    if (a.gyo.isSharedWith(b.gyo))
-        return true;
-    if (a.gyo.size() != b.gyo.size())
-        return false;
-    for (qsizetype r = 0; r < a.gyo.size(); ++r) {
-        if (!sameCopy(a.gyo[r], b.gyo[r]))
-            return false;
-    }
-    return true;
-}
-
 // Side 1 of the sheets that follow side 0 becomes side 0 whole: the rows,
 // every figure and the prices the rows use. A price side 1 holds for a sheet
 // the user made their own on 変更 stays as the user left it, and a following
@@ -816,7 +768,8 @@ private:
         // The side's own numbering stays: it is given per side.
         const CVrkKisoTan& source = std::as_const(doc_.KisoTanGen)[from];
         if (const CVrkKisoTan& held = std::as_const(doc_.KisoTanHen)[at];
-            held.NijiSeihin == source.NijiSeihin && sameCopy(held.kisotan, source.kisotan))
+            held.NijiSeihin == source.NijiSeihin &&
+            VrkSekkeiCom::HoldsCopy(held.kisotan, source.kisotan))
             return false;
         CVrkKisoTan& target = doc_.KisoTanHen[at];
         VrkSekkeiCom::CopyKisotan(source.kisotan, target.kisotan);
@@ -849,7 +802,7 @@ private:
                 found != followedConstruction_.cend())
                 return found.value();
             const CSekou& source = std::as_const(doc_.SekouTanGen)[from].Sekou;
-            if (!sameCopy(std::as_const(doc_.SekouTanHen)[at].Sekou, source)) {
+            if (!VrkSekkeiCom::HoldsCopy(std::as_const(doc_.SekouTanHen)[at].Sekou, source)) {
                 VrkSekkeiCom::CopySekou(source, doc_.SekouTanHen[at].Sekou);
                 rewrote_ = true;
             }

@@ -1,17 +1,9 @@
 #include "design/core/SekkeiPriceWatch.h"
 
 #include "design/core/CVrkSekkei.h"
+#include "design/core/VrkSekkeiCom.h"
 
 namespace {
-
-bool sameItems(const CHimokuSet& a, const CHimokuSet& b)
-{
-    for (size_t j = 0; j < a.size(); ++j) {
-        if (a[j].Gaku != b[j].Gaku)
-            return false;
-    }
-    return true;
-}
 
 // What a sheet row takes from a basic unit price.
 bool samePrice(const CKisotan& a, const CKisotan& b)
@@ -25,7 +17,8 @@ bool sameRow(const CGyo& a, const CGyo& b)
 {
     return a.CODE == b.CODE && a.Kubun == b.Kubun && a.Name == b.Name && a.kikaku == b.kikaku &&
            a.Tani == b.Tani && a.amount == b.amount && a.tanka == b.tanka && a.total == b.total &&
-           a.siki == b.siki && a.AmountKj == b.AmountKj && sameItems(a.Himokus, b.Himokus);
+           a.siki == b.siki && a.AmountKj == b.AmountKj &&
+           VrkSekkeiCom::SameHimokuGaku(a.Himokus, b.Himokus);
 }
 
 // What a sheet row takes from a construction unit price, and the rows it is
@@ -34,7 +27,8 @@ bool samePrice(const CSekou& a, const CSekou& b)
 {
     if (a.tanka != b.tanka || a.amount != b.amount || a.total != b.total || a.Kubun != b.Kubun ||
         a.Name != b.Name || a.kikaku != b.kikaku || a.Tani != b.Tani || a.saibetu != b.saibetu ||
-        a.Tekiyou != b.Tekiyou || a.memo != b.memo || !sameItems(a.Himokus, b.Himokus))
+        a.Tekiyou != b.Tekiyou || a.memo != b.memo ||
+        !VrkSekkeiCom::SameHimokuGaku(a.Himokus, b.Himokus))
         return false;
     if (a.gyo.isSharedWith(b.gyo))
         return true;

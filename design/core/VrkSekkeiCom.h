@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/msg/MessageService.h"
+#include "pricelib/core/CHimoku.h"
 #include "pricelib/core/Interface.h"
 
 #include <QString>
@@ -87,6 +88,13 @@ void CopyKisotan(const CKisotan& source, CKisotan& target);
 void CopySekouTan(const CVrkSekouTan& source, CVrkSekouTan& target);
 // The header and the rows (replaced).
 void CopySekou(const CSekou& source, CSekou& target);
+// Whether target holds what CopyKisotan or CopySekou would give it from
+// source, so that a copy may leave it unwritten.
+[[nodiscard]] bool HoldsCopy(const CKisotan& target, const CKisotan& source);
+[[nodiscard]] bool HoldsCopy(const CSekou& target, const CSekou& source);
+// Whether two sets of cost items hold the same amounts, all a copy takes of
+// them.
+[[nodiscard]] bool SameHimokuGaku(const CHimokuSet& a, const CHimokuSet& b);
 // The target side's unit prices become copies of the source side's, and each
 // sheet's target side the source sheet's source side, sheet by sheet in the
 // same positions; both documents must have the same tree.

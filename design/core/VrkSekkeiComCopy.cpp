@@ -302,6 +302,61 @@ void CopySekou(const CSekou& source, CSekou& target)
         VrkSubFromVrk4::CopyGyo(row, target.gyo.emplaceBack());
 }
 
+namespace {
+
+// What CopyGyo gives a row.
+bool holdsCopy(const CGyo& a, const CGyo& b)
+{
+    return a.Attrib == b.Attrib && a.KanriNo == b.KanriNo && a.pCode == b.pCode &&
+           a.CODE == b.CODE && a.Kubun == b.Kubun && a.Name == b.Name && a.kikaku == b.kikaku &&
+           a.Tani == b.Tani && a.amount == b.amount && a.tanka == b.tanka && a.total == b.total &&
+           a.Tekiyou == b.Tekiyou && a.siki == b.siki && a.memo == b.memo &&
+           a.saibetu == b.saibetu && a.AmountKj == b.AmountKj &&
+           SameHimokuGaku(a.Himokus, b.Himokus);
+}
+
+} // namespace
+
+bool HoldsCopy(const CKisotan& target, const CKisotan& source)
+{
+    const CKisotan& a = target;
+    const CKisotan& b = source;
+    return a.KanriNo == b.KanriNo && a.CODE == b.CODE && a.Kubun == b.Kubun && a.Name == b.Name &&
+           a.kikaku == b.kikaku && a.Tani == b.Tani && a.tanka == b.tanka &&
+           a.Tekiyou == b.Tekiyou && a.memo == b.memo && a.HimokuCode == b.HimokuCode;
+}
+
+bool HoldsCopy(const CSekou& target, const CSekou& source)
+{
+    const CSekou& a = target;
+    const CSekou& b = source;
+    if (!(a.Attrib == b.Attrib && a.KanriNo == b.KanriNo && a.CODE == b.CODE &&
+          a.Kubun == b.Kubun && a.Name == b.Name && a.kikaku == b.kikaku && a.Tani == b.Tani &&
+          a.amount == b.amount && a.tanka == b.tanka && a.total == b.total &&
+          a.Tekiyou == b.Tekiyou && a.siki == b.siki && a.memo == b.memo &&
+          a.saibetu == b.saibetu && a.SekouRyou == b.SekouRyou &&
+          SameHimokuGaku(a.Himokus, b.Himokus)))
+        return false;
+    if (a.gyo.isSharedWith(b.gyo))
+        return true;
+    if (a.gyo.size() != b.gyo.size())
+        return false;
+    for (qsizetype r = 0; r < a.gyo.size(); ++r) {
+        if (!holdsCopy(a.gyo[r], b.gyo[r]))
+            return false;
+    }
+    return true;
+}
+
+bool SameHimokuGaku(const CHimokuSet& a, const CHimokuSet& b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].Gaku != b[i].Gaku)
+            return false;
+    }
+    return true;
+}
+
 void CopyKisoSekouTan(const CVrkSekkei& source, CVrkSekkei& target, int sourceSide, int targetSide)
 {
     CopyTanCollections(source, target, sourceSide, targetSide);

@@ -4,7 +4,6 @@
 #include "design/core/SekkeiPriceWatch.h"
 #include "design/core/SekkeiRecalcJournal.h"
 
-#include <QBitArray>
 #include <QSet>
 
 namespace PriceAdoption {
@@ -36,23 +35,12 @@ QList<StoredChange> staleFigures(const CVrkSekkei& document, int side)
 
 namespace {
 
-// Prices again the sheets of the side that use the job's basic price at
-// index, with it as edited when edited is given, and gives back everything
-// as it was; 0, or the status of the failure with its message in message.
-int tryUsers(CVrkSekkei& document, int side, qsizetype index, const CKisotan* edited,
-             QString& message)
+// Prices again the sheets of the side that use one of prices and gives back
+// everything as it was, the job's price lists included; 0, or the status of
+// the failure with its message in message.
+int tryUsers(CVrkSekkei& document, int side, const SekkeiPriceSet& prices, QString& message)
 {
-    QList<CVrkKisoTan>& basics = side == 1 ? document.KisoTanHen : document.KisoTanGen;
-    QList<CVrkSekouTan>& constructions = side == 1 ? document.SekouTanHen : document.SekouTanGen;
-    SekkeiPriceSet prices;
-    prices.basics = QBitArray(basics.size());
-    prices.basics.setBit(index);
-    prices.constructions = QBitArray(constructions.size());
-    // The lists as they stand, shared until the trial writes them.
-    const QList<CVrkKisoTan> keptBasics = basics;
-    const QList<CVrkSekouTan> keptConstructions = constructions;
-    if (edited)
-        basics[index].kisotan = *edited;
+    const SekkeiPriceWatch lists(document, side);
     SekkeiRecalcJournal journal;
     QSet<const CVrkTanka*> found;
     bool everyOther = false;
@@ -61,8 +49,7 @@ int tryUsers(CVrkSekkei& document, int side, qsizetype index, const CKisotan* ed
     if (status != 0)
         message = document.Func_errmsg();
     journal.restore(document);
-    basics = keptBasics;
-    constructions = keptConstructions;
+    lists.giveBack(document);
     return status;
 }
 
@@ -70,20 +57,25 @@ int tryUsers(CVrkSekkei& document, int side, qsizetype index, const CKisotan* ed
 
 QString basicRefusal(CVrkSekkei& document, int side, int index, const CKisotan& edited)
 {
-    const QList<CVrkKisoTan>& basics = side == 1 ? document.KisoTanHen : document.KisoTanGen;
+    QList<CVrkKisoTan>& basics = side == 1 ? document.KisoTanHen : document.KisoTanGen;
     if (index < 1 || index > basics.size())
         return QString();
     // Only the sheets that use the price can be stopped by it: they are tried
     // in the document itself and given back, which costs what pricing them
     // does, where a copy of the document and its whole side cost as much as
     // 工事全体の再計算 whichever price was edited.
+    const SekkeiPriceWatch asFound(document, side);
+    basics[index - 1].kisotan = edited;
+    const SekkeiPriceSet edits = asFound.rewritten(document);
     QString message;
-    if (tryUsers(document, side, index - 1, &edited, message) == 0)
+    const int status = tryUsers(document, side, edits, message);
+    asFound.giveBack(document);
+    if (status == 0)
         return QString();
     // Only a failure the edit brought about refuses it: sheets that stopped
     // before the edit as well stop whatever price the user puts in.
     QString before;
-    if (tryUsers(document, side, index - 1, nullptr, before) != 0)
+    if (tryUsers(document, side, edits, before) != 0)
         return QString();
     return message.isEmpty() ? QStringLiteral("再計算できません") : message;
 }

@@ -243,6 +243,15 @@ bool SekkeiMainController::checkSide(int side, const QString& title, bool* repri
             VrkSekkeiCom::showCalcFailure(sekkei, QStringLiteral("再計算"));
         return false;
     }
+    if (!takeCheck(journal, title, repriced))
+        return false;
+    checked_[s] = true;
+    return true;
+}
+
+bool SekkeiMainController::takeCheck(SekkeiRecalcJournal& journal, const QString& title,
+                                     bool* repriced)
+{
     if (!storedchanges::confirm(journal.changes(sekkei), title, QStringLiteral("再計算"))) {
         journal.restore(sekkei);
         return false;
@@ -252,7 +261,6 @@ bool SekkeiMainController::checkSide(int side, const QString& title, bool* repri
         if (repriced)
             *repriced = true;
     }
-    checked_[s] = true;
     return true;
 }
 
@@ -299,16 +307,7 @@ bool SekkeiMainController::checkShownSheet(int side, const QString& title, bool*
             return true;
         }
     }
-    if (!storedchanges::confirm(journal.changes(sekkei), title, QStringLiteral("再計算"))) {
-        journal.restore(sekkei);
-        return false;
-    }
-    if (!journal.isEmpty()) {
-        flgDataChanged = true;
-        if (repriced)
-            *repriced = true;
-    }
-    return true;
+    return takeCheck(journal, title, repriced);
 }
 
 bool SekkeiMainController::checkUsers(const SekkeiPriceWatch& prices, const CVrkTanka* priced,
@@ -323,8 +322,7 @@ bool SekkeiMainController::checkUsers(const SekkeiPriceWatch& prices, const CVrk
         return true;
     // The other sheets that use what the command rewrote are checked at the
     // prices they were shown at, and the command's come back after.
-    const QList<CVrkKisoTan> basics = s == 1 ? sekkei.KisoTanHen : sekkei.KisoTanGen;
-    const QList<CVrkSekouTan> constructions = s == 1 ? sekkei.SekouTanHen : sekkei.SekouTanGen;
+    const SekkeiPriceWatch commanded(sekkei, s);
     prices.giveBack(sekkei);
     SekkeiRecalcJournal journal;
     journal.noteShownTotals(sekkei, s);
@@ -345,8 +343,7 @@ bool SekkeiMainController::checkUsers(const SekkeiPriceWatch& prices, const CVrk
     journal.restore(sekkei);
     if (!go)
         return false;
-    (s == 1 ? sekkei.KisoTanHen : sekkei.KisoTanGen) = basics;
-    (s == 1 ? sekkei.SekouTanHen : sekkei.SekouTanGen) = constructions;
+    commanded.giveBack(sekkei);
     // Every sheet of the side has now been checked: the sheet priced by its
     // own command before it, the others here.
     if (status == 0 && everyOther)

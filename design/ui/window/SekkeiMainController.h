@@ -10,6 +10,7 @@
 #include <optional>
 
 class SekkeiPriceWatch;
+class SekkeiRecalcJournal;
 
 // The design-document window's state and its save, apart from any widget:
 // the document and its job, what the window returns, whether there is
@@ -121,6 +122,10 @@ private:
     // checkSide of a command of the sheet shown: that sheet, and every sheet
     // that uses a job price its check brings up to date.
     [[nodiscard]] bool checkShownSheet(int side, const QString& title, bool* repriced);
+    // What a check priced, asked about under title before it is taken;
+    // declined, it is given back.
+    [[nodiscard]] bool takeCheck(SekkeiRecalcJournal& journal, const QString& title,
+                                 bool* repriced);
     // A price command's pricing of the side failed: the message, and the
     // next command finds out afresh what the side shows.
     void sideFailed(int side);
