@@ -278,6 +278,32 @@ protected:
         w.cmdTanka[5]->click();
     }
 
+    // 労務費割増率 of the sheet at 10 %.
+    static void surchargeTen(frmVrkSekkeiMain& w, ModalScript& script)
+    {
+        script.then([](QDialog* d) {
+            auto* hosei = as<frmVrkSekkeiHosei>(d);
+            if (!hosei)
+                return;
+            formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
+            hosei->cmdOK[0]->click();
+        });
+        w.mnuEditT_RWari->trigger();
+    }
+
+    // 外注設定 of the sheet: its second choice.
+    static void subcontract(frmVrkSekkeiMain& w, ModalScript& script)
+    {
+        script.then([](QDialog* d) {
+            auto* gaicyu = as<frmVrkGaicyuSet>(d);
+            if (!gaicyu)
+                return;
+            gaicyu->optG[1]->click();
+            gaicyu->cmdOK[0]->click();
+        });
+        w.mnuEditT_Gaicyu->trigger();
+    }
+
     // The sample job copied into jobFolder and opened in the window.
     void openJob(const QString& jobFolder, const QString& name = Job)
     {
@@ -296,9 +322,24 @@ protected:
         io.Read();
         CVrkKiteiIO::SetFormat();
         (void)frmVrkMainWindows::available();
+        openWindow();
+    }
+
+    // The window opened on the job as stored.
+    void openWindow()
+    {
         window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
         ASSERT_TRUE(window->Open(jobFol, jobName));
         window->show();
+    }
+
+    // The window closed, the job's file changed by sql, and the window
+    // opened on it again.
+    void reopenAfter(const QString& sql)
+    {
+        window.reset();
+        jobfixture::exec(jobFol + u'/' + jobName + QStringLiteral(".qe5"), sql);
+        openWindow();
     }
 
     void TearDown() override
@@ -972,16 +1013,6 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
         });
         w.cmdOpt0->click();
     };
-    const auto surcharge = [](frmVrkSekkeiMain& w, ModalScript& script) {
-        script.then([](QDialog* d) {
-            auto* hosei = as<frmVrkSekkeiHosei>(d);
-            if (!hosei)
-                return;
-            formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
-            hosei->cmdOK[0]->click();
-        });
-        w.mnuEditT_RWari->trigger();
-    };
     const struct
     {
         const char* name;
@@ -1000,18 +1031,8 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
              levelViewBasicEdit(w, script, Code, QStringLiteral("18000"));
          }},
         {"単価一括修正 of the first material", "sample1", "基礎コンクリート", 1, bulk},
-        {"労務費割増率 10 %", "sample1", "基礎コンクリート", 1, surcharge},
-        {"外注設定", "sample1", "基礎コンクリート", 1,
-         [&](frmVrkSekkeiMain& w, ModalScript& script) {
-             script.then([](QDialog* d) {
-                 auto* gaicyu = as<frmVrkGaicyuSet>(d);
-                 if (!gaicyu)
-                     return;
-                 gaicyu->optG[1]->click();
-                 gaicyu->cmdOK[0]->click();
-             });
-             w.mnuEditT_Gaicyu->trigger();
-         }},
+        {"労務費割増率 10 %", "sample1", "基礎コンクリート", 1, surchargeTen},
+        {"外注設定", "sample1", "基礎コンクリート", 1, subcontract},
         {"工事全体の再計算", "sample1", "基礎コンクリート", 1,
          [&](frmVrkSekkeiMain& w, ModalScript& script) {
              script.then([](QDialog* d) {
@@ -1030,7 +1051,7 @@ TEST_F(PriceAdoptionTest, EveryPriceCommandShowsWhatTheSaveThenStores)
              levelViewBasicEdit(w, script, QStringLiteral("T000000030"), QStringLiteral("25000"));
          }},
         {"単価一括修正 of the first material", "sample2", "擁壁コンクリート", 1, bulk},
-        {"労務費割増率 10 %", "sample2", "擁壁コンクリート", 1, surcharge},
+        {"労務費割増率 10 %", "sample2", "擁壁コンクリート", 1, surchargeTen},
     };
     int job = 0;
     for (const auto& c : cases) {
@@ -1290,9 +1311,7 @@ protected:
         ASSERT_EQ(title.ReadTitle(), 0);
         title.kisotanfol = kisotan;
         ASSERT_EQ(title.WriteTitle(), 0);
-        window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
-        ASSERT_TRUE(window->Open(jobFol, jobName));
-        window->show();
+        openWindow();
     }
 
     // 保存, answering いいえ to the numbering; never the question about
@@ -1355,26 +1374,6 @@ protected:
 // a word.
 TEST_F(FollowingSideTest, AHenkoSideThatFollowsTojoTakesEveryTojoPriceEdit)
 {
-    const auto rwari = [](frmVrkSekkeiMain& w, ModalScript& script) {
-        script.then([](QDialog* d) {
-            auto* hosei = as<frmVrkSekkeiHosei>(d);
-            if (!hosei)
-                return;
-            formtesting::typeAndLeave(hosei->txtRoumuWari, QStringLiteral("10"));
-            hosei->cmdOK[0]->click();
-        });
-        w.mnuEditT_RWari->trigger();
-    };
-    const auto gaicyu = [](frmVrkSekkeiMain& w, ModalScript& script) {
-        script.then([](QDialog* d) {
-            auto* form = as<frmVrkGaicyuSet>(d);
-            if (!form)
-                return;
-            form->optG[1]->click();
-            form->cmdOK[0]->click();
-        });
-        w.mnuEditT_Gaicyu->trigger();
-    };
     const struct
     {
         const char* name;
@@ -1402,8 +1401,8 @@ TEST_F(FollowingSideTest, AHenkoSideThatFollowsTojoTakesEveryTojoPriceEdit)
              script.then(bulkCorrection(QStringLiteral("T000000030"), QStringLiteral("25000")));
              w.mnuOptKojiKisoIkkatu->trigger();
          }},
-        {"労務費割増率 10 %", "基礎コンクリート", 1, rwari},
-        {"外注設定", "基礎コンクリート", 1, gaicyu},
+        {"労務費割増率 10 %", "基礎コンクリート", 1, surchargeTen},
+        {"外注設定", "基礎コンクリート", 1, subcontract},
         {"工事全体の再計算 with 取り込み: 生コンクリート at 18,500 in the library",
          "コンクリート打設", 1,
          [&](frmVrkSekkeiMain& w, ModalScript& script) {
@@ -1487,13 +1486,8 @@ TEST_F(FollowingSideTest, BothSidesSavedUnseenStoreTheTojoPrices)
 TEST_F(FollowingSideTest, TurningOnHenkoPricesNothingTojoDoesNotShow)
 {
     openFollowing(QStringLiteral("stale"));
-    window.reset();
-    jobfixture::exec(jobFol + u'/' + jobName + QStringLiteral(".qe5"),
-                     QStringLiteral("UPDATE 施工単価Ｈ SET 数量 = '0.0004' WHERE "
-                                    "コード = 'A000000020' AND 設計区分 = 0"));
-    window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
-    ASSERT_TRUE(window->Open(jobFol, jobName));
-    window->show();
+    reopenAfter(QStringLiteral("UPDATE 施工単価Ｈ SET 数量 = '0.0004' WHERE "
+                               "コード = 'A000000020' AND 設計区分 = 0"));
     selectSheet(QStringLiteral("基礎コンクリート"));
     ASSERT_EQ(window->lblKingaku->text(), QStringLiteral("1,289,880"));
 
@@ -1524,14 +1518,9 @@ TEST_F(FollowingSideTest, TurningOnHenkoPricesNothingTojoDoesNotShow)
 // refused now, and a price the sheets hold is taken, 掘削 or not.
 TEST_F(PriceAdoptionTest, ABasicPriceIsTriedOnTheSheetsThatUseItWhateverElseCannotBePriced)
 {
-    window.reset();
-    jobfixture::exec(jobFol + u'/' + jobName + QStringLiteral(".qe5"),
-                     QStringLiteral("UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 設計区分 = 0 "
-                                    "AND 行番号 = 1 AND 親no = (SELECT no FROM "
-                                    "[1位の単価ヘッダ] WHERE 名称 = '掘削')"));
-    window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
-    ASSERT_TRUE(window->Open(jobFol, jobName));
-    window->show();
+    reopenAfter(QStringLiteral("UPDATE [1位の単価明細] SET 数量 = 'abc' WHERE 設計区分 = 0 "
+                               "AND 行番号 = 1 AND 親no = (SELECT no FROM "
+                               "[1位の単価ヘッダ] WHERE 名称 = '掘削')"));
     // The window shows 掘削, naming its row, once it stands.
     QApplication::processEvents();
     selectSheet(QStringLiteral("コンクリート打設"));
@@ -1648,9 +1637,7 @@ protected:
         ASSERT_EQ(doc.ReCalc(1, 0), 0) << doc.Func_errmsg().toStdString();
         ASSERT_EQ(doc.WriteSekkei(), 0) << doc.Func_errmsg().toStdString();
         (void)frmVrkMainWindows::available();
-        window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
-        ASSERT_TRUE(window->Open(jobFol, jobName));
-        window->show();
+        openWindow();
     }
 
     // Each sheet's rows of the side, by name: a list still shared with one
@@ -1775,13 +1762,8 @@ TEST_F(PriceAdoptionTest, AUserOfAnEditedPriceThatWasStaleIsNamedFirst)
     const auto open = [&](const QString& folder) {
         window.reset();
         openJob(state.folders().workDir() + u'/' + folder);
-        window.reset();
-        jobfixture::exec(jobFol + QStringLiteral("/sample1.qe5"),
-                         QStringLiteral("UPDATE [1位の単価ヘッダ] SET 当初金額 = '999' WHERE "
-                                        "名称 = '護岸コンクリート'"));
-        window = std::make_unique<frmVrkSekkeiMain>(nullptr, SekkeiWindows::available());
-        ASSERT_TRUE(window->Open(jobFol, jobName));
-        window->show();
+        reopenAfter(QStringLiteral("UPDATE [1位の単価ヘッダ] SET 当初金額 = '999' WHERE "
+                                   "名称 = '護岸コンクリート'"));
     };
     const auto edit = [&] {
         selectSheet(QStringLiteral("コンクリート打設"));
